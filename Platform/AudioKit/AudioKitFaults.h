@@ -34,6 +34,7 @@ enum class FMOD_KITCALL : int
     DSP_getUserData,
     DSP_setBypass,
     System_playSound,
+    System_playDSP,
     Channel_setPosition,
     Sound_getOpenState,
     Count

@@ -67,7 +67,8 @@ bool MixVoiceFrames(const VoiceFrames& source, double& voicePosition, float* out
                     unsigned int last, const FMOD::VoiceGains& gains)
 {
     const double step = gains.step;
-    const float left = gains.left, right = gains.right;
+    float left = gains.left, right = gains.right;
+    const bool gliding = gains.leftStep != 0.0f || gains.rightStep != 0.0f;
     const size_t stride = source.stride;
     const size_t rightChannel = stride > 1 ? 1 : 0;
     const unsigned int length = source.length;
@@ -82,7 +83,7 @@ bool MixVoiceFrames(const VoiceFrames& source, double& voicePosition, float* out
     for (unsigned int frame = first; frame < last && !ended; ++frame)
     {
         // Most frames lie well inside the sound: those go in runs without the tests below.
-        if (out != nullptr && outStride == 2)
+        if (out != nullptr && outStride == 2 && !gliding)
         {
             const unsigned int run = InteriorFrames(position, interiorLimit, step, last - frame);
             position = MixInteriorRun(data, stride, rightChannel, position, step, left, right,
@@ -112,6 +113,8 @@ bool MixVoiceFrames(const VoiceFrames& source, double& voicePosition, float* out
             }
         }
         position += step;
+        left += gains.leftStep;
+        right += gains.rightStep;
         if (looping && position >= loopEnd + 1.0)
             position = loopStart + std::fmod(position - loopEnd - 1.0, loopEnd - loopStart + 1.0);
         else if (!looping && position >= static_cast<double>(length))
@@ -134,6 +137,12 @@ Channel::Channel(System* system, Sound* sound, ChannelGroup* group, bool paused)
     if (sound->DecodesPerVoice())
         m_Decoder = sound->OpenVoiceDecoder();
 }
+
+Channel::Channel(System* system, DSP* unit, ChannelGroup* group, bool paused)
+    : m_System(system), m_Sound(nullptr), m_Unit(unit), m_Group(group),
+      m_Frequency(static_cast<float>(system->GetMixRate())), m_Mode(FMOD_LOOP_NORMAL | FMOD_3D | FMOD_SOFTWARE),
+      m_Paused(paused)
+{}
 
 Channel::~Channel() = default;
 
@@ -288,6 +297,8 @@ FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT unit)
 {
     if (FMOD_RESULT failure = FMOD_TakeFailure(FMOD_KITCALL::Channel_setPosition))
         return failure;
+    if (m_Sound == nullptr)
+        return FMOD_OK;
     double frames = 0.0;
     if (unit == FMOD_TIMEUNIT_PCM)
         frames = position;
@@ -309,7 +320,9 @@ FMOD_RESULT Channel::getPosition(unsigned int* position, FMOD_TIMEUNIT unit)
     if (position == nullptr)
         return FMOD_ERR_INVALID_PARAM;
     MOXEL_KIT_LOCK;
-    if (unit == FMOD_TIMEUNIT_PCM)
+    if (m_Sound == nullptr)
+        *position = 0;
+    else if (unit == FMOD_TIMEUNIT_PCM)
         *position = static_cast<unsigned int>(m_Position);
     else if (unit == FMOD_TIMEUNIT_MS)
         *position = static_cast<unsigned int>(m_Position * 1000.0 / m_Sound->Frequency());
@@ -434,7 +447,7 @@ FMOD_RESULT Channel::set3DMinMaxDistance(float mindistance, float maxdistance)
 
 FMOD_RESULT Channel::set3DPanLevel(float level)
 {
-    if (level < 0.0f || level > 1.0f)
+    if (!(level >= 0.0f && level <= 1.0f))
         return FMOD_ERR_INVALID_PARAM;
     m_PanLevel = level;
     return FMOD_OK;
@@ -450,7 +463,7 @@ FMOD_RESULT Channel::get3DPanLevel(float* level)
 
 FMOD_RESULT Channel::set3DSpread(float angle)
 {
-    if (angle < 0.0f || angle > 360.0f)
+    if (!(angle >= 0.0f && angle <= 360.0f))
         return FMOD_ERR_INVALID_PARAM;
     m_Spread = angle;
     return FMOD_OK;
@@ -474,8 +487,94 @@ FMOD_RESULT Channel::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* properti
 
 bool Channel::Audible() const { return !m_Ended && !m_Paused; }
 
+namespace
+{
+constexpr float kSpeedOfSound = 340.0f;
+constexpr float kMinimumDopplerFactor = 0.1f;
+constexpr float kMaximumDopplerFactor = 10.0f;
+constexpr float kPlacementEpsilon = 0.00001f;
+constexpr float kRadiansToDegrees = 57.29577951f;
+
+float Dot(const FMOD_VECTOR& a, const FMOD_VECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Length(const FMOD_VECTOR& v) { return std::sqrt(Dot(v, v)); }
+FMOD_VECTOR Difference(const FMOD_VECTOR& a, const FMOD_VECTOR& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+FMOD_VECTOR Cross(const FMOD_VECTOR& a, const FMOD_VECTOR& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+// Zero for a vector too short to have a direction.
+FMOD_VECTOR Unit(const FMOD_VECTOR& v)
+{
+    const float length = Length(v);
+    return length > kPlacementEpsilon ? FMOD_VECTOR{v.x / length, v.y / length, v.z / length} : FMOD_VECTOR{};
+}
+float Unit01(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0.0f; }
+
+float ConeGain(const FMOD_VECTOR& orientation, const FMOD_VECTOR& toListener, float inside, float outside,
+               float outsideVolume)
+{
+    const FMOD_VECTOR axis = Unit(orientation);
+    const FMOD_VECTOR direction = Unit(toListener);
+    if (Length(axis) == 0.0f || Length(direction) == 0.0f)
+        return 1.0f;
+    const float angle = 2.0f * std::acos(std::clamp(Dot(axis, direction), -1.0f, 1.0f)) * kRadiansToDegrees;
+    if (angle <= inside)
+        return 1.0f;
+    if (angle >= outside || outside <= inside)
+        return outsideVolume;
+    return 1.0f + (outsideVolume - 1.0f) * (angle - inside) / (outside - inside);
+}
+}  // namespace
+
+void Channel::Update3D(const Channel3DContext& context)
+{
+    const FMOD_VECTOR toListener = Difference(context.position, m_Pos);
+    const float distance = Length(toListener);
+    float rolloff = context.rolloff != nullptr ? context.rolloff(this, distance)
+                                               : m_MinDistance / std::max(distance, m_MinDistance);
+    rolloff = Unit01(rolloff);
+    const float cone = ConeGain(m_Orientation, toListener, m_ConeInside, m_ConeOutside, m_ConeVolume);
+    const float level = Unit01(m_PanLevel);
+    const FMOD_VECTOR right = Unit(Cross(context.up, context.forward));
+    const FMOD_VECTOR toSource = Unit(Difference(m_Pos, context.position));
+    const float side = std::clamp(Dot(right, toSource), -1.0f, 1.0f) * (1.0f - Unit01(m_Spread / 360.0f));
+    const FMOD_VECTOR line = Unit(toListener);
+    const float scale = m_Doppler * context.dopplerScale;
+    const float listenerSpeed = Dot(context.velocity, line) * scale;
+    const float sourceSpeed = Dot(m_Vel, line) * scale;
+    float doppler = (kSpeedOfSound - listenerSpeed) / std::max(kSpeedOfSound - sourceSpeed, kPlacementEpsilon);
+    doppler = std::isfinite(doppler) ? std::clamp(doppler, kMinimumDopplerFactor, kMaximumDopplerFactor) : 1.0f;
+    MOXEL_KIT_LOCK;
+    m_Gain3D = 1.0f + level * (rolloff * cone - 1.0f);
+    m_MixPan = std::clamp((1.0f - level) * m_Pan + level * side, -1.0f, 1.0f);
+    m_DopplerFactor = 1.0f + level * (doppler - 1.0f);
+    m_Placed = true;
+}
+
+void Channel::MixUnitInto(float* out, const DSP::MixBlock& block)
+{
+    const float* produced = m_Unit->Mix(block);
+    const bool placed = m_Placed && (m_Mode & FMOD_3D) != 0;
+    const float gain = m_Mute ? 0.0f : m_Volume * (placed ? m_Gain3D : 1.0f);
+    const float pan = placed ? m_MixPan : m_Pan;
+    const float left = gain * (pan > 0.0f ? 1.0f - pan : 1.0f);
+    const float right = gain * (pan < 0.0f ? 1.0f + pan : 1.0f);
+    const size_t stride = static_cast<size_t>(block.channels);
+    for (size_t frame = 0; frame < block.frames; ++frame)
+    {
+        float* target = out + frame * stride;
+        const float* source = produced + frame * stride;
+        target[0] += source[0] * left;
+        for (size_t channel = 1; channel < stride; ++channel)
+            target[channel] += source[channel] * right;
+    }
+}
+
 void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, uint64_t clock)
 {
+    // A unit's voice has nothing to advance outside the blocks it is heard in.
+    if (m_Unit != nullptr)
+        return;
     const int sourceChannels = m_Sound->Channels();
     const unsigned int length = m_Sound->Frames();
     if (length == 0 || sourceChannels <= 0 || (m_Sound->DecodesPerVoice() && m_Decoder == nullptr))
@@ -483,10 +582,13 @@ void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, u
         m_Ended = true;
         return;
     }
-    const double step = static_cast<double>(m_Frequency) / static_cast<double>(rate);
-    const float gain = m_Mute ? 0.0f : m_Volume;
-    const float left = gain * (m_Pan > 0.0f ? 1.0f - m_Pan : 1.0f);
-    const float right = gain * (m_Pan < 0.0f ? 1.0f + m_Pan : 1.0f);
+    const bool placed = m_Placed && (m_Mode & FMOD_3D) != 0;
+    const double step =
+        static_cast<double>(m_Frequency) * (placed ? m_DopplerFactor : 1.0f) / static_cast<double>(rate);
+    const float gain = m_Mute ? 0.0f : m_Volume * (placed ? m_Gain3D : 1.0f);
+    const float pan = placed ? m_MixPan : m_Pan;
+    const float left = gain * (pan > 0.0f ? 1.0f - pan : 1.0f);
+    const float right = gain * (pan < 0.0f ? 1.0f + pan : 1.0f);
     // The delays cut the block into silence before the start and a stop or
     // pause at their tick; the frames between them mix without further tests.
     unsigned int first = 0;
@@ -508,7 +610,16 @@ void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, u
         pausesHere = true;
         endsHere = false;
     }
-    const VoiceGains gains{step, left, right};
+    VoiceGains gains{step, left, right};
+    if (m_HasMixed && last > first && out != nullptr)
+    {
+        const float frames = static_cast<float>(last - first);
+        gains =
+            VoiceGains{step, m_MixedLeft, m_MixedRight, (left - m_MixedLeft) / frames, (right - m_MixedRight) / frames};
+    }
+    m_MixedLeft = left;
+    m_MixedRight = right;
+    m_HasMixed = true;
     const bool ended = m_Decoder != nullptr ? MixDecodedFrames(out, channels, first, last, gains)
                                             : MixSampleFrames(out, channels, first, last, gains);
     m_Ended = m_Ended || ended;

@@ -11,22 +11,38 @@
 
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/SoundDecoder.h"
 
 namespace FMOD
 {
-// A voice's source step per output frame and its two output gains.
+// A voice's source step per output frame, its two output gains at the
+// first frame of the block and their change per frame (a glide).
 struct VoiceGains
 {
     double step;
     float left;
     float right;
+    float leftStep = 0.0f;
+    float rightStep = 0.0f;
+};
+
+// What the 3D placement of a channel reads of the system: listener 0, the
+// Doppler scale and the rolloff callback.
+struct Channel3DContext
+{
+    FMOD_VECTOR position, velocity, forward, up;
+    float dopplerScale;
+    FMOD_3D_ROLLOFFCALLBACK rolloff;
 };
 
 class Channel : public AudioKitObject
 {
 public:
     Channel(System* system, Sound* sound, ChannelGroup* group, bool paused);
+    // A channel whose voice is the unit's output at the mixing rate; it has
+    // no position and does not end by itself.
+    Channel(System* system, DSP* unit, ChannelGroup* group, bool paused);
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
     ~Channel();
@@ -63,8 +79,9 @@ public:
     FMOD_RESULT getUserData(void** userdata);
     FMOD_RESULT setCallback(FMOD_CHANNEL_CALLBACK callback);
 
-    // 3D settings and reverb properties are kept and read back; the mix
-    // pans by setPan only.
+    // A channel of a sound made with FMOD_3D is placed relative to the
+    // listener by System::update (Update3D); reverb properties are kept and
+    // read back.
     FMOD_RESULT set3DAttributes(const FMOD_VECTOR* pos, const FMOD_VECTOR* vel);
     FMOD_RESULT get3DAttributes(FMOD_VECTOR* pos, FMOD_VECTOR* vel);
     FMOD_RESULT set3DConeOrientation(FMOD_VECTOR* orientation);
@@ -83,6 +100,29 @@ public:
     // passes the end of a sound it does not loop.
     void MixInto(float* out, unsigned int frames, int channels, int rate, uint64_t clock);
     bool Audible() const;
+    // A unit's channel: adds the unit's output of the block, with the
+    // channel's gains, into out.
+    void MixUnitInto(float* out, const DSP::MixBlock& block);
+    DSP* PlayedUnit() const { return m_Unit; }
+    // Main thread, in System::update. With pan level p (0 the 2D pan, 1 the
+    // position), the mix takes:
+    //   gain = volume × (1 + p × (rolloff × cone − 1)), rolloff by the
+    //     callback (or min ÷ max(d, min) without one), cone 1 within half
+    //     the inside angle of the orientation, the outside volume beyond
+    //     half the outside angle, linear between;
+    //   pan = (1 − p) × 2D pan + p × side × (1 − spread ÷ 360), side the
+    //     cosine between the listener's right (up × forward) and the
+    //     direction to the source;
+    //   frequency × (1 + p × (doppler − 1)), doppler = (c − s × vl) ÷
+    //     (c − s × vs), c = 340 units per second, vl and vs the listener's
+    //     and the source's velocities along the line from source to
+    //     listener, s = the channel's Doppler level × the system's scale,
+    //     held within 0.1 … 10.
+    // A new gain glides from the old one over the next mixed block.
+    void Update3D(const Channel3DContext& context);
+    float GetMixGain() const { return m_Gain3D; }
+    float GetMixPan() const { return m_MixPan; }
+    float GetDopplerFactor() const { return m_DopplerFactor; }
     float Loudness() const { return m_Mute ? 0.0f : m_Volume; }
     bool Ended() const { return m_Ended; }
     ChannelGroup* Group() const { return m_Group; }
@@ -104,6 +144,7 @@ private:
 
     System* m_System;
     Sound* m_Sound;
+    DSP* m_Unit = nullptr;
     ChannelGroup* m_Group;
     double m_Position = 0.0;
     float m_Frequency;
@@ -121,6 +162,14 @@ private:
     float m_ConeInside = 360.0f, m_ConeOutside = 360.0f, m_ConeVolume = 1.0f;
     float m_Doppler = 1.0f, m_MinDistance = 1.0f, m_MaxDistance = 10000.0f, m_PanLevel = 0.0f, m_Spread = 0.0f;
     FMOD_REVERB_CHANNELPROPERTIES m_Reverb{};
+    // The placement's results, read by the mix under the graph mutex.
+    float m_Gain3D = 1.0f;
+    float m_MixPan = 0.0f;
+    float m_DopplerFactor = 1.0f;
+    bool m_Placed = false;
+    // The gains the last mixed block ended on, where the next one glides from.
+    float m_MixedLeft = 0.0f, m_MixedRight = 0.0f;
+    bool m_HasMixed = false;
     // A voice of a compressed sample or a stream decodes its sound's bytes
     // itself into a window of frames in play order.
     std::unique_ptr<AudioKitSoundDecoder> m_Decoder;

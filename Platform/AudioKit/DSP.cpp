@@ -52,12 +52,23 @@ FMOD_RESULT DSP::release()
 {
     if (m_Role != Role::kEffect)
         return FMOD_ERR_INVALID_HANDLE;
+    m_System->EndChannelsOfUnit(this);
     {
         std::lock_guard<std::mutex> lock(m_System->GraphMutex());
         m_System->ForgetUnit(this);
         Detach();
     }
     Destroy();
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::remove()
+{
+    if (m_Role != Role::kEffect)
+        return FMOD_ERR_INVALID_HANDLE;
+    std::lock_guard<std::mutex> lock(m_System->GraphMutex());
+    m_System->UnhookUnit(this);
+    Detach();
     return FMOD_OK;
 }
 

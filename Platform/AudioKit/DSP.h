@@ -37,6 +37,9 @@ public:
     // Disconnects the unit, runs its release callback and frees it; only for
     // units made with System::createDSP.
     FMOD_RESULT release();
+    // Takes the unit out of the graph (the chain closes over the gap) and
+    // keeps it for a later addDSP; only for units made with System::createDSP.
+    FMOD_RESULT remove();
     FMOD_RESULT getSystemObject(System** system);
 
     FMOD_RESULT addInput(DSP* input, void** connection);

@@ -370,6 +370,7 @@ FMOD_RESULT System::update()
 {
     if (!m_Initialized)
         return FMOD_ERR_INITIALIZATION;
+    Place3DChannels();
     m_Device->Pump();
     FinishPendingOpens();
     FinishEndedChannels();
@@ -529,6 +530,11 @@ void System::ForgetUnit(DSP* unit)
     auto found = std::find(m_Units.begin(), m_Units.end(), unit);
     if (found != m_Units.end())
         m_Units.erase(found);
+    UnhookUnit(unit);
+}
+
+void System::UnhookUnit(DSP* unit)
+{
     DSP* below = unit->FirstInput();
     if (m_Master != nullptr)
         m_Master->ForgetUnit(unit, below);
@@ -638,13 +644,48 @@ FMOD_RESULT System::playSound(FMOD_CHANNELINDEX, Sound* sound, bool paused, Chan
     }
     if (static_cast<int>(m_Channels.size()) >= m_MaxChannels)
         return FMOD_ERR_CHANNEL_ALLOC;
-    auto* created = new Channel(this, sound, m_Master, paused);
+    return KeepPlayingChannel(new Channel(this, sound, m_Master, paused), channel);
+}
+
+template <class Matches> void System::FinishChannelsWhere(Matches matches)
+{
+    for (;;)
+    {
+        Channel* found = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_GraphMutex);
+            for (Channel* channel : m_Channels)
+                if (matches(*channel))
+                    found = channel;
+        }
+        if (found == nullptr)
+            return;
+        found->Finish();
+    }
+}
+
+FMOD_RESULT System::KeepPlayingChannel(Channel* created, Channel** channel)
+{
     {
         std::lock_guard<std::mutex> lock(m_GraphMutex);
         m_Channels.push_back(created);
     }
     *channel = created;
     return FMOD_OK;
+}
+
+FMOD_RESULT System::playDSP(FMOD_CHANNELINDEX, DSP* dsp, bool paused, Channel** channel)
+{
+    if (FMOD_RESULT failure = FMOD_TakeFailure(FMOD_KITCALL::System_playDSP))
+        return failure;
+    if (channel == nullptr || dsp == nullptr || dsp->GetRole() != DSP::Role::kEffect)
+        return FMOD_ERR_INVALID_PARAM;
+    *channel = nullptr;
+    if (!m_Initialized)
+        return FMOD_ERR_INITIALIZATION;
+    if (static_cast<int>(m_Channels.size()) >= m_MaxChannels)
+        return FMOD_ERR_CHANNEL_ALLOC;
+    return KeepPlayingChannel(new Channel(this, dsp, m_Master, paused), channel);
 }
 
 FMOD_RESULT System::getChannelsPlaying(int* channels)
@@ -672,16 +713,32 @@ void System::ForgetSound(Sound* sound)
     for (size_t i = 0; i < m_PendingOpens.size(); ++i)
         if (m_PendingOpens[i].sound == sound)
             m_PendingOpens.erase(m_PendingOpens.begin() + static_cast<long>(i--));
-    for (;;)
+    FinishChannelsWhere([sound](const Channel& channel) { return channel.PlayedSound() == sound; });
+}
+
+void System::Place3DChannels()
+{
+    std::vector<Channel*, AudioKitAllocator<Channel*>> placed;
     {
-        Channel* playing = nullptr;
-        for (Channel* channel : m_Channels)
-            if (channel->PlayedSound() == sound)
-                playing = channel;
-        if (playing == nullptr)
-            break;
-        playing->Finish();
+        std::lock_guard<std::mutex> lock(m_GraphMutex);
+        placed = m_Channels;
     }
+    // On the main thread, outside the graph mutex: the rolloff callback reads
+    // the engine's objects, which only this thread edits.
+    const Channel3DContext context{m_Listener[0], m_Listener[1], m_Listener[2],
+                                   m_Listener[3], m_Doppler,     m_RolloffCallback};
+    for (Channel* channel : placed)
+    {
+        FMOD_MODE mode = 0;
+        channel->getMode(&mode);
+        if ((mode & FMOD_3D) != 0)
+            channel->Update3D(context);
+    }
+}
+
+void System::EndChannelsOfUnit(DSP* unit)
+{
+    FinishChannelsWhere([unit](const Channel& channel) { return channel.PlayedUnit() == unit; });
 }
 
 void System::FinishEndedChannels()
@@ -734,7 +791,10 @@ float* System::MixVoices(const DSP* unit, const DSP::MixBlock& block, float* inp
             out = block.buffers->TakeCopy(input, block.silence, block.samples);
             held = true;
         }
-        channel->MixInto(out, block.frames, block.channels, m_SampleRate, m_DSPClock);
+        if (channel->PlayedUnit() != nullptr)
+            channel->MixUnitInto(out, block);
+        else
+            channel->MixInto(out, block.frames, block.channels, m_SampleRate, m_DSPClock);
     }
     return out;
 }

@@ -111,6 +111,10 @@ public:
     // while the sound opens, FMOD_ERR_CHANNEL_ALLOC beyond init's channel
     // count. A stream plays on one channel: playing it again ends the first.
     FMOD_RESULT playSound(FMOD_CHANNELINDEX index, Sound* sound, bool paused, Channel** channel);
+    // A free channel on the master group whose voice is the unit's output;
+    // the unit must stand outside the graph. FMOD_ERR_CHANNEL_ALLOC beyond
+    // init's channel count.
+    FMOD_RESULT playDSP(FMOD_CHANNELINDEX index, DSP* dsp, bool paused, Channel** channel);
     FMOD_RESULT getChannelsPlaying(int* channels);
     // Frames mixed since init.
     FMOD_RESULT getDSPClock(unsigned int* hi, unsigned int* lo);
@@ -127,9 +131,13 @@ public:
     ChannelGroup* MasterGroup() const { return m_Master; }
     void ForgetGroup(ChannelGroup* group);
     void ForgetUnit(DSP* unit);
+    // A unit leaving the graph: a group whose head it is takes the unit below.
+    void UnhookUnit(DSP* unit);
     // A released sound's channels end first; a pending open is dropped.
     void ForgetSound(Sound* sound);
     void ForgetChannel(Channel* channel);
+    // The channels playing a unit that is being released end first.
+    void EndChannelsOfUnit(DSP* unit);
     // Adds the real voices of the group whose mixing unit is unit to input
     // (taking a scratch buffer when input is not held); under the graph mutex.
     float* MixVoices(const DSP* unit, const DSP::MixBlock& block, float* input, bool& held);
@@ -148,6 +156,12 @@ private:
     void CheckDeviceList();
     void FinishPendingOpens();
     void FinishEndedChannels();
+    // Gains, pans and Doppler of every 3D channel from listener 0.
+    void Place3DChannels();
+    // A new channel joins the ones the mix reads and is the caller's answer.
+    FMOD_RESULT KeepPlayingChannel(Channel* created, Channel** channel);
+    // Ends, one at a time, every channel that matches (each end may end others).
+    template <class Matches> void FinishChannelsWhere(Matches matches);
     // Picks the voices the mix hears (the most important, then the loudest,
     // up to the software channel count); the others advance silently.
     void ChooseRealVoices(unsigned int frames);

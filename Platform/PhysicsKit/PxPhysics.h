@@ -218,6 +218,9 @@ bool setMassAndUpdateInertia(PxRigidDynamic& body, PxReal mass);
 // A force given in the body's frame at a point of the body's frame.
 void addLocalForceAtLocalPos(PxRigidDynamic& body, const PxVec3& force, const PxVec3& position,
                              PxForceMode::Enum mode = PxForceMode::eFORCE, bool wakeup = true);
+// The velocity of the body's material at a world point: the linear velocity
+// plus the angular velocity crossed with the offset from the centre of mass.
+PxVec3 getVelocityAtPos(const PxRigidDynamic& body, const PxVec3& point);
 }  // namespace PxRigidBodyExt
 
 template <> inline PxRigidDynamic* PxRigidActor::is<PxRigidDynamic>()

@@ -205,5 +205,14 @@ void addLocalForceAtLocalPos(PxRigidDynamic& body, const PxVec3& force, const Px
     if (!torque.fuzzyZero())
         body.addTorque(kit::FromBullet(torque), mode, wakeup);
 }
+
+PxVec3 getVelocityAtPos(const PxRigidDynamic& body, const PxVec3& point)
+{
+    const btTransform pose = kit::ToBullet(body.getGlobalPose());
+    const btVector3 worldCenter = pose * kit::ToBullet(body.getCMassLocalPose().p);
+    const btVector3 velocity = kit::ToBullet(body.getLinearVelocity()) +
+                               kit::ToBullet(body.getAngularVelocity()).cross(kit::ToBullet(point) - worldCenter);
+    return kit::FromBullet(velocity);
+}
 }  // namespace PxRigidBodyExt
 }  // namespace physx

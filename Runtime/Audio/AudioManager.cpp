@@ -12,6 +12,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/AudioResultCheck.h"
+#include "Runtime/Audio/AudioSettingValues.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/GlobalDSPClock.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -44,15 +45,6 @@ constexpr int kMaximumRealVoiceCount = 255;
 constexpr unsigned int kDecodeBufferSize = 16384;
 constexpr unsigned int kPCMStreamDecodeBufferSize = 4096;
 constexpr int kPCMStreamFrequency = 22050;
-
-// A stored value that is no number takes its default, so it cannot poison
-// every sample of the output.
-float ClampFinite(float value, float minimum, float maximum, float fallback)
-{
-    if (!std::isfinite(value))
-        return fallback;
-    return std::clamp(value, minimum, maximum);
-}
 
 // The scheduled start in ticks, kept inside what an unsigned 64-bit count holds.
 uint64_t ScheduledStartTick(double ticks, uint64_t offset)
@@ -339,6 +331,8 @@ void AudioManager::ResetAudioSystem()
     Object::FindAllDerivedObjects(AudioSource::kClassID, &sources, false);
     for (Object* source : sources)
         source->AwakeFromLoad(0);
+    for (auto* node = m_Listeners.begin(); node != m_Listeners.end(); node = node->GetNext())
+        node->GetOwner()->ApplyFilters();
     m_ConfigurationChangedPending = true;
     NotifyConfigurationChanged();
 }

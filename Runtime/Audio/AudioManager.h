@@ -136,6 +136,7 @@ public:
     float GetVolume() const { return m_Volume; }
     void SetStoredVolume(float volume) { m_Volume = volume; }
     float GetRolloffScale() const { return m_RolloffScale; }
+    void SetRolloffScale(float scale) { m_RolloffScale = scale; }
     float GetDopplerFactor() const { return m_DopplerFactor; }
     void SetRequestedConfiguration(const Configuration& configuration) { m_RequestedConfiguration = configuration; }
     void SetDisableAudio(bool disable) { m_DisableAudio = disable; }

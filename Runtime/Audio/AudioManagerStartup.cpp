@@ -13,6 +13,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/AudioResultCheck.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/GlobalDSPClock.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/LogMessage.h"
@@ -127,7 +128,7 @@ bool AudioManager::InitFMOD()
         return false;
     if (!CheckFMODResult(m_FMODSystem->setCallback(&FMODSystemCallback), kFailedSystemCallbacks))
         return false;
-    if (!CheckFMODResult(m_FMODSystem->set3DRolloffCallback(nullptr), kFailedChannelCallbacks))
+    if (!CheckFMODResult(m_FMODSystem->set3DRolloffCallback(&AudioSource::RolloffCallback), kFailedChannelCallbacks))
         return false;
     if (!CheckFMODResult(m_FMODSystem->getMasterChannelGroup(&m_ChannelGroup_FMODMaster), kFailedChannelGroups))
         return false;
@@ -314,6 +315,10 @@ void AudioManager::CloseFMOD()
 {
     if (m_FMODSystem == nullptr)
         return;
+    ObjectPointerList sources;
+    Object::FindAllDerivedObjects(AudioSource::kClassID, &sources, false);
+    for (Object* source : sources)
+        static_cast<AudioSource*>(source)->Cleanup();
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                      &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (FMOD::ChannelGroup** group : groups)

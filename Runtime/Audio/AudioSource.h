@@ -1,96 +1,233 @@
-// AudioSource: the component that records what scripts set (clip, volume,
-// pitch, looping) and asked to play (its own channel's playing, paused and
-// delayed start, and the one-shots beside it), making no sound.
+// AudioSource: the component that plays audio clips at its game object's
+// position. It keeps its settings (clamped as they are set and pushed to
+// every channel it owns), its two channel groups (dry, then wet with the
+// game object's filter units, then the output target), its main channel
+// and the one-shots beside it, its pause and its scheduled start, and it
+// places its channels in space every update. Main thread only.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Audio/AudioBehaviour.h"
+#include "Runtime/Audio/sound/SoundChannel.h"
+#include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Numerics/AnimationCurve.h"
+#include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/LinkedList.h"
+#include "Runtime/Serialize/PPtr.h"
 
-class AudioSource : public Behaviour
+class AudioClip;
+class Transform;
+class AudioMixerGroup;
+template <> inline const char* PPtr<AudioMixerGroup>::GetTypeString() { return "PPtr<AudioMixerGroup>"; }
+namespace FMOD
 {
-    DECLARE_OBJECT_CLASS(AudioSource, Behaviour, 82, false)
+class ChannelGroup;
+class DSP;
+}  // namespace FMOD
+
+class AudioSource : public AudioBehaviour
+{
+    DECLARE_OBJECT_CLASS(AudioSource, AudioBehaviour, 82, false)
 public:
-    // The registry base is AudioBehaviour (180), registered as a placeholder class.
-    static constexpr int kAudioBehaviourClassID = 180;
-    // Play's delay counts samples at this rate.
+    // The source path kit errors name.
+    static constexpr const char* kSourcePath = "Runtime/Audio/AudioSource";
+    static constexpr int kStoredVersion = 4;
+    // The scripts' deprecated Play delay counts samples at this rate.
     static constexpr double kDelaySampleRate = 44100.0;
 
-    struct OneShot
+    enum RolloffMode : int32_t
     {
-        int32_t clipInstanceID;
-        float volumeScale;
+        kRolloffLogarithmic = 0,
+        kRolloffLinear = 1,
+        kRolloffCustom = 2,
     };
 
-    AudioSource(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    // One channel started by PlayOneShot; it lives until its channel instance dies.
+    struct OneShot
+    {
+        explicit OneShot(const SoundChannel& played) : channel(played) {}
+        ListNode<OneShot> node{this};
+        SoundChannel channel;
+    };
+
+    AudioSource(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~AudioSource() override;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    // Class callback: a component added to the game object brings its filter unit into the chain.
+    static void InitializeClass();
 
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
+    void AwakeFromLoad(int awakeMode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
 
+    // Parameters: each stores the clamped value and pushes it to every live channel.
     float GetVolume() const { return m_Volume; }
-    // Clamped to 0 .. 1; a value that is not a number gives 0.
     void SetVolume(float volume);
     float GetPitch() const { return m_Pitch; }
-    // An infinite value or one that is not a number is ignored with a warning.
     void SetPitch(float pitch);
-    bool GetLoop() const { return m_Loop; }
-    void SetLoop(bool loop) { m_Loop = loop; }
+    bool GetLoop() const { return Loop; }
+    void SetLoop(bool loop);
+    bool GetMute() const { return Mute; }
+    void SetMute(bool mute);
+    int GetPriority() const { return Priority; }
+    void SetPriority(int priority);
+    float GetDopplerLevel() const { return DopplerLevel; }
+    void SetDopplerLevel(float level);
+    float GetMinDistance() const { return MinDistance; }
+    void SetMinDistance(float distance);
+    float GetMaxDistance() const { return MaxDistance; }
+    void SetMaxDistance(float distance);
+    float GetPan2D() const { return Pan2D; }
+    void SetPan2D(float pan);
+    float GetConeInsideAngle() const { return m_ConeInsideAngle; }
+    void SetConeInsideAngle(float angle);
+    float GetConeOutsideAngle() const { return m_ConeOutsideAngle; }
+    void SetConeOutsideAngle(float angle);
+    float GetConeOutsideVolume() const { return m_ConeOutsideVolume; }
+    void SetConeOutsideVolume(float volume);
+    int GetRolloffMode() const { return rolloffMode; }
+    void SetRolloffMode(int mode) { rolloffMode = mode; }
+    bool GetPlayOnAwake() const { return m_PlayOnAwake; }
+    void SetPlayOnAwake(bool play) { m_PlayOnAwake = play; }
+    void SetBypassEffects(bool bypass) { BypassEffects = bypass; }
+    void SetBypassListenerEffects(bool bypass) { BypassListenerEffects = bypass; }
+    void SetBypassReverbZones(bool bypass) { BypassReverbZones = bypass; }
+    AnimationCurve& GetRolloffCurve() { return rolloffCustomCurve; }
+    AnimationCurve& GetPanLevelCurve() { return panLevelCustomCurve; }
+    AnimationCurve& GetSpreadCurve() { return spreadCustomCurve; }
+    AnimationCurve& GetReverbZoneMixCurve() { return reverbZoneMixCustomCurve; }
+
     // The clip asset; null when none is set or it is gone.
-    Object* GetClip() const;
-    void SetClip(Object* clip);
+    AudioClip* GetClip() const;
+    // Another clip (or none) stops every channel first.
+    void SetClip(AudioClip* clip);
 
-    // Starts the own channel after delaySamples / 44100 seconds; a non-zero
-    // delay warns that the argument is deprecated. A disabled source (or one
-    // on an inactive game object) warns and does not play.
-    void Play(uint64_t delaySamples);
-    void Stop();
+    // Every parameter to every channel, after the routing.
+    void ApplyParameters();
+    void SetupGroups();
+    void ApplyGroupRouting();
+    void ApplyFilters();
+    // The game object's filter units in component order; true when there are any.
+    bool GetFilterDSPs(DynamicArray<FMOD::DSP*>& dsps, bool create);
+    // Stops everything and releases the filter units and both groups.
+    void Cleanup();
+
+    // Playback. startTime: 0 at once, −d after d seconds, t at t seconds of
+    // the sample clock without the time spent paused.
+    void Play(double startTime);
+    void Stop(bool stopOneShots);
     void Pause();
-    // The clip once more beside the own channel, scaled by volumeScale;
-    // nothing for a null clip.
-    void PlayOneShot(Object* clip, float volumeScale);
+    void PlayOneShot(AudioClip& clip, float volumeScale);
+    void UpdatePauseState();
+    void ShiftScheduledDelays(uint64_t offset);
+    // A channel instance of this source is being destroyed.
+    void OnChannelDestroyed(SoundChannelInstance* instance);
 
-    bool IsPlaying() const { return m_Playing && !m_Paused; }
+    // A live main channel in the audio manager's lists.
+    bool IsPlaying() const;
     bool IsPaused() const { return m_Paused; }
-    // Seconds from the last Play until its sound starts.
-    double GetPlayDelay() const { return m_PlayDelay; }
-    const std::vector<OneShot>& GetOneShots() const { return m_OneShots; }
+    const SoundChannel& GetMainChannel() const { return m_Channel; }
+    List<OneShot>& GetOneShots() { return m_OneShots; }
+    size_t CountOneShots() const;
+    FMOD::ChannelGroup* GetDryGroup() const { return m_dryGroup; }
+    FMOD::ChannelGroup* GetWetGroup() const { return m_wetGroup; }
 
-    // The audio manager's registries: the active sources and the sources waiting for their start.
+    // Space.
+    void Update3D();
+    bool UpdateChannel3D(SoundChannelInstance& channel);
+    // Gain at the distance (0 .. 1) by the rolloff mode.
+    float ComputeRolloff(float distance);
+    // The kit's rolloff callback; the kit calls it from System::update on the
+    // main thread only, so evaluating the curve (which writes its cache)
+    // never races an edit of it.
+    static float RolloffCallback(void* channel, float distance);
+    int GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
+    const Vector3f& GetLastPosition() const { return m_LastPosition; }
+
+    // The audio manager's lists: playing sources and sources waiting to start.
     ListNode<AudioSource>& GetManagerNode() { return m_ManagerNode; }
     ListNode<AudioSource>& GetScheduleNode() { return m_ScheduleNode; }
-    // Seconds on the sample clock (> 0), a delay (< 0) or none (0).
-    double GetScheduledTime() const { return m_ScheduledTime; }
-    void SetScheduledTime(double time) { m_ScheduledTime = time; }
-    // The sample-clock tick the schedule set as the start; the source then starts by schedule.
-    void SetScheduledStartTick(uint64_t tick)
-    {
-        m_ScheduledStartTick = tick;
-        m_StartedBySchedule = true;
-    }
+    double GetScheduledTime() const { return m_StartTime; }
+    void SetScheduledTime(double time) { m_StartTime = time; }
+    // The manager's start tick: applied to the main channel as its start delay.
+    void SetScheduledStartTick(uint64_t tick);
     uint64_t GetScheduledStartTick() const { return m_ScheduledStartTick; }
-    bool IsStartedBySchedule() const { return m_StartedBySchedule; }
-    // Takes the audio manager's pause into the own channel's pause.
-    void UpdatePauseState();
+    bool IsStartedBySchedule() const { return m_ScheduledStart; }
+    // The pause the channels last took: the source's or the manager's.
     bool IsChannelPaused() const { return m_ChannelPaused; }
 
 private:
-    float m_Volume = 1.0f;
+    // Applies f to the live main channel and every live one-shot channel.
+    template <class Function> void ForEachChannel(Function f);
+    void PushCone();
+    void PushDistances();
+    // This update's velocity of the game object.
+    Vector3f ComputeVelocity(const Vector3f& position);
+    void ChooseVelocityUpdateMode();
+    // What one update gives every channel of the source.
+    struct Placement
+    {
+        FMOD_VECTOR position{}, velocity{}, orientation{};
+        // With a listener: the distance curves' values.
+        bool heard = false;
+        float panLevel = 0.0f;
+        int room = 0;
+        bool spreads = false;
+        float spread = 0.0f;
+    };
+    void ComputePlacement(const Transform& transform, const Vector3f& position, Placement& placement);
+    bool ApplyPlacement(SoundChannelInstance& channel, Placement& placement);
+    // Play without a clip: the game object's script filter as the main channel.
+    void PlayFilterWithoutClip();
+    // The rolloff curve of a version-1 file, from its rolloff factor and volume range.
+    void ConvertLegacyRolloff(float factor, float minVolume, float maxVolume);
+
+    AnimationCurve panLevelCustomCurve;
+    AnimationCurve reverbZoneMixCustomCurve;
+    AnimationCurve spreadCustomCurve;
+    AnimationCurve rolloffCustomCurve;
+    float m_ConeInsideAngle = 360.0f;
+    float m_ConeOutsideAngle = 360.0f;
+    float m_ConeOutsideVolume = 1.0f;
+    int32_t Priority = 128;
+    float DopplerLevel = 1.0f;
+    float MinDistance = 1.0f;
+    float MaxDistance = 500.0f;
+    float Pan2D = 0.0f;
     float m_Pitch = 1.0f;
-    bool m_Loop = false;
-    bool m_Playing = false;
-    bool m_Paused = false;
-    double m_PlayDelay = 0.0;
-    int32_t m_ClipInstanceID = 0;
-    std::vector<OneShot> m_OneShots;
+    float m_Volume = 1.0f;
+    int32_t rolloffMode = kRolloffLogarithmic;
+    bool Loop = false;
+    bool Mute = false;
+    bool BypassEffects = false;
+    bool BypassListenerEffects = false;
+    bool BypassReverbZones = false;
+    List<OneShot> m_OneShots;
+    PPtr<AudioClip> m_audioClip;
+    PPtr<AudioMixerGroup> OutputAudioMixerGroup;
     ListNode<AudioSource> m_ManagerNode{this};
+    SoundChannel m_Channel;
     ListNode<AudioSource> m_ScheduleNode{this};
-    double m_ScheduledTime = 0.0;
+    double m_StartTime = 0.0;
+    FMOD::ChannelGroup* m_dryGroup = nullptr;
+    FMOD::ChannelGroup* m_wetGroup = nullptr;
+    bool m_PlayOnAwake = true;
+    bool m_ScheduledStart = false;
+    int32_t m_VelocityUpdateMode = 0;
+    Vector3f m_LastPosition{0.0f, 0.0f, 0.0f};
+    uint64_t m_PauseClock = 0;
+    bool m_Paused = true;
+    FMOD::DSP* m_PlayingDSP = nullptr;
+    bool m_NeedsUpgrade = false;
     uint64_t m_ScheduledStartTick = 0;
-    bool m_StartedBySchedule = false;
     bool m_ChannelPaused = false;
+    // This update's velocity, shared by every channel of the source.
+    Vector3f m_UpdateVelocity{0.0f, 0.0f, 0.0f};
 };

@@ -2,10 +2,14 @@
 // audio source component, and the script call of configuration changes.
 #include "Runtime/Bindings/BindingGroups.h"
 
+#include <cmath>
+
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioConfigurationNotification.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/InternalCalls/AudioCalls.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -26,7 +30,19 @@ void InvokeAudioConfigurationChanged(bool deviceWasChanged)
     invocation.Invoke();
 }
 
+constexpr char kInfinitePitch[] = "Attempt to set pitch to infinite value from script ignored!";
+constexpr char kNaNPitch[] = "Attempt to set pitch to NaN value from script ignored!";
+constexpr char kDelayedPlayDeprecated[] =
+    "Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!";
+
 AudioSource& SelfAudioSource(ScriptingObjectPtr self) { return ScriptingObjectToNative<AudioSource>(self); }
+
+// The source's instance ID for a warning; 0 when the script object has no native one.
+int32_t WarningInstanceID(ScriptingObjectPtr self)
+{
+    AudioSource* source = ScriptingObjectToOptionalNative<AudioSource>(self);
+    return source != nullptr ? source->GetInstanceID() : 0;
+}
 
 void RegisterAudioSourceBindings()
 {
@@ -34,25 +50,47 @@ void RegisterAudioSourceBindings()
                     +[](ScriptingObjectPtr self) { return SelfAudioSource(self).GetVolume(); });
     RegisterBinding(Calls::AudioSource::set_volume,
                     +[](ScriptingObjectPtr self, float volume) { SelfAudioSource(self).SetVolume(volume); });
-    RegisterBinding(Calls::AudioSource::set_pitch,
-                    +[](ScriptingObjectPtr self, float pitch) { SelfAudioSource(self).SetPitch(pitch); });
+    RegisterBinding(
+        Calls::AudioSource::set_pitch, +[](ScriptingObjectPtr self, float pitch) {
+            if (std::isinf(pitch))
+            {
+                LogWarning(kInfinitePitch, 0, WarningInstanceID(self));
+                return;
+            }
+            if (std::isnan(pitch))
+            {
+                LogWarning(kNaNPitch, 0, WarningInstanceID(self));
+                return;
+            }
+            SelfAudioSource(self).SetPitch(pitch);
+        });
     RegisterBinding(Calls::AudioSource::get_clip,
                     +[](ScriptingObjectPtr self) { return NativeToScriptingObject(SelfAudioSource(self).GetClip()); });
     RegisterBinding(Calls::AudioSource::set_clip, +[](ScriptingObjectPtr self, ScriptingObjectPtr clip) {
         AudioSource& source = SelfAudioSource(self);
-        source.SetClip(ScriptingObjectToOptionalNative<Object>(clip));
+        source.SetClip(ScriptingObjectToOptionalNative<AudioClip>(clip));
     });
     RegisterBinding(Calls::AudioSource::set_loop,
                     +[](ScriptingObjectPtr self, bool loop) { SelfAudioSource(self).SetLoop(loop); });
-    RegisterBinding(Calls::AudioSource::Play,
-                    +[](ScriptingObjectPtr self, uint64_t delay) { SelfAudioSource(self).Play(delay); });
-    RegisterBinding(Calls::AudioSource::Stop, +[](ScriptingObjectPtr self) { SelfAudioSource(self).Stop(); });
-    RegisterBinding(Calls::AudioSource::INTERNAL_CALL_Pause, +[](ScriptingObjectPtr self) { SelfAudioSource(self).Pause(); });
-    RegisterBinding(Calls::AudioSource::PlayOneShot,
-                    +[](ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale) {
-                        AudioSource& source = SelfAudioSource(self);
-                        source.PlayOneShot(ScriptingObjectToOptionalNative<Object>(clip), volumeScale);
-                    });
+    RegisterBinding(
+        Calls::AudioSource::Play, +[](ScriptingObjectPtr self, uint64_t delay) {
+            if (delay != 0)
+                LogWarning(kDelayedPlayDeprecated, 0, WarningInstanceID(self));
+            // The delay counts samples at 44100 Hz; a negative start time is a delay from now.
+            const double startTime = delay != 0 ? -static_cast<double>(delay) / AudioSource::kDelaySampleRate : 0.0;
+            SelfAudioSource(self).Play(startTime);
+        });
+    RegisterBinding(
+        Calls::AudioSource::Stop, +[](ScriptingObjectPtr self) { SelfAudioSource(self).Stop(true); });
+    RegisterBinding(
+        Calls::AudioSource::INTERNAL_CALL_Pause, +[](ScriptingObjectPtr self) { SelfAudioSource(self).Pause(); });
+    RegisterBinding(
+        Calls::AudioSource::PlayOneShot, +[](ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale) {
+            AudioClip* native = ScriptingObjectToOptionalNative<AudioClip>(clip);
+            if (native == nullptr)
+                return;
+            SelfAudioSource(self).PlayOneShot(*native, volumeScale);
+        });
 }
 }  // namespace
 

@@ -68,6 +68,9 @@ public:
     // The kit's mesh from cooked bytes; null when they are refused.
     virtual PhysicsKitMesh* CreateKitMeshFromBytes(bool convex, const void* data, size_t size) = 0;
     virtual void FreeCookedBytes(void* bytes) = 0;
+    // The body's velocity at a world point (its linear velocity plus the
+    // turn of its angular velocity about its centre of mass).
+    virtual Vector3f GetRigidbodyPointVelocity(Object& rigidbody, const Vector3f& point) = 0;
 
 protected:
     ~IPhysics() = default;

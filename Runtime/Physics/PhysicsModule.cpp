@@ -90,6 +90,14 @@ Vector3f PhysicsModule::GetRigidbodyVelocity(Object& rigidbody)
     return body != nullptr ? body->GetVelocity() : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
+Vector3f PhysicsModule::GetRigidbodyPointVelocity(Object& rigidbody, const Vector3f& point)
+{
+    auto* body = DynamicObjectCast<Rigidbody>(&rigidbody);
+    if (body == nullptr || body->GetActor() == nullptr)
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    return FromKitVector(physx::PxRigidBodyExt::getVelocityAtPos(*body->GetActor(), ToKitVector(point)));
+}
+
 Vector3f PhysicsModule::GetGravity()
 {
     PhysicsManager* manager = GetPhysicsManagerPtr();

@@ -25,6 +25,7 @@ public:
     void ReleaseConvexMesh(PhysicsKitMesh* mesh) override;
     PhysicsKitMesh* CreateKitMeshFromBytes(bool convex, const void* data, size_t size) override;
     void FreeCookedBytes(void* bytes) override;
+    Vector3f GetRigidbodyPointVelocity(Object& rigidbody, const Vector3f& point) override;
 };
 
 // Puts the module's registration into its place of the built-in modules.

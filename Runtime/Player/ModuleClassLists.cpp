@@ -143,10 +143,10 @@ const ClassListEntry kPhysics2DClasses[] = {
 
 const ClassListEntry kAudioClasses[] = {
     MOXEL_BUILT_CLASS(AudioManager, nullptr, nullptr, nullptr),
-    MOXEL_BUILT_OVER_PLACEHOLDER(AudioListener, AudioListener::kAudioBehaviourClassID),
-    MOXEL_BUILT_OVER_PLACEHOLDER(AudioSource, AudioSource::kAudioBehaviourClassID),
+    MOXEL_BUILT_CLASS(AudioListener, &AudioListener::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AudioSource, &AudioSource::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioClip, nullptr, nullptr, nullptr),
-    MOXEL_ABSTRACT_BEHAVIOUR(AudioBehaviour, 180, 8),
+    MOXEL_BUILT_CLASS(AudioBehaviour, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(SampleClip, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(AudioReverbFilter, 164, 181),
     MOXEL_BEHAVIOUR(AudioHighPassFilter, 165, 181),

@@ -76,7 +76,7 @@ void InstallAudioPlayerQueries()
     };
     queries.frameDeltaTime = +[] {
         TimeManager* time = GetTimeManagerPtr();
-        return time != nullptr ? time->GetDynamicTime().deltaTime : 0.0f;
+        return time != nullptr ? time->GetActiveTime().deltaTime : 0.0f;
     };
     SetAudioPlayerQueries(queries);
 }

@@ -274,8 +274,70 @@ TEST(ShellAudioCapture, ARunHoldsTheMixOfEveryFrameItRan)
     EXPECT_EQ(48000, mix.rate);
     ASSERT_EQ(2, mix.channels);
     EXPECT_EQ(120 * kSampleFramesPerGameFrame, mix.samples.size() / 2);
-    // No sound plays yet: the master output is silent.
-    EXPECT_EQ(mix.samples.size(), static_cast<size_t>(std::count(mix.samples.begin(), mix.samples.end(), 0.0f)));
+    // The entrance's title music plays from the first frame on.
+    const auto firstFrameEnd = mix.samples.begin() + 2 * kSampleFramesPerGameFrame;
+    EXPECT_NE(0, std::count_if(mix.samples.begin(), firstFrameEnd, [](float sample) { return sample != 0.0f; }));
+}
+
+double RootMeanSquare(const std::vector<float>& samples, size_t first, size_t count)
+{
+    double sum = 0.0;
+    for (size_t i = first; i < first + count && i < samples.size(); ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    return count == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(count));
+}
+
+// The kit mixes in blocks of this many frames.
+constexpr size_t kKitBlockFrames = 1024;
+// A tap delivered after frame 3 is seen beginning in the frame after and
+// ending in the next: the bell rings, and the clerk serves, in frame 4.
+constexpr size_t kServingFrame = 4;
+
+// The counter scene as the README's bell run plays it: the entrance's title
+// music, kept into the counter, is heard at its source's volume (0.5) and
+// distance (2 of a minimum distance of 1: half), and the bell, within its
+// minimum distance, at its clip's own level from the serving frame on.
+TEST(ShellAudioCapture, TheTitleMusicAndTheBellAreHeardAtTheirLevels)
+{
+    const std::filesystem::path folder = MakeEmptyDataFolder();
+    const std::string rung = (folder / "bell.wav").string();
+    const std::string quiet = (folder / "quiet.wav").string();
+    const std::string common = "-bundle " + CompleteBundle() + " -level ServiceBell -frames 240 -capture-wav ";
+    const ProcessResult rungRun = RunPellmora(common + rung + " -touches 568,320@3");
+    const ProcessResult quietRun = RunPellmora(common + quiet);
+    ASSERT_EQ(0, rungRun.status) << rungRun.output;
+    ASSERT_EQ(0, quietRun.status) << quietRun.output;
+    EXPECT_NE(std::string::npos, rungRun.output.find("Clerk serves counter 2")) << rungRun.output;
+    const WavContents withBell = ReadWav(rung);
+    const WavContents withoutBell = ReadWav(quiet);
+    ASSERT_EQ(2, withBell.channels);
+    ASSERT_EQ(withBell.samples.size(), withoutBell.samples.size());
+
+    const WavContents music = ReadWav(std::string(MOXEL_CONTENT_FOLDER) + "/Sounds/TitleMusic.ogg");
+    ASSERT_GT(music.Frames(), 0u);
+    // Whole loops of the music from frame 30 on, long after the counter replaced the entrance.
+    const double loopSeconds = static_cast<double>(music.Frames()) / music.rate;
+    const double windowSeconds = std::max(1.0, std::floor(4.0 / loopSeconds)) * loopSeconds;
+    const size_t windowFrames = static_cast<size_t>(windowSeconds * withBell.rate);
+    const double heard = RootMeanSquare(withoutBell.samples, 30 * kSampleFramesPerGameFrame * 2, windowFrames * 2);
+    const double source = RootMeanSquare(music.samples, 0, music.samples.size());
+    EXPECT_NEAR(0.25, heard / source, 0.025) << heard << " of " << source;
+
+    size_t onset = withBell.Frames();
+    for (size_t frame = 0; frame < withBell.Frames() && onset == withBell.Frames(); ++frame)
+        if (withBell.samples[frame * 2] != withoutBell.samples[frame * 2])
+            onset = frame;
+    EXPECT_GE(onset, kServingFrame * kSampleFramesPerGameFrame);
+    EXPECT_LT(onset, kServingFrame * kSampleFramesPerGameFrame + kKitBlockFrames);
+
+    const WavContents bell = ReadWav(std::string(MOXEL_CONTENT_FOLDER) + "/Sounds/Bell.wav");
+    ASSERT_EQ(1, bell.channels);
+    std::vector<float> difference(withBell.samples.size());
+    for (size_t i = 0; i < difference.size(); ++i)
+        difference[i] = withBell.samples[i] - withoutBell.samples[i];
+    const size_t bellFrames = std::min<size_t>(bell.Frames() * withBell.rate / bell.rate, withBell.Frames() - onset);
+    const double bellHeard = RootMeanSquare(difference, onset * 2, bellFrames * 2);
+    EXPECT_NEAR(1.0, bellHeard / RootMeanSquare(bell.samples, 0, bell.samples.size()), 0.1);
 }
 
 TEST(ShellAudioCapture, AWindowedRunsDeviceGetsTheSamplesTheCaptureHolds)

@@ -31,4 +31,5 @@ public:
     void ReleaseConvexMesh(PhysicsKitMesh*) override {}
     PhysicsKitMesh* CreateKitMeshFromBytes(bool, const void*, size_t) override { return nullptr; }
     void FreeCookedBytes(void*) override {}
+    Vector3f GetRigidbodyPointVelocity(Object&, const Vector3f&) override { return Vector3f(0.0f, 0.0f, 0.0f); }
 };

@@ -6,6 +6,7 @@
 
 #include "Platform/AudioKit/Channel.h"
 #include "Runtime/Audio/AudioResultCheck.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Audio/sound/SoundThreadRules.h"
 
@@ -111,6 +112,11 @@ SoundChannelInstance::SoundChannelInstance(const SoundHandle& sound, bool paused
 SoundChannelInstance::~SoundChannelInstance()
 {
     // The audio source's side of a playback ends with the playback itself.
+    if (AudioSource* owner = m_OwnerSource)
+    {
+        m_OwnerSource = nullptr;
+        owner->OnChannelDestroyed(this);
+    }
     m_SoundNode.RemoveFromList();
     m_PendingNode.RemoveFromList();
     m_ManagerNode.RemoveFromList();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "Platform/AudioKit/Channel.h"
@@ -454,3 +455,153 @@ TEST_F(AudioKitChannels, TrackerModulesRenderInStereoAndBrokenOnesAreFormatError
     EXPECT_EQ(nullptr, Create("broken", FMOD_CREATESTREAM, 0, 0, FMOD_ERR_FORMAT));
 }
 }  // namespace
+
+// 3D placement, computed inside update from listener 0.
+namespace
+{
+struct PlacementCase
+{
+    const char* name;
+    FMOD_VECTOR position, velocity;
+    float panLevel, spread, pan2D;
+    float gain, pan, doppler;
+};
+
+std::thread::id g_RolloffThread;
+float g_RolloffDistance = -1.0f;
+float QuarterRolloff(void*, float distance)
+{
+    g_RolloffThread = std::this_thread::get_id();
+    g_RolloffDistance = distance;
+    return 0.25f;
+}
+}  // namespace
+
+TEST_F(AudioKitChannels, ThreeDChannelsArePlacedFromTheListener)
+{
+    const PlacementCase cases[] = {
+        {"2D at a distance", {5, 0, 0}, {0, 0, 0}, 0.0f, 0.0f, -0.5f, 1.0f, -0.5f, 1.0f},
+        {"to the right", {5, 0, 0}, {0, 0, 0}, 1.0f, 0.0f, 0.0f, 0.2f, 1.0f, 1.0f},
+        {"to the left, spread", {-2, 0, 0}, {0, 0, 0}, 1.0f, 180.0f, 0.0f, 0.5f, -0.5f, 1.0f},
+        {"half 3D", {4, 0, 0}, {0, 0, 0}, 0.5f, 0.0f, 0.0f, 0.625f, 0.5f, 1.0f},
+        {"inside the minimum distance", {0, 0, 0.5f}, {0, 0, 0}, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f},
+        {"approaching", {0, 0, 10}, {0, 0, -34}, 1.0f, 0.0f, 0.0f, 0.1f, 0.0f, 340.0f / 306.0f},
+        {"receding", {0, 0, 10}, {0, 0, 34}, 1.0f, 0.0f, 0.0f, 0.1f, 0.0f, 340.0f / 374.0f},
+    };
+    Files::Table()["tone"] = Wav(1, kRate, Sine(1, kRate, 4800));
+    FMOD::Sound* sound = Create("tone", FMOD_CREATESAMPLE | FMOD_3D | FMOD_LOOP_NORMAL);
+    const FMOD_VECTOR origin{}, forward{0, 0, 1}, up{0, 1, 0};
+    m_System->set3DListenerAttributes(0, &origin, &origin, &forward, &up);
+    for (const PlacementCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        FMOD::Channel* channel = nullptr;
+        ASSERT_EQ(FMOD_OK, m_System->playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
+        channel->set3DMinMaxDistance(1.0f, 100.0f);
+        channel->set3DAttributes(&test.position, &test.velocity);
+        channel->set3DPanLevel(test.panLevel);
+        channel->set3DSpread(test.spread);
+        channel->setPan(test.pan2D);
+        Mix(256);
+        EXPECT_NEAR(test.gain, channel->GetMixGain(), 1e-5f);
+        EXPECT_NEAR(test.pan, channel->GetMixPan(), 1e-5f);
+        EXPECT_NEAR(test.doppler, channel->GetDopplerFactor(), 1e-5f);
+        channel->stop();
+    }
+    sound->release();
+}
+
+TEST_F(AudioKitChannels, TheConeAndTheRolloffCallbackShapeTheGainOnTheMainThread)
+{
+    Files::Table()["tone"] = Wav(1, kRate, Sine(1, kRate, 4800));
+    FMOD::Sound* sound = Create("tone", FMOD_CREATESAMPLE | FMOD_3D | FMOD_LOOP_NORMAL);
+    const FMOD_VECTOR origin{}, forward{0, 0, 1}, up{0, 1, 0}, position{0, 0, 4};
+    m_System->set3DListenerAttributes(0, &origin, &origin, &forward, &up);
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, m_System->playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
+    channel->set3DAttributes(&position, nullptr);
+    channel->set3DPanLevel(1.0f);
+    channel->set3DConeSettings(90.0f, 180.0f, 0.2f);
+    const struct
+    {
+        FMOD_VECTOR orientation;
+        float cone;
+    } cases[] = {{{0, 0, -1}, 1.0f}, {{0, 0, 1}, 0.2f}, {{1, 0, 0}, 0.2f}, {{0, 0, 0}, 1.0f}};
+    m_System->set3DRolloffCallback(&QuarterRolloff);
+    for (const auto& test : cases)
+    {
+        FMOD_VECTOR orientation = test.orientation;
+        channel->set3DConeOrientation(&orientation);
+        Mix(256);
+        EXPECT_NEAR(0.25f * test.cone, channel->GetMixGain(), 1e-5f)
+            << orientation.x << " " << orientation.y << " " << orientation.z;
+    }
+    EXPECT_EQ(std::this_thread::get_id(), g_RolloffThread);
+    EXPECT_FLOAT_EQ(4.0f, g_RolloffDistance);
+    m_System->set3DRolloffCallback(nullptr);
+    channel->stop();
+    sound->release();
+}
+
+// A source moving between two updates glides to its new gain over one
+// block, so no step is heard.
+TEST_F(AudioKitChannels, ANewGainGlidesOverOneBlock)
+{
+    std::vector<int16_t> level(kRate, 16384);
+    Files::Table()["dc"] = Wav(1, kRate, level);
+    FMOD::Sound* sound = Create("dc", FMOD_CREATESAMPLE | FMOD_LOOP_NORMAL);
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, m_System->playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
+    Mix(1024);
+    g_Mixed.clear();
+    channel->setVolume(0.5f);
+    Mix(1024);
+    ASSERT_EQ(2048u, g_Mixed.size());
+    EXPECT_NEAR(0.5f, g_Mixed[0], 0.01f) << "the block starts at the old gain";
+    EXPECT_NEAR(0.25f, g_Mixed[2046], 0.01f) << "and ends at the new one";
+    for (size_t frame = 1; frame < 1024; ++frame)
+        ASSERT_LE(std::fabs(g_Mixed[frame * 2] - g_Mixed[frame * 2 - 2]), 0.001f) << frame;
+    g_Mixed.clear();
+    Mix(1024);
+    EXPECT_NEAR(0.25f, g_Mixed[0], 1e-6f);
+    channel->stop();
+    sound->release();
+}
+
+FMOD_RESULT WriteAHalf(FMOD_DSP_STATE*, float*, float* out, unsigned int length, int, int channels)
+{
+    std::fill(out, out + static_cast<size_t>(length) * static_cast<size_t>(channels), 0.5f);
+    return FMOD_OK;
+}
+
+// A unit played as a channel is that channel's voice, panned and scaled as
+// any; releasing the unit ends its channel first.
+TEST_F(AudioKitChannels, AUnitPlaysAsAChannelUntilItIsReleased)
+{
+    FMOD_DSP_DESCRIPTION description = AudioKitUnitDescription("Generator");
+    description.read = &WriteAHalf;
+    FMOD::DSP* unit = nullptr;
+    ASSERT_EQ(FMOD_OK, m_System->createDSP(&description, &unit));
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, m_System->playDSP(FMOD_CHANNEL_FREE, unit, true, &channel));
+    channel->setCallback(&OnEnd);
+    float frequency = 0.0f;
+    channel->getFrequency(&frequency);
+    EXPECT_EQ(static_cast<float>(kRate), frequency);
+    Mix(256);
+    EXPECT_EQ(0.0f, g_Mixed[0]) << "paused";
+    g_Mixed.clear();
+    channel->setPan(-1.0f);
+    channel->setVolume(0.5f);
+    channel->setPaused(false);
+    Mix(256);
+    ASSERT_EQ(512u, g_Mixed.size());
+    EXPECT_FLOAT_EQ(0.25f, g_Mixed[0]);
+    EXPECT_EQ(0.0f, g_Mixed[1]);
+    EXPECT_EQ(FMOD_OK, channel->setPosition(10, FMOD_TIMEUNIT_PCM)) << "no position to move";
+    unit->release();
+    EXPECT_EQ(std::vector<FMOD::Channel*>{channel}, g_Ended);
+    int playing = -1;
+    m_System->getChannelsPlaying(&playing);
+    EXPECT_EQ(0, playing);
+}

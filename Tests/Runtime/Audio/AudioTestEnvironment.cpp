@@ -9,7 +9,12 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Objects/ComponentTransfer.h"
+#include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Player/PlaceholderClass.h"
+#include "Tests/Runtime/Audio/AudioTestBody.h"
+
+IMPLEMENT_OBJECT_TRANSFERS(AudioTestBody)
 
 namespace
 {
@@ -22,13 +27,15 @@ public:
         RegisterClassCallbacksOf<AudioManager>();
         RegisterClassCallbacksOf<SampleClip>();
         RegisterClassCallbacksOf<AudioClip>();
-        Object::RegisterClassCallbacks(
-            AudioSource::kClassID, &RegisterClassOverPlaceholderBase<AudioSource, AudioSource::kAudioBehaviourClassID>,
-            nullptr, nullptr, nullptr);
-        Object::RegisterClassCallbacks(
-            AudioListener::kClassID,
-            &RegisterClassOverPlaceholderBase<AudioListener, AudioListener::kAudioBehaviourClassID>, nullptr, nullptr,
-            nullptr);
+        RegisterClassCallbacksOf<AudioBehaviour>();
+        RegisterClassCallbacksOf<AudioSource>(&AudioSource::InitializeClass);
+        RegisterClassCallbacksOf<AudioListener>(&AudioListener::InitializeClass);
+        // The classes the audio components look for on their game objects.
+        RegisterClassCallbacksOf<AudioTestBody>();
+        Object::RegisterClassCallbacks(181, &RegisterPlaceholderClass<181, PlaceholderBehaviour, true>, nullptr,
+                                       nullptr, nullptr);
+        Object::RegisterClassCallbacks(169, &RegisterPlaceholderClass<169, PlaceholderBehaviour, false>, nullptr,
+                                       nullptr, nullptr);
         StartObjectModel();
     }
 

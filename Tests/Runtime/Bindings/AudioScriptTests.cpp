@@ -16,6 +16,7 @@
 #include "Runtime/Audio/AudioConfigurationNotification.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/InternalCalls/AudioCalls.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Player/PlaceholderClass.h"
 #include "Tests/Runtime/Audio/AudioKitTestClock.h"
+#include "Tests/Runtime/Audio/AudioTestClips.h"
 
 using ostrac::Ref;
 using ScriptSource = MoxelEngine::AudioSource;
@@ -54,13 +56,15 @@ class AudioScripts : public BindingTest
 protected:
     void SetUp() override
     {
-        RegisterEngineClassesForScripts(
-            {&RegisterClassOverPlaceholderBase<::AudioSource, ::AudioSource::kAudioBehaviourClassID>,
-             &RegisterClassInfoOf<SampleClip>, &RegisterClassInfoOf<::AudioClip>, &RegisterClassInfoOf<AudioManager>});
+        RegisterEngineClassesForScripts({&RegisterClassInfoOf<AudioBehaviour>, &RegisterClassInfoOf<::AudioSource>,
+                                         &RegisterClassInfoOf<SampleClip>, &RegisterClassInfoOf<::AudioClip>,
+                                         &RegisterClassInfoOf<AudioManager>});
         m_Manager = ProduceObject<AudioManager>();
         ASSERT_NE(nullptr, m_Manager);
         SetManagerPtrInContext(AudioManager::kManagerContextSlot, m_Manager);
         m_Manager->AwakeFromLoad(0);
+        m_Sounds = std::make_unique<AudioTestClips>();
+        m_Sounds->Install(*m_Manager->GetFMODSystem(), kClipFrames);
         m_Source = Create("Radio")->AddComponent<ScriptSource>();
         ASSERT_TRUE(m_Source) << testing::PrintToString(Reports());
         m_Native = NativeOf<::AudioSource>(m_Source.Get());
@@ -70,6 +74,9 @@ protected:
         AudioSettings::OnAudioConfigurationChanged = nullptr;
         for (::Object* clip : m_Clips)
             DestroySingleObject(clip);
+        if (m_Source)
+            MoxelEngine::Object::DestroyImmediate(m_Source);
+        m_Sounds.reset();
         if (m_Manager != nullptr)
             DestroySingleObject(m_Manager);
         SetManagerPtrInContext(AudioManager::kManagerContextSlot, nullptr);
@@ -82,6 +89,17 @@ protected:
         return ostrac::CastTo<ScriptClip>(GetScriptingWrapper(clip));
     }
 
+    // A playable clip as the scripts see it.
+    Ref<ScriptClip> PlayableClip() { return ostrac::CastTo<ScriptClip>(GetScriptingWrapper(&m_Sounds->Make())); }
+    // One frame of the audio manager.
+    void Frame(double seconds)
+    {
+        m_Clock.Advance(seconds);
+        GetAudioManager().Update();
+    }
+
+    static constexpr int kClipFrames = 48000;
+    std::unique_ptr<AudioTestClips> m_Sounds;
     Ref<ScriptSource> m_Source;
     ::AudioSource* m_Native = nullptr;
     std::vector<::Object*> m_Clips;
@@ -89,10 +107,11 @@ protected:
     AudioManager* m_Manager = nullptr;
 };
 
+// A volume that is no number takes the default rather than silencing the source.
 TEST_F(AudioScripts, VolumeIsClampedToTheUnitRange)
 {
     const std::pair<float, float> cases[] = {
-        {0.5f, 0.5f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {1.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {0.5f, 0.5f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {1.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 1.0f},
     };
     for (const auto& [given, stored] : cases)
     {
@@ -101,6 +120,8 @@ TEST_F(AudioScripts, VolumeIsClampedToTheUnitRange)
     }
 }
 
+// The script path refuses pitches that are no finite number before the
+// source's own checks run (which would warn in their own words).
 TEST_F(AudioScripts, PitchesThatAreNotFiniteAreIgnoredWithAWarning)
 {
     const std::pair<float, const char*> cases[] = {
@@ -115,31 +136,49 @@ TEST_F(AudioScripts, PitchesThatAreNotFiniteAreIgnoredWithAWarning)
         m_Source->set_pitch(pitch);
         EXPECT_EQ(1.5f, m_Native->GetPitch()) << pitch;
         EXPECT_TRUE(Reported(message, m_Native->GetInstanceID())) << pitch;
+        EXPECT_EQ(1u, Reports().size()) << "the source's own check is not reached";
     }
 }
 
 TEST_F(AudioScripts, PlayWithoutADelayAndWithZeroAreAlike)
 {
+    m_Source->set_clip(PlayableClip().Get());
     for (const auto& play : {std::function<void()>([&] { m_Source->Play(); }), std::function<void()>([&] { m_Source->Play(0); })})
     {
         m_Source->Stop();
         play();
         EXPECT_TRUE(m_Native->IsPlaying());
-        EXPECT_EQ(0.0, m_Native->GetPlayDelay());
+        EXPECT_EQ(0.0, m_Native->GetScheduledTime());
     }
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(AudioScripts, ADelayedPlayWarnsAndStartsAfterTheDelayInSamples)
 {
+    m_Source->set_clip(PlayableClip().Get());
     m_Source->Play(22050);
     EXPECT_TRUE(Reported(kDelayedPlay, m_Native->GetInstanceID()));
     EXPECT_TRUE(m_Native->IsPlaying());
-    EXPECT_EQ(0.5, m_Native->GetPlayDelay());
+    EXPECT_EQ(-0.5, m_Native->GetScheduledTime()) << "a delay from now, in seconds";
+
+    // A second's delay starts one second of the output rate after the update that takes it.
+    m_Log.Clear();
+    m_Source->Play(44100);
+    EXPECT_EQ(1u, Reports().size());
+    Frame(0.01);
+    const uint64_t clockAtUpdate = GetAudioManager().GetDSPClock();
+    ASSERT_TRUE(m_Native->IsStartedBySchedule());
+    EXPECT_NEAR(static_cast<double>(clockAtUpdate + static_cast<uint64_t>(m_Sounds->Rate())),
+                static_cast<double>(m_Native->GetScheduledStartTick()), 1024.0)
+        << "the clock read at the update's start is at most one block behind";
+    unsigned int high = 0, low = 0;
+    m_Native->GetMainChannel()->getDelay(FMOD_DELAYTYPE_DSPCLOCK_START, &high, &low);
+    EXPECT_EQ(m_Native->GetScheduledStartTick(), (static_cast<uint64_t>(high) << 32) | low);
 }
 
 TEST_F(AudioScripts, ADisabledSourceDoesNotPlay)
 {
+    m_Source->set_clip(PlayableClip().Get());
     m_Source->set_enabled(false);
     m_Source->Play();
     EXPECT_FALSE(m_Native->IsPlaying());
@@ -148,6 +187,7 @@ TEST_F(AudioScripts, ADisabledSourceDoesNotPlay)
 
 TEST_F(AudioScripts, PauseStopAndLoop)
 {
+    m_Source->set_clip(PlayableClip().Get());
     m_Source->set_loop(true);
     EXPECT_TRUE(m_Native->GetLoop());
     m_Source->Play();
@@ -163,12 +203,16 @@ TEST_F(AudioScripts, PauseStopAndLoop)
 
 TEST_F(AudioScripts, TheClipIsStoredAndOneShotsNeedOne)
 {
-    Ref<ScriptClip> clip = MakeClip();
+    EXPECT_EQ(nullptr, m_Source->clip().Get());
+    Ref<ScriptClip> clip = PlayableClip();
     ASSERT_TRUE(clip);
     m_Source->set_clip(clip.Get());
     EXPECT_EQ(clip.Get(), m_Source->clip().Get());
+    m_Source->Play();
+    ASSERT_TRUE(m_Native->IsPlaying());
     m_Source->set_clip(nullptr);
     EXPECT_EQ(nullptr, m_Source->clip().Get());
+    EXPECT_FALSE(m_Native->IsPlaying()) << "a new clip stops the old one";
 
     m_Source->PlayOneShot(clip.Get(), 0.5f);
     m_Source->PlayOneShot(nullptr, 1.0f);
@@ -176,17 +220,23 @@ TEST_F(AudioScripts, TheClipIsStoredAndOneShotsNeedOne)
     DestroySingleObject(m_Clips.back());
     m_Clips.pop_back();
     m_Source->PlayOneShot(gone.Get(), 1.0f);
-    ASSERT_EQ(1u, m_Native->GetOneShots().size());
-    EXPECT_EQ(clip->GetInstanceID(), m_Native->GetOneShots()[0].clipInstanceID);
-    EXPECT_EQ(0.5f, m_Native->GetOneShots()[0].volumeScale);
+    ASSERT_EQ(1u, m_Native->CountOneShots());
+    SoundChannelInstance* played = m_Native->GetOneShots().front().GetOwner()->channel.Get();
+    ASSERT_NE(nullptr, played);
+    EXPECT_EQ(0.5f, played->m_OneShotVolumeScale);
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(AudioScripts, ADestroyedSourceRaisesTheNullReference)
 {
+    Ref<ScriptClip> clip = PlayableClip();
     MoxelEngine::Object::DestroyImmediate(m_Source);
     EXPECT_EQ(kNullReference, RaisedBy([&] { m_Source->Play(); }));
     EXPECT_EQ(kNullReference, RaisedBy([&] { m_Source->volume(); }));
+    EXPECT_EQ(kNullReference, RaisedBy([&] { m_Source->PlayOneShot(clip.Get(), 1.0f); }));
+    // The clip is tested first: without one nothing is raised.
+    EXPECT_EQ(RaisedException{}, RaisedBy([&] { m_Source->PlayOneShot(nullptr, 1.0f); }));
+    m_Source = nullptr;
 }
 
 TEST_F(AudioScripts, TheListenerSetsTheListenerVolumeAndPause)
@@ -266,5 +316,34 @@ TEST_F(AudioScripts, TheClipHooksCallTheirCallbacksWhenSet)
     RequestSamples(*clip, samples);
     EXPECT_EQ(0.5f, samples[0]);
     EXPECT_TRUE(Reports().empty());
+}
+// The twelve calls under their managed lookup names: each finds its binding
+// through the full name, and is registered under the name before "(".
+TEST_F(AudioScripts, EveryAudioCallResolvesByItsFullNameThenItsBareName)
+{
+    namespace Listener = MoxelEngine::Calls::AudioListener;
+    namespace Source = MoxelEngine::Calls::AudioSource;
+    const std::pair<const ostrac::DeclaredCallBase*, const char*> calls[] = {
+        {&Listener::set_volume, "MoxelEngine.AudioListener::set_volume(System.Single)"},
+        {&Listener::set_pause, "MoxelEngine.AudioListener::set_pause(System.Boolean)"},
+        {&Source::get_volume, "MoxelEngine.AudioSource::get_volume()"},
+        {&Source::set_volume, "MoxelEngine.AudioSource::set_volume(System.Single)"},
+        {&Source::set_pitch, "MoxelEngine.AudioSource::set_pitch(System.Single)"},
+        {&Source::get_clip, "MoxelEngine.AudioSource::get_clip()"},
+        {&Source::set_clip, "MoxelEngine.AudioSource::set_clip(MoxelEngine.AudioClip)"},
+        {&Source::Play, "MoxelEngine.AudioSource::Play(System.UInt64)"},
+        {&Source::Stop, "MoxelEngine.AudioSource::Stop()"},
+        {&Source::INTERNAL_CALL_Pause, "MoxelEngine.AudioSource::INTERNAL_CALL_Pause(MoxelEngine.AudioSource)"},
+        {&Source::PlayOneShot, "MoxelEngine.AudioSource::PlayOneShot(MoxelEngine.AudioClip,System.Single)"},
+        {&Source::set_loop, "MoxelEngine.AudioSource::set_loop(System.Boolean)"},
+    };
+    for (const auto& [call, fullName] : calls)
+    {
+        EXPECT_STREQ(fullName, call->FullName());
+        EXPECT_TRUE(call->FindsBinding()) << fullName;
+        const std::string bare(call->BareName());
+        EXPECT_EQ(std::string(fullName).substr(0, std::string(fullName).find('(')), bare);
+        EXPECT_TRUE(ostrac::IsInternalCallRegistered(bare.c_str())) << bare;
+    }
 }
 }  // namespace

@@ -28,6 +28,7 @@
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
@@ -148,6 +149,15 @@ uint64_t PlayOnce(AudioClip& clip)
     return start;
 }
 
+// The first scene's music plays on awake; each clip here is to be heard alone.
+void StopTheScenesSources()
+{
+    ObjectPointerList sources;
+    Object::FindAllDerivedObjects(AudioSource::kClassID, &sources, false);
+    for (Object* source : sources)
+        static_cast<AudioSource*>(source)->Stop(true);
+}
+
 // The kit opens files inside the application's data folder only: the
 // built files move into the "Data" folder of a bundle, as the shell has
 // them, which the scenario makes the application's.
@@ -178,6 +188,7 @@ TEST_F(SoundsHeard, EveryClipOfTheBuiltDataIsHeardAsItsSourceDecodedDirectly)
         ConfigureShellAudio(false);
         ASSERT_TRUE(StartEngine(folder));
         ASSERT_NE(nullptr, GetAudioManager().GetFMODSystem());
+        StopTheScenesSources();
         std::FILE* out = std::fopen(starts.c_str(), "w");
         ASSERT_NE(nullptr, out);
         for (const HeardClip& heard : kClips)

@@ -1,0 +1,176 @@
+// The audio source in space: the choice of the per-frame or fixed-step
+// update, the velocity of an update, the push of position, velocity and
+// cone orientation to every channel, the distance-driven pan level, reverb
+// send and spread, and the distance attenuation the kit asks for.
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/AudioKit/Channel.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioPlayerQueries.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/AudioSpace.h"
+#include "Runtime/Audio/sound/SoundUserData.h"
+#include "Runtime/Numerics/EulerAngles.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+
+namespace
+{
+constexpr float kMinimumRolloffDistance = 0.000001f;
+
+// A curve of one key gives that key's value; any other is evaluated at t
+// clamped to its key range; 0 for a value that is no finite number.
+float CurveLookup(AnimationCurve& curve, float t)
+{
+    if (curve.GetKeyCount() == 1)
+        return curve.GetKey(0).value;
+    if (curve.GetKeyCount() == 0)
+        return 0.0f;
+    const auto [first, last] = curve.GetRange();
+    const float value = curve.Evaluate(std::clamp(std::isnan(t) ? first : t, first, last));
+    // Keys read from a file may hold slopes that no number survives.
+    return std::isfinite(value) ? value : 0.0f;
+}
+}  // namespace
+
+void AudioSource::ChooseVelocityUpdateMode()
+{
+    if (m_VelocityUpdateMode != 0 || GetGameObjectPtr() == nullptr)
+        return;
+    if (AudioManager* manager = GetAudioManagerPtr())
+        m_VelocityUpdateMode = manager->GetAutomaticUpdateMode(GetGameObject());
+}
+
+void AudioSource::Update()
+{
+    ChooseVelocityUpdateMode();
+    if (m_VelocityUpdateMode == AudioManager::kVelocityUpdateDynamic)
+        Update3D();
+}
+
+void AudioSource::FixedUpdate()
+{
+    ChooseVelocityUpdateMode();
+    if (m_VelocityUpdateMode == AudioManager::kVelocityUpdateFixed)
+        Update3D();
+}
+
+Vector3f AudioSource::ComputeVelocity(const Vector3f& position)
+{
+    if (Object* body = FindRigidbodyInHierarchy(GetGameObject()))
+        return RigidbodyPointVelocity(*body, position);
+    return VelocityFromMove(position, m_LastPosition, AudioFrameDeltaTime());
+}
+
+void AudioSource::Update3D()
+{
+    if (!IsAddedToManager() || GetGameObjectPtr() == nullptr)
+        return;
+    Transform* transform = GetGameObject().QueryTransform();
+    if (transform == nullptr)
+        return;
+    const Vector3f position = transform->GetPosition();
+    m_UpdateVelocity = ComputeVelocity(position);
+    // One placement for every channel of the source: they share its position and curves.
+    Placement placement;
+    ComputePlacement(*transform, position, placement);
+    for (auto* node = m_OneShots.begin(); node != m_OneShots.end();)
+    {
+        auto* next = node->GetNext();
+        if (SoundChannelInstance* channel = node->GetOwner()->channel.Get())
+            ApplyPlacement(*channel, placement);
+        node = next;
+    }
+    if (SoundChannelInstance* main = m_Channel.Get())
+        ApplyPlacement(*main, placement);
+    m_LastPosition = position;
+}
+
+void AudioSource::ComputePlacement(const Transform& transform, const Vector3f& position, Placement& placement)
+{
+    placement.position = ToKitVector(position);
+    placement.velocity = ToKitVector(m_UpdateVelocity);
+    placement.orientation = ToKitVector(UnitOrZero(QuaternionToEuler(transform.GetRotation())));
+    AudioManager* manager = GetAudioManagerPtr();
+    AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
+    placement.heard = listener != nullptr;
+    if (!placement.heard)
+        return;
+    const float normalized = Magnitude(position - listener->GetLastPosition()) / MaxDistance;
+    placement.panLevel = CurveLookup(panLevelCustomCurve, normalized);
+    const float mix = BypassReverbZones ? 0.0f : CurveLookup(reverbZoneMixCustomCurve, normalized);
+    placement.room = ReverbRoomLevel(mix);
+    placement.spreads = GetClip() != nullptr;
+    if (placement.spreads)
+        placement.spread =
+            std::clamp(CurveLookup(spreadCustomCurve, normalized) * kAudioFullCircle, 0.0f, kAudioFullCircle);
+}
+
+bool AudioSource::ApplyPlacement(SoundChannelInstance& channel, Placement& placement)
+{
+    bool playing = false;
+    if (channel.isPlaying(&playing) == FMOD_ERR_INVALID_HANDLE)
+        return false;
+    channel.set3DConeOrientation(&placement.orientation);
+    channel.set3DAttributes(&placement.position, &placement.velocity);
+    if (!placement.heard)
+        return true;
+    channel.set3DPanLevel(placement.panLevel);
+    FMOD_REVERB_CHANNELPROPERTIES properties{};
+    channel.getReverbProperties(&properties);
+    properties.Room = placement.room;
+    channel.setReverbProperties(&properties);
+    if (placement.spreads)
+        channel.set3DSpread(placement.spread);
+    return true;
+}
+
+bool AudioSource::UpdateChannel3D(SoundChannelInstance& channel)
+{
+    Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().QueryTransform() : nullptr;
+    if (transform == nullptr)
+        return false;
+    Placement placement;
+    ComputePlacement(*transform, transform->GetPosition(), placement);
+    return ApplyPlacement(channel, placement);
+}
+
+float AudioSource::ComputeRolloff(float distance)
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    const float scale = manager != nullptr ? manager->GetRolloffScale() : AudioManager::kDefaultRolloffScale;
+    float gain = 1.0f;
+    switch (rolloffMode)
+    {
+    case kRolloffLogarithmic:
+        if (MinDistance < distance && scale != 1.0f)
+            distance = MinDistance + scale * (distance - MinDistance);
+        gain = MinDistance / std::max(distance, kMinimumRolloffDistance);
+        break;
+    case kRolloffLinear:
+        gain = MaxDistance - MinDistance <= 0.0f ? 1.0f : (MaxDistance - distance) / (MaxDistance - MinDistance);
+        break;
+    case kRolloffCustom:
+        gain = MaxDistance <= 0.0f ? 1.0f : rolloffCustomCurve.Evaluate(distance / MaxDistance);
+        break;
+    default:
+        break;
+    }
+    // Written so that a gain that is no number gives silence.
+    return gain > 0.0f ? std::min(gain, 1.0f) : 0.0f;
+}
+
+float AudioSource::RolloffCallback(void* channel, float distance)
+{
+    void* userData = nullptr;
+    if (channel == nullptr || static_cast<FMOD::Channel*>(channel)->getUserData(&userData) != FMOD_OK ||
+        userData == nullptr)
+        return 1.0f;
+    SoundChannelInstance* instance = SoundUserDataGeneric::OwnerOf<SoundChannelInstance>(userData);
+    if (instance == nullptr || instance->m_OwnerSource == nullptr)
+        return 1.0f;
+    return instance->m_OwnerSource->ComputeRolloff(distance);
+}
