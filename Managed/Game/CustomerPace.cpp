@@ -1,5 +1,7 @@
 #include "Managed/Game/CustomerPace.h"
 
+#include <iterator>
+
 #include "Managed/Engine/Animation.h"
 
 namespace bookstore
@@ -8,26 +10,26 @@ namespace
 {
 constexpr float kWalkSeconds = 2.0f;
 constexpr float kFadeSeconds = 0.3f;
-// The frames after which the left leg's pose is logged.
-constexpr int32_t kPoseFrames[] = {15, 45};
+// The walk times after which the left leg's pose is logged; both come before
+// the fade, so the pose is the walk's alone whatever the frame rate.
+constexpr float kPoseTimes[] = {0.25f, 1.2f};
 }  // namespace
 
 void CustomerPace::LateUpdate()
 {
-    ++m_Frame;
     const Ref<Animation> animation = GetComponent<Animation>();
     if (!animation)
         return;
-    for (int32_t frame : kPoseFrames)
+    const Ref<AnimationState> walk = animation->get_Item(String::Create("WalkCycle"));
+    const int32_t poseCount = static_cast<int32_t>(std::size(kPoseTimes));
+    if (!m_Waiting && walk && m_PosesLogged < poseCount && walk->time() >= kPoseTimes[m_PosesLogged])
     {
-        if (frame != m_Frame)
-            continue;
-        const Ref<Transform> leg = transform()->Find(String::Create("Hips/LeftLeg"));
-        const Ref<AnimationState> walk = animation->get_Item(String::Create("WalkCycle"));
-        if (!leg || !walk)
-            continue;
-        const Quaternion pose = leg->localRotation();
-        Debug::Log("Walk pose at {}: {} {} {} {}", walk->time(), pose.x, pose.y, pose.z, pose.w);
+        ++m_PosesLogged;
+        if (const Ref<Transform> leg = transform()->Find(String::Create("Hips/LeftLeg")))
+        {
+            const Quaternion pose = leg->localRotation();
+            Debug::Log("Walk pose at {}: {} {} {} {}", walk->time(), pose.x, pose.y, pose.z, pose.w);
+        }
     }
     if (!m_Waiting && Time::time() >= kWalkSeconds)
     {

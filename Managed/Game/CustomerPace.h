@@ -1,8 +1,8 @@
 // CustomerPace: the entrance customer's pace. The customer walks (its
 // Animation's default clip) and, two seconds in, cross-fades to waiting;
-// each footstep of the walk is logged with its time in the clip, and after
-// the frames it lists the left leg's pose is logged with the walk's time, so
-// a run shows what the clip drove.
+// each footstep of the walk is logged with its time in the clip, and at the
+// first frame past each of two walk times the left leg's pose is logged with
+// the walk's time, so a run shows what the clip drove before the fade.
 #pragma once
 
 #include "Managed/Game/GameScript.h"
@@ -18,6 +18,7 @@ public:
 
 private:
     bool m_Waiting = false;
-    int32_t m_Frame = 0;
+    // The walk times whose pose has been logged.
+    int32_t m_PosesLogged = 0;
 };
 }  // namespace bookstore

@@ -18,7 +18,8 @@ void DoorSensor::OnTriggerExit(Collider* other)
 
 void DoorSensor::PlayDoor(const char* clip)
 {
-    const Ref<Transform> door = transform()->parent();
+    const Ref<Transform> entrance = transform()->parent();
+    const Ref<Transform> door = entrance ? entrance->Find(String::Create("Door")) : Ref<Transform>();
     if (!door)
         return;
     if (const Ref<Animation> animation = door->GetComponent<Animation>())

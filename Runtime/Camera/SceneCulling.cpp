@@ -145,6 +145,10 @@ void ScheduleSceneCullingJobs(JobFence& occlusionFence, JobFenceList& listFences
                               const SceneCullingParameters& parameters, CullResults& results)
 {
     results.visibleIndices.useOcclusionCulling = false;
+    // Counts start at 0 before any job runs: the occlusion query's combine
+    // step may write the static list's count before the lists are set up.
+    for (int list = 0; list < kRendererListCount; ++list)
+        results.visibleIndices.visibleCount[list] = 0;
     ScheduleOcclusionQueryJobs(occlusionFence, parameters, results);
     const bool occlusionQueried = results.visibleIndices.useOcclusionCulling;
     listFences.Begin(kRendererListCount);
@@ -157,7 +161,6 @@ void ScheduleSceneCullingJobs(JobFence& occlusionFence, JobFenceList& listFences
         culling.list = parameters.renderers.lists[list];
         culling.output = results.visibleIndices.visible[list];
         culling.outputCount = &results.visibleIndices.visibleCount[list];
-        *culling.outputCount = 0;
         if (culling.list.count == 0)
             continue;
         // The occlusion query fills the static list; should it fail, one block culls the list by its planes.

@@ -73,7 +73,7 @@ TEST(LegacyAnimationProcess, TheCustomerWalksAsItsClipSaysAndStepsAtItsEvents)
     AnimationCurveQuaternion leg = ContentRotationCurve("WalkCycle", "Hips/LeftLeg");
     ASSERT_GT(leg.GetKeyCount(), 1);
     const float loopLength = leg.GetRange().second - leg.GetRange().first;
-    const std::regex pose("Walk pose at ([-0-9.e]+): ([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+)");
+    const std::regex pose("Walk pose at ([-0-9.eE]+): ([-0-9.eE]+) ([-0-9.eE]+) ([-0-9.eE]+) ([-0-9.eE]+)");
     int poses = 0;
     for (std::sregex_iterator it(output.begin(), output.end(), pose), end; it != end; ++it, ++poses)
     {

@@ -860,11 +860,14 @@ TEST_F(ShellProcess, TheDisplayCaseGlassShowsTheBookSpinesItsProbeRenders)
         uint8_t expected[3];
     };
     // Without the probe's render the glass is a dim grey-green, alike in
-    // every place; the spines give it red and green bands.
+    // every place; the spines give it red, blue and green bands. The probe's
+    // faces are drawn with their depth buffer, so each of its texels holds
+    // the nearest surface in its direction.
     const Spot spots[] = {
-        {"the red spine in the glass", 190, 390, {79, 8, 6}},
+        {"the red spine in the glass", 140, 380, {78, 10, 8}},
+        {"the blue spine in the glass", 213, 390, {12, 13, 36}},
         {"the green spine in the glass", 330, 390, {12, 37, 10}},
-        {"the polished top beside the glass", 380, 412, {255, 230, 153}},
+        {"the polished top beside the glass", 380, 412, {98, 37, 12}},
     };
     constexpr int kReflectionTolerance = 20;
     for (const Spot& spot : spots)
