@@ -135,34 +135,16 @@ void BM_HingeChainFixedStep(benchmark::State& state)
 }
 BENCHMARK(BM_HingeChainFixedStep)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-template <class AfterStep> void StepBulletChains(benchmark::State& state, AfterStep afterStep)
-{
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        auto chain = std::make_unique<BulletChain>();
-        state.ResumeTiming();
-        for (int step = 0; step < kSteps; ++step)
-        {
-            chain->world.stepSimulation(kFixedDelta, 0);
-            afterStep(*chain);
-        }
-        state.PauseTiming();
-        chain.reset();
-        state.ResumeTiming();
-    }
-}
-
 void BM_BulletHingeChain(benchmark::State& state)
 {
-    StepBulletChains(state, [](BulletChain&) {});
+    StepFreshBulletWorlds<BulletChain>(state, kSteps, kFixedDelta, [](BulletChain&) {});
 }
 BENCHMARK(BM_BulletHingeChain)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_BulletHingeChainReadImpulsesFloor(benchmark::State& state)
 {
     std::vector<float> impulses(kLinks);
-    StepBulletChains(state, [&impulses](BulletChain& chain) {
+    StepFreshBulletWorlds<BulletChain>(state, kSteps, kFixedDelta, [&impulses](BulletChain& chain) {
         for (size_t i = 0; i < chain.hinges.size(); ++i)
             impulses[i] = chain.hinges[i]->getAppliedImpulse();
         benchmark::DoNotOptimize(impulses.data());

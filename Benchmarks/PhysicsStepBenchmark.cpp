@@ -123,35 +123,16 @@ void BM_ManagerFixedStep(benchmark::State& state)
 }
 BENCHMARK(BM_ManagerFixedStep)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// Fresh Bullet worlds, each stepped kSteps times with afterStep run after every step.
-template <class AfterStep> void StepBulletWorlds(benchmark::State& state, AfterStep afterStep)
-{
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        auto world = std::make_unique<BulletWorld>();
-        state.ResumeTiming();
-        for (int step = 0; step < kSteps; ++step)
-        {
-            world->world.stepSimulation(kFixedDelta, 0);
-            afterStep(*world);
-        }
-        state.PauseTiming();
-        world.reset();
-        state.ResumeTiming();
-    }
-}
-
 void BM_BulletStepSimulation(benchmark::State& state)
 {
-    StepBulletWorlds(state, [](BulletWorld&) {});
+    StepFreshBulletWorlds<BulletWorld>(state, kSteps, kFixedDelta, [](BulletWorld&) {});
 }
 BENCHMARK(BM_BulletStepSimulation)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_BulletStepReadAndWalkFloor(benchmark::State& state)
 {
     std::vector<float> poses(static_cast<size_t>(kColumns * kRows) * 7);
-    StepBulletWorlds(state, [&poses](BulletWorld& world) {
+    StepFreshBulletWorlds<BulletWorld>(state, kSteps, kFixedDelta, [&poses](BulletWorld& world) {
         size_t written = 0;
         for (const auto& body : world.boxes)
         {
