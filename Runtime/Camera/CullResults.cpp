@@ -157,8 +157,12 @@ void CullResults::SyncFences()
     SyncJobFence(combineFence);
     SyncJobFence(shadowFence);
     SyncJobFence(perObjectLightsFence);
+    SyncJobFence(shadowReceiverFence);
     for (ShadowEntry& entry : shadowEntries)
+    {
+        SyncJobFence(entry.casterVolumeFence);
         SyncJobFence(entry.fence);
+    }
 }
 
 void CullScene(const SceneCullingParameters& parameters, CullResults& results)

@@ -92,6 +92,8 @@ struct ShadowEntry
     // The light's occlusion query buffer when the camera culls with
     // occlusion data; released with the results.
     UmbraQueryBuffer* occlusionQueryBuffer = nullptr;
+    // The job that fills the query buffer; the caster jobs wait for it.
+    JobFence casterVolumeFence;
 };
 
 // One light of a node's per-object list: its index in the visible-light
@@ -216,6 +218,11 @@ public:
     DynamicArray<int> shadowCasterWork[2] = {DynamicArray<int>{kMemTempJobAllocId},
                                              DynamicArray<int>{kMemTempJobAllocId}};
     DynamicArray<ShadowEntry> shadowEntries{kMemTempJobAllocId};
+    // With occlusion culling: the minimum and maximum corners of every
+    // visible node of renderer lists 1 to 4, which the caster volumes of the
+    // shadowed lights cover; a job fills them once per cull.
+    std::vector<Vector3f> shadowReceiverCorners;
+    JobFence shadowReceiverFence;
 
     SceneCullingParameters parameters;
     ShadowCullInfo shadowCullInfo;

@@ -9,6 +9,9 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Geometry/PlaneBounds.h"
+#include "Runtime/Interfaces/IUmbra.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Threading/JobFenceList.h"
 #include "Runtime/Threading/JobScheduling.h"
@@ -98,11 +101,22 @@ enum CasterFilter : int
     kCasterFilterNone,
 };
 
+// The occlusion kit's part in a visible light's caster culling: the light's
+// query buffer, which its caster-volume job fills before the block jobs run.
+struct CasterOcclusion
+{
+    IUmbra* umbra = nullptr;
+    const OcclusionKit::Tome* data = nullptr;
+    const UmbraQueryBuffer* queryBuffer = nullptr;
+};
+
 struct CasterCullJobData
 {
     SceneCullingParameters parameters;
     ShadowCasterQuery query;
     CasterFilter filter = kCasterFilterDirectional;
+    CasterOcclusion occlusion;
+    int listIndex = 0;
     RendererCullList list;
     int* output = nullptr;
     int* outputCount = nullptr;
@@ -110,13 +124,25 @@ struct CasterCullJobData
     int survivors[kMaxJobBlockRanges] = {};
 };
 
-void CullCasterBlock(void* userData, unsigned block)
+void CullCasterBlock(void* userData, unsigned blockIndex)
 {
     auto& data = *static_cast<CasterCullJobData*>(userData);
-    const int first = static_cast<int>(data.blocks[block].startIndex);
-    const int end = first + static_cast<int>(data.blocks[block].rangeSize);
+    const int first = static_cast<int>(data.blocks[blockIndex].startIndex);
+    const int end = first + static_cast<int>(data.blocks[blockIndex].rangeSize);
     int* kept = data.output + first;
-    int count = SelectNodesInFrustumRange(kept, data.parameters, data.list.bounds, first, end);
+    int count = 0;
+    if (data.occlusion.umbra != nullptr)
+    {
+        ShadowCasterOcclusionBlock block;
+        block.nodeList = data.listIndex;
+        block.boxes = data.list.bounds;
+        block.queryBuffer = data.occlusion.queryBuffer;
+        block.data = data.occlusion.data;
+        block.output = kept;
+        count = data.occlusion.umbra->CullShadowCasters(block, data.blocks[blockIndex], kMemTempJobAllocId);
+    }
+    else
+        count = SelectNodesInFrustumRange(kept, data.parameters, data.list.bounds, first, end);
     count = FilterNodesByLayerAndDistance(data.parameters, data.list.nodes, data.list.bounds, kept, count);
     switch (data.filter)
     {
@@ -134,7 +160,7 @@ void CullCasterBlock(void* userData, unsigned block)
     }
     if (data.parameters.blockCallback != nullptr)
         count = data.parameters.blockCallback(data.parameters.blockCallbackData, data.list, kept, count);
-    data.survivors[block] = count;
+    data.survivors[blockIndex] = count;
 }
 
 void CombineCasterBlocks(void* userData)
@@ -151,6 +177,43 @@ void CombineCasterBlocks(void* userData)
     *data->outputCount = total;
 }
 
+// The corners of the visible nodes of renderer lists 1 to 4: the receivers
+// whose shadow casters the kit's caster volumes cover.
+void GatherShadowReceiverCorners(void* userData)
+{
+    CullResults& results = *static_cast<CullResults*>(userData);
+    std::vector<Vector3f>& corners = results.shadowReceiverCorners;
+    corners.clear();
+    for (int list = kRendererListStatic + 1; list < kRendererListCount; ++list)
+    {
+        const AABB* bounds = results.parameters.renderers.lists[list].bounds;
+        const int* visible = results.visibleIndices.visible[list];
+        for (int k = 0; k < results.visibleIndices.visibleCount[list]; ++k)
+        {
+            const AABB& box = bounds[visible[k]];
+            corners.push_back(box.center - box.extents);
+            corners.push_back(box.center + box.extents);
+        }
+    }
+}
+
+struct CasterVolumeJobData
+{
+    IUmbra* umbra = nullptr;
+    UmbraQueryBuffer* queryBuffer = nullptr;
+    const CullResults* results = nullptr;
+    Vector3f lightDirection;
+};
+
+void QueryCasterVolume(void* userData)
+{
+    std::unique_ptr<CasterVolumeJobData> data(static_cast<CasterVolumeJobData*>(userData));
+    const CullResults& results = *data->results;
+    const std::vector<Vector3f>& corners = results.shadowReceiverCorners;
+    data->umbra->QueryShadowCasterVolume(data->queryBuffer, results.occlusion.GetSharedVisibility(), results.parameters,
+                                         data->lightDirection, corners.data(), static_cast<int>(corners.size() / 2));
+}
+
 // Whether the light's shadows leave lightmapped renderers to the baked
 // shadows of its lightmaps.
 bool ExcludesLightmappedCasters(const Light& light, const SceneCullingParameters& parameters)
@@ -161,11 +224,24 @@ bool ExcludesLightmappedCasters(const Light& light, const SceneCullingParameters
            light.GetLightmappingMode() == kLightmappingBakedOnly && parameters.renderingPath == kRenderPathForwardValue;
 }
 
-void ScheduleShadowEntryCulling(ShadowEntry& entry, CullResults& results, bool visibleLight)
+void ScheduleShadowEntryCulling(ShadowEntry& entry, CullResults& results, bool visibleLight, IUmbra* umbra)
 {
+    MOXEL_ASSERT(umbra == nullptr || visibleLight);
     PrepareShadowedLightCulling(entry, results);
     const VisibleLight& visible = results.lights.lights[static_cast<size_t>(entry.lightIndex)];
     const Light& light = *visible.light;
+    CasterOcclusion occlusion;
+    if (umbra != nullptr)
+    {
+        entry.occlusionQueryBuffer = umbra->CreateQueryBuffer();
+        auto volume = std::make_unique<CasterVolumeJobData>();
+        volume->umbra = umbra;
+        volume->queryBuffer = entry.occlusionQueryBuffer;
+        volume->results = &results;
+        volume->lightDirection = light.GetWorldForward();
+        ScheduleJobDepends(entry.casterVolumeFence, &QueryCasterVolume, volume.release(), results.shadowReceiverFence);
+        occlusion = CasterOcclusion{umbra, results.parameters.occlusionData, entry.occlusionQueryBuffer};
+    }
     ShadowCasterQuery query;
     query.camera = &results.shadowCullInfo;
     query.excludeLightmapped = ExcludesLightmappedCasters(light, results.parameters);
@@ -205,11 +281,14 @@ void ScheduleShadowEntryCulling(ShadowEntry& entry, CullResults& results, bool v
         data->parameters.cullingMask = query.layerMask;
         data->query = query;
         data->filter = filter;
+        data->occlusion = occlusion;
+        data->listIndex = list;
         data->list = nodes;
         data->output = entry.casters[list].data();
         data->outputCount = &entry.casterCount[list];
         const int blockCount = BuildJobBlockRanges(data->blocks, nodes.count, kMinimumNodesPerCasterJob);
-        fences.AddJobForEach(&CullCasterBlock, data.release(), blockCount, JobFence(), &CombineCasterBlocks);
+        fences.AddJobForEach(&CullCasterBlock, data.release(), blockCount, entry.casterVolumeFence,
+                             &CombineCasterBlocks);
     }
     fences.End();
     entry.fence = fences.GetFence();
@@ -389,8 +468,17 @@ void CullShadowCastersWithOcclusion(int count, const SceneCullingParameters& par
     MOXEL_ASSERT(count >= 0 && count <= static_cast<int>(results.shadowEntries.size()));
     if (parameters.renderingPath == 0)
         return;
+    // With the camera's occlusion query, the kit keeps the casters whose
+    // shadows can reach what the camera sees.
+    IUmbra* umbra = GetIUmbra();
+    if (umbra == nullptr || !results.visibleIndices.useOcclusionCulling || parameters.occlusionData == nullptr ||
+        results.occlusion.GetSharedVisibility() == nullptr || count == 0)
+        umbra = nullptr;
+    else
+        ScheduleJobDepends(results.shadowReceiverFence, &GatherShadowReceiverCorners, &results,
+                           results.listFences.GetFence());
     for (int index = 0; index < count; ++index)
-        ScheduleShadowEntryCulling(results.shadowEntries[static_cast<size_t>(index)], results, true);
+        ScheduleShadowEntryCulling(results.shadowEntries[static_cast<size_t>(index)], results, true, umbra);
 }
 
 void CullShadowCastersOffscreen(int first, int end, const SceneCullingParameters& parameters, CullResults& results)
@@ -399,5 +487,5 @@ void CullShadowCastersOffscreen(int first, int end, const SceneCullingParameters
     if (parameters.renderingPath == 0)
         return;
     for (int index = first; index < end; ++index)
-        ScheduleShadowEntryCulling(results.shadowEntries[static_cast<size_t>(index)], results, false);
+        ScheduleShadowEntryCulling(results.shadowEntries[static_cast<size_t>(index)], results, false, nullptr);
 }

@@ -80,7 +80,11 @@ void PrepareShadowedLightCulling(ShadowEntry& entry, const CullResults& results)
 // The casters of shadow entries [0, count), those of the lights found
 // before the local lights' visibility (the directional ones). Each entry's
 // jobs cull every non-empty renderer list against the light's planes, then
-// keep the casters; the entry's fence completes with them.
+// keep the casters; the entry's fence completes with them. When the cull
+// runs the camera's occlusion query, the occlusion module gives each light
+// a query buffer (released with the results), fills it with the caster
+// volume over the visible receivers, and picks the candidates in place of
+// the planes.
 void CullShadowCastersWithOcclusion(int count, const SceneCullingParameters& parameters, CullResults& results);
 // The casters of shadow entries [first, end), those of the on-screen local
 // lights: a spot light's also reach into its frustum, a point light's touch

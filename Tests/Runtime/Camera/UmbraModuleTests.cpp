@@ -1,7 +1,7 @@
 // The occlusion-culling module: its registration, loading data with the
 // rebake warning, the portal states and their bad indices, the merge of
-// the query jobs' visibilities, and the light, caster and buffer tests the
-// culling jobs ask of it.
+// the query jobs' visibilities, the light, caster and buffer tests the
+// culling jobs ask of it, and a visible light's caster culling through it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,13 +10,17 @@
 #include "Platform/OcclusionKit/OcclusionData.h"
 #include "Platform/OcclusionKit/OcclusionQueries.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/OcclusionCulling.h"
+#include "Runtime/Camera/ShadowCasterCulling.h"
 #include "Runtime/Camera/UmbraModule.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
 #include "Runtime/Threading/JobBlockRange.h"
 #include "Tests/Platform/OcclusionKit/OcclusionKitFixture.h"
+#include "Tests/Runtime/Camera/SceneTestRenderer.h"
+#include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -297,5 +301,138 @@ TEST_F(UmbraModuleTest, ARendersQueryBuffersAndVisibilitiesGoWithItsCullResults)
     EXPECT_EQ(2, counting.releasedBuffers);
     EXPECT_EQ((std::vector<bool>{true, false}), counting.releasedVisibilities);
     SetIUmbra(m_Umbra);
+}
+}  // namespace
+
+namespace
+{
+// Records what the caster culling of a visible shadowed light asks of it.
+class CasterRecordingModule : public UmbraModule
+{
+public:
+    UmbraQueryBuffer* CreateQueryBuffer() override
+    {
+        ++createdBuffers;
+        return UmbraModule::CreateQueryBuffer();
+    }
+    void ReleaseQueryBuffer(UmbraQueryBuffer* buffer) override
+    {
+        releasedBuffers += buffer != nullptr ? 1 : 0;
+        UmbraModule::ReleaseQueryBuffer(buffer);
+    }
+    void QueryShadowCasterVolume(UmbraQueryBuffer* buffer, const OcclusionKit::Visibility* cameraVisibility,
+                                 const SceneCullingParameters& parameters, const Vector3f& lightDirection,
+                                 const Vector3f* pointPairs, int pairCount) override
+    {
+        volumeCorners.assign(pointPairs, pointPairs + 2 * pairCount);
+        volumeDirections.push_back(lightDirection);
+        UmbraModule::QueryShadowCasterVolume(buffer, cameraVisibility, parameters, lightDirection, pointPairs,
+                                             pairCount);
+    }
+    int CullShadowCasters(const ShadowCasterOcclusionBlock& block, const JobBlockRange& range,
+                          int32_t memoryLabel) override
+    {
+        casterLists.push_back(block.nodeList);
+        return UmbraModule::CullShadowCasters(block, range, memoryLabel);
+    }
+    int createdBuffers = 0;
+    int releasedBuffers = 0;
+    std::vector<Vector3f> volumeCorners;
+    std::vector<Vector3f> volumeDirections;
+    std::vector<int> casterLists;
+};
+
+// A directional light seen through the camera's occlusion query takes its
+// casters from the kit: its query buffer is filled from the visible
+// receivers of the dynamic lists, every non-empty list's blocks go to the
+// kit, and the buffer goes with the results. Without the query the light's
+// planes alone cull its casters.
+TEST_F(UmbraModuleTest, AVisibleShadowedLightCullsItsCastersThroughTheKitWithTheCameraQuery)
+{
+    ScopedJobQueue queue(0);
+    SceneTestRenderer caster;
+    caster.SetCastShadows(1);
+    // The two static objects of the rooms, and two dynamic nodes: one in
+    // the front room, seen, and one above the rooms.
+    const AABB staticBounds[] = {{Vector3f(0, 0.5f, -4.5f), Vector3f(1, 0.5f, 0.5f)},
+                                 {Vector3f(0, 0.5f, 5.5f), Vector3f(1, 0.5f, 0.5f)}};
+    const AABB dynamicBounds[] = {{Vector3f(0, 0.5f, -4.5f), Vector3f(0.25f, 0.25f, 0.25f)},
+                                  {Vector3f(0, 20, 3), Vector3f(0.5f, 0.5f, 0.5f)}};
+    RendererSceneNode nodes[2];
+    for (RendererSceneNode& node : nodes)
+        node.renderer = &caster;
+
+    for (bool withQuery : {true, false})
+    {
+        SCOPED_TRACE(withQuery);
+        CasterRecordingModule recording;
+        SetIUmbra(&recording);
+        Light light(kMemBaseObjectId, kCreateAndRegister);
+        light.Reset();
+        light.SetType(kLightDirectional);
+        {
+            CullResults results;
+            results.parameters.renderers.lists[kRendererListStatic] = {staticBounds, nodes, 2};
+            results.parameters.renderers.lists[kRendererListDynamic] = {dynamicBounds, nodes, 2};
+            results.parameters.renderingPath = 1;
+            results.PrepareVisibleLists(results.parameters.renderers);
+            results.visibleIndices.visible[kRendererListDynamic][0] = 0;
+            results.visibleIndices.visibleCount[kRendererListDynamic] = 1;
+            std::vector<int> sharedObjects(2);
+            if (withQuery)
+            {
+                results.occlusion.visibilities[0] =
+                    recording.CreateVisibility(m_Data, sharedObjects.data(), kMemTempJobAllocId);
+                Query(results.occlusion.visibilities[0], false);
+                results.parameters.occlusionData = m_Data;
+                results.parameters.portalStates = &m_PortalStates;
+                results.visibleIndices.useOcclusionCulling = true;
+            }
+            VisibleLight visible;
+            visible.light = &light;
+            visible.type = kLightDirectional;
+            visible.shadowType = 1;
+            visible.shadowEntry = 0;
+            results.lights.lights.push_back(visible);
+            results.shadowEntries.emplace_back().lightIndex = 0;
+
+            CullShadowCastersWithOcclusion(1, results.parameters, results);
+            ShadowEntry& entry = results.shadowEntries[0];
+            SyncJobFence(entry.fence);
+
+            if (!withQuery)
+            {
+                EXPECT_EQ(0, recording.createdBuffers);
+                EXPECT_EQ(nullptr, entry.occlusionQueryBuffer);
+                EXPECT_TRUE(recording.casterLists.empty());
+                continue;
+            }
+            ASSERT_NE(nullptr, entry.occlusionQueryBuffer);
+            EXPECT_EQ(1, recording.createdBuffers);
+            EXPECT_EQ((std::vector<Vector3f>{dynamicBounds[0].center - dynamicBounds[0].extents,
+                                             dynamicBounds[0].center + dynamicBounds[0].extents}),
+                      recording.volumeCorners);
+            EXPECT_EQ((std::vector<Vector3f>{light.GetWorldForward()}), recording.volumeDirections);
+            EXPECT_EQ((std::vector<int>{kRendererListStatic, kRendererListDynamic}), recording.casterLists);
+            // The kit's own answer over the whole of each list.
+            for (int list : {kRendererListStatic, kRendererListDynamic})
+            {
+                SCOPED_TRACE(list);
+                std::vector<int> expected(2, -1);
+                ShadowCasterOcclusionBlock block;
+                block.nodeList = list;
+                block.boxes = list == kRendererListStatic ? staticBounds : dynamicBounds;
+                block.queryBuffer = entry.occlusionQueryBuffer;
+                block.data = m_Data;
+                block.output = expected.data();
+                expected.resize(static_cast<size_t>(
+                    recording.UmbraModule::CullShadowCasters(block, JobBlockRange{0, 2, 1}, kMemTempJobAllocId)));
+                const std::vector<int>& casters = entry.casters[list];
+                EXPECT_EQ(expected, std::vector<int>(casters.begin(), casters.begin() + entry.casterCount[list]));
+            }
+        }
+        EXPECT_EQ(recording.createdBuffers, recording.releasedBuffers);
+        SetIUmbra(m_Umbra);
+    }
 }
 }  // namespace

@@ -14,7 +14,10 @@
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture.h"
@@ -25,6 +28,7 @@
 namespace
 {
 constexpr int kAwakeFromCode = 4;
+constexpr int kQualitySettingsSlot = 11;
 
 std::string RoomShaderText()
 {
@@ -65,8 +69,16 @@ protected:
     // its first UV set running from 0 at the left to 1 at the right.
     Mesh& AddFacingQuad(const Material& material)
     {
+        return AddFacingQuadOn(m_Quad, material, Vector2f(-1, -1), Vector2f(1, 1), 0.0f);
+    }
+
+    // A quad at depth z over x and y from low to high, facing the camera,
+    // its first UV set running from 0 at the left to 1 at the right.
+    Mesh& AddFacingQuadOn(RendererObject& holder, const Material& material, const Vector2f& low, const Vector2f& high,
+                          float z)
+    {
         Mesh& mesh = Keep(ProduceObject<Mesh>());
-        const Vector3f positions[] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+        const Vector3f positions[] = {{low.x, low.y, z}, {low.x, high.y, z}, {high.x, high.y, z}, {high.x, low.y, z}};
         const Vector3f normals[] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
         mesh.SetVertices(positions, 4);
         mesh.SetNormals(normals, 4);
@@ -74,8 +86,8 @@ protected:
         mesh.SetUv(0, uv, 2, 4);
         const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
         mesh.SetTriangles(indices, 6, 0);
-        m_Quad.Renderer().SetSharedMesh(mesh.GetInstanceID());
-        m_Quad.Renderer().SetMaterialAt(material.GetInstanceID(), 0);
+        holder.Renderer().SetSharedMesh(mesh.GetInstanceID());
+        holder.Renderer().SetMaterialAt(material.GetInstanceID(), 0);
         return mesh;
     }
 
@@ -92,11 +104,12 @@ protected:
         return light;
     }
 
-    Image Draw(const char* pngName)
+    Image Draw(const char* pngName, float cameraZ = -1.0f)
     {
         RendererObject viewer;
         viewer.Renderer().SetEnabled(false);
         Camera& camera = MakeCamera(viewer);
+        viewer.GetTransform().SetLocalPosition(Vector3f(0, 0, cameraZ));
         camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
         camera.SetRenderingPath(Camera::kRenderPathForward);
         return DrawAndRead(camera, pngName);
@@ -151,6 +164,53 @@ TEST_F(ForwardLightingGLESTest, TheAdditivePassAddsAPointLightToTheDirectionalLi
     const float point = LightAttenuateNormalized(1.0f / 16.0f);
     ExpectPixel(image, 32, 32, {ToByte(point), 0, ToByte(0.5f), 255}, 3);
 }
+
+// A point light's distance cube map read back by the additive pass: a
+// small caster between the lamp and the receiver darkens the receiver
+// where the lamp's rays through the caster land, and leaves the mirror
+// image of that spot lit. The camera stands behind the lamp, so the caster
+// hides only its own part of the receiver.
+class PointShadowGLESTest : public ForwardLightingGLESTest, public testing::WithParamInterface<GLESLevel>
+{
+protected:
+    GLESLevel DeviceLevel() const override { return GetParam(); }
+};
+
+TEST_P(PointShadowGLESTest, ACubeShadowDarkensTheReceiverBehindACaster)
+{
+    LocalManager<QualitySettings> quality;
+    quality->Reset();
+    quality->SetCurrentIndex(QualitySettings::kFantastic);
+    quality->GetLevels()[QualitySettings::kFantastic].shadowDistance = 20.0f;
+    SetManagerPtrInContext(kQualitySettingsSlot, &*quality);
+    // The player's services bind the shadow map to the receiving pass.
+    InstallPlayerCameraServices();
+
+    Material& room = MakeMaterial(m_RoomText.c_str(), 1.0f, 1.0f, 1.0f);
+    AddFacingQuad(room);
+    RendererObject caster;
+    AddFacingQuadOn(caster, room, Vector2f(0.1f, 0.05f), Vector2f(0.3f, 0.3f), -1.0f);
+    RendererObject lamp;
+    lamp.GetTransform().SetLocalPosition(Vector3f(0, 0, -2));
+    Light& light = AddLight(lamp, kLightPoint, ColorRGBAf(1, 1, 1, 1), 1.0f);
+    light.SetRange(8.0f);
+    ShadowSettings shadows = light.GetShadows();
+    shadows.m_Type = kShadowTypeHard;
+    light.SetShadows(shadows);
+    const Image image = Draw("point-shadow.png", -3.0f);
+    UninstallPlayerCameraServices();
+    SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
+
+    // The caster's shadow spans x from 0.2 to 0.6 and y from 0.1 to 0.6 on
+    // the receiver; its mirror images across either axis take the lamp's
+    // full light, so a face drawn flipped or into the wrong face shows.
+    const int lit = image.GetRowPtr(43)[17 * 4];
+    EXPECT_GT(lit, 60);
+    ExpectPixel(image, 46, 43, {0, 0, 0, 255}, 3);
+    ExpectPixel(image, 46, 20, {lit, lit, lit, 255}, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PointShadowGLESTest, testing::Values(kGLESLevel20, kGLESLevel30));
 
 // The floor's lightmap on the room shader, with no realtime light: the
 // baked light is the surface's only light, read through the second UV set
