@@ -1,8 +1,21 @@
 // The agent's rotation switch and stored form.
 #include "Runtime/Navigation/NavMeshAgent.h"
 
+#include "Runtime/Navigation/NavigationManager.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+
+void NavMeshAgent::AddToManager()
+{
+    if (NavigationManager* manager = GetNavigationManager())
+        manager->RegisterAgent(*this, m_RegistryHandle);
+}
+
+void NavMeshAgent::RemoveFromManager()
+{
+    if (NavigationManager* manager = GetNavigationManager())
+        manager->UnregisterAgent(m_RegistryHandle);
+}
 
 void NavMeshAgent::SetUpdateRotation(bool updateRotation)
 {

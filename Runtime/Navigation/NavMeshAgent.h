@@ -2,6 +2,7 @@
 // whether the agent turns its transform.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 
 #include "Runtime/Objects/Behaviour.h"
@@ -12,8 +13,10 @@ class NavMeshAgent : public Behaviour
 public:
     NavMeshAgent(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    int32_t GetRegistryHandle() const { return m_RegistryHandle; }
+    int32_t& RegistryHandle() { return m_RegistryHandle; }
 
     bool GetUpdateRotation() const { return m_UpdateRotation; }
     // Switching it on forgets the last steering angle, so the next step
@@ -26,4 +29,5 @@ public:
 private:
     float m_LastSteeringAngle = std::numeric_limits<float>::infinity();
     bool m_UpdateRotation = true;
+    int32_t m_RegistryHandle = -1;
 };
