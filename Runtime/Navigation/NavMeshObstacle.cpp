@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr int kStoredVersion = 3;
+constexpr int kObstacleStoredVersion = 3;
 constexpr Vector3f kDefaultExtents(0.5f, 1.0f, 0.5f);
 constexpr float kMinimumExtent = 0.00001f;
 constexpr float kMinimumThreshold = 0.00001f;
@@ -281,7 +281,7 @@ void NavMeshObstacle::UpdateMoveState(float deltaTime)
 template <class TransferFunction> void NavMeshObstacle::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.SetVersion(kStoredVersion);
+    transfer.SetVersion(kObstacleStoredVersion);
     TRANSFER(m_Shape);
     TRANSFER(m_Extents);
     TRANSFER(m_MoveThreshold);

@@ -18,6 +18,7 @@ class HeightMeshQuery;
 class NavMeshAgent;
 class NavMeshData;
 class NavMeshObstacle;
+class OffMeshLink;
 class NavMeshPath;
 struct NavMeshTileData;
 
@@ -94,8 +95,14 @@ public:
     void UnregisterAgent(int32_t& handle);
     void RegisterObstacle(NavMeshObstacle& obstacle, int32_t& handle);
     void UnregisterObstacle(int32_t& handle);
+    void RegisterOffMeshLink(OffMeshLink& link, int32_t& handle);
+    void UnregisterOffMeshLink(int32_t& handle);
     const DynamicArray<NavMeshAgent*>& GetAgents() const { return m_Agents; }
+    const DynamicArray<OffMeshLink*>& GetOffMeshLinks() const { return m_OffMeshLinks; }
     const DynamicArray<ObstacleRecord>& GetObstacles() const { return m_Obstacles; }
+    // Hook 1 of the frame: the links keep their connections; nothing
+    // happens while no navmesh is loaded.
+    void Update();
     // Each obstacle decides whether it moved in the frame of deltaTime.
     void UpdateObstacles(float deltaTime);
 
@@ -138,6 +145,7 @@ private:
     std::map<uint32_t, LoadedNavMeshData> m_Surfaces;
     DynamicArray<NavMeshAgent*> m_Agents;
     DynamicArray<ObstacleRecord> m_Obstacles;
+    DynamicArray<OffMeshLink*> m_OffMeshLinks;
 };
 
 // Null before Create and after Destroy.

@@ -7,6 +7,7 @@
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavigationManager.h"
+#include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Objects/GameObject.h"
 
 using namespace MoxelNav;
@@ -66,6 +67,27 @@ void NavigationManager::UnregisterObstacle(int32_t& handle)
 {
     SwapRemove(m_Obstacles, handle,
                [](ObstacleRecord& record) -> int32_t& { return record.obstacle->RegistryHandle(); });
+}
+
+void NavigationManager::RegisterOffMeshLink(OffMeshLink& link, int32_t& handle)
+{
+    MOXEL_ASSERT_MSG(handle == -1, "the link is registered already");
+    handle = static_cast<int32_t>(m_OffMeshLinks.size());
+    m_OffMeshLinks.push_back(&link);
+}
+
+void NavigationManager::UnregisterOffMeshLink(int32_t& handle)
+{
+    SwapRemove(m_OffMeshLinks, handle, [](OffMeshLink* link) -> int32_t& { return link->RegistryHandle(); });
+}
+
+void NavigationManager::Update()
+{
+    if (m_NavMesh == nullptr)
+        return;
+    // A link may replace its connection, so each is read from the registry as it runs.
+    for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
+        m_OffMeshLinks[i]->UpdatePlaying();
 }
 
 void NavigationManager::UpdateObstacles(float deltaTime)

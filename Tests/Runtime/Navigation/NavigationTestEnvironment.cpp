@@ -7,6 +7,7 @@
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
@@ -24,6 +25,7 @@ public:
         RegisterClassCallbacksOf<NavMeshObsolete>();
         RegisterClassCallbacksOf<NavMeshAgent>();
         RegisterClassCallbacksOf<NavMeshObstacle>(&NavMeshObstacle::InitializeClass);
+        RegisterClassCallbacksOf<OffMeshLink>();
         StartObjectModel();
     }
 
