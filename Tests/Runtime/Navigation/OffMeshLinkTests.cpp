@@ -6,7 +6,9 @@
 #include "NavigationTestSupport.h"
 #include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/NavigationModule.h"
 #include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/GameObjectScene.h"
 
@@ -221,4 +223,25 @@ TEST_F(OffMeshLinkTest, TheSecondStoredVersionKeepsItsAreaFromTheOldName)
         EXPECT_FALSE(read.GetActivated());
         EXPECT_FLOAT_EQ(3.0f, read.GetCostOverride());
     });
+}
+
+TEST_F(OffMeshLinkTest, TheSettingsClassInstallsTheFrameHooksThatKeepLinks)
+{
+    NavigationManager::Destroy();
+    InitializeNavMeshSettingsClass();
+    PlayerLoopCallbacks& hooks = GetPlayerLoopCallbacks();
+    ASSERT_NE(nullptr, hooks.NavMeshUpdate);
+    ASSERT_NE(nullptr, hooks.NavMeshLateUpdate);
+    ASSERT_NE(0u, Manager().LoadData(*m_Asset));
+    OffMeshLink& link = Link().link;
+    hooks.NavMeshUpdate();
+    EXPECT_NE(0u, link.GetConnectionRef());
+    hooks.NavMeshLateUpdate();
+    link.SetEnabled(false);
+
+    CleanupNavMeshSettingsClass();
+    EXPECT_EQ(nullptr, hooks.NavMeshUpdate);
+    EXPECT_EQ(nullptr, hooks.NavMeshLateUpdate);
+    EXPECT_EQ(nullptr, GetNavigationManager());
+    NavigationManager::Create();
 }
