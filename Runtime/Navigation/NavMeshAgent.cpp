@@ -6,7 +6,9 @@
 
 #include "Runtime/Navigation/NavigationManager.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Renderers/RendererLocalBounds.h"
 
 namespace
 {
@@ -57,6 +59,27 @@ void NavMeshAgent::CheckConsistency()
     m_AngularSpeed = std::max(FiniteOr(m_AngularSpeed, kDefaultAngularSpeed), 0.0f);
     m_Height = std::max(FiniteOr(m_Height, kDefaultHeight), kMinimumSize);
     m_Radius = std::max(FiniteOr(m_Radius, kDefaultRadius), kMinimumSize);
+}
+
+void NavMeshAgent::SmartReset()
+{
+    Super::SmartReset();
+    AABB bounds;
+    Moxel::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject != nullptr && CalculateRendererLocalBounds(*gameObject, bounds))
+    {
+        const Vector3f top = bounds.center + bounds.extents;
+        m_Radius = std::max(top.x, top.z);
+        m_Height = 2.0f * top.y;
+        SetBaseOffset(top.y);
+    }
+    else
+    {
+        m_Radius = kDefaultRadius;
+        m_Height = kDefaultHeight;
+        SetBaseOffset(0.0f);
+    }
+    CheckConsistency();
 }
 
 void NavMeshAgent::AddToManager()

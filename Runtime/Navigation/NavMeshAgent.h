@@ -25,6 +25,8 @@ public:
 
     void Reset() override;
     void CheckConsistency() override;
+    // Sizes the agent to its renderer's local bounds.
+    void SmartReset() override;
     void AddToManager() override;
     void RemoveFromManager() override;
     int32_t GetRegistryHandle() const { return m_RegistryHandle; }
@@ -51,6 +53,7 @@ public:
     float GetStoppingDistance() const { return m_StoppingDistance; }
     void SetStoppingDistance(float distance) { m_StoppingDistance = distance; }
     float GetBaseOffset() const { return m_BaseOffset; }
+    void SetBaseOffset(float offset) { m_BaseOffset = offset; }
     int GetAvoidancePriority() const { return avoidancePriority; }
     void SetAvoidancePriority(int priority) { avoidancePriority = priority; }
     int GetObstacleAvoidanceType() const { return m_ObstacleAvoidanceType; }

@@ -115,3 +115,16 @@ TEST(NavMeshAgent, TurningRotationSyncBackOnForgetsTheHeading)
     EXPECT_EQ(NavMeshAgent::kSyncPosition | NavMeshAgent::kSyncRotation, agent.GetSyncFlags());
     EXPECT_TRUE(std::isinf(agent.GetCachedHeading()));
 }
+
+TEST(NavMeshAgent, FittingWithoutARendererGivesTheDefaultSize)
+{
+    AgentHolder holder;
+    NavMeshAgent& agent = holder.agent;
+    agent.SetRadius(3.0f);
+    agent.SetHeight(5.0f);
+    agent.SetBaseOffset(1.0f);
+    agent.SmartReset();
+    EXPECT_EQ(0.5f, agent.GetRadius());
+    EXPECT_EQ(2.0f, agent.GetHeight());
+    EXPECT_EQ(0.0f, agent.GetBaseOffset());
+}
