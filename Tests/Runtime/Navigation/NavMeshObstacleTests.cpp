@@ -9,6 +9,7 @@
 #include "NavigationTestSupport.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ObjectOperations/AddComponent.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
@@ -401,4 +402,15 @@ TEST_F(NavigationConnectionTest, ConnectionServicesNeedAMeshAndAnAreaOfTheTable)
     EXPECT_FLOAT_EQ(4.0f, mesh.offMeshConnectionFromRef(ref)->costOverride);
     Manager().RemoveOffMeshConnection(ref);
     EXPECT_FALSE(Manager().GetOffMeshConnectionEndpoints(ref, a, b, radius));
+}
+
+TEST_F(NavMeshObstacleTest, ABodysVelocityMessageReachesTheObstacle)
+{
+    NavMeshObstacle& obstacle = Place("Cart");
+    Vector3f velocity(1.0f, 0.0f, -2.0f);
+    MessageData data;
+    data.type = kMessageVelocityParameter;
+    data.value = reinterpret_cast<uintptr_t>(&velocity);
+    obstacle.GetGameObject().SendMessageAny(kOnDidVelocityChange, data);
+    EXPECT_EQ(velocity, obstacle.GetVelocity());
 }
