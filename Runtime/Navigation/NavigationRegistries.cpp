@@ -15,8 +15,7 @@ using namespace MoxelNav;
 namespace
 {
 constexpr const char* kAgentAndObstacleWarning =
-    "NavMeshAgent and NavMeshObstacle components are active at the same time. This can lead to errorneous "
-    "behavior.";
+    "NavMeshAgent and NavMeshObstacle components are active at the same time. This can lead to errorneous behavior.";
 
 template <class Registered> void WarnWhenRegisteredOnSameObject(const Moxel::Component& component)
 {
