@@ -11,6 +11,7 @@
 #include "Runtime/Navigation/HeightMeshQuery.h"
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavigationAllocHooks.h"
+#include "Runtime/Navigation/OffMeshLink.h"
 
 using namespace MoxelNav;
 
@@ -196,6 +197,8 @@ void NavigationManager::UnloadAllDataOf(const NavMeshData& asset)
 
 void NavigationManager::Clear()
 {
+    for (OffMeshLink* link : m_OffMeshLinks)
+        link->RemoveConnection();
     dtNavMeshQuery::destroy(m_Query);
     m_Query = nullptr;
     dtNavMesh::destroy(m_NavMesh);

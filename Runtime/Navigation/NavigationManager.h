@@ -15,7 +15,10 @@
 #include "Runtime/Numerics/Vector3.h"
 
 class HeightMeshQuery;
+class NavMeshAgent;
 class NavMeshData;
+class NavMeshObstacle;
+class OffMeshLink;
 class NavMeshPath;
 struct NavMeshTileData;
 
@@ -79,6 +82,40 @@ public:
     float GetCrowdTimeHorizon() const { return m_CrowdTimeHorizon; }
     int GetCrowdPathSearchBudget() const { return m_CrowdPathSearchBudget; }
 
+    // Registries of live components. Each component keeps its own index in
+    // handle (-1 while not registered); removal moves the last entry into
+    // the freed slot and updates the moved component's handle.
+    struct ObstacleRecord
+    {
+        NavMeshObstacle* obstacle;
+        int32_t carvingHandle;
+        int32_t crowdHandle;
+    };
+    void RegisterAgent(NavMeshAgent& agent, int32_t& handle);
+    void UnregisterAgent(int32_t& handle);
+    void RegisterObstacle(NavMeshObstacle& obstacle, int32_t& handle);
+    void UnregisterObstacle(int32_t& handle);
+    void RegisterOffMeshLink(OffMeshLink& link, int32_t& handle);
+    void UnregisterOffMeshLink(int32_t& handle);
+    const DynamicArray<NavMeshAgent*>& GetAgents() const { return m_Agents; }
+    const DynamicArray<OffMeshLink*>& GetOffMeshLinks() const { return m_OffMeshLinks; }
+    const DynamicArray<ObstacleRecord>& GetObstacles() const { return m_Obstacles; }
+    // Hook 1 of the frame: the links keep their connections; nothing
+    // happens while no navmesh is loaded.
+    void Update();
+    // Each obstacle decides whether it moved in the frame of deltaTime.
+    void UpdateObstacles(float deltaTime);
+
+    // Run-time off-mesh connections; without a navmesh they do nothing,
+    // and an area outside the area table makes no connection.
+    MoxelNav::NavPolyRef AddOffMeshConnection(const Vector3f& start, const Vector3f& end, int32_t userId,
+                                              uint8_t direction, uint32_t area);
+    void RemoveOffMeshConnection(MoxelNav::NavPolyRef reference);
+    void SetOffMeshConnectionCostModifier(MoxelNav::NavPolyRef reference, float cost);
+    void SetOffMeshConnectionActive(MoxelNav::NavPolyRef reference, bool active);
+    bool GetOffMeshConnectionEndpoints(MoxelNav::NavPolyRef reference, Vector3f& start, Vector3f& end,
+                                       float& radius) const;
+
 private:
     struct TileCoordinate
     {
@@ -106,6 +143,9 @@ private:
     HeightMeshQuery* m_HeightQuery = nullptr;
     uint32_t m_NextSurfaceId = 0;
     std::map<uint32_t, LoadedNavMeshData> m_Surfaces;
+    DynamicArray<NavMeshAgent*> m_Agents;
+    DynamicArray<ObstacleRecord> m_Obstacles;
+    DynamicArray<OffMeshLink*> m_OffMeshLinks;
 };
 
 // Null before Create and after Destroy.

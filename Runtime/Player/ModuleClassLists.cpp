@@ -9,6 +9,8 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Navigation/NavMeshAreas.h"
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
@@ -87,8 +89,8 @@ const ClassListEntry kNavigationClasses[] = {
     MOXEL_BUILT_CLASS(NavMeshObsolete, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(NavMeshAgent, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(NavMeshSettings, &InitializeNavMeshSettingsClass, nullptr, &CleanupNavMeshSettingsClass),
-    MOXEL_BEHAVIOUR(OffMeshLink, 191, 8),
-    MOXEL_BEHAVIOUR(NavMeshObstacle, 208, 8),
+    MOXEL_BUILT_CLASS(OffMeshLink, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(NavMeshObstacle, &NavMeshObstacle::InitializeClass, nullptr, nullptr),
 };
 
 const ClassListEntry kTerrainPhysicsClasses[] = {

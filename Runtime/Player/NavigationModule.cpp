@@ -9,6 +9,8 @@
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/Player/PlayerLoopCallbacks.h"
+#include "Runtime/Player/TimeManager.h"
 
 namespace
 {
@@ -16,6 +18,22 @@ constexpr int kAdditiveLoadMode = 1;
 constexpr int kLoadModeSecondaryBit = 4;
 
 void NoNavigationModuleWork() {}
+
+// Hook 1, after the fixed steps and before the scripts' Update.
+void UpdateNavigation()
+{
+    if (NavigationManager* manager = GetNavigationManager())
+        manager->Update();
+}
+
+// Hook 2, after Update and the delayed calls, before LateUpdate.
+void UpdateNavigationObstacles()
+{
+    NavigationManager* manager = GetNavigationManager();
+    const TimeManager* time = GetTimeManagerPtr();
+    if (manager != nullptr)
+        manager->UpdateObstacles(time != nullptr ? time->GetActiveTime().deltaTime : 0.0f);
+}
 
 void InitializeNavigationModule() { GetGlobalCallbacks().beforeSceneAwake.Register(&MergeAdditiveSceneNavigation); }
 }  // namespace
@@ -31,9 +49,16 @@ void InitializeNavMeshSettingsClass()
 {
     NavMeshSettings::SetLoadedSceneNameFunction(&GetLoadedSceneName);
     NavigationManager::Create();
+    GetPlayerLoopCallbacks().NavMeshUpdate = &UpdateNavigation;
+    GetPlayerLoopCallbacks().NavMeshLateUpdate = &UpdateNavigationObstacles;
 }
 
-void CleanupNavMeshSettingsClass() { NavigationManager::Destroy(); }
+void CleanupNavMeshSettingsClass()
+{
+    GetPlayerLoopCallbacks().NavMeshUpdate = nullptr;
+    GetPlayerLoopCallbacks().NavMeshLateUpdate = nullptr;
+    NavigationManager::Destroy();
+}
 
 void MergeAdditiveSceneNavigation(const char* scenePath, AwakeQueue& loadedObjects, int loadMode)
 {

@@ -267,7 +267,7 @@ TEST_F(NavMeshScript, UpdateRotationSwitchesTheAgentsTurning)
     EXPECT_FALSE(native.GetUpdateRotation());
     agent->set_updateRotation(true);
     EXPECT_TRUE(native.GetUpdateRotation());
-    EXPECT_TRUE(std::isinf(native.GetLastSteeringAngle()));
+    EXPECT_TRUE(std::isinf(native.GetCachedHeading()));
 
     MoxelEngine::Object::DestroyImmediate(agent);
     EXPECT_EQ(kNullReference, RaisedBy([&] { agent->set_updateRotation(false); }));

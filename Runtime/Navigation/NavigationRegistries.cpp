@@ -1,0 +1,154 @@
+// The navigation manager's registries of agents and obstacles and the
+// services through which run-time off-mesh connections enter the live mesh.
+#include <algorithm>
+
+#include "Runtime/Core/Assert.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/Navigation/NavigationManager.h"
+#include "Runtime/Navigation/OffMeshLink.h"
+#include "Runtime/Objects/GameObject.h"
+
+using namespace MoxelNav;
+
+namespace
+{
+constexpr const char* kAgentAndObstacleWarning =
+    "NavMeshAgent and NavMeshObstacle components are active at the same time. This can lead to errorneous behavior.";
+
+template <class Registered> void WarnWhenRegisteredOnSameObject(const Moxel::Component& component)
+{
+    const Moxel::GameObject* gameObject = component.GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return;
+    const auto* other = static_cast<Registered*>(gameObject->QueryComponentDerivedFrom(Registered::kClassID));
+    if (other != nullptr && other->GetRegistryHandle() != -1)
+        LogWarning(kAgentAndObstacleWarning, 0, gameObject->GetInstanceID());
+}
+
+// Swap-removal: the last entry takes the freed slot and learns its index.
+template <class Entry, class HandleOf>
+void SwapRemove(DynamicArray<Entry>& registry, int32_t& handle, HandleOf handleOf)
+{
+    MOXEL_ASSERT_MSG(handle >= 0 && static_cast<size_t>(handle) < registry.size(), "not a registry handle");
+    const int32_t freed = handle;
+    registry[freed] = registry.back();
+    registry.pop_back();
+    if (static_cast<size_t>(freed) < registry.size())
+        handleOf(registry[freed]) = freed;
+    handle = -1;
+}
+}  // namespace
+
+void NavigationManager::RegisterAgent(NavMeshAgent& agent, int32_t& handle)
+{
+    MOXEL_ASSERT_MSG(handle == -1, "the agent is registered already");
+    handle = static_cast<int32_t>(m_Agents.size());
+    m_Agents.push_back(&agent);
+    WarnWhenRegisteredOnSameObject<NavMeshObstacle>(agent);
+}
+
+void NavigationManager::UnregisterAgent(int32_t& handle)
+{
+    SwapRemove(m_Agents, handle, [](NavMeshAgent* agent) -> int32_t& { return agent->RegistryHandle(); });
+}
+
+void NavigationManager::RegisterObstacle(NavMeshObstacle& obstacle, int32_t& handle)
+{
+    MOXEL_ASSERT_MSG(handle == -1, "the obstacle is registered already");
+    handle = static_cast<int32_t>(m_Obstacles.size());
+    m_Obstacles.push_back(ObstacleRecord{&obstacle, -1, -1});
+    WarnWhenRegisteredOnSameObject<NavMeshAgent>(obstacle);
+}
+
+void NavigationManager::UnregisterObstacle(int32_t& handle)
+{
+    SwapRemove(m_Obstacles, handle,
+               [](ObstacleRecord& record) -> int32_t& { return record.obstacle->RegistryHandle(); });
+}
+
+void NavigationManager::RegisterOffMeshLink(OffMeshLink& link, int32_t& handle)
+{
+    MOXEL_ASSERT_MSG(handle == -1, "the link is registered already");
+    handle = static_cast<int32_t>(m_OffMeshLinks.size());
+    m_OffMeshLinks.push_back(&link);
+}
+
+void NavigationManager::UnregisterOffMeshLink(int32_t& handle)
+{
+    SwapRemove(m_OffMeshLinks, handle, [](OffMeshLink* link) -> int32_t& { return link->RegistryHandle(); });
+}
+
+void NavigationManager::Update()
+{
+    if (m_NavMesh == nullptr)
+        return;
+    // A link may replace its connection, so each is read from the registry as it runs.
+    for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
+        m_OffMeshLinks[i]->UpdatePlaying();
+}
+
+void NavigationManager::UpdateObstacles(float deltaTime)
+{
+    for (ObstacleRecord& record : m_Obstacles)
+        record.obstacle->UpdateMoveState(deltaTime);
+}
+
+NavPolyRef NavigationManager::AddOffMeshConnection(const Vector3f& start, const Vector3f& end, int32_t userId,
+                                                   uint8_t direction, uint32_t area)
+{
+    if (m_NavMesh == nullptr || area >= static_cast<uint32_t>(kNavAreaCount))
+        return 0;
+    NavOffMeshConnectionParams params = {};
+    std::copy(&start.x, &start.x + 3, params.startPos);
+    std::copy(&end.x, &end.x + 3, params.endPos);
+    params.radius = m_LiveParams.walkableRadius;
+    params.costOverride = -1.0f;
+    params.directionFlags = direction;
+    params.polyFlags = 1u << area;
+    params.area = static_cast<uint16_t>(area);
+    params.linkType = 0;
+    params.userId = userId;
+    return m_NavMesh->addOffMeshConnection(params);
+}
+
+void NavigationManager::RemoveOffMeshConnection(NavPolyRef reference)
+{
+    if (m_NavMesh != nullptr)
+        m_NavMesh->removeOffMeshConnection(reference);
+}
+
+void NavigationManager::SetOffMeshConnectionCostModifier(NavPolyRef reference, float cost)
+{
+    if (m_NavMesh != nullptr)
+        m_NavMesh->setOffMeshCostOverride(reference, cost);
+}
+
+void NavigationManager::SetOffMeshConnectionActive(NavPolyRef reference, bool active)
+{
+    if (m_NavMesh == nullptr)
+        return;
+    uint32_t flags = 0;
+    uint8_t area = 0;
+    m_NavMesh->polyFlagsAndArea(reference, &flags, &area);
+    if (active && flags == 0)
+        m_NavMesh->setOffMeshFlags(reference, 1u << area);
+    else if (!active && flags != 0)
+        m_NavMesh->setOffMeshFlags(reference, 0);
+}
+
+bool NavigationManager::GetOffMeshConnectionEndpoints(NavPolyRef reference, Vector3f& start, Vector3f& end,
+                                                      float& radius) const
+{
+    const NavOffMeshConnection* connection =
+        m_NavMesh != nullptr ? m_NavMesh->offMeshConnectionFromRef(reference) : nullptr;
+    if (connection == nullptr)
+        return false;
+    const float* a = connection->endpoints[0].position;
+    const float* b = connection->endpoints[1].position;
+    start = Vector3f(a[0], a[1], a[2]);
+    end = Vector3f(b[0], b[1], b[2]);
+    radius = connection->radius;
+    return true;
+}
