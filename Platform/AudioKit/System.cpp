@@ -7,6 +7,7 @@
 
 #include "Platform/AudioKit/AudioKitDevice.h"
 #include "Platform/AudioKit/AudioKitFaults.h"
+#include "Platform/AudioKit/BuiltInEffects.h"
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
@@ -565,9 +566,9 @@ FMOD_RESULT System::createDSP(const FMOD_DSP_DESCRIPTION* description, DSP** dsp
 
 FMOD_RESULT System::createDSPByType(FMOD_DSP_TYPE type, DSP** dsp)
 {
-    if (type != FMOD_DSP_TYPE_MIXER)
+    FMOD_DSP_DESCRIPTION description = AudioKitUnitDescription("Mixer");
+    if (type != FMOD_DSP_TYPE_MIXER && !AudioKitBuiltInEffect(type, description))
         return FMOD_ERR_UNSUPPORTED;
-    const FMOD_DSP_DESCRIPTION description = AudioKitUnitDescription("Mixer");
     return createDSP(&description, dsp);
 }
 
