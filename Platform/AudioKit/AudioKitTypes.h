@@ -221,6 +221,32 @@ struct FMOD_REVERB_CHANNELPROPERTIES
     void* ConnectionPoint;
 };
 
+// A room's reverberation: levels in millibels, times in seconds, references
+// in hertz, diffusion and density in percent.
+struct FMOD_REVERB_PROPERTIES
+{
+    int Instance;
+    int Environment;
+    float EnvDiffusion;
+    int Room;
+    int RoomHF;
+    int RoomLF;
+    float DecayTime;
+    float DecayHFRatio;
+    float DecayLFRatio;
+    int Reflections;
+    float ReflectionsDelay;
+    int Reverb;
+    float ReverbDelay;
+    float ModulationTime;
+    float ModulationDepth;
+    float HFReference;
+    float LFReference;
+    float Diffusion;
+    float Density;
+    unsigned int Flags;
+};
+
 enum FMOD_DSP_RESAMPLER : int
 {
     FMOD_DSP_RESAMPLER_NOINTERP = 0,
