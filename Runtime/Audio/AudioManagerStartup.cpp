@@ -10,6 +10,7 @@
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Audio/AudioEffectPlugin.h"
 #include "Runtime/Audio/AudioKitCallbacks.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/AudioResultCheck.h"
@@ -319,6 +320,10 @@ void AudioManager::CloseFMOD()
     Object::FindAllDerivedObjects(AudioSource::kClassID, &sources, false);
     for (Object* source : sources)
         static_cast<AudioSource*>(source)->Cleanup();
+    ObjectPointerList listeners;
+    Object::FindAllDerivedObjects(AudioListener::kClassID, &listeners, false);
+    for (Object* listener : listeners)
+        static_cast<AudioListener*>(listener)->ReleaseFilterDSPs();
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                      &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (FMOD::ChannelGroup** group : groups)

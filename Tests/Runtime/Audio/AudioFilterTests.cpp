@@ -295,4 +295,22 @@ TEST_F(AudioFilters, DestroyingAFilterReleasesItsUnit)
     group->getDSPHead(&fader);
     EXPECT_NE(head, fader) << "the released unit leaves the chain";
 }
+
+TEST_F(AudioFilters, AKitRestartReleasesEveryFilterUnitAndTheChainsMakeThemAgain)
+{
+    StartWithClips();
+    AudioListener& listener = MakeListener();
+    auto& heard = Add<AudioReverbFilter>(listener.GetGameObject());
+    AudioSource& source = PlayingSource();
+    auto& played = Add<AudioLowPassFilter>(source.GetGameObject());
+    listener.ApplyFilters();
+    ASSERT_NE(nullptr, heard.GetDSP());
+    ASSERT_NE(nullptr, played.GetDSP());
+    Manager().CloseFMOD();
+    EXPECT_EQ(nullptr, heard.GetDSP());
+    EXPECT_EQ(nullptr, played.GetDSP());
+    Start();
+    listener.ApplyFilters();
+    EXPECT_NE(nullptr, heard.GetDSP());
+}
 }  // namespace
