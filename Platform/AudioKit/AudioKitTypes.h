@@ -11,6 +11,7 @@ namespace FMOD
 class System;
 class ChannelGroup;
 class DSP;
+class Reverb;
 class Sound;
 class Channel;
 }  // namespace FMOD

@@ -30,11 +30,6 @@ bool AudioDisabled()
     return manager == nullptr || manager->IsAudioDisabled() || manager->GetFMODSystem() == nullptr;
 }
 
-void KeepInRange(float& value, float minimum, float maximum, float fallback)
-{
-    value = ClampFinite(value, minimum, maximum, fallback);
-}
-
 // The default curve: one flat key at the stored cutoff.
 void AddDefaultLowpassKey(AnimationCurve& curve, float cutoff)
 {

@@ -14,6 +14,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/AudioResultCheck.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/GlobalDSPClock.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -324,6 +325,10 @@ void AudioManager::CloseFMOD()
     Object::FindAllDerivedObjects(AudioListener::kClassID, &listeners, false);
     for (Object* listener : listeners)
         static_cast<AudioListener*>(listener)->ReleaseFilterDSPs();
+    ObjectPointerList zones;
+    Object::FindAllDerivedObjects(AudioReverbZone::kClassID, &zones, false);
+    for (Object* zone : zones)
+        static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                      &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (FMOD::ChannelGroup** group : groups)

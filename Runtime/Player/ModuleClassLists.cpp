@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
@@ -152,7 +153,7 @@ const ClassListEntry kAudioClasses[] = {
     MOXEL_BUILT_CLASS(AudioReverbFilter, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioHighPassFilter, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioChorusFilter, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(AudioReverbZone, 167, 8),
+    MOXEL_BUILT_CLASS(AudioReverbZone, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioEchoFilter, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioLowPassFilter, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioDistortionFilter, nullptr, nullptr, nullptr),

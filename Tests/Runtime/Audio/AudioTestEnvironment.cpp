@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
@@ -39,6 +40,7 @@ public:
         RegisterClassCallbacksOf<AudioHighPassFilter>();
         RegisterClassCallbacksOf<AudioLowPassFilter>();
         RegisterClassCallbacksOf<AudioReverbFilter>();
+        RegisterClassCallbacksOf<AudioReverbZone>();
         StartObjectModel();
     }
 
