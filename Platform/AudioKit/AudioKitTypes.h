@@ -11,6 +11,7 @@ namespace FMOD
 class System;
 class ChannelGroup;
 class DSP;
+class Reverb;
 class Sound;
 class Channel;
 }  // namespace FMOD
@@ -221,6 +222,32 @@ struct FMOD_REVERB_CHANNELPROPERTIES
     void* ConnectionPoint;
 };
 
+// A room's reverberation: levels in millibels, times in seconds, references
+// in hertz, diffusion and density in percent.
+struct FMOD_REVERB_PROPERTIES
+{
+    int Instance;
+    int Environment;
+    float EnvDiffusion;
+    int Room;
+    int RoomHF;
+    int RoomLF;
+    float DecayTime;
+    float DecayHFRatio;
+    float DecayLFRatio;
+    int Reflections;
+    float ReflectionsDelay;
+    int Reverb;
+    float ReverbDelay;
+    float ModulationTime;
+    float ModulationDepth;
+    float HFReference;
+    float LFReference;
+    float Diffusion;
+    float Density;
+    unsigned int Flags;
+};
+
 enum FMOD_DSP_RESAMPLER : int
 {
     FMOD_DSP_RESAMPLER_NOINTERP = 0,
@@ -245,7 +272,13 @@ enum FMOD_DSP_TYPE : int
 {
     FMOD_DSP_TYPE_UNKNOWN = 0,
     FMOD_DSP_TYPE_MIXER = 1,
-    FMOD_DSP_TYPE_SFXREVERB = 1000,
+    FMOD_DSP_TYPE_LOWPASS = 3,
+    FMOD_DSP_TYPE_HIGHPASS = 5,
+    FMOD_DSP_TYPE_ECHO = 6,
+    FMOD_DSP_TYPE_DISTORTION = 8,
+    FMOD_DSP_TYPE_CHORUS = 12,
+    FMOD_DSP_TYPE_SFXREVERB = 17,
+    FMOD_DSP_TYPE_FORCEINT = 65536,
 };
 
 struct FMOD_VECTOR

@@ -7,9 +7,11 @@
 
 #include "Platform/AudioKit/AudioKitDevice.h"
 #include "Platform/AudioKit/AudioKitFaults.h"
+#include "Platform/AudioKit/BuiltInEffects.h"
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/Reverb.h"
 #include "Platform/AudioKit/Sound.h"
 
 namespace
@@ -335,6 +337,8 @@ FMOD_RESULT System::close()
     // Units the owner left behind are released with their callbacks.
     while (!m_Units.empty())
         m_Units.back()->release();
+    while (!m_Reverbs.empty())
+        m_Reverbs.back()->release();
     m_Master->Destroy();
     m_Master = nullptr;
     m_Soundcard->Detach();
@@ -565,11 +569,25 @@ FMOD_RESULT System::createDSP(const FMOD_DSP_DESCRIPTION* description, DSP** dsp
 
 FMOD_RESULT System::createDSPByType(FMOD_DSP_TYPE type, DSP** dsp)
 {
-    if (type != FMOD_DSP_TYPE_MIXER)
+    FMOD_DSP_DESCRIPTION description = AudioKitUnitDescription("Mixer");
+    if (type != FMOD_DSP_TYPE_MIXER && !AudioKitBuiltInEffect(type, description))
         return FMOD_ERR_UNSUPPORTED;
-    const FMOD_DSP_DESCRIPTION description = AudioKitUnitDescription("Mixer");
     return createDSP(&description, dsp);
 }
+
+FMOD_RESULT System::createReverb(Reverb** reverb)
+{
+    if (reverb == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *reverb = nullptr;
+    if (!m_Initialized)
+        return FMOD_ERR_INITIALIZATION;
+    *reverb = new Reverb(this);
+    m_Reverbs.push_back(*reverb);
+    return FMOD_OK;
+}
+
+void System::ForgetReverb(Reverb* reverb) { std::erase(m_Reverbs, reverb); }
 
 FMOD_RESULT System::createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound)
 {

@@ -104,6 +104,8 @@ public:
     // The description's user data becomes the unit's; its create callback runs inside.
     FMOD_RESULT createDSP(const FMOD_DSP_DESCRIPTION* description, DSP** dsp);
     FMOD_RESULT createDSPByType(FMOD_DSP_TYPE type, DSP** dsp);
+    // A 3D reverb, active, with zero radii; the caller releases it.
+    FMOD_RESULT createReverb(Reverb** reverb);
     // With FMOD_NONBLOCKING the sound comes back FMOD_OPENSTATE_LOADING and
     // the next update opens it; its failure is then FMOD_OPENSTATE_ERROR.
     FMOD_RESULT createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound);
@@ -131,6 +133,7 @@ public:
     ChannelGroup* MasterGroup() const { return m_Master; }
     void ForgetGroup(ChannelGroup* group);
     void ForgetUnit(DSP* unit);
+    void ForgetReverb(Reverb* reverb);
     // A unit leaving the graph: a group whose head it is takes the unit below.
     void UnhookUnit(DSP* unit);
     // A released sound's channels end first; a pending open is dropped.
@@ -192,6 +195,7 @@ private:
     DSP* m_Reverb = nullptr;
     std::vector<ChannelGroup*, AudioKitAllocator<ChannelGroup*>> m_Groups;
     std::vector<DSP*, AudioKitAllocator<DSP*>> m_Units;
+    std::vector<Reverb*, AudioKitAllocator<Reverb*>> m_Reverbs;
     struct PendingOpen
     {
         Sound* sound;

@@ -119,3 +119,9 @@ void AudioListener::ApplyFilters()
                    "GetAudioManager().GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0)");
     }
 }
+
+void AudioListener::ReleaseFilterDSPs()
+{
+    if (GetGameObjectPtr() != nullptr)
+        ReleaseFilterUnits(GetGameObject());
+}

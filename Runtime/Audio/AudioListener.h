@@ -32,6 +32,8 @@ public:
 
     void Apply3DAttributes();
     void ApplyFilters();
+    // The filter units of the game object, released before the kit closes.
+    void ReleaseFilterDSPs();
 
     const Vector3f& GetLastPosition() const { return m_LastPosition; }
     int GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }

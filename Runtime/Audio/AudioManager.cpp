@@ -12,6 +12,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/AudioResultCheck.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSettingValues.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/GlobalDSPClock.h"
@@ -247,6 +248,8 @@ void AudioManager::AddAudioListener(AudioListener* listener) { m_Listeners.push_
 
 void AudioManager::RemoveAudioListener(AudioListener* listener) { listener->GetManagerNode().RemoveFromList(); }
 
+void AudioManager::AddAudioReverbZone(AudioReverbZone* zone) { m_ReverbZones.push_back(zone->GetManagerNode()); }
+
 AudioListener* AudioManager::GetAudioListener() const
 {
     auto& listeners = const_cast<List<AudioListener>&>(m_Listeners);
@@ -270,6 +273,8 @@ void AudioManager::Update()
         node->GetOwner()->Update();
         node = next;
     }
+    for (auto* node = m_ReverbZones.begin(); node != m_ReverbZones.end(); node = node->GetNext())
+        node->GetOwner()->Update();
     GlobalDSPClock& clock = GetGlobalDSPClock();
     int rate = 0;
     FMOD_CHECK(m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr), kSourcePath,
@@ -333,6 +338,8 @@ void AudioManager::ResetAudioSystem()
         source->AwakeFromLoad(0);
     for (auto* node = m_Listeners.begin(); node != m_Listeners.end(); node = node->GetNext())
         node->GetOwner()->ApplyFilters();
+    for (auto* node = m_ReverbZones.begin(); node != m_ReverbZones.end(); node = node->GetNext())
+        node->GetOwner()->Init();
     m_ConfigurationChangedPending = true;
     NotifyConfigurationChanged();
 }

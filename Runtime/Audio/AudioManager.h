@@ -16,6 +16,7 @@
 
 class AudioClip;
 class AudioListener;
+class AudioReverbZone;
 class AudioSource;
 namespace Moxel
 {
@@ -119,6 +120,8 @@ public:
     void UnscheduleAudioSource(AudioSource* source);
     void AddAudioListener(AudioListener* listener);
     void RemoveAudioListener(AudioListener* listener);
+    // Listed zones move their kit reverbs every frame.
+    void AddAudioReverbZone(AudioReverbZone* zone);
     // The listener added last; null when none is registered.
     AudioListener* GetAudioListener() const;
 
@@ -187,6 +190,7 @@ private:
 
     List<AudioSource> m_Sources;
     List<AudioListener> m_Listeners;
+    List<AudioReverbZone> m_ReverbZones;
     List<AudioSource> m_ScheduledSources;
 };
 

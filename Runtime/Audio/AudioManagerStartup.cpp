@@ -10,9 +10,11 @@
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Audio/AudioEffectPlugin.h"
 #include "Runtime/Audio/AudioKitCallbacks.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/AudioResultCheck.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/GlobalDSPClock.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -319,6 +321,14 @@ void AudioManager::CloseFMOD()
     Object::FindAllDerivedObjects(AudioSource::kClassID, &sources, false);
     for (Object* source : sources)
         static_cast<AudioSource*>(source)->Cleanup();
+    ObjectPointerList listeners;
+    Object::FindAllDerivedObjects(AudioListener::kClassID, &listeners, false);
+    for (Object* listener : listeners)
+        static_cast<AudioListener*>(listener)->ReleaseFilterDSPs();
+    ObjectPointerList zones;
+    Object::FindAllDerivedObjects(AudioReverbZone::kClassID, &zones, false);
+    for (Object* zone : zones)
+        static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                      &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (FMOD::ChannelGroup** group : groups)

@@ -11,3 +11,9 @@ inline float ClampFinite(float value, float minimum, float maximum, float fallba
 {
     return std::clamp(FiniteOr(value, fallback), minimum, maximum);
 }
+
+// The stored value kept in the range in place; one that is no number takes the fallback.
+inline void KeepInRange(float& value, float minimum, float maximum, float fallback)
+{
+    value = ClampFinite(value, minimum, maximum, fallback);
+}

@@ -244,15 +244,6 @@ size_t AudioSource::CountOneShots() const
     return count;
 }
 
-template <class Function> void AudioSource::ForEachChannel(Function f)
-{
-    if (SoundChannelInstance* main = m_Channel.Get())
-        f(*main, true);
-    for (auto* node = m_OneShots.begin(); node != m_OneShots.end(); node = node->GetNext())
-        if (SoundChannelInstance* oneShot = node->GetOwner()->channel.Get())
-            f(*oneShot, false);
-}
-
 void AudioSource::SetVolume(float volume)
 {
     m_Volume = ClampFinite(volume, 0.0f, 1.0f, 1.0f);

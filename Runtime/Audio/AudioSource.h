@@ -231,3 +231,13 @@ private:
     // This update's velocity, shared by every channel of the source.
     Vector3f m_UpdateVelocity{0.0f, 0.0f, 0.0f};
 };
+
+// Beside the class: both of the source's files run it over its channels.
+template <class Function> void AudioSource::ForEachChannel(Function f)
+{
+    if (SoundChannelInstance* main = m_Channel.Get())
+        f(*main, true);
+    for (auto* node = m_OneShots.begin(); node != m_OneShots.end(); node = node->GetNext())
+        if (SoundChannelInstance* oneShot = node->GetOwner()->channel.Get())
+            f(*oneShot, false);
+}

@@ -7,6 +7,7 @@
 
 #include "Platform/AudioKit/Channel.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
@@ -101,6 +102,12 @@ void AudioSource::ComputePlacement(const Transform& transform, const Vector3f& p
         return;
     const float normalized = Magnitude(position - listener->GetLastPosition()) / MaxDistance;
     placement.panLevel = CurveLookup(panLevelCustomCurve, normalized);
+    // A one-key low-pass curve is never evaluated: its filter keeps its own cutoff.
+    auto* lowPass =
+        static_cast<AudioLowPassFilter*>(GetGameObject().QueryComponentDerivedFrom(AudioLowPassFilter::kClassID));
+    if (lowPass != nullptr && lowPass->GetCustomLowpassLevelCurve().GetKeyCount() >= 2)
+        lowPass->SetCutoffFrequency(
+            AudioLowPassFilter::CutoffForCurveValue(CurveLookup(lowPass->GetCustomLowpassLevelCurve(), normalized)));
     const float mix = BypassReverbZones ? 0.0f : CurveLookup(reverbZoneMixCustomCurve, normalized);
     placement.room = ReverbRoomLevel(mix);
     placement.spreads = GetClip() != nullptr;

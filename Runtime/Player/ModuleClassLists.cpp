@@ -4,8 +4,10 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
@@ -150,14 +152,14 @@ const ClassListEntry kAudioClasses[] = {
     MOXEL_BUILT_CLASS(AudioClip, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioBehaviour, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(SampleClip, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(AudioReverbFilter, 164, 181),
-    MOXEL_BEHAVIOUR(AudioHighPassFilter, 165, 181),
-    MOXEL_BEHAVIOUR(AudioChorusFilter, 166, 181),
-    MOXEL_BEHAVIOUR(AudioReverbZone, 167, 8),
-    MOXEL_BEHAVIOUR(AudioEchoFilter, 168, 181),
-    MOXEL_BEHAVIOUR(AudioLowPassFilter, 169, 181),
-    MOXEL_BEHAVIOUR(AudioDistortionFilter, 170, 181),
-    MOXEL_ABSTRACT_BEHAVIOUR(AudioFilter, 181, 8),
+    MOXEL_BUILT_CLASS(AudioReverbFilter, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AudioHighPassFilter, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AudioChorusFilter, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AudioReverbZone, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AudioEchoFilter, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AudioLowPassFilter, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AudioDistortionFilter, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AudioFilter, &AudioFilter::InitializeClass, nullptr, nullptr),
     MOXEL_ASSET(AudioMixer, 240, 130),
     MOXEL_ASSET(AudioMixerGroup, 273, 130),
     MOXEL_ASSET(AudioMixerSnapshot, 272, 130),

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/ComponentTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
-#include "Runtime/Player/PlaceholderClass.h"
 #include "Tests/Runtime/Audio/AudioTestBody.h"
 
 IMPLEMENT_OBJECT_TRANSFERS(AudioTestBody)
@@ -32,10 +33,14 @@ public:
         RegisterClassCallbacksOf<AudioListener>(&AudioListener::InitializeClass);
         // The classes the audio components look for on their game objects.
         RegisterClassCallbacksOf<AudioTestBody>();
-        Object::RegisterClassCallbacks(181, &RegisterPlaceholderClass<181, PlaceholderBehaviour, true>, nullptr,
-                                       nullptr, nullptr);
-        Object::RegisterClassCallbacks(169, &RegisterPlaceholderClass<169, PlaceholderBehaviour, false>, nullptr,
-                                       nullptr, nullptr);
+        RegisterClassCallbacksOf<AudioFilter>(&AudioFilter::InitializeClass);
+        RegisterClassCallbacksOf<AudioChorusFilter>();
+        RegisterClassCallbacksOf<AudioDistortionFilter>();
+        RegisterClassCallbacksOf<AudioEchoFilter>();
+        RegisterClassCallbacksOf<AudioHighPassFilter>();
+        RegisterClassCallbacksOf<AudioLowPassFilter>();
+        RegisterClassCallbacksOf<AudioReverbFilter>();
+        RegisterClassCallbacksOf<AudioReverbZone>();
         StartObjectModel();
     }
 
