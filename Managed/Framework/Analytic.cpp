@@ -7,11 +7,11 @@
 
 namespace Tollfen
 {
-Analytic::Provider Analytic::s_CurrentProvider = Analytic::Provider::Facebook;
+int32_t Analytic::s_CurrentProvider = static_cast<int32_t>(Analytic::Provider::Facebook);
 
 void Analytic::LogEvent(const ostrac::Ref<ostrac::String>& name, const ostrac::Ref<Dimensions>& dimensions)
 {
-    if (s_CurrentProvider != Provider::Parse)
+    if (CurrentProvider() != Provider::Parse)
         return;
     std::vector<Parse::ParseAnalytics::Dimension> sent;
     if (dimensions)

@@ -22,8 +22,8 @@ public:
     };
     using Dimensions = ostrac::Dictionary<ostrac::Ref<ostrac::String>, ostrac::Ref<ostrac::String>>;
 
-    static Provider CurrentProvider() { return s_CurrentProvider; }
-    static void SelectProvider(Provider provider) { s_CurrentProvider = provider; }
+    static Provider CurrentProvider() { return static_cast<Provider>(s_CurrentProvider); }
+    static void SelectProvider(Provider provider) { s_CurrentProvider = static_cast<int32_t>(provider); }
     // Fire and forget; dimensions may be null. The social network's app
     // events drop the event while its SDK is not initialised, which this
     // build, having no social SDK, always is.
@@ -32,6 +32,7 @@ public:
 private:
     OSTRAC_REGISTRATION_ACCESS;
 
-    static Provider s_CurrentProvider;
+    // A Provider value, kept as its number for the script runtime.
+    static int32_t s_CurrentProvider;
 };
 }  // namespace Tollfen
