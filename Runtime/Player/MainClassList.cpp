@@ -44,6 +44,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/SparseTexture.h"
@@ -82,7 +83,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(DelayedCallManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Light, &Light::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CGProgram, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(ShaderVariantCollection, 200, 130),
+    MOXEL_BUILT_CLASS(ShaderVariantCollection, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(ResourceManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Texture3D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Projector, &Projector::InitializeClass, nullptr, nullptr),

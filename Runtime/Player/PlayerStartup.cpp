@@ -198,7 +198,10 @@ bool PlayerInitEngineGraphics()
         return false;
     }
     if (GraphicsSettings* settings = GetGraphicsSettings())
+    {
         settings->PrepareAlwaysIncludedShaders();
+        settings->WarmUpPreloadedShaders();
+    }
     UpdateBuiltinTimeValues(-1.0f);
     return true;
 }
