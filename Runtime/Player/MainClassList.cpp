@@ -41,6 +41,7 @@
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Shaders/CGProgram.h"
+#include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -73,7 +74,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(QualitySettings, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Shader, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(TextAsset, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(ComputeShader, 72, 130),
+    MOXEL_BUILT_CLASS(ComputeShader, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(TagManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(RenderTexture, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Cubemap, nullptr, nullptr, nullptr),
