@@ -33,6 +33,7 @@
 #include "Runtime/Player/Loading/ResourceManager.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/BillboardAsset.h"
 #include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/MeshFilter.h"
@@ -120,7 +121,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BEHAVIOUR(WindZone, 182, 8),
     MOXEL_BUILT_CLASS(ReflectionProbe, nullptr, nullptr, nullptr),
     MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
-    MOXEL_ASSET(BillboardAsset, 226, 130),
+    MOXEL_BUILT_CLASS(BillboardAsset, nullptr, nullptr, nullptr),
     MOXEL_PLACEHOLDER(BillboardRenderer, 227, 25, PlaceholderRenderer<kRendererBillboard>, false),
     MOXEL_BUILT_CLASS(MonoScript, &MonoScript::InitializeClass, nullptr, &MonoScript::CleanupClass),
     MOXEL_BUILT_CLASS(MonoManager, nullptr, nullptr, nullptr),
