@@ -51,6 +51,9 @@ public:
     // Parses each always-included shader now rather than on first use;
     // once the graphics settings are loaded. Defined with the shader assets.
     void PrepareAlwaysIncludedShaders();
+    // Warms up each preloaded variant collection; at graphics start-up,
+    // once the graphics settings are loaded. Defined with the shader assets.
+    void WarmUpPreloadedShaders();
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

@@ -186,8 +186,9 @@ struct DeviceCaps
     bool canFilterHalfFloat = false;
     // Passes without programs run on the device's fixed-function emulation.
     bool hasFixedFunction = true;
-    // Cameras: the deferred render loops and mixed-bit-depth render targets
-    // (HDR deferred shading).
+    // Cameras: the deferred render loops (deferred lighting and deferred
+    // shading, derived by UpdateDeferredSupport) and mixed-bit-depth render
+    // targets (HDR deferred shading).
     bool hasPrePassRenderLoop = false;
     bool hasDeferredRenderLoop = false;
     bool hasMRTMixedBitDepth = false;
@@ -205,6 +206,13 @@ struct DeviceCaps
     bool hasRGBMLightmaps = false;
 
     DeviceCapsGLES gles;
+
+    // The text naming the OpenGL or OpenGL ES version the device lacks for
+    // a device of the given renderer code; empty when it meets the build's
+    // requirements (every device that is not of the OpenGL family does).
+    std::string CheckRequirements(int renderer) const;
+    // physicalMemoryMB is 0 when the size cannot be read.
+    void UpdateDeferredSupport(int physicalMemoryMB);
 };
 
 DeviceCaps& GetDeviceCaps();

@@ -33,6 +33,7 @@
 #include "Runtime/Player/Loading/ResourceManager.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/BillboardAsset.h"
 #include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/MeshFilter.h"
@@ -41,9 +42,11 @@
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Shaders/CGProgram.h"
+#include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/SparseTexture.h"
@@ -72,7 +75,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(QualitySettings, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Shader, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(TextAsset, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(ComputeShader, 72, 130),
+    MOXEL_BUILT_CLASS(ComputeShader, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(TagManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(RenderTexture, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Cubemap, nullptr, nullptr, nullptr),
@@ -82,7 +85,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(DelayedCallManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Light, &Light::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CGProgram, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(ShaderVariantCollection, 200, 130),
+    MOXEL_BUILT_CLASS(ShaderVariantCollection, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(ResourceManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Texture3D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Projector, &Projector::InitializeClass, nullptr, nullptr),
@@ -118,7 +121,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BEHAVIOUR(WindZone, 182, 8),
     MOXEL_BUILT_CLASS(ReflectionProbe, nullptr, nullptr, nullptr),
     MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
-    MOXEL_ASSET(BillboardAsset, 226, 130),
+    MOXEL_BUILT_CLASS(BillboardAsset, nullptr, nullptr, nullptr),
     MOXEL_PLACEHOLDER(BillboardRenderer, 227, 25, PlaceholderRenderer<kRendererBillboard>, false),
     MOXEL_BUILT_CLASS(MonoScript, &MonoScript::InitializeClass, nullptr, &MonoScript::CleanupClass),
     MOXEL_BUILT_CLASS(MonoManager, nullptr, nullptr, nullptr),

@@ -12,6 +12,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/FileSystem/FileFunctions.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
@@ -183,7 +184,7 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
-    const std::string gpuError = CheckGPURequirements();
+    const std::string gpuError = GetDeviceCaps().CheckRequirements(GetGfxDevice().GetRenderer());
     if (!gpuError.empty())
     {
         PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuError.c_str());
@@ -197,7 +198,10 @@ bool PlayerInitEngineGraphics()
         return false;
     }
     if (GraphicsSettings* settings = GetGraphicsSettings())
+    {
         settings->PrepareAlwaysIncludedShaders();
+        settings->WarmUpPreloadedShaders();
+    }
     UpdateBuiltinTimeValues(-1.0f);
     return true;
 }

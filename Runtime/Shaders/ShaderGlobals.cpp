@@ -6,8 +6,6 @@
 #include "Runtime/Shaders/Shadrix/ParsedShader.h"
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 
-std::string CheckGPURequirements() { return std::string(); }
-
 void InitializeShaderGlobals()
 {
     ShaderKeywordRegistry::Create();

@@ -5,6 +5,7 @@
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -73,6 +74,7 @@ bool CreateGraphicsDevice()
     // is created on the main thread without a client in front of it.
     GfxDevice* device = CreateGfxDeviceForRenderer(GetRendererForRenderingAPI(GetSelectedRenderingAPI()));
     SetGfxDevice(device);
+    GetDeviceCaps().UpdateDeferredSupport(GetPhysicalMemoryMB());
     SetGfxResourceRecreation(&RecreateEngineGfxResources);
     CreateTextureIdMap();
     return device != nullptr;
