@@ -1,8 +1,9 @@
-// The start of the ad facade as the bootstrap calls it. This framework has
-// no ad adapter, so the start has nothing to bring up.
+// The starts of the ad and push facades as the bootstrap calls them, in
+// their order. This framework has no ad adapter or push service, so each
+// start has nothing to bring up.
 #pragma once
 
-#include "Managed/Framework/Push.h"
+#include "Platform/ScriptRuntime/String.h"
 
 namespace Tollfen
 {
@@ -10,5 +11,13 @@ class Ad
 {
 public:
     static void Init() {}
+};
+
+class Push
+{
+public:
+    static void Init() {}
+    // The push service's id of this device: empty without a push service.
+    static ostrac::Ref<ostrac::String> playerID() { return ostrac::String::Create(""); }
 };
 }  // namespace Tollfen
