@@ -7,6 +7,8 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixerGroup.h"
+#include "Runtime/Audio/mixer/AudioMixerSnapshot.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshAreas.h"
@@ -157,8 +159,8 @@ const ClassListEntry kAudioClasses[] = {
     MOXEL_BEHAVIOUR(AudioDistortionFilter, 170, 181),
     MOXEL_ABSTRACT_BEHAVIOUR(AudioFilter, 181, 8),
     MOXEL_ASSET(AudioMixer, 240, 130),
-    MOXEL_ASSET(AudioMixerGroup, 273, 130),
-    MOXEL_ASSET(AudioMixerSnapshot, 272, 130),
+    MOXEL_BUILT_CLASS(AudioMixerGroup, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AudioMixerSnapshot, nullptr, nullptr, nullptr),
     MOXEL_ABSTRACT_ASSET(BaseVideoTexture, 237, 27),
     MOXEL_ASSET(WebCamTexture, 158, 27),
 };
