@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/mixer/AudioMixerGroup.h"
 #include "Runtime/Audio/mixer/AudioMixerSnapshot.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -158,7 +159,7 @@ const ClassListEntry kAudioClasses[] = {
     MOXEL_BEHAVIOUR(AudioLowPassFilter, 169, 181),
     MOXEL_BEHAVIOUR(AudioDistortionFilter, 170, 181),
     MOXEL_ABSTRACT_BEHAVIOUR(AudioFilter, 181, 8),
-    MOXEL_ASSET(AudioMixer, 240, 130),
+    MOXEL_BUILT_CLASS(AudioMixer, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioMixerGroup, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioMixerSnapshot, nullptr, nullptr, nullptr),
     MOXEL_ABSTRACT_ASSET(BaseVideoTexture, 237, 27),

@@ -2,6 +2,7 @@
 // program and shuts it down at the end.
 #include <gtest/gtest.h>
 
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/mixer/AudioMixerGroup.h"
 #include "Runtime/Audio/mixer/AudioMixerSnapshot.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -16,6 +17,7 @@ public:
     void SetUp() override
     {
         RegisterObjectModelClasses();
+        RegisterClassCallbacksOf<AudioMixer>();
         RegisterClassCallbacksOf<AudioMixerGroup>();
         RegisterClassCallbacksOf<AudioMixerSnapshot>();
         StartObjectModel();
