@@ -155,6 +155,14 @@ FMOD_RESULT HostSetParameter(FMOD_DSP_STATE* kitState, int index, float value)
     if (FMOD_RESULT result = StateOf(kitState, state))
         return result;
     const AudioEffectDefinition& definition = state->description->GetDefinition();
+    // Values come from snapshots and scripts; one outside the definition's
+    // range (a NaN included) could make an effect divide by zero.
+    if (index >= 0 && uint32_t(index) < definition.numparameters && definition.paramdefs != nullptr)
+    {
+        const AudioEffectParameterDefinition& parameter = definition.paramdefs[index];
+        if (!(value >= parameter.min && value <= parameter.max))
+            return FMOD_ERR_INVALID_PARAM;
+    }
     return definition.setfloatparameter != nullptr ? EffectResult(definition.setfloatparameter(state, index, value))
                                                    : FMOD_OK;
 }

@@ -14,12 +14,11 @@
 #include "Runtime/Numerics/AnimationCurve.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/LinkedList.h"
+#include "Runtime/Audio/AudioMixerReferences.h"
 #include "Runtime/Serialize/PPtr.h"
 
 class AudioClip;
 class Transform;
-class AudioMixerGroup;
-template <> inline const char* PPtr<AudioMixerGroup>::GetTypeString() { return "PPtr<AudioMixerGroup>"; }
 namespace FMOD
 {
 class ChannelGroup;

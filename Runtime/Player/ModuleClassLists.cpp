@@ -9,6 +9,9 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
+#include "Runtime/Audio/mixer/AudioMixerGroup.h"
+#include "Runtime/Audio/mixer/AudioMixerSnapshot.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
@@ -160,9 +163,9 @@ const ClassListEntry kAudioClasses[] = {
     MOXEL_BUILT_CLASS(AudioLowPassFilter, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioDistortionFilter, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioFilter, &AudioFilter::InitializeClass, nullptr, nullptr),
-    MOXEL_ASSET(AudioMixer, 240, 130),
-    MOXEL_ASSET(AudioMixerGroup, 273, 130),
-    MOXEL_ASSET(AudioMixerSnapshot, 272, 130),
+    MOXEL_BUILT_CLASS(AudioMixer, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AudioMixerGroup, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AudioMixerSnapshot, nullptr, nullptr, nullptr),
     MOXEL_ABSTRACT_ASSET(BaseVideoTexture, 237, 27),
     MOXEL_ASSET(WebCamTexture, 158, 27),
 };

@@ -14,9 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "Runtime/Animation/Kinetra/OffsetPtr.h"
-#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
 template <class T> struct SerializeTraits<OffsetPtr<T>>
@@ -54,24 +54,28 @@ public:
         : m_Array(array), m_Allocator(allocator)
     {}
 
-    size_t size() const { return m_Dropped.empty() ? m_Array.size() : m_Dropped.size(); }
-    T* begin() const { return m_Dropped.empty() ? m_Array.begin() : const_cast<T*>(m_Dropped.begin()); }
+    size_t size() const { return m_Dropped ? m_DroppedCount : m_Array.size(); }
+    T* begin() const { return m_Dropped ? m_Dropped.get() : m_Array.begin(); }
     T* end() const { return begin() + size(); }
 
     void resize(size_t count)
     {
-        m_Dropped.clear();
+        m_Dropped.reset();
+        m_DroppedCount = 0;
         if (count <= UINT32_MAX && m_Allocator != nullptr && m_Array.Resize(*m_Allocator, static_cast<uint32_t>(count)))
             return;
         m_Array.count = 0;
         m_Array.data = nullptr;
-        m_Dropped.resize_initialized(count);
+        // Elements may hold arrays of their own, which cannot be copied.
+        m_Dropped.reset(new T[count]());
+        m_DroppedCount = count;
     }
 
 private:
     OffsetPtrArray<T>& m_Array;
     kinetra::memory::Allocator* m_Allocator;
-    DynamicArray<T> m_Dropped;
+    std::unique_ptr<T[]> m_Dropped;
+    size_t m_DroppedCount = 0;
 };
 
 template <class T> struct SerializeTraits<OffsetPtrArray<T>> : ContainerSerializeTraits

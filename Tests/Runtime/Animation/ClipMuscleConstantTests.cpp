@@ -74,21 +74,6 @@ DynamicArray<uint8_t> WriteWithAllocator(ConstantAndSentinel& value, kinetra::me
     return bytes;
 }
 
-// The converting read of `form` into `value`, allocating from `allocator`.
-template <class T>
-void ReadConvertingWithAllocator(const StoredForm& form, T& value, kinetra::memory::Allocator& allocator,
-                                 bool bigEndian)
-{
-    MemoryCacheReader reader(form.bytes);
-    ConvertingReadTransfer transfer(form.tree.Root(), 0,
-                                    bigEndian ? uint32_t(kTransferSwapByteOrder) : kNoTransferInstructionFlags,
-                                    kMemSerializationId);
-    transfer.SetAllocator(&allocator);
-    transfer.GetCachedReader().InitRead(reader, 0, form.bytes.size());
-    transfer.Transfer(value, "Base");
-    transfer.GetCachedReader().End();
-}
-
 // A constant with data in every block, made in `arena`.
 ClipMuscleConstant* MakeFilledConstant(ChainedAllocator& arena)
 {

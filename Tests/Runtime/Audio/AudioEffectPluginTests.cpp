@@ -161,6 +161,40 @@ TEST_F(AudioEffectHost, ADefinitionWithoutParametersMakesADSPWithNone)
     dsp->release();
 }
 
+float g_SetValue = 0.0f;
+int StoreParameter(AudioEffectState*, int, float value)
+{
+    g_SetValue = value;
+    return 0;
+}
+
+TEST_F(AudioEffectHost, ParametersOutsideTheirRangeAreRefused)
+{
+    AudioEffectParameterDefinition parameter = {};
+    std::strcpy(parameter.name, "Ratio");
+    parameter.min = 0.2f;
+    parameter.max = 10.0f;
+    AudioEffectDefinition definition = Definition("Ranged");
+    definition.numparameters = 1;
+    definition.paramdefs = &parameter;
+    definition.setfloatparameter = &StoreParameter;
+    AudioEffectPlugin plugin(definition, false);
+    FMOD::DSP* dsp = plugin.CreateDSP(System(), nullptr, nullptr);
+    ASSERT_NE(nullptr, dsp);
+    g_SetValue = -1.0f;
+    for (float refused : {0.0f, 10.5f, std::nanf("")})
+    {
+        EXPECT_EQ(FMOD_ERR_INVALID_PARAM, dsp->setParameter(0, refused)) << refused;
+        EXPECT_EQ(-1.0f, g_SetValue);
+    }
+    for (float accepted : {0.2f, 2.0f, 10.0f})
+    {
+        EXPECT_EQ(FMOD_OK, dsp->setParameter(0, accepted)) << accepted;
+        EXPECT_EQ(accepted, g_SetValue);
+    }
+    dsp->release();
+}
+
 TEST_F(AudioEffectHost, ParameterNamesAndUnitsThatFillTheirFieldsAreCutAtTheirSize)
 {
     AudioEffectParameterDefinition parameters[2] = {};
@@ -201,6 +235,8 @@ TEST_F(AudioEffectHost, AFailingEffectCallbackSurfacesAsUnsupported)
         return 1;
     };
     AudioEffectParameterDefinition parameter{};
+    // A value in range, so the callback is reached.
+    parameter.max = 1.0f;
     definition.numparameters = 1;
     definition.paramdefs = &parameter;
     AudioEffectPlugin plugin(definition, true);

@@ -138,6 +138,9 @@ TEST_P(ClassListRoundTrip, EveryReadGivesBackTheWrittenBytes)
     std::vector<std::string> expected;
     if (classID == Object::StringToClassID("MonoBehaviour"))
         expected.assign(3, "The referenced script on this Behaviour is missing!");
+    // A mixer without a constant writes an empty one, once with an error.
+    if (classID == Object::StringToClassID("AudioMixer"))
+        expected.assign(1, "Unable to generate valid runtime data for serialization of AudioMixer: .");
     EXPECT_EQ(expected, log.Messages());
 }
 

@@ -85,6 +85,21 @@ ConvertedRead Convert(Stored& stored, Current& current, bool bigEndian, uint32_t
     return ReadConverting(form, current, bigEndian, flags);
 }
 
+// The converting read of `form` into `value`, allocating from `allocator`.
+template <class T>
+void ReadConvertingWithAllocator(const StoredForm& form, T& value, kinetra::memory::Allocator& allocator,
+                                 bool bigEndian)
+{
+    MemoryCacheReader reader(form.bytes);
+    ConvertingReadTransfer transfer(form.tree.Root(), 0,
+                                    bigEndian ? uint32_t(kTransferSwapByteOrder) : kNoTransferInstructionFlags,
+                                    kMemSerializationId);
+    transfer.SetAllocator(&allocator);
+    transfer.GetCachedReader().InitRead(reader, 0, form.bytes.size());
+    transfer.Transfer(value, "Base");
+    transfer.GetCachedReader().End();
+}
+
 // The engine's converters for the tests of one fixture.
 class InstalledConverters : public testing::Test
 {
