@@ -35,6 +35,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/LightmapSettings.h"
+#include "Runtime/Renderers/LineRenderer.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
@@ -86,7 +87,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(ResourceManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Texture3D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Projector, &Projector::InitializeClass, nullptr, nullptr),
-    MOXEL_PLACEHOLDER(LineRenderer, 120, 25, PlaceholderRenderer<kRendererLine>, false),
+    MOXEL_BUILT_CLASS(LineRenderer, &LineRenderer::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Flare, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Halo, &Halo::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(LensFlare, &LensFlare::InitializeClass, nullptr, nullptr),
