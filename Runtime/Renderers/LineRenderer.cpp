@@ -9,11 +9,6 @@
 #include "Runtime/Serialize/FieldRenames.h"
 #include "Runtime/Serialize/Transfer.h"
 
-namespace
-{
-AABB CenterExtentsOf(const MinMaxAABB& box) { return AABB{(box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f}; }
-}  // namespace
-
 template <class TransferFunction> void LineParameters::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(startWidth, "startWidth", kMetaScriptVisible);
