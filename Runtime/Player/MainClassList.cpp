@@ -41,6 +41,7 @@
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Renderers/TrailRenderer.h"
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -79,7 +80,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(Cubemap, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(GUILayer, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(ScriptMapper, nullptr, nullptr, nullptr),
-    MOXEL_PLACEHOLDER(TrailRenderer, 96, 25, PlaceholderRenderer<kRendererTrail>, false),
+    MOXEL_BUILT_CLASS(TrailRenderer, &TrailRenderer::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(DelayedCallManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Light, &Light::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CGProgram, nullptr, nullptr, nullptr),

@@ -10,21 +10,11 @@
 #include <limits>
 #include <vector>
 
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/GfxDevice/GfxDeviceNull.h"
-#include "Runtime/GfxDevice/ShaderChannel.h"
-#include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ComponentCreation.h"
-#include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Renderers/LineRenderer.h"
 #include "Runtime/Renderers/LineStripDrawing.h"
 #include "Runtime/Serialize/FieldRenames.h"
-#include "Tests/Runtime/GfxDevice/RecordingDynamicVBO.h"
 #include "Tests/Runtime/Renderers/StoredReadKinds.h"
+#include "Tests/Runtime/Renderers/StripDrawingFixture.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -203,50 +193,12 @@ TEST(LineScratchPoints, SmallCountsStayInlineLargeOnesUseTheTemporaryAllocatorAn
     }
 }
 
-class LineDevice : public GfxDeviceNull
-{
-public:
-    DynamicVBO* CreateDynamicVBO() override { return LabelNewObject<RecordingVBO>(kMemGfxDeviceId); }
-};
-
-class LineRendererTest : public testing::Test
+class LineRendererTest : public StripDrawingTest
 {
 protected:
-    LineRendererTest() : m_Device(*LabelNewObject<LineDevice>(kMemGfxDeviceId))
+    LineRendererTest()
     {
-        static const bool registered = (RegisterClassCallbacksOf<LineRenderer>(), true);
-        (void)registered;
-        Object::RunClassRegistration();
-        SetGfxDevice(&m_Device);
-        Transform* viewerTransform = nullptr;
-        m_Viewer = MakeGameObject(viewerTransform);
-        m_Camera = static_cast<Camera*>(AddComponentToGameObject(*m_Viewer, Camera::kClassID, nullptr));
-        GetRenderManager().SetCurrentCamera(m_Camera);
-        m_Object = MakeGameObject(m_Transform);
         m_Line = static_cast<LineRenderer*>(AddComponentToGameObject(*m_Object, LineRenderer::kClassID, nullptr));
-        m_Channels.Bind(kShaderChannelVertex, 0);
-        m_Channels.Bind(kShaderChannelColor, 1);
-        m_Channels.Bind(kShaderChannelTexCoord0, 2);
-        RegisterAllConverters();
-    }
-    ~LineRendererTest() override
-    {
-        GetRenderManager().SetCurrentCamera(nullptr);
-        DestroyObjectWithChecks(m_Object, false);
-        DestroyObjectWithChecks(m_Viewer, false);
-        SetGfxDevice(nullptr);
-        ClearConverters();
-    }
-
-    static Moxel::GameObject* MakeGameObject(Transform*& transform)
-    {
-        auto* gameObject = static_cast<Moxel::GameObject*>(
-            Object::Produce(Moxel::GameObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
-        gameObject->Reset();
-        gameObject->AwakeFromLoad(4);
-        transform = static_cast<Transform*>(AddComponentToGameObject(*gameObject, Transform::kClassID, nullptr));
-        gameObject->Activate();
-        return gameObject;
     }
 
     // A renderer's stored fields under the names a file gives them, read
@@ -274,15 +226,7 @@ protected:
 
     void Draw() { m_Line->Render(0, m_Channels); }
 
-    RecordingVBO& VBO() { return *static_cast<RecordingVBO*>(m_Device.GetDynamicVBO()); }
-
-    LineDevice& m_Device;
-    Moxel::GameObject* m_Viewer = nullptr;
-    Camera* m_Camera = nullptr;
-    Moxel::GameObject* m_Object = nullptr;
-    Transform* m_Transform = nullptr;
     LineRenderer* m_Line = nullptr;
-    VertexChannelMap m_Channels;
 };
 
 TEST_F(LineRendererTest, ANewRendererIsAVisibleWhiteLineOfTwoWorldPoints)
@@ -385,7 +329,6 @@ TEST_F(LineRendererTest, WorldPointsIgnoreTheTransformAndTheBoundsHoldOnlyThePoi
 
 TEST_F(LineRendererTest, TheOldSpaceFieldNameIsRead)
 {
-    LineRenderer::InitializeClass();
     for (bool worldSpace : {false, true})
     {
         StoredLine stored{{Vector3f(0, 0, 0), Vector3f(1, 0, 0)}, worldSpace, "m_WorldSpace"};
