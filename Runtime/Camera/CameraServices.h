@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class BaseRenderer;
+class Object;
 class Camera;
 class RenderingCommandBuffer;
 class RenderTexture;
@@ -145,6 +146,9 @@ struct CameraServices
     // (found by its script-mapper name, the material made on first need)
     // with the context; the pass's channels, or null without the shader.
     const VertexChannelMap* (*setEffectShaderPass)(const char* shaderName, ShaderPassContext& context) = nullptr;
+    // Destroys the object through the delayed calls after `delay` seconds;
+    // nothing is destroyed without it.
+    void (*destroyObjectDelayed)(Object* object, float delay) = nullptr;
 };
 
 // The installed services; a copy is kept.

@@ -36,11 +36,13 @@
 #include "Runtime/Renderers/BillboardAsset.h"
 #include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/LightmapSettings.h"
+#include "Runtime/Renderers/LineRenderer.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Renderers/TrailRenderer.h"
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
@@ -81,7 +83,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(Cubemap, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(GUILayer, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(ScriptMapper, nullptr, nullptr, nullptr),
-    MOXEL_PLACEHOLDER(TrailRenderer, 96, 25, PlaceholderRenderer<kRendererTrail>, false),
+    MOXEL_BUILT_CLASS(TrailRenderer, &TrailRenderer::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(DelayedCallManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Light, &Light::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CGProgram, nullptr, nullptr, nullptr),
@@ -89,7 +91,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(ResourceManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Texture3D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Projector, &Projector::InitializeClass, nullptr, nullptr),
-    MOXEL_PLACEHOLDER(LineRenderer, 120, 25, PlaceholderRenderer<kRendererLine>, false),
+    MOXEL_BUILT_CLASS(LineRenderer, &LineRenderer::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Flare, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Halo, &Halo::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(LensFlare, &LensFlare::InitializeClass, nullptr, nullptr),

@@ -20,6 +20,7 @@
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Player/ObjectOperations/DestroyObjectDelayed.h"
 #include "Runtime/Renderers/CameraSceneDrawing.h"
 #include "Runtime/Renderers/RenderLoop.h"
 #include "Runtime/Renderers/ImmediateClears.h"
@@ -298,6 +299,7 @@ void InstallPlayerCameraServices()
     services.screenHeight = &ScreenHeight;
     services.setEffectShaderPass = &SetEffectShaderPass;
     services.renderFlares = &RenderCameraFlares;
+    services.destroyObjectDelayed = &DestroyObjectDelayed;
     SetCameraServices(services);
 }
 

@@ -36,6 +36,7 @@
 #include "Runtime/Core/ThreadId.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/Renderers/TrailRenderer.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/ScreenManager.h"
 
@@ -258,6 +259,7 @@ void PlayerLoop()
     CallPlayerLoopHook(hooks.ParticleSystemLateUpdate);
     if (IParticleSystem* particles = GetIParticleSystem())
         particles->WaitForUpdateCompletion();
+    TrailRenderer::UpdateTrails();
     Renderer::ProcessPendingSceneUpdates();
     CallPlayerLoopHook(hooks.GlobalIlluminationUpdate);
     {

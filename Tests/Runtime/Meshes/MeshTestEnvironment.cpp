@@ -1,5 +1,5 @@
-// Starts the object model with the mesh, material, filter, renderer, emitter, LOD group, texture and
-// lightmap classes once for the whole program.
+// Starts the object model with the mesh, material, filter, renderer, emitter, LOD group, texture,
+// lightmap, line and trail classes once for the whole program.
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/Camera.h"
@@ -11,10 +11,12 @@
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/LightmapSettings.h"
+#include "Runtime/Renderers/LineRenderer.h"
 #include "Runtime/ParticleSystem/MeshParticleEmitter.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/Renderers/TrailRenderer.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
@@ -50,6 +52,8 @@ public:
         RegisterClassCallbacksOf<RenderTexture>();
         RegisterClassCallbacksOf<LightProbes>();
         RegisterClassCallbacksOf<LightmapSettings>();
+        RegisterClassCallbacksOf<LineRenderer>(&LineRenderer::InitializeClass);
+        RegisterClassCallbacksOf<TrailRenderer>(&TrailRenderer::InitializeClass);
         // The mesh ID pool is made by the start-up registry.
         ExecuteStaticInitializations();
         StartObjectModel();

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/Support/FastPropertyName.h"
 
 namespace
 {
@@ -67,5 +70,59 @@ TEST_F(SpriteRendererTest, ABatchedDrawLeavesTheNextFenceThatDestructionWaitsOn)
     DestroySingleObject(m_Sprite);
     m_Sprite = nullptr;
     EXPECT_EQ(std::vector<int>{41}, m_Device.waits);
+}
+
+TEST_F(SpriteRendererTest, ASpriteWithoutTextureSetsNoTextureAndZeroTexelSize)
+{
+    const int mainTex = GetPropertyNameIndex("_MainTex");
+    const int texelSize = GetPropertyNameIndex("_MainTex_TexelSize");
+    ShaderPropertyBlock& block = m_Renderer->GetPropertyBlock();
+    block.SetTexture(mainTex, 2, 77);
+    const float stale[4] = {1, 2, 3, 4};
+    block.SetVector(texelSize, stale);
+    m_Renderer->SetSprite(m_Sprite->GetInstanceID());
+    EXPECT_EQ(0, m_Renderer->GetPropertyBlock().GetTextureInstanceID(mainTex));
+    ASSERT_NE(nullptr, m_Renderer->GetPropertyBlock().FindVector(texelSize));
+    EXPECT_EQ(Vector4f(0, 0, 0, 0), *m_Renderer->GetPropertyBlock().FindVector(texelSize));
+    EXPECT_EQ(m_Renderer->GetPropertyBlock().GetHash(),
+              ShaderPropertyBlock(m_Renderer->GetPropertyBlock()).ComputeHash());
+
+    // The same sprite again leaves the block alone.
+    m_Renderer->GetPropertyBlock().SetVector(texelSize, stale);
+    m_Renderer->SetSprite(m_Sprite->GetInstanceID());
+    EXPECT_EQ(Vector4f(1, 2, 3, 4), *m_Renderer->GetPropertyBlock().FindVector(texelSize));
+}
+
+TEST_F(SpriteRendererTest, TheVertexColourIsTheTintMadeLinearInALinearProject)
+{
+    struct Case
+    {
+        int32_t colorSpace;
+        ColorRGBA32 expected;
+    };
+    m_Renderer->SetColor(ColorRGBAf{0.5f, 0.5f, 0.5f, 0.5f});
+    for (const Case& c :
+         {Case{0, ColorRGBA32(128, 128, 128, 128)}, Case{kActiveColorSpaceLinear, ColorRGBA32(55, 55, 55, 128)}})
+    {
+        static int32_t s_Space;
+        s_Space = c.colorSpace;
+        SetActiveColorSpaceQuery([] { return s_Space; });
+        const ColorRGBA32 color = m_Renderer->GetVertexColor();
+        EXPECT_EQ(c.expected.r, color.r) << c.colorSpace;
+        EXPECT_EQ(c.expected.g, color.g) << c.colorSpace;
+        EXPECT_EQ(c.expected.b, color.b) << c.colorSpace;
+        EXPECT_EQ(c.expected.a, color.a) << c.colorSpace;
+    }
+    SetActiveColorSpaceQuery(nullptr);
+}
+
+TEST_F(SpriteRendererTest, ANewRendererIsWhiteWithoutShadowsAndDrawsWithTransformType2)
+{
+    EXPECT_EQ(1.0f, m_Renderer->GetColor().r);
+    EXPECT_EQ(1.0f, m_Renderer->GetColor().a);
+    EXPECT_EQ(0, m_Renderer->GetCastShadows());
+    EXPECT_FALSE(m_Renderer->GetReceiveShadows());
+    m_Renderer->UpdateTransformInfo();
+    EXPECT_EQ(2, m_Renderer->GetTransformType());
 }
 }  // namespace
