@@ -200,6 +200,13 @@ void CullScene(const SceneCullingParameters& parameters, CullResults& results)
         CullPerObjectLights(results.perObjectLightsFence, facts, results.visibleRenderers.data(),
                             static_cast<int>(results.visibleRenderers.size()), results.lights, results.perObjectLights);
     }
+    // The caster jobs read the camera's LOD selection and the scene's node
+    // lists, which the main thread may change once the cull has returned.
+    for (ShadowEntry& entry : results.shadowEntries)
+    {
+        SyncJobFence(entry.casterVolumeFence);
+        SyncJobFence(entry.fence);
+    }
     scene.SetLocked(false);
     results.isCulled = true;
 }
