@@ -195,6 +195,11 @@ struct DeviceCaps
     // Every clear goes through GfxDevice::Clear, also of a partial viewport
     // (a device whose clears honour the viewport).
     bool alwaysDeviceClear = false;
+    // A render target must be cleared whole before it is drawn into: after
+    // every switch of targets, or whenever its previous contents are not
+    // wanted (drivers that otherwise show stale tiles; set by no device here).
+    bool needsFullClearOnTargetSwitch = false;
+    bool needsFullClearOfDiscardedTarget = false;
     // Per render-texture format, bit n set when its surfaces take n samples
     // (bit 1 always for a format that renders at all): colour written
     // linearly, colour written as sRGB, and per depth format.

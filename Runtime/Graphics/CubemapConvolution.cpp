@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/DeviceMatrices.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Shaders/Material.h"
@@ -261,6 +262,12 @@ void DrawCubeFaceQuad(GfxDevice& device, CubeFaceDrawState& state, RenderTexture
                       float depth)
 {
     RenderTexture::SetActive(&target, mipLevel, face);
+    const DeviceCaps& caps = GetDeviceCaps();
+    if (caps.needsFullClearOnTargetSwitch || caps.needsFullClearOfDiscardedTarget)
+    {
+        constexpr float kFullClearColor[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+        device.Clear(kGfxClearColor, kFullClearColor, 1.0f, 0);
+    }
     LoadFullscreenOrtho(false, -1.0f, 100.0f);
     ApplyPropertyBlock(state.properties, device);
     state.properties.Clear();

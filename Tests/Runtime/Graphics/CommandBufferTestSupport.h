@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,20 @@ public:
         calls.push_back("SetRenderTargets");
         GfxDeviceNull::SetRenderTargets(setup);
     }
-    void Clear(uint32_t, const float*, float, int) override { calls.push_back("Clear"); }
+    // What the last clear asked for.
+    uint32_t clearFlags = 0;
+    float clearColor[4] = {};
+    float clearDepth = 0.0f;
+    int clearStencil = -1;
+
+    void Clear(uint32_t flags, const float* color, float depth, int stencil) override
+    {
+        calls.push_back("Clear");
+        clearFlags = flags;
+        std::copy(color, color + 4, clearColor);
+        clearDepth = depth;
+        clearStencil = stencil;
+    }
     void DrawNullGeometry(GfxPrimitiveType, int vertexCount, int) override
     {
         calls.push_back("DrawNullGeometry");

@@ -1,12 +1,18 @@
 // The draws of the cube operations: how many quads per level and face,
 // where each samples and draws, at strictly falling depths, when filter
-// modes change, and the levels of detail the final remap samples.
+// modes change, and the levels of detail the final remap samples; and the
+// clear a face quad starts with on devices that need it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/CubemapConvolution.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Tests/Runtime/Graphics/CommandBufferTestSupport.h"
 
 namespace
 {
@@ -136,3 +142,62 @@ TEST(CubemapConvolution, ACubeBlurredIntoItselfCopiesNothingBack)
     EXPECT_EQ(6u, draws.size());
 }
 }  // namespace
+
+namespace
+{
+// A face quad drawn into a cube render texture on the recording device.
+class CubeFaceQuadTest : public CommandBufferTest
+{
+protected:
+    CubeFaceQuadTest()
+    {
+        m_Cube = ProduceObject<RenderTexture>();
+        m_Cube->SetWidth(16);
+        m_Cube->SetHeight(16);
+        m_Cube->SetDimension(kTextureDimensionCube);
+        m_Cube->AwakeFromLoad(4);
+    }
+    ~CubeFaceQuadTest() override
+    {
+        GetDeviceCaps() = m_SavedCaps;
+        RenderTexture::SetActive(nullptr);
+        DestroySingleObject(m_Cube);
+    }
+
+    DeviceCaps m_SavedCaps = GetDeviceCaps();
+    RenderTexture* m_Cube = nullptr;
+};
+} // namespace
+
+// Some drivers show stale tiles unless a target is cleared whole before it
+// is drawn into: either capability asks for that colour-only clear.
+TEST_F(CubeFaceQuadTest, AFullClearPrecedesTheQuadOnlyWhenTheDeviceAsksForIt)
+{
+    struct Case
+    {
+        bool onTargetSwitch;
+        bool ofDiscardedTarget;
+        bool cleared;
+    };
+    for (const Case& row : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true},
+                            Case{true, true, true}})
+    {
+        SCOPED_TRACE(testing::Message() << row.onTargetSwitch << row.ofDiscardedTarget);
+        GetDeviceCaps().needsFullClearOnTargetSwitch = row.onTargetSwitch;
+        GetDeviceCaps().needsFullClearOfDiscardedTarget = row.ofDiscardedTarget;
+        TakeCalls();
+        CubeFaceDrawState state;
+        state.device = &m_Device;
+        DrawCubeFaceQuad(m_Device, state, *m_Cube, 0, 3, kCubeQuadFirstDepth);
+        const std::vector<std::string> calls = TakeCalls();
+        const auto clear = std::find(calls.begin(), calls.end(), "Clear");
+        ASSERT_EQ(row.cleared, clear != calls.end());
+        if (!row.cleared)
+            continue;
+        EXPECT_LT(std::find(calls.begin(), calls.end(), "SetRenderTargets"), clear);
+        EXPECT_EQ(static_cast<uint32_t>(kGfxClearColor), m_Device.clearFlags);
+        EXPECT_EQ((std::vector<float>{1, 0, 0, 0}), std::vector<float>(m_Device.clearColor, m_Device.clearColor + 4));
+        EXPECT_EQ(1.0f, m_Device.clearDepth);
+        EXPECT_EQ(0, m_Device.clearStencil);
+    }
+}
