@@ -114,6 +114,20 @@ PngImage ReadPng(const std::string& path)
     return result;
 }
 
+// The mean of red + green + blue over the 5 x 5 pixels about a point, so
+// that the floor boards' seams do not decide.
+int MeanBrightness(const PngImage& image, int x, int y)
+{
+    int sum = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+        {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y + dy) * image.width + x + dx) * 4];
+            sum += p[0] + p[1] + p[2];
+        }
+    return sum / 25;
+}
+
 // An X window dump as xwd writes it (a big-endian header, then a colour map,
 // then the rows, top first): a 24-bit true-colour Z pixmap, four bytes a
 // pixel, read into opaque RGBA; an empty image for anything else.
@@ -823,22 +837,28 @@ TEST_F(ShellProcess, TheEntrancesShelfCastsTheDaylightsShadowOnTheFloor)
     ASSERT_EQ(0, run.status) << run.output;
     const PngImage image = ReadPng(png);
     ASSERT_EQ(1136, image.width) << run.output;
-    // The mean brightness of the 5 x 5 pixels about a point, so that the
-    // floor boards' seams do not decide.
-    const auto brightness = [&image](int x, int y) {
-        int sum = 0;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx)
-            {
-                const uint8_t* p = &image.rgba[(static_cast<size_t>(y + dy) * image.width + x + dx) * 4];
-                sum += p[0] + p[1] + p[2];
-            }
-        return sum / 25;
-    };
-    const int shadowed = brightness(400, 470);
-    const int lit = brightness(520, 470);
+    const int shadowed = MeanBrightness(image, 400, 470);
+    const int lit = MeanBrightness(image, 520, 470);
     EXPECT_GT(lit * 10, shadowed * 14) << "the shelf's shadow against the lit floor beside it";
     EXPECT_GT(shadowed, 20) << "the shadow keeps the floor's baked and ambient light";
+}
+
+// Frame 59 of the shop floor: the counter lamp, hung just behind the
+// counter, throws the counter's shadow forward onto the floor before it;
+// the floor beside the shadow, as far from the lamp, is lit.
+TEST_F(ShellProcess, TheShopsCounterLampCastsTheCountersShadowOnTheFloor)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    const std::string png = bundle + "/store-shadows.png";
+    const ProcessResult run =
+        RunPellmora("-bundle " + bundle + " -frames 60 -level Store -capture-frame 59 -capture-png " + png);
+    ASSERT_EQ(0, run.status) << run.output;
+    const PngImage image = ReadPng(png);
+    ASSERT_EQ(1136, image.width) << run.output;
+    const int shadowed = MeanBrightness(image, 740, 548);
+    const int lit = MeanBrightness(image, 480, 548);
+    EXPECT_GT(lit * 100, shadowed * 115) << "the counter's shadow against the lit floor beside it";
+    EXPECT_GT(shadowed, 40) << "the shadow keeps the daylight's and the ambient light";
 }
 
 // The shop floor's display case: its glass mirrors the spines of the books
