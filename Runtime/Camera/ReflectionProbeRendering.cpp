@@ -106,15 +106,6 @@ private:
 };
 
 // Raised while a cube capture runs, lowered on every way out of it.
-class ProbeRenderingScope
-{
-public:
-    ProbeRenderingScope() { ++g_ProbeRenderingCount; }
-    ~ProbeRenderingScope() { --g_ProbeRenderingCount; }
-    ProbeRenderingScope(const ProbeRenderingScope&) = delete;
-    ProbeRenderingScope& operator=(const ProbeRenderingScope&) = delete;
-};
-
 void HashValue(const void* bytes, size_t count, uint64_t key[2]) { SpookyHash128(bytes, count, &key[0], &key[1]); }
 
 void ComputeEntryKey(const ReflectionProbe& probe, uint64_t key[2])
@@ -154,6 +145,9 @@ Transform* CameraTransform(Camera& camera)
 }  // namespace
 
 int GetReflectionProbeRenderingCount() { return g_ProbeRenderingCount; }
+
+ProbeRenderingScope::ProbeRenderingScope() { ++g_ProbeRenderingCount; }
+ProbeRenderingScope::~ProbeRenderingScope() { --g_ProbeRenderingCount; }
 
 void ReflectionProbe::RequestRender(int timeSlicingMode)
 {

@@ -199,3 +199,12 @@ void DestroyReflectionProbes();
 
 // Above zero while a cube capture runs; the skybox's sun is then black.
 int GetReflectionProbeRenderingCount();
+// Counts one capture in progress for as long as it lives.
+class ProbeRenderingScope
+{
+public:
+    ProbeRenderingScope();
+    ~ProbeRenderingScope();
+    ProbeRenderingScope(const ProbeRenderingScope&) = delete;
+    ProbeRenderingScope& operator=(const ProbeRenderingScope&) = delete;
+};

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/DeviceMatrices.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
@@ -296,8 +297,11 @@ void SetupSkyboxLighting()
     {
         if (const Transform* transform = sun->GetGameObject().QueryTransform())
             direction = RotateVectorByQuat(transform->GetRotation(), direction);
-        const ColorRGBAf& final = sun->GetFinalColor();
-        color = Vector4f(final.r, final.g, final.b, final.a);
+        if (GetReflectionProbeRenderingCount() == 0)
+        {
+            const ColorRGBAf& final = sun->GetFinalColor();
+            color = Vector4f(final.r, final.g, final.b, final.a);
+        }
     }
     s_LightPosition.Set(nullptr, Vector4f(direction.x, direction.y, direction.z, 0.0f));
     s_LightColor.Set(nullptr, color);

@@ -20,8 +20,10 @@
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Renderers/SkyboxDrawing.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -442,6 +444,25 @@ TEST_F(ForwardLightSetupTest, TheBasePassGetsItsMainLightAndFadedVertexLights)
     SetupForwardBaseLights(block, m_Context);
     EXPECT_EQ(0.0f, Vector("_LightColor0").x);
     EXPECT_FALSE(m_Context.keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate("VERTEXLIGHT_ON")));
+}
+
+TEST_F(ForwardLightSetupTest, TheSkysSunHasNoColourWhileAReflectionProbeIsCaptured)
+{
+    RenderSettings settings(kMemBaseObjectId, kCreateAndRegister);
+    SetManagerPtrInContext(20, &settings);
+    Light& sun = MakeLight("Sun", kLightDirectional);
+    sun.SetIntensity(0.5f);
+    SkyboxDrawing::SetupSkyboxLighting();
+    EXPECT_EQ(0.5f, Vector("_LightColor0").x) << "outside a capture";
+    {
+        ProbeRenderingScope capture;
+        SkyboxDrawing::SetupSkyboxLighting();
+        EXPECT_EQ(0.0f, Vector("_LightColor0").x) << "during a capture";
+        EXPECT_EQ(0.0f, Vector("_WorldSpaceLightPos0").w);
+    }
+    SkyboxDrawing::SetupSkyboxLighting();
+    EXPECT_EQ(0.5f, Vector("_LightColor0").x) << "after the capture";
+    SetManagerPtrInContext(20, nullptr);
 }
 
 TEST_F(ForwardLightSetupTest, AnAdditiveLightAndTheFixedFunctionLights)
