@@ -37,10 +37,10 @@ IMPLEMENT_OBJECT_TRANSFERS(MeshRenderer)
 
 void MeshRenderer::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshBounds, &HandleMeshChanged, kMessageNoParameter);
-    GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMesh, &HandleMeshChanged, kMessageNoParameter);
-    GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleMeshDeleted,
-                                       kOnDidModifyMeshDelete.parameterType);
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshBounds, &HandleMeshChanged, kMessageNoParameter);
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMesh, &HandleMeshChanged, kMessageNoParameter);
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleMeshDeleted,
+                                              kOnDidModifyMeshDelete.parameterType);
 }
 
 void MeshRenderer::AwakeFromLoad(int awakeMode)

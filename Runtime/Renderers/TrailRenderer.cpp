@@ -76,8 +76,8 @@ IMPLEMENT_OBJECT_TRANSFERS(TrailRenderer)
 
 void TrailRenderer::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleTrailTransformChanged,
-                                       kMessageIntParameter);
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleTrailTransformChanged,
+                                              kMessageIntParameter);
 }
 
 void TrailRenderer::AwakeFromLoad(int awakeMode)
