@@ -34,6 +34,7 @@
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/BillboardAsset.h"
+#include "Runtime/Renderers/BillboardRenderer.h"
 #include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/LineRenderer.h"
@@ -124,7 +125,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(ReflectionProbe, nullptr, nullptr, nullptr),
     MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
     MOXEL_BUILT_CLASS(BillboardAsset, nullptr, nullptr, nullptr),
-    MOXEL_PLACEHOLDER(BillboardRenderer, 227, 25, PlaceholderRenderer<kRendererBillboard>, false),
+    MOXEL_BUILT_CLASS(BillboardRenderer, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(MonoScript, &MonoScript::InitializeClass, nullptr, &MonoScript::CleanupClass),
     MOXEL_BUILT_CLASS(MonoManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass),

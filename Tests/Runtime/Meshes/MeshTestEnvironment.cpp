@@ -1,5 +1,5 @@
 // Starts the object model with the mesh, material, filter, renderer, emitter, LOD group, texture,
-// lightmap, line and trail classes once for the whole program.
+// lightmap, line, trail and billboard classes once for the whole program.
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/Camera.h"
@@ -9,6 +9,8 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Renderers/BillboardAsset.h"
+#include "Runtime/Renderers/BillboardRenderer.h"
 #include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/LineRenderer.h"
@@ -54,6 +56,8 @@ public:
         RegisterClassCallbacksOf<LightmapSettings>();
         RegisterClassCallbacksOf<LineRenderer>(&LineRenderer::InitializeClass);
         RegisterClassCallbacksOf<TrailRenderer>(&TrailRenderer::InitializeClass);
+        RegisterClassCallbacksOf<BillboardAsset>();
+        RegisterClassCallbacksOf<BillboardRenderer>();
         // The mesh ID pool is made by the start-up registry.
         ExecuteStaticInitializations();
         StartObjectModel();
