@@ -843,6 +843,27 @@ TEST_F(ShellProcess, TheEntrancesShelfCastsTheDaylightsShadowOnTheFloor)
     EXPECT_GT(shadowed, 20) << "the shadow keeps the floor's baked and ambient light";
 }
 
+// Frame 59 of the entrance: through the open doorway a street tree's
+// billboard stands before the street's sky, its green crown cut out of the
+// tree image.
+TEST_F(ShellProcess, AStreetTreeStandsOutsideTheEntrancesDoorway)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    const std::string png = bundle + "/entrance-trees.png";
+    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 60 -capture-frame 59 -capture-png " + png);
+    ASSERT_EQ(0, run.status) << run.output;
+    const PngImage image = ReadPng(png);
+    ASSERT_EQ(1136, image.width) << run.output;
+    const auto pixel = [&image](int x, int y) {
+        return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+    };
+    const uint8_t* crown = pixel(608, 325);
+    EXPECT_GT(crown[1], crown[0] + 40) << "the crown is green";
+    EXPECT_GT(crown[1], crown[2] + 40);
+    const uint8_t* sky = pixel(645, 330);
+    EXPECT_GT(sky[0], sky[1] + 40) << "beside the tree the sky shows through its cut-out";
+}
+
 // Frame 59 of the shop floor: the counter lamp, hung just behind the
 // counter, throws the counter's shadow forward onto the floor before it;
 // the floor beside the shadow, as far from the lamp, is lit.
