@@ -133,6 +133,27 @@ void DestroyBillboardObject(Object* object)
         DestroySingleObject(object);
 }
 
+// The slot a collected record names, from its fourth word's top byte.
+int BillboardRecordSlot(const float* record)
+{
+    uint32_t word;
+    std::memcpy(&word, &record[3], sizeof(word));
+    return static_cast<int>(word >> 24);
+}
+
+// Whether an outline can be drawn: whole triangles of its own vertices,
+// within what one chunk holds.
+bool IsBillboardOutlineValid(const BillboardAssetData& data)
+{
+    const size_t count = data.vertices.size();
+    if (count == 0 || count > static_cast<size_t>(kBillboardChunkMaxVertices) || data.indices.size() % 3 != 0)
+        return false;
+    for (uint16_t index : data.indices)
+        if (index >= count)
+            return false;
+    return true;
+}
+
 // The device writes what the collected records expand to.
 class BillboardInstanceWriter : public DynamicBatchSpriteWriter
 {
@@ -239,9 +260,7 @@ int ExpandBillboardInstances(uint8_t* vertices, uint16_t* indices, int baseVerte
 {
     const int recordCount = floatCount / kBillboardInstanceWords;
     const auto slotOf = [&](const float* record) -> const BillboardAssetData* {
-        uint32_t word;
-        std::memcpy(&word, &record[3], sizeof(word));
-        const int slot = static_cast<int>(word >> 24);
+        const int slot = BillboardRecordSlot(record);
         return slot < slotCount ? slots[slot] : nullptr;
     };
     int base = baseVertex;
@@ -338,6 +357,12 @@ bool BillboardBatchManager::AssignToBatch(BillboardEntry& entry)
                               kBillboardBatchMaxImages)
                      .c_str(),
                  0, entry.assetID);
+        return false;
+    }
+    if (!IsBillboardOutlineValid(asset->GetData()))
+    {
+        LogError(FormatString("Tree '%s' has a billboard outline that cannot be drawn.", asset->GetName()).c_str(), 0,
+                 entry.assetID);
         return false;
     }
     const uint32_t key = ComputeBillboardMaterialKey(material);
@@ -523,41 +548,64 @@ void BillboardBatchManager::AddInstance(int32_t assetID, const Vector3f& positio
 void BillboardBatchManager::FlushInstances()
 {
     if (m_CurrentBatch != nullptr && !m_InstanceData.empty() && m_CurrentChannels != nullptr)
-    {
-        GfxDevice& device = GetGfxDevice();
-        const int fence = device.GetNextCPUFence();
-        const BillboardAssetData* slots[kBillboardBatchMaxMembers] = {};
-        const Mesh* layoutMesh = nullptr;
-        for (size_t s = 0; s < m_CurrentBatch->slots.size() && s < kBillboardBatchMaxMembers; ++s)
-        {
-            BillboardEntry* member = m_CurrentBatch->slots[s];
-            if (member == nullptr || member->refCount < 1)
-                continue;
-            member->fence = fence;
-            slots[s] = &member->data;
-            if (member->mesh != nullptr)
-                layoutMesh = member->mesh;
-        }
-        if (layoutMesh != nullptr)
-        {
-            MeshVertexData layout;
-            layoutMesh->GetVertexDataInfo(layout);
-            uint32_t stride = 0;
-            const VertexChannelsLayout packed = MakePackedVertexLayout(layout.layout, kBillboardChannelMask, stride);
-            MOXEL_ASSERT(stride == kBillboardVertexStride);
-            device.BeginDynamicBatching(*m_CurrentChannels, kBillboardChannelMask, stride,
-                                        device.GetVertexDeclaration(packed), m_TotalVertices, m_TotalIndices,
-                                        kPrimitiveTriangles);
-            device.DynamicBatchSprite(BillboardInstanceWriter(slots, m_InstanceData, m_TotalVertices, m_TotalIndices));
-            device.EndDynamicBatching(0);
-            device.InsertCPUFence();
-        }
-    }
+        DrawCollectedInstances();
     m_CurrentBatch = nullptr;
     m_CurrentChannels = nullptr;
     m_InstanceData.clear();
     m_TotalVertices = 0;
     m_TotalIndices = 0;
+}
+
+void BillboardBatchManager::DrawCollectedInstances()
+{
+    GfxDevice& device = GetGfxDevice();
+    const int fence = device.GetNextCPUFence();
+    const BillboardAssetData* slots[kBillboardBatchMaxMembers] = {};
+    const Mesh* layoutMesh = nullptr;
+    for (size_t s = 0; s < m_CurrentBatch->slots.size() && s < kBillboardBatchMaxMembers; ++s)
+    {
+        BillboardEntry* member = m_CurrentBatch->slots[s];
+        if (member == nullptr || member->refCount < 1)
+            continue;
+        member->fence = fence;
+        slots[s] = &member->data;
+        if (member->mesh != nullptr)
+            layoutMesh = member->mesh;
+    }
+    if (layoutMesh == nullptr)
+        return;
+    MeshVertexData layout;
+    layoutMesh->GetVertexDataInfo(layout);
+    uint32_t stride = 0;
+    const VertexChannelsLayout packed = MakePackedVertexLayout(layout.layout, kBillboardChannelMask, stride);
+    MOXEL_ASSERT(stride == kBillboardVertexStride);
+    VertexDeclaration* declaration = device.GetVertexDeclaration(packed);
+    // 16-bit indices reach 65,535 vertices: more instances go in further chunks.
+    const size_t recordCount = m_InstanceData.size() / kBillboardInstanceWords;
+    size_t first = 0;
+    while (first < recordCount)
+    {
+        int vertices = 0;
+        int indices = 0;
+        size_t end = first;
+        for (; end < recordCount; ++end)
+        {
+            const BillboardAssetData* data = slots[BillboardRecordSlot(&m_InstanceData[end * kBillboardInstanceWords])];
+            const int more = data != nullptr ? static_cast<int>(data->vertices.size()) : 0;
+            if (end > first && vertices + more > kBillboardChunkMaxVertices)
+                break;
+            vertices += more;
+            indices += data != nullptr ? static_cast<int>(data->indices.size()) : 0;
+        }
+        const std::vector<float> records(m_InstanceData.begin() + static_cast<ptrdiff_t>(first * kBillboardInstanceWords),
+                                         m_InstanceData.begin() + static_cast<ptrdiff_t>(end * kBillboardInstanceWords));
+        device.BeginDynamicBatching(*m_CurrentChannels, kBillboardChannelMask, stride, declaration, vertices, indices,
+                                    kPrimitiveTriangles);
+        device.DynamicBatchSprite(BillboardInstanceWriter(slots, records, vertices, indices));
+        device.EndDynamicBatching(0);
+        first = end;
+    }
+    device.InsertCPUFence();
 }
 
 void BillboardBatchManager::SetCameraProperties(const Matrix4x4f& cameraToWorld, ShaderPropertyBlock& properties)

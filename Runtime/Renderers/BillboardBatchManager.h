@@ -36,6 +36,8 @@ constexpr uint32_t kBillboardVertexStride = 40;
 // Runs of a batched draw end once they pass these totals.
 constexpr int kBillboardRunMaxVertices = 65535;
 constexpr int kBillboardRunMaxIndices = 32000;
+// The most vertices one chunk of a flush holds (its indices are 16-bit).
+constexpr int kBillboardChunkMaxVertices = 65535;
 
 struct BillboardBatch;
 
@@ -131,6 +133,7 @@ private:
     void RefreshEntries();
     void BuildBatchMaterial(BillboardBatch& batch, bool forTrees);
     Material* GetBatchMaterial(int32_t assetID, bool forTrees);
+    void DrawCollectedInstances();
 
     std::map<int32_t, BillboardEntry*> m_Entries;
     std::set<BillboardBatch*> m_Batches;

@@ -13,7 +13,10 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ComponentCreation.h"
@@ -29,6 +32,7 @@
 namespace
 {
 constexpr float kPi = 3.14159265f;
+constexpr int kQualitySettingsSlot = 11;
 
 // A quad outline: four vertices, six indices.
 template <class T> void Assign(DynamicArray<T>& array, std::initializer_list<T> values)
@@ -345,6 +349,80 @@ TEST_F(BillboardTest, InstancesWithoutPositiveScalesOrOutsideTheBatchAreSkipped)
     EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 0, 2, 3}), draw.indices);
     EXPECT_EQ(3.0f, RecordingDevice::VertexFloat(draw, 2, 2)) << "each vertex sits at the instance";
     EXPECT_EQ(3.0f, RecordingDevice::VertexFloat(draw, 2, 7)) << "UV1 carries the height scale";
+}
+
+TEST_F(BillboardTest, AFlushBeyondSixtyFiveThousandVerticesGoesInTwoChunks)
+{
+    Material& material = MakeMaterial();
+    BillboardAsset& asset = MakeAsset(2, material);
+    Add(asset);
+    BillboardBatchManager& manager = GetBillboardBatchManager();
+    const VertexChannelMap channels = PositionChannels();
+    ASSERT_TRUE(manager.BeginInstances(manager.GetRendererMaterial(asset.GetInstanceID()), channels));
+    // 16,384 quads are 65,536 vertices: one more than a chunk holds.
+    constexpr int kInstances = 16384;
+    for (int i = 0; i < kInstances; ++i)
+        manager.AddInstance(asset.GetInstanceID(), Vector3f(static_cast<float>(i), 0, 0), 1.0f, 1.0f, 0.0f, 0.0f);
+    manager.FlushInstances();
+    ASSERT_EQ(2u, m_Device.draws.size());
+    EXPECT_EQ(size_t{16383 * 6}, m_Device.draws[0].indices.size());
+    EXPECT_EQ(size_t{6}, m_Device.draws[1].indices.size());
+    EXPECT_EQ(65531, m_Device.draws[0].indices.back()) << "the first chunk's last quad";
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 0, 2, 3}), m_Device.draws[1].indices) << "the second chunk starts again";
+    EXPECT_EQ(16383.0f, RecordingDevice::VertexFloat(m_Device.draws[1], 0, 0));
+}
+
+TEST_F(BillboardTest, AnOutlineThatCannotBeDrawnIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<uint16_t> indices;
+    };
+    const Case cases[] = {
+        {"an index past the vertices", {0, 1, 4}},
+        {"a partial triangle", {0, 1, 2, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Material& material = MakeMaterial();
+        BillboardAsset& asset = MakeAsset(2, material, "Bent");
+        asset.GetData().indices.assign(c.indices.begin(), c.indices.end());
+        LogCapture log;
+        Add(asset);
+        EXPECT_EQ(nullptr, Entry(asset).batch);
+        ASSERT_EQ(1u, log.Messages().size());
+        EXPECT_EQ("Tree 'Bent' has a billboard outline that cannot be drawn.", log.Messages()[0]);
+    }
+}
+
+TEST_F(BillboardTest, TheFaceCameraSettingTogglesItsKeywordAtTheNextCamera)
+{
+    QualitySettings quality(kMemManagerId, kCreateAndRegister);
+    quality.Reset();
+    QualitySetting& level = quality.GetLevels()[static_cast<size_t>(quality.GetCurrentIndex())];
+    SetManagerPtrInContext(kQualitySettingsSlot, &quality);
+    Material& material = MakeMaterial();
+    BillboardAsset& asset = MakeAsset(2, material);
+    RendererObject viewer;
+    auto& camera = *static_cast<Camera*>(AddComponentToGameObject(viewer.GameObject(), Camera::kClassID, nullptr));
+    camera.Reset();
+    BillboardBatchManager& manager = GetBillboardBatchManager();
+    const auto keywordOn = [&] {
+        return manager.GetRendererMaterial(asset.GetInstanceID())
+            ->GetKeywordSet()
+            .IsEnabled(ShaderKeywordRegistry::GetOrCreate("BILLBOARD_FACE_CAMERA_POS"));
+    };
+    for (bool face : {true, false, true})
+    {
+        level.billboardsFaceCameraPosition = face;
+        if (m_Added.empty())
+            Add(asset);
+        manager.OnCameraPreRender(camera);
+        EXPECT_EQ(face, keywordOn()) << face;
+    }
+    SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
 }
 
 TEST(BillboardExpansion, RecordsExpandIntoOffsetIndicesAndFortyByteVertices)
