@@ -31,13 +31,18 @@ namespace
 SpriteRenderer::BuiltinMaterialLoader s_SpriteMaterialLoader = nullptr;
 PPtr<Material> s_DefaultSpriteMaterial;
 
-// What a sprite is drawn from: its mesh when it has vertices and indices.
-const SpriteRenderData* DrawableSpriteData(const Sprite* sprite)
+// What a sprite is drawn from: its mesh when it has vertices and indices,
+// with the texture coordinates its texture's size gives them (a sprite
+// that woke before its texture loaded derives them here).
+const SpriteRenderData* DrawableSpriteData(Sprite* sprite)
 {
     if (sprite == nullptr)
         return nullptr;
-    const SpriteRenderData& data = sprite->GetRenderData();
-    return data.m_Vertices.empty() || data.m_Indices.empty() ? nullptr : &data;
+    SpriteRenderData& data = sprite->GetRenderData();
+    if (data.m_Vertices.empty() || data.m_Indices.empty())
+        return nullptr;
+    data.UpdateUVs(false);
+    return &data;
 }
 
 uint32_t PackSpriteColor(const ColorRGBA32& color)
@@ -267,7 +272,9 @@ void SpriteRenderer::UpdateSpriteProperties()
     static const int s_MainTexTexelSize = GetPropertyNameIndex("_MainTex_TexelSize");
     constexpr int kTexture2D = 2;
     ShaderPropertyBlock& block = GetPropertyBlock();
-    const Texture2D* texture = sprite->GetTexture();
+    // Through the persistent objects: the texture may not be loaded yet.
+    const auto* texture =
+        DynamicObjectCast<Texture2D>(InstanceIDToObject(sprite->GetRenderData().m_Texture.GetInstanceID()));
     float texelSize[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (texture != nullptr)
     {
