@@ -19,6 +19,7 @@
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Tests/Runtime/Renderers/GLES/GLESDrawingTest.h"
+#include "Tests/Runtime/Renderers/StoredStripRenderers.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Runtime/Textures/BuiltinTexturesTestSupport.h"
 
@@ -46,43 +47,6 @@ std::string SpriteShaderText()
     text << file.rdbuf();
     return text.str();
 }
-
-// The stored fields of a line and a trail, read in as a scene load does.
-struct StoredLine
-{
-    std::vector<Vector3f> positions;
-    LineParameters parameters;
-    bool worldSpace = true;
-    static const char* GetTypeString() { return "LineRenderer"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(positions, "m_Positions");
-        transfer.Transfer(parameters, "m_Parameters");
-        transfer.Transfer(worldSpace, "m_UseWorldSpace");
-    }
-};
-
-struct StoredTrail
-{
-    float time = 0.5f;
-    float startWidth = 0.12f;
-    float endWidth = 0.0f;
-    TrailRenderer::Colors colors{{ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255),
-                                  ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255),
-                                  ColorRGBA32(255, 255, 255, 255)}};
-    float minVertexDistance = 0.01f;
-    bool autodestruct = false;
-    static const char* GetTypeString() { return "TrailRenderer"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(time, "m_Time");
-        transfer.Transfer(startWidth, "m_StartWidth");
-        transfer.Transfer(endWidth, "m_EndWidth");
-        transfer.Transfer(colors, "m_Colors");
-        transfer.Transfer(minVertexDistance, "m_MinVertexDistance");
-        transfer.Transfer(autodestruct, "m_Autodestruct");
-    }
-};
 
 // The trail's circle: centre, radius, and the angle it turns each frame.
 const Vector3f kCircleCentre(0.0f, -0.5f, 0.0f);
@@ -164,7 +128,7 @@ protected:
         // A line across the middle: yellow and 0.3 wide at its left end,
         // cyan and 0.1 wide at its right.
         auto& line = AddRenderer<LineRenderer>(Vector3f(0, 0, 0), vertexColor);
-        StoredLine stored{{Vector3f(-0.8f, 0.0f, 0.0f), Vector3f(0.8f, 0.0f, 0.0f)}, {}, true};
+        StoredLine stored{{Vector3f(-0.8f, 0.0f, 0.0f), Vector3f(0.8f, 0.0f, 0.0f)}};
         stored.parameters.startWidth = 0.3f;
         stored.parameters.endWidth = 0.1f;
         stored.parameters.m_StartColor = ColorRGBA32(255, 255, 0, 255);
@@ -174,7 +138,13 @@ protected:
 
         // A trail that turns anticlockwise round the lower circle at fixed steps.
         auto& trail = AddRenderer<TrailRenderer>(kCircleCentre + Vector3f(kCircleRadius, 0, 0), vertexColor);
+        // White all along, 0.12 wide at the head and none at the tail, for half a second.
         StoredTrail storedTrail;
+        storedTrail.time = 0.5f;
+        storedTrail.startWidth = 0.12f;
+        storedTrail.endWidth = 0.0f;
+        storedTrail.colors.entries.fill(ColorRGBA32(255, 255, 255, 255));
+        storedTrail.minVertexDistance = 0.01f;
         Convert(storedTrail, trail, false);
         trail.AwakeFromLoad(0);
         ASSERT_EQ(0.5f, trail.GetTime());
