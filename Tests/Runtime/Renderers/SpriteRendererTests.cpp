@@ -328,6 +328,30 @@ TEST_F(SpriteDrawingTest, ASingleDrawWritesTheSpriteUnmovedInTheLayoutThePassRea
     EXPECT_TRUE(m_Device.draws.empty());
 }
 
+TEST_F(SpriteDrawingTest, ASpriteWokenBeforeItsTextureHadASizeGetsItsCoordinatesAtItsFirstDraw)
+{
+    SpriteRenderer& renderer = MakeSpriteRenderer(6);
+    auto* texture = ProduceObject<Texture2D>(0, kMemBaseObjectId);
+    m_Made.insert(m_Made.begin(), texture);
+    Sprite& sprite = *renderer.GetSprite();
+    sprite.GetRenderData().m_Texture.SetInstanceID(texture->GetInstanceID());
+    sprite.GetRenderData().m_UVsDirty = true;
+    sprite.AwakeFromLoad(0);
+    ASSERT_TRUE(sprite.GetRenderData().m_UVsDirty);
+
+    texture->SetDeviceSize(64, 32);
+    renderer.Render(0, m_Channels);
+    ASSERT_EQ(1u, m_Device.draws.size());
+    const SpriteVertex& corner = sprite.GetRenderData().m_Vertices[3];
+    // Position, colour, then the coordinates: the position over the texture's size.
+    EXPECT_EQ(corner.pos.x / 64.0f, RecordingDevice::VertexFloat(m_Device.draws[0], 3, 4));
+    EXPECT_EQ(corner.pos.y / 32.0f, RecordingDevice::VertexFloat(m_Device.draws[0], 3, 5));
+    // Its texture reaches the property block although it was not loaded when the sprite was set.
+    renderer.UpdateSpriteProperties();
+    EXPECT_EQ(texture->GetInstanceID(),
+              renderer.GetPropertyBlock().GetTextureInstanceID(GetPropertyNameIndex("_MainTex")));
+}
+
 TEST_F(SpriteDrawingTest, TheDefaultMaterialIsLoadedWhenGraphicsStartUpCompletes)
 {
     static Material* s_Builtin;
