@@ -173,28 +173,10 @@ template <class Draw> void RunFrames(benchmark::State& state, Draw&& draw)
     Scene& scene = GetScene();
     if (!SkipUnlessReady(state, scene.Ready(), "no OpenGL ES 3 device or program"))
         return;
-    const auto frame = [&] {
-        scene.device->BeginFrame();
+    RunTimedFrames(state, *scene.device, kWarmUpFrames, kDraws, [&] {
         scene.BeginPass();
         draw(scene);
-        scene.device->EndFrame();
-        scene.device->GetDispatch().gl.glFinish();
-    };
-    for (int i = 0; i < kWarmUpFrames; ++i)
-        frame();
-    scene.device->ResetFrameStats();
-    double cpu = 0.0;
-    for (auto _ : state)
-    {
-        const double start = ThreadCPUMicroseconds();
-        frame();
-        cpu += ThreadCPUMicroseconds() - start;
-    }
-    scene.device->InvalidateState();
-    state.counters["cpu us/frame"] = cpu / static_cast<double>(state.iterations());
-    state.counters["draw calls/frame"] =
-        static_cast<double>(scene.device->GetFrameStats().counters.drawCalls) / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations() * kDraws);
+    });
 }
 
 void BM_BatchRenderer(benchmark::State& state)

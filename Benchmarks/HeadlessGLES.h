@@ -108,6 +108,36 @@ void RunFrames(benchmark::State& state, int draws, Draw&& draw)
     state.SetItemsProcessed(state.iterations() * draws);
 }
 
+// Every iteration is a frame of frame() between the device's frame bracket,
+// ended with glFinish, after `warmUpFrames` untimed ones; each frame counts
+// `items` items, and the counters give the main thread's CPU time and the
+// device's draw calls a frame.
+template <class Frame>
+void RunTimedFrames(benchmark::State& state, GfxDeviceGLES& device, int warmUpFrames, int items, Frame&& frame)
+{
+    const auto whole = [&] {
+        device.BeginFrame();
+        frame();
+        device.EndFrame();
+        device.GetDispatch().gl.glFinish();
+    };
+    for (int i = 0; i < warmUpFrames; ++i)
+        whole();
+    device.ResetFrameStats();
+    double cpu = 0.0;
+    for (auto _ : state)
+    {
+        const double start = ThreadCPUMicroseconds();
+        whole();
+        cpu += ThreadCPUMicroseconds() - start;
+    }
+    device.InvalidateState();
+    state.counters["cpu us/frame"] = cpu / static_cast<double>(state.iterations());
+    state.counters["draw calls/frame"] =
+        static_cast<double>(device.GetFrameStats().counters.drawCalls) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * items);
+}
+
 // A GL texture of the straight-GL peers of uploads, made and bound on unit 0
 // with rows unpacked byte by byte; deleting it also drops the device's
 // cached binding, which still names it.

@@ -1,8 +1,16 @@
-// Packing a mesh's channels into a dynamic batch's vertices.
+// Packing a mesh's channels and a sprite's vertices into a dynamic batch.
 #include "Runtime/GfxDevice/DynamicBatching.h"
+
+#include <cstring>
+
+#include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/MeshVertexData.h"
+#include "Runtime/Math/Simd/BatchVertexTransform.h"
 #include "Runtime/Math/Simd/StridedVertexTransform.h"
 #include "Runtime/Math/Simd/VectorKernels.h"
+
+static_assert(kBatchNormalsInverseTranspose == kTransformVerticesInverseTranspose,
+              "the device's batching flag is the vertex writer's");
 
 VertexChannelsLayout MakePackedVertexLayout(const VertexChannelsLayout& source, uint32_t mask, uint32_t& stride)
 {
@@ -46,17 +54,25 @@ bool IsFloat3(const ChannelInfo& info) { return info.format == kVertexFormatFloa
 
 bool InMask(uint32_t mask, int channel) { return (mask & (1u << channel)) != 0; }
 
-// The member of TransformVerticesStridedTable that writes the packed layout
-// of `mask` in one pass: the position at the start of a stream, the normal
-// right after it, the copied channels contiguous after that and the tangent
-// in the same stream, 20 copied bytes at most. -1 when the mesh does not fit.
-int StridedKernelIndex(const MeshVertexData& source, uint32_t mask, int& copyOffset, int& tangentOffset)
+// Where the one-pass layout of `mask` finds each part of a vertex: the
+// position at the start of a stream, the normal right after it, the copied
+// channels contiguous after that and the tangent in the same stream, 20
+// copied bytes at most. False when the mesh does not fit.
+struct OnePassLayout
+{
+    int normalOffset = -1;
+    int tangentOffset = -1;
+    int copyOffset = 0;
+    int copiedBytes = 0;
+};
+
+bool FindOnePassLayout(const MeshVertexData& source, uint32_t mask, OnePassLayout& found)
 {
     const VertexChannelsLayout& layout = source.layout;
     const ChannelInfo& position = layout.channels[kShaderChannelVertex];
     if (!InMask(mask, kShaderChannelVertex) || !position.IsValid() || !IsFloat3(position) || position.dimension != 3 ||
         position.offset != 0 || position.stream >= kMaxVertexStreams || source.streams[position.stream] == nullptr)
-        return -1;
+        return false;
     const uint8_t stream = position.stream;
     auto sameStream = [&](const ChannelInfo& info) {
         return info.IsValid() && info.stream == stream;
@@ -66,42 +82,42 @@ int StridedKernelIndex(const MeshVertexData& source, uint32_t mask, int& copyOff
     const bool hasNormal = InMask(mask, kShaderChannelNormal) && normal.IsValid();
     const bool hasTangent = InMask(mask, kShaderChannelTangent) && tangent.IsValid();
     if (hasNormal && (!sameStream(normal) || !IsFloat3(normal) || normal.dimension != 3 || normal.offset != 12))
-        return -1;
+        return false;
     if (hasTangent &&
         (!hasNormal || !sameStream(tangent) || tangent.format != kVertexFormatFloat || tangent.dimension != 4))
-        return -1;
-    copyOffset = hasNormal ? 24 : 12;
+        return false;
+    found.copyOffset = hasNormal ? 24 : 12;
     int copied = 0;
     for (int channel = kShaderChannelColor; channel < kShaderChannelTangent; ++channel)
     {
         const ChannelInfo& info = layout.channels[channel];
         if (!InMask(mask, channel) || !info.IsValid())
             continue;
-        if (!sameStream(info) || info.offset != copyOffset + copied)
-            return -1;
+        if (!sameStream(info) || info.offset != found.copyOffset + copied)
+            return false;
         copied += info.GetByteSize();
     }
     if (copied > kStridedMaxCopyBytes || copied % 4 != 0)
-        return -1;
-    tangentOffset = hasTangent ? tangent.offset : 0;
-    const int set = hasTangent ? kStridedPositionNormalTangent : hasNormal ? kStridedPositionNormal : kStridedPosition;
-    return TransformVerticesStridedIndex(set, copied);
+        return false;
+    found.copiedBytes = copied;
+    found.normalOffset = hasNormal ? normal.offset : -1;
+    found.tangentOffset = hasTangent ? tangent.offset : -1;
+    return true;
 }
 }  // namespace
 
 bool TransformPackedVerticesInOnePass(const MeshVertexData& source, int first, int count, uint32_t mask,
-                                      const Matrix4x4f& world, uint8_t* destination)
+                                      const Matrix4x4f& world, uint8_t* destination, uint32_t flags)
 {
-    int copyOffset = 0, tangentOffset = 0;
-    const int index = StridedKernelIndex(source, mask, copyOffset, tangentOffset);
-    if (index < 0 || count < 1)
+    OnePassLayout layout;
+    if (count < 1 || !FindOnePassLayout(source, mask, layout))
         return false;
     const uint8_t stream = source.layout.channels[kShaderChannelVertex].stream;
-    const size_t stride = source.strides[stream];
-    const uint8_t* vertices = source.streams[stream] + stride * static_cast<size_t>(first);
-    TransformVerticesStridedTable[static_cast<size_t>(index)](vertices, vertices + stride * static_cast<size_t>(count),
-                                                              vertices + copyOffset, &world, destination,
-                                                              static_cast<int>(stride), vertices + tangentOffset);
+    const int stride = static_cast<int>(source.strides[stream]);
+    const uint8_t* vertices = source.streams[stream] + static_cast<size_t>(stride) * static_cast<size_t>(first);
+    TransformVertices(destination, world, count, vertices, layout.normalOffset, layout.tangentOffset, stride,
+                      layout.copiedBytes > 0 ? vertices + layout.copyOffset : nullptr, layout.copiedBytes, stride,
+                      flags);
     return true;
 }
 
@@ -128,4 +144,20 @@ void CopyPackedVertices(const MeshVertexData& source, int first, int count, uint
     WritePacked(source, first, mask, destination,
                 [&](int, const ChannelInfo& info, const uint8_t* from, size_t fromStride, uint8_t* to,
                     size_t toStride) { CopyStrided(from, fromStride, to, toStride, info.GetByteSize(), count); });
+}
+
+void CopySpriteVerticesAndIndices(const Matrix4x4f& matrix, const uint8_t* spriteVertices, int vertexCount,
+                                  const uint16_t* spriteIndices, int indexCount, uint32_t color, uint32_t channelMask,
+                                  uint8_t* outVertices, uint16_t* outIndices, int baseVertex)
+{
+    MOXEL_ASSERT(vertexCount >= 0 && indexCount >= 0);
+    WriteSpriteVertices(outVertices, matrix, vertexCount * kSpriteSourceStride, spriteVertices, color,
+                        InMask(channelMask, kShaderChannelNormal), InMask(channelMask, kShaderChannelTangent));
+    if (baseVertex == 0)
+    {
+        std::memcpy(outIndices, spriteIndices, sizeof(uint16_t) * static_cast<size_t>(indexCount));
+        return;
+    }
+    for (int i = 0; i < indexCount; ++i)
+        outIndices[i] = static_cast<uint16_t>(spriteIndices[i] + baseVertex);
 }

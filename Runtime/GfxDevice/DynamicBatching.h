@@ -58,10 +58,18 @@ VertexChannelsLayout MakePackedVertexLayout(const VertexChannelsLayout& source, 
 // `normalMatrix`'s 3x3 part, the other channels copied.
 void TransformPackedVertices(const MeshVertexData& source, int first, int count, uint32_t mask,
                              const Matrix4x4f& world, const Matrix4x4f& normalMatrix, uint8_t* destination);
-// The same in one pass of the strided batching kernels, with `world` for
-// normals and tangents too; false, writing nothing, when the mesh's layout
-// does not fit them (then the channel-by-channel form above serves).
+// The same in one pass of TransformVertices, with `world` for normals too
+// (its inverse transpose with kBatchNormalsInverseTranspose in `flags`) and
+// for tangents; false, writing nothing, when the mesh's layout does not fit
+// it (then the channel-by-channel form above serves).
 bool TransformPackedVerticesInOnePass(const MeshVertexData& source, int first, int count, uint32_t mask,
-                                      const Matrix4x4f& world, uint8_t* destination);
+                                      const Matrix4x4f& world, uint8_t* destination, uint32_t flags = 0);
 // The same without a transform.
 void CopyPackedVertices(const MeshVertexData& source, int first, int count, uint32_t mask, uint8_t* destination);
+
+// Writes a sprite's 20-byte vertices (position, UV) by `matrix` with the
+// constant `color` in the sprite layout of `channelMask` (normal and tangent
+// when it holds them), and its indices with `baseVertex` added.
+void CopySpriteVerticesAndIndices(const Matrix4x4f& matrix, const uint8_t* spriteVertices, int vertexCount,
+                                  const uint16_t* spriteIndices, int indexCount, uint32_t color, uint32_t channelMask,
+                                  uint8_t* outVertices, uint16_t* outIndices, int baseVertex);

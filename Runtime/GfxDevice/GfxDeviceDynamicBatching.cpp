@@ -147,9 +147,8 @@ void GfxDeviceNull::DynamicBatchMesh(const Matrix4x4f& world, const MeshVertexDa
 {
     if (!AppendIndices("DynamicBatchMesh", vertices, firstVertex, vertexCount, indices, indexCount))
         return;
-    // Any transform flag asks for more than the one-pass kernels do.
-    if (transformFlags != 0 || !TransformPackedVerticesInOnePass(vertices, firstVertex, vertexCount,
-                                                                 g_Batch.channelMask, world, g_Batch.vertexWrite))
+    if (!TransformPackedVerticesInOnePass(vertices, firstVertex, vertexCount, g_Batch.channelMask, world,
+                                          g_Batch.vertexWrite, transformFlags & kBatchNormalsInverseTranspose))
     {
         Matrix4x4f normalMatrix = world;
         if (transformFlags & kBatchNormalsInverseTranspose)

@@ -239,6 +239,44 @@ void Mesh::ClearSkinCaches()
     ReleaseSkinBuffers();
 }
 
+const std::string& Mesh::GetBlendShapeChannelName(int index) const
+{
+    static const std::string s_None;
+    if (index < 0 || index >= GetBlendShapeChannelCount())
+        return s_None;
+    return m_Shapes.channels[static_cast<size_t>(index)].name;
+}
+
+int Mesh::GetBlendShapeChannelIndexByName(const std::string& name) const
+{
+    for (size_t i = 0; i < m_Shapes.channels.size(); ++i)
+    {
+        if (m_Shapes.channels[i].name == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int Mesh::GetBlendShapeChannelIndexByHash(uint32_t hash) const
+{
+    for (size_t i = 0; i < m_Shapes.channels.size(); ++i)
+    {
+        if (m_Shapes.channels[i].nameHash == hash)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Mesh::ClearBlendShapes()
+{
+    // Swapping with empty arrays frees the storage as well as the elements.
+    BlendShapeData empty;
+    m_Shapes.vertices.swap(empty.vertices);
+    m_Shapes.shapes.swap(empty.shapes);
+    m_Shapes.channels.swap(empty.channels);
+    m_Shapes.fullWeights.swap(empty.fullWeights);
+}
+
 void Mesh::SetBoneWeights(const BoneWeight* weights, int count)
 {
     UnshareMeshData();

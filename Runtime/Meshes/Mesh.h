@@ -298,6 +298,16 @@ public:
 
     BlendShapeData& GetBlendShapeData() { return m_Shapes; }
     const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
+    int GetBlendShapeChannelCount() const { return static_cast<int>(m_Shapes.channels.size()); }
+    // The empty string for an index outside [0, count).
+    const std::string& GetBlendShapeChannelName(int index) const;
+    // The first channel whose name is exactly `name`, or -1.
+    int GetBlendShapeChannelIndexByName(const std::string& name) const;
+    // The first channel whose name hash (CRC-32 of the name) is `hash`, or -1.
+    int GetBlendShapeChannelIndexByHash(uint32_t hash) const;
+    // Empties the blend-shape vertices, shapes, full weights and channels,
+    // freeing their storage.
+    void ClearBlendShapes();
 
     // This mesh takes the source's geometry with positions, normals and
     // tangents transformed by the matrix; the bounds stay the source's.

@@ -280,10 +280,7 @@ void Mesh::Clear(bool keepVertexLayout)
     const uint32_t oldMask = GetChannelMask();
     m_SubMeshes.clear();
     m_SubMeshes.push_back(SubMesh());
-    m_Shapes.vertices.clear();
-    m_Shapes.shapes.clear();
-    m_Shapes.channels.clear();
-    m_Shapes.fullWeights.clear();
+    ClearBlendShapes();
     m_SharedData->m_IndexBuffer.clear();
     if (GetVertexCount() > 0 || !keepVertexLayout)
     {

@@ -9,7 +9,6 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 namespace
 {
@@ -52,19 +51,12 @@ int BlendShapeAnimationBinding::BindValue(Object& target, const GenericBinding& 
                                           BoundProperty& bound) const
 {
     auto* renderer = DynamicObjectCast<SkinnedMeshRenderer>(&target);
-    Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
-    if (mesh == nullptr)
+    const Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
+    const int channel = mesh != nullptr ? mesh->GetBlendShapeChannelIndexByHash(inputBinding.attribute) : -1;
+    if (channel < 0)
         return -1;
-    const auto& channels = mesh->GetBlendShapeData().channels;
-    for (size_t i = 0; i < channels.size(); ++i)
-    {
-        if (channels[i].nameHash == inputBinding.attribute)
-        {
-            bound.valueHandle = static_cast<uint32_t>(i);
-            return kAnimatedFloatValueKind;
-        }
-    }
-    return -1;
+    bound.valueHandle = static_cast<uint32_t>(channel);
+    return kAnimatedFloatValueKind;
 }
 
 std::string BlendShapeAnimationBinding::SerializedPropertyPathToCurveAttribute(Object& target,
@@ -76,16 +68,18 @@ std::string BlendShapeAnimationBinding::SerializedPropertyPathToCurveAttribute(O
     char* end = nullptr;
     const long index = std::strtol(propertyPath + kPrefixLength, &end, 10);
     auto* renderer = DynamicObjectCast<SkinnedMeshRenderer>(&target);
-    Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
+    const Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
     if (end == propertyPath + kPrefixLength || index < 0 || mesh == nullptr ||
-        static_cast<size_t>(index) >= mesh->GetBlendShapeData().channels.size())
+        index >= mesh->GetBlendShapeChannelCount())
         return std::string();
-    return std::string(kAttributePrefix) + mesh->GetBlendShapeData().channels[static_cast<size_t>(index)].name;
+    return std::string(kAttributePrefix) + mesh->GetBlendShapeChannelName(static_cast<int>(index));
 }
 
-std::string BlendShapeAnimationBinding::CurveAttributeToSerializedPropertyPath(const GenericBinding& binding) const
+std::string BlendShapeAnimationBinding::CurveAttributeToSerializedPropertyPath(const GenericBinding&) const
 {
-    return FormatTempString("%s%i]", kWeightPathPrefix, static_cast<int>(binding.attribute)).c_str();
+    // The attribute is the channel name's hash, not an index into the
+    // weights, and without a target no channel can be found for it.
+    return std::string();
 }
 
 void InitializeBlendShapeAnimationBinding()

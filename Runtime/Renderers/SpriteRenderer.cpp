@@ -1,7 +1,20 @@
-// The sprite renderer's sprite reference and the query RectTransform uses.
+// The sprite renderer: its sprite and tint, the query RectTransform uses,
+// its default material, and its single and merged draws through the
+// dynamic vertex buffer.
 #include "Runtime/Renderers/SpriteRenderer.h"
 
+#include <cstring>
+
+#include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Core/Assert.h"
+#include "Runtime/GfxDevice/DynamicBatching.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderChannel.h"
+#include "Runtime/Math/Simd/BatchVertexTransform.h"
+#include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
+#include "Runtime/Renderers/SpriteRendererAnimationBinding.h"
+#include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -11,8 +24,113 @@
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Textures/Texture.h"
 
+static_assert(sizeof(SpriteVertex) == kSpriteSourceStride, "sprite vertices are written as they are stored");
+
 namespace
 {
+SpriteRenderer::BuiltinMaterialLoader s_SpriteMaterialLoader = nullptr;
+PPtr<Material> s_DefaultSpriteMaterial;
+
+// What a sprite is drawn from: its mesh when it has vertices and indices,
+// with the texture coordinates its texture's size gives them (a sprite
+// that woke before its texture loaded derives them here).
+const SpriteRenderData* DrawableSpriteData(Sprite* sprite)
+{
+    if (sprite == nullptr)
+        return nullptr;
+    SpriteRenderData& data = sprite->GetRenderData();
+    if (data.m_Vertices.empty() || data.m_Indices.empty())
+        return nullptr;
+    data.UpdateUVs(false);
+    return &data;
+}
+
+uint32_t PackSpriteColor(const ColorRGBA32& color)
+{
+    uint32_t packed;
+    std::memcpy(&packed, &color, sizeof(packed));
+    return packed;
+}
+
+bool SpriteHasChannel(uint32_t mask, ShaderChannel channel) { return (mask & (1u << channel)) != 0; }
+
+uint32_t SpriteStride(uint32_t spriteMask)
+{
+    return static_cast<uint32_t>(SpriteVertexStride(SpriteHasChannel(spriteMask, kShaderChannelNormal),
+                                                    SpriteHasChannel(spriteMask, kShaderChannelTangent)));
+}
+
+VertexDeclaration* SpriteDeclaration(uint32_t spriteMask, const VertexChannelMap& channels)
+{
+    const MeshVertexFormat* format = GetMeshVertexFormatManager().GetVertexFormatForChannels(spriteMask);
+    return format != nullptr ? format->GetVertexDeclaration(channels.channelMask) : nullptr;
+}
+
+void WriteSpriteData(const SpriteRenderData& data, const Matrix4x4f& matrix, uint32_t color, uint32_t spriteMask,
+                     uint8_t* vertices, uint16_t* indices, int baseVertex)
+{
+    CopySpriteVerticesAndIndices(matrix, reinterpret_cast<const uint8_t*>(data.m_Vertices.data()),
+                                 static_cast<int>(data.m_Vertices.size()), data.m_Indices.data(),
+                                 static_cast<int>(data.m_Indices.size()), color, spriteMask, vertices, indices,
+                                 baseVertex);
+}
+
+// One sprite of a dynamic batch, placed by its item's world matrix.
+class SpriteBatchWriter final : public DynamicBatchSpriteWriter
+{
+public:
+    SpriteBatchWriter(const SpriteRenderData& data, const Matrix4x4f& world, uint32_t color, uint32_t spriteMask)
+        : m_Data(data), m_World(world), m_Color(color), m_Mask(spriteMask)
+    {}
+    int GetVertexCount() const override { return static_cast<int>(m_Data.m_Vertices.size()); }
+    int GetIndexCount() const override { return static_cast<int>(m_Data.m_Indices.size()); }
+    int Write(uint8_t* vertices, uint32_t stride, uint16_t* indices, int firstVertex) const override
+    {
+        MOXEL_ASSERT(stride == SpriteStride(m_Mask));
+        WriteSpriteData(m_Data, m_World, m_Color, m_Mask, vertices, indices, firstVertex);
+        return 1;
+    }
+
+private:
+    const SpriteRenderData& m_Data;
+    const Matrix4x4f& m_World;
+    uint32_t m_Color;
+    uint32_t m_Mask;
+};
+
+SpriteRenderer& SpriteRendererOf(const BatchInstanceData& item)
+{
+    MOXEL_ASSERT(item.renderer != nullptr && item.renderer->GetRendererType() == kRendererSprite);
+    return *static_cast<SpriteRenderer*>(item.renderer);
+}
+
+// A run of `count` items holding `indexCount` indices on `vertexCount`
+// vertices, as one dynamic batch.
+void DrawSpriteRun(const BatchInstanceData* items, int count, int indexCount, int vertexCount,
+                   const VertexChannelMap& channels)
+{
+    if (count <= 0 || indexCount == 0 || vertexCount == 0)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    if (const ShaderPropertyBlock* block = SpriteRendererOf(items[0]).GetCustomProperties())
+        ApplyPropertyBlock(*block, device);
+    const uint32_t mask = GetSpriteVertexChannelMask(channels.channelMask);
+    device.BeginDynamicBatching(channels, mask, SpriteStride(mask), SpriteDeclaration(mask, channels), vertexCount,
+                                indexCount, kPrimitiveTriangles);
+    for (int i = 0; i < count; ++i)
+    {
+        const SpriteRenderer& renderer = SpriteRendererOf(items[i]);
+        Sprite* sprite = renderer.GetSprite();
+        const SpriteRenderData* data = DrawableSpriteData(sprite);
+        if (data == nullptr)
+            continue;
+        sprite->SetRenderFence(static_cast<uint32_t>(device.GetNextCPUFence()));
+        device.DynamicBatchSprite(
+            SpriteBatchWriter(*data, items[i].worldMatrix, PackSpriteColor(renderer.GetVertexColor()), mask));
+    }
+    device.EndDynamicBatching(0);
+}
+
 bool QuerySprite(Moxel::Component& renderer, SpriteRectInfo& info)
 {
     auto* sprite = DynamicObjectCast<Sprite>(
@@ -39,6 +157,89 @@ void SpriteRenderer::AwakeFromLoad(int awakeMode)
     Super::AwakeFromLoad(awakeMode);
     SetDirty();
     UpdateSpriteProperties();
+}
+
+void SpriteRenderer::SmartReset()
+{
+    Super::SmartReset();
+    SetMaterialAt(GetDefaultSpriteMaterial() != nullptr ? GetDefaultSpriteMaterial()->GetInstanceID() : 0, 0);
+}
+
+void SpriteRenderer::Render(int /*subsetIndex*/, const VertexChannelMap& channels)
+{
+    const SpriteRenderData* data = DrawableSpriteData(GetSprite());
+    if (data == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO* vbo = device.GetDynamicVBO();
+    const uint32_t mask = GetSpriteVertexChannelMask(channels.channelMask);
+    const auto vertexCount = static_cast<uint32_t>(data->m_Vertices.size());
+    const auto indexCount = static_cast<uint32_t>(data->m_Indices.size());
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    if (vbo == nullptr ||
+        !vbo->AcquireChunk(SpriteStride(mask), vertexCount, indexCount, kPrimitiveTriangles, &vertices, &indices) ||
+        vertices == nullptr || indices == nullptr)
+        return;
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    WriteSpriteData(*data, identity, PackSpriteColor(GetVertexColor()), mask, static_cast<uint8_t*>(vertices),
+                    static_cast<uint16_t*>(indices), 0);
+    vbo->CommitChunk(vertexCount, indexCount);
+    if (const ShaderPropertyBlock* block = GetCustomProperties())
+        ApplyPropertyBlock(*block, device);
+    vbo->DrawCommittedChunk(channels, SpriteDeclaration(mask, channels));
+}
+
+void SpriteRenderer::RenderMultiple(const BatchInstanceData* instances, int count, bool dynamicBatching,
+                                    const VertexChannelMap& channels)
+{
+    if (!dynamicBatching)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            GetGfxDevice().SetWorldMatrixAndType(instances[i].worldMatrix, instances[i].transformType);
+            SpriteRendererOf(instances[i]).Render(instances[i].subsetIndex, channels);
+        }
+        return;
+    }
+    int runStart = 0;
+    int runIndices = 0;
+    int runVertices = 0;
+    for (int i = 0; i < count;)
+    {
+        const SpriteRenderData* data = DrawableSpriteData(SpriteRendererOf(instances[i]).GetSprite());
+        if (data == nullptr)
+        {
+            // Stays inside the run; the run's draw passes over it again.
+            ++i;
+            continue;
+        }
+        const int indices = static_cast<int>(data->m_Indices.size());
+        const int vertices = static_cast<int>(data->m_Vertices.size());
+        if (runIndices + indices <= kMaxBatchIndices)
+        {
+            runIndices += indices;
+            runVertices += vertices;
+            ++i;
+            continue;
+        }
+        if (runIndices > 0)
+        {
+            // The run so far is drawn and this item starts the next one.
+            DrawSpriteRun(instances + runStart, i - runStart, runIndices, runVertices, channels);
+        }
+        else
+        {
+            // Larger than a run on its own.
+            DrawSpriteRun(instances + runStart, i + 1 - runStart, indices, vertices, channels);
+            ++i;
+        }
+        runStart = i;
+        runIndices = 0;
+        runVertices = 0;
+    }
+    DrawSpriteRun(instances + runStart, count - runStart, runIndices, runVertices, channels);
 }
 
 void SpriteRenderer::SetSprite(int32_t spriteInstanceID)
@@ -71,7 +272,9 @@ void SpriteRenderer::UpdateSpriteProperties()
     static const int s_MainTexTexelSize = GetPropertyNameIndex("_MainTex_TexelSize");
     constexpr int kTexture2D = 2;
     ShaderPropertyBlock& block = GetPropertyBlock();
-    const Texture2D* texture = sprite->GetTexture();
+    // Through the persistent objects: the texture may not be loaded yet.
+    const auto* texture =
+        DynamicObjectCast<Texture2D>(InstanceIDToObject(sprite->GetRenderData().m_Texture.GetInstanceID()));
     float texelSize[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (texture != nullptr)
     {
@@ -109,9 +312,35 @@ void SpriteRenderer::RecordBatchedDraw()
         sprite->SetRenderFence(static_cast<uint32_t>(GetGfxDevice().GetNextCPUFence()));
 }
 
-void SpriteRenderer::InitializeClass() { SetSpriteRendererQuery(&QuerySprite); }
+void SpriteRenderer::InitializeClass()
+{
+    SetSpriteRendererQuery(&QuerySprite);
+    // Once, however often the classes initialise.
+    GetGlobalCallbacks().afterGraphicsInitialized.Unregister(&LoadDefaultSpriteMaterial);
+    GetGlobalCallbacks().afterGraphicsInitialized.Register(&LoadDefaultSpriteMaterial);
+    InitializeSpriteRendererAnimationBinding();
+}
 
-void SpriteRenderer::CleanupClass() { SetSpriteRendererQuery(nullptr); }
+void SpriteRenderer::CleanupClass()
+{
+    SetSpriteRendererQuery(nullptr);
+    GetGlobalCallbacks().afterGraphicsInitialized.Unregister(&LoadDefaultSpriteMaterial);
+    CleanupSpriteRendererAnimationBinding();
+    s_DefaultSpriteMaterial = PPtr<Material>();
+}
+
+void SpriteRenderer::SetBuiltinMaterialLoader(BuiltinMaterialLoader loader) { s_SpriteMaterialLoader = loader; }
+
+void SpriteRenderer::LoadDefaultSpriteMaterial()
+{
+    Material* material = s_SpriteMaterialLoader != nullptr ? s_SpriteMaterialLoader(kDefaultMaterialName) : nullptr;
+    s_DefaultSpriteMaterial.SetInstanceID(material != nullptr ? material->GetInstanceID() : 0);
+}
+
+Material* SpriteRenderer::GetDefaultSpriteMaterial()
+{
+    return DynamicObjectCast<Material>(InstanceIDToObject(s_DefaultSpriteMaterial.GetInstanceID()));
+}
 
 template <class TransferFunction>
 void SpriteRenderer::Transfer(TransferFunction& transfer)

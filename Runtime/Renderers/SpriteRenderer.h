@@ -1,8 +1,12 @@
-// SpriteRenderer: a renderer component holding the sprite reference that a
-// RectTransform's reset reads and the tint; its bounds are the sprite's,
-// the sprite's texture reaches shaders through its property block, it
-// draws the sprite's vertex channels a pass reads, and each batched draw
-// leaves the device's next CPU fence in the sprite.
+// SpriteRenderer: a renderer component drawing one sprite tinted by a
+// colour, with no mesh of its own: each draw writes the sprite's vertices
+// into the device's dynamic vertex buffer, the tint baked into the vertex
+// colour, and runs of sprite renderers of one pass are merged into draws of
+// at most kMaxBatchIndices indices. The sprite's texture reaches shaders
+// through the property block, so every sprite can share one material (the
+// built-in "Sprites-Default.mat"). It also holds the sprite reference a
+// RectTransform's reset reads; each batched draw leaves the device's next
+// CPU fence in the sprite.
 #pragma once
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
@@ -14,6 +18,12 @@ class SpriteRenderer : public Renderer
 {
     DECLARE_OBJECT_CLASS(SpriteRenderer, Renderer, 212, false)
 public:
+    // The most indices one merged draw of sprites holds.
+    static constexpr int kMaxBatchIndices = 2048;
+    static constexpr char kDefaultMaterialName[] = "Sprites-Default.mat";
+    // Finds a built-in material by resource name; null when there is none.
+    using BuiltinMaterialLoader = Material* (*)(const char* resourceName);
+
     SpriteRenderer(MemLabelIdentifier label, ObjectCreationMode mode);
 
     template <class TransferFunction>
@@ -35,6 +45,20 @@ public:
     void UpdateSpriteProperties();
 
     void AwakeFromLoad(int awakeMode) override;
+    // One material: the default sprite material (none before graphics start-up).
+    void SmartReset() override;
+
+    // Draws the sprite through one chunk of the dynamic vertex buffer; the
+    // device's world matrix is the renderer's. Nothing without a sprite
+    // that has vertices and indices, or when the buffer refuses.
+    void Render(int subsetIndex, const VertexChannelMap& channels) override;
+    bool CanDynamicBatch() const override { return true; }
+    // Merges consecutive sprites into dynamic batches of at most
+    // kMaxBatchIndices indices, each drawn with its first renderer's
+    // property block; a sprite larger than that is drawn alone. Without
+    // dynamic batching each sprite is drawn on its own.
+    void RenderMultiple(const BatchInstanceData* instances, int count, bool dynamicBatching,
+                        const VertexChannelMap& channels) override;
     // The world matrix with transform type 2: sprites never flip their
     // winding for a negative scale.
     void UpdateTransformInfo() override;
@@ -49,9 +73,19 @@ public:
     // the sprite waits for.
     void RecordBatchedDraw();
 
-    // Installs the sprite query that RectTransform reads.
+    // Installs the sprite query that RectTransform reads, the loading of the
+    // default material when graphics start-up completes and the sprite
+    // animation binding.
     static void InitializeClass();
     static void CleanupClass();
+    // The loader the default material is fetched through; the player
+    // installs the built-in resources' lookup.
+    static void SetBuiltinMaterialLoader(BuiltinMaterialLoader loader);
+    // Fetches "Sprites-Default.mat" through the loader (run when graphics
+    // initialisation completes).
+    static void LoadDefaultSpriteMaterial();
+    // Null until loaded and after class clean-up.
+    static Material* GetDefaultSpriteMaterial();
 
 private:
     PPtr<Sprite> m_Sprite;

@@ -27,6 +27,21 @@ void StoreTangent(uint8_t* at, const Vector3f& xyz, float w)
     std::memcpy(at + kPositionBytes, &w, sizeof(w));
 }
 
+// The extra bytes of one vertex: the common whole-word sizes are copied
+// with sizes the compiler knows, which it does inline.
+void CopyExtraBytes(uint8_t* to, const uint8_t* from, int size)
+{
+    switch (size)
+    {
+    case 4: std::memcpy(to, from, 4); break;
+    case 8: std::memcpy(to, from, 8); break;
+    case 12: std::memcpy(to, from, 12); break;
+    case 16: std::memcpy(to, from, 16); break;
+    case 20: std::memcpy(to, from, 20); break;
+    default: std::memcpy(to, from, static_cast<size_t>(size)); break;
+    }
+}
+
 // The layouts the kernels cannot take whole.
 bool NeedsPortablePath(int normalOffset, int tangentOffset, int sourceStride, const uint8_t* extraSource, int extraSize,
                        int extraStride, uint32_t flags)
@@ -42,13 +57,16 @@ void TransformVerticesPortable(uint8_t* output, const Matrix4x4f& matrix, int co
                                int extraSize, int extraStride, uint32_t flags)
 {
     MOXEL_ASSERT(extraSource != nullptr || extraSize == 0);
+    // Copies: the output could alias the caller's matrix as far as the
+    // compiler knows, and these need not be reloaded after every store.
+    const Matrix4x4f local = matrix;
     Matrix4x4f normalMatrix = matrix;
     if ((flags & kTransformVerticesInverseTranspose) != 0)
         InverseTranspose3x3(matrix, normalMatrix);
     uint8_t* out = output;
     for (int i = 0; i < count; ++i, source += sourceStride)
     {
-        StoreVector3(out, matrix.MultiplyPoint3(LoadVector3(source)));
+        StoreVector3(out, local.MultiplyPoint3(LoadVector3(source)));
         out += kPositionBytes;
         if (normalOffset >= 0)
         {
@@ -57,7 +75,7 @@ void TransformVerticesPortable(uint8_t* output, const Matrix4x4f& matrix, int co
         }
         if (extraSize > 0)
         {
-            std::memcpy(out, extraSource, static_cast<size_t>(extraSize));
+            CopyExtraBytes(out, extraSource, extraSize);
             extraSource += extraStride;
             out += extraSize;
         }
@@ -65,7 +83,7 @@ void TransformVerticesPortable(uint8_t* output, const Matrix4x4f& matrix, int co
         {
             float w;
             std::memcpy(&w, source + tangentOffset + kPositionBytes, sizeof(w));
-            StoreTangent(out, matrix.MultiplyVector3(LoadVector3(source + tangentOffset)), w);
+            StoreTangent(out, local.MultiplyVector3(LoadVector3(source + tangentOffset)), w);
             out += kTangentBytes;
         }
     }

@@ -1,6 +1,7 @@
-// The built-in shaders for the shader assets: the built-in resource table
-// loads them by resource name.
+// The built-in shaders for the shader assets and the sprite renderer's
+// default material: the built-in resource table loads them by resource name.
 #pragma once
 
-// Gives the shader assets their loader of built-in shaders.
+// Gives the shader assets their loader of built-in shaders and the sprite
+// renderer its loader of built-in materials.
 void InstallShaderLookups();

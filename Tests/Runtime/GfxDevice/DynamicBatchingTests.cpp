@@ -239,3 +239,41 @@ TEST(DynamicBatching, TheOnePassKernelPacksAsTheChannelByChannelPath)
     EXPECT_FALSE(TransformPackedVerticesInOnePass(
         mesh.data, 0, 1, (1u << kShaderChannelVertex) | (1u << kShaderChannelColor), world, unused.data()));
 }
+
+TEST(DynamicBatching, SpriteVerticesAreWrittenInTheMasksLayoutAndIndicesRebased)
+{
+    // Two sprite vertices: position then UV.
+    const float sprite[10] = {1, 2, 0, 0.25f, 0.5f, 3, 4, 0, 0.75f, 1};
+    const uint16_t indices[3] = {0, 1, 1};
+    const uint32_t color = 0x11223344u;
+    const uint32_t base = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    struct Case
+    {
+        uint32_t mask;
+        int baseVertex;
+        size_t stride;
+        size_t colorOffset;
+        std::vector<uint16_t> expectedIndices;
+    };
+    const Case cases[] = {
+        {base, 0, 24, 12, {0, 1, 1}},
+        {base | (1u << kShaderChannelNormal), 5, 36, 24, {5, 6, 6}},
+        {base | (1u << kShaderChannelNormal) | (1u << kShaderChannelTangent), 2, 52, 24, {2, 3, 3}},
+        {base | (1u << kShaderChannelTangent), 1, 40, 12, {1, 2, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> vertices(2 * c.stride + 4, 0xCD);
+        std::vector<uint16_t> written(3);
+        CopySpriteVerticesAndIndices(Translation(10.0f), reinterpret_cast<const uint8_t*>(sprite), 2, indices, 3, color,
+                                     c.mask, vertices.data(), written.data(), c.baseVertex);
+        EXPECT_EQ(c.expectedIndices, written) << c.mask;
+        float x = 0;
+        std::memcpy(&x, vertices.data() + c.stride, sizeof(x));
+        EXPECT_EQ(13.0f, x) << c.mask;
+        uint32_t writtenColor = 0;
+        std::memcpy(&writtenColor, vertices.data() + c.stride + c.colorOffset, sizeof(writtenColor));
+        EXPECT_EQ(color, writtenColor) << c.mask;
+        EXPECT_EQ(0xCD, vertices[2 * c.stride]) << c.mask;
+    }
+}

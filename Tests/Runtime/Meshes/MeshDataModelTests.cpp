@@ -99,6 +99,46 @@ TEST_F(MeshDataModel, BlendShapesWidenTheMeshBoundsButNotTheSubMeshes)
     EXPECT_EQ(Vector3f(0, 0, 0), empty.GetBounds().extents);
 }
 
+TEST_F(MeshDataModel, BlendShapeChannelsAreFoundByIndexNameAndHashAndClearedWhole)
+{
+    Mesh& mesh = Make("Channels");
+    BlendShapeData& shapes = mesh.GetBlendShapeData();
+    const char* names[] = {"Smile", "Frown", "smile", "Frown"};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        MeshBlendShapeChannel channel;
+        channel.name = names[i];
+        channel.nameHash = 100 + static_cast<uint32_t>(i % 3);
+        shapes.channels.push_back(channel);
+    }
+    shapes.vertices.push_back(BlendShapeVertex());
+    shapes.shapes.push_back(MeshBlendShape());
+    shapes.fullWeights.push_back(100.0f);
+
+    struct NameCase
+    {
+        int index;
+        const char* name;
+    };
+    for (const NameCase& c : {NameCase{-1, ""}, NameCase{0, "Smile"}, NameCase{3, "Frown"}, NameCase{4, ""}})
+        EXPECT_EQ(c.name, mesh.GetBlendShapeChannelName(c.index)) << c.index;
+    // The first match, compared byte for byte.
+    EXPECT_EQ(1, mesh.GetBlendShapeChannelIndexByName("Frown"));
+    EXPECT_EQ(2, mesh.GetBlendShapeChannelIndexByName("smile"));
+    EXPECT_EQ(-1, mesh.GetBlendShapeChannelIndexByName("Smil"));
+    EXPECT_EQ(0, mesh.GetBlendShapeChannelIndexByHash(100));
+    EXPECT_EQ(2, mesh.GetBlendShapeChannelIndexByHash(102));
+    EXPECT_EQ(-1, mesh.GetBlendShapeChannelIndexByHash(103));
+
+    mesh.ClearBlendShapes();
+    EXPECT_EQ(0, mesh.GetBlendShapeChannelCount());
+    EXPECT_EQ(0u, shapes.vertices.capacity());
+    EXPECT_EQ(0u, shapes.shapes.capacity());
+    EXPECT_EQ(0u, shapes.fullWeights.capacity());
+    EXPECT_EQ(-1, mesh.GetBlendShapeChannelIndexByName("Smile"));
+    EXPECT_EQ("", mesh.GetBlendShapeChannelName(0));
+}
+
 TEST_F(MeshDataModel, TwoBoneWeightsRenormaliseAndZeroFirstWeightsFollowTheFirstBone)
 {
     Mesh& mesh = Make("Skinned");

@@ -14,6 +14,7 @@
 #include "Runtime/Renderers/LineStripDrawing.h"
 #include "Runtime/Serialize/FieldRenames.h"
 #include "Tests/Runtime/Renderers/StoredReadKinds.h"
+#include "Tests/Runtime/Renderers/StoredStripRenderers.h"
 #include "Tests/Runtime/Renderers/StripDrawingFixture.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -201,23 +202,7 @@ protected:
         m_Line = static_cast<LineRenderer*>(AddComponentToGameObject(*m_Object, LineRenderer::kClassID, nullptr));
     }
 
-    // A renderer's stored fields under the names a file gives them, read
-    // into the renderer through the converting read as a scene load does.
-    struct StoredLine
-    {
-        std::vector<Vector3f> positions;
-        bool worldSpace = true;
-        const char* spaceName = "m_UseWorldSpace";
-        LineParameters parameters;
-        static const char* GetTypeString() { return "LineRenderer"; }
-        template <class TransferFunction> void Transfer(TransferFunction& transfer)
-        {
-            transfer.Transfer(positions, "m_Positions");
-            transfer.Transfer(parameters, "m_Parameters");
-            transfer.Transfer(worldSpace, spaceName);
-        }
-    };
-
+    // Read into the renderer through the converting read as a scene load does.
     void Load(StoredLine stored)
     {
         Convert(stored, *m_Line, false);

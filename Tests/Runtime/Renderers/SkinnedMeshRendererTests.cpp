@@ -662,8 +662,11 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindByChannelNameHash)
     EXPECT_EQ("blendShape.Frown",
               binding->SerializedPropertyPathToCurveAttribute(renderer, "m_BlendShapeWeights.Array.data[1]"));
     EXPECT_EQ("", binding->SerializedPropertyPathToCurveAttribute(renderer, "m_BlendShapeWeights.Array.data[7]"));
+    // The attribute is a name hash, which names no element of the weights.
     generic.attribute = 7;
-    EXPECT_EQ("m_BlendShapeWeights.Array.data[7]", binding->CurveAttributeToSerializedPropertyPath(generic));
+    EXPECT_EQ("", binding->CurveAttributeToSerializedPropertyPath(generic));
+    ASSERT_TRUE(binding->ParseAttribute("blendShape.Frown", 0, generic));
+    EXPECT_EQ("", binding->CurveAttributeToSerializedPropertyPath(generic));
     CleanupBlendShapeAnimationBinding();
 }
 

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Renderers/TrailRenderer.h"
 #include "Tests/Runtime/Renderers/StoredReadKinds.h"
+#include "Tests/Runtime/Renderers/StoredStripRenderers.h"
 #include "Tests/Runtime/Renderers/StripDrawingFixture.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -44,29 +45,7 @@ protected:
     }
     ~TrailRendererTest() override { SetCameraServices(m_SavedServices); }
 
-    // A trail's stored fields, read into the renderer as a scene load does.
-    struct StoredTrail
-    {
-        float time = 5.0f;
-        float startWidth = 1.0f;
-        float endWidth = 1.0f;
-        TrailRenderer::Colors colors{{ColorRGBA32(255, 0, 0, 255), ColorRGBA32(0, 255, 0, 255),
-                                      ColorRGBA32(0, 0, 255, 255), ColorRGBA32(0, 0, 0, 0),
-                                      ColorRGBA32(255, 255, 255, 255)}};
-        float minVertexDistance = 0.1f;
-        bool autodestruct = false;
-        static const char* GetTypeString() { return "TrailRenderer"; }
-        template <class TransferFunction> void Transfer(TransferFunction& transfer)
-        {
-            transfer.Transfer(time, "m_Time");
-            transfer.Transfer(startWidth, "m_StartWidth");
-            transfer.Transfer(endWidth, "m_EndWidth");
-            transfer.Transfer(colors, "m_Colors");
-            transfer.Transfer(minVertexDistance, "m_MinVertexDistance");
-            transfer.Transfer(autodestruct, "m_Autodestruct");
-        }
-    };
-
+    // The stored fields read into the renderer as a scene load does.
     void Load(const StoredTrail& stored)
     {
         StoredTrail copy = stored;

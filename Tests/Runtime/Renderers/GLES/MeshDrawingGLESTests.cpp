@@ -1,12 +1,17 @@
 // Meshes drawn on Mesa through a camera into a 64 x 64 target: a mesh of two
 // sub-meshes with two materials, the same mesh stored compressed at levels 1
 // and 2, and a mesh whose colours come from its additional-streams mesh,
-// each read back from its stored form first. Pixels are checked against the
-// materials' colours and written as PNG.
+// each read back from its stored form first, and small meshes drawn in one
+// dynamic batch and one by one. Pixels are checked against the materials'
+// colours, or against each other, and written as PNG.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "Runtime/Camera/BatchRenderer.h"
 
 #include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -123,4 +128,46 @@ TEST_F(MeshDrawingGLESTest, ChannelsTheMeshLacksComeFromItsAdditionalStreams)
     const Image image = DrawAndRead(camera, "additional-streams.png");
     ExpectPixel(image, 16, 32, {0, 0, 255, 255});
     ExpectPixel(image, 48, 32, {0, 0, 255, 255});
+}
+
+TEST_F(MeshDrawingGLESTest, DynamicallyBatchedMeshesDrawTheSamePixelsAsSingleDraws)
+{
+    Material& tinted = MakeMaterial(kVertexColorShader, 1, 1, 1);
+    // A small quad whose corners are red, green, blue and white.
+    Mesh& quad = Keep(ProduceObject<Mesh>());
+    const Vector3f positions[] = {{-0.2f, -0.2f, 0}, {-0.2f, 0.2f, 0}, {0.2f, 0.2f, 0}, {0.2f, -0.2f, 0}};
+    quad.SetVertices(positions, 4);
+    const ColorRGBA32 colours[] = {ColorRGBA32(255, 0, 0, 255), ColorRGBA32(0, 255, 0, 255),
+                                   ColorRGBA32(0, 0, 255, 255), ColorRGBA32(255, 255, 255, 255)};
+    quad.SetColors32(colours, 4);
+    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+    quad.SetTriangles(indices, 6, 0);
+    quad.AwakeFromLoad(0);
+    // Three placements, one of them scaled unevenly.
+    const Vector3f places[] = {{-0.5f, 0.4f, 0}, {0.4f, 0.3f, 0}, {0.0f, -0.5f, 0}};
+    std::vector<std::unique_ptr<RendererObject>> drawn;
+    for (const Vector3f& place : places)
+    {
+        drawn.push_back(std::make_unique<RendererObject>());
+        drawn.back()->GetTransform().SetLocalPosition(place);
+        drawn.back()->Renderer().SetSharedMesh(quad.GetInstanceID());
+        drawn.back()->Renderer().SetMaterialAt(tinted.GetInstanceID(), 0);
+    }
+    drawn[1]->GetTransform().SetLocalScale(Vector3f(2.0f, 0.5f, 1.0f));
+    RendererObject viewer;
+    Camera& camera = MakeCamera(viewer);
+
+    std::vector<Image> images;
+    std::vector<int> batches;
+    for (bool batching : {true, false})
+    {
+        SetBuildEnablesDynamicBatching(batching);
+        const int before = m_Device->GetFrameStats().counters.dynamicBatches.calls;
+        images.push_back(DrawAndRead(camera, batching ? "batched-quads.png" : "single-quads.png"));
+        batches.push_back(m_Device->GetFrameStats().counters.dynamicBatches.calls - before);
+    }
+    SetBuildEnablesDynamicBatching(true);
+    EXPECT_EQ((std::vector<int>{1, 0}), batches);
+    EXPECT_EQ(0, std::memcmp(images[0].GetImageData(), images[1].GetImageData(),
+                             static_cast<size_t>(kGLESDrawingSize) * kGLESDrawingSize * 4));
 }
