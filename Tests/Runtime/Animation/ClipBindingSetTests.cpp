@@ -12,92 +12,17 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/ClipBindingSet.h"
 #include "Runtime/Animation/Kinetra/BuiltinNames.h"
+#include "Tests/Runtime/Animation/ClipBindingFixtures.h"
 #include "Tests/Support/LogCapture.h"
 
 using namespace kinetra;
+using namespace clipbindings;
 
 namespace
 {
 constexpr uint32_t kArm = 0x1001;
 constexpr uint32_t kLeg = 0x1002;
 constexpr uint32_t kHand = 0x1003;
-
-GenericBinding TransformCurve(uint32_t path, uint32_t attribute)
-{
-    GenericBinding binding;
-    binding.path = path;
-    binding.attribute = attribute;
-    binding.classID = AnimationBindingClass::kTransform;
-    return binding;
-}
-
-GenericBinding FloatCurve(uint32_t path, uint32_t attribute, uint16_t classID = 25)
-{
-    GenericBinding binding;
-    binding.path = path;
-    binding.attribute = attribute;
-    binding.classID = classID;
-    return binding;
-}
-
-// A clip constant with `animated` streamed curves and the given constant
-// curve values, in an arena of its own, with its bindings in curve order.
-class TestClip
-{
-public:
-    TestClip(uint32_t animated, std::initializer_list<float> constants, std::initializer_list<GenericBinding> bindings)
-    {
-        m_Constant = NewInArena<ClipMuscleConstant>(m_Arena);
-        Clip* clip = NewInArena<Clip>(m_Arena);
-        clip->m_StreamedClip.curveCount = animated;
-        clip->m_ConstantClip.data.Resize(m_Arena, static_cast<uint32_t>(constants.size()));
-        uint32_t at = 0;
-        for (float value : constants)
-            clip->m_ConstantClip.data[at++] = value;
-        m_Constant->m_Clip = clip;
-        for (const GenericBinding& binding : bindings)
-            m_Bindings.genericBindings.push_back(binding);
-    }
-    ClipBindingSource Source(const char* name = "Clip") const { return {m_Constant, &m_Bindings, name}; }
-    ClipMuscleConstant& Constant() { return *m_Constant; }
-
-private:
-    memory::ChainedAllocator m_Arena{4096};
-    ClipMuscleConstant* m_Constant = nullptr;
-    AnimationClipBindingConstant m_Bindings;
-};
-
-// A controller constant with layers masked by (path, weight) lists and
-// parameters by ID.
-class TestController
-{
-public:
-    explicit TestController(std::vector<std::vector<SkeletonMaskElement>> layers = {{}},
-                            std::initializer_list<uint32_t> parameters = {})
-    {
-        m_Constant = NewInArena<ControllerConstant>(m_Arena);
-        m_Constant->m_LayerArray.Resize(m_Arena, static_cast<uint32_t>(layers.size()));
-        for (uint32_t i = 0; i < layers.size(); ++i)
-        {
-            auto* layer = NewInArena<LayerConstant>(m_Arena);
-            auto* mask = NewInArena<SkeletonMask>(m_Arena);
-            mask->m_Data.Resize(m_Arena, static_cast<uint32_t>(layers[i].size()));
-            std::copy(layers[i].begin(), layers[i].end(), mask->m_Data.begin());
-            layer->m_SkeletonMask = mask;
-            m_Constant->m_LayerArray[i] = layer;
-        }
-        ValueArrayConstant* values = CreateValueArrayConstant(static_cast<uint32_t>(parameters.size()), m_Arena);
-        uint32_t at = 0;
-        for (uint32_t id : parameters)
-            values->m_ValueArray[at++].m_ID = id;
-        m_Constant->m_Values = values;
-    }
-    const ControllerConstant* Get() const { return m_Constant; }
-
-private:
-    memory::ChainedAllocator m_Arena{4096};
-    ControllerConstant* m_Constant = nullptr;
-};
 
 class ClipBindingSetBuild : public testing::Test
 {
@@ -128,8 +53,9 @@ TEST_F(ClipBindingSetBuild, EqualConstantsStayConstantAndListAfterTheAnimated)
     {
         // Clip A: arm position animated, leg scale constant 0.5; clip B: leg scale constant c.second.
         TestClip a(3, {0.5f, 0.5f, 0.5f},
-                   {TransformCurve(kArm, kTransformBindingPosition), TransformCurve(kLeg, kTransformBindingScale)});
-        TestClip b(0, {c.second, 0.5f, 0.5f}, {TransformCurve(kLeg, kTransformBindingScale)});
+                   {TransformCurveBinding(kArm, kTransformBindingPosition),
+                    TransformCurveBinding(kLeg, kTransformBindingScale)});
+        TestClip b(0, {c.second, 0.5f, 0.5f}, {TransformCurveBinding(kLeg, kTransformBindingScale)});
         ClipBindingSet& built = Build({a.Source(), b.Source()});
         ASSERT_EQ(2u, built.transformBindingCount) << c.second;
         EXPECT_EQ(c.animatedCount, built.animatedTransformCount) << c.second;
@@ -145,8 +71,8 @@ TEST_F(ClipBindingSetBuild, EqualConstantsStayConstantAndListAfterTheAnimated)
 
 TEST_F(ClipBindingSetBuild, AnimatedInOneClipIsAnimatedAndFloatsAlwaysAre)
 {
-    TestClip a(0, {1, 2, 3, 4}, {TransformCurve(kArm, kTransformBindingPosition), FloatCurve(kArm, 77)});
-    TestClip b(3, {}, {TransformCurve(kArm, kTransformBindingPosition)});
+    TestClip a(0, {1, 2, 3, 4}, {TransformCurveBinding(kArm, kTransformBindingPosition), FloatCurveBinding(kArm, 77)});
+    TestClip b(3, {}, {TransformCurveBinding(kArm, kTransformBindingPosition)});
     ClipBindingSet& built = Build({a.Source(), b.Source()});
     EXPECT_EQ(1u, built.animatedTransformCount);
     EXPECT_EQ(0u, built.constantValueCount);
@@ -156,8 +82,8 @@ TEST_F(ClipBindingSetBuild, AnimatedInOneClipIsAnimatedAndFloatsAlwaysAre)
 
 TEST_F(ClipBindingSetBuild, DisjointClipsMapMinusOneForEachOthersValues)
 {
-    TestClip a(2, {}, {FloatCurve(kArm, 1), FloatCurve(kArm, 2)});
-    TestClip b(4, {}, {TransformCurve(kLeg, kTransformBindingRotation)});
+    TestClip a(2, {}, {FloatCurveBinding(kArm, 1), FloatCurveBinding(kArm, 2)});
+    TestClip b(4, {}, {TransformCurveBinding(kLeg, kTransformBindingRotation)});
     ClipBindingSet& built = Build({a.Source(), b.Source()});
     ASSERT_EQ(2u, built.floatBindingCount);
     ASSERT_EQ(1u, built.transformBindingCount);
@@ -183,9 +109,9 @@ TEST_F(ClipBindingSetBuild, DisjointClipsMapMinusOneForEachOthersValues)
 TEST_F(ClipBindingSetBuild, ALayerMaskKeepsItsPathsTheRootAndEveryFloat)
 {
     TestClip clip(10, {},
-                  {TransformCurve(kRootPathHash, kTransformBindingPosition),
-                   TransformCurve(kHand, kTransformBindingPosition), TransformCurve(kArm, kTransformBindingPosition),
-                   FloatCurve(kArm, 5)});
+                  {TransformCurveBinding(kRootPathHash, kTransformBindingPosition),
+                   TransformCurveBinding(kHand, kTransformBindingPosition),
+                   TransformCurveBinding(kArm, kTransformBindingPosition), FloatCurveBinding(kArm, 5)});
     const TestController controller({{}, {{kHand, 1.0f}}, {{kHand, 0.0f}}});
     Build({clip.Source()}, controller);
     const ValueArrayMask& open = *set->clipBindings->layerMasks[0];
@@ -210,11 +136,11 @@ TEST_F(ClipBindingSetBuild, ParametersAndTheGravityWeightFindTheirFloats)
 {
     const uint32_t gravity = GetBuiltinNameID(kBuiltinGravityWeight);
     EXPECT_EQ(ComputeBindingHash("GravityWeight"), gravity);
-    GenericBinding unslotted = FloatCurve(0, 900, AnimationBindingClass::kAnimator);
+    GenericBinding unslotted = FloatCurveBinding(0, 900, AnimationBindingClass::kAnimator);
     unslotted.customType = 8;
     TestClip clip(4, {},
-                  {FloatCurve(0, 300, AnimationBindingClass::kAnimator), FloatCurve(kArm, 5), unslotted,
-                   FloatCurve(0, gravity, 207)});
+                  {FloatCurveBinding(0, 300, AnimationBindingClass::kAnimator), FloatCurveBinding(kArm, 5), unslotted,
+                   FloatCurveBinding(0, gravity, 207)});
     const TestController controller({{}}, {111, 300});
     ClipBindingSet& built = Build({clip.Source()}, controller);
     ASSERT_EQ(3u, built.floatBindingCount);
@@ -230,7 +156,7 @@ TEST_F(ClipBindingSetBuild, ParametersAndTheGravityWeightFindTheirFloats)
 
 TEST_F(ClipBindingSetBuild, NoControllerGivesNoSetAndMissingClipsGiveNothing)
 {
-    TestClip clip(1, {}, {FloatCurve(kArm, 5)});
+    TestClip clip(1, {}, {FloatCurveBinding(kArm, 5)});
     EXPECT_EQ(nullptr, CreateClipBindingSet(nullptr, std::vector<ClipBindingSource>{clip.Source()}, allocator));
     ClipBindingSet& built = Build({ClipBindingSource(), clip.Source()});
     EXPECT_EQ(1u, built.floatBindingCount);
@@ -242,9 +168,9 @@ TEST_F(ClipBindingSetBuild, NoControllerGivesNoSetAndMissingClipsGiveNothing)
 TEST_F(ClipBindingSetBuild, BindingsPastTheClipsCurvesLeaveTheClipOut)
 {
     LogCapture log;
-    TestClip fits(3, {}, {TransformCurve(kArm, kTransformBindingPosition)});
+    TestClip fits(3, {}, {TransformCurveBinding(kArm, kTransformBindingPosition)});
     // A rotation needs four curves; the clip holds one animated and two constant.
-    TestClip overruns(1, {0.0f, 0.0f}, {TransformCurve(kLeg, kTransformBindingRotation)});
+    TestClip overruns(1, {0.0f, 0.0f}, {TransformCurveBinding(kLeg, kTransformBindingRotation)});
     ClipBindingSet& built = Build({fits.Source("Fits"), overruns.Source("Overruns")});
     EXPECT_EQ(1u, built.transformBindingCount);
     EXPECT_EQ(kArm, built.transformBindings[0].path);
@@ -255,7 +181,7 @@ TEST_F(ClipBindingSetBuild, BindingsPastTheClipsCurvesLeaveTheClipOut)
 
 TEST_F(ClipBindingSetBuild, MotionCurvesAndNeededCurvesFollowTheIndex)
 {
-    TestClip clip(2, {}, {FloatCurve(kArm, 5)});
+    TestClip clip(2, {}, {FloatCurveBinding(kArm, 5)});
     clip.Constant().m_IndexArray.values[3] = 5;
     ClipBindingSet& built = Build({clip.Source()});
     EXPECT_TRUE(built.clipBindings->hasMotionCurves);

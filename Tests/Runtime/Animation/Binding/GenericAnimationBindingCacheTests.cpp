@@ -23,33 +23,8 @@
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Tests/Runtime/Animation/Binding/BindingProbe.h"
 #include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
-
-// A component with one field of each kind the native tables sort out.
-class BindingProbe : public Moxel::Component
-{
-    DECLARE_OBJECT_CLASS(BindingProbe, Moxel::Component, 283, false)
-public:
-    BindingProbe(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Speed, "m_Speed");
-        transfer.Transfer(m_Visible, "m_Visible");
-        transfer.Transfer(m_Flag, "m_Flag", kMetaBoolean);
-        transfer.Transfer(m_Count, "m_Count");
-        transfer.Transfer(m_Locked, "m_Locked", kMetaNotAnimatable);
-        transfer.Align();
-        transfer.Transfer(m_Color, "m_Color");
-    }
-
-    float m_Speed = 0.0f;
-    bool m_Visible = false;
-    uint8_t m_Flag = 0;
-    uint8_t m_Count = 0;
-    float m_Locked = 0.0f;
-    ColorRGBAf m_Color{0.0f, 0.0f, 0.0f, 0.0f};
-};
 
 IMPLEMENT_OBJECT_TRANSFERS(BindingProbe)
 
