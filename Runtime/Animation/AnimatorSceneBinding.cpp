@@ -6,8 +6,10 @@
 
 #include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 
 using namespace kinetra;
 
@@ -61,8 +63,9 @@ float LocalValue(const Transform& transform, uint32_t attribute, int component)
 }
 
 // The constant transform bindings after the last one that differs from the
-// scene are left out; bindings without a transform decide nothing.
-uint32_t BoundTransformCount(const ClipBindingSet& set, const std::vector<const TransformPathEntry*>& resolved)
+// scene are left out; bindings whose current value is unknown decide nothing.
+// currentValue(binding, attribute, component, value) gives the scene's value.
+template <class CurrentValue> uint32_t BoundTransformCount(const ClipBindingSet& set, CurrentValue currentValue)
 {
     uint32_t bound = set.animatedTransformCount;
     uint32_t value = 0;
@@ -75,16 +78,35 @@ uint32_t BoundTransformCount(const ClipBindingSet& set, const std::vector<const 
         const int curves = GetBindingCurveCount(generic);
         if (value + static_cast<uint32_t>(curves) > set.constantValueCount)
             break;
-        if (resolved[i] != nullptr)
+        for (int c = 0; c < curves; ++c)
         {
-            for (int c = 0; c < curves; ++c)
-                if (std::fabs(set.constantValues[value + c] -
-                              LocalValue(*resolved[i]->transform, binding.attribute, c)) > kConstantMatchTolerance)
-                    bound = i + 1;
+            float current = 0.0f;
+            if (currentValue(i, binding.attribute, c, current) &&
+                std::fabs(set.constantValues[value + c] - current) > kConstantMatchTolerance)
+                bound = i + 1;
         }
         value += static_cast<uint32_t>(curves);
     }
     return bound;
+}
+
+int32_t NodeWithID(const AvatarConstant& avatar, uint32_t id)
+{
+    const Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    return skeleton != nullptr ? FirstIndexOf(skeleton->m_ID, id) : -1;
+}
+
+float PoseValue(const AvatarConstant& avatar, int32_t node, uint32_t attribute, int component, bool& known)
+{
+    const SkeletonPose* pose = avatar.m_AvatarSkeletonPose.Get();
+    known = pose != nullptr && node >= 0 && static_cast<uint32_t>(node) < pose->m_X.size();
+    if (!known)
+        return 0.0f;
+    const math::xform& x = pose->m_X[static_cast<uint32_t>(node)];
+    const math::float4& v = attribute == kTransformBindingPosition   ? x.t
+                            : attribute == kTransformBindingRotation ? x.q
+                                                                     : x.s;
+    return (&v.x)[component];
 }
 
 BoundProperty* NewProperties(memory::Allocator& allocator, uint32_t count)
@@ -117,6 +139,9 @@ void HandleSkeletonObjectEvent(void* userData, Object* object, int eventCode)
     for (uint32_t i = 0; i < binding.nodeCount; ++i)
         if (binding.nodes[i] == object)
             binding.nodes[i] = nullptr;
+    for (uint32_t i = 0; i < binding.exposedCount; ++i)
+        if (binding.exposed[i].transform == object)
+            binding.exposed[i].transform = nullptr;
 }
 
 void Watch(Object* object, ObjectEventCallback callback, void* userData)
@@ -256,6 +281,80 @@ void ReadDefaults(AnimatorSceneBinding& binding, const ControllerConstant& contr
             defaults->floatValues[floatIndex] = parameterDefaults->floatValues[parameter.m_Index];
     }
 }
+// Float and reference properties bound on the transform found for each path.
+template <class FindTransform>
+void BindProperties(const ClipBindingSet& set, AnimatorSceneBinding& binding, memory::Allocator& allocator,
+                    FindTransform findTransform)
+{
+    PropertyBindingCache* cache = GetPropertyBindingCache();
+    binding.floats = NewProperties(allocator, set.floatBindingCount);
+    binding.floatCount = binding.floats != nullptr ? set.floatBindingCount : 0;
+    binding.references = NewProperties(allocator, set.referenceBindingCount);
+    binding.referenceCount = binding.references != nullptr ? set.referenceBindingCount : 0;
+    for (uint32_t i = 0; cache != nullptr && i < binding.floatCount; ++i)
+        if (Transform* transform = findTransform(set.floatBindings[i].path))
+            cache->BindFloat(set.floatBindings[i], *transform, binding.floats[i]);
+    for (uint32_t i = 0; cache != nullptr && i < binding.referenceCount; ++i)
+        if (Transform* transform = findTransform(set.referenceBindings[i].path))
+            cache->BindReference(set.referenceBindings[i], *transform, binding.references[i]);
+}
+
+// Optimized mode: the skeleton pose of every node with value indexes.
+void ReadPoseDefaults(AnimatorValueSet& valueSet)
+{
+    const SkeletonPose* pose = valueSet.avatar->m_AvatarSkeletonPose.Get();
+    ValueArray* defaults = valueSet.defaults;
+    for (uint32_t node = 0; pose != nullptr && defaults != nullptr && node < valueSet.nodeCount; ++node)
+    {
+        if (node >= pose->m_X.size())
+            break;
+        const math::xform& x = pose->m_X[node];
+        const SkeletonValueIndex& slot = valueSet.skeletonMap[node];
+        if (slot.position >= 0 && static_cast<uint32_t>(slot.position) < defaults->positionCount)
+            defaults->positionValues[slot.position] = x.t;
+        if (slot.rotation >= 0 && static_cast<uint32_t>(slot.rotation) < defaults->rotationCount)
+            defaults->rotationValues[slot.rotation] = x.q;
+        if (slot.scale >= 0 && static_cast<uint32_t>(slot.scale) < defaults->scaleCount)
+            defaults->scaleValues[slot.scale] = x.s;
+    }
+}
+
+// The value set with its skeleton map (nodes: per transform binding its
+// skeleton node) and defaults, the destruction callbacks and the match flag.
+void FinishSceneBinding(const ClipBindingSet& set, AnimatorSceneBinding& binding, const AvatarConstant& avatar,
+                        const ControllerConstant& controller, const std::vector<int32_t>& nodes, uint32_t boundCount,
+                        bool allowConstantOptimization, bool poseDefaults, memory::Allocator& allocator)
+{
+    // The left-out constant bindings are the last values of the array.
+    const uint32_t valueCount = set.floatBindingCount + set.referenceBindingCount + boundCount;
+    binding.valueSet = CreateValueSet(set, avatar, controller, valueCount, allocator);
+    if (binding.valueSet != nullptr)
+    {
+        int32_t mapped[3] = {};
+        for (uint32_t i = 0; i < boundCount && i < nodes.size(); ++i)
+        {
+            const uint32_t attribute = set.transformBindings[i].attribute;
+            int32_t* index = RunningIndex(mapped, attribute);
+            if (index == nullptr)
+                continue;
+            if (nodes[i] >= 0 && static_cast<uint32_t>(nodes[i]) < binding.valueSet->nodeCount)
+            {
+                SkeletonValueIndex& slot = binding.valueSet->skeletonMap[nodes[i]];
+                (attribute == kTransformBindingPosition   ? slot.position
+                 : attribute == kTransformBindingRotation ? slot.rotation
+                                                          : slot.scale) = *index;
+            }
+            ++*index;
+        }
+        if (poseDefaults)
+            ReadPoseDefaults(*binding.valueSet);
+        ReadDefaults(binding, controller);
+    }
+    WatchProperties(binding.transforms, binding.transformCount, binding);
+    WatchProperties(binding.floats, binding.floatCount, binding);
+    WatchProperties(binding.references, binding.referenceCount, binding);
+    binding.constantsMatch = allowConstantOptimization && boundCount == set.animatedTransformCount;
+}
 }  // namespace
 
 std::vector<TransformPathEntry> CollectTransformPaths(Transform& root, const AvatarConstant& avatar, bool bySkeletonID)
@@ -316,10 +415,47 @@ SkeletonTransformBinding* BindSkeletonTransforms(Transform& root, const AvatarCo
     return binding;
 }
 
+SkeletonTransformBinding* BindExposedTransforms(Transform& root, const AvatarConstant& avatar,
+                                                memory::Allocator& allocator)
+{
+    auto* binding = NewInArena<SkeletonTransformBinding>(allocator);
+    if (binding == nullptr)
+        return nullptr;
+    std::vector<ExposedTransform> exposed;
+    for (const TransformPathEntry& entry : CollectTransformPaths(root, avatar, false))
+    {
+        if (entry.transform->GetParent() != &root)
+            continue;
+        int32_t poseNode = entry.node;
+        // A skinned mesh is posed by its mesh's root bone.
+        const Moxel::GameObject* gameObject = entry.transform->GetGameObjectPtr();
+        const auto* skin = gameObject != nullptr ? gameObject->QueryComponent<SkinnedMeshRenderer>() : nullptr;
+        const Mesh* mesh = skin != nullptr ? skin->GetMesh() : nullptr;
+        if (mesh != nullptr && mesh->GetRootBoneNameHash() != 0)
+        {
+            const int32_t rootBone = NodeWithID(avatar, mesh->GetRootBoneNameHash());
+            if (rootBone >= 0)
+                poseNode = rootBone;
+        }
+        if (poseNode >= 0)
+            exposed.push_back({entry.transform, entry.node, poseNode});
+    }
+    binding->exposed = NewArrayInArena<ExposedTransform>(allocator, static_cast<uint32_t>(exposed.size()));
+    binding->exposedCount = binding->exposed != nullptr ? static_cast<uint32_t>(exposed.size()) : 0;
+    for (uint32_t i = 0; i < binding->exposedCount; ++i)
+    {
+        binding->exposed[i] = exposed[i];
+        Watch(exposed[i].transform, &HandleSkeletonObjectEvent, binding);
+    }
+    return binding;
+}
+
 void UnwatchSkeletonTransforms(SkeletonTransformBinding& binding)
 {
     for (uint32_t i = 0; i < binding.nodeCount; ++i)
         Unwatch(binding.nodes[i], &HandleSkeletonObjectEvent, &binding);
+    for (uint32_t i = 0; i < binding.exposedCount; ++i)
+        Unwatch(binding.exposed[i].transform, &HandleSkeletonObjectEvent, &binding);
 }
 
 void DestroySkeletonTransformBinding(SkeletonTransformBinding* binding, memory::Allocator& allocator)
@@ -328,6 +464,7 @@ void DestroySkeletonTransformBinding(SkeletonTransformBinding* binding, memory::
         return;
     UnwatchSkeletonTransforms(*binding);
     DeallocateIfAny(allocator, binding->nodes);
+    DeallocateIfAny(allocator, binding->exposed);
     allocator.Deallocate(binding);
 }
 
@@ -352,8 +489,14 @@ AnimatorSceneBinding* BindAnimatorScene(const ClipBindingSet& set, Transform& ro
         if (!IsHumanBone(avatar, entry->node))
             resolved[i] = entry;
     }
+    auto sceneValue = [&](uint32_t i, uint32_t attribute, int component, float& value) {
+        if (resolved[i] == nullptr)
+            return false;
+        value = LocalValue(*resolved[i]->transform, attribute, component);
+        return true;
+    };
     const uint32_t boundCount =
-        allowConstantOptimization ? BoundTransformCount(set, resolved) : set.transformBindingCount;
+        allowConstantOptimization ? BoundTransformCount(set, sceneValue) : set.transformBindingCount;
 
     binding->transforms = NewProperties(allocator, boundCount);
     binding->transformCount = binding->transforms != nullptr ? boundCount : 0;
@@ -380,45 +523,69 @@ AnimatorSceneBinding* BindAnimatorScene(const ClipBindingSet& set, Transform& ro
         ++*index;
     }
 
-    PropertyBindingCache* cache = GetPropertyBindingCache();
-    binding->floats = NewProperties(allocator, set.floatBindingCount);
-    binding->floatCount = binding->floats != nullptr ? set.floatBindingCount : 0;
-    binding->references = NewProperties(allocator, set.referenceBindingCount);
-    binding->referenceCount = binding->references != nullptr ? set.referenceBindingCount : 0;
-    for (uint32_t i = 0; cache != nullptr && i < binding->floatCount; ++i)
-        if (const TransformPathEntry* entry = FindPath(paths, set.floatBindings[i].path))
-            cache->BindFloat(set.floatBindings[i], *entry->transform, binding->floats[i]);
-    for (uint32_t i = 0; cache != nullptr && i < binding->referenceCount; ++i)
-        if (const TransformPathEntry* entry = FindPath(paths, set.referenceBindings[i].path))
-            cache->BindReference(set.referenceBindings[i], *entry->transform, binding->references[i]);
+    BindProperties(set, *binding, allocator, [&](uint32_t path) {
+        const TransformPathEntry* entry = FindPath(paths, path);
+        return entry != nullptr ? entry->transform : nullptr;
+    });
+    FinishSceneBinding(set, *binding, avatar, controller, nodes, boundCount, allowConstantOptimization, false,
+                       allocator);
+    return binding;
+}
 
-    // The left-out constant bindings are the last values of the array.
-    const uint32_t valueCount = set.floatBindingCount + set.referenceBindingCount + binding->transformCount;
-    binding->valueSet = CreateValueSet(set, avatar, controller, valueCount, allocator);
-    if (binding->valueSet != nullptr)
+AnimatorSceneBinding* BindAnimatorSceneOptimized(const ClipBindingSet& set, Transform& root,
+                                                 const AvatarConstant& avatar, const ControllerConstant& controller,
+                                                 const SkeletonTransformBinding& exposed,
+                                                 bool allowConstantOptimization, memory::Allocator& allocator)
+{
+    auto* binding = NewInArena<AnimatorSceneBinding>(allocator);
+    if (binding == nullptr)
+        return nullptr;
+    const std::vector<TransformPathEntry> paths = CollectTransformPaths(root, avatar, false);
+    std::vector<int32_t> nodes(set.transformBindingCount, -1);
+    for (uint32_t i = 0; i < set.transformBindingCount; ++i)
+        nodes[i] = NodeWithID(avatar, set.transformBindings[i].path);
+    auto poseValue = [&](uint32_t i, uint32_t attribute, int component, float& value) {
+        bool known = false;
+        value = PoseValue(avatar, nodes[i], attribute, component, known);
+        return known;
+    };
+    const uint32_t boundCount =
+        allowConstantOptimization ? BoundTransformCount(set, poseValue) : set.transformBindingCount;
+
+    // Scale marks pass down to the children of marked nodes, human bones excepted.
+    const uint32_t nodeCount = SkeletonNodeCount(avatar);
+    std::vector<bool> scaled(nodeCount, false);
+    for (uint32_t i = 0; i < boundCount; ++i)
+        if (set.transformBindings[i].attribute == kTransformBindingScale && nodes[i] >= 0)
+            scaled[static_cast<uint32_t>(nodes[i])] = true;
+    const bool human = avatar.m_Human.Get() != nullptr;
+    for (uint32_t node = 1; node < nodeCount; ++node)
     {
-        int32_t mapped[3] = {};
-        for (uint32_t i = 0; i < binding->transformCount; ++i)
-        {
-            const uint32_t attribute = set.transformBindings[i].attribute;
-            int32_t* index = RunningIndex(mapped, attribute);
-            if (index == nullptr)
-                continue;
-            if (nodes[i] >= 0 && static_cast<uint32_t>(nodes[i]) < binding->valueSet->nodeCount)
-            {
-                SkeletonValueIndex& slot = binding->valueSet->skeletonMap[nodes[i]];
-                (attribute == kTransformBindingPosition   ? slot.position
-                 : attribute == kTransformBindingRotation ? slot.rotation
-                                                          : slot.scale) = *index;
-            }
-            ++*index;
-        }
-        ReadDefaults(*binding, controller);
+        const int32_t parent = avatar.m_AvatarSkeleton->m_Node[node].m_ParentId;
+        if (human && IsHumanBone(avatar, static_cast<int32_t>(node)))
+            scaled[node] = false;
+        else if (parent >= 0 && static_cast<uint32_t>(parent) < nodeCount && scaled[static_cast<uint32_t>(parent)])
+            scaled[node] = true;
     }
-    WatchProperties(binding->transforms, binding->transformCount, *binding);
-    WatchProperties(binding->floats, binding->floatCount, *binding);
-    WatchProperties(binding->references, binding->referenceCount, *binding);
-    binding->constantsMatch = allowConstantOptimization && boundCount == set.animatedTransformCount;
+    binding->exposedScale = NewArrayInArena<bool>(allocator, exposed.exposedCount, false);
+    binding->exposedScaleCount = binding->exposedScale != nullptr ? exposed.exposedCount : 0;
+    for (uint32_t i = 0; i < binding->exposedScaleCount; ++i)
+    {
+        const int32_t node = exposed.exposed[i].node;
+        binding->exposedScale[i] = node >= 0 && static_cast<uint32_t>(node) < nodeCount && scaled[node];
+    }
+
+    // Properties only on exposed objects: the first path entry of the path's node.
+    BindProperties(set, *binding, allocator, [&](uint32_t path) -> Transform* {
+        const int32_t node = NodeWithID(avatar, path);
+        if (node < 0)
+            return nullptr;
+        auto found = std::find_if(paths.begin(), paths.end(),
+                                  [&](const TransformPathEntry& entry) { return entry.node == node; });
+        return found != paths.end() ? found->transform : nullptr;
+    });
+    FinishSceneBinding(set, *binding, avatar, controller, nodes, boundCount, allowConstantOptimization, true,
+                       allocator);
     return binding;
 }
 
@@ -438,5 +605,6 @@ void DestroyAnimatorSceneBinding(AnimatorSceneBinding* binding, memory::Allocato
     DeallocateIfAny(allocator, binding->references);
     DeallocateIfAny(allocator, binding->transforms);
     DeallocateIfAny(allocator, binding->floats);
+    DeallocateIfAny(allocator, binding->exposedScale);
     allocator.Deallocate(binding);
 }

@@ -21,13 +21,25 @@ struct TransformPathEntry
     int32_t node;
 };
 
+// An exposed transform of an optimized hierarchy: a direct child of the
+// Animator's transform that takes the pose of one skeleton node.
+struct ExposedTransform
+{
+    Transform* transform = nullptr;
+    int32_t node = -1;
+    int32_t poseNode = -1;
+};
+
 struct SkeletonTransformBinding
 {
     uint32_t nodeCount = 0;
-    // Per skeleton node its transform, or null.
+    // Per skeleton node its transform, or null (hierarchy mode).
     Transform** nodes = nullptr;
     uint8_t changeMask = 0;
     int32_t rootGameObjectID = 0;
+    // Optimized mode.
+    uint32_t exposedCount = 0;
+    ExposedTransform* exposed = nullptr;
 };
 
 struct SkeletonValueIndex
@@ -60,6 +72,9 @@ struct AnimatorSceneBinding
     BoundProperty* floats = nullptr;
     uint32_t referenceCount = 0;
     BoundProperty* references = nullptr;
+    // Optimized mode: per exposed transform, whether its scale is animated.
+    uint32_t exposedScaleCount = 0;
+    bool* exposedScale = nullptr;
     uint8_t transformChangeMask = 0;
     bool hasRectTransform = false;
     AnimatorValueSet* valueSet = nullptr;
@@ -78,6 +93,10 @@ std::vector<TransformPathEntry> CollectTransformPaths(Transform& root, const kin
 // The human bones and the ancestors of the hips, bound to their transforms.
 SkeletonTransformBinding* BindSkeletonTransforms(Transform& root, const kinetra::AvatarConstant& avatar,
                                                  kinetra::memory::Allocator& allocator);
+// Optimized mode: the direct children of the root that have a skeleton node
+// by name, each posed by its node, or by its skinned mesh's root bone.
+SkeletonTransformBinding* BindExposedTransforms(Transform& root, const kinetra::AvatarConstant& avatar,
+                                                kinetra::memory::Allocator& allocator);
 void UnwatchSkeletonTransforms(SkeletonTransformBinding& binding);
 void DestroySkeletonTransformBinding(SkeletonTransformBinding* binding, kinetra::memory::Allocator& allocator);
 
@@ -87,5 +106,12 @@ AnimatorSceneBinding* BindAnimatorScene(const ClipBindingSet& set, Transform& ro
                                         const kinetra::AvatarConstant& avatar,
                                         const kinetra::ControllerConstant& controller, bool allowConstantOptimization,
                                         kinetra::memory::Allocator& allocator);
+// Optimized mode: compared with the avatar's skeleton pose, and binding
+// properties only on exposed objects.
+AnimatorSceneBinding* BindAnimatorSceneOptimized(const ClipBindingSet& set, Transform& root,
+                                                 const kinetra::AvatarConstant& avatar,
+                                                 const kinetra::ControllerConstant& controller,
+                                                 const SkeletonTransformBinding& exposed,
+                                                 bool allowConstantOptimization, kinetra::memory::Allocator& allocator);
 void UnwatchBoundObjects(AnimatorSceneBinding& binding);
 void DestroyAnimatorSceneBinding(AnimatorSceneBinding* binding, kinetra::memory::Allocator& allocator);

@@ -19,19 +19,23 @@ void ApplyProperties(const BoundProperty* properties, uint32_t count, uint32_t v
                      Write write)
 {
     Object* notified = nullptr;
+    bool notifiedIsRectTransform = false;
     for (uint32_t i = 0; i < count && i < valueCount; ++i)
     {
         const BoundProperty& property = properties[i];
         if (property.bindType == kBoundPropertyUnbound || !write(property, i))
             continue;
-        if (flagRectTransforms && property.targetObject->IsDerivedFrom(AnimationBindingClass::kRectTransform))
-            static_cast<Transform*>(property.targetObject)->AddPendingChanges(kPositionChanged);
         if (property.targetObject != notified)
         {
             if (notified != nullptr)
                 notified->AwakeFromLoad(kAnimatedAwakeMode);
             notified = property.targetObject;
+            // Asked once per run of one object's properties.
+            notifiedIsRectTransform =
+                flagRectTransforms && notified->IsDerivedFrom(AnimationBindingClass::kRectTransform);
         }
+        if (notifiedIsRectTransform)
+            static_cast<Transform*>(notified)->AddPendingChanges(kPositionChanged);
     }
     if (notified != nullptr)
         notified->AwakeFromLoad(kAnimatedAwakeMode);
@@ -152,6 +156,26 @@ void ApplyHumanSkeletonPose(const SkeletonTransformBinding& binding, const math:
         const math::float4& t = pose[node].t;
         transform->SetLocalPositionWithoutNotification(Vector3f(t.x, t.y, t.z));
         transform->SetLocalRotationWithoutNotification(NormalizeAnimatedRotation(pose[node].q));
+    }
+}
+
+void ApplyExposedTransformPose(const SkeletonTransformBinding& exposed, const AnimatorSceneBinding& binding,
+                               const math::xform* globalPose, uint32_t nodeCount)
+{
+    for (uint32_t i = 0; i < exposed.exposedCount; ++i)
+    {
+        const ExposedTransform& entry = exposed.exposed[i];
+        if (entry.transform == nullptr || entry.poseNode < 0 || static_cast<uint32_t>(entry.poseNode) >= nodeCount)
+            continue;
+        const math::xform& pose = globalPose[entry.poseNode];
+        entry.transform->SetPositionAndRotation(Vector3f(pose.t.x, pose.t.y, pose.t.z),
+                                                NormalizeAnimatedRotation(pose.q));
+        if (i >= binding.exposedScaleCount || !binding.exposedScale[i])
+            continue;
+        const Transform* parent = entry.transform->GetParent();
+        const Vector3f parentScale = parent != nullptr ? parent->GetLocalScale() : Vector3f(1, 1, 1);
+        entry.transform->SetLocalScale(
+            Vector3f(pose.s.x / parentScale.x, pose.s.y / parentScale.y, pose.s.z / parentScale.z));
     }
 }
 

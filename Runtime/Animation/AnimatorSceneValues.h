@@ -26,6 +26,10 @@ void ApplyTransformValues(const AnimatorSceneBinding& binding, const kinetra::Va
 // The human pose's local translation and rotation of every bound node but the first.
 void ApplyHumanSkeletonPose(const SkeletonTransformBinding& binding, const kinetra::math::xform* pose,
                             uint32_t nodeCount);
+// Optimized mode: each exposed transform takes the world position and
+// rotation of its pose node, and its local scale when its scale is animated.
+void ApplyExposedTransformPose(const SkeletonTransformBinding& exposed, const AnimatorSceneBinding& binding,
+                               const kinetra::math::xform* globalPose, uint32_t nodeCount);
 // Sends every pending change from the transform down, once per changed subtree.
 void SendPendingTransformChanges(Transform& transform);
 

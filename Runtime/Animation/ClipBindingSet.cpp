@@ -99,8 +99,11 @@ uint32_t ValueTypeOf(const GenericBinding& binding)
 
 void MergeClip(const ClipBindingSource& source, WorkingMap& records)
 {
+    const Clip* clip = source.constant->m_Clip.Get();
+    if (clip == nullptr)
+        return;
     const uint32_t firstConstant = FirstConstantCurve(*source.constant);
-    const OffsetPtrArray<float>& constants = source.constant->m_Clip->m_ConstantClip.data;
+    const OffsetPtrArray<float>& constants = clip->m_ConstantClip.data;
     uint32_t curve = 0;
     for (const GenericBinding& binding : source.bindings->genericBindings)
     {

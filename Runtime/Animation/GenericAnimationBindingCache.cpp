@@ -283,6 +283,9 @@ void PropertyBindingCache::PurgeScriptTables()
 
 int PropertyBindingCache::BindFloat(const GenericBinding& binding, Transform& transform, BoundProperty& bound)
 {
+    // Class IDs come from clip data: those past the native tables bind nothing.
+    if (binding.classID >= kNativeTableCount)
+        return kAnimationBindingFailed;
     if (binding.customType != 0)
         return BindCustom(binding, transform, bound);
     switch (binding.classID)
@@ -306,6 +309,8 @@ int PropertyBindingCache::BindFloat(const GenericBinding& binding, Transform& tr
 
 int PropertyBindingCache::BindReference(const GenericBinding& binding, Transform& transform, BoundProperty& bound)
 {
+    if (binding.classID >= kNativeTableCount)
+        return kAnimationBindingFailed;
     if (binding.customType != 0)
         return BindCustom(binding, transform, bound);
     if (binding.classID == AnimationBindingClass::kMonoBehaviour)
@@ -355,9 +360,6 @@ int PropertyBindingCache::BindScriptProperty(const GenericBinding& binding, Tran
 
 int PropertyBindingCache::BindNativeProperty(const GenericBinding& binding, Transform& transform, BoundProperty& bound)
 {
-    // Class IDs come from clip data: those past the table bind nothing.
-    if (binding.classID >= kNativeTableCount)
-        return kAnimationBindingFailed;
     Moxel::GameObject* gameObject = transform.GetGameObjectPtr();
     Object* target = gameObject != nullptr ? gameObject->QueryComponentDerivedFrom(binding.classID) : nullptr;
     if (target == nullptr)
@@ -410,7 +412,7 @@ float ReadBoundFloat(const BoundProperty& bound)
     }
 }
 
-bool WriteBoundFloat(const BoundProperty& bound, float value)
+bool WriteBoundFloatOutOfLine(const BoundProperty& bound, float value)
 {
     switch (bound.bindType)
     {

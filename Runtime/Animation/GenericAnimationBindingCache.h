@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Animation/AnimationBinding.h"
@@ -90,7 +91,20 @@ void DestroyPropertyBindingCache();
 float ReadBoundFloat(const BoundProperty& bound);
 // Whether the stored value changed. A boolean takes true for a magnitude
 // above 0.001; game object states and custom binders report no change.
-bool WriteBoundFloat(const BoundProperty& bound, float value);
+bool WriteBoundFloatOutOfLine(const BoundProperty& bound, float value);
+// A native float field, the common case of an animated frame, is written here.
+inline bool WriteBoundFloat(const BoundProperty& bound, float value)
+{
+    constexpr uint32_t kHandleBits =
+        PropertyBindingCache::kScriptFieldHandle | PropertyBindingCache::kTransformFieldHandle;
+    if (bound.bindType != kBoundPropertyFloat || (bound.valueHandle & kHandleBits) != 0)
+        return WriteBoundFloatOutOfLine(bound, value);
+    char* address = reinterpret_cast<char*>(bound.targetObject) + bound.valueHandle;
+    float before;
+    std::memcpy(&before, address, sizeof(before));
+    std::memcpy(address, &value, sizeof(value));
+    return before != value;
+}
 // The instance ID of the referenced object; 0 for none.
 int32_t ReadBoundReference(const BoundProperty& bound);
 // Whether the stored reference changed. An object that is not of the

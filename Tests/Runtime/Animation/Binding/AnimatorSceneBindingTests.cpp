@@ -10,11 +10,13 @@
 #include "Runtime/Animation/AnimatorSceneBinding.h"
 #include "Runtime/Animation/AnimatorSceneValues.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Player/ObjectOperations/AddComponent.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Tests/Runtime/Animation/Binding/BindingProbe.h"
 #include "Tests/Runtime/Animation/ClipBindingFixtures.h"
 #include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
@@ -63,6 +65,14 @@ private:
     memory::ChainedAllocator m_Arena{4096};
     AvatarConstant* m_Constant = nullptr;
 };
+
+// Node name hashes, looked up by name ID in optimized mode.
+void SetNameIDs(const AvatarConstant& avatar, memory::Allocator& arena, std::initializer_list<uint32_t> ids)
+{
+    auto& names = const_cast<AvatarConstant&>(avatar).m_SkeletonNameIDArray;
+    names.Resize(arena, static_cast<uint32_t>(ids.size()));
+    std::copy(ids.begin(), ids.end(), names.begin());
+}
 
 class AnimatorScene : public DeliveryTest
 {
@@ -397,5 +407,71 @@ TEST_F(AnimatorScene, SkeletonIndexesFromFilesAreCheckedAndCyclesEnd)
     leg = nullptr;
     EXPECT_EQ(nullptr, skeleton->nodes[2]);
     DestroySkeletonTransformBinding(skeleton, allocator);
+}
+TEST_F(AnimatorScene, OptimizedModeBindsOnlyExposedObjectsAndSkinsFollowTheirRootBone)
+{
+    const uint32_t hips = Path("Hips");
+    const TestAvatar avatar({kRootPathHash, Path("Arm"), hips}, {-1, 0, 0});
+    memory::ChainedAllocator arena(1024);
+    SetNameIDs(avatar.Get(), arena, {kRootPathHash, Path("Arm"), hips});
+    Moxel::GameObject& hand = Child("Hand", *arm);
+    Moxel::GameObject& body = Child("Body", *root);
+    if (Object::ClassIDToClassInfo(Mesh::kClassID) == nullptr)
+        RegisterClassInfoOf<Mesh>();
+    if (Object::ClassIDToClassInfo(SkinnedMeshRenderer::kClassID) == nullptr)
+        RegisterClassInfoOf<SkinnedMeshRenderer>();
+    Object::RunClassRegistration();
+    Mesh* mesh = ProduceObject<Mesh>();
+    ASSERT_NE(nullptr, mesh);
+    const uint32_t bones[] = {hips};
+    mesh->SetBoneNameHashes(bones, 1, hips);
+    auto* skin = static_cast<SkinnedMeshRenderer*>(AddComponent(body, SkinnedMeshRenderer::kClassID, nullptr));
+    ASSERT_NE(nullptr, skin);
+    skin->SetMesh(mesh->GetInstanceID());
+
+    SkeletonTransformBinding* exposed = BindExposedTransforms(RootTransform(), avatar.Get(), allocator);
+    ASSERT_NE(nullptr, exposed);
+    ASSERT_EQ(2u, exposed->exposedCount);
+    EXPECT_EQ(arm->QueryTransform(), exposed->exposed[0].transform);
+    EXPECT_EQ(1, exposed->exposed[0].poseNode);
+    EXPECT_EQ(body.QueryTransform(), exposed->exposed[1].transform);
+    EXPECT_EQ(2, exposed->exposed[1].poseNode);
+    EXPECT_NE(hand.QueryTransform(), exposed->exposed[1].transform);
+
+    auto& onArm = *static_cast<BindingProbe*>(AddComponent(*arm, BindingProbe::kClassID, nullptr));
+    auto& onLeg = *static_cast<BindingProbe*>(AddComponent(*leg, BindingProbe::kClassID, nullptr));
+    const uint32_t speed = ComputeBindingHash("m_Speed");
+    TestClip clip(5, {},
+                  {FloatCurveBinding(Path("Arm"), speed, BindingProbe::kClassID),
+                   FloatCurveBinding(Path("Leg"), speed, BindingProbe::kClassID),
+                   TransformCurveBinding(Path("Arm"), kTransformBindingScale)});
+    set = CreateClipBindingSet(controller.Get(), std::vector<ClipBindingSource>{clip.Source()}, allocator);
+    scene =
+        BindAnimatorSceneOptimized(*set, RootTransform(), avatar.Get(), *controller.Get(), *exposed, false, allocator);
+    ASSERT_EQ(2u, scene->floatCount);
+    EXPECT_EQ(0u, scene->transformCount);
+    ASSERT_EQ(2u, scene->exposedScaleCount);
+    EXPECT_TRUE(scene->exposedScale[0]);
+    EXPECT_FALSE(scene->exposedScale[1]);
+    Values values(*scene);
+    values->floatValues[0] = 2.0f;
+    values->floatValues[1] = 2.0f;
+    ApplyFloatValues(*scene, *values);
+    const bool armFirst = Path("Arm") < Path("Leg");
+    EXPECT_EQ(2.0f, onArm.m_Speed);
+    EXPECT_EQ(0.0f, onLeg.m_Speed);
+    EXPECT_EQ(armFirst ? &onArm : nullptr, scene->floats[0].targetObject);
+
+    math::xform pose[3];
+    pose[1].t = {1, 2, 3, 0};
+    pose[1].s = {2, 2, 2, 1};
+    pose[2].t = {0, 5, 0, 0};
+    ApplyExposedTransformPose(*exposed, *scene, pose, 3);
+    EXPECT_EQ(Vector3f(1, 2, 3), arm->QueryTransform()->GetPosition());
+    EXPECT_EQ(Vector3f(2, 2, 2), arm->QueryTransform()->GetLocalScale());
+    EXPECT_EQ(Vector3f(0, 5, 0), body.QueryTransform()->GetPosition());
+    DestroySkeletonTransformBinding(exposed, allocator);
+    DestroyGameObjectHierarchy(body);
+    DestroySingleObject(mesh);
 }
 }  // namespace

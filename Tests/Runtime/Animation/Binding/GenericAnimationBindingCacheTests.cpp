@@ -16,6 +16,7 @@
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/ComponentTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
