@@ -6,6 +6,7 @@
 #include "Classes/Shell/App/ShellEntry.h"
 #include "Classes/Shell/GameCenter/GameCenterLayer.h"
 #include "Classes/Shell/Video/InstallVideo.h"
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Camera/UmbraModule.h"
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     SetLogGLExtensionList(EnvironmentFlagIsOn("PELLMORA_LOG_GL_EXTENSIONS"));
     InstallVRModules();
     InstallTextRenderingModule();
+    InstallAnimationModule();
     InstallAudioModule();
     InstallNavigationModule();
     InstallPhysicsModule();

@@ -7,6 +7,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/AnimationStateNetworkProvider.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
@@ -99,10 +100,15 @@ Animation::~Animation()
     DeleteStates();
 }
 
-void InitializeAnimationClass() { AnimationClip::SetLegacyStateHook(&NotifyClipUsers); }
+void InitializeAnimationClass()
+{
+    AnimationClip::SetLegacyStateHook(&NotifyClipUsers);
+    CreateAnimationStateNetworkProvider();
+}
 
 void CleanupAnimationClass()
 {
+    DestroyAnimationStateNetworkProvider();
     AnimationClip::SetLegacyStateHook(nullptr);
     LegacyCurveBinder::ClearTypeTreeCache();
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -20,8 +22,6 @@
 
 namespace
 {
-constexpr float kBoolThreshold = 0.001f;
-
 uint32_t ElfHash(uint32_t h, const std::string& text)
 {
     for (const char c : text)
@@ -33,35 +33,11 @@ uint32_t ElfHash(uint32_t h, const std::string& text)
     return h;
 }
 
-bool IsTrue(float value) { return value > kBoolThreshold || value < -kBoolThreshold; }
-
 // The transform's floats one at a time, by their attribute names.
 constexpr const char* kTransformFields[BoundCurve::kTransformFieldCount] = {
     "m_LocalPosition.x", "m_LocalPosition.y", "m_LocalPosition.z", "m_LocalRotation.x", "m_LocalRotation.y",
     "m_LocalRotation.z", "m_LocalRotation.w", "m_LocalScale.x",    "m_LocalScale.y",    "m_LocalScale.z",
 };
-
-void SetTransformField(Transform& transform, uint32_t field, float value)
-{
-    if (field < 3)
-    {
-        Vector3f position = transform.GetLocalPosition();
-        (&position.x)[field] = value;
-        transform.SetLocalPositionWithoutNotification(position);
-    }
-    else if (field < 7)
-    {
-        Quaternionf rotation = transform.GetLocalRotation();
-        (&rotation.x)[field - 3] = value;
-        transform.SetLocalRotationWithoutNotification(rotation);
-    }
-    else
-    {
-        Vector3f scale = transform.GetLocalScale();
-        (&scale.x)[field - 7] = value;
-        transform.SetLocalScaleWithoutNotification(scale);
-    }
-}
 
 // A material slot: digits only, at most 2^31 - 1, closed by "]". Anything
 // else (a sign, an overlong number, no digits) binds nothing.
@@ -160,6 +136,8 @@ std::unordered_map<int32_t, TypeTree>& TypeTreeCache()
     return cache;
 }
 
+}  // namespace
+
 void GenerateScriptTypeTree(MonoBehaviour& behaviour, TypeTree& tree)
 {
     tree.Reset();
@@ -171,6 +149,9 @@ void GenerateScriptTypeTree(MonoBehaviour& behaviour, TypeTree& tree)
                               info != nullptr ? static_cast<size_t>(info->size) : 0, instance, instanceSize);
     behaviour.VirtualTransferTypeTree(transfer);
 }
+
+namespace
+{
 
 const TypeTree& TypeTreeOf(Object& target, TypeTree& scratch)
 {
@@ -284,6 +265,45 @@ bool LegacyCurveBinder::BindCurve(Object& target, int32_t classID, const std::st
 
 void LegacyCurveBinder::ClearTypeTreeCache() { TypeTreeCache().clear(); }
 
+const char* GetTransformFieldName(uint32_t field)
+{
+    MOXEL_ASSERT(field < BoundCurve::kTransformFieldCount);
+    return kTransformFields[field];
+}
+
+float GetTransformField(const Transform& transform, uint32_t field)
+{
+    MOXEL_ASSERT(field < BoundCurve::kTransformFieldCount);
+    if (field < 3)
+        return (&transform.GetLocalPosition().x)[field];
+    if (field < 7)
+        return (&transform.GetLocalRotation().x)[field - 3];
+    return (&transform.GetLocalScale().x)[field - 7];
+}
+
+void SetTransformField(Transform& transform, uint32_t field, float value)
+{
+    MOXEL_ASSERT(field < BoundCurve::kTransformFieldCount);
+    if (field < 3)
+    {
+        Vector3f position = transform.GetLocalPosition();
+        (&position.x)[field] = value;
+        transform.SetLocalPositionWithoutNotification(position);
+    }
+    else if (field < 7)
+    {
+        Quaternionf rotation = transform.GetLocalRotation();
+        (&rotation.x)[field - 3] = value;
+        transform.SetLocalRotationWithoutNotification(rotation);
+    }
+    else
+    {
+        Vector3f scale = transform.GetLocalScale();
+        (&scale.x)[field - 7] = value;
+        transform.SetLocalScaleWithoutNotification(scale);
+    }
+}
+
 bool BoundCurve::SetFloatValue(float value) const
 {
     switch (GetKind())
@@ -311,11 +331,11 @@ bool BoundCurve::SetFloatValue(float value) const
         if (GetKind() == kBindFloat)
             std::memcpy(address, &value, sizeof(float));
         else
-            *static_cast<uint8_t*>(address) = IsTrue(value) ? 1 : 0;
+            *static_cast<uint8_t*>(address) = IsAnimatedTrue(value) ? 1 : 0;
         return true;
     }
     case kBindGameObjectActive:
-        static_cast<Moxel::GameObject*>(targetObject)->SetActive(IsTrue(value));
+        static_cast<Moxel::GameObject*>(targetObject)->SetActive(IsAnimatedTrue(value));
         return true;
     case kBindMaterialFloat:
     case kBindMaterialVectorComponent:

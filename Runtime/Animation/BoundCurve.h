@@ -8,7 +8,10 @@
 #include <string>
 #include <utility>
 
+class MonoBehaviour;
 class Object;
+class Transform;
+class TypeTree;
 
 // The classes a clip's curve names that binding treats apart.
 namespace LegacyBindingClass
@@ -115,3 +118,15 @@ bool BindCurve(Object& target, int32_t classID, const std::string& attribute, Bo
 // Forgets the type trees kept per class (for the class registry's clean-up).
 void ClearTypeTreeCache();
 }  // namespace LegacyCurveBinder
+
+// The transform's local position, rotation and scale one float at a time
+// (field 0-2 position x y z, 3-6 rotation x y z w, 7-9 scale x y z), read
+// and written through the transform since its values live in hierarchy
+// arrays that move. Writing sends no change notification.
+const char* GetTransformFieldName(uint32_t field);
+float GetTransformField(const Transform& transform, uint32_t field);
+void SetTransformField(Transform& transform, uint32_t field, float value);
+
+// The type tree of a script component with the offsets of its managed
+// instance's fields (top bit set), no transfer flags.
+void GenerateScriptTypeTree(MonoBehaviour& behaviour, TypeTree& tree);

@@ -46,6 +46,8 @@ struct BoundProperty
     int bindType = 0;
     const IAnimationBinding* customBinding = nullptr;
     Object* targetObject = nullptr;
+    // The engine class an object-reference field of a script holds.
+    int32_t referencedClassID = -1;
 };
 
 class IAnimationBinding
@@ -91,19 +93,27 @@ using SkinPoseJobFunction = void (*)(void* record);
 class IAnimation
 {
 public:
-    // The animator's skeleton indices of the name hashes; false when the
-    // animator has no skeleton or a hash is not in it (logged).
-    virtual bool MapBoneHashesToSkeleton(Object& animator, const uint32_t* hashes, int count, uint16_t* indices) = 0;
+    // The animator's skeleton indices of the bones' name hashes, one per
+    // bone in order, stopping after the first bone not found; false when the
+    // animator has no skeleton or a bone is not in it (logged).
+    virtual bool GetSkeletonIndices(Object& animator, const uint32_t* hashes, int count, uint16_t* indices) = 0;
+    // Makes the binding the one for the class's properties of that binding
+    // type; the registering side keeps ownership.
+    virtual void RegisterAnimationBinding(int classID, int bindingType, IAnimationBinding* binding) = 0;
+    // What the skinning-pose hook reads of the animator; null without a pose.
+    virtual const void* GetSkinningPoseSource(Object& animator) = 0;
     // The fence of the animator's current evaluation; the skin-pose jobs
     // run after it and then become it.
     virtual void GetAnimatorJobFence(Object& animator, JobFence& fence) = 0;
     virtual void SetAnimatorJobFence(Object& animator, const JobFence& fence) = 0;
     // Null while the module cannot pose skeletons.
     virtual SkinPoseJobFunction GetSkinPoseJobFunction() const = 0;
-    // Makes the binding the one for the class's properties of that binding
-    // type; the registering side keeps ownership.
-    virtual void RegisterAnimationBinding(int classID, int bindingType, IAnimationBinding* binding) = 0;
 
 protected:
     ~IAnimation() = default;
 };
+
+// The engine-wide skinning-pose hook: the animation module installs its
+// pose function at start-up and clears it at shutdown.
+void SetSkinningPoseHook(SkinPoseJobFunction hook);
+SkinPoseJobFunction GetSkinningPoseHook();

@@ -399,12 +399,12 @@ bool SkinnedMeshRenderer::BuildSkeletonMapping()
             rootHash = static_cast<uint32_t>(
                 crc32(0, reinterpret_cast<const Bytef*>(path.data()), static_cast<uInt>(path.size())));
         }
-        if (rootHash == 0 || !animation->MapBoneHashesToSkeleton(*animator, &rootHash, 1, &rootIndex))
+        if (rootHash == 0 || !animation->GetSkeletonIndices(*animator, &rootHash, 1, &rootIndex))
             return false;
     }
     m_SkeletonIndices.resize(static_cast<size_t>(bindPoseCount));
-    if (!animation->MapBoneHashesToSkeleton(*animator, mesh->GetBoneNameHashes().data(), bindPoseCount,
-                                            m_SkeletonIndices.data()))
+    if (!animation->GetSkeletonIndices(*animator, mesh->GetBoneNameHashes().data(), bindPoseCount,
+                                       m_SkeletonIndices.data()))
     {
         m_SkeletonIndices.clear();
         return false;

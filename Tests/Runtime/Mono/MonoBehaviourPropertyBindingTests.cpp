@@ -3,7 +3,7 @@
 // switch the behaviour.
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/RecordingAnimationBindings.h"
+#include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
@@ -29,7 +29,7 @@ protected:
         SetIAnimation(nullptr);
     }
 
-    RecordingAnimationBindings m_Animation;
+    KinetraAnimation m_Animation;
     IAnimationBinding* m_Binding = nullptr;
 };
 }  // namespace
@@ -49,7 +49,7 @@ TEST(MonoBehaviourPropertyBinding, IsNotMadeWithoutTheAnimationModule)
 {
     ASSERT_EQ(nullptr, GetIAnimation());
     InitializeMonoBehaviourAnimationBindingInterface();
-    RecordingAnimationBindings animation;
+    KinetraAnimation animation;
     SetIAnimation(&animation);
     // Nothing was made before, so this set-up is the first and registers.
     InitializeMonoBehaviourAnimationBindingInterface();
@@ -121,9 +121,9 @@ TEST_F(MonoBehaviourPropertyBindingTest, SwitchesTheBehaviourByTheCurveValue)
     DestroyObjectWithChecks(&gameObject, false);
 }
 
-TEST(RecordingAnimationBindings, FindsTheLatestBindingForAClassAndType)
+TEST(KinetraAnimation, FindsTheLatestBindingForAClassAndType)
 {
-    RecordingAnimationBindings animation;
+    KinetraAnimation animation;
     MonoBehaviourPropertyBinding first;
     MonoBehaviourPropertyBinding second;
     animation.RegisterAnimationBinding(114, 24, &first);

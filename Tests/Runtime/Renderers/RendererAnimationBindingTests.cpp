@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "Runtime/Animation/RecordingAnimationBindings.h"
+#include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Interfaces/IEnlighten.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -74,7 +74,7 @@ protected:
         return bound;
     }
 
-    RecordingAnimationBindings m_Animation;
+    KinetraAnimation m_Animation;
     IAnimationBinding* m_Slots = nullptr;
     IAnimationBinding* m_Properties = nullptr;
 };
@@ -281,7 +281,7 @@ TEST(RendererAnimationBindingRegistration, NothingIsMadeWithoutTheAnimationModul
 {
     ASSERT_EQ(nullptr, GetIAnimation());
     InitializeRendererAnimationBindings();
-    RecordingAnimationBindings animation;
+    KinetraAnimation animation;
     SetIAnimation(&animation);
     InitializeRendererAnimationBindings();
     ASSERT_EQ(2u, animation.GetRegistrations().size());

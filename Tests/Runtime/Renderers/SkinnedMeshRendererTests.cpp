@@ -10,7 +10,7 @@
 #include <zlib.h>
 
 #include "Runtime/Animation/Animator.h"
-#include "Runtime/Animation/RecordingAnimationBindings.h"
+#include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Objects/ComponentCreation.h"
@@ -407,11 +407,19 @@ namespace
 class InstalledAnimation
 {
 public:
-    InstalledAnimation() { SetIAnimation(&module); }
-    ~InstalledAnimation() { SetIAnimation(nullptr); }
+    InstalledAnimation()
+    {
+        SetIAnimation(&module);
+        SetSkinningPoseHook(&KinetraAnimation::RunSkinPoseJob);
+    }
+    ~InstalledAnimation()
+    {
+        SetSkinningPoseHook(nullptr);
+        SetIAnimation(nullptr);
+    }
     InstalledAnimation(const InstalledAnimation&) = delete;
     InstalledAnimation& operator=(const InstalledAnimation&) = delete;
-    RecordingAnimationBindings module;
+    KinetraAnimation module;
 };
 
 Matrix4x4f Translation(const Vector3f& offset)

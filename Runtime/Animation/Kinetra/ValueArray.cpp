@@ -1,0 +1,125 @@
+// Creating, copying and freeing value arrays, their constants and masks.
+#include "Runtime/Animation/Kinetra/ValueArray.h"
+
+#include <algorithm>
+
+namespace kinetra
+{
+ValueArraySlot SlotOfValueType(uint32_t type)
+{
+    switch (type)
+    {
+    case kFloatValueType:
+        return kFloatValues;
+    case kIntValueType:
+        return kIntValues;
+    case kPositionValueType:
+        return kPositionValues;
+    case kRotationValueType:
+        return kRotationValues;
+    case kScaleValueType:
+        return kScaleValues;
+    default:
+        return kValueArraySlotCount;
+    }
+}
+
+ValueArrayConstant* CreateValueArrayConstant(uint32_t count, memory::Allocator& allocator)
+{
+    auto* constant = NewInArena<ValueArrayConstant>(allocator);
+    if (constant == nullptr || !constant->m_ValueArray.Resize(allocator, count))
+        return constant;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        constant->m_ValueArray[i].m_Type = kFloatValueType;
+        constant->m_ValueArray[i].m_Index = i;
+    }
+    return constant;
+}
+
+ValueArrayConstant* CopyValueArrayConstant(const ValueArrayConstant& source, uint32_t count,
+                                           memory::Allocator& allocator)
+{
+    count = std::min(count, source.m_ValueArray.size());
+    ValueArrayConstant* copy = CreateValueArrayConstant(count, allocator);
+    if (copy != nullptr && copy->m_ValueArray.size() == count)
+        std::copy(source.m_ValueArray.begin(), source.m_ValueArray.begin() + count, copy->m_ValueArray.begin());
+    return copy;
+}
+
+void DestroyValueArrayConstant(ValueArrayConstant* constant, memory::Allocator& allocator)
+{
+    if (constant == nullptr)
+        return;
+    DeallocateIfAny(allocator, constant->m_ValueArray.begin());
+    allocator.Deallocate(constant);
+}
+
+int32_t FindValueIndex(const ValueArrayConstant& constant, uint32_t id)
+{
+    for (uint32_t i = 0; i < constant.m_ValueArray.size(); ++i)
+        if (constant.m_ValueArray[i].m_ID == id)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+uint32_t CountValues(const ValueArrayConstant& constant, ValueType type)
+{
+    return static_cast<uint32_t>(std::count_if(constant.m_ValueArray.begin(), constant.m_ValueArray.end(),
+                                               [&](const ValueConstant& value) { return value.m_Type == type; }));
+}
+
+ValueArray* CreateValueArray(const ValueArrayConstant& constant, memory::Allocator& allocator)
+{
+    auto* values = NewInArena<ValueArray>(allocator);
+    if (values == nullptr)
+        return nullptr;
+    values->floatCount = CountValues(constant, kFloatValueType);
+    values->floatValues = NewArrayInArena(allocator, values->floatCount, 0.0f);
+    values->intCount = CountValues(constant, kIntValueType);
+    values->intValues = NewArrayInArena<int32_t>(allocator, values->intCount, 0);
+    values->positionCount = CountValues(constant, kPositionValueType);
+    values->positionValues = NewArrayInArena(allocator, values->positionCount, math::float4{0, 0, 0, 0});
+    values->rotationCount = CountValues(constant, kRotationValueType);
+    values->rotationValues = NewArrayInArena(allocator, values->rotationCount, math::float4{0, 0, 0, 1});
+    values->scaleCount = CountValues(constant, kScaleValueType);
+    values->scaleValues = NewArrayInArena(allocator, values->scaleCount, math::float4{1, 1, 1, 1});
+    return values;
+}
+
+void DestroyValueArray(ValueArray* values, memory::Allocator& allocator)
+{
+    if (values == nullptr)
+        return;
+    DeallocateIfAny(allocator, values->floatValues);
+    DeallocateIfAny(allocator, values->intValues);
+    DeallocateIfAny(allocator, values->positionValues);
+    DeallocateIfAny(allocator, values->rotationValues);
+    DeallocateIfAny(allocator, values->scaleValues);
+    allocator.Deallocate(values);
+}
+
+ValueArrayMask* CreateValueArrayMask(const ValueArrayConstant& constant, memory::Allocator& allocator)
+{
+    auto* mask = NewInArena<ValueArrayMask>(allocator);
+    if (mask == nullptr)
+        return nullptr;
+    constexpr ValueType kTypes[kValueArraySlotCount] = {kFloatValueType, kIntValueType, kPositionValueType,
+                                                        kRotationValueType, kScaleValueType};
+    for (uint32_t slot = 0; slot < kValueArraySlotCount; ++slot)
+    {
+        mask->counts[slot] = CountValues(constant, kTypes[slot]);
+        mask->masks[slot] = NewArrayInArena(allocator, mask->counts[slot], false);
+    }
+    return mask;
+}
+
+void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator)
+{
+    if (mask == nullptr)
+        return;
+    for (bool* flags : mask->masks)
+        DeallocateIfAny(allocator, flags);
+    allocator.Deallocate(mask);
+}
+}  // namespace kinetra

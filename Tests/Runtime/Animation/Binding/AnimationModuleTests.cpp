@@ -1,0 +1,205 @@
+// The animation module through the engine's module registry: its create and
+// release callbacks with what they install, the engine's binders
+// registering through it, bone mapping onto an animator's skeleton, and the
+// legacy states as the network exchanges them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/KinetraAnimation.h"
+#include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
+#include "Runtime/Objects/RuntimeCallbackRegistry.h"
+#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/Renderers/BlendShapeAnimationBinding.h"
+#include "Runtime/Renderers/RendererAnimationBinding.h"
+#include "Tests/Runtime/Animation/LegacyClipFixtures.h"
+#include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
+
+namespace
+{
+using Registration = KinetraAnimation::Registration;
+
+class AnimationModule : public DeliveryTest
+{
+protected:
+    bool Logged(const std::string& text) const
+    {
+        for (const std::string& message : Reports())
+            if (message.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(AnimationModule, CreateInstallsTheModuleAndTheBindersRegisterThroughIt)
+{
+    ASSERT_EQ(nullptr, GetIAnimation());
+    RuntimeCallbackRegistry registry{};
+    RegisterAnimationModule(registry);
+    registry.CallCreateCallbacks();
+    auto* module = static_cast<KinetraAnimation*>(GetIAnimation());
+    ASSERT_NE(nullptr, module);
+    EXPECT_EQ(&KinetraAnimation::RunSkinPoseJob, GetSkinningPoseHook());
+    EXPECT_EQ(GetSkinningPoseHook(), module->GetSkinPoseJobFunction());
+    PropertyBindingCache* cache = GetPropertyBindingCache();
+    ASSERT_NE(nullptr, cache);
+
+    // As the class initialisation of the renderer, skinned mesh and script classes does at start-up.
+    InitializeRendererAnimationBindings();
+    InitializeBlendShapeAnimationBinding();
+    InitializeMonoBehaviourAnimationBindingInterface();
+    const std::vector<std::pair<int, int>> expected = {{25, 21}, {25, 22}, {137, 20}, {114, 24}};
+    ASSERT_EQ(expected.size(), module->GetRegistrations().size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const Registration& made = module->GetRegistrations()[i];
+        EXPECT_EQ(expected[i], std::make_pair(made.classID, made.bindingType)) << i;
+        EXPECT_EQ(made.binding, cache->GetCustomBinding(made.bindingType)) << i;
+    }
+    CleanupMonoBehaviourAnimationBindingInterface();
+    CleanupBlendShapeAnimationBinding();
+    CleanupRendererAnimationBindings();
+
+    registry.CallReleaseCallbacks();
+    EXPECT_EQ(nullptr, GetIAnimation());
+    EXPECT_EQ(nullptr, GetSkinningPoseHook());
+    EXPECT_EQ(nullptr, GetPropertyBindingCache());
+}
+
+TEST_F(AnimationModule, BoneMappingStopsAtTheFirstMissingBone)
+{
+    KinetraAnimation module;
+    Moxel::GameObject& animator = MakeGameObject("Animator");
+    constexpr uint16_t kUntouched = 77;
+    const uint32_t bones[] = {20, 99, 10};
+    uint16_t indices[3] = {kUntouched, kUntouched, kUntouched};
+    // Without a skeleton: no mapping and no message.
+    EXPECT_FALSE(module.GetSkeletonIndices(animator, bones, 3, indices));
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_EQ(kUntouched, indices[0]);
+
+    struct Case
+    {
+        const char* avatarName;
+        const char* shown;
+    };
+    const Case cases[] = {{"Hero", "Avatar(Hero)"}, {"", "Avatar(NULL)"}};
+    for (const Case& c : cases)
+    {
+        module.SetSkeleton(animator.GetInstanceID(), {{10, 20, 30}, {}, c.avatarName, 0});
+        std::fill(std::begin(indices), std::end(indices), kUntouched);
+        EXPECT_FALSE(module.GetSkeletonIndices(animator, bones, 3, indices)) << c.shown;
+        EXPECT_EQ(1, indices[0]) << c.shown;
+        EXPECT_EQ(KinetraAnimation::kMissingBoneIndex, indices[1]) << c.shown;
+        EXPECT_EQ(kUntouched, indices[2]) << c.shown;
+        EXPECT_TRUE(Logged(std::string("The input bones do not match the skeleton of the ") + c.shown)) << c.shown;
+    }
+    EXPECT_TRUE(module.GetSkeletonIndices(animator, bones, 0, indices));
+    const uint32_t known[] = {30, 10};
+    EXPECT_TRUE(module.GetSkeletonIndices(animator, known, 2, indices));
+    EXPECT_EQ(2, indices[0]);
+    EXPECT_EQ(0, indices[1]);
+    EXPECT_EQ(module.FindSkeleton(animator.GetInstanceID()), module.GetSkinningPoseSource(animator));
+}
+
+class NetworkStates : public DeliveryTest
+{
+protected:
+    NetworkStates()
+    {
+        if (Object::ClassIDToClassInfo(Animation::kClassID) == nullptr)
+            RegisterClassInfoOf<Animation>();
+        if (Object::ClassIDToClassInfo(AnimationClip::kClassID) == nullptr)
+            RegisterClassInfoOf<AnimationClip>();
+        Object::RunClassRegistration();
+        InitializeAnimationClass();
+        Moxel::GameObject& hero = MakeGameObject("Hero");
+        animation = static_cast<Animation*>(AddComponent(hero, Animation::kClassID, nullptr));
+        Animation::ClipList clips;
+        for (const char* name : {"Walk", "Wave"})
+        {
+            m_Clips.push_back(&legacyclips::LoadRangeClip(name, 0.0f, 2.0f));
+            clips.emplace_back(m_Clips.back()->GetInstanceID());
+        }
+        animation->SetClips(clips);
+    }
+    ~NetworkStates() override
+    {
+        for (AnimationClip* clip : m_Clips)
+            DestroySingleObject(clip);
+        CleanupAnimationClass();
+    }
+
+    IAnimationStateNetworkProvider& Provider() { return *GetIAnimationStateNetworkProvider(); }
+
+    Animation* animation = nullptr;
+
+private:
+    std::vector<AnimationClip*> m_Clips;
+};
+
+TEST_F(NetworkStates, TheCountBuildsTheStatesAndCountsQueuedClones)
+{
+    ASSERT_NE(nullptr, GetIAnimationStateNetworkProvider());
+    EXPECT_TRUE(animation->GetStates().empty());
+    EXPECT_EQ(2, Provider().GetNetworkAnimationStateCount(*animation));
+    EXPECT_EQ(2u, animation->GetStates().size());
+    animation->Play("Walk", Animation::kStopSameLayer);
+    ASSERT_NE(nullptr, animation->PlayQueued("Wave", Animation::kCompleteOthers, Animation::kStopSameLayer));
+    EXPECT_EQ(3, Provider().GetNetworkAnimationStateCount(*animation));
+
+    AnimationStateNetworkRecord records[3];
+    Provider().GetNetworkAnimationStates(*animation, records, 3);
+    EXPECT_EQ(1, records[0].enabled);
+    EXPECT_EQ(animation->GetStateAtIndex(0).GetWeight(), records[0].weight);
+    EXPECT_EQ(0, records[1].enabled);
+}
+
+TEST_F(NetworkStates, APeersRecordsAreAppliedOnlyWhenFiniteWithWeightsHeldToOne)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    ASSERT_EQ(2, Provider().GetNetworkAnimationStateCount(*animation));
+    struct Case
+    {
+        AnimationStateNetworkRecord record;
+        bool applied;
+        float weight;
+    };
+    const Case cases[] = {
+        {{1, 0.5f, 1.25f}, true, 0.5f},
+        {{1, 3.0f, 0.5f}, true, 1.0f},
+        {{1, -2.0f, 0.5f}, true, 0.0f},
+        {{1, kNaN, 0.5f}, false, 0.0f},
+        {{1, 0.5f, kInfinity}, false, 0.0f},
+        {{1, 0.5f, -kInfinity}, false, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        AnimationState& state = animation->GetStateAtIndex(0);
+        state.SetEnabled(false);
+        state.SetWeight(0.0f);
+        state.SetTime(0.0f);
+        Provider().SetNetworkAnimationStates(*animation, &c.record, 1);
+        EXPECT_EQ(c.applied, state.IsEnabled()) << c.record.weight << " " << c.record.time;
+        EXPECT_EQ(c.weight, state.GetWeight()) << c.record.weight << " " << c.record.time;
+        EXPECT_TRUE(std::isfinite(state.GetTime()));
+        if (c.applied)
+            EXPECT_FLOAT_EQ(c.record.time, static_cast<float>(state.GetTime()));
+    }
+    // Counts past the states are held to the state count.
+    const AnimationStateNetworkRecord many[4] = {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}};
+    Provider().SetNetworkAnimationStates(*animation, many, 4);
+    EXPECT_EQ(2, animation->GetStateCount());
+}
+}  // namespace

@@ -1,0 +1,477 @@
+// A controller's binding set bound to a live hierarchy and the evaluated
+// values written through it: which transform each binding reaches, the
+// constant bindings left out, human bones, destroyed targets, the
+// notifications of changed properties and the root's values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Animation/AnimatorSceneBinding.h"
+#include "Runtime/Animation/AnimatorSceneValues.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformHierarchy.h"
+#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
+#include "Tests/Runtime/Animation/Binding/BindingProbe.h"
+#include "Tests/Runtime/Animation/ClipBindingFixtures.h"
+#include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
+
+using namespace clipbindings;
+
+namespace
+{
+// An avatar whose skeleton nodes have the given path hashes and parents;
+// the listed nodes are its human bones.
+class TestAvatar
+{
+public:
+    TestAvatar(std::initializer_list<uint32_t> ids, std::initializer_list<int32_t> parents,
+               std::initializer_list<int32_t> humanBones = {})
+    {
+        m_Constant = NewInArena<AvatarConstant>(m_Arena);
+        auto* skeleton = NewInArena<Skeleton>(m_Arena);
+        skeleton->m_ID.Resize(m_Arena, static_cast<uint32_t>(ids.size()));
+        std::copy(ids.begin(), ids.end(), skeleton->m_ID.begin());
+        skeleton->m_Node.Resize(m_Arena, static_cast<uint32_t>(parents.size()));
+        uint32_t at = 0;
+        for (int32_t parent : parents)
+            skeleton->m_Node[at++].m_ParentId = parent;
+        m_Constant->m_AvatarSkeleton = skeleton;
+        if (humanBones.size() == 0)
+            return;
+        auto* human = NewInArena<Human>(m_Arena);
+        auto* humanSkeleton = NewInArena<Skeleton>(m_Arena);
+        humanSkeleton->m_Node.Resize(m_Arena, static_cast<uint32_t>(humanBones.size()));
+        human->m_Skeleton = humanSkeleton;
+        m_Constant->m_Human = human;
+        m_Constant->m_HumanSkeletonIndexArray.Resize(m_Arena, static_cast<uint32_t>(humanBones.size()));
+        std::copy(humanBones.begin(), humanBones.end(), m_Constant->m_HumanSkeletonIndexArray.begin());
+        m_Constant->m_HumanSkeletonReverseIndexArray.Resize(m_Arena, static_cast<uint32_t>(ids.size()));
+        std::fill(m_Constant->m_HumanSkeletonReverseIndexArray.begin(),
+                  m_Constant->m_HumanSkeletonReverseIndexArray.end(), -1);
+        int32_t bone = 0;
+        for (int32_t node : humanBones)
+            if (node >= 0 && static_cast<uint32_t>(node) < ids.size())
+                m_Constant->m_HumanSkeletonReverseIndexArray[static_cast<uint32_t>(node)] = bone++;
+    }
+    const AvatarConstant& Get() const { return *m_Constant; }
+
+private:
+    memory::ChainedAllocator m_Arena{4096};
+    AvatarConstant* m_Constant = nullptr;
+};
+
+// Node name hashes, looked up by name ID in optimized mode.
+void SetNameIDs(const AvatarConstant& avatar, memory::Allocator& arena, std::initializer_list<uint32_t> ids)
+{
+    auto& names = const_cast<AvatarConstant&>(avatar).m_SkeletonNameIDArray;
+    names.Resize(arena, static_cast<uint32_t>(ids.size()));
+    std::copy(ids.begin(), ids.end(), names.begin());
+}
+
+class AnimatorScene : public DeliveryTest
+{
+protected:
+    AnimatorScene()
+    {
+        if (Object::ClassIDToClassInfo(BindingProbe::kClassID) == nullptr)
+            RegisterClassInfoOf<BindingProbe>();
+        Object::RunClassRegistration();
+        if (GetPropertyBindingCache() == nullptr)
+        {
+            CreatePropertyBindingCache();
+            m_OwnsCache = true;
+        }
+        root = &MakeGameObject("Root");
+        arm = &Child("Arm", *root);
+        leg = &Child("Leg", *root);
+    }
+    ~AnimatorScene() override
+    {
+        DestroyAnimatorSceneBinding(scene, allocator);
+        DestroyClipBindingSet(set, allocator);
+        if (m_OwnsCache)
+            DestroyPropertyBindingCache();
+    }
+
+    Moxel::GameObject& Child(const char* name, Moxel::GameObject& parent)
+    {
+        Moxel::GameObject& child = MakeGameObject(name);
+        SetParent(*child.QueryTransform(), parent.QueryTransform(), false);
+        return child;
+    }
+    static uint32_t Path(const char* path) { return ComputeBindingHash(path); }
+    Transform& RootTransform() { return *root->QueryTransform(); }
+
+    AnimatorSceneBinding& Bind(std::vector<ClipBindingSource> clips, bool optimize = false,
+                               const AvatarConstant* avatar = nullptr)
+    {
+        set = CreateClipBindingSet(controller.Get(), clips, allocator);
+        scene = BindAnimatorScene(*set, RootTransform(), avatar != nullptr ? *avatar : m_NoAvatar.Get(),
+                                  *controller.Get(), optimize, allocator);
+        return *scene;
+    }
+
+    memory::KinetraAllocator allocator{kMemAnimationId};
+    TestController controller;
+    ClipBindingSet* set = nullptr;
+    AnimatorSceneBinding* scene = nullptr;
+    Moxel::GameObject* root = nullptr;
+    Moxel::GameObject* arm = nullptr;
+    Moxel::GameObject* leg = nullptr;
+
+private:
+    TestAvatar m_NoAvatar{{}, {}};
+    bool m_OwnsCache = false;
+};
+
+// A value array shaped by the scene binding's value set.
+class Values
+{
+public:
+    explicit Values(const AnimatorSceneBinding& scene)
+    {
+        m_Values = CreateValueArray(*scene.valueSet->values, m_Allocator);
+    }
+    ~Values() { DestroyValueArray(m_Values, m_Allocator); }
+    ValueArray& operator*() { return *m_Values; }
+    ValueArray* operator->() { return m_Values; }
+
+private:
+    memory::KinetraAllocator m_Allocator{kMemAnimationId};
+    ValueArray* m_Values = nullptr;
+};
+
+TEST_F(AnimatorScene, PathsTakeTheFirstOfTwoSameNamedChildren)
+{
+    Moxel::GameObject& second = Child("Arm", *root);
+    TestClip clip(3, {}, {TransformCurveBinding(Path("Arm"), kTransformBindingPosition)});
+    AnimatorSceneBinding& bound = Bind({clip.Source()});
+    ASSERT_EQ(1u, bound.transformCount);
+    EXPECT_EQ(arm->QueryTransform(), bound.transforms[0].targetObject);
+    EXPECT_NE(second.QueryTransform(), bound.transforms[0].targetObject);
+    const std::vector<TransformPathEntry> paths = CollectTransformPaths(RootTransform(), AvatarConstant(), true);
+    ASSERT_EQ(4u, paths.size());
+    EXPECT_EQ(kRootPathHash, paths[0].pathHash);
+    EXPECT_EQ(Path("Arm"), paths[1].pathHash);
+}
+
+TEST_F(AnimatorScene, HumanBonesAreNotMovedByTransformCurves)
+{
+    const TestAvatar avatar({kRootPathHash, Path("Arm"), Path("Leg")}, {-1, 0, 0}, {1});
+    TestClip clip(6, {},
+                  {TransformCurveBinding(Path("Arm"), kTransformBindingPosition),
+                   TransformCurveBinding(Path("Leg"), kTransformBindingPosition)});
+    AnimatorSceneBinding& bound = Bind({clip.Source()}, false, &avatar.Get());
+    ASSERT_EQ(2u, bound.transformCount);
+    // Bindings of one attribute are in path hash order.
+    const uint32_t armIndex = Path("Arm") < Path("Leg") ? 0 : 1;
+    const uint32_t legIndex = 1 - armIndex;
+    EXPECT_EQ(nullptr, bound.transforms[armIndex].targetObject);
+    EXPECT_EQ(leg->QueryTransform(), bound.transforms[legIndex].targetObject);
+    // The arm still maps to its node's value, which the human pose writes.
+    EXPECT_EQ(static_cast<int32_t>(armIndex), bound.valueSet->skeletonMap[1].position);
+
+    Values values(bound);
+    values->positionValues[armIndex] = {5, 0, 0, 0};
+    values->positionValues[legIndex] = {0, 7, 0, 0};
+    ApplyTransformValues(bound, *values, RootTransform());
+    EXPECT_EQ(0.0f, arm->QueryTransform()->GetLocalPosition().x);
+    EXPECT_EQ(7.0f, leg->QueryTransform()->GetLocalPosition().y);
+}
+
+TEST_F(AnimatorScene, ConstantsEqualToTheSceneAreLeftOutAfterTheLastThatDiffers)
+{
+    leg->QueryTransform()->SetLocalPosition(Vector3f(1, 2, 3));
+    arm->QueryTransform()->SetLocalPosition(Vector3f(4, 5, 6));
+    struct Case
+    {
+        const char* name;
+        std::vector<float> armValues;
+        const char* legPath;
+        uint32_t bound;
+        bool match;
+    };
+    const Case cases[] = {
+        {"both equal", {4, 5, 6}, "Leg", 0, true},
+        {"arm differs, leg equal after it", {4, 5, 6.5f}, "Leg", 1, false},
+        {"missing leg never counts", {4, 5, 6}, "Gone", 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        // Sorted by path hash inside one attribute: order the two by their hashes.
+        const uint32_t armPath = Path("Arm");
+        const uint32_t legPath = Path(c.legPath);
+        const bool armFirst = armPath < legPath;
+        std::vector<float> constants;
+        const std::vector<float> legValues = {1, 2, 3};
+        for (const std::vector<float>* values :
+             {armFirst ? &c.armValues : &legValues, armFirst ? &legValues : &c.armValues})
+            constants.insert(constants.end(), values->begin(), values->end());
+        TestClip clip(0, {constants[0], constants[1], constants[2], constants[3], constants[4], constants[5]},
+                      {TransformCurveBinding(armFirst ? armPath : legPath, kTransformBindingPosition),
+                       TransformCurveBinding(armFirst ? legPath : armPath, kTransformBindingPosition)});
+        AnimatorSceneBinding& bound = Bind({clip.Source()}, true);
+        const uint32_t expected = c.bound == 1 && !armFirst ? 2u : c.bound;
+        EXPECT_EQ(expected, bound.transformCount) << c.name;
+        EXPECT_EQ(c.match, bound.constantsMatch) << c.name;
+        EXPECT_EQ(expected, bound.valueSet->values->m_ValueArray.size()) << c.name;
+        DestroyAnimatorSceneBinding(scene, allocator);
+        DestroyClipBindingSet(set, allocator);
+        scene = nullptr;
+        set = nullptr;
+    }
+}
+
+TEST_F(AnimatorScene, ChangedPropertiesNotifyTheirObjectOncePerRun)
+{
+    auto& first = *static_cast<BindingProbe*>(AddComponent(*arm, BindingProbe::kClassID, nullptr));
+    auto& second = *static_cast<BindingProbe*>(AddComponent(*leg, BindingProbe::kClassID, nullptr));
+    const uint32_t speed = ComputeBindingHash("m_Speed");
+    const uint32_t visible = ComputeBindingHash("m_Visible");
+    // In binding order: the arm's two fields, then the leg's one, whatever the paths' hashes.
+    TestClip clip(3, {},
+                  {FloatCurveBinding(Path("Arm"), speed, BindingProbe::kClassID),
+                   FloatCurveBinding(Path("Arm"), visible, BindingProbe::kClassID),
+                   FloatCurveBinding(Path("Leg"), speed, BindingProbe::kClassID)});
+    AnimatorSceneBinding& bound = Bind({clip.Source()});
+    ASSERT_EQ(3u, bound.floatCount);
+    Values values(bound);
+    // Defaults are the scene's values.
+    EXPECT_EQ(0.0f, bound.valueSet->defaults->floatValues[0]);
+
+    for (uint32_t i = 0; i < 3; ++i)
+        values->floatValues[i] = 1.0f;
+    ApplyFloatValues(bound, *values);
+    EXPECT_EQ(1, first.m_AnimatedAwakes);
+    EXPECT_EQ(1, second.m_AnimatedAwakes);
+    EXPECT_TRUE(first.m_Visible);
+    ApplyFloatValues(bound, *values);
+    EXPECT_EQ(1, first.m_AnimatedAwakes);
+
+    // A bool going 0 to 1 alone notifies once, in the frame of the change.
+    first.m_Visible = false;
+    ApplyFloatValues(bound, *values);
+    EXPECT_EQ(2, first.m_AnimatedAwakes);
+    EXPECT_EQ(1, second.m_AnimatedAwakes);
+}
+
+TEST_F(AnimatorScene, PropertiesOnATBThenAAgainNotifyATwice)
+{
+    auto& a = *static_cast<BindingProbe*>(AddComponent(*arm, BindingProbe::kClassID, nullptr));
+    auto& b = *static_cast<BindingProbe*>(AddComponent(*leg, BindingProbe::kClassID, nullptr));
+    ClipBindingSet handMade;
+    GenericBinding bindings[3] = {
+        FloatCurveBinding(Path("Arm"), ComputeBindingHash("m_Speed"), BindingProbe::kClassID),
+        FloatCurveBinding(Path("Leg"), ComputeBindingHash("m_Speed"), BindingProbe::kClassID),
+        FloatCurveBinding(Path("Arm"), ComputeBindingHash("m_Color.r"), BindingProbe::kClassID)};
+    handMade.floatBindingCount = 3;
+    handMade.floatBindings = bindings;
+    AnimatorSceneBinding* bound =
+        BindAnimatorScene(handMade, RootTransform(), AvatarConstant(), *controller.Get(), false, allocator);
+    ASSERT_EQ(3u, bound->floatCount);
+    memory::KinetraAllocator values{kMemAnimationId};
+    ValueArrayConstant* constant = CreateValueArrayConstant(3, values);
+    ValueArray* evaluated = CreateValueArray(*constant, values);
+    for (uint32_t i = 0; i < 3; ++i)
+        evaluated->floatValues[i] = 0.5f;
+    ApplyFloatValues(*bound, *evaluated);
+    EXPECT_EQ(2, a.m_AnimatedAwakes);
+    EXPECT_EQ(1, b.m_AnimatedAwakes);
+    DestroyValueArray(evaluated, values);
+    DestroyValueArrayConstant(constant, values);
+    DestroyAnimatorSceneBinding(bound, allocator);
+}
+
+TEST_F(AnimatorScene, ADestroyedTargetUnbindsAndKeepsTheOthersIndexes)
+{
+    auto* probe = static_cast<BindingProbe*>(AddComponent(*arm, BindingProbe::kClassID, nullptr));
+    TestClip clip(7, {},
+                  {FloatCurveBinding(Path("Arm"), ComputeBindingHash("m_Speed"), BindingProbe::kClassID),
+                   TransformCurveBinding(Path("Arm"), kTransformBindingPosition),
+                   TransformCurveBinding(Path("Leg"), kTransformBindingPosition)});
+    const bool armFirst = Path("Arm") < Path("Leg");
+    AnimatorSceneBinding& bound = Bind({clip.Source()});
+    ASSERT_EQ(1u, bound.floatCount);
+    ASSERT_EQ(2u, bound.transformCount);
+    DestroyObjectWithChecks(probe, true);
+    EXPECT_EQ(kBoundPropertyUnbound, bound.floats[0].bindType);
+    EXPECT_EQ(nullptr, bound.floats[0].targetObject);
+
+    Values values(bound);
+    values->floatValues[0] = 3.0f;
+    values->positionValues[0] = {1, 0, 0, 0};
+    values->positionValues[1] = {2, 0, 0, 0};
+    // The arm's transform goes as well: the leg still takes its own value.
+    DestroyGameObjectHierarchy(*arm);
+    arm = nullptr;
+    ApplyFloatValues(bound, *values);
+    ApplyTransformValues(bound, *values, RootTransform());
+    EXPECT_EQ(armFirst ? 2.0f : 1.0f, leg->QueryTransform()->GetLocalPosition().x);
+}
+
+TEST_F(AnimatorScene, RootMotionLeavesTheRootsPositionAndRotationButNotItsScale)
+{
+    TestClip clip(10, {},
+                  {TransformCurveBinding(kRootPathHash, kTransformBindingPosition),
+                   TransformCurveBinding(kRootPathHash, kTransformBindingRotation),
+                   TransformCurveBinding(kRootPathHash, kTransformBindingScale)});
+    AnimatorSceneBinding& bound = Bind({clip.Source()});
+    EXPECT_EQ(0, bound.rootPositionIndex);
+    EXPECT_EQ(0, bound.rootScaleIndex);
+    Values values(bound);
+    values->positionValues[0] = {1, 2, 3, 0};
+    values->rotationValues[0] = {0, 0.7071068f, 0, 0.7071068f};
+    values->scaleValues[0] = {2, 2, 2, 1};
+    EXPECT_TRUE(HasRootTransformValues(bound, true));
+    ApplyRootTransformValues(bound, *values, RootTransform(), true);
+    EXPECT_EQ(Vector3f(0, 0, 0), RootTransform().GetLocalPosition());
+    EXPECT_EQ(0.0f, RootTransform().GetLocalRotation().y);
+    EXPECT_EQ(Vector3f(2, 2, 2), RootTransform().GetLocalScale());
+    ApplyRootTransformValues(bound, *values, RootTransform(), false);
+    EXPECT_EQ(Vector3f(1, 2, 3), RootTransform().GetLocalPosition());
+    EXPECT_EQ(0, RootTransform().GetPendingChanges());
+}
+
+TEST_F(AnimatorScene, RotationsTooShortToNormaliseWriteTheIdentity)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        math::float4 rotation;
+        Quaternionf expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, Quaternionf(0, 0, 0, 1)},    {{1e-6f, 0, 0, 0}, Quaternionf(0, 0, 0, 1)},
+        {{kNaN, 0, 0, 1}, Quaternionf(0, 0, 0, 1)}, {{0, 0, 0, 2}, Quaternionf(0, 0, 0, 1)},
+        {{0, 3, 0, 0}, Quaternionf(0, 1, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        const Quaternionf q = NormalizeAnimatedRotation(c.rotation);
+        EXPECT_EQ(c.expected.x, q.x) << c.rotation.x;
+        EXPECT_EQ(c.expected.y, q.y) << c.rotation.x;
+        EXPECT_EQ(c.expected.w, q.w) << c.rotation.x;
+    }
+    TestClip clip(4, {}, {TransformCurveBinding(Path("Arm"), kTransformBindingRotation)});
+    AnimatorSceneBinding& bound = Bind({clip.Source()});
+    Values values(bound);
+    values->rotationValues[0] = {0, 0, 0, 0};
+    arm->QueryTransform()->SetLocalRotation(Quaternionf(0, 1, 0, 0));
+    ApplyTransformValues(bound, *values, RootTransform());
+    EXPECT_EQ(1.0f, arm->QueryTransform()->GetLocalRotation().w);
+    EXPECT_TRUE(std::isfinite(arm->QueryTransform()->GetPosition().x));
+}
+
+TEST_F(AnimatorScene, AnUnchangedValueLeavesTheTransformUnflagged)
+{
+    TestClip clip(3, {}, {TransformCurveBinding(Path("Arm"), kTransformBindingPosition)});
+    AnimatorSceneBinding& bound = Bind({clip.Source()});
+    arm->QueryTransform()->SetLocalPosition(Vector3f(1, 1, 1));
+    SendPendingTransformChanges(RootTransform());
+    Values values(bound);
+    values->positionValues[0] = {1.000001f, 1, 1, 0};
+    ApplyTransformValues(bound, *values, RootTransform());
+    EXPECT_EQ(0, arm->QueryTransform()->GetPendingChanges());
+    values->positionValues[0] = {1.1f, 1, 1, 0};
+    ApplyTransformValues(bound, *values, RootTransform());
+    EXPECT_EQ(kPositionChanged, arm->QueryTransform()->GetPendingChanges());
+    SendPendingTransformChanges(RootTransform());
+    EXPECT_EQ(0, arm->QueryTransform()->GetPendingChanges());
+}
+
+TEST_F(AnimatorScene, SkeletonIndexesFromFilesAreCheckedAndCyclesEnd)
+{
+    // Node 1's parent is 2 and 2's is 1; the hips (node 1) walk up forever without the bound.
+    const TestAvatar avatar({kRootPathHash, Path("Arm"), Path("Leg")}, {-1, 2, 1}, {1, 7, -3});
+    SkeletonTransformBinding* skeleton = BindSkeletonTransforms(RootTransform(), avatar.Get(), allocator);
+    ASSERT_NE(nullptr, skeleton);
+    ASSERT_EQ(3u, skeleton->nodeCount);
+    EXPECT_EQ(nullptr, skeleton->nodes[0]);
+    EXPECT_EQ(arm->QueryTransform(), skeleton->nodes[1]);
+    EXPECT_EQ(leg->QueryTransform(), skeleton->nodes[2]);
+    EXPECT_EQ(kPositionChanged | kRotationChanged, skeleton->changeMask);
+
+    math::xform pose[3];
+    pose[1].t = {0, 4, 0, 0};
+    pose[2].q = {0, 0, 0, 0};
+    ApplyHumanSkeletonPose(*skeleton, pose, 3);
+    EXPECT_EQ(4.0f, arm->QueryTransform()->GetLocalPosition().y);
+    EXPECT_EQ(1.0f, leg->QueryTransform()->GetLocalRotation().w);
+    DestroyGameObjectHierarchy(*leg);
+    leg = nullptr;
+    EXPECT_EQ(nullptr, skeleton->nodes[2]);
+    DestroySkeletonTransformBinding(skeleton, allocator);
+}
+TEST_F(AnimatorScene, OptimizedModeBindsOnlyExposedObjectsAndSkinsFollowTheirRootBone)
+{
+    const uint32_t hips = Path("Hips");
+    const TestAvatar avatar({kRootPathHash, Path("Arm"), hips}, {-1, 0, 0});
+    memory::ChainedAllocator arena(1024);
+    SetNameIDs(avatar.Get(), arena, {kRootPathHash, Path("Arm"), hips});
+    Moxel::GameObject& hand = Child("Hand", *arm);
+    Moxel::GameObject& body = Child("Body", *root);
+    if (Object::ClassIDToClassInfo(Mesh::kClassID) == nullptr)
+        RegisterClassInfoOf<Mesh>();
+    if (Object::ClassIDToClassInfo(SkinnedMeshRenderer::kClassID) == nullptr)
+        RegisterClassInfoOf<SkinnedMeshRenderer>();
+    Object::RunClassRegistration();
+    Mesh* mesh = ProduceObject<Mesh>();
+    ASSERT_NE(nullptr, mesh);
+    const uint32_t bones[] = {hips};
+    mesh->SetBoneNameHashes(bones, 1, hips);
+    auto* skin = static_cast<SkinnedMeshRenderer*>(AddComponent(body, SkinnedMeshRenderer::kClassID, nullptr));
+    ASSERT_NE(nullptr, skin);
+    skin->SetMesh(mesh->GetInstanceID());
+
+    SkeletonTransformBinding* exposed = BindExposedTransforms(RootTransform(), avatar.Get(), allocator);
+    ASSERT_NE(nullptr, exposed);
+    ASSERT_EQ(2u, exposed->exposedCount);
+    EXPECT_EQ(arm->QueryTransform(), exposed->exposed[0].transform);
+    EXPECT_EQ(1, exposed->exposed[0].poseNode);
+    EXPECT_EQ(body.QueryTransform(), exposed->exposed[1].transform);
+    EXPECT_EQ(2, exposed->exposed[1].poseNode);
+    EXPECT_NE(hand.QueryTransform(), exposed->exposed[1].transform);
+
+    auto& onArm = *static_cast<BindingProbe*>(AddComponent(*arm, BindingProbe::kClassID, nullptr));
+    auto& onLeg = *static_cast<BindingProbe*>(AddComponent(*leg, BindingProbe::kClassID, nullptr));
+    const uint32_t speed = ComputeBindingHash("m_Speed");
+    TestClip clip(5, {},
+                  {FloatCurveBinding(Path("Arm"), speed, BindingProbe::kClassID),
+                   FloatCurveBinding(Path("Leg"), speed, BindingProbe::kClassID),
+                   TransformCurveBinding(Path("Arm"), kTransformBindingScale)});
+    set = CreateClipBindingSet(controller.Get(), std::vector<ClipBindingSource>{clip.Source()}, allocator);
+    scene =
+        BindAnimatorSceneOptimized(*set, RootTransform(), avatar.Get(), *controller.Get(), *exposed, false, allocator);
+    ASSERT_EQ(2u, scene->floatCount);
+    EXPECT_EQ(0u, scene->transformCount);
+    ASSERT_EQ(2u, scene->exposedScaleCount);
+    EXPECT_TRUE(scene->exposedScale[0]);
+    EXPECT_FALSE(scene->exposedScale[1]);
+    Values values(*scene);
+    values->floatValues[0] = 2.0f;
+    values->floatValues[1] = 2.0f;
+    ApplyFloatValues(*scene, *values);
+    const bool armFirst = Path("Arm") < Path("Leg");
+    EXPECT_EQ(2.0f, onArm.m_Speed);
+    EXPECT_EQ(0.0f, onLeg.m_Speed);
+    EXPECT_EQ(armFirst ? &onArm : nullptr, scene->floats[0].targetObject);
+
+    math::xform pose[3];
+    pose[1].t = {1, 2, 3, 0};
+    pose[1].s = {2, 2, 2, 1};
+    pose[2].t = {0, 5, 0, 0};
+    ApplyExposedTransformPose(*exposed, *scene, pose, 3);
+    EXPECT_EQ(Vector3f(1, 2, 3), arm->QueryTransform()->GetPosition());
+    EXPECT_EQ(Vector3f(2, 2, 2), arm->QueryTransform()->GetLocalScale());
+    EXPECT_EQ(Vector3f(0, 5, 0), body.QueryTransform()->GetPosition());
+    DestroySkeletonTransformBinding(exposed, allocator);
+    DestroyGameObjectHierarchy(body);
+    DestroySingleObject(mesh);
+}
+}  // namespace
