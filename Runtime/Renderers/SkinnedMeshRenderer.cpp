@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
 #include "Runtime/Interfaces/IAnimation.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Math/Simd/VectorKernels.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Numerics/TransformType.h"

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/Math/Simd/BatchVertexTransform.h"
+#include "Runtime/Math/Simd/VectorKernels.h"
 #include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
 #include "Runtime/Renderers/SpriteRendererAnimationBinding.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Animation/RecordingAnimationBindings.h"
+#include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -383,7 +383,7 @@ TEST_F(SpriteDrawingTest, TheDefaultMaterialIsLoadedWhenGraphicsStartUpCompletes
 
 TEST_F(SpriteDrawingTest, SpriteCurvesSwapTheRenderersSprite)
 {
-    RecordingAnimationBindings animation;
+    KinetraAnimation animation;
     SetIAnimation(&animation);
     InitializeSpriteRendererAnimationBinding();
     IAnimationBinding* binding =
