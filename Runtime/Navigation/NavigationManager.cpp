@@ -239,6 +239,8 @@ void NavigationManager::Clear()
         agent->RemoveFromCrowd();
     for (OffMeshLink* link : m_OffMeshLinks)
         link->RemoveConnection();
+    if (m_Crowd != nullptr)
+        m_Crowd->ReleaseNavMesh();
     dtNavMeshQuery::destroy(m_Query);
     m_Query = nullptr;
     dtNavMesh::destroy(m_NavMesh);

@@ -116,6 +116,18 @@ bool NavCrowd::Init(const dtNavMesh* navMesh, const HeightMeshQuery* heightQuery
     return true;
 }
 
+void NavCrowd::ReleaseNavMesh()
+{
+    m_PathQueue.ReleaseQuery();
+    m_CurrentRequest = 0;
+    m_Waiting.clear();
+    dtNavMeshQuery::destroy(m_Query);
+    m_Query = nullptr;
+    DestroyJobQueries();
+    m_NavMesh = nullptr;
+    m_HeightQuery = nullptr;
+}
+
 bool NavCrowd::GrowMembers()
 {
     const int oldCapacity = m_MemberCapacity;

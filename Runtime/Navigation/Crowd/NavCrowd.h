@@ -37,6 +37,9 @@ public:
     bool Resize(int members);
     bool Init(const MoxelNav::dtNavMesh* navMesh, const HeightMeshQuery* heightQuery, int maxNodes,
               float placementSize);
+    // Before the navmesh goes: the queries on it are destroyed; members
+    // must have left already.
+    void ReleaseNavMesh();
     void SetTimeHorizon(float seconds) { m_TimeHorizon = seconds; }
     float GetTimeHorizon() const { return m_TimeHorizon; }
     void SetPathSearchBudget(int iterations) { m_PathSearchBudget = iterations; }

@@ -122,3 +122,11 @@ void PathRequestQueue::Clear()
     m_Slot.handle = 0;
     m_Slot.status = 0;
 }
+
+void PathRequestQueue::ReleaseQuery()
+{
+    Clear();
+    dtNavMeshQuery::destroy(m_Query);
+    m_Query = nullptr;
+    m_NavMesh = nullptr;
+}

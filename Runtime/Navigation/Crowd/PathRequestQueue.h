@@ -29,6 +29,8 @@ public:
                                   uint32_t& changeCounter, int maxCount);
     void ClearRecordedCounter(uint32_t handle);
     void Clear();
+    // Lets go of the navmesh: the query goes, and Init must run again.
+    void ReleaseQuery();
 
     uint32_t GetNextHandle() const { return m_NextHandle; }
     void SetNextHandle(uint32_t handle) { m_NextHandle = handle == 0 ? 1 : handle; }
