@@ -302,8 +302,10 @@ void NavCrowd::Request(int index, NavPolyRef reference, const Vector3f& point)
         m_CurrentRequest = 0;
         RemoveWaiting(index);
     }
-    else if (reference == member.targetRef && !member.corridor.IsStale())
+    else if (reference == member.targetRef && !member.corridor.IsStale() && member.corridor.IsValid())
     {
+        // A broken corridor is searched again even for the same end, or a
+        // member whose search failed would never plan again.
         member.corridor.SetTargetIfSameEnd(reference, point);
         return;
     }
