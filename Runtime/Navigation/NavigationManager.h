@@ -110,6 +110,9 @@ public:
     // The crowd's step and the agents' write-back into their transforms;
     // nothing for a zero delta or without agents.
     void UpdateCrowd(float deltaTime);
+    // Every agent's position and heading into its transform, in jobs, then
+    // the change notifications.
+    void WriteBackAgents(float deltaTime);
     // The sizes of the write-back jobs' consecutive slices of the agents.
     static void SplitWriteBack(int agentCount, DynamicArray<int>& sliceSizes);
     // Each obstacle decides whether it moved in the frame of deltaTime.

@@ -154,6 +154,11 @@ void NavigationManager::UpdateCrowd(float deltaTime)
     if (deltaTime == 0.0f || m_Agents.empty() || m_Crowd == nullptr)
         return;
     m_Crowd->Update(deltaTime);
+    WriteBackAgents(deltaTime);
+}
+
+void NavigationManager::WriteBackAgents(float deltaTime)
+{
     const int agentCount = static_cast<int>(m_Agents.size());
     DynamicArray<Transform*> transforms(kMemTempAllocId);
     transforms.resize_initialized(static_cast<size_t>(agentCount), nullptr);
