@@ -111,7 +111,8 @@ void BM_FlatArrayWriteBack(benchmark::State& state)
             if (v.x * v.x + v.z * v.z > 0.001f)
             {
                 const float d = std::remainder(std::atan2(v.x, v.z) - headings[i], 6.2831853f);
-                const float step = std::fmin(std::fabs(d) * (std::sqrt(v.x * v.x + v.z * v.z) + 1.0f), 2.0943951f) * kStep;
+                const float step =
+                    std::fmin(std::fabs(d) * (std::sqrt(v.x * v.x + v.z * v.z) + 1.0f), 2.0943951f) * kStep;
                 headings[i] += std::copysign(std::fmin(std::fabs(d), step), d);
             }
             rotations[i] = Quaternionf(0.0f, std::sin(headings[i] * 0.5f), 0.0f, std::cos(headings[i] * 0.5f));

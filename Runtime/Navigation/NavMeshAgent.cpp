@@ -165,7 +165,8 @@ CrowdMemberParams NavMeshAgent::BuildCrowdParams() const
     params.maxSpeed = m_Speed;
     params.stoppingDistance = m_StoppingDistance;
     params.walkableMask = m_WalkableMask;
-    params.avoidanceRank = static_cast<uint8_t>(kMaxAvoidancePriority - std::clamp(avoidancePriority, 0, kMaxAvoidancePriority));
+    params.avoidanceRank =
+        static_cast<uint8_t>(kMaxAvoidancePriority - std::clamp(avoidancePriority, 0, kMaxAvoidancePriority));
     params.avoidanceQuality = static_cast<uint8_t>(std::clamp(m_ObstacleAvoidanceType, 0, kMaxObstacleAvoidanceType));
     uint8_t flags = 0;
     if (m_ObstacleAvoidanceType != 0)

@@ -170,8 +170,8 @@ void NavigationManager::WriteBackAgents(float deltaTime)
     int first = 0;
     for (size_t k = 0; k < sizes.size(); ++k)
     {
-        jobs[k] = WriteBackJob{m_Agents.data() + first, transforms.data() + first, masks.data() + first, sizes[k],
-                               deltaTime};
+        jobs[k] =
+            WriteBackJob{m_Agents.data() + first, transforms.data() + first, masks.data() + first, sizes[k], deltaTime};
         first += sizes[k];
     }
     JobFence fence;

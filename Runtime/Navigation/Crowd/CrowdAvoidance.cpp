@@ -15,7 +15,6 @@ namespace
 constexpr int kNeighbourQueryRoom = 64;
 constexpr float kForwardSpeedMin = 0.01f;
 
-
 struct NeighbourCandidate
 {
     int32_t index;
@@ -73,9 +72,8 @@ void NavCrowd::FindNeighbours(int active, CrowdMember& member)
     const float radius = member.params.radius;
     const float reach = radius + member.params.maxSpeed * horizon;
     uint16_t ids[kNeighbourQueryRoom];
-    const int found = m_Grid.QueryItems(member.position.x - reach, member.position.z - reach,
-                                        member.position.x + reach, member.position.z + reach, ids,
-                                        kNeighbourQueryRoom);
+    const int found = m_Grid.QueryItems(member.position.x - reach, member.position.z - reach, member.position.x + reach,
+                                        member.position.z + reach, ids, kNeighbourQueryRoom);
     const float desiredLength = Length3(member.desiredVelocity);
     const bool hasForward = desiredLength > kForwardSpeedMin;
     const float fx = hasForward ? member.desiredVelocity.x / desiredLength : 0.0f;
@@ -116,15 +114,14 @@ void NavCrowd::FindNeighbours(int active, CrowdMember& member)
             continue;
         if (top < otherBottom || otherTop < bottom)
             continue;
-        const float t = (std::sqrt(dx * dx + dz * dz) - otherRadius - radius) /
-                        (member.params.maxSpeed + Length3(velocity));
+        const float t =
+            (std::sqrt(dx * dx + dz * dz) - otherRadius - radius) / (member.params.maxSpeed + Length3(velocity));
         if (t <= horizon)
             candidates[candidateCount++] = NeighbourCandidate{id, t};
     }
-    std::stable_sort(candidates, candidates + candidateCount,
-                     [](const NeighbourCandidate& a, const NeighbourCandidate& b) {
-                         return a.timeToReach < b.timeToReach;
-                     });
+    std::stable_sort(
+        candidates, candidates + candidateCount,
+        [](const NeighbourCandidate& a, const NeighbourCandidate& b) { return a.timeToReach < b.timeToReach; });
     const int kept = std::min(candidateCount, CrowdMember::kMaxNeighbours);
     for (int i = 0; i < kept; ++i)
         member.neighbours[i] = CrowdMember::Neighbour{candidates[i].index, candidates[i].timeToReach};

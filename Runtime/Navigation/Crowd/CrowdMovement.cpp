@@ -27,7 +27,6 @@ constexpr int kCollisionIterations = 4;
 constexpr float kLinkTriggerRadiusScale = 2.25f;
 constexpr float kLinkApproachShare = 0.15f;
 
-
 Vector3f DirectionXZ(const Vector3f& from, const Vector3f& to)
 {
     const float dx = to.x - from.x, dz = to.z - from.z;
@@ -123,8 +122,7 @@ void NavCrowd::SteerAlongCorners(int sliceIndex)
         else if (corridor.GetCount() > 0)
             direction = DirectionXZ(member.position, corridor.GetTarget());
         float speed = params.maxSpeed;
-        if (member.remainingDistance < params.stoppingDistance &&
-            (member.cornerCount > 0 || corridor.GetCount() > 1))
+        if (member.remainingDistance < params.stoppingDistance && (member.cornerCount > 0 || corridor.GetCount() > 1))
             speed = 0.0f;
         if ((params.behaviourFlags & CrowdMemberParams::kAutoBraking) != 0)
         {
@@ -143,8 +141,8 @@ void NavCrowd::SteerAlongCorners(int sliceIndex)
             }
             const float current = Length3(member.velocity);
             const float travel = dt * current;
-            if (hasEnd && ((std::min(toEnd, reach) < travel + 0.0001f && toEnd < reach) ||
-                           (reach < travel && toEnd < travel)))
+            if (hasEnd &&
+                ((std::min(toEnd, reach) < travel + 0.0001f && toEnd < reach) || (reach < travel && toEnd < travel)))
             {
                 speed = 0.0f;
                 corridor.CollapseToTarget();
@@ -180,8 +178,7 @@ void NavCrowd::SteerAlongCorners(int sliceIndex)
             if (q < 0.00001f || q > rangeSq)
                 continue;
             const float weight = (1.0f - q / rangeSq) * kSeparationWeight *
-                                 SeparationRankFactor(params.avoidanceRank, other.params.avoidanceRank) /
-                                 std::sqrt(q);
+                                 SeparationRankFactor(params.avoidanceRank, other.params.avoidanceRank) / std::sqrt(q);
             sumX += dx * weight;
             sumZ += dz * weight;
             count += 1.0f;
@@ -261,10 +258,10 @@ void NavCrowd::ResolveCollisions()
                     const float distance = std::sqrt(q);
                     if (distance >= kCoincidentDistance)
                     {
-                        const float push = (reach - distance) *
-                                           AvoidanceRankFactor(member.params.avoidanceRank,
-                                                               other.params.avoidanceRank) *
-                                           kPushWeight / distance;
+                        const float push =
+                            (reach - distance) *
+                            AvoidanceRankFactor(member.params.avoidanceRank, other.params.avoidanceRank) * kPushWeight /
+                            distance;
                         sumX += dx * push;
                         sumZ += dz * push;
                     }

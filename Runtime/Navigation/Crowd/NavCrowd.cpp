@@ -240,8 +240,7 @@ void NavCrowd::UpdateMemberParams(CrowdMemberHandle handle, const CrowdMemberPar
     filter.includeMask = params.walkableMask;
     if (member.cornerCount > 0 || member.corridor.GetCount() > 1 || member.corridor.IsPartial())
         member.corridor.SetStale(true);
-    if (member.requestState == RequestWaiting &&
-        NavStatusInProgressNow(m_PathQueue.GetRequestStatus(m_CurrentRequest)))
+    if (member.requestState == RequestWaiting && NavStatusInProgressNow(m_PathQueue.GetRequestStatus(m_CurrentRequest)))
         m_PathQueue.ClearRecordedCounter(m_CurrentRequest);
 }
 

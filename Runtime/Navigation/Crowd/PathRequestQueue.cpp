@@ -62,8 +62,8 @@ void PathRequestQueue::Update(int maxIterations, int& iterationsUsed)
     int remaining = maxIterations;
     if (m_Slot.status == 0)
     {
-        m_Slot.status = m_Query->beginPathSearch(m_Slot.startRef, m_Slot.endRef, &m_Slot.startPos.x,
-                                                 &m_Slot.endPos.x, m_Slot.filter);
+        m_Slot.status = m_Query->beginPathSearch(m_Slot.startRef, m_Slot.endRef, &m_Slot.startPos.x, &m_Slot.endPos.x,
+                                                 m_Slot.filter);
         m_Slot.changeCounter = m_NavMesh->changeCounter();
     }
     if (NavStatusInProgressNow(m_Slot.status))

@@ -70,15 +70,13 @@ void VelocitySampler::AddWall(const Vector3f& start, const Vector3f& end)
         return;
     const float q = SegmentDistanceSqXZ(m_Position.x, m_Position.z, start.x, start.z, end.x, end.z);
     const bool touching = q < kTouchingDistanceSq;
-    const float side =
-        (m_Position.x - start.x) * (end.z - start.z) - (end.x - start.x) * (m_Position.z - start.z);
+    const float side = (m_Position.x - start.x) * (end.z - start.z) - (end.x - start.x) * (m_Position.z - start.z);
     if (!touching && side < 0.0f)
         return;
     m_Walls[m_WallCount++] = Wall{start.x, start.z, end.x, end.z, kWallWeight, static_cast<uint8_t>(touching)};
 }
 
-void VelocitySampler::AddThickSegment(float sx, float sz, float ex, float ez, const Vector3f& velocity,
-                                      float halfWidth)
+void VelocitySampler::AddThickSegment(float sx, float sz, float ex, float ez, const Vector3f& velocity, float halfWidth)
 {
     if (m_SegmentCount >= kMaxSegments)
         return;
@@ -105,8 +103,7 @@ void VelocitySampler::AddBoxObstacle(const CrowdObstacle& obstacle)
                          &obstacle.axisZ.x, &corners[0].x);
     DynamicArray<ObstacleEdge> edges(kMemTempAllocId);
     DynamicArray<Vector2f> outline(kMemTempAllocId);
-    const int count =
-        BoxObstacleOutline(edges, outline, corners, m_Position.y, m_Position.y + m_Height, m_Radius);
+    const int count = BoxObstacleOutline(edges, outline, corners, m_Position.y, m_Position.y + m_Height, m_Radius);
     if (count < 3)
         return;
     const float mx = m_Position.x, mz = m_Position.z;
@@ -242,7 +239,9 @@ float VelocitySampler::SampleCost(const Vector3f& c, const Vector3f& p, const Ve
         }
         tmin = std::min(tmin, t / wall.weight);
     }
-    const auto lengthXZ = [](float x, float z) { return std::sqrt(x * x + z * z); };
+    const auto lengthXZ = [](float x, float z) {
+        return std::sqrt(x * x + z * z);
+    };
     return m_Quality.desiredVelocityWeight * lengthXZ(c.x - dv.x, c.z - dv.z) * m_InvMaxSpeed +
            m_Quality.currentVelocityWeight * lengthXZ(c.x - v.x, c.z - v.z) * m_InvMaxSpeed +
            m_Quality.timeOfImpactWeight / (tmin * m_InvHorizon + 0.1f);

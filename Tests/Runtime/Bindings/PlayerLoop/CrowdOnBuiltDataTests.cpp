@@ -135,8 +135,8 @@ TEST_F(CrowdOnBuiltData, AWalkerPassingTheCratesKeepsItsRadiusFromThem)
         const Vector3f center = crates->GetPosition();
         const Vector3f half = crates->GetWorldScaleLossy() * 0.5f;
         // A straight walk through where the crates stand.
-        NavMeshAgent& agent = SendWalker(Vector3f(center.x - 1.5f, 0.0f, center.z),
-                                         Vector3f(center.x + 1.5f, 0.0f, center.z));
+        NavMeshAgent& agent =
+            SendWalker(Vector3f(center.x - 1.5f, 0.0f, center.z), Vector3f(center.x + 1.5f, 0.0f, center.z));
         float nearest = 100.0f;
         for (int frame = 0; frame < 250; ++frame)
         {

@@ -60,7 +60,9 @@ TEST(NeighbourHashGrid, QueriesReportEachItemOnceNearerCellsFirst)
     ASSERT_EQ(5u, several.size());
     EXPECT_EQ(3, std::count(several.begin(), several.end(), 3) + 2);
     EXPECT_EQ(4, several.back());
-    const auto at = [&](uint16_t id) { return std::find(several.begin(), several.end(), id) - several.begin(); };
+    const auto at = [&](uint16_t id) {
+        return std::find(several.begin(), several.end(), id) - several.begin();
+    };
     EXPECT_LT(at(1), at(5));
     EXPECT_LT(at(2), at(5));
 

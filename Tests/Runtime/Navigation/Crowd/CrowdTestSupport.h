@@ -42,7 +42,8 @@ protected:
         m_Assets.clear();
     }
 
-    void LoadGrid(int size = 16, std::function<bool(int, int)> present = [](int, int) { return true; })
+    void LoadGrid(
+        int size = 16, std::function<bool(int, int)> present = [](int, int) { return true; })
     {
         GridTileLayout layout;
         layout.tileSize = static_cast<float>(size);

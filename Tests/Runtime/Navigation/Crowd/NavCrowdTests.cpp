@@ -36,7 +36,10 @@ TEST(NavCrowdJobs, WriteBackSlicesGiveTheRemainderToTheLaterJobs)
         std::vector<int> sizes;
     };
     const Case cases[] = {
-        {9, {9}}, {10, {5, 5}}, {25, {8, 8, 9}}, {1, {1}},
+        {9, {9}},
+        {10, {5, 5}},
+        {25, {8, 8, 9}},
+        {1, {1}},
     };
     DynamicArray<int> sizes;
     for (const Case& c : cases)
@@ -174,8 +177,12 @@ TEST_F(CrowdGridTest, OnlyTheFirstEightPolygonsAreCheckedForValidity)
     GridTileLayout layout;
     layout.tileSize = 16.0f;
     layout.cells = 16;
-    layout.present = [](int, int j) { return j == 0; };
-    layout.area = [](int i, int) { return static_cast<uint8_t>(i == 9 ? 3 : 0); };
+    layout.present = [](int, int j) {
+        return j == 0;
+    };
+    layout.area = [](int i, int) {
+        return static_cast<uint8_t>(i == 9 ? 3 : 0);
+    };
     m_Assets.push_back(MakeGridAsset({layout}, TestNavParams(16.0f)));
     ASSERT_NE(0u, Manager().LoadData(*m_Assets.back()));
     const CrowdMemberHandle walker = Add(Vector3f(0.5f, 0.0f, 0.5f));

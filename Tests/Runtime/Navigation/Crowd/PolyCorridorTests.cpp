@@ -116,8 +116,8 @@ TEST_F(PolyCorridorTest, StalenessFollowsTheNavMeshsConnections)
     EXPECT_TRUE(m_Corridor.SetTargetIfSameEnd(Poly(1), Vector3f(1.25f, 0.0f, 0.75f)));
     EXPECT_FLOAT_EQ(1.25f, m_Corridor.GetTarget().x);
     EXPECT_FALSE(m_Corridor.SetTargetIfSameEnd(Poly(0), Vector3f(0.25f, 0.0f, 0.75f)));
-    const NavPolyRef added = Manager().AddOffMeshConnection(Vector3f(0.5f, 0.0f, 0.5f), Vector3f(3.5f, 0.0f, 0.5f),
-                                                            7, 1, 0);
+    const NavPolyRef added =
+        Manager().AddOffMeshConnection(Vector3f(0.5f, 0.0f, 0.5f), Vector3f(3.5f, 0.0f, 0.5f), 7, 1, 0);
     ASSERT_NE(0u, added);
     EXPECT_TRUE(m_Corridor.IsStale());
     EXPECT_FALSE(m_Corridor.SetTargetIfSameEnd(Poly(1), Vector3f(1.75f, 0.0f, 0.75f)));
@@ -129,8 +129,8 @@ TEST_F(PolyCorridorTest, StalenessFollowsTheNavMeshsConnections)
 
 TEST_F(PolyCorridorTest, CornersDropPointsUnderThePositionButKeepAConnectionStart)
 {
-    const NavPolyRef connection = Manager().AddOffMeshConnection(
-        Vector3f(0.5f, 0.0f, 0.5f), Vector3f(3.5f, 0.0f, 0.5f), 7, 1, 0);
+    const NavPolyRef connection =
+        Manager().AddOffMeshConnection(Vector3f(0.5f, 0.0f, 0.5f), Vector3f(3.5f, 0.0f, 0.5f), 7, 1, 0);
     ASSERT_NE(0u, connection);
     // The corridor starts where the connection does: its first corner lies
     // under the position and is kept, and nothing after it.
