@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "RatioReporter.h"
@@ -40,6 +42,12 @@ struct Environment
         RegisterClassCallbacksOf<NavMeshData>();
         RegisterClassCallbacksOf<NavMeshAgent>(&NavMeshAgent::InitializeClass);
         StartObjectModel();
+        // The program's own registration of classes no module list names.
+        if (Object::ClassIDToClassInfo(NavMeshData::kClassID) == nullptr)
+        {
+            RegisterClassInfoOf<NavMeshData>();
+            Object::RunClassRegistration();
+        }
         NavigationManager::Create();
         GridTileLayout layout;
         layout.tileSize = static_cast<float>(kCells);
@@ -50,7 +58,11 @@ struct Environment
         const std::vector<unsigned char> blob = GridTile(layout);
         tile.m_MeshData.assign(blob.begin(), blob.end());
         asset->GetNavMeshTiles().push_back(std::move(tile));
-        GetNavigationManager()->LoadData(*asset);
+        if (GetNavigationManager()->LoadData(*asset) == 0 || GetNavigationManager()->GetCrowd() == nullptr)
+        {
+            std::fprintf(stderr, "the grid navmesh did not load\n");
+            std::exit(1);
+        }
         NavCrowd& crowd = *GetNavigationManager()->GetCrowd();
         uint32_t seed = 7u;
         const auto next = [&seed]() {
@@ -62,6 +74,11 @@ struct Environment
             Moxel::GameObject& walker = CreateGameObject("Walker", "Transform", nullptr);
             walker.QueryTransform()->SetPosition(Vector3f(next(), 0.0f, next()));
             auto* agent = static_cast<NavMeshAgent*>(AddComponent(walker, NavMeshAgent::kClassID, nullptr));
+            if (agent == nullptr || agent->GetCrowdHandle() == -1)
+            {
+                std::fprintf(stderr, "agent %d has no crowd member\n", i);
+                std::exit(1);
+            }
             crowd.RequestMoveTarget(agent->GetCrowdHandle(), Vector3f(next(), 0.0f, next()));
             agents.push_back(agent);
         }
