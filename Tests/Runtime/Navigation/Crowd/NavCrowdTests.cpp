@@ -378,3 +378,41 @@ TEST_F(CrowdGridTest, AStepGivesTheSamePositionsWithOneJobAndWithSixteen)
     }
     EXPECT_EQ(kMembers, moved);
 }
+
+TEST_F(CrowdGridTest, ALinkWithoutLengthIsCrossedInOneStep)
+{
+    // A floor two units above another, joined by a connection straight down.
+    LoadGrid();
+    GridTileLayout upper;
+    upper.tileSize = 16.0f;
+    upper.cells = 16;
+    upper.present = [](int i, int) {
+        return i < 6;
+    };
+    upper.height = [](float, float) {
+        return 2.0f;
+    };
+    m_Assets.push_back(MakeGridAsset({upper}, TestNavParams(16.0f)));
+    ASSERT_NE(0u, Manager().LoadData(*m_Assets.back()));
+    const NavPolyRef link =
+        Manager().AddOffMeshConnection(Vector3f(5.5f, 2.0f, 5.5f), Vector3f(5.5f, 0.0f, 5.5f), 0, 0, 0);
+    ASSERT_NE(0u, link);
+    const CrowdMemberHandle walker = Add(Vector3f(2.5f, 2.0f, 5.5f));
+    ASSERT_FLOAT_EQ(2.0f, Member(walker).position.y);
+    ASSERT_TRUE(Crowd().RequestMoveTarget(walker, Vector3f(9.5f, 0.0f, 5.5f)));
+    bool dropped = false;
+    for (int step = 0; step < 60 && !dropped; ++step)
+    {
+        const float before = Member(walker).position.y;
+        Step(1, 0.05f);
+        // Never seen on the link after a step: it is left in the step that
+        // enters it.
+        EXPECT_NE(MemberOnLink, Member(walker).state);
+        dropped = before > 1.0f && Member(walker).position.y < 1.0f;
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(0u, Crowd().GetMemberLinkRef(walker));
+    EXPECT_FALSE(Crowd().IsLinkTraversed(link));
+    Step(40, 0.05f);
+    EXPECT_NEAR(9.5f, Member(walker).position.x, 0.05f);
+}
