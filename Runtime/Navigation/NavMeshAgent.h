@@ -1,12 +1,19 @@
 // NavMeshAgent: the component of a character on the navigation mesh. It
 // stores the agent's tuning (size, speeds, stopping, walkable areas and
-// avoidance) and whether it drives its transform's position and rotation.
+// avoidance), owns one crowd member while it is enabled and a navmesh is
+// loaded, writes the member's position and heading back into its transform
+// after each crowd step, and teleports the member when something else
+// moves the transform.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 
+#include "Runtime/Navigation/Crowd/CrowdTypes.h"
+#include "Runtime/Navigation/NavMesh/NavMeshTypes.h"
 #include "Runtime/Objects/Behaviour.h"
+
+class Transform;
 
 class NavMeshAgent : public Behaviour
 {
@@ -23,6 +30,7 @@ public:
 
     NavMeshAgent(MemLabelIdentifier label, ObjectCreationMode mode);
 
+    void AwakeFromLoad(int awakeMode) override;
     void Reset() override;
     void CheckConsistency() override;
     // Sizes the agent to its renderer's local bounds.
@@ -31,6 +39,27 @@ public:
     void RemoveFromManager() override;
     int32_t GetRegistryHandle() const { return m_RegistryHandle; }
     int32_t& RegistryHandle() { return m_RegistryHandle; }
+
+    // Registers the transform-changed handler of the class.
+    static void InitializeClass();
+    // While set, agents ignore transform changes: the crowd's own moves.
+    static void SetIgnoreTransformChanges(bool ignore);
+
+    void AddToCrowd();
+    void RemoveFromCrowd();
+    void EnsureInCrowd();
+    void UpdateCrowdParams();
+    CrowdMemberParams BuildCrowdParams() const;
+    CrowdMemberHandle GetCrowdHandle() const { return m_CrowdHandle; }
+    // The world point the member stands on: local (0, -baseOffset, 0).
+    Vector3f GetAgentBasePoint() const;
+    void OnTransformChanged(uint32_t mask);
+    // Writes the member's position and heading into the transform without
+    // notification; the change mask says what was written (bit 0 position,
+    // bit 1 rotation). Runs in the write-back jobs.
+    uint32_t UpdateTransform(float deltaTime, Transform*& transform);
+    MoxelNav::NavPolyRef GetOffMeshLinkRef() const;
+    void SetOffMeshLinkRef(MoxelNav::NavPolyRef reference);
 
     bool GetUpdateRotation() const { return (m_SyncFlags & kSyncRotation) != 0; }
     // Switching it on forgets the cached heading, so the next step reads
@@ -53,7 +82,7 @@ public:
     float GetStoppingDistance() const { return m_StoppingDistance; }
     void SetStoppingDistance(float distance) { m_StoppingDistance = distance; }
     float GetBaseOffset() const { return m_BaseOffset; }
-    void SetBaseOffset(float offset) { m_BaseOffset = offset; }
+    void SetBaseOffset(float offset);
     int GetAvoidancePriority() const { return avoidancePriority; }
     void SetAvoidancePriority(int priority) { avoidancePriority = priority; }
     int GetObstacleAvoidanceType() const { return m_ObstacleAvoidanceType; }
@@ -67,6 +96,8 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
+    void UpdateRotation(Transform& transform, float deltaTime);
+
     float m_Radius = 0.5f;
     float m_Speed = 3.5f;
     float m_Acceleration = 8.0f;
@@ -82,6 +113,7 @@ private:
     int m_ObstacleAvoidanceType = kMaxObstacleAvoidanceType;
 
     int32_t m_RegistryHandle = -1;
+    CrowdMemberHandle m_CrowdHandle = -1;
     float m_CachedHeading = std::numeric_limits<float>::infinity();
     uint32_t m_SyncFlags = kSyncPosition | kSyncRotation;
 };

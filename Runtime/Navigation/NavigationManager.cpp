@@ -8,7 +8,9 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Navigation/Crowd/NavCrowd.h"
 #include "Runtime/Navigation/HeightMeshQuery.h"
+#include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavigationAllocHooks.h"
 #include "Runtime/Navigation/OffMeshLink.h"
@@ -21,6 +23,7 @@ NavigationManager* g_NavigationManager = nullptr;
 
 constexpr float kHeightProbeLiftScale = 1.05f;
 constexpr uint8_t kMaxArea = kNavAreaCount - 1;
+constexpr float kCrowdPlacementScale = 10.0f;
 
 const NavMeshTileHeader* HeaderOf(const NavMeshTileData& tile)
 {
@@ -37,6 +40,8 @@ NavigationManager::NavigationManager() { InstallNavigationAllocHooks(); }
 NavigationManager::~NavigationManager()
 {
     Clear();
+    LabelDeleteObject(m_Crowd, kMemAIId);
+    m_Crowd = nullptr;
     RemoveNavigationAllocHooks();
 }
 
@@ -69,8 +74,16 @@ uint32_t NavigationManager::LoadData(NavMeshData& asset)
             return 0;
     }
     const uint32_t surfaceId = AddDataTiles(asset);
-    if (surfaceId == 0 && m_Surfaces.empty())
-        Clear();
+    if (surfaceId == 0)
+    {
+        if (m_Surfaces.empty())
+            Clear();
+        return 0;
+    }
+    // An agent may rejoin and leave again through its own callbacks, so
+    // each is read from the registry as it runs.
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->EnsureInCrowd();
     return surfaceId;
 }
 
@@ -93,6 +106,31 @@ void NavigationManager::CreateNavMesh(const NavMeshData& asset)
     if (m_HeightQuery == nullptr)
         return ReportCreateFailure("Height query allocation");
     m_HeightQuery->Init(m_LiveParams.walkableClimb * kHeightProbeLiftScale, m_LiveParams.cellSize);
+    if (!InitializeCrowd(m_LiveParams.walkableRadius * kCrowdPlacementScale))
+        return ReportCreateFailure("Crowd initialization");
+}
+
+bool NavigationManager::InitializeCrowd(float placementExtent)
+{
+    if (m_Crowd == nullptr)
+    {
+        m_Crowd = LabelNewObject<NavCrowd>(kMemAIId);
+        if (m_Crowd == nullptr || !m_Crowd->Resize(NavCrowd::kInitialMembers))
+            return false;
+        const AvoidanceQuality base = m_Crowd->GetAvoidanceQuality(0);
+        const uint8_t shapes[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+        for (int level = 1; level < NavCrowd::kQualityLevels; ++level)
+        {
+            AvoidanceQuality quality = base;
+            quality.divisions = shapes[level - 1][0];
+            quality.rings = shapes[level - 1][1];
+            quality.depth = shapes[level - 1][2];
+            m_Crowd->SetAvoidanceQuality(level, quality);
+        }
+    }
+    m_Crowd->SetTimeHorizon(m_CrowdTimeHorizon);
+    m_Crowd->SetPathSearchBudget(m_CrowdPathSearchBudget);
+    return m_Crowd->Init(m_NavMesh, m_HeightQuery, kQueryNodes, placementExtent);
 }
 
 void NavigationManager::ReportCreateFailure(const char* reason)
@@ -197,8 +235,12 @@ void NavigationManager::UnloadAllDataOf(const NavMeshData& asset)
 
 void NavigationManager::Clear()
 {
+    for (NavMeshAgent* agent : m_Agents)
+        agent->RemoveFromCrowd();
     for (OffMeshLink* link : m_OffMeshLinks)
         link->RemoveConnection();
+    if (m_Crowd != nullptr)
+        m_Crowd->ReleaseNavMesh();
     dtNavMeshQuery::destroy(m_Query);
     m_Query = nullptr;
     dtNavMesh::destroy(m_NavMesh);

@@ -15,6 +15,7 @@
 #include "Runtime/Numerics/Vector3.h"
 
 class HeightMeshQuery;
+class NavCrowd;
 class NavMeshAgent;
 class NavMeshData;
 class NavMeshObstacle;
@@ -73,6 +74,8 @@ public:
     MoxelNav::dtNavMesh* GetInternalNavMesh() const { return m_NavMesh; }
     MoxelNav::dtNavMeshQuery* GetInternalQuery() const { return m_Query; }
     HeightMeshQuery* GetHeightMeshQuery() const { return m_HeightQuery; }
+    // Created with the first navmesh; it outlives Clear.
+    NavCrowd* GetCrowd() const { return m_Crowd; }
     const MoxelNav::NavMeshParams& GetLiveParams() const { return m_LiveParams; }
     const Vector3f& GetQueryExtents() const { return m_QueryExtents; }
     int GetSurfaceCount() const { return static_cast<int>(m_Surfaces.size()); }
@@ -100,9 +103,18 @@ public:
     const DynamicArray<NavMeshAgent*>& GetAgents() const { return m_Agents; }
     const DynamicArray<OffMeshLink*>& GetOffMeshLinks() const { return m_OffMeshLinks; }
     const DynamicArray<ObstacleRecord>& GetObstacles() const { return m_Obstacles; }
-    // Hook 1 of the frame: the links keep their connections; nothing
+    // Hook 1 of the frame: the links keep their connections, agents on a
+    // rebuilt link follow its new connection, and the crowd steps; nothing
     // happens while no navmesh is loaded.
-    void Update();
+    void Update(float deltaTime);
+    // The crowd's step and the agents' write-back into their transforms;
+    // nothing for a zero delta or without agents.
+    void UpdateCrowd(float deltaTime);
+    // Every agent's position and heading into its transform, in jobs, then
+    // the change notifications.
+    void WriteBackAgents(float deltaTime);
+    // The sizes of the write-back jobs' consecutive slices of the agents.
+    static void SplitWriteBack(int agentCount, DynamicArray<int>& sliceSizes);
     // Each obstacle decides whether it moved in the frame of deltaTime.
     void UpdateObstacles(float deltaTime);
 
@@ -131,6 +143,7 @@ private:
 
     void CreateNavMesh(const NavMeshData& asset);
     void ReportCreateFailure(const char* reason);
+    bool InitializeCrowd(float placementExtent);
     uint32_t AddDataTiles(NavMeshData& asset);
     void RemoveSurfaceTiles(uint32_t surfaceId, const DynamicArray<TileCoordinate>& tiles);
 
@@ -141,6 +154,7 @@ private:
     MoxelNav::dtNavMesh* m_NavMesh = nullptr;
     MoxelNav::dtNavMeshQuery* m_Query = nullptr;
     HeightMeshQuery* m_HeightQuery = nullptr;
+    NavCrowd* m_Crowd = nullptr;
     uint32_t m_NextSurfaceId = 0;
     std::map<uint32_t, LoadedNavMeshData> m_Surfaces;
     DynamicArray<NavMeshAgent*> m_Agents;

@@ -1,14 +1,18 @@
-// The navigation manager's registries of agents and obstacles and the
+// The navigation manager's registries of agents and obstacles, its two
+// per-frame hooks with the crowd step and the agents' write-back, and the
 // services through which run-time off-mesh connections enter the live mesh.
 #include <algorithm>
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Navigation/Crowd/NavCrowd.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavigationManager.h"
 #include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Threading/JobScheduling.h"
 
 using namespace MoxelNav;
 
@@ -25,6 +29,25 @@ template <class Registered> void WarnWhenRegisteredOnSameObject(const Moxel::Com
     const auto* other = static_cast<Registered*>(gameObject->QueryComponentDerivedFrom(Registered::kClassID));
     if (other != nullptr && other->GetRegistryHandle() != -1)
         LogWarning(kAgentAndObstacleWarning, 0, gameObject->GetInstanceID());
+}
+
+constexpr int kMaxWriteBackJobs = 16;
+constexpr int kAgentsPerWriteBackJob = 10;
+
+struct WriteBackJob
+{
+    NavMeshAgent* const* agents;
+    Transform** transforms;
+    uint32_t* masks;
+    int32_t count;
+    float deltaTime;
+};
+
+void RunWriteBackJob(void* userData, unsigned index)
+{
+    const WriteBackJob& job = static_cast<const WriteBackJob*>(userData)[index];
+    for (int i = 0; i < job.count; ++i)
+        job.masks[i] = job.agents[i]->UpdateTransform(job.deltaTime, job.transforms[i]);
 }
 
 // Swap-removal: the last entry takes the freed slot and learns its index.
@@ -64,6 +87,10 @@ void NavigationManager::RegisterObstacle(NavMeshObstacle& obstacle, int32_t& han
 
 void NavigationManager::UnregisterObstacle(int32_t& handle)
 {
+    MOXEL_ASSERT_MSG(handle >= 0 && static_cast<size_t>(handle) < m_Obstacles.size(), "not a registry handle");
+    ObstacleRecord& record = m_Obstacles[handle];
+    if (record.crowdHandle != -1 && m_Crowd != nullptr)
+        m_Crowd->RemoveObstacle(record.crowdHandle);
     SwapRemove(m_Obstacles, handle,
                [](ObstacleRecord& record) -> int32_t& { return record.obstacle->RegistryHandle(); });
 }
@@ -80,19 +107,110 @@ void NavigationManager::UnregisterOffMeshLink(int32_t& handle)
     SwapRemove(m_OffMeshLinks, handle, [](OffMeshLink* link) -> int32_t& { return link->RegistryHandle(); });
 }
 
-void NavigationManager::Update()
+void NavigationManager::Update(float deltaTime)
 {
     if (m_NavMesh == nullptr)
         return;
+    struct AgentOnLink
+    {
+        size_t agent;
+        int32_t userId;
+    };
+    DynamicArray<AgentOnLink> onLinks(kMemTempAllocId);
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+    {
+        const NavPolyRef link = m_Agents[i]->GetOffMeshLinkRef();
+        int32_t userId = 0;
+        if (link != 0 && !NavStatusFailed(m_NavMesh->offMeshUserId(link, &userId)) && userId != 0)
+            onLinks.push_back(AgentOnLink{i, userId});
+    }
     // A link may replace its connection, so each is read from the registry as it runs.
     for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
         m_OffMeshLinks[i]->UpdatePlaying();
+    for (const AgentOnLink& entry : onLinks)
+    {
+        const OffMeshLink* link = DynamicObjectCast<OffMeshLink>(Object::IDToPointer(entry.userId));
+        if (link != nullptr && link->GetConnectionRef() != 0)
+            m_Agents[entry.agent]->SetOffMeshLinkRef(link->GetConnectionRef());
+    }
+    UpdateCrowd(deltaTime);
+}
+
+void NavigationManager::SplitWriteBack(int agentCount, DynamicArray<int>& sliceSizes)
+{
+    const int jobs = std::min(agentCount / kAgentsPerWriteBackJob + 1, kMaxWriteBackJobs);
+    sliceSizes.clear();
+    int assigned = 0;
+    for (int k = 0; k < jobs; ++k)
+    {
+        const int count = (agentCount - assigned) / (jobs - k);
+        sliceSizes.push_back(count);
+        assigned += count;
+    }
+}
+
+void NavigationManager::UpdateCrowd(float deltaTime)
+{
+    if (deltaTime == 0.0f || m_Agents.empty() || m_Crowd == nullptr)
+        return;
+    m_Crowd->Update(deltaTime);
+    WriteBackAgents(deltaTime);
+}
+
+void NavigationManager::WriteBackAgents(float deltaTime)
+{
+    const int agentCount = static_cast<int>(m_Agents.size());
+    DynamicArray<Transform*> transforms(kMemTempAllocId);
+    transforms.resize_initialized(static_cast<size_t>(agentCount), nullptr);
+    DynamicArray<uint32_t> masks(kMemTempAllocId);
+    masks.resize_initialized(static_cast<size_t>(agentCount), 0);
+    DynamicArray<int> sizes(kMemTempAllocId);
+    SplitWriteBack(agentCount, sizes);
+    static WriteBackJob jobs[kMaxWriteBackJobs];
+    int first = 0;
+    for (size_t k = 0; k < sizes.size(); ++k)
+    {
+        jobs[k] =
+            WriteBackJob{m_Agents.data() + first, transforms.data() + first, masks.data() + first, sizes[k], deltaTime};
+        first += sizes[k];
+    }
+    JobFence fence;
+    ScheduleJobForEach(fence, &RunWriteBackJob, jobs, static_cast<int>(sizes.size()));
+    SyncJobFence(fence);
+    NavMeshAgent::SetIgnoreTransformChanges(true);
+    for (int i = 0; i < agentCount; ++i)
+    {
+        if (masks[i] != 0 && transforms[i] != nullptr)
+            transforms[i]->SendTransformChanged(static_cast<uint8_t>(masks[i]));
+    }
+    NavMeshAgent::SetIgnoreTransformChanges(false);
 }
 
 void NavigationManager::UpdateObstacles(float deltaTime)
 {
     for (ObstacleRecord& record : m_Obstacles)
-        record.obstacle->UpdateMoveState(deltaTime);
+    {
+        NavMeshObstacle& obstacle = *record.obstacle;
+        obstacle.UpdateMoveState(deltaTime);
+        if (m_Crowd == nullptr)
+            continue;
+        if (obstacle.GetCarving() && !obstacle.IsMoving())
+        {
+            if (record.crowdHandle != -1)
+                m_Crowd->RemoveObstacle(record.crowdHandle);
+            continue;
+        }
+        if (record.crowdHandle == -1 && !m_Crowd->AddObstacle(record.crowdHandle))
+            continue;
+        const Vector3f extents = obstacle.GetScaledExtents();
+        Vector3f center, axisX, axisY, axisZ;
+        obstacle.GetWorldCenterAndAxes(center, axisX, axisY, axisZ);
+        m_Crowd->SetObstaclePose(record.crowdHandle, center, obstacle.GetVelocity());
+        if (obstacle.GetShape() == NavMeshObstacle::kShapeBox)
+            m_Crowd->SetObstacleBox(record.crowdHandle, extents, axisX, axisY, axisZ);
+        else
+            m_Crowd->SetObstacleCapsule(record.crowdHandle, extents, axisX, axisY, axisZ);
+    }
 }
 
 NavPolyRef NavigationManager::AddOffMeshConnection(const Vector3f& start, const Vector3f& end, int32_t userId,

@@ -92,7 +92,7 @@ const ClassListEntry kNavigationClasses[] = {
     MOXEL_BUILT_CLASS(NavMeshAreas, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(NavMeshData, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(NavMeshObsolete, nullptr, nullptr, nullptr),
-    MOXEL_BUILT_CLASS(NavMeshAgent, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(NavMeshAgent, &NavMeshAgent::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(NavMeshSettings, &InitializeNavMeshSettingsClass, nullptr, &CleanupNavMeshSettingsClass),
     MOXEL_BUILT_CLASS(OffMeshLink, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(NavMeshObstacle, &NavMeshObstacle::InitializeClass, nullptr, nullptr),

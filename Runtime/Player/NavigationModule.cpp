@@ -22,8 +22,9 @@ void NoNavigationModuleWork() {}
 // Hook 1, after the fixed steps and before the scripts' Update.
 void UpdateNavigation()
 {
+    const TimeManager* time = GetTimeManagerPtr();
     if (NavigationManager* manager = GetNavigationManager())
-        manager->Update();
+        manager->Update(time != nullptr ? time->GetActiveTime().deltaTime : 0.0f);
 }
 
 // Hook 2, after Update and the delayed calls, before LateUpdate.

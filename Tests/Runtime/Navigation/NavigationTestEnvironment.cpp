@@ -23,7 +23,7 @@ public:
         RegisterClassCallbacksOf<NavMeshData>();
         RegisterClassCallbacksOf<NavMeshSettings>();
         RegisterClassCallbacksOf<NavMeshObsolete>();
-        RegisterClassCallbacksOf<NavMeshAgent>();
+        RegisterClassCallbacksOf<NavMeshAgent>(&NavMeshAgent::InitializeClass);
         RegisterClassCallbacksOf<NavMeshObstacle>(&NavMeshObstacle::InitializeClass);
         RegisterClassCallbacksOf<OffMeshLink>();
         StartObjectModel();

@@ -93,7 +93,7 @@ TEST_F(OffMeshLinkTest, AConnectionJoinsTheTwoTransformsOnTheNextFrame)
     OffMeshLink& link = Link(3).link;
     EXPECT_TRUE(link.IsDirty());
     EXPECT_EQ(0u, link.GetConnectionRef());
-    Manager().Update();
+    Manager().Update(0.0f);
     const MoxelNav::NavPolyRef ref = link.GetConnectionRef();
     ASSERT_NE(0u, ref);
     EXPECT_FALSE(link.IsDirty());
@@ -118,7 +118,7 @@ TEST_F(OffMeshLinkTest, NotWalkableAndAreasOutsideTheTableMakeNoConnection)
     for (const uint32_t area : {1u, 40u, 32u})
     {
         OffMeshLink& link = Link(area).link;
-        Manager().Update();
+        Manager().Update(0.0f);
         EXPECT_EQ(0u, link.GetConnectionRef()) << area;
         EXPECT_FALSE(link.IsDirty()) << area;
     }
@@ -140,11 +140,11 @@ TEST_F(OffMeshLinkTest, MovedEndsAreFollowedOnlyWhenAskedAndBeyondTheRadius)
     {
         const PlacedLink placed = Link(0, c.autoUpdate);
         OffMeshLink& link = placed.link;
-        Manager().Update();
+        Manager().Update(0.0f);
         const MoxelNav::NavPolyRef before = link.GetConnectionRef();
         ASSERT_NE(0u, before);
         placed.start.SetPosition(kStart + Vector3f(c.move, 0.0f, 0.0f));
-        Manager().Update();
+        Manager().Update(0.0f);
         EXPECT_EQ(c.rebuilt, link.GetConnectionRef() != before) << c.autoUpdate << " " << c.move;
         Vector3f a, b;
         float r = 0.0f;
@@ -171,11 +171,11 @@ TEST_F(OffMeshLinkTest, RemovingTheFirstOfThreeLinksMovesTheThirdIntoItsSlot)
 TEST_F(OffMeshLinkTest, WithoutANavmeshTheLinkWaitsSilently)
 {
     OffMeshLink& link = Link().link;
-    Manager().Update();
+    Manager().Update(0.0f);
     EXPECT_EQ(0u, link.GetConnectionRef());
     EXPECT_TRUE(link.IsDirty());
     ASSERT_NE(0u, Manager().LoadData(*m_Asset));
-    Manager().Update();
+    Manager().Update(0.0f);
     EXPECT_NE(0u, link.GetConnectionRef());
     EXPECT_TRUE(m_Log.Texts().empty());
 }
@@ -188,13 +188,13 @@ TEST_F(OffMeshLinkTest, AReloadedNavmeshGetsTheConnectionBackOnTheNextFrame)
     for (const bool autoUpdate : {false, true})
     {
         OffMeshLink& link = Link(0, autoUpdate).link;
-        Manager().Update();
+        Manager().Update(0.0f);
         ASSERT_NE(0u, link.GetConnectionRef());
         Manager().Clear();
         EXPECT_EQ(0u, link.GetConnectionRef());
         EXPECT_TRUE(link.IsDirty());
         ASSERT_NE(0u, Manager().LoadData(*m_Asset));
-        Manager().Update();
+        Manager().Update(0.0f);
         const MoxelNav::NavPolyRef ref = link.GetConnectionRef();
         ASSERT_NE(0u, ref) << autoUpdate;
         Vector3f a, b;

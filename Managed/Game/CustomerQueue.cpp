@@ -1,0 +1,78 @@
+#include "Managed/Game/CustomerQueue.h"
+
+#include "Managed/Engine/NavMeshAgent.h"
+
+namespace bookstore
+{
+namespace
+{
+constexpr int32_t kAllAreas = -1;
+constexpr const char* kCustomerNames[] = {"Customer", "Customer 2"};
+}  // namespace
+
+void CustomerQueue::Start()
+{
+    const Ref<GameObject> zone = GameObject::Find(String::Create("QueueZone"));
+    if (!zone)
+        return;
+    const Vector3 queuePoint = zone->transform()->position();
+    for (int32_t i = 0; i < kCustomers; ++i)
+        StartWalk(m_Walkers[i], kCustomerNames[i], queuePoint);
+}
+
+void CustomerQueue::StartWalk(Walker& walker, const char* name, Vector3 target)
+{
+    const Ref<GameObject> customer = GameObject::Find(String::Create(name));
+    if (!customer)
+        return;
+    walker.transform = customer->transform();
+    // The walk turns the customer; the agent only keeps it in place.
+    if (const Ref<NavMeshAgent> agent = customer->GetComponent<NavMeshAgent>())
+        agent->set_updateRotation(false);
+    walker.path = NavMeshPath::Create();
+    if (!NavMesh::CalculatePath(walker.transform->position(), target, kAllAreas, walker.path.Get()))
+    {
+        Debug::Log("No queue path for {}", customer->name());
+        return;
+    }
+    const int32_t corners = walker.path->corners().Length();
+    walker.nextCorner = corners > 1 ? 1 : -1;
+}
+
+void CustomerQueue::Walk(Walker& walker)
+{
+    if (walker.nextCorner < 0 || !walker.transform)
+        return;
+    const ostrac::Array<Vector3> corners = walker.path->corners();
+    const Vector3 corner = corners[walker.nextCorner];
+    const Vector3 position = Vector3::MoveTowards(walker.transform->position(), corner, speed * Time::deltaTime());
+    walker.transform->set_position(position);
+    if (Vector3::Distance(position, corner) > 0.0f)
+        return;
+    if (++walker.nextCorner >= corners.Length())
+        walker.nextCorner = -1;
+}
+
+void CustomerQueue::Update()
+{
+    if (m_Logged)
+        return;
+    for (Walker& walker : m_Walkers)
+        Walk(walker);
+    m_Time += Time::deltaTime();
+    if (m_Time < walkTime)
+        return;
+    m_Logged = true;
+    for (int32_t i = 0; i < kCustomers; ++i)
+    {
+        if (m_Walkers[i].transform)
+            Debug::Log("Queued {} at {}", String::Create(kCustomerNames[i]), m_Walkers[i].transform->position());
+    }
+}
+}  // namespace bookstore
+
+OSTRAC_GAME_CLASS(bookstore::CustomerQueue, MoxelEngine::MonoBehaviour)
+{
+    OSTRAC_FIELD(speed);
+    OSTRAC_FIELD(walkTime);
+}

@@ -1,0 +1,42 @@
+// CustomerQueue: sends the entrance's two customers to the queue before the
+// counter. Each walks the corners of its own path there; their agents keep
+// them on the floor and apart from each other and from what stands in the
+// aisle, and leave their heading to the walk. Once the walk time is over,
+// both final positions are logged.
+#pragma once
+
+#include <cstdint>
+
+#include "Managed/Game/GameScript.h"
+
+namespace bookstore
+{
+class CustomerQueue : public MonoBehaviour
+{
+public:
+    void Start();
+    void Update();
+
+    // Metres per second along the paths.
+    float speed = 1.5f;
+    // Seconds of walking before the positions are logged.
+    float walkTime = 8.0f;
+
+private:
+    static constexpr int32_t kCustomers = 2;
+    struct Walker
+    {
+        Ref<Transform> transform;
+        Ref<NavMeshPath> path;
+        // The corner walked to; none once arrived.
+        int32_t nextCorner = -1;
+    };
+
+    void StartWalk(Walker& walker, const char* name, Vector3 target);
+    void Walk(Walker& walker);
+
+    Walker m_Walkers[kCustomers];
+    float m_Time = 0.0f;
+    bool m_Logged = false;
+};
+}  // namespace bookstore
