@@ -16,6 +16,9 @@ namespace
 {
 constexpr PxU32 kResultAlignment = 4;
 constexpr float kTinyLength = 1e-6f;
+// The forward speed under which sideways slip is measured as at this speed,
+// so that a slow wheel still grips sideways without the slip angle jumping.
+constexpr float kMinLatSlipDenominator = 0.5f;
 
 PxU32 AlignedWheelCount(PxU32 count) { return (count + kResultAlignment - 1) / kResultAlignment * kResultAlignment; }
 
@@ -64,6 +67,13 @@ struct BodyState
     }
 
     btVector3 VelocityAt(const btVector3& point) const { return linear + angular.cross(point - centre); }
+
+    // The change of the point's velocity along direction per unit impulse.
+    btScalar ResponseAt(const btVector3& point, const btVector3& direction) const
+    {
+        const btVector3 arm = (point - centre).cross(direction);
+        return inverseMass + arm.dot(inverseInertia * arm);
+    }
 
     void ApplyImpulse(const btVector3& impulse, const btVector3& point)
     {
@@ -136,6 +146,7 @@ public:
             if (m_Sim.getIsWheelDisabled(w))
                 continue;
             m_Contacts[w] = ContactOf(m_Sim, w, rays[w]);
+            m_Grounded += m_Contacts[w].grounded ? 1 : 0;
             m_Steps[w].friction =
                 m_Contacts[w].grounded ? frictions.getTypePairFriction(0, m_Sim.getTireData(w).mType) : 0.0f;
         }
@@ -148,9 +159,15 @@ public:
         const PxU32 steps = m_Sim.getSubStepCount(slow);
         const btScalar h = dt / static_cast<btScalar>(steps);
         for (PxU32 step = 0; step < steps; ++step)
+        {
+            // Every wheel sees the same body state, so none is favoured by
+            // its place in the order.
+            BodyState next = m_Body;
             for (PxU32 w = 0; w < m_Sim.getNbWheels(); ++w)
                 if (!m_Sim.getIsWheelDisabled(w))
-                    SubStep(w, h);
+                    SubStep(w, h, next);
+            m_Body = next;
+        }
         for (PxU32 w = 0; w < m_Sim.getNbWheels(); ++w)
             m_Dyn.setWheelRotationAngle(w, m_Dyn.getWheelRotationAngle(w) + m_Dyn.getWheelRotationSpeed(w) * dt);
         m_Actor.setLinearVelocity(kit::FromBullet(m_Body.linear));
@@ -194,7 +211,7 @@ public:
 private:
     btVector3 World(const PxVec3& offset) const { return m_Pose * (m_MassOrigin + kit::ToBullet(offset)); }
 
-    void SubStep(PxU32 w, btScalar h)
+    void SubStep(PxU32 w, btScalar h, BodyState& next)
     {
         const WheelContact& contact = m_Contacts[w];
         WheelStep& state = m_Steps[w];
@@ -232,7 +249,7 @@ private:
         const btScalar omega = m_Dyn.getWheelRotationSpeed(w);
         const btScalar radius = std::max(wheel.mRadius, kTinyLength);
         state.longSlip = (omega * radius - vLong) / denominator;
-        state.latSlip = std::atan2(vLat, denominator);
+        state.latSlip = std::atan2(vLat, std::max(std::fabs(vLong), kMinLatSlipDenominator));
 
         PxF32 wheelTorque = 0.0f, longForce = 0.0f, latForce = 0.0f, align = 0.0f;
         const PxVehicleTireLoadFilterData& filter = m_Sim.getTireLoadFilterData();
@@ -252,8 +269,15 @@ private:
             nextOmega = rolling;
         m_Dyn.setWheelRotationSpeed(w, nextOmega);
 
-        m_Body.ApplyImpulse(-down * (state.springForce * h), suspensionPoint);
-        m_Body.ApplyImpulse((state.longitudinal * longForce + state.lateral * latForce) * h, tirePoint);
+        // A sideways impulse never more than stops the wheel's share of the
+        // contact's sideways motion, so stiff grip on a light body settles
+        // instead of ringing.
+        btScalar lateralImpulse = latForce * h;
+        const btScalar response = m_Body.ResponseAt(tirePoint, state.lateral) * static_cast<btScalar>(m_Grounded);
+        if (response > 0.0f)
+            lateralImpulse = std::clamp(lateralImpulse, -std::fabs(vLat) / response, std::fabs(vLat) / response);
+        next.ApplyImpulse(-down * (state.springForce * h), suspensionPoint);
+        next.ApplyImpulse(state.longitudinal * (longForce * h) + state.lateral * lateralImpulse, tirePoint);
     }
 
     const PxVehicleWheelsSimData& m_Sim;
@@ -263,6 +287,7 @@ private:
     btTransform m_Pose;
     btVector3 m_MassOrigin;
     btScalar m_Gravity;
+    PxU32 m_Grounded = 0;
     WheelContact m_Contacts[PX_MAX_NB_WHEELS];
     WheelStep m_Steps[PX_MAX_NB_WHEELS];
 };

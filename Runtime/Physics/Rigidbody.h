@@ -16,6 +16,7 @@
 #include "Runtime/Objects/Component.h"
 
 struct AnimatorMoveRecord;
+class Collider;
 
 class Rigidbody : public Moxel::Component
 {
