@@ -264,7 +264,10 @@ void Rigidbody::UpdateMassDistribution()
         return;
     }
     if (!m_AutomaticMassProperties)
+    {
+        UpdateVehicleMass();
         return;
+    }
     std::vector<physx::PxShape*> shapes(m_Actor->getNbShapes());
     m_Actor->getShapes(shapes.data(), static_cast<physx::PxU32>(shapes.size()), 0);
     const bool simulates = std::any_of(shapes.begin(), shapes.end(), [](const physx::PxShape* shape) {
