@@ -178,6 +178,37 @@ TEST_F(WheelColliderTest, TheSettersReachAnAttachedWheelWithTheirFloors)
     EXPECT_NEAR(0.4f, Data(body).getWheelCentreOffset(0).z, kPhysicsTolerance);
 }
 
+TEST_F(WheelColliderTest, LoadingAnAttachedWheelAppliesEveryStoredValue)
+{
+    Rigidbody& body = Body("Cart", Vector3f(0.0f, 5.0f, 0.0f), 10.0f);
+    WheelCollider& wheel = Wheel(body, Vector3f(0.0f, 0.0f, 0.0f));
+    // A damping rate reaches the kit through its setter or a load only.
+    EXPECT_FLOAT_EQ(0.25f, Data(body).getWheelData(0).mDampingRate);
+    JointSpring stretched{1.0f, 2.0f, 1.5f};
+    wheel.SetSuspensionSpring(stretched);
+    wheel.CheckConsistency();
+    EXPECT_FLOAT_EQ(1.0f, wheel.GetSuspensionSpring().targetPosition);
+    wheel.SetWheelDampingRate(3.0f);
+    wheel.AwakeFromLoad(0);
+    EXPECT_FLOAT_EQ(3.0f, Data(body).getWheelData(0).mDampingRate);
+    EXPECT_NEAR(0.0f, Data(body).getSuspensionData(0).mMaxCompression, kPhysicsTolerance);
+    EXPECT_NEAR(0.3f, Data(body).getSuspensionData(0).mMaxDroop, kPhysicsTolerance);
+}
+
+TEST_F(WheelColliderTest, ALayerChangeReachesTheWheelsRayOnly)
+{
+    Rigidbody& body = Body("Cart", Vector3f(0.0f, 5.0f, 0.0f), 10.0f);
+    WheelCollider& wheel = Wheel(body, Vector3f(0.0f, 0.0f, 0.0f));
+    const physx::PxFilterData before = Data(body).getSceneQueryFilterData(0);
+    wheel.GetGameObject().SetLayer(9);
+    wheel.UpdateLayer();
+    const physx::PxFilterData after = Data(body).getSceneQueryFilterData(0);
+    EXPECT_EQ(9u, after.word0);
+    EXPECT_EQ(before.word1, after.word1);
+    EXPECT_EQ(before.word2, after.word2);
+    EXPECT_EQ(&wheel, Collider::FromFilterWords(after));
+}
+
 TEST_F(WheelColliderTest, TheForwardCurveRisesToItsExtremumAndSettlesOnItsAsymptote)
 {
     const WheelFrictionCurve forward{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
