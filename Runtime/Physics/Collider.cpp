@@ -304,7 +304,11 @@ void Collider::CreateShape(const physx::PxGeometry& geometry, physx::PxRigidActo
                        (actor.getType() == physx::PxActorType::eRIGID_DYNAMIC ? kDynamicActorCode : kStaticActorCode) +
                        (collisionsDisabled ? kCollisionsDisabledCode : 0);
     physx::PxFilterData query = simulation;
-    query.word2 = 0;
+    // A shape joining a vehicle's body carries the vehicle's tag at once, so
+    // the wheels' rays never meet it.
+    const auto* body = static_cast<const Rigidbody*>(actor.userData);
+    query.word2 =
+        body != nullptr && body->GetVehicle() != nullptr ? PhysicsManager::VehicleTag(body->GetVehicleIndex()) : 0;
     m_Shape->setSimulationFilterData(simulation);
     m_Shape->setQueryFilterData(query);
     m_Shape->setFlags(flags);

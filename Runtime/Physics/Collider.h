@@ -101,6 +101,8 @@ public:
     void Transfer(TransferFunction& transfer);
 
 protected:
+    // The enabled flag's stored form, which every collider ends with.
+    template <class TransferFunction> void TransferEnabled(TransferFunction& transfer);
     // The step that box, sphere and capsule colliders (and mesh colliders
     // with massRefreshMask 0x08) run on a transform change.
     void FollowTransform(uint32_t mask, uint32_t massRefreshMask);

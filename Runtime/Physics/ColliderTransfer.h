@@ -7,6 +7,12 @@
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 
+template <class TransferFunction> void Collider::TransferEnabled(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Enabled, "m_Enabled", kMetaBoolean | kMetaHidden);
+    transfer.Align();
+}
+
 template <class TransferFunction>
 void Collider::Transfer(TransferFunction& transfer)
 {
@@ -15,6 +21,5 @@ void Collider::Transfer(TransferFunction& transfer)
         TRANSFER_WITH_FLAGS(m_Material, kMetaScriptVisible);
     if (SupportsTrigger())
         transfer.Transfer(m_IsTrigger, "m_IsTrigger", kMetaScriptVisible);
-    transfer.Transfer(m_Enabled, "m_Enabled", kMetaBoolean | kMetaHidden);
-    transfer.Align();
+    TransferEnabled(transfer);
 }

@@ -226,10 +226,12 @@ void PhysicsManager::CreateScene(bool adaptiveForce)
     RecreateControllerManager();
     if (gPhysicsScene != nullptr)
         gPhysicsScene->setGravity(desc.gravity);
+    CreateVehicleState();
 }
 
 void PhysicsManager::DestroySceneState()
 {
+    DestroyVehicleState();
     if (gClothScene != nullptr)
     {
         gClothScene->fetchResults(false);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/PhysicsKit/PxScene.h"
+#include "Platform/PhysicsKit/PxVehicle.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/GameManager.h"
@@ -170,7 +171,41 @@ public:
     void ResetInterpolation(Rigidbody& body);
     const InterpolationRecord* FindInterpolationRecord(const Rigidbody& body) const;
 
+    // Vehicles of wheel colliders, one per rigid body with wheels; the list
+    // lives with the scene. A vehicle's tag, (index + 1) << 16 in word2 of
+    // its shapes' and wheels' query filter data, keeps its rays off its own
+    // shapes.
+    static constexpr physx::PxU32 kVehicleTagLowBits = 0xFFFF;
+    static constexpr int kVehicleTagShift = 16;
+    static physx::PxU32 VehicleTag(int vehicleIndex)
+    {
+        return static_cast<physx::PxU32>(vehicleIndex + 1) << kVehicleTagShift;
+    }
+    // Appends the vehicle and its wheel results; its tag is written at the
+    // next step. The index.
+    int AddVehicle(physx::PxVehicleNoDrive* vehicle, physx::PxWheelQueryResult* wheelResults, int wheelCount);
+    // The last vehicle takes the index (its body told, its tag rewritten at
+    // the next step).
+    void RemoveVehicle(int index);
+    static int GetVehicleCount();
+    static physx::PxVehicleNoDrive* GetVehicle(int index);
+    // The sum of the vehicles' wheel counts, each raised to a multiple of 4.
+    static int GetTotalWheelCount();
+    // The wheel rays the batch query has room for.
+    static int GetWheelRayCapacity();
+    static bool IsVehicleTagDirty(int index);
+    // The fixed step's vehicle part: tags, the ray buffer, the suspension
+    // rays and the vehicles' update.
+    void UpdateVehicles(float fixedDelta);
+    // The suspension rays' shape test.
+    static physx::PxQueryHitType::Enum WheelRayPreFilter(physx::PxFilterData rayData, physx::PxFilterData shapeData,
+                                                         const void* constantBlock, physx::PxU32 constantBlockSize,
+                                                         physx::PxHitFlags& hitFlags);
+
 private:
+    static void CreateVehicleState();
+    static void DestroyVehicleState();
+
     struct TriggerEvent
     {
         physx::PxPairFlags status;

@@ -110,6 +110,7 @@ void PhysicsManager::PhysicsFixedUpdate(float fixedDelta)
             record.rotation = record.body->GetRotation();
         }
     }
+    UpdateVehicles(fixedDelta);
     m_StepCompletion.Reset();
     gPhysicsScene->simulate(fixedDelta, &m_StepCompletion);
     m_StepCompletion.Wait();

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "Platform/PhysicsKit/PxScene.h"
 #include "Runtime/Animation/AnimatorMoveRecord.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ComponentTransfer.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
@@ -16,6 +18,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 
@@ -75,7 +78,52 @@ physx::PxTransform TransformPose(const Transform& transform)
 }
 }  // namespace
 
-Rigidbody::~Rigidbody() { MOXEL_ASSERT_MSG(m_Actor == nullptr, "a rigid body is destroyed with its actor"); }
+Rigidbody::~Rigidbody()
+{
+    MOXEL_ASSERT_MSG(m_Actor == nullptr, "a rigid body is destroyed with its actor");
+    // The last wheel's release leaves the array here for the next growth.
+    FreeWheelResults(m_WheelResults);
+}
+
+physx::PxWheelQueryResult* Rigidbody::AllocateWheelResults(int count)
+{
+    MOXEL_ASSERT(count > 0);
+    void* memory = LabelAlloc(sizeof(physx::PxWheelQueryResult) * static_cast<size_t>(count),
+                              alignof(physx::PxWheelQueryResult), kMemPhysicsId);
+    auto* results = static_cast<physx::PxWheelQueryResult*>(memory);
+    std::uninitialized_default_construct_n(results, count);
+    return results;
+}
+
+void Rigidbody::FreeWheelResults(physx::PxWheelQueryResult* results)
+{
+    if (results != nullptr)
+        LabelFree(results, kMemPhysicsId);
+}
+
+void Rigidbody::SetWheelResults(physx::PxWheelQueryResult* results)
+{
+    if (results != m_WheelResults)
+        FreeWheelResults(m_WheelResults);
+    m_WheelResults = results;
+}
+
+std::vector<Collider*> Rigidbody::WheelsOnVehicle() const
+{
+    std::vector<Collider*> wheels;
+    if (m_Vehicle == nullptr)
+        return wheels;
+    for (physx::PxU32 slot = 0; slot < m_Vehicle->getNbWheels(); ++slot)
+        if (auto* wheel = static_cast<Collider*>(m_Vehicle->mWheelsDynData.getUserData(slot)))
+            wheels.push_back(wheel);
+    return wheels;
+}
+
+void Rigidbody::UpdateVehicleMass()
+{
+    if (m_Vehicle != nullptr && m_Actor != nullptr)
+        WheelCollider::UpdateSprungMasses(*this, *m_Vehicle, m_Actor->getMass());
+}
 
 void Rigidbody::InitializeClass()
 {
@@ -189,6 +237,10 @@ void Rigidbody::ReleaseActor(bool recreateColliders)
     std::vector<Collider*> colliders = CollidersOn(*m_Actor);
     for (Collider* collider : colliders)
         collider->Cleanup();
+    const std::vector<Collider*> wheels = WheelsOnVehicle();
+    for (Collider* wheel : wheels)
+        wheel->Cleanup();
+    colliders.insert(colliders.end(), wheels.begin(), wheels.end());
     if (m_InScene && m_Actor->getScene() != nullptr)
         m_Actor->getScene()->removeActor(*m_Actor, true);
     m_Actor->release();
@@ -212,7 +264,10 @@ void Rigidbody::UpdateMassDistribution()
         return;
     }
     if (!m_AutomaticMassProperties)
+    {
+        UpdateVehicleMass();
         return;
+    }
     std::vector<physx::PxShape*> shapes(m_Actor->getNbShapes());
     m_Actor->getShapes(shapes.data(), static_cast<physx::PxU32>(shapes.size()), 0);
     const bool simulates = std::any_of(shapes.begin(), shapes.end(), [](const physx::PxShape* shape) {
@@ -228,6 +283,7 @@ void Rigidbody::UpdateMassDistribution()
     }
     if (m_Constraints != 0)
         ApplyConstraints();
+    UpdateVehicleMass();
 }
 
 void Rigidbody::SetMass(float mass)
@@ -238,7 +294,10 @@ void Rigidbody::SetMass(float mass)
     if (m_AutomaticMassProperties)
         UpdateMassDistribution();
     else
+    {
         m_Actor->setMass(m_Mass);
+        UpdateVehicleMass();
+    }
 }
 
 void Rigidbody::SetDrag(float drag)
@@ -353,6 +412,7 @@ void Rigidbody::SetCenterOfMass(const Vector3f& center)
     physx::PxTransform massFrame = m_Actor->getCMassLocalPose();
     massFrame.p = ToKitVector(center);
     m_Actor->setCMassLocalPose(massFrame);
+    UpdateVehicleMass();
 }
 
 void Rigidbody::SetInertiaTensorRotation(const Quaternionf& rotation)
@@ -363,6 +423,7 @@ void Rigidbody::SetInertiaTensorRotation(const Quaternionf& rotation)
     physx::PxTransform massFrame = m_Actor->getCMassLocalPose();
     massFrame.q = ToKitRotation(rotation);
     m_Actor->setCMassLocalPose(massFrame);
+    UpdateVehicleMass();
 }
 
 void Rigidbody::SetInertiaTensor(const Vector3f& inertia)

@@ -7,13 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Platform/PhysicsKit/PxPhysics.h"
+#include "Platform/PhysicsKit/PxVehicle.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/Component.h"
 
 struct AnimatorMoveRecord;
+class Collider;
 
 class Rigidbody : public Moxel::Component
 {
@@ -112,10 +115,29 @@ public:
     // frame's delta position into a velocity.
     void ApplyRootMotion(AnimatorMoveRecord& motion, float inverseDeltaTime);
 
+    // The wheel colliders' vehicle on this body (null without wheels), its
+    // wheel results (one per slot, handed to the physics manager with the
+    // vehicle) and its place in the manager's vehicle list (-1 for none).
+    // Written by the wheel colliders and the physics manager.
+    physx::PxVehicleNoDrive* GetVehicle() const { return m_Vehicle; }
+    void SetVehicle(physx::PxVehicleNoDrive* vehicle) { m_Vehicle = vehicle; }
+    physx::PxWheelQueryResult* GetWheelResults() const { return m_WheelResults; }
+    // Takes the array (from AllocateWheelResults) and frees the one held.
+    void SetWheelResults(physx::PxWheelQueryResult* results);
+    int GetVehicleIndex() const { return m_VehicleIndex; }
+    void SetVehicleIndex(int index) { m_VehicleIndex = index; }
+    static physx::PxWheelQueryResult* AllocateWheelResults(int count);
+    static void FreeWheelResults(physx::PxWheelQueryResult* results);
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
 private:
+    // The wheels' sprung masses follow the body's mass and centre of mass.
+    void UpdateVehicleMass();
+    // The wheel colliders holding slots of the vehicle.
+    std::vector<Collider*> WheelsOnVehicle() const;
+
     bool AcceptsPush(const Vector3f& push) const;
     void ApplyFields();
     void SendForceRecreateCollider();
@@ -139,6 +161,9 @@ private:
     bool m_AppliedDetectCollisions = true;
     uint8_t m_Interpolate = 0;
     uint32_t m_StateBits = 0;
+    physx::PxVehicleNoDrive* m_Vehicle = nullptr;
+    physx::PxWheelQueryResult* m_WheelResults = nullptr;
+    int m_VehicleIndex = -1;
 };
 
 // Engine and kit forms of poses and vectors.

@@ -35,6 +35,7 @@
 #include "Runtime/Player/PhysicsHooks.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
@@ -118,7 +119,7 @@ const ClassListEntry kPhysicsClasses[] = {
     MOXEL_BUILT_CLASS(CharacterController, &CharacterController::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CharacterJoint, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(SpringJoint, nullptr, nullptr, nullptr),
-    MOXEL_COMPONENT(WheelCollider, 146, 56),
+    MOXEL_BUILT_CLASS(WheelCollider, &WheelCollider::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(ConfigurableJoint, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(Cloth, 183, 8),
 };

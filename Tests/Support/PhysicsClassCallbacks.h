@@ -18,6 +18,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
+#include "Runtime/Physics/WheelCollider.h"
 
 inline void RegisterPhysicsClassCallbacks()
 {
@@ -37,4 +38,5 @@ inline void RegisterPhysicsClassCallbacks()
     RegisterClassCallbacksOf<CharacterJoint>();
     RegisterClassCallbacksOf<SpringJoint>();
     RegisterClassCallbacksOf<ConfigurableJoint>();
+    RegisterClassCallbacksOf<WheelCollider>(&WheelCollider::InitializeClass);
 }
