@@ -1,14 +1,6 @@
-// The start of the ad facade as the bootstrap calls it. This framework has
-// no ad adapter, so the start has nothing to bring up.
+// The facades the bootstrap starts after the backend: ad mediation and push
+// notifications.
 #pragma once
 
+#include "Managed/Framework/Ad.h"
 #include "Managed/Framework/Push.h"
-
-namespace Tollfen
-{
-class Ad
-{
-public:
-    static void Init() {}
-};
-}  // namespace Tollfen

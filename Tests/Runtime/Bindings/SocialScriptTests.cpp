@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "AssetScriptTest.h"
+#include "FrameworkStoreSupport.h"
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/YieldInstructions.h"
 #include "Managed/Facebook/FB.h"
@@ -93,6 +94,8 @@ protected:
     SocialScriptTest()
     {
         g_Reported = CallbackRecord{};
+        Social::ResetForTests();
+        FB::ResetForTests();
         documents = std::filesystem::path(testing::TempDir()) / ("social-documents-" + std::to_string(getpid()));
         SetDocumentsFolderPath(documents.c_str());
         MoxelEngine::PlayerPrefs::SetString(S("CloudConfig"), ostrac::New<Tollfen::CloudConfig>()->GetXML());
@@ -137,15 +140,7 @@ protected:
         social->Objects->Add(Share("recommend", "", "").Get());
         social->Objects->Add(Share("score", "High score", "[score] books sold, [score] in a day").Get());
         MoxelEngine::PlayerPrefs::SetString(S("SocialConfig"), social->GetXML());
-        // This program's other tests add profile records of their own, which
-        // the stores read too: each is kept with its start values.
-        Tollfen::Local::ResetForTests();
-        RaisedBy([] { Tollfen::Local::Init(); });
-        const auto profiles = Tollfen::Local::GetProfilePirog();
-        const auto records = profiles->Objects();
-        for (int32_t i = 0; i < records->Count(); ++i)
-            profiles->Write((*records)[i].Get());
-        Tollfen::Local::Init();
+        LoadFrameworkStores();
         if (facebook)
             facebook->socialConfig = nullptr;
     }
