@@ -362,7 +362,8 @@ void FacebookSocial::InviteCallback(FBResult* result)
     if (callback)
     {
         const json& request = answer["request"];
-        Log(request.is_string() ? request.get<std::string>() : request.dump());
+        Log(request.is_string() ? request.get<std::string>()
+                                : request.dump(-1, ' ', false, json::error_handler_t::replace));
         callback->Invoke(true);
     }
 }

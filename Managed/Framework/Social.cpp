@@ -87,12 +87,12 @@ public:
     Ref<SocialCallback> topFriendCallback;
     Ref<SocialCallback> topWorldCallback;
     Ref<CloudRequestCallback> sendGiftCallback;
-    SocialNetwork currentSocialNetwork = SocialNetwork::Facebook;
+    SocialNetwork _currentSocialNetwork = SocialNetwork::Facebook;
     std::map<SocialNetwork, Ref<ISocialInterface>> networkControllerDic;
-    int32_t score = 0;
-    Ref<ostrac::List<UserInfo*>> topFriends = ostrac::List<UserInfo*>::Create();
-    Ref<ostrac::List<UserInfo*>> topWorlds = ostrac::List<UserInfo*>::Create();
-    Ref<ostrac::List<RequestInfo*>> gifts = ostrac::List<RequestInfo*>::Create();
+    int32_t _score = 0;
+    Ref<ostrac::List<UserInfo*>> _topFriends = ostrac::List<UserInfo*>::Create();
+    Ref<ostrac::List<UserInfo*>> _topWorlds = ostrac::List<UserInfo*>::Create();
+    Ref<ostrac::List<RequestInfo*>> _gifts = ostrac::List<RequestInfo*>::Create();
 };
 
 Ref<ostrac::Object> Social::s_State;
@@ -109,7 +109,7 @@ Ref<ISocialInterface> Social::CurrentNetworkController()
     if (Held().networkControllerDic.empty())
         SetupSocialNetwork();
     State& state = Held();
-    auto found = state.networkControllerDic.find(state.currentSocialNetwork);
+    auto found = state.networkControllerDic.find(state._currentSocialNetwork);
     return found != state.networkControllerDic.end() ? found->second : nullptr;
 }
 
@@ -133,17 +133,17 @@ void Social::SetupSocialNetwork()
 
 void Social::SelectNetwork(SocialNetwork network)
 {
-    if (network == Held().currentSocialNetwork)
+    if (network == Held()._currentSocialNetwork)
         return;
-    Held().currentSocialNetwork = network;
+    Held()._currentSocialNetwork = network;
     SetupSocialNetwork();
 }
 
-SocialNetwork Social::Network() { return Held().currentSocialNetwork; }
-int32_t Social::Score() { return Held().score; }
-Ref<ostrac::List<UserInfo*>> Social::TopFriends() { return Held().topFriends; }
-Ref<ostrac::List<UserInfo*>> Social::TopWorlds() { return Held().topWorlds; }
-Ref<ostrac::List<RequestInfo*>> Social::Gifts() { return Held().gifts; }
+SocialNetwork Social::Network() { return Held()._currentSocialNetwork; }
+int32_t Social::Score() { return Held()._score; }
+Ref<ostrac::List<UserInfo*>> Social::TopFriends() { return Held()._topFriends; }
+Ref<ostrac::List<UserInfo*>> Social::TopWorlds() { return Held()._topWorlds; }
+Ref<ostrac::List<RequestInfo*>> Social::Gifts() { return Held()._gifts; }
 
 bool Social::IsInit()
 {
@@ -266,11 +266,11 @@ void Social::SubmitUser()
 
 void Social::SubmitScore(int32_t score)
 {
-    Held().score = score;
+    Held()._score = score;
     Cloud::SubmitScore(UserID(), Network(), FirstName(), LastName(), score);
 }
 
-void Social::GetGift(SocialCallback* callback) { Cloud::GetGift(Held().gifts, callback); }
+void Social::GetGift(SocialCallback* callback) { Cloud::GetGift(Held()._gifts, callback); }
 
 void Social::SendGift(const Ref<String>& receiverId, const Ref<String>& payload, CloudRequestCallback* callback)
 {
@@ -303,7 +303,7 @@ void Social::GetTopFriend(int32_t limit, SocialCallback* callback)
 void Social::TopWorldHandler(ostrac::List<UserInfo*>* list)
 {
     State& state = Held();
-    state.topWorlds = list;
+    state._topWorlds = list;
     if (Ref<SocialCallback> callback = state.topWorldCallback)
     {
         callback->Invoke();
@@ -318,7 +318,7 @@ void Social::TopWorldHandler(ostrac::List<UserInfo*>* list)
 void Social::TopFriendHandler(ostrac::List<UserInfo*>* list)
 {
     State& state = Held();
-    state.topFriends = list;
+    state._topFriends = list;
     if (Ref<SocialCallback> callback = state.topFriendCallback)
     {
         callback->Invoke();
