@@ -3,16 +3,7 @@
 // their own objects, which the ad adapters find there.
 #pragma once
 
+#include "Managed/AdNetworks/AdColony.h"
+#include "Managed/AdNetworks/Chartboost.h"
 #include "Managed/Engine/MonoBehaviour.h"
 #include "Managed/Framework/Cloud.h"
-
-namespace ChartboostSDK
-{
-class Chartboost : public MoxelEngine::MonoBehaviour
-{
-};
-}  // namespace ChartboostSDK
-
-class AdColony : public MoxelEngine::MonoBehaviour
-{
-};

@@ -20,8 +20,7 @@ void ParseClient::Initialize(const ostrac::Ref<ostrac::String>& applicationId,
 
 void ParseAnalytics::TrackAppOpenedAsync() { TrackEventAsync(ostrac::String::Create(kAppOpenedEvent)); }
 
-void ParseAnalytics::TrackEventAsync(const ostrac::Ref<ostrac::String>& name,
-                                     std::initializer_list<Dimension> dimensions)
+void ParseAnalytics::TrackEventAsync(const ostrac::Ref<ostrac::String>& name, const std::vector<Dimension>& dimensions)
 {
     const int32_t count = static_cast<int32_t>(dimensions.size());
     ostrac::Array<ostrac::Ref<ostrac::String>> keys = ostrac::Array<ostrac::Ref<ostrac::String>>::Create(count);

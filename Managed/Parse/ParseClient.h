@@ -3,8 +3,8 @@
 // fire-and-forget analytics.
 #pragma once
 
-#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "Managed/Engine/MonoBehaviour.h"
 #include "Platform/ScriptRuntime/String.h"
@@ -33,7 +33,6 @@ public:
 
     // Recorded by the backend; nothing waits for it.
     static void TrackAppOpenedAsync();
-    static void TrackEventAsync(const ostrac::Ref<ostrac::String>& name,
-                                std::initializer_list<Dimension> dimensions = {});
+    static void TrackEventAsync(const ostrac::Ref<ostrac::String>& name, const std::vector<Dimension>& dimensions = {});
 };
 }  // namespace Parse

@@ -201,3 +201,8 @@ void RegisterParseBindings();
 // Closes the client ParseClient.Initialize opened and drops the tasks
 // scripts hold, so a test's next Initialize opens a client of its own folder.
 void ResetParseClientForTests();
+
+// Tollfen.LocalServices' internal call: whether the environment variable
+// below is "1", which has the service SDKs answer from the data's fixtures.
+inline constexpr char kLocalServicesVariable[] = "PELLMORA_LOCAL_SERVICES";
+void RegisterLocalServicesBindings();

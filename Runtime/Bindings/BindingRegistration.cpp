@@ -48,6 +48,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"TextGenerator, Font and TextMesh", &RegisterTextRenderingBindings},
     {"GameCenterPlatform and GcLeaderboard", &RegisterGameCenterBindings},
     {"ParseClient and ParseAnalytics", &RegisterParseBindings},
+    {"LocalServices", &RegisterLocalServicesBindings},
 };
 }  // namespace
 

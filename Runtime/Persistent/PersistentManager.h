@@ -146,6 +146,11 @@ private:
     // Reads the scripts the file's script components name in other files
     // that are not in memory yet.
     void LoadScriptsOfOtherFiles(SerializedFile& file, int32_t streamIndex);
+    // A script component binds to its script while it is read, when no
+    // object may be loaded: an object read on its own (a resource asked for
+    // by path, whose script may come after it in its file) has its script
+    // read first.
+    void LoadScriptOfBehaviour(Object& object);
 
     std::vector<StreamRecord, stl_allocator<StreamRecord, kMemSerializationId>> m_Streams;
     std::vector<StreamFileIDTable, stl_allocator<StreamFileIDTable, kMemSerializationId>> m_GlobalToLocal;

@@ -97,8 +97,24 @@ Object* PersistentManager::LoadObjectFromDisk(int32_t instanceID)
     if (entry == nullptr)
         return nullptr;
     Object* object = entry->object;
+    LoadScriptOfBehaviour(*object);
     ReadPendingObject(*file, ref.serializedFileIndex, ref.localID, *object, instanceID, true);
     return object;
+}
+
+void PersistentManager::LoadScriptOfBehaviour(Object& object)
+{
+    const MonoBehaviour* behaviour = DynamicObjectCast<MonoBehaviour>(&object);
+    const int32_t scriptID = behaviour != nullptr ? behaviour->GetScriptInstanceID() : 0;
+    if (scriptID == 0 || FindInObjectMap(scriptID) != nullptr)
+        return;
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        const PendingObject* entry = m_Pending.Find(scriptID);
+        if (entry != nullptr && entry->readRequested)
+            return;
+    }
+    LoadObjectFromDisk(scriptID);
 }
 
 void PersistentManager::ReadPendingObject(SerializedFile& file, int32_t streamIndex, int64_t localID, Object& object,

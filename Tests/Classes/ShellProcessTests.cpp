@@ -387,6 +387,14 @@ const ProcessResult& ExtensionListRun()
     return run;
 }
 
+// The built bundle's data, as Tools/run runs it, with the service SDKs
+// answering from its fixtures.
+const ProcessResult& LocalServicesRun()
+{
+    static const ProcessResult run = RunPellmora("-frames 120", "PELLMORA_LOCAL_SERVICES=1");
+    return run;
+}
+
 // The line after the context's level, where the capability lines put the
 // extension list; empty when the next line is not a list of GL names.
 std::string ExtensionListLine(const std::string& output)
@@ -470,6 +478,33 @@ TEST_F(ShellProcess, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZer
     EXPECT_NE(std::string::npos, run.output.find("OPENGL LOG: Creating OpenGL ES 2.0 graphics device")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("Requesting Resolution: 1136x640\n")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("intialization failed")) << run.output;
+}
+
+// With the local services on, the entrance logs the player in with the
+// device-only identity and walks the ads to Chartboost's rewarded video,
+// which the fixture holds; a plain run does neither.
+TEST_F(ShellProcess, TheLocalServicesLogInAPrivatePlayerAndShowTheFirstReadyVideo)
+{
+    const ProcessResult& run = LocalServicesRun();
+    EXPECT_EQ(0, run.status) << run.output;
+    const size_t login = run.output.find("\nLogin: ");
+    ASSERT_NE(std::string::npos, login) << run.output;
+    const std::string id = run.output.substr(login + 8, run.output.find('\n', login + 1) - login - 8);
+    EXPECT_EQ(36u, id.size()) << id;
+    size_t at = login;
+    for (const char* line : {"\nThe player is logged in\n", "\nAd walk: a rewarded video is ready\n",
+                             "\ndidCompleteRewardedVideo: Default\n", "\nAd walk: the video was watched to its end\n",
+                             "\ndidCloseRewardedVideo: Default\n"})
+    {
+        at = run.output.find(line, at);
+        ASSERT_NE(std::string::npos, at) << line << " in order in\n" << run.output;
+    }
+    for (const char* refused : {"Exception", "The referenced script on this Behaviour is missing!", "no fixture"})
+        EXPECT_EQ(std::string::npos, run.output.find(refused)) << refused << " in\n" << run.output;
+
+    const ProcessResult& plain = PlainGameRun();
+    for (const char* line : {"\nLogin: ", "Ad walk", "didCloseRewardedVideo"})
+        EXPECT_EQ(std::string::npos, plain.output.find(line)) << line << " in\n" << plain.output;
 }
 
 // The game's data holds every global manager, and the extension list waits

@@ -7,15 +7,26 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "Tools/DataBuilder/BuilderRuntime.h"
 #include "Tools/DataBuilder/BundleFilesWriter.h"
 #include "Tools/DataBuilder/DataFileDump.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
+#include "Tools/DataBuilder/SettingRecords.h"
 
 namespace
 {
+// The settings assets are script data of the framework's assembly, which
+// only this program links; their records join the content before it is built.
+bool BuildData(const std::string& folder, const std::string& contentFolder)
+{
+    std::map<std::string, ContentFile> content;
+    return LoadContentFolder(contentFolder, content) && BuildSettingRecords(content) &&
+           BuildContentFiles(content, folder);
+}
+
 bool Dump(const char* path)
 {
     std::string text;
@@ -38,7 +49,7 @@ int main(int argc, char** argv)
 
     const bool done = std::strcmp(argv[1], "--dump") == 0
                           ? Dump(argv[2])
-                          : BuildDataFolder(argv[1], argv[2]) &&
+                          : BuildData(argv[1], argv[2]) &&
                                 WriteBundleFiles(argv[2], std::filesystem::path(argv[1]).parent_path().string());
 
     StopBuilderRuntime();

@@ -9,6 +9,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/InternalCalls/ApplicationCalls.h"
 #include "Runtime/InternalCalls/DebugCalls.h"
+#include "Runtime/InternalCalls/ParseCalls.h"
 #include "Runtime/InternalCalls/PlayerPrefsCalls.h"
 #include "Runtime/InternalCalls/ResourcesCalls.h"
 #include "Runtime/InternalCalls/TextAssetCalls.h"
@@ -78,6 +79,16 @@ Ref<String> StandInText(ostrac::Object* asset)
     return Script(FrameworkDevice::Current().resources.at(LoadedAssets().at(asset)));
 }
 
+void StandInTrackEvent(String* name, ostrac::ArrayBase* keys, ostrac::ArrayBase* values)
+{
+    FrameworkDevice::TrackedEvent event{Text(name), {}};
+    const auto* keyTexts = static_cast<Ref<String>*>(keys->GetElements());
+    const auto* valueTexts = static_cast<Ref<String>*>(values->GetElements());
+    for (int32_t i = 0; i < keys->GetLength(); ++i)
+        event.dimensions.emplace_back(Text(keyTexts[i].Get()), Text(valueTexts[i].Get()));
+    FrameworkDevice::Current().trackedEvents.push_back(event);
+}
+
 class FrameworkStandIns : public testing::Environment
 {
 public:
@@ -93,6 +104,7 @@ public:
         Calls::PlayerPrefs::HasKey.Register(&StandInHasKey);
         Calls::Resources::Load.Register(&StandInLoad);
         Calls::TextAsset::get_text.Register(&StandInText);
+        Parse::Calls::TrackEvent.Register(&StandInTrackEvent);
     }
 };
 

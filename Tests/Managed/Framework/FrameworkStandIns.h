@@ -5,6 +5,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Managed/Engine/Application.h"
 
@@ -16,6 +18,13 @@ struct FrameworkDevice
     std::map<std::string, std::string> preferences;
     // Text resources by path ("Pirog/CloudConfig").
     std::map<std::string, std::string> resources;
+    // Backend analytics events: the name and the dimensions in order.
+    struct TrackedEvent
+    {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> dimensions;
+    };
+    std::vector<TrackedEvent> trackedEvents;
     bool refusePreferences = false;
     int preferenceWrites = 0;
 

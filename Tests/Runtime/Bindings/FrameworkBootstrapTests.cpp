@@ -12,8 +12,11 @@
 #include "BindingTestFixture.h"
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/Transform.h"
+#include "Managed/Facebook/FB.h"
 #include "Managed/Framework/ConfigRecords.h"
+#include "Managed/Framework/FacebookSocial.h"
 #include "Managed/Framework/Local.h"
+#include "Managed/Framework/PrivateSocial.h"
 #include "Managed/Framework/ServiceComponents.h"
 #include "Managed/Framework/SocialSetting.h"
 #include "Managed/Framework/TF.h"
@@ -48,13 +51,16 @@ protected:
     ~FrameworkBootstrapTest() override
     {
         // The root outlives scene loads, so the fixture removes it itself.
-        for (const char* name : {"Tollfen", "TollfenObject", "ParseObject", "Chartboost", "AdColony"})
+        for (const char* name :
+             {"Tollfen", "TollfenObject", "ParseObject", "Chartboost", "AdColony", "FacebookGameObject"})
         {
             if (Ref<GameObject> left = Named(name))
                 MoxelEngine::Object::DestroyImmediate(left);
         }
         Tollfen::Local::ResetForTests();
         Tollfen::SocialSetting::ResetForTests();
+        Tollfen::Social::ResetForTests();
+        Facebook::FB::ResetForTests();
         ResetParseClientForTests();
         SetDocumentsFolderPath(nullptr);
         std::filesystem::remove_all(documents);
@@ -106,6 +112,8 @@ TEST_F(FrameworkBootstrapTest, AFailedStartIsRetriedWithItsObjectsAndASecondStar
     EXPECT_NE(kept.end(), std::find(kept.begin(), kept.end(), root->GetInstanceID()))
         << "the root outlives scene loads";
     EXPECT_TRUE(firstServices->GetComponent<Tollfen::ParseCloud>());
+    EXPECT_TRUE(firstServices->GetComponent<Tollfen::FacebookSocial>()) << "the social controllers";
+    EXPECT_TRUE(firstServices->GetComponent<Tollfen::PrivateSocial>());
     Ref<Parse::ParseInitializeBehaviour> initializer =
         Named("ParseObject")->GetComponent<Parse::ParseInitializeBehaviour>();
     ASSERT_TRUE(initializer);

@@ -14,6 +14,7 @@
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
+#include "Tools/DataBuilder/BuildScriptManager.h"
 #include "Tools/DataBuilder/ContentObjects.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
 
@@ -69,8 +70,12 @@ public:
     {
         std::map<std::string, ContentFile> content;
         m_File.name = name;
-        filled = LoadContentFolder(MOXEL_CONTENT_FOLDER, content) && content.count(name) != 0 &&
-                 FillFromContent(content.at(name), IndexContent(content), m_File);
+        if (!LoadContentFolder(MOXEL_CONTENT_FOLDER, content) || content.count(name) == 0)
+            return;
+        const ContentIndex index = IndexContent(content);
+        // The content's script assets bind to their classes as in the builder.
+        const BuildScriptManager scripts(content, index);
+        filled = FillFromContent(content.at(name), index, m_File);
     }
     ~BuiltContentFile() { DestroyBuiltObjects(m_File); }
     BuiltContentFile(const BuiltContentFile&) = delete;

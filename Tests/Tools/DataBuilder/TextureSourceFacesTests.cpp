@@ -22,6 +22,7 @@
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Tools/DataBuilder/FilledTextures.h"
+#include "Tools/DataBuilder/BuildScriptManager.h"
 #include "Tools/DataBuilder/ContentObjects.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
 
@@ -211,6 +212,7 @@ TEST(TextureSourceFaces, ContentStreetCubemapIsBuiltFromItsSixFaces)
     std::map<std::string, ContentFile> content;
     ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
     const ContentIndex index = IndexContent(content);
+    const BuildScriptManager scripts(content, index);
     BuiltFile file;
     file.name = "resources.assets";
     ScopedReferenceMapping mapping(file.references);

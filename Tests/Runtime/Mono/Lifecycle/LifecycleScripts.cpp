@@ -48,6 +48,5 @@ OSTRAC_GAME_CLASS(lifecycle::CoroutineStart, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::Painter, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::AudioFilter, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::ImageEffect, MoxelEngine::MonoBehaviour) {}
-OSTRAC_GAME_CLASS(lifecycle::StateScript, lifecycle::StateMachineBehaviour) {}
+OSTRAC_GAME_CLASS(lifecycle::StateScript, MoxelEngine::StateMachineBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::Settings, MoxelEngine::ScriptableObject) {}
-MOXEL_ENGINE_CLASS(lifecycle::StateMachineBehaviour, MoxelEngine::ScriptableObject, "StateMachineBehaviour") {}

@@ -12,6 +12,7 @@
 
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/RenderTexture.h"
+#include "Managed/Engine/StateMachineBehaviour.h"
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/Enumerator.h"
 #include "Platform/ScriptRuntime/Exception.h"
@@ -74,11 +75,7 @@ public:
     void OnRenderImage(MoxelEngine::RenderTexture* source, MoxelEngine::RenderTexture* destination);
 };
 
-class StateMachineBehaviour : public MoxelEngine::ScriptableObject
-{
-};
-
-class StateScript : public StateMachineBehaviour
+class StateScript : public MoxelEngine::StateMachineBehaviour
 {
 public:
     void Awake() { Noted(*this, "Awake"); }

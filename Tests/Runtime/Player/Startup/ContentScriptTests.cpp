@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Managed/Engine/GameObject.h"
+#include "Managed/Engine/ScriptableObject.h"
 #include "Managed/Game/Shelf.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectCloning.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/ObjectOperations/AddComponent.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
@@ -45,6 +47,13 @@ public:
     int32_t capacity = 0;
     ostrac::Ref<MoxelEngine::GameObject> sign;
 };
+
+// A script data asset, kept in an asset file rather than on a game object.
+class StockSettings : public MoxelEngine::ScriptableObject
+{
+public:
+    int32_t reorderLevel = 0;
+};
 }  // namespace storedshelves
 
 OSTRAC_GAME_CLASS(storedshelves::OldShelf, MoxelEngine::MonoBehaviour)
@@ -59,6 +68,8 @@ OSTRAC_GAME_CLASS(storedshelves::MisfiledShelf, MoxelEngine::MonoBehaviour)
     OSTRAC_FIELD(capacity);
     OSTRAC_FIELD(sign);
 }
+
+OSTRAC_GAME_CLASS(storedshelves::StockSettings, MoxelEngine::ScriptableObject) { OSTRAC_FIELD(reorderLevel); }
 
 namespace
 {
@@ -293,6 +304,41 @@ TEST_F(ContentScriptTest, AScriptWhoseClassIsMissingLeavesTheComponentWithoutAnI
         EXPECT_EQ("VanishedShelf", behaviour->GetScriptClassName());
         EXPECT_TRUE(log.Contains(kMissingScriptMessage));
         EXPECT_FALSE(log.Contains(kLayoutMessage));
+        StopEngine();
+    });
+}
+// An asset asked for on its own (a resource by its path) is read without
+// the file's other objects; its script, stored after it in the file, is
+// read first, so the asset binds to its class instead of being refused as a
+// read inside a read.
+TEST_F(ContentScriptTest, AnAssetReadOnItsOwnBindsTheScriptStoredAfterIt)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        MonoScript* script = ProduceObject<MonoScript>();
+        script->Reset();
+        script->Init(MonoScript::ScriptString(), "StockSettings", "", "Game.dll", false);
+        MonoBehaviour* asset = ProduceObject<MonoBehaviour>();
+        asset->Reset();
+        asset->SetClass(ostrac::ClassOf<storedshelves::StockSettings>());
+        ASSERT_NE(nullptr, asset->GetInstance());
+        static_cast<storedshelves::StockSettings*>(asset->GetInstance())->reorderLevel = 12;
+        asset->SetScriptInstanceID(script->GetInstanceID());
+        const std::string path = folder + "/stock.assets";
+        ASSERT_TRUE(WriteSceneFile(path, {asset, script}));
+        DestroySingleObject(asset);
+        DestroySingleObject(script);
+
+        LogCapture log;
+        const int32_t assetID = GetPersistentManager()->InstanceIDForPathAndLocalID(path.c_str(), 1);
+        auto* loaded = DynamicObjectCast<MonoBehaviour>(InstanceIDToObject(assetID));
+        ASSERT_NE(nullptr, loaded);
+        EXPECT_EQ(ostrac::ClassOf<storedshelves::StockSettings>(), loaded->GetClass());
+        ASSERT_NE(nullptr, loaded->GetInstance());
+        EXPECT_EQ(12, static_cast<storedshelves::StockSettings*>(loaded->GetInstance())->reorderLevel);
+        EXPECT_FALSE(log.Contains(kMissingScriptMessage));
+        EXPECT_FALSE(log.Contains("Recursive Serialization is not supported"));
         StopEngine();
     });
 }

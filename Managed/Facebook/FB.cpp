@@ -1,0 +1,182 @@
+#include "Managed/Facebook/FB.h"
+
+#include <utility>
+
+#include "Managed/Engine/GameObject.h"
+#include "Managed/Facebook/FBAssembly.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+
+namespace Facebook
+{
+namespace
+{
+using ostrac::Ref;
+using ostrac::String;
+
+constexpr char kNoFixtureError[] = "The social network is not configured on this machine";
+
+std::string Utf8(const Ref<String>& text) { return text ? text->ToUtf8().c_str() : ""; }
+
+Ref<FBResult> ResultOf(const FixtureAnswer& answer)
+{
+    Ref<FBResult> result = ostrac::New<FBResult>();
+    if (!answer.error.empty())
+        result->Error = String::Create(answer.error.c_str());
+    result->Text = String::Create(answer.text.c_str());
+    return result;
+}
+
+FixtureAnswer Unconfigured() { return FixtureAnswer{kNoFixtureError, ""}; }
+}  // namespace
+
+class FB::State : public ostrac::Object
+{
+public:
+    struct Answer
+    {
+        Ref<FacebookDelegate> callback;
+        Ref<InitDelegate> initCallback;
+        Ref<FBResult> result;
+    };
+
+    Ref<FacebookFixture> fixture;
+    bool initialized = false;
+    bool loggedIn = false;
+    std::vector<Answer> queued;
+};
+
+Ref<ostrac::Object> FB::s_State;
+
+FB::State& FB::Held()
+{
+    if (!s_State)
+        s_State = ostrac::New<State>();
+    return *static_cast<State*>(s_State.Get());
+}
+
+void FB::SetFixture(const Ref<FacebookFixture>& fixture) { Held().fixture = fixture; }
+Ref<FacebookFixture> FB::Fixture() { return Held().fixture; }
+
+void FB::Init(InitDelegate* onInitComplete)
+{
+    const Ref<String> name = String::Create(kGameObjectName);
+    if (!MoxelEngine::GameObject::Find(name))
+    {
+        Ref<MoxelEngine::GameObject> object = MoxelEngine::GameObject::Create(name);
+        object->AddComponent<FacebookGameObject>();
+        MoxelEngine::Object::DontDestroyOnLoad(object);
+    }
+    State& state = Held();
+    state.initialized = true;
+    state.queued.push_back({nullptr, Ref<InitDelegate>(onInitComplete), nullptr});
+}
+
+bool FB::IsInitialized() { return Held().initialized; }
+
+void FB::ActivateApp()
+{
+    if (Ref<FacebookFixture> fixture = Held().fixture)
+        ++fixture->activations;
+}
+
+void FB::Login(const Ref<String>& scope, FacebookDelegate* callback)
+{
+    State& state = Held();
+    FixtureAnswer answer = Unconfigured();
+    if (state.fixture)
+    {
+        state.fixture->scopes.push_back(Utf8(scope));
+        answer = state.fixture->login;
+    }
+    state.loggedIn = answer.error.empty();
+    state.queued.push_back({Ref<FacebookDelegate>(callback), nullptr, ResultOf(answer)});
+}
+
+bool FB::IsLoggedIn() { return Held().loggedIn; }
+
+Ref<String> FB::UserId()
+{
+    State& state = Held();
+    return String::Create(state.loggedIn && state.fixture ? state.fixture->userId.c_str() : "");
+}
+
+void FB::Logout() { Held().loggedIn = false; }
+
+void FB::API(const Ref<String>& query, HttpMethod, FacebookDelegate* callback)
+{
+    State& state = Held();
+    FixtureAnswer answer = Unconfigured();
+    if (state.fixture)
+    {
+        const std::string text = Utf8(query);
+        state.fixture->graphQueries.push_back(text);
+        auto found = state.fixture->graph.find(text);
+        answer = found != state.fixture->graph.end() ? found->second : FixtureAnswer{"Unknown graph path: " + text, ""};
+    }
+    state.queued.push_back({Ref<FacebookDelegate>(callback), nullptr, ResultOf(answer)});
+}
+
+void FB::Feed(const Ref<String>& toId, const Ref<String>& link, const Ref<String>& linkName,
+              const Ref<String>& linkCaption, const Ref<String>& linkDescription, const Ref<String>& picture,
+              const Ref<String>&, const Ref<String>&, const Ref<String>&, const Ref<String>&,
+              FacebookDelegate* callback)
+{
+    State& state = Held();
+    FixtureAnswer answer = Unconfigured();
+    if (state.fixture)
+    {
+        state.fixture->feeds.push_back(
+            {Utf8(toId), Utf8(link), Utf8(linkName), Utf8(linkCaption), Utf8(linkDescription), Utf8(picture)});
+        answer = state.fixture->feed;
+    }
+    state.queued.push_back({Ref<FacebookDelegate>(callback), nullptr, ResultOf(answer)});
+}
+
+void FB::AppRequest(const Ref<String>& message, const Ref<String>&, const Ref<String>&, FacebookDelegate* callback)
+{
+    State& state = Held();
+    FixtureAnswer answer = Unconfigured();
+    if (state.fixture)
+    {
+        state.fixture->appRequestMessages.push_back(Utf8(message));
+        answer = state.fixture->appRequest;
+    }
+    state.queued.push_back({Ref<FacebookDelegate>(callback), nullptr, ResultOf(answer)});
+}
+
+void FB::DeliverAnswers()
+{
+    // Answers queued by the callbacks run on the next frame.
+    std::vector<State::Answer> due = std::move(Held().queued);
+    Held().queued.clear();
+    for (const State::Answer& answer : due)
+    {
+        if (answer.initCallback)
+            answer.initCallback->Invoke();
+        if (answer.callback)
+            answer.callback->Invoke(answer.result.Get());
+    }
+}
+
+void FB::ResetForTests() { s_State = nullptr; }
+
+void FacebookGameObject::Update() { FB::DeliverAnswers(); }
+}  // namespace Facebook
+
+FACEBOOK_CLASS(Facebook::FBResult, ostrac::Object, "FBResult")
+{
+    OSTRAC_FIELD(Error);
+    OSTRAC_FIELD(Text);
+}
+FACEBOOK_CLASS(Facebook::FacebookFixture, ostrac::Object, "FacebookFixture") {}
+FACEBOOK_CLASS(Facebook::FB, ostrac::Object, "FB") { OSTRAC_STATIC_FIELD(s_State).Private(); }
+FACEBOOK_CLASS(Facebook::FB::State, ostrac::Object, "FB/State") {}
+FACEBOOK_CLASS(Facebook::FacebookGameObject, MoxelEngine::MonoBehaviour, "FacebookGameObject") {}
+FACEBOOK_CLASS(Facebook::InitDelegate, ostrac::MulticastDelegate, "InitDelegate")
+{
+    MoxelEngine::Events::DelegateBase::DescribeFields(klass);
+}
+FACEBOOK_CLASS(Facebook::FacebookDelegate, ostrac::MulticastDelegate, "FacebookDelegate")
+{
+    MoxelEngine::Events::DelegateBase::DescribeFields(klass);
+}
