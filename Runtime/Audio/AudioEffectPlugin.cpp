@@ -121,6 +121,14 @@ FMOD_RESULT HostRead(FMOD_DSP_STATE* kitState, float* in, float* out, unsigned i
         return result;
     RefreshFromClock(*state);
     const size_t sideChainSamples = static_cast<size_t>(frames) * static_cast<size_t>(inChannels);
+    // The units index the side-chain by the block they are handed; a block
+    // the buffer cannot hold passes through untouched.
+    if (state->sidechainbuffer != nullptr && sideChainSamples > state->sidechainsamples)
+    {
+        if (in != out)
+            std::memmove(out, in, static_cast<size_t>(frames) * static_cast<size_t>(outChannels) * sizeof(float));
+        return FMOD_OK;
+    }
     bool clearAfter = false;
     if (state->sidechainbuffer != nullptr && (state->flags & AudioEffectState::kSideChainTargetFlag) != 0)
     {
@@ -265,13 +273,15 @@ int AudioEffectPlugin::GetInstanceCount() const
     return count;
 }
 
-FMOD::DSP* AudioEffectPlugin::CreateDSP(FMOD::System* system, void* effectData, float* sideChainBuffer)
+FMOD::DSP* AudioEffectPlugin::CreateDSP(FMOD::System* system, void* effectData, float* sideChainBuffer,
+                                        uint32_t sideChainSamples)
 {
     auto* state = static_cast<AudioEffectState*>(LabelAlloc(sizeof(AudioEffectState), kStateAlignment, kMemAudioId));
     std::memset(state, 0, sizeof(AudioEffectState));
     state->structsize = AudioEffectState::kEffectViewSize;
     state->effectdata = effectData;
     state->sidechainbuffer = sideChainBuffer;
+    state->sidechainsamples = sideChainBuffer != nullptr ? sideChainSamples : 0;
     state->description = m_Description;
     m_Description->AddReference();
     state->clock = &GetGlobalDSPClock();

@@ -163,6 +163,8 @@ public:
     bool IsChannelPaused() const { return m_ChannelPaused; }
 
 private:
+    // Resumes the mixer the output group belongs to and those down its chain.
+    void WakeUpOutputMixers();
     // Applies f to the live main channel and every live one-shot channel.
     template <class Function> void ForEachChannel(Function f);
     void PushCone();

@@ -128,7 +128,7 @@ TEST_F(AudioEffectHost, ASideChainBufferIsClearedAfterEveryBlockAndBeforeOneThat
     definition.flags = AudioEffectDefinition::kSideChainTargetFlag;
     AudioEffectPlugin plugin(definition, true);
     std::vector<float> sideChain(2048 * 8, 5.0f);
-    FMOD::DSP* dsp = plugin.CreateDSP(System(), nullptr, sideChain.data());
+    FMOD::DSP* dsp = plugin.CreateDSP(System(), nullptr, sideChain.data(), uint32_t(sideChain.size()));
     ASSERT_NE(nullptr, dsp);
     Insert(dsp);
     Frame(1024.0 / 48000.0);
@@ -148,6 +148,21 @@ TEST_F(AudioEffectHost, ASideChainBufferIsClearedAfterEveryBlockAndBeforeOneThat
     ASSERT_EQ(3u, g_Seen.size());
     EXPECT_EQ(0.0f, g_Seen[2].sideChainAtStart);
     EXPECT_EQ(7.0f, sideChain[0]);
+}
+
+TEST_F(AudioEffectHost, ABlockLargerThanTheSideChainBufferPassesThroughWithoutProcessing)
+{
+    AudioEffectDefinition definition = Definition("Ducker");
+    definition.flags = AudioEffectDefinition::kSideChainTargetFlag;
+    AudioEffectPlugin plugin(definition, true);
+    // Room for half a stereo block of 1024 frames.
+    std::vector<float> sideChain(1024, 5.0f);
+    FMOD::DSP* dsp = plugin.CreateDSP(System(), nullptr, sideChain.data(), uint32_t(sideChain.size()));
+    ASSERT_NE(nullptr, dsp);
+    Insert(dsp);
+    Frame(1024.0 / 48000.0);
+    EXPECT_TRUE(g_Seen.empty()) << "the effect would index past its buffer";
+    EXPECT_EQ(5.0f, sideChain[0]);
 }
 
 TEST_F(AudioEffectHost, ADefinitionWithoutParametersMakesADSPWithNone)
