@@ -10,6 +10,7 @@
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Runtime/Audio/AudioEffectPlugin.h"
+#include "Runtime/Audio/AudioMixerHooks.h"
 #include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/mixer/AudioMixerGroup.h"
 #include "Runtime/Audio/mixer/AudioMixerLevels.h"
@@ -37,6 +38,8 @@ struct TestEffect
     uint32_t group;
     uint32_t sendTarget = kNoIndex;
     uint32_t wetIndex = kNoIndex;
+    // The value index of each parameter, in parameter order.
+    std::vector<uint32_t> parameters = {};
 };
 
 // Groups "G0", "G1", ...; one snapshot "Normal" whose volumes are 0 dB and
@@ -71,6 +74,7 @@ AudioMixerConstant* BuildConstant(kinetra::memory::Allocator& allocator, const s
         constant->effects[e].groupConstantIndex = effects[e].group;
         constant->effects[e].sendTargetEffectIndex = effects[e].sendTarget;
         constant->effects[e].wetMixLevelIndex = effects[e].wetIndex;
+        Fill(constant->effects[e].parameterIndices, allocator, effects[e].parameters);
         if (EffectNeedsSideChainBuffer(effects[e].type))
             ++constant->numSideChainBuffers;
         effectGUIDs.push_back(GUID{{200 + e}});
@@ -470,5 +474,38 @@ TEST_F(AudioMixerRuntimeTest, AManagerUpdateMovesEveryRegisteredMixerAlongItsTra
     EXPECT_EQ(mixer, Manager().GetAudioMixers().back());
     mixer->ResetToStartSnapshot();
     EXPECT_EQ(0, mixer->GetRuntime()->values.targetSnapshot);
+}
+TEST_F(AudioMixerRuntimeTest, AParameterOutsideItsRangeIsRefusedAndTheUpdateGoesOn)
+{
+    // "Duck Volume" Threshold from value 2 (-20 dB), Ratio from value 3 (0, below its minimum 0.2).
+    AudioMixer* mixer = MakeMixer("Game", [](kinetra::memory::Allocator& allocator) {
+        return BuildConstant(allocator, {{-1}}, {{kEffectDuckVolume, 0, kNoIndex, kNoIndex, {2, 3}}}, {-20.0f, 0.0f});
+    });
+    ASSERT_TRUE(mixer->EnsureRuntime());
+    EXPECT_EQ(1u, m_Log.Count("FMOD error in Runtime/Audio/mixer/audiomixerruntime line ")) << m_Log.Text();
+    EXPECT_EQ(1u, m_Log.Count(std::string(": code=") + FMOD_ErrorString(FMOD_ERR_INVALID_PARAM) + " (37)\n"));
+    // The state behind the unit took the threshold and kept its Ratio.
+    void* userData = nullptr;
+    ASSERT_EQ(FMOD_OK, mixer->GetRuntime()->effectRecords[0].unit->getUserData(&userData));
+    const auto* duck = static_cast<const DuckVolumeState*>(static_cast<AudioEffectState*>(userData)->effectdata);
+    EXPECT_EQ(-20.0f, duck->threshold);
+    EXPECT_EQ(0.0f, duck->ratio) << "the refused value never reaches the state";
+}
+
+TEST_F(AudioMixerRuntimeTest, SourcesFindTheirGroupAndWakeTheMixerThroughTheInstalledHooks)
+{
+    AudioMixer* mixer = MakeMixer("Game", [](kinetra::memory::Allocator& allocator) {
+        return BuildConstant(allocator, {{-1}, {0}});
+    });
+    IAudioMixers* hooks = GetAudioMixerHooks();
+    ASSERT_NE(nullptr, hooks);
+    const PPtr<AudioMixerGroup> group(MakeGroup(mixer, 1)->GetInstanceID());
+    FMOD::ChannelGroup* channelGroup = hooks->GroupChannelGroup(group);
+    ASSERT_NE(nullptr, mixer->GetRuntime());
+    EXPECT_EQ(mixer->GetRuntime()->groupChannelGroups[1], channelGroup);
+    EXPECT_EQ(nullptr, hooks->GroupChannelGroup(PPtr<AudioMixerGroup>()));
+    EXPECT_TRUE(IsMixerSuspended(*mixer->GetRuntime()));
+    hooks->WakeUpOutputChainOf(group);
+    EXPECT_FALSE(IsMixerSuspended(*mixer->GetRuntime()));
 }
 }  // namespace
