@@ -1,6 +1,7 @@
 // Descriptions, states and the host callbacks behind every plug-in DSP.
 #include "Runtime/Audio/AudioEffectPlugin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -130,11 +131,17 @@ FMOD_RESULT HostRead(FMOD_DSP_STATE* kitState, float* in, float* out, unsigned i
         return FMOD_OK;
     }
     bool clearAfter = false;
+    const size_t bufferBytes = static_cast<size_t>(state->sidechainsamples) * sizeof(float);
     if (state->sidechainbuffer != nullptr && (state->flags & AudioEffectState::kSideChainTargetFlag) != 0)
     {
-        // After skipped blocks the buffer holds stale samples.
-        if (state->currdsptick - state->prevdsptick != frames)
-            std::memset(state->sidechainbuffer, 0, sideChainSamples * sizeof(float));
+        // The kit's blocks may be shorter than the buffer's block (the rest
+        // of a request), so one block back is any advance up to that
+        // length; after skipped blocks, or before the first, the buffer
+        // holds stale samples.
+        const uint64_t advanced = state->currdsptick - state->prevdsptick;
+        const uint64_t blockFrames = state->sidechainsamples / static_cast<uint32_t>(std::max(inChannels, 1));
+        if (advanced == 0 || advanced > blockFrames)
+            std::memset(state->sidechainbuffer, 0, bufferBytes);
         else
             clearAfter = true;
     }
@@ -144,7 +151,7 @@ FMOD_RESULT HostRead(FMOD_DSP_STATE* kitState, float* in, float* out, unsigned i
         result = EffectResult(definition.process(state, in, out, frames, inChannels, outChannels));
     state->prevdsptick = state->currdsptick;
     if (clearAfter)
-        std::memset(state->sidechainbuffer, 0, sideChainSamples * sizeof(float));
+        std::memset(state->sidechainbuffer, 0, bufferBytes);
     return result;
 }
 

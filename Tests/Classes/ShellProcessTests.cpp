@@ -340,6 +340,48 @@ TEST(ShellAudioCapture, TheTitleMusicAndTheBellAreHeardAtTheirLevels)
     EXPECT_NEAR(1.0, bellHeard / RootMeanSquare(bell.samples, 0, bell.samples.size()), 0.1);
 }
 
+// How much of `reference` the mix holds over a window: the projection of
+// one on the other. A sound that does not follow the reference (the bell
+// beside the music) adds little; a gain on the reference shows as itself.
+double ShareOf(const std::vector<float>& mix, const std::vector<float>& reference, size_t first, size_t count)
+{
+    double along = 0.0, power = 0.0;
+    for (size_t i = first; i < first + count && i < mix.size() && i < reference.size(); ++i)
+    {
+        along += static_cast<double>(mix[i]) * reference[i];
+        power += static_cast<double>(reference[i]) * reference[i];
+    }
+    return power == 0.0 ? 0.0 : along / power;
+}
+
+// The game's mixer takes the music into its Music group and the bell into
+// Effects, whose send keys the "Duck Volume" on Music: while the bell rings
+// the music steps back, and once the bell has faded it is whole again.
+TEST(ShellAudioCapture, TheMusicIsDuckedWhileTheBellSounds)
+{
+    const std::filesystem::path folder = MakeEmptyDataFolder();
+    const std::string rung = (folder / "mix.wav").string();
+    const std::string quiet = (folder / "quiet.wav").string();
+    const std::string common = "-bundle " + CompleteBundle() + " -level ServiceBell -frames 300 -capture-wav ";
+    const ProcessResult rungRun = RunPellmora(common + rung + " -touches 568,320@3");
+    const ProcessResult quietRun = RunPellmora(common + quiet);
+    ASSERT_EQ(0, rungRun.status) << rungRun.output;
+    ASSERT_EQ(0, quietRun.status) << quietRun.output;
+    const WavContents withBell = ReadWav(rung);
+    const WavContents withoutBell = ReadWav(quiet);
+    ASSERT_EQ(withBell.samples.size(), withoutBell.samples.size());
+    const size_t onset = kServingFrame * kSampleFramesPerGameFrame;
+    EXPECT_DOUBLE_EQ(1.0, ShareOf(withBell.samples, withoutBell.samples, 0, onset * 2)) << "the same until the bell";
+    const size_t window = withBell.rate / 4;
+    const double ducked = ShareOf(withBell.samples, withoutBell.samples, (onset + kKitBlockFrames) * 2, window * 2);
+    EXPECT_LT(ducked, 0.85) << "the music while the bell sounds";
+    EXPECT_GT(ducked, 0.1) << "stepped back, not silenced";
+    // Seven seconds in: long after the bell.
+    const size_t late = 7 * static_cast<size_t>(withBell.rate);
+    EXPECT_NEAR(1.0, ShareOf(withBell.samples, withoutBell.samples, late * 2, window * 2), 0.05)
+        << "the music after the bell has faded";
+}
+
 TEST(ShellAudioCapture, AWindowedRunsDeviceGetsTheSamplesTheCaptureHolds)
 {
     const std::filesystem::path folder = MakeEmptyDataFolder();
