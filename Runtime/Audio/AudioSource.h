@@ -112,6 +112,7 @@ public:
     void ApplyParameters();
     void SetupGroups();
     void ApplyGroupRouting();
+    const PPtr<AudioMixerGroup>& GetOutputAudioMixerGroup() const { return OutputAudioMixerGroup; }
     void ApplyFilters();
     // The game object's filter units in component order; true when there are any.
     bool GetFilterDSPs(DynamicArray<FMOD::DSP*>& dsps, bool create);

@@ -376,10 +376,48 @@ TEST(ShellAudioCapture, TheMusicIsDuckedWhileTheBellSounds)
     const double ducked = ShareOf(withBell.samples, withoutBell.samples, (onset + kKitBlockFrames) * 2, window * 2);
     EXPECT_LT(ducked, 0.85) << "the music while the bell sounds";
     EXPECT_GT(ducked, 0.1) << "stepped back, not silenced";
-    // Seven seconds in: long after the bell.
-    const size_t late = 7 * static_cast<size_t>(withBell.rate);
+    // Five seconds in: long after the bell, before the fixture's snapshot transition.
+    const size_t late = 5 * static_cast<size_t>(withBell.rate);
     EXPECT_NEAR(1.0, ShareOf(withBell.samples, withoutBell.samples, late * 2, window * 2), 0.05)
         << "the music after the bell has faded";
+}
+
+// The title music loops every four seconds (192000 frames at the output
+// rate), so the mix four seconds earlier is the music at its full level.
+constexpr size_t kMusicLoopFrames = 192000;
+
+// The counter's fixture script moves the mixer to "Paused" from frame 200
+// on, over a quarter of a second of game time: the music falls through
+// levels in between to the snapshot's -12 dB and stays there. How many
+// sample frames the game's quarter second spans follows the machine's frame
+// times, so the ramp is found, not placed.
+TEST(ShellAudioCapture, TheFixturesSnapshotTransitionRampsTheMusicDown)
+{
+    const std::string wav = (std::filesystem::path(MakeEmptyDataFolder()) / "ramp.wav").string();
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -level ServiceBell -frames 300 -capture-wav " + wav);
+    ASSERT_EQ(0, run.status) << run.output;
+    const WavContents mix = ReadWav(wav);
+    ASSERT_EQ(300 * kSampleFramesPerGameFrame, mix.Frames());
+    std::vector<float> earlier(mix.samples.size(), 0.0f);
+    std::copy(mix.samples.begin(), mix.samples.end() - kMusicLoopFrames * 2, earlier.begin() + kMusicLoopFrames * 2);
+    const size_t window = static_cast<size_t>(mix.rate) / 20;
+    const size_t first = static_cast<size_t>(mix.rate) * 11 / 2;
+    const double paused = std::pow(10.0, -12.0 / 20.0);
+    std::vector<double> shares;
+    for (size_t start = first; start + window <= mix.Frames(); start += window)
+        shares.push_back(ShareOf(mix.samples, earlier, start * 2, window * 2));
+    ASSERT_FALSE(shares.empty());
+    EXPECT_NEAR(1.0, shares.front(), 0.02) << "before the transition";
+    EXPECT_NEAR(paused, shares.back(), 0.02) << "the snapshot's level once the transition is over";
+    size_t between = 0;
+    for (const double share : shares)
+    {
+        EXPECT_GT(share, paused - 0.02);
+        EXPECT_LT(share, 1.02);
+        between += share > paused + 0.05 && share < 0.9 ? 1 : 0;
+    }
+    EXPECT_GE(between, 2u) << "a ramp through several windows, not a jump";
 }
 
 TEST(ShellAudioCapture, AWindowedRunsDeviceGetsTheSamplesTheCaptureHolds)
