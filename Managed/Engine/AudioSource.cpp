@@ -25,6 +25,11 @@ ostrac::Ref<AudioClip> AudioSource::clip() const
     return ostrac::CastTo<AudioClip>(Calls::AudioSource::get_clip(AsReceiver(this)));
 }
 
+ostrac::Ref<AudioMixerGroup> AudioSource::outputAudioMixerGroup() const
+{
+    return ostrac::CastTo<AudioMixerGroup>(Calls::AudioSource::get_outputAudioMixerGroup(AsReceiver(this)));
+}
+
 void AudioSource::set_clip(AudioClip* value)
 {
     Calls::AudioSource::set_clip(AsReceiver(this), AsReceiver(value));

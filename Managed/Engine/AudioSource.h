@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Managed/Engine/AudioClip.h"
+#include "Managed/Engine/AudioMixerGroup.h"
 #include "Managed/Engine/Behaviour.h"
 
 namespace MoxelEngine
@@ -17,6 +18,8 @@ public:
     void set_volume(float value);
     void set_pitch(float value);
     ostrac::Ref<AudioClip> clip() const;
+    // The mixer group the source plays into; null when it plays into none.
+    ostrac::Ref<AudioMixerGroup> outputAudioMixerGroup() const;
     void set_clip(AudioClip* value);
     void set_loop(bool value);
 

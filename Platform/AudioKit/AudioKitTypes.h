@@ -11,6 +11,7 @@ namespace FMOD
 class System;
 class ChannelGroup;
 class DSP;
+class DSPConnection;
 class Reverb;
 class Sound;
 class Channel;

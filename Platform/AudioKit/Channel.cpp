@@ -350,6 +350,13 @@ FMOD_RESULT Channel::getDelay(FMOD_DELAYTYPE type, unsigned int* hi, unsigned in
     return FMOD_OK;
 }
 
+float Channel::Loudness() const
+{
+    if (m_Mute)
+        return 0.0f;
+    return m_Volume * (m_Group != nullptr ? m_Group->MixerVolumeOfTree() : 1.0f);
+}
+
 FMOD_RESULT Channel::setChannelGroup(ChannelGroup* group)
 {
     MOXEL_KIT_LOCK;
@@ -583,8 +590,9 @@ void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, u
         return;
     }
     const bool placed = m_Placed && (m_Mode & FMOD_3D) != 0;
+    const float groupPitch = m_Group != nullptr ? m_Group->PitchOfTree() : 1.0f;
     const double step =
-        static_cast<double>(m_Frequency) * (placed ? m_DopplerFactor : 1.0f) / static_cast<double>(rate);
+        static_cast<double>(m_Frequency) * (placed ? m_DopplerFactor : 1.0f) * groupPitch / static_cast<double>(rate);
     const float gain = m_Mute ? 0.0f : m_Volume * (placed ? m_Gain3D : 1.0f);
     const float pan = placed ? m_MixPan : m_Pan;
     const float left = gain * (pan > 0.0f ? 1.0f - pan : 1.0f);

@@ -123,7 +123,8 @@ public:
     float GetMixGain() const { return m_Gain3D; }
     float GetMixPan() const { return m_MixPan; }
     float GetDopplerFactor() const { return m_DopplerFactor; }
-    float Loudness() const { return m_Mute ? 0.0f : m_Volume; }
+    // The volume the voice choice weighs, with its groups' mixer volumes.
+    float Loudness() const;
     bool Ended() const { return m_Ended; }
     ChannelGroup* Group() const { return m_Group; }
     void SetGroup(ChannelGroup* group) { m_Group = group; }

@@ -2,6 +2,7 @@
 #include "Platform/AudioKit/ChannelGroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Platform/AudioKit/AudioKitFaults.h"
@@ -174,6 +175,70 @@ FMOD_RESULT ChannelGroup::getMute(bool* mute)
     return FMOD_OK;
 }
 
+FMOD_RESULT ChannelGroup::setMixerVolume(float volume)
+{
+    std::lock_guard<std::mutex> lock(m_System->GraphMutex());
+    m_MixerVolume = volume;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getMixerVolume(float* volume)
+{
+    if (volume == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *volume = m_MixerVolume;
+    return FMOD_OK;
+}
+
+float ChannelGroup::MixerVolumeOfTree() const
+{
+    float volume = 1.0f;
+    for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
+        volume *= std::isfinite(group->m_MixerVolume) ? group->m_MixerVolume : 0.0f;
+    return volume;
+}
+
+FMOD_RESULT ChannelGroup::setPitch(float pitch)
+{
+    if (!(pitch >= 0.0f) || !std::isfinite(pitch))
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::mutex> lock(m_System->GraphMutex());
+    m_Pitch = pitch;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getPitch(float* pitch)
+{
+    if (pitch == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *pitch = m_Pitch;
+    return FMOD_OK;
+}
+
+float ChannelGroup::PitchOfTree() const
+{
+    float pitch = 1.0f;
+    for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
+        pitch *= group->m_Pitch;
+    return pitch;
+}
+
+FMOD_RESULT ChannelGroup::getNumChannels(int* count)
+{
+    if (count == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *count = m_System->CountChannelsOfGroup(this);
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getChannel(int index, Channel** channel)
+{
+    if (channel == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *channel = m_System->ChannelOfGroup(this, index);
+    return *channel != nullptr ? FMOD_OK : FMOD_ERR_INVALID_PARAM;
+}
+
 FMOD_RESULT ChannelGroup::getDSPHead(DSP** head)
 {
     if (FMOD_RESULT failure = FMOD_TakeFailure(FMOD_KITCALL::ChannelGroup_getDSPHead))
@@ -184,7 +249,7 @@ FMOD_RESULT ChannelGroup::getDSPHead(DSP** head)
     return FMOD_OK;
 }
 
-FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, void** connection)
+FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, DSPConnection** connection)
 {
     if (FMOD_RESULT failure = FMOD_TakeFailure(FMOD_KITCALL::ChannelGroup_addDSP))
         return failure;
@@ -200,9 +265,9 @@ FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, void** connection)
         output->Link(dsp);
     }
     dsp->Link(m_Head);
-    m_Head = dsp;
     if (connection != nullptr)
-        *connection = nullptr;
+        *connection = dsp->ConnectionOf(m_Head);
+    m_Head = dsp;
     return FMOD_OK;
 }
 }  // namespace FMOD

@@ -40,14 +40,30 @@ public:
     FMOD_RESULT getListenerVolume(float* volume);
     FMOD_RESULT setMute(bool mute);
     FMOD_RESULT getMute(bool* mute);
+    // The mixers' group-volume factor: the mixer's own fader units apply the
+    // gain to the sound, so this factor only weighs the group's channels
+    // when the kit chooses which voices are heard.
+    FMOD_RESULT setMixerVolume(float volume);
+    FMOD_RESULT getMixerVolume(float* volume);
+    // Scales the playback rate of every channel in this group and below it.
+    FMOD_RESULT setPitch(float pitch);
+    FMOD_RESULT getPitch(float* pitch);
+
+    // The channels playing directly in this group, in the order they started.
+    FMOD_RESULT getNumChannels(int* count);
+    FMOD_RESULT getChannel(int index, Channel** channel);
 
     FMOD_RESULT getDSPHead(DSP** head);
     // Puts dsp above the head: it takes the head's outputs and becomes the head.
-    FMOD_RESULT addDSP(DSP* dsp, void** connection);
+    FMOD_RESULT addDSP(DSP* dsp, DSPConnection** connection);
 
     // Kit side.
     DSP* GetMixUnit() const { return m_Mixer; }
     DSP* GetHead() const { return m_Head; }
+    // The product of the pitches from this group up to its root; under the graph mutex.
+    float PitchOfTree() const;
+    // The product of the mixer volumes from this group up to its root.
+    float MixerVolumeOfTree() const;
     // A unit released out of this group's stack: the unit below takes its place as head.
     void ForgetUnit(DSP* unit, DSP* below);
     void Destroy();
@@ -64,6 +80,8 @@ private:
     std::vector<ChannelGroup*, AudioKitAllocator<ChannelGroup*>> m_Children;
     float m_Volume = 1.0f;
     float m_ListenerVolume = 1.0f;
+    float m_Pitch = 1.0f;
+    float m_MixerVolume = 1.0f;
     bool m_Mute = false;
 };
 }  // namespace FMOD

@@ -36,6 +36,69 @@ FMOD_DSP_DESCRIPTION AudioKitUnitDescription(const char* name)
 
 namespace FMOD
 {
+FMOD_RESULT DSPConnection::setMix(float volume)
+{
+    if (!std::isfinite(volume) || volume < 0.0f)
+        return FMOD_ERR_INVALID_PARAM;
+    System* system = nullptr;
+    m_Output->getSystemObject(&system);
+    std::lock_guard<std::mutex> lock(system->GraphMutex());
+    m_Mix = volume;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSPConnection::getMix(float* volume)
+{
+    if (volume == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *volume = m_Mix;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSPConnection::getInput(DSP** input)
+{
+    if (input == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *input = m_Input;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSPConnection::getOutput(DSP** output)
+{
+    if (output == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *output = m_Output;
+    return FMOD_OK;
+}
+
+DSPConnection* DSP::ConnectionOf(DSP* input)
+{
+    for (DSPConnection* connection : m_Connections)
+        if (connection->InputUnit() == input)
+            return connection;
+    m_Connections.push_back(new DSPConnection(input, this));
+    return m_Connections.back();
+}
+
+float DSP::MixOf(const DSP* input) const
+{
+    for (const DSPConnection* connection : m_Connections)
+        if (connection->InputUnit() == input)
+            return connection->Mix();
+    return 1.0f;
+}
+
+void DSP::DropConnection(const DSP* input)
+{
+    for (auto at = m_Connections.begin(); at != m_Connections.end(); ++at)
+        if ((*at)->InputUnit() == input)
+        {
+            delete *at;
+            m_Connections.erase(at);
+            return;
+        }
+}
+
 DSP::DSP(System* system, Role role, const FMOD_DSP_DESCRIPTION& description)
     : m_System(system), m_Role(role), m_Description(description), m_State{this, nullptr, 0},
       m_UserData(description.userdata)
@@ -76,6 +139,8 @@ void DSP::Destroy()
 {
     if (m_Description.release != nullptr)
         m_Description.release(&m_State);
+    for (DSPConnection* connection : m_Connections)
+        delete connection;
     delete this;
 }
 
@@ -86,6 +151,7 @@ void DSP::Detach()
     for (DSP* output : m_Outputs)
     {
         auto at = std::find(output->m_Inputs.begin(), output->m_Inputs.end(), this);
+        output->DropConnection(this);
         if (below != nullptr && m_Role == Role::kEffect &&
             std::find(output->m_Inputs.begin(), output->m_Inputs.end(), below) == output->m_Inputs.end())
         {
@@ -99,6 +165,9 @@ void DSP::Detach()
         EraseOne(input->m_Outputs, this);
     m_Inputs.clear();
     m_Outputs.clear();
+    for (DSPConnection* connection : m_Connections)
+        delete connection;
+    m_Connections.clear();
 }
 
 void DSP::Link(DSP* input)
@@ -109,6 +178,7 @@ void DSP::Link(DSP* input)
 
 void DSP::Unlink(DSP* input)
 {
+    DropConnection(input);
     EraseOne(m_Inputs, input);
     EraseOne(input->m_Outputs, this);
 }
@@ -121,7 +191,7 @@ FMOD_RESULT DSP::getSystemObject(System** system)
     return FMOD_OK;
 }
 
-FMOD_RESULT DSP::addInput(DSP* input, void** connection)
+FMOD_RESULT DSP::addInput(DSP* input, DSPConnection** connection)
 {
     if (input == nullptr || input == this)
         return FMOD_ERR_INVALID_PARAM;
@@ -130,7 +200,7 @@ FMOD_RESULT DSP::addInput(DSP* input, void** connection)
         return FMOD_ERR_DSP_CONNECTION;
     Link(input);
     if (connection != nullptr)
-        *connection = nullptr;
+        *connection = ConnectionOf(input);
     return FMOD_OK;
 }
 
@@ -147,11 +217,13 @@ FMOD_RESULT DSP::disconnectFrom(DSP* target)
     {
         m_Inputs.erase(inInputs);
         EraseOne(target->m_Outputs, this);
+        DropConnection(target);
     }
     if (inOutputs != m_Outputs.end())
     {
         m_Outputs.erase(inOutputs);
         EraseOne(target->m_Inputs, this);
+        target->DropConnection(this);
     }
     return FMOD_OK;
 }
@@ -164,11 +236,17 @@ FMOD_RESULT DSP::disconnectAll(bool inputs, bool outputs)
         for (DSP* input : m_Inputs)
             EraseOne(input->m_Outputs, this);
         m_Inputs.clear();
+        for (DSPConnection* connection : m_Connections)
+            delete connection;
+        m_Connections.clear();
     }
     if (outputs)
     {
         for (DSP* output : m_Outputs)
+        {
             EraseOne(output->m_Inputs, this);
+            output->DropConnection(this);
+        }
         m_Outputs.clear();
     }
     return FMOD_OK;
@@ -192,7 +270,7 @@ FMOD_RESULT DSP::getNumOutputs(int* count)
     return FMOD_OK;
 }
 
-FMOD_RESULT DSP::getInput(int index, DSP** input, void** connection)
+FMOD_RESULT DSP::getInput(int index, DSP** input, DSPConnection** connection)
 {
     if (FMOD_RESULT failure = FMOD_TakeFailure(FMOD_KITCALL::DSP_getInput))
         return failure;
@@ -200,11 +278,14 @@ FMOD_RESULT DSP::getInput(int index, DSP** input, void** connection)
         return FMOD_ERR_INVALID_PARAM;
     *input = m_Inputs[index];
     if (connection != nullptr)
-        *connection = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_System->GraphMutex());
+        *connection = ConnectionOf(*input);
+    }
     return FMOD_OK;
 }
 
-FMOD_RESULT DSP::getOutput(int index, DSP** output, void** connection)
+FMOD_RESULT DSP::getOutput(int index, DSP** output, DSPConnection** connection)
 {
     if (FMOD_RESULT failure = FMOD_TakeFailure(FMOD_KITCALL::DSP_getOutput))
         return failure;
@@ -212,7 +293,10 @@ FMOD_RESULT DSP::getOutput(int index, DSP** output, void** connection)
         return FMOD_ERR_INVALID_PARAM;
     *output = m_Outputs[index];
     if (connection != nullptr)
-        *connection = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_System->GraphMutex());
+        *connection = (*output)->ConnectionOf(this);
+    }
     return FMOD_OK;
 }
 
@@ -355,10 +439,26 @@ float* DSP::SumInputs(const MixBlock& block, bool& held)
         if (produced == block.silence)
             continue;
         const bool givable = input->m_ResultGivable;
-        if (++sounding == 1)
+        const float mix = MixOf(input);
+        if (mix == 0.0f)
+        {
+            if (givable)
+                block.buffers->Give(produced);
+            continue;
+        }
+        if (++sounding == 1 && mix == 1.0f)
         {
             sum = produced;
             held = givable;
+            continue;
+        }
+        if (sounding == 1)
+        {
+            // Scaled in place when the buffer is this unit's to keep.
+            sum = givable ? produced : block.buffers->Take();
+            for (size_t i = 0; i < block.samples; ++i)
+                sum[i] = produced[i] * mix;
+            held = true;
             continue;
         }
         if (!held)
@@ -369,7 +469,7 @@ float* DSP::SumInputs(const MixBlock& block, bool& held)
             held = true;
         }
         for (size_t i = 0; i < block.samples; ++i)
-            sum[i] += produced[i];
+            sum[i] += produced[i] * mix;
         if (givable)
             block.buffers->Give(produced);
     }

@@ -18,6 +18,30 @@ FMOD_DSP_DESCRIPTION AudioKitUnitDescription(const char* name);
 
 namespace FMOD
 {
+// The link from one unit into another, with the gain its samples are mixed
+// at. Made on first request and owned by the receiving unit; it ends with
+// the link.
+class DSPConnection : public AudioKitObject
+{
+public:
+    DSPConnection(DSP* input, DSP* output) : m_Input(input), m_Output(output) {}
+
+    // Gains below 0 or not finite are FMOD_ERR_INVALID_PARAM.
+    FMOD_RESULT setMix(float volume);
+    FMOD_RESULT getMix(float* volume);
+    FMOD_RESULT getInput(DSP** input);
+    FMOD_RESULT getOutput(DSP** output);
+
+    // Kit side.
+    DSP* InputUnit() const { return m_Input; }
+    float Mix() const { return m_Mix; }
+
+private:
+    DSP* m_Input;
+    DSP* m_Output;
+    float m_Mix = 1.0f;
+};
+
 class DSP : public AudioKitObject
 {
 public:
@@ -42,13 +66,13 @@ public:
     FMOD_RESULT remove();
     FMOD_RESULT getSystemObject(System** system);
 
-    FMOD_RESULT addInput(DSP* input, void** connection);
+    FMOD_RESULT addInput(DSP* input, DSPConnection** connection);
     FMOD_RESULT disconnectFrom(DSP* target);
     FMOD_RESULT disconnectAll(bool inputs, bool outputs);
     FMOD_RESULT getNumInputs(int* count);
     FMOD_RESULT getNumOutputs(int* count);
-    FMOD_RESULT getInput(int index, DSP** input, void** connection);
-    FMOD_RESULT getOutput(int index, DSP** output, void** connection);
+    FMOD_RESULT getInput(int index, DSP** input, DSPConnection** connection);
+    FMOD_RESULT getOutput(int index, DSP** output, DSPConnection** connection);
 
     // An inactive unit produces silence and pulls nothing from its inputs.
     FMOD_RESULT setActive(bool active);
@@ -90,6 +114,8 @@ public:
     float* Mix(const MixBlock& block);
     // Leaves the graph without running the release callback.
     void Detach();
+    // The connection of input into this unit, made on first request; under the graph mutex.
+    DSPConnection* ConnectionOf(DSP* input);
     // Graph edits for callers that hold the graph mutex.
     void Link(DSP* input);
     void Unlink(DSP* input);
@@ -99,6 +125,10 @@ public:
 
 private:
     using UnitList = std::vector<DSP*, AudioKitAllocator<DSP*>>;
+
+    // The gain input is mixed at: its connection's, or 1 without one.
+    float MixOf(const DSP* input) const;
+    void DropConnection(const DSP* input);
 
     // held: the result is a scratch buffer this unit may give back or pass on.
     float* SumInputs(const MixBlock& block, bool& held);
@@ -111,6 +141,7 @@ private:
     void* m_UserData;
     UnitList m_Inputs;
     UnitList m_Outputs;
+    std::vector<DSPConnection*, AudioKitAllocator<DSPConnection*>> m_Connections;
     bool m_Active = true;
     bool m_Bypass = false;
     float m_FaderGain = 1.0f;

@@ -529,6 +529,22 @@ void System::ForgetGroup(ChannelGroup* group)
             channel->SetGroup(m_Master);
 }
 
+int System::CountChannelsOfGroup(const ChannelGroup* group)
+{
+    std::lock_guard<std::mutex> lock(m_GraphMutex);
+    return static_cast<int>(
+        std::count_if(m_Channels.begin(), m_Channels.end(), [group](Channel* c) { return c->Group() == group; }));
+}
+
+Channel* System::ChannelOfGroup(const ChannelGroup* group, int index)
+{
+    std::lock_guard<std::mutex> lock(m_GraphMutex);
+    for (Channel* channel : m_Channels)
+        if (channel->Group() == group && index-- == 0)
+            return channel;
+    return nullptr;
+}
+
 void System::ForgetUnit(DSP* unit)
 {
     auto found = std::find(m_Units.begin(), m_Units.end(), unit);

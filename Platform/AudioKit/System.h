@@ -132,6 +132,9 @@ public:
     FMOD_OUTPUTTYPE ResolvedOutput() const;
     ChannelGroup* MasterGroup() const { return m_Master; }
     void ForgetGroup(ChannelGroup* group);
+    // The channels playing directly in group, and the index-th of them (null beyond).
+    int CountChannelsOfGroup(const ChannelGroup* group);
+    Channel* ChannelOfGroup(const ChannelGroup* group, int index);
     void ForgetUnit(DSP* unit);
     void ForgetReverb(Reverb* reverb);
     // A unit leaving the graph: a group whose head it is takes the unit below.

@@ -94,7 +94,9 @@ struct AudioEffectState
     float* sidechainbuffer;
     void* effectdata;
     uint32_t flags;
-    uint32_t padding;
+    // The host's: how many samples the side-chain buffer holds; a block
+    // larger than that passes through unprocessed.
+    uint32_t sidechainsamples;
     GlobalDSPClock* clock;
     uint64_t zero;
     // The host's bookkeeping.

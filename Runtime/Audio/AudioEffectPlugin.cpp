@@ -1,6 +1,7 @@
 // Descriptions, states and the host callbacks behind every plug-in DSP.
 #include "Runtime/Audio/AudioEffectPlugin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -121,12 +122,26 @@ FMOD_RESULT HostRead(FMOD_DSP_STATE* kitState, float* in, float* out, unsigned i
         return result;
     RefreshFromClock(*state);
     const size_t sideChainSamples = static_cast<size_t>(frames) * static_cast<size_t>(inChannels);
+    // The units index the side-chain by the block they are handed; a block
+    // the buffer cannot hold passes through untouched.
+    if (state->sidechainbuffer != nullptr && sideChainSamples > state->sidechainsamples)
+    {
+        if (in != out)
+            std::memmove(out, in, static_cast<size_t>(frames) * static_cast<size_t>(outChannels) * sizeof(float));
+        return FMOD_OK;
+    }
     bool clearAfter = false;
+    const size_t bufferBytes = static_cast<size_t>(state->sidechainsamples) * sizeof(float);
     if (state->sidechainbuffer != nullptr && (state->flags & AudioEffectState::kSideChainTargetFlag) != 0)
     {
-        // After skipped blocks the buffer holds stale samples.
-        if (state->currdsptick - state->prevdsptick != frames)
-            std::memset(state->sidechainbuffer, 0, sideChainSamples * sizeof(float));
+        // The kit's blocks may be shorter than the buffer's block (the rest
+        // of a request), so one block back is any advance up to that
+        // length; after skipped blocks, or before the first, the buffer
+        // holds stale samples.
+        const uint64_t advanced = state->currdsptick - state->prevdsptick;
+        const uint64_t blockFrames = state->sidechainsamples / static_cast<uint32_t>(std::max(inChannels, 1));
+        if (advanced == 0 || advanced > blockFrames)
+            std::memset(state->sidechainbuffer, 0, bufferBytes);
         else
             clearAfter = true;
     }
@@ -136,7 +151,7 @@ FMOD_RESULT HostRead(FMOD_DSP_STATE* kitState, float* in, float* out, unsigned i
         result = EffectResult(definition.process(state, in, out, frames, inChannels, outChannels));
     state->prevdsptick = state->currdsptick;
     if (clearAfter)
-        std::memset(state->sidechainbuffer, 0, sideChainSamples * sizeof(float));
+        std::memset(state->sidechainbuffer, 0, bufferBytes);
     return result;
 }
 
@@ -265,13 +280,15 @@ int AudioEffectPlugin::GetInstanceCount() const
     return count;
 }
 
-FMOD::DSP* AudioEffectPlugin::CreateDSP(FMOD::System* system, void* effectData, float* sideChainBuffer)
+FMOD::DSP* AudioEffectPlugin::CreateDSP(FMOD::System* system, void* effectData, float* sideChainBuffer,
+                                        uint32_t sideChainSamples)
 {
     auto* state = static_cast<AudioEffectState*>(LabelAlloc(sizeof(AudioEffectState), kStateAlignment, kMemAudioId));
     std::memset(state, 0, sizeof(AudioEffectState));
     state->structsize = AudioEffectState::kEffectViewSize;
     state->effectdata = effectData;
     state->sidechainbuffer = sideChainBuffer;
+    state->sidechainsamples = sideChainBuffer != nullptr ? sideChainSamples : 0;
     state->description = m_Description;
     m_Description->AddReference();
     state->clock = &GetGlobalDSPClock();

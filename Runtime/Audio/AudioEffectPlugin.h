@@ -39,7 +39,8 @@ public:
     AudioEffectPlugin& operator=(const AudioEffectPlugin&) = delete;
 
     // A new kit DSP with a fresh state; null (and no state left) on failure.
-    FMOD::DSP* CreateDSP(FMOD::System* system, void* effectData, float* sideChainBuffer);
+    // The side-chain buffer holds sideChainSamples samples.
+    FMOD::DSP* CreateDSP(FMOD::System* system, void* effectData, float* sideChainBuffer, uint32_t sideChainSamples = 0);
 
     const AudioEffectDefinition& GetDefinition() const { return m_Description->GetDefinition(); }
     int GetInstanceCount() const;

@@ -10,6 +10,7 @@
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Audio/AudioConfigurationNotification.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioMixerHooks.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/AudioResultCheck.h"
 #include "Runtime/Audio/AudioReverbZone.h"
@@ -250,6 +251,43 @@ void AudioManager::RemoveAudioListener(AudioListener* listener) { listener->GetM
 
 void AudioManager::AddAudioReverbZone(AudioReverbZone* zone) { m_ReverbZones.push_back(zone->GetManagerNode()); }
 
+void AudioManager::AddAudioMixer(AudioMixer* mixer)
+{
+    RemoveAudioMixer(mixer);
+    m_Mixers.push_back(mixer);
+}
+
+void AudioManager::RemoveAudioMixer(AudioMixer* mixer)
+{
+    auto found = std::find(m_Mixers.begin(), m_Mixers.end(), mixer);
+    if (found != m_Mixers.end())
+        m_Mixers.erase(found);
+}
+
+void AudioManager::UnloadMixersOutputtingTo(AudioMixer* mixer)
+{
+    IAudioMixers* mixers = GetAudioMixerHooks();
+    if (mixers == nullptr)
+        return;
+    // An unload may unload further mixers; a copy keeps the walk valid.
+    DynamicArray<AudioMixer*> registered(m_Mixers);
+    for (AudioMixer* other : registered)
+        if (std::find(m_Mixers.begin(), m_Mixers.end(), other) != m_Mixers.end() && mixers->OutputsTo(*other, *mixer))
+            mixers->UnloadMixer(*other);
+}
+
+void AudioManager::UpdateAllRouting()
+{
+    for (auto* node = m_Sources.begin(); node != m_Sources.end(); node = node->GetNext())
+        node->GetOwner()->ApplyGroupRouting();
+    IAudioMixers* mixers = GetAudioMixerHooks();
+    if (mixers == nullptr)
+        return;
+    DynamicArray<AudioMixer*> registered(m_Mixers);
+    for (AudioMixer* mixer : registered)
+        mixers->RouteMixerOutput(*mixer);
+}
+
 AudioListener* AudioManager::GetAudioListener() const
 {
     auto& listeners = const_cast<List<AudioListener>&>(m_Listeners);
@@ -260,6 +298,9 @@ void AudioManager::Update()
 {
     if (!m_IsKitRunning)
         return;
+    if (IAudioMixers* mixers = GetAudioMixerHooks())
+        for (size_t i = 0; i < m_Mixers.size(); ++i)
+            mixers->UpdateMixer(*m_Mixers[i], AudioFrameDeltaTime());
     ProcessScheduledSources();
     for (auto* node = m_Listeners.begin(); node != m_Listeners.end();)
     {

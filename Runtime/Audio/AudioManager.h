@@ -11,11 +11,13 @@
 #include <string>
 
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/LinkedList.h"
 
 class AudioClip;
 class AudioListener;
+class AudioMixer;
 class AudioReverbZone;
 class AudioSource;
 namespace Moxel
@@ -122,6 +124,14 @@ public:
     void RemoveAudioListener(AudioListener* listener);
     // Listed zones move their kit reverbs every frame.
     void AddAudioReverbZone(AudioReverbZone* zone);
+    // Mixers update in the order they were (last) added.
+    void AddAudioMixer(AudioMixer* mixer);
+    void RemoveAudioMixer(AudioMixer* mixer);
+    const DynamicArray<AudioMixer*>& GetAudioMixers() const { return m_Mixers; }
+    // Unloads every registered mixer whose output group belongs to `mixer`.
+    void UnloadMixersOutputtingTo(AudioMixer* mixer);
+    // Re-routes every active source, then every registered mixer's output.
+    void UpdateAllRouting();
     // The listener added last; null when none is registered.
     AudioListener* GetAudioListener() const;
 
@@ -192,6 +202,7 @@ private:
     List<AudioListener> m_Listeners;
     List<AudioReverbZone> m_ReverbZones;
     List<AudioSource> m_ScheduledSources;
+    DynamicArray<AudioMixer*> m_Mixers;
 };
 
 // The manager in manager-context slot 3.

@@ -11,6 +11,7 @@
 #include "Runtime/Audio/AudioEffectPlugin.h"
 #include "Runtime/Audio/AudioKitCallbacks.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioMixerHooks.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/AudioResultCheck.h"
@@ -329,6 +330,8 @@ void AudioManager::CloseFMOD()
     Object::FindAllDerivedObjects(AudioReverbZone::kClassID, &zones, false);
     for (Object* zone : zones)
         static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
+    if (IAudioMixers* mixers = GetAudioMixerHooks())
+        mixers->ReleaseAllRuntimes();
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                      &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (FMOD::ChannelGroup** group : groups)

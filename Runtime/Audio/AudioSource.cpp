@@ -12,6 +12,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilterUnits.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioMixerHooks.h"
 #include "Runtime/Audio/AudioResultCheck.h"
 #include "Runtime/Audio/AudioSettingValues.h"
 #include "Runtime/Audio/AudioSpace.h"
@@ -389,10 +390,11 @@ void AudioSource::ApplyGroupRouting()
     AudioManager* manager = GetAudioManagerPtr();
     if (m_dryGroup == nullptr || m_wetGroup == nullptr || manager == nullptr)
         return;
-    // Mixer groups have no run-time graph in this build, so every source
-    // goes to the manager's groups.
-    FMOD::ChannelGroup* target =
-        BypassListenerEffects ? manager->GetChannelGroup_NoFX_UseVolume() : manager->GetChannelGroup_FX_UseVolume();
+    IAudioMixers* mixers = GetAudioMixerHooks();
+    FMOD::ChannelGroup* target = mixers != nullptr ? mixers->GroupChannelGroup(OutputAudioMixerGroup) : nullptr;
+    if (target == nullptr)
+        target =
+            BypassListenerEffects ? manager->GetChannelGroup_NoFX_UseVolume() : manager->GetChannelGroup_FX_UseVolume();
     if (target == nullptr)
         return;
     FMOD::ChannelGroup* parentGroup = nullptr;

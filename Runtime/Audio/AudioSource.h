@@ -112,6 +112,7 @@ public:
     void ApplyParameters();
     void SetupGroups();
     void ApplyGroupRouting();
+    const PPtr<AudioMixerGroup>& GetOutputAudioMixerGroup() const { return OutputAudioMixerGroup; }
     void ApplyFilters();
     // The game object's filter units in component order; true when there are any.
     bool GetFilterDSPs(DynamicArray<FMOD::DSP*>& dsps, bool create);
@@ -163,6 +164,8 @@ public:
     bool IsChannelPaused() const { return m_ChannelPaused; }
 
 private:
+    // Resumes the mixer the output group belongs to and those down its chain.
+    void WakeUpOutputMixers();
     // Applies f to the live main channel and every live one-shot channel.
     template <class Function> void ForEachChannel(Function f);
     void PushCone();

@@ -10,6 +10,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilterUnits.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioMixerHooks.h"
 #include "Runtime/Audio/AudioResultCheck.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/LogMessage.h"
@@ -56,6 +57,12 @@ void AudioSource::SetClip(AudioClip* clip)
     m_audioClip.SetInstanceID(instanceID);
 }
 
+void AudioSource::WakeUpOutputMixers()
+{
+    if (IAudioMixers* mixers = GetAudioMixerHooks())
+        mixers->WakeUpOutputChainOf(OutputAudioMixerGroup);
+}
+
 void AudioSource::Play(double startTime)
 {
     if (AudioIsDisabled())
@@ -66,6 +73,7 @@ void AudioSource::Play(double startTime)
         return;
     }
     SetupGroups();
+    WakeUpOutputMixers();
     AudioClip* clip = GetClip();
     if (clip != nullptr && clip->GetLoadState() == 0)
         clip->LoadAudioData();
@@ -217,6 +225,7 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
         return;
     }
     SetupGroups();
+    WakeUpOutputMixers();
     if (clip.GetLoadState() == 0)
         clip.LoadAudioData();
     SoundChannel channel = clip.CreateChannel(true);

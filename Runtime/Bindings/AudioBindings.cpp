@@ -1,5 +1,6 @@
-// The AudioListener and AudioSource bindings over the audio manager and the
-// audio source component, and the script call of configuration changes.
+// The AudioListener, AudioSource and mixer bindings over the audio manager,
+// the audio source component and the mixer assets, and the script call of
+// configuration changes.
 #include "Runtime/Bindings/BindingGroups.h"
 
 #include <cmath>
@@ -8,11 +9,15 @@
 #include "Runtime/Audio/AudioConfigurationNotification.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
+#include "Runtime/Audio/mixer/AudioMixerGroup.h"
+#include "Runtime/Audio/mixer/AudioMixerSnapshot.h"
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/InternalCalls/AudioCalls.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 
 namespace
 {
@@ -94,6 +99,45 @@ void RegisterAudioSourceBindings()
 }
 }  // namespace
 
+template <class T> T* Resolved(const PPtr<typename std::remove_const<T>::type>& reference)
+{
+    return DynamicObjectCast<T>(InstanceIDToObject(reference.GetInstanceID()));
+}
+
+// The snapshot of the mixer's own list whose name is `name`; null for none.
+AudioMixerSnapshot* FindMixerSnapshot(AudioMixer& mixer, const std::string& name)
+{
+    for (const PPtr<AudioMixerSnapshot>& snapshot : mixer.GetSnapshots())
+        if (AudioMixerSnapshot* found = Resolved<AudioMixerSnapshot>(snapshot);
+            found != nullptr && name == found->GetName())
+            return found;
+    return nullptr;
+}
+
+void RegisterAudioMixerBindings()
+{
+    RegisterBinding(
+        Calls::AudioSource::get_outputAudioMixerGroup, +[](ScriptingObjectPtr self) {
+            return NativeToScriptingObject(Resolved<AudioMixerGroup>(SelfAudioSource(self).GetOutputAudioMixerGroup()));
+        });
+    RegisterBinding(
+        Calls::AudioMixerGroup::get_audioMixer, +[](ScriptingObjectPtr self) {
+            return NativeToScriptingObject(
+                Resolved<AudioMixer>(ScriptingObjectToNative<AudioMixerGroup>(self).GetAudioMixer()));
+        });
+    RegisterBinding(
+        Calls::AudioMixer::FindSnapshot, +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
+            return NativeToScriptingObject(
+                FindMixerSnapshot(ScriptingObjectToNative<AudioMixer>(self), ICallString{name}.ToUTF8()));
+        });
+    RegisterBinding(
+        Calls::AudioMixerSnapshot::TransitionTo, +[](ScriptingObjectPtr self, float timeToReach) {
+            AudioMixerSnapshot& snapshot = ScriptingObjectToNative<AudioMixerSnapshot>(self);
+            if (AudioMixer* mixer = Resolved<AudioMixer>(snapshot.GetAudioMixer()))
+                mixer->TransitionToSnapshot(mixer->FindSnapshotIndex(&snapshot), timeToReach);
+        });
+}
+
 void RegisterAudioBindings()
 {
     RegisterBinding(
@@ -107,5 +151,6 @@ void RegisterAudioBindings()
                 manager->SetPause(paused);
         });
     RegisterAudioSourceBindings();
+    RegisterAudioMixerBindings();
     SetAudioConfigurationScriptCall(&InvokeAudioConfigurationChanged);
 }

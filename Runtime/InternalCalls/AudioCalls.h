@@ -1,11 +1,13 @@
 // The internal calls of AudioListener (all static: the one listener is the
-// audio output) and AudioSource. Clips cross as plain script objects.
+// audio output), AudioSource and the mixer classes. Clips, mixers, groups
+// and snapshots cross as plain script objects.
 #pragma once
 
 #include <cstdint>
 
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Ref.h"
+#include "Platform/ScriptRuntime/String.h"
 
 namespace MoxelEngine::Calls::AudioListener
 {
@@ -33,4 +35,35 @@ inline const DeclaredCall<void(Object*)> INTERNAL_CALL_Pause{
     "MoxelEngine.AudioSource::INTERNAL_CALL_Pause(MoxelEngine.AudioSource)"};
 inline const DeclaredCall<void(Object*, Object*, float)> PlayOneShot{
     "MoxelEngine.AudioSource::PlayOneShot(MoxelEngine.AudioClip,System.Single)"};
+inline const DeclaredCall<Ref<Object>(Object*)> get_outputAudioMixerGroup{
+    "MoxelEngine.AudioSource::get_outputAudioMixerGroup()"};
 }  // namespace MoxelEngine::Calls::AudioSource
+
+namespace MoxelEngine::Calls::AudioMixerGroup
+{
+using ostrac::DeclaredCall;
+using ostrac::Object;
+using ostrac::Ref;
+
+inline const DeclaredCall<Ref<Object>(Object*)> get_audioMixer{"MoxelEngine.AudioMixerGroup::get_audioMixer()"};
+}  // namespace MoxelEngine::Calls::AudioMixerGroup
+
+namespace MoxelEngine::Calls::AudioMixer
+{
+using ostrac::DeclaredCall;
+using ostrac::Object;
+using ostrac::Ref;
+using ostrac::String;
+
+inline const DeclaredCall<Ref<Object>(Object*, String*)> FindSnapshot{
+    "MoxelEngine.AudioMixer::FindSnapshot(System.String)"};
+}  // namespace MoxelEngine::Calls::AudioMixer
+
+namespace MoxelEngine::Calls::AudioMixerSnapshot
+{
+using ostrac::DeclaredCall;
+using ostrac::Object;
+
+inline const DeclaredCall<void(Object*, float)> TransitionTo{
+    "MoxelEngine.AudioMixerSnapshot::TransitionTo(System.Single)"};
+}  // namespace MoxelEngine::Calls::AudioMixerSnapshot

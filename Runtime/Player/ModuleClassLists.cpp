@@ -164,7 +164,7 @@ const ClassListEntry kAudioClasses[] = {
     MOXEL_BUILT_CLASS(AudioLowPassFilter, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioDistortionFilter, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioFilter, &AudioFilter::InitializeClass, nullptr, nullptr),
-    MOXEL_BUILT_CLASS(AudioMixer, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AudioMixer, &AudioMixer::InitializeClass, nullptr, &AudioMixer::CleanupClass),
     MOXEL_BUILT_CLASS(AudioMixerGroup, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioMixerSnapshot, nullptr, nullptr, nullptr),
     MOXEL_ABSTRACT_ASSET(BaseVideoTexture, 237, 27),

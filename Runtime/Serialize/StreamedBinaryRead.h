@@ -29,6 +29,14 @@ public:
     StreamedBinaryRead(uint32_t flags, MemLabelIdentifier label) : m_Flags(flags), m_MemoryLabel(label) {}
 
     uint32_t GetFlags() const { return m_Flags; }
+    // Set on a cursor copy, the allocator is its home's as well: the
+    // elements of arrays are read on the home transfer, and arrays inside
+    // them must come from the same arena.
+    void SetAllocator(kinetra::memory::Allocator* allocator)
+    {
+        TransferAllocatorSlot::SetAllocator(allocator);
+        m_Home->TransferAllocatorSlot::SetAllocator(allocator);
+    }
     // A transfer kept for the reads of many objects takes each read's flags.
     void SetFlags(uint32_t flags) { m_Flags = flags; }
     MemLabelIdentifier GetMemoryLabel() const { return m_MemoryLabel; }

@@ -354,6 +354,86 @@ TEST(ShellAudioCapture, TheTitleMusicAndTheBellAreHeardAtTheirLevels)
     EXPECT_NEAR(1.0, bellHeard / RootMeanSquare(bell.samples, 0, bell.samples.size()), 0.1);
 }
 
+// How much of `reference` the mix holds over a window: the projection of
+// one on the other. A sound that does not follow the reference (the bell
+// beside the music) adds little; a gain on the reference shows as itself.
+double ShareOf(const std::vector<float>& mix, const std::vector<float>& reference, size_t first, size_t count)
+{
+    double along = 0.0, power = 0.0;
+    for (size_t i = first; i < first + count && i < mix.size() && i < reference.size(); ++i)
+    {
+        along += static_cast<double>(mix[i]) * reference[i];
+        power += static_cast<double>(reference[i]) * reference[i];
+    }
+    return power == 0.0 ? 0.0 : along / power;
+}
+
+// The game's mixer takes the music into its Music group and the bell into
+// Effects, whose send keys the "Duck Volume" on Music: while the bell rings
+// the music steps back, and once the bell has faded it is whole again.
+TEST(ShellAudioCapture, TheMusicIsDuckedWhileTheBellSounds)
+{
+    const std::filesystem::path folder = MakeEmptyDataFolder();
+    const std::string rung = (folder / "mix.wav").string();
+    const std::string quiet = (folder / "quiet.wav").string();
+    const std::string common = "-bundle " + CompleteBundle() + " -level ServiceBell -frames 300 -capture-wav ";
+    const ProcessResult rungRun = RunPellmora(common + rung + " -touches 568,320@3");
+    const ProcessResult quietRun = RunPellmora(common + quiet);
+    ASSERT_EQ(0, rungRun.status) << rungRun.output;
+    ASSERT_EQ(0, quietRun.status) << quietRun.output;
+    const WavContents withBell = ReadWav(rung);
+    const WavContents withoutBell = ReadWav(quiet);
+    ASSERT_EQ(withBell.samples.size(), withoutBell.samples.size());
+    const size_t onset = kServingFrame * kSampleFramesPerGameFrame;
+    EXPECT_DOUBLE_EQ(1.0, ShareOf(withBell.samples, withoutBell.samples, 0, onset * 2)) << "the same until the bell";
+    const size_t window = withBell.rate / 4;
+    const double ducked = ShareOf(withBell.samples, withoutBell.samples, (onset + kKitBlockFrames) * 2, window * 2);
+    EXPECT_LT(ducked, 0.85) << "the music while the bell sounds";
+    EXPECT_GT(ducked, 0.1) << "stepped back, not silenced";
+    // Five seconds in: long after the bell, before the fixture's snapshot transition.
+    const size_t late = 5 * static_cast<size_t>(withBell.rate);
+    EXPECT_NEAR(1.0, ShareOf(withBell.samples, withoutBell.samples, late * 2, window * 2), 0.05)
+        << "the music after the bell has faded";
+}
+
+// The title music loops every four seconds (192000 frames at the output
+// rate), so the mix four seconds earlier is the music at its full level.
+constexpr size_t kMusicLoopFrames = 192000;
+
+// The counter's fixture script moves the mixer to "Paused" from frame 200
+// on, over a quarter of a second of game time: the music falls through
+// levels in between to the snapshot's -12 dB and stays there. How many
+// sample frames the game's quarter second spans follows the machine's frame
+// times, so the ramp is found, not placed.
+TEST(ShellAudioCapture, TheFixturesSnapshotTransitionRampsTheMusicDown)
+{
+    const std::string wav = (std::filesystem::path(MakeEmptyDataFolder()) / "ramp.wav").string();
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -level ServiceBell -frames 300 -capture-wav " + wav);
+    ASSERT_EQ(0, run.status) << run.output;
+    const WavContents mix = ReadWav(wav);
+    ASSERT_EQ(300 * kSampleFramesPerGameFrame, mix.Frames());
+    std::vector<float> earlier(mix.samples.size(), 0.0f);
+    std::copy(mix.samples.begin(), mix.samples.end() - kMusicLoopFrames * 2, earlier.begin() + kMusicLoopFrames * 2);
+    const size_t window = static_cast<size_t>(mix.rate) / 20;
+    const size_t first = static_cast<size_t>(mix.rate) * 11 / 2;
+    const double paused = std::pow(10.0, -12.0 / 20.0);
+    std::vector<double> shares;
+    for (size_t start = first; start + window <= mix.Frames(); start += window)
+        shares.push_back(ShareOf(mix.samples, earlier, start * 2, window * 2));
+    ASSERT_FALSE(shares.empty());
+    EXPECT_NEAR(1.0, shares.front(), 0.02) << "before the transition";
+    EXPECT_NEAR(paused, shares.back(), 0.02) << "the snapshot's level once the transition is over";
+    size_t between = 0;
+    for (const double share : shares)
+    {
+        EXPECT_GT(share, paused - 0.02);
+        EXPECT_LT(share, 1.02);
+        between += share > paused + 0.05 && share < 0.9 ? 1 : 0;
+    }
+    EXPECT_GE(between, 2u) << "a ramp through several windows, not a jump";
+}
+
 TEST(ShellAudioCapture, AWindowedRunsDeviceGetsTheSamplesTheCaptureHolds)
 {
     const std::filesystem::path folder = MakeEmptyDataFolder();

@@ -12,6 +12,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -28,6 +29,7 @@
 #include "Tools/DataBuilder/ContentNavMeshes.h"
 #include "Tools/DataBuilder/ContentOcclusion.h"
 #include "Tools/DataBuilder/AudioClipSource.h"
+#include "Tools/DataBuilder/AudioMixerSource.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
 #include "Tools/DataBuilder/MeshContent.h"
 #include "Tools/DataBuilder/ObjectStoredForm.h"
@@ -46,6 +48,7 @@ const std::set<std::string> kObjectKeys = {"id",
                                            kVolumeSlicesKey,
                                            kNavMeshBakeKey,
                                            kAudioClipSoundKey,
+                                           kAudioMixerDescriptionKey,
                                            kLightProbesKey,
                                            kOcclusionDataKey,
                                            kSpriteDescriptionKey,
@@ -374,6 +377,21 @@ private:
         CheckShader(object, target);
         FillTextureImage(object, target);
         FillSoundSource(object, target);
+        FillMixerConstant(object, target);
+    }
+
+    // A mixer's compiled constant comes from its description; only a mixer takes one.
+    void FillMixerConstant(const ContentObject& object, Object& target)
+    {
+        const YAML::Node description = object.node[kAudioMixerDescriptionKey];
+        if (!description.IsDefined())
+            return;
+        auto* mixer = DynamicObjectCast<AudioMixer>(&target);
+        if (mixer == nullptr)
+            Refuse(object.part, description,
+                   FormatString("only an AudioMixer takes a '%s'", kAudioMixerDescriptionKey));
+        else if (!FillAudioMixerFromDescription(object.part, description, *mixer))
+            m_Passed = false;
     }
 
     // A clip's format and resource range come from the sound it names.

@@ -180,4 +180,38 @@ int GroupFaderProcess(AudioEffectState* state, float* in, float* out, unsigned i
         fader.countdown = std::max(0, fader.countdown - static_cast<int32_t>(std::min(frames, 0x7FFFFFFFu)));
     return 0;
 }
+AudioEffectDefinition MixerUnitDefinition(MixerUnitKind kind)
+{
+    struct Row
+    {
+        const char* name;
+        uint64_t flags;
+        AudioEffectProcessCallback process;
+    };
+    static constexpr Row kRows[] = {
+        {"EmbeddedFader", 0, &GroupFaderProcess},
+        {"VUFader", 0, &GroupFaderProcess},
+        {"Duck Volume", AudioEffectDefinition::kSideChainTargetFlag, &DuckVolumeProcess},
+        {"Send", 0, &SendProcess},
+        {"Receive", AudioEffectDefinition::kSideChainTargetFlag, &ReceiveProcess},
+    };
+    static_assert(sizeof(kRows) / sizeof(kRows[0]) == kMixerUnitKindCount);
+    MOXEL_ASSERT(kind != MixerUnitKind::kCount);
+    const Row& row = kRows[static_cast<int>(kind)];
+    AudioEffectDefinition definition{};
+    definition.structsize = AudioEffectDefinition::kStructureSize;
+    definition.paramstructsize = AudioEffectDefinition::kParameterStructureSize;
+    definition.flags = row.flags;
+    std::strncpy(definition.name, row.name, AudioEffectDefinition::kNameLength - 1);
+    definition.process = row.process;
+    if (kind == MixerUnitKind::kDuckVolume)
+    {
+        definition.numparameters = kDuckVolumeParameterCount;
+        definition.paramdefs = const_cast<AudioEffectParameterDefinition*>(kDuckVolumeParameters);
+        definition.create = &DuckVolumeCreate;
+        definition.release = &DuckVolumeRelease;
+        definition.setfloatparameter = &DuckVolumeSetFloatParameter;
+    }
+    return definition;
+}
 }  // namespace audiomixer

@@ -86,6 +86,23 @@ int DuckVolumeProcess(AudioEffectState* state, float* in, float* out, unsigned i
                       int outChannels);
 
 // The effect data of both is the effect's MixerEffectRecord.
+// The five kinds of unit the runtime makes, each from its own definition.
+enum class MixerUnitKind
+{
+    kEmbeddedFader,
+    kVUFader,
+    kDuckVolume,
+    kSend,
+    kReceive,
+    kCount,
+};
+constexpr int kMixerUnitKindCount = static_cast<int>(MixerUnitKind::kCount);
+
+// The definition units of `kind` are made from: "EmbeddedFader", "VUFader",
+// "Duck Volume" (seven parameters, a side-chain target), "Send" and
+// "Receive" (a side-chain target).
+AudioEffectDefinition MixerUnitDefinition(MixerUnitKind kind);
+
 int SendProcess(AudioEffectState* state, float* in, float* out, unsigned int frames, int inChannels, int outChannels);
 int ReceiveProcess(AudioEffectState* state, float* in, float* out, unsigned int frames, int inChannels,
                    int outChannels);

@@ -54,6 +54,9 @@ int CountRelease(AudioEffectState*)
 
 int FailCreate(AudioEffectState*) { return 3; }
 
+// A stereo block of 1024 frames.
+constexpr uint32_t kStereoBlockSamples = 2048;
+
 AudioEffectDefinition Definition(const char* name)
 {
     AudioEffectDefinition definition{};
@@ -128,7 +131,8 @@ TEST_F(AudioEffectHost, ASideChainBufferIsClearedAfterEveryBlockAndBeforeOneThat
     definition.flags = AudioEffectDefinition::kSideChainTargetFlag;
     AudioEffectPlugin plugin(definition, true);
     std::vector<float> sideChain(2048 * 8, 5.0f);
-    FMOD::DSP* dsp = plugin.CreateDSP(System(), nullptr, sideChain.data());
+    // The buffer holds a stereo block of 1024 frames for the host.
+    FMOD::DSP* dsp = plugin.CreateDSP(System(), nullptr, sideChain.data(), kStereoBlockSamples);
     ASSERT_NE(nullptr, dsp);
     Insert(dsp);
     Frame(1024.0 / 48000.0);
@@ -148,6 +152,41 @@ TEST_F(AudioEffectHost, ASideChainBufferIsClearedAfterEveryBlockAndBeforeOneThat
     ASSERT_EQ(3u, g_Seen.size());
     EXPECT_EQ(0.0f, g_Seen[2].sideChainAtStart);
     EXPECT_EQ(7.0f, sideChain[0]);
+}
+
+TEST_F(AudioEffectHost, AShorterBlockRightAfterAFullOneKeepsWhatWasSentForIt)
+{
+    AudioEffectDefinition definition = Definition("Ducker");
+    definition.flags = AudioEffectDefinition::kSideChainTargetFlag;
+    AudioEffectPlugin plugin(definition, true);
+    std::vector<float> sideChain(kStereoBlockSamples, 0.0f);
+    FMOD::DSP* dsp = plugin.CreateDSP(System(), nullptr, sideChain.data(), kStereoBlockSamples);
+    ASSERT_NE(nullptr, dsp);
+    Insert(dsp);
+    // A request of 1600 frames is mixed as a block of 1024 and one of 576.
+    Frame(1600.0 / 48000.0);
+    ASSERT_EQ(2u, g_Seen.size());
+    EXPECT_EQ(7.0f, g_Seen[1].sideChainAtStart) << "the short block follows the full one";
+    EXPECT_EQ(0.0f, sideChain[0]) << "cleared after the short block";
+    sideChain[0] = 3.0f;
+    Frame(1600.0 / 48000.0);
+    ASSERT_EQ(4u, g_Seen.size());
+    EXPECT_EQ(3.0f, g_Seen[2].sideChainAtStart) << "the full block follows the short one";
+}
+
+TEST_F(AudioEffectHost, ABlockLargerThanTheSideChainBufferPassesThroughWithoutProcessing)
+{
+    AudioEffectDefinition definition = Definition("Ducker");
+    definition.flags = AudioEffectDefinition::kSideChainTargetFlag;
+    AudioEffectPlugin plugin(definition, true);
+    // Room for half a stereo block of 1024 frames.
+    std::vector<float> sideChain(1024, 5.0f);
+    FMOD::DSP* dsp = plugin.CreateDSP(System(), nullptr, sideChain.data(), uint32_t(sideChain.size()));
+    ASSERT_NE(nullptr, dsp);
+    Insert(dsp);
+    Frame(1024.0 / 48000.0);
+    EXPECT_TRUE(g_Seen.empty()) << "the effect would index past its buffer";
+    EXPECT_EQ(5.0f, sideChain[0]);
 }
 
 TEST_F(AudioEffectHost, ADefinitionWithoutParametersMakesADSPWithNone)

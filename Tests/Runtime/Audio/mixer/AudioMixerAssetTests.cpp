@@ -3,9 +3,12 @@
 // start-snapshot lookups and the consistency rule, and unloading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/mixer/AudioMixerSnapshot.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Tests/Runtime/Audio/mixer/MixerConstantFixtures.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -67,6 +70,27 @@ TEST_F(AudioMixerAssetTest, RoundTripsWithItsConstantAndNamesItsFields)
         "vector m_Snapshots",   "PPtr<AudioMixerSnapshot> m_StartSnapshot", "float m_SuspendThreshold",
         "bool m_EnableSuspend", "AudioMixerConstant m_MixerConstant"};
     EXPECT_EQ(expected, fields);
+}
+
+TEST_F(AudioMixerAssetTest, ReadAsAWholeObjectEveryElementKeepsTheArraysInsideIt)
+{
+    AudioMixer* stored = MakeMixer("Game");
+    const DynamicArray<uint8_t> bytes = WriteToBytes(*stored);
+    AudioMixer* read = Make<AudioMixer>("");
+    // The file reader's path: the fields go through a cursor copy, array
+    // elements through the home transfer.
+    MemoryCacheReader reader(bytes);
+    BinaryReadTransfer transfer(kNoTransferInstructionFlags, kMemSerializationId);
+    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
+    transfer.TransferObject(*read);
+    EXPECT_EQ(bytes.size(), transfer.GetCachedReader().End());
+    const audiomixer::AudioMixerConstant* constant = read->GetUsableConstant();
+    ASSERT_NE(nullptr, constant);
+    ASSERT_EQ(2u, constant->snapshots.count);
+    ASSERT_EQ(4u, constant->snapshots[1].values.count);
+    EXPECT_EQ(-20.0f, constant->snapshots[1].values[0]);
+    const DynamicArray<uint8_t> again = WriteToBytes(*read);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), again.begin(), again.end()));
 }
 
 TEST_F(AudioMixerAssetTest, WritingWithoutAConstantLogsAndWritesAnEmptyOne)

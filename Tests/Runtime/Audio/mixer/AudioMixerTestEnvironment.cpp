@@ -1,7 +1,8 @@
-// Starts the object model with the mixer classes once for the whole test
+// Starts the object model with the audio manager and the mixer classes once for the whole test
 // program and shuts it down at the end.
 #include <gtest/gtest.h>
 
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/mixer/AudioMixerGroup.h"
 #include "Runtime/Audio/mixer/AudioMixerSnapshot.h"
@@ -17,7 +18,8 @@ public:
     void SetUp() override
     {
         RegisterObjectModelClasses();
-        RegisterClassCallbacksOf<AudioMixer>();
+        RegisterClassCallbacksOf<AudioManager>();
+        RegisterClassCallbacksOf<AudioMixer>(&AudioMixer::InitializeClass, nullptr, &AudioMixer::CleanupClass);
         RegisterClassCallbacksOf<AudioMixerGroup>();
         RegisterClassCallbacksOf<AudioMixerSnapshot>();
         StartObjectModel();
