@@ -10,6 +10,7 @@ namespace
 // memory run out of it.
 constexpr int kDeferredMinimumMemoryMB = 450;
 constexpr int kDeferredMinimumShaderLevel = 30;
+constexpr int kDeferredMinimumRenderTargets = 4;
 
 std::string Format(const char* format, const std::string& renderer, int major, int minor)
 {
@@ -51,5 +52,6 @@ void DeviceCaps::UpdateDeferredSupport(int physicalMemoryMB)
     const bool enoughMemory = physicalMemoryMB == 0 || physicalMemoryMB >= kDeferredMinimumMemoryMB;
     hasPrePassRenderLoop = shaderCapsLevel >= kDeferredMinimumShaderLevel && renderTextureCount > 0 &&
                            hasDepthTextures && npotRTLevel > 0 && hasRenderToPackedDepthStencil && enoughMemory;
-    hasDeferredRenderLoop = false;
+    // Deferred shading writes four colour targets at once.
+    hasDeferredRenderLoop = hasPrePassRenderLoop && maxMRTs >= kDeferredMinimumRenderTargets;
 }

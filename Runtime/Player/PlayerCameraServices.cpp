@@ -31,6 +31,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Player/Loading/BuiltinResources.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture.h"
@@ -181,6 +182,8 @@ int32_t BuiltinTexture2D(const char* name)
     return InstanceIDOrNone(GetBuiltinResources().GetResource(Texture2D::kClassID, name));
 }
 
+int32_t BuiltinMesh(const char* name) { return InstanceIDOrNone(GetBuiltinResources().GetResource(Mesh::kClassID, name)); }
+
 int ScreenHeight()
 {
     const ScreenManager* screen = GetScreenManagerPtr();
@@ -295,6 +298,7 @@ void InstallPlayerCameraServices()
     services.executeCommandBuffer = &Execute;
     services.builtinHaloTexture = &BuiltinHaloTexture;
     services.builtinTexture2D = &BuiltinTexture2D;
+    services.builtinMesh = &BuiltinMesh;
     services.renderSkybox = &RenderCameraSkybox;
     services.screenHeight = &ScreenHeight;
     services.setEffectShaderPass = &SetEffectShaderPass;

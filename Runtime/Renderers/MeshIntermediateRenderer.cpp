@@ -1,6 +1,7 @@
 // Mesh intermediate renderers: their pools, their set-up and their draws.
 #include "Runtime/Renderers/MeshIntermediateRenderer.h"
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Renderers/ImmediateDraws.h"

@@ -37,9 +37,9 @@ IMPLEMENT_OBJECT_TRANSFERS(MeshRenderer)
 
 void MeshRenderer::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshBounds, &HandleMeshChanged, kMessageNoParameter);
-    GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMesh, &HandleMeshChanged, kMessageNoParameter);
-    GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleMeshDeleted,
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshBounds, &HandleMeshChanged, kMessageNoParameter);
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMesh, &HandleMeshChanged, kMessageNoParameter);
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleMeshDeleted,
                                        kOnDidModifyMeshDelete.parameterType);
 }
 

@@ -48,7 +48,7 @@ List<SkinnedMeshRenderer>& LiveRenderers()
     return renderers;
 }
 
-void HandleMeshDeleted(Object* receiver, int, MessageData&)
+void HandleSkinnedMeshDeleted(Object* receiver, int, MessageData&)
 {
     static_cast<SkinnedMeshRenderer*>(receiver)->OnMeshDeleted();
 }
@@ -118,7 +118,7 @@ IMPLEMENT_OBJECT_TRANSFERS(SkinnedMeshRenderer)
 void SkinnedMeshRenderer::InitializeClass()
 {
     Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMesh, &HandleMeshModified, kMessageNoParameter);
-    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleMeshDeleted,
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleSkinnedMeshDeleted,
                                               kOnDidModifyMeshDelete.parameterType);
     RegisterGfxDeviceReleaseHook(&ReleaseAllDeviceObjects);
     RegisterGfxDeviceRestoreHook(&RecreateDeviceObjects);

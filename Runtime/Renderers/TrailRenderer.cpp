@@ -76,7 +76,7 @@ IMPLEMENT_OBJECT_TRANSFERS(TrailRenderer)
 
 void TrailRenderer::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleTrailTransformChanged,
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleTrailTransformChanged,
                                        kMessageIntParameter);
 }
 
