@@ -11,6 +11,8 @@ namespace
 constexpr int kDeferredMinimumMemoryMB = 450;
 constexpr int kDeferredMinimumShaderLevel = 30;
 constexpr int kDeferredMinimumRenderTargets = 4;
+// OpenGL ES 3.0: its shaders write several targets and sample depth.
+constexpr int kDeferredMinimumGLESLevel = 2;
 
 std::string Format(const char* format, const std::string& renderer, int major, int minor)
 {
@@ -53,5 +55,6 @@ void DeviceCaps::UpdateDeferredSupport(int physicalMemoryMB)
     hasPrePassRenderLoop = shaderCapsLevel >= kDeferredMinimumShaderLevel && renderTextureCount > 0 &&
                            hasDepthTextures && npotRTLevel > 0 && hasRenderToPackedDepthStencil && enoughMemory;
     // Deferred shading writes four colour targets at once.
-    hasDeferredRenderLoop = hasPrePassRenderLoop && maxMRTs >= kDeferredMinimumRenderTargets;
+    hasDeferredRenderLoop = hasPrePassRenderLoop && maxMRTs >= kDeferredMinimumRenderTargets &&
+                            gles.apiLevel >= kDeferredMinimumGLESLevel;
 }

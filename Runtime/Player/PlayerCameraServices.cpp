@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Graphics/CommandBufferExecution.h"
+#include "Runtime/Graphics/GraphicsBlit.h"
 #include "Runtime/Interfaces/DisplayManagerAccess.h"
 #include "Runtime/Interfaces/IParticleSystem.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -299,6 +300,7 @@ void InstallPlayerCameraServices()
     services.builtinHaloTexture = &BuiltinHaloTexture;
     services.builtinTexture2D = &BuiltinTexture2D;
     services.builtinMesh = &BuiltinMesh;
+    services.blitCopy = [](RenderTexture* source, RenderTexture* destination) { BlitCopy(source, destination); };
     services.renderSkybox = &RenderCameraSkybox;
     services.screenHeight = &ScreenHeight;
     services.setEffectShaderPass = &SetEffectShaderPass;

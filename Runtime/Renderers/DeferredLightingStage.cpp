@@ -17,6 +17,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Core/Assert.h"
+#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -272,8 +273,10 @@ private:
         {
             static BuiltinVectorName s_LightShadowData("_LightShadowData");
             s_LightShadowData.Set(nullptr, Vector4f(1.0f - light.GetShadows().m_Strength, 0.0f, 0.0f, 0.0f));
-            static const int s_World2Shadow = LightBuiltinMatrixIndex("moxel_World2Shadow");
-            if (visible.type == kLightSpot || visible.type == kLightDirectional)
+            static int s_World2Shadow = -1;
+            if (s_World2Shadow < 0)
+                FindBuiltinMatrix("moxel_World2Shadow", &s_World2Shadow);
+            if (s_World2Shadow >= 0 && (visible.type == kLightSpot || visible.type == kLightDirectional))
                 m_Device.GetBuiltinParamValues().SetMatrix(s_World2Shadow, worldToShadow[0]);
             if (visible.type == kLightDirectional)
             {
@@ -480,7 +483,7 @@ LightVolumeMeshes LoadLightVolumeMeshes()
 void SetLightCookie(const Light& light, Material& material)
 {
     int32_t cookie = light.GetCookie();
-    if (DynamicObjectCast<Texture>(Object::IDToPointer(cookie)) == nullptr)
+    if (DynamicObjectCast<Texture>(InstanceIDToObject(cookie)) == nullptr)
     {
         cookie = 0;
         if (light.GetType() == kLightSpot)
@@ -491,7 +494,7 @@ void SetLightCookie(const Light& light, Material& material)
             cookie = s_SpotCookie;
         }
     }
-    if (auto* texture = DynamicObjectCast<Texture>(Object::IDToPointer(cookie)))
+    if (auto* texture = DynamicObjectCast<Texture>(InstanceIDToObject(cookie)))
         material.SetTexture(Names().lightTexture0, texture);
 }
 

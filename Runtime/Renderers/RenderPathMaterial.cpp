@@ -22,7 +22,7 @@ int ActiveSubShaderPassCount(const Shader& shader)
 
 Material* GetRenderPathMaterial(const BuiltinShaderSettings& setting, int& slot, int requiredPasses)
 {
-    auto* shader = DynamicObjectCast<Shader>(Object::IDToPointer(setting.m_Shader.GetInstanceID()));
+    auto* shader = DynamicObjectCast<Shader>(InstanceIDToObject(setting.m_Shader.GetInstanceID()));
     if (shader == nullptr)
         return nullptr;
     if (ActiveSubShaderPassCount(*shader) < requiredPasses)
