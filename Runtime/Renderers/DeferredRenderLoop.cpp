@@ -74,7 +74,7 @@ void RenderDeferredGBuffer(RenderLoop& loop, RenderObjectQueue& queue, const Lay
     }
     device.SetViewMatrix(loop.GetViewMatrix());
     camera.ExecuteCommandBuffers(BeforeGBuffer, context);
-    DrawDeferredBasePass(loop, queue, map, leftovers, true, result, context);
+    DrawDeferredBasePass(loop, queue, map, CurrentShadowDistance(loop), leftovers, true, result, context);
     camera.ExecuteCommandBuffers(AfterGBuffer, context);
 }
 

@@ -91,6 +91,26 @@ bool LightProbesPresent(bool& tetrahedra)
     return settings != nullptr && settings->HasLightProbes();
 }
 
+// Light-probe SH uploaded only when it differs from the last upload, so
+// objects with the same SH stay in one batch.
+class ChangedSHUploader
+{
+public:
+    ChangedSHUploader(BatchRenderer& batch, ShaderPassContext& context) : m_Setter(&batch, context) {}
+    void Apply(const float coefficients[kSHCoefficientCount])
+    {
+        if (std::memcmp(m_Last, coefficients, sizeof(m_Last)) == 0)
+            return;
+        std::memcpy(m_Last, coefficients, sizeof(m_Last));
+        m_Setter.Apply(m_Last);
+    }
+
+private:
+    SHConstantsSetter m_Setter;
+    // The setter starts by uploading zeros.
+    float m_Last[kSHCoefficientCount] = {};
+};
+
 void GrowBounds(MinMaxAABB& bounds, const AABB& box)
 {
     const Vector3f low = box.center - box.extents;
@@ -133,7 +153,7 @@ RenderTexture* BasePassNormals(RenderLoop& loop, RenderObjectQueue& queue, const
     }
     device.SetViewMatrix(loop.GetViewMatrix());
     camera.ExecuteCommandBuffers(BeforeGBuffer, context);
-    DrawDeferredBasePass(loop, queue, map, leftovers, false, result, context);
+    DrawDeferredBasePass(loop, queue, map, CurrentShadowDistance(loop), leftovers, false, result, context);
     camera.ExecuteCommandBuffers(AfterGBuffer, context);
     return normals;
 }
@@ -200,7 +220,7 @@ void RenderPrePassFinal(RenderLoop& loop, RenderObjectQueue& queue, RenderTextur
 
     BatchRenderer batch(&ResolvePropertyBlockTexture);
     LightmapScaleOffsetSetter lightmaps(&batch);
-    SHConstantsSetter sh(&batch, context);
+    ChangedSHUploader sh(batch, context);
     ObjectStateKey previous;
     bool havePrevious = false;
     int lastPass = -1;
@@ -322,9 +342,15 @@ uint8_t ComputeObjectStencilValue(uint16_t staticLightmapIndex, bool usesLightPr
     return static_cast<uint8_t>(value | map.GetLayerBit(layer));
 }
 
+float CurrentShadowDistance(const RenderLoop& loop)
+{
+    const CullResults* results = loop.GetCullResults();
+    return results != nullptr ? results->shadowCullInfo.shadowDistance : 0.0f;
+}
+
 void DrawDeferredBasePass(RenderLoop& loop, RenderObjectQueue& queue, const LayerStencilMap& map,
-                          RenderObjectQueue& leftovers, bool gbuffer, DeferredBasePassResult& result,
-                          ShaderPassContext& context)
+                          float shadowDistance, RenderObjectQueue& leftovers, bool gbuffer,
+                          DeferredBasePassResult& result, ShaderPassContext& context)
 {
     GfxDevice& device = GetGfxDevice();
     const int path = gbuffer ? kShaderPathDeferred : kShaderPathPrePass;
@@ -333,8 +359,6 @@ void DrawDeferredBasePass(RenderLoop& loop, RenderObjectQueue& queue, const Laye
     // Reserved, not capped: the leftovers grow with the queue.
     leftovers.reserve(leftovers.size() + queue.size() / kLeftoverReserveDivisor);
 
-    CullResults* results = loop.GetCullResults();
-    const float shadowDistance = results != nullptr ? results->shadowCullInfo.shadowDistance : 0.0f;
     bool tetrahedra = false;
     const bool probes = LightProbesPresent(tetrahedra);
     const RenderSettings* renderSettings = GetRenderSettings();
@@ -352,7 +376,7 @@ void DrawDeferredBasePass(RenderLoop& loop, RenderObjectQueue& queue, const Laye
     BatchRenderer batch(&ResolvePropertyBlockTexture);
     ReflectionProbesSetter reflections(&batch, context, uploaded);
     LightmapScaleOffsetSetter lightmaps(&batch);
-    SHConstantsSetter sh(&batch, context);
+    ChangedSHUploader sh(batch, context);
     ObjectStateKey previous;
     bool havePrevious = false;
     int lastPass = -1;

@@ -67,8 +67,10 @@ struct DeferredBasePassResult
 // leftovers. The G-buffer walk also sets each entry's lightmaps, SH and
 // flushes for shaders whose batching asks for it.
 void DrawDeferredBasePass(RenderLoop& loop, RenderObjectQueue& queue, const LayerStencilMap& map,
-                          RenderObjectQueue& leftovers, bool gbuffer, DeferredBasePassResult& result,
-                          ShaderPassContext& context);
+                          float shadowDistance, RenderObjectQueue& leftovers, bool gbuffer,
+                          DeferredBasePassResult& result, ShaderPassContext& context);
+// The camera's shadow distance in the render being drawn; 0 outside one.
+float CurrentShadowDistance(const RenderLoop& loop);
 
 // "moxel_Ambient": the sky colour times the intensity, linear in linear space.
 void SetDeferredAmbient();

@@ -31,9 +31,9 @@ void main() {
   highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, xlv_TEXCOORD0).xyz * 2.0 - 1.0);
   highp vec3 view = mat3(_WorldToCamera) * normal;
   highp vec2 encoded = view.xy / (1.0 + view.z) / 1.7777 * 0.5 + 0.5;
-  highp vec2 packed = fract(vec2(1.0, 255.0) * min(linear01, 0.9999));
-  packed.x -= packed.y / 255.0;
-  gl_FragColor = vec4(encoded, packed);
+  highp vec2 halves = fract(vec2(1.0, 255.0) * min(linear01, 0.9999));
+  halves.x -= halves.y / 255.0;
+  gl_FragColor = vec4(encoded, halves);
 }
 #endif
 " }
@@ -64,9 +64,9 @@ void main() {
   highp vec3 normal = normalize(texture(_CameraNormalsTexture, xlv_TEXCOORD0).xyz * 2.0 - 1.0);
   highp vec3 view = mat3(_WorldToCamera) * normal;
   highp vec2 encoded = view.xy / (1.0 + view.z) / 1.7777 * 0.5 + 0.5;
-  highp vec2 packed = fract(vec2(1.0, 255.0) * min(linear01, 0.9999));
-  packed.x -= packed.y / 255.0;
-  color = vec4(encoded, packed);
+  highp vec2 halves = fract(vec2(1.0, 255.0) * min(linear01, 0.9999));
+  halves.x -= halves.y / 255.0;
+  color = vec4(encoded, halves);
 }
 #endif
 " }
