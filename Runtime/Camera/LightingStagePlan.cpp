@@ -58,16 +58,17 @@ int VolumeMarkingStencilRef(uint8_t layerMask)
     return layerMask | kStencilBitNonBackground | kStencilBitRealtimeLit;
 }
 
-LightDrawPlan PlanLightDraw(const VisibleLight& light, const LayerStencilMap& map)
+LightDrawPlan PlanLightDraw(const VisibleLight& light, const LayerStencilMap& map, bool volumeMeshMissing)
 {
     LightDrawPlan plan;
     plan.bakeMode = light.bakeState;
     MOXEL_ASSERT_MSG(plan.bakeMode >= kLightBakeRealtime && plan.bakeMode <= kLightBakeBaked,
                      "a light's bake state is realtime, mixed or baked");
     const bool local = IsLocalVolumeLight(light.type);
-    plan.asQuad = (light.crossesNearPlane && light.crossesFarPlane) || light.type == kLightDirectional;
-    plan.markVolume =
-        plan.bakeMode == kLightBakeRealtime && local && !light.crossesNearPlane && !light.crossesFarPlane;
+    plan.asQuad = (light.crossesNearPlane && light.crossesFarPlane) || light.type == kLightDirectional ||
+                  (local && volumeMeshMissing);
+    plan.markVolume = plan.bakeMode == kLightBakeRealtime && local && !plan.asQuad && !light.crossesNearPlane &&
+                      !light.crossesFarPlane;
     plan.layerMask = GetLightStencilMask(light.cullingMask, map);
 
     int references[kMaxLightPasses] = {0, 0};
@@ -84,7 +85,7 @@ LightDrawPlan PlanLightDraw(const VisibleLight& light, const LayerStencilMap& ma
         break;
     }
     // A camera inside the volume sees only its back faces.
-    const bool insideVolume = local && light.crossesNearPlane && !light.crossesFarPlane;
+    const bool insideVolume = local && !plan.asQuad && light.crossesNearPlane && !light.crossesFarPlane;
     const uint8_t baseRead = plan.bakeMode == kLightBakeMixed ? kRealtimeReadMask : kStencilBitNonBackground;
     for (int i = 0; i < plan.passCount; ++i)
     {
@@ -103,7 +104,8 @@ LightDrawPlan PlanLightDraw(const VisibleLight& light, const LayerStencilMap& ma
             desc.writeMask = kStencilBitLightVolume;
             SetBothFaces(desc, kCompareEqual, kStencilOpZero, kStencilOpZero, kStencilOpZero);
         }
-        pass.cullMode = insideVolume ? kCullFront : kCullBack;
+        // The screen quad winds clockwise on screen: it is never culled.
+        pass.cullMode = plan.asQuad ? kCullOff : (insideVolume ? kCullFront : kCullBack);
         pass.depthFunc = insideVolume ? kCompareGreater : kCompareLessEqual;
     }
     return plan;

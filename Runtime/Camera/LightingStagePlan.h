@@ -57,7 +57,9 @@ struct LightDrawPlan
     LightPassPlan passes[kMaxLightPasses];
 };
 
-LightDrawPlan PlanLightDraw(const VisibleLight& light, const LayerStencilMap& map);
+// A spot or point light whose volume mesh is missing is drawn as its
+// screen quad, unmarked.
+LightDrawPlan PlanLightDraw(const VisibleLight& light, const LayerStencilMap& map, bool volumeMeshMissing = false);
 
 // The stage's state with the stencil test off.
 GfxStencilStateDesc NoStencilDesc();

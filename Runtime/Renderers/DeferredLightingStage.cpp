@@ -95,6 +95,18 @@ Mesh* ResolveLightMesh(int slot, const char* name)
     return DynamicObjectCast<Mesh>(Object::IDToPointer(s_MeshIDs[slot]));
 }
 
+// The built-in resources logged the missing mesh; the light is drawn as
+// its screen quad, which lights the same pixels without the volume's test.
+bool IsVolumeMeshMissing(const VisibleLight& light)
+{
+    if (light.type != kLightPoint && light.type != kLightSpot)
+        return false;
+    const LightVolumeMeshes meshes = LoadLightVolumeMeshes();
+    if (light.type == kLightSpot)
+        return meshes.pyramid == nullptr;
+    return (light.screenRect[3] > kFineSphereScreenHeight ? meshes.icosphere : meshes.icosahedron) == nullptr;
+}
+
 void SetContextTexture(ShaderPassContext& context, int nameID, Texture* texture)
 {
     if (texture != nullptr)
@@ -359,7 +371,7 @@ private:
     {
         MOXEL_ASSERT_MSG(visible.light != nullptr, "a visible light names its light");
         const Light& light = *visible.light;
-        const LightDrawPlan plan = PlanLightDraw(visible, *m_Input.map);
+        const LightDrawPlan plan = PlanLightDraw(visible, *m_Input.map, IsVolumeMeshMissing(visible));
         Transform* transform = light.GetGameObject().QueryTransform();
         Matrix4x4f localToWorld;
         localToWorld.SetIdentity();
@@ -469,7 +481,15 @@ Material* GetDeferredMaterial()
                                : nullptr;
 }
 
-void CleanupPrePassLightingMaterial() { s_PrePassMaterial = 0; }
+void CleanupLightingStageMaterials()
+{
+    for (int* slot : {&s_PrePassMaterial, &s_DeferredMaterial})
+    {
+        if (Object* material = Object::IDToPointer(*slot))
+            DestroySingleObject(material);
+        *slot = 0;
+    }
+}
 
 LightVolumeMeshes LoadLightVolumeMeshes()
 {

@@ -61,7 +61,8 @@ void RenderDeferredLighting(RenderLoop& loop, const VisibleLightSet& lights, Lig
 // The two stage materials; none (after the error) without a usable shader.
 Material* GetPrePassLightingMaterial();
 Material* GetDeferredMaterial();
-void CleanupPrePassLightingMaterial();
+// Destroys both materials, at shutdown (or when a test's shaders go).
+void CleanupLightingStageMaterials();
 
 // The three light-volume meshes, looked up again when a reference no
 // longer resolves.

@@ -43,12 +43,12 @@ TEST(LightingStagePlan, ShapeMarkingCullAndDepthTestByLightAndPlanes)
         int cull;
         int8_t depthFunc;
     } cases[] = {
-        {"directional", MakeLight(kLightDirectional, false, false), true, false, kCullBack, kCompareLessEqual},
+        {"directional", MakeLight(kLightDirectional, false, false), true, false, kCullOff, kCompareLessEqual},
         {"point in view", MakeLight(kLightPoint, false, false), false, true, kCullBack, kCompareLessEqual},
         {"spot in view", MakeLight(kLightSpot, false, false), false, true, kCullBack, kCompareLessEqual},
         {"point holding the camera", MakeLight(kLightPoint, true, false), false, false, kCullFront, kCompareGreater},
         {"spot past the far plane", MakeLight(kLightSpot, false, true), false, false, kCullBack, kCompareLessEqual},
-        {"point across both planes", MakeLight(kLightPoint, true, true), true, false, kCullBack, kCompareLessEqual},
+        {"point across both planes", MakeLight(kLightPoint, true, true), true, false, kCullOff, kCompareLessEqual},
         {"area", MakeLight(kLightArea, false, false, kLightBakeBaked), false, false, kCullBack, kCompareLessEqual},
         {"mixed point in view", MakeLight(kLightPoint, false, false, kLightBakeMixed), false, false, kCullBack,
          kCompareLessEqual},
@@ -66,6 +66,22 @@ TEST(LightingStagePlan, ShapeMarkingCullAndDepthTestByLightAndPlanes)
             EXPECT_EQ(c.depthFunc, plan.passes[i].depthFunc);
         }
     }
+}
+
+TEST(LightingStagePlan, ALightWithoutItsVolumeMeshIsAnUnmarkedQuad)
+{
+    const LayerStencilMap map = NoExcludedLayers();
+    for (int type : {kLightPoint, kLightSpot})
+        for (bool nearPlane : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << type << " " << nearPlane);
+            const LightDrawPlan plan = PlanLightDraw(MakeLight(type, nearPlane, false), map, true);
+            EXPECT_TRUE(plan.asQuad);
+            EXPECT_FALSE(plan.markVolume);
+            EXPECT_EQ(kCullOff, plan.passes[0].cullMode);
+            EXPECT_EQ(kCompareLessEqual, plan.passes[0].depthFunc);
+            EXPECT_EQ(0x80, plan.passes[0].stencil.readMask);
+        }
 }
 
 TEST(LightingStagePlan, PassesAndStencilTestsByBakeMode)
