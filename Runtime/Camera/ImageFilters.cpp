@@ -167,9 +167,9 @@ void RenderImageFilters(int32_t cameraID, RenderTexture* source, int32_t targetT
         const CameraServices& services = GetCameraServices();
         if (!opaque && services.blitCopy != nullptr && (source == textures->first || source == textures->second))
         {
-            RenderTexture* target =
-                services.resolveRenderTexture != nullptr && targetTexture != 0 ? services.resolveRenderTexture(targetTexture)
-                                                                               : nullptr;
+            RenderTexture* target = services.resolveRenderTexture != nullptr && targetTexture != 0
+                                        ? services.resolveRenderTexture(targetTexture)
+                                        : nullptr;
             services.blitCopy(source, target);
         }
         return;

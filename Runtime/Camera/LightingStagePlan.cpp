@@ -53,10 +53,7 @@ GfxStencilStateDesc VolumeMarkingStencilDesc(uint8_t layerMask)
     return desc;
 }
 
-int VolumeMarkingStencilRef(uint8_t layerMask)
-{
-    return layerMask | kStencilBitNonBackground | kStencilBitRealtimeLit;
-}
+int VolumeMarkingStencilRef(uint8_t layerMask) { return layerMask | kStencilBitNonBackground | kStencilBitRealtimeLit; }
 
 LightDrawPlan PlanLightDraw(const VisibleLight& light, const LayerStencilMap& map, bool volumeMeshMissing)
 {

@@ -55,6 +55,6 @@ void DeviceCaps::UpdateDeferredSupport(int physicalMemoryMB)
     hasPrePassRenderLoop = shaderCapsLevel >= kDeferredMinimumShaderLevel && renderTextureCount > 0 &&
                            hasDepthTextures && npotRTLevel > 0 && hasRenderToPackedDepthStencil && enoughMemory;
     // Deferred shading writes four colour targets at once.
-    hasDeferredRenderLoop = hasPrePassRenderLoop && maxMRTs >= kDeferredMinimumRenderTargets &&
-                            gles.apiLevel >= kDeferredMinimumGLESLevel;
+    hasDeferredRenderLoop =
+        hasPrePassRenderLoop && maxMRTs >= kDeferredMinimumRenderTargets && gles.apiLevel >= kDeferredMinimumGLESLevel;
 }

@@ -183,7 +183,10 @@ int32_t BuiltinTexture2D(const char* name)
     return InstanceIDOrNone(GetBuiltinResources().GetResource(Texture2D::kClassID, name));
 }
 
-int32_t BuiltinMesh(const char* name) { return InstanceIDOrNone(GetBuiltinResources().GetResource(Mesh::kClassID, name)); }
+int32_t BuiltinMesh(const char* name)
+{
+    return InstanceIDOrNone(GetBuiltinResources().GetResource(Mesh::kClassID, name));
+}
 
 int ScreenHeight()
 {
@@ -300,7 +303,9 @@ void InstallPlayerCameraServices()
     services.builtinHaloTexture = &BuiltinHaloTexture;
     services.builtinTexture2D = &BuiltinTexture2D;
     services.builtinMesh = &BuiltinMesh;
-    services.blitCopy = [](RenderTexture* source, RenderTexture* destination) { BlitCopy(source, destination); };
+    services.blitCopy = [](RenderTexture* source, RenderTexture* destination) {
+        BlitCopy(source, destination);
+    };
     services.renderSkybox = &RenderCameraSkybox;
     services.screenHeight = &ScreenHeight;
     services.setEffectShaderPass = &SetEffectShaderPass;

@@ -469,9 +469,9 @@ bool AreReceiverBoundsEmpty(const MinMaxAABB& bounds)
 Material* GetPrePassLightingMaterial()
 {
     const GraphicsSettings* settings = GetGraphicsSettings();
-    return settings != nullptr ? GetRenderPathMaterial(settings->m_LegacyDeferred, s_PrePassMaterial,
-                                                       kRequiredLightPasses)
-                               : nullptr;
+    return settings != nullptr
+               ? GetRenderPathMaterial(settings->m_LegacyDeferred, s_PrePassMaterial, kRequiredLightPasses)
+               : nullptr;
 }
 
 Material* GetDeferredMaterial()
@@ -566,8 +566,8 @@ void DrawLightShape(RenderLoop& loop, const VisibleLight& light, const Vector3f&
         else
         {
             mesh = meshes.pyramid;
-            const float halfAngle = light.light != nullptr ? light.light->GetSpotAngle() * 0.5f * 3.14159265f / 180.0f
-                                                           : 0.5f;
+            const float halfAngle =
+                light.light != nullptr ? light.light->GetSpotAngle() * 0.5f * 3.14159265f / 180.0f : 0.5f;
             const float cotangent = 1.0f / std::tan(halfAngle);
             world = localToWorld;
             const float scales[3] = {range / cotangent, range / cotangent, range};

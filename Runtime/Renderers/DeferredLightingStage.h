@@ -86,5 +86,4 @@ Matrix4x4f ComputeDeferredLightMatrix(const Light& light);
 void DrawLightShape(RenderLoop& loop, const VisibleLight& light, const Vector3f& position,
                     const Matrix4x4f& localToWorld, bool asQuad, const VertexChannelMap& channels);
 // One quad over the viewport rectangle, each corner with its view ray.
-void DrawLightQuad(RenderLoop& loop, const VertexChannelMap& channels, float x0, float x1, float y0, float y1,
-                   float z);
+void DrawLightQuad(RenderLoop& loop, const VertexChannelMap& channels, float x0, float x1, float y0, float y1, float z);

@@ -41,10 +41,10 @@ void RenderDeferredGBuffer(RenderLoop& loop, RenderObjectQueue& queue, const Lay
     GfxDevice& device = GetGfxDevice();
     device.SetNegativeScaleWinding(false);
     const int normalsFormat = GBufferNormalsFormat();
-    const int formats[kGBufferTargetCount] = {RenderTexture::kFormatARGB32, RenderTexture::kFormatARGB32,
-                                              normalsFormat, normalsFormat};
-    const int modes[kGBufferTargetCount] = {kDeferredReadWriteDefault, kDeferredReadWriteDefault, kDeferredReadWriteLinear,
-                                            kDeferredReadWriteLinear};
+    const int formats[kGBufferTargetCount] = {RenderTexture::kFormatARGB32, RenderTexture::kFormatARGB32, normalsFormat,
+                                              normalsFormat};
+    const int modes[kGBufferTargetCount] = {kDeferredReadWriteDefault, kDeferredReadWriteDefault,
+                                            kDeferredReadWriteLinear, kDeferredReadWriteLinear};
     const int made = hdr ? kGBufferTargetCount - 1 : kGBufferTargetCount;
     for (int i = 0; i < made; ++i)
     {
@@ -66,11 +66,10 @@ void RenderDeferredGBuffer(RenderLoop& loop, RenderObjectQueue& queue, const Lay
     {
         RenderTexture::SetActiveSurfaces(made, colors, CameraDepthSurface(camera), targets[0], 0, -1, flags);
         const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        device.Clear(keepDepth ? kGfxClearColor : (kGfxClearColor | kGfxClearDepth | kGfxClearStencil), black, 1.0f,
-                     0);
+        device.Clear(keepDepth ? kGfxClearColor : (kGfxClearColor | kGfxClearDepth | kGfxClearStencil), black, 1.0f, 0);
         if (hdr)
-            RenderTexture::SetActiveSurfaces(kGBufferTargetCount, colors, CameraDepthSurface(camera), targets[0], 0,
-                                             -1, flags);
+            RenderTexture::SetActiveSurfaces(kGBufferTargetCount, colors, CameraDepthSurface(camera), targets[0], 0, -1,
+                                             flags);
     }
     device.SetViewMatrix(loop.GetViewMatrix());
     camera.ExecuteCommandBuffers(BeforeGBuffer, context);
@@ -78,8 +77,7 @@ void RenderDeferredGBuffer(RenderLoop& loop, RenderObjectQueue& queue, const Lay
     camera.ExecuteCommandBuffers(AfterGBuffer, context);
 }
 
-void RenderDeferredFinal(RenderLoop& loop, RenderTexture* lightTarget, Material& material,
-                         ShaderPassContext& context)
+void RenderDeferredFinal(RenderLoop& loop, RenderTexture* lightTarget, Material& material, ShaderPassContext& context)
 {
     Camera& camera = loop.GetCamera();
     GfxDevice& device = GetGfxDevice();
@@ -105,7 +103,7 @@ void RenderDeferredFinal(RenderLoop& loop, RenderTexture* lightTarget, Material&
 int GBufferNormalsFormat()
 {
     return GetDeviceCaps().renderTextureFormatSupported[kGBufferNormalsFormat] ? kGBufferNormalsFormat
-                                                                                 : RenderTexture::kFormatARGB32;
+                                                                               : RenderTexture::kFormatARGB32;
 }
 
 void DoDeferredRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, RenderObjectQueue& leftovers,
@@ -128,8 +126,7 @@ void DoDeferredRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, RenderObje
     static BuiltinVectorName s_FadeCenterAndType("moxel_ShadowFadeCenterAndType");
     static BuiltinVectorName s_LightmapFade("moxel_LightmapFade");
     s_FadeCenterAndType.Set(nullptr, fadeValues.centerAndType);
-    const Vector4f fade =
-        ComputeShadowFadeVector(camera, 1.0f, fadeValues.shadowDistance, fadeValues.fadeDistance);
+    const Vector4f fade = ComputeShadowFadeVector(camera, 1.0f, fadeValues.shadowDistance, fadeValues.fadeDistance);
     SetDeferredAmbient();
     if (RenderTexture* target = camera.GetCurrentTarget())
         target->Create();

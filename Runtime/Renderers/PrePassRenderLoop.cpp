@@ -133,9 +133,8 @@ void ClearTargets(bool colorOnly)
     ClearRenderTarget(flags, black, 1.0f, 0, GetDefaultPassContext());
 }
 
-RenderTexture* BasePassNormals(RenderLoop& loop, RenderObjectQueue& queue, const LayerStencilMap& map,
-                               RenderObjectQueue& leftovers, DeferredBasePassResult& result,
-                               ShaderPassContext& context)
+RenderTexture* RenderPrePassBase(RenderLoop& loop, RenderObjectQueue& queue, const LayerStencilMap& map,
+                               RenderObjectQueue& leftovers, DeferredBasePassResult& result, ShaderPassContext& context)
 {
     Camera& camera = loop.GetCamera();
     GfxDevice& device = GetGfxDevice();
@@ -158,11 +157,11 @@ RenderTexture* BasePassNormals(RenderLoop& loop, RenderObjectQueue& queue, const
     return normals;
 }
 
-RenderTexture* BasePassDepth(RenderLoop& loop, RenderObjectQueue& queue, ShaderPassContext& context)
+RenderTexture* RenderPrePassBaseDepth(RenderLoop& loop, RenderObjectQueue& queue, ShaderPassContext& context)
 {
     GfxDevice& device = GetGfxDevice();
-    RenderTexture* depth =
-        TakeLoopTexture(kBasePassDepthBuffer, RenderTexture::kFormatDepth, 0, kDeferredReadWriteLinear, "Deferred BasePassDepth");
+    RenderTexture* depth = TakeLoopTexture(kBasePassDepthBuffer, RenderTexture::kFormatDepth, 0,
+                                           kDeferredReadWriteLinear, "Deferred BasePassDepth");
     if (depth == nullptr)
         return nullptr;
     RenderTexture::SetActive(depth, 0, -1, 0);
@@ -203,8 +202,7 @@ void RenderPrePassFinal(RenderLoop& loop, RenderObjectQueue& queue, RenderTextur
         SetGlobalShaderTexture(lightBuffer, s_LightBuffer);
     else if (Texture* fallback = hdr ? static_cast<Texture*>(GetBuiltinBlackTexture())
                                      : static_cast<Texture*>(GetBuiltinWhiteTexture()))
-        context.properties.SetTextureWithPlacement(s_LightBuffer, &fallback->GetTexEnvSource(), 1.0f, 1.0f, 0.0f,
-                                                   0.0f);
+        context.properties.SetTextureWithPlacement(s_LightBuffer, &fallback->GetTexEnvSource(), 1.0f, 1.0f, 0.0f, 0.0f);
     camera.ExecuteCommandBuffers(BeforeFinalPass, context);
     const LightmapSettings* lightmapSettings = GetLightmapSettings();
     if (lightmapSettings != nullptr)
@@ -326,8 +324,8 @@ bool IsWithinShadowDistance(float viewDepth, const Matrix4x4f& worldToCamera, co
 {
     if (viewDepth <= shadowDistance)
         return true;
-    const float reach = std::fabs(worldToCamera.Get(2, 0)) * extents.x + std::fabs(worldToCamera.Get(2, 1)) * extents.y +
-                        std::fabs(worldToCamera.Get(2, 2)) * extents.z;
+    const float reach = std::fabs(worldToCamera.Get(2, 0)) * extents.x +
+                        std::fabs(worldToCamera.Get(2, 1)) * extents.y + std::fabs(worldToCamera.Get(2, 2)) * extents.z;
     return viewDepth - reach <= shadowDistance;
 }
 
@@ -348,9 +346,9 @@ float CurrentShadowDistance(const RenderLoop& loop)
     return results != nullptr ? results->shadowCullInfo.shadowDistance : 0.0f;
 }
 
-void DrawDeferredBasePass(RenderLoop& loop, RenderObjectQueue& queue, const LayerStencilMap& map,
-                          float shadowDistance, RenderObjectQueue& leftovers, bool gbuffer,
-                          DeferredBasePassResult& result, ShaderPassContext& context)
+void DrawDeferredBasePass(RenderLoop& loop, RenderObjectQueue& queue, const LayerStencilMap& map, float shadowDistance,
+                          RenderObjectQueue& leftovers, bool gbuffer, DeferredBasePassResult& result,
+                          ShaderPassContext& context)
 {
     GfxDevice& device = GetGfxDevice();
     const int path = gbuffer ? kShaderPathDeferred : kShaderPathPrePass;
@@ -556,8 +554,7 @@ void DoPrePassRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, RenderObjec
     PrePassSortOpaque(queue);
 
     const ShadowFadeValues fadeValues = GetShadowFadeValues(camera);
-    const Vector4f fade =
-        ComputeShadowFadeVector(camera, 1.0f, fadeValues.shadowDistance, fadeValues.fadeDistance);
+    const Vector4f fade = ComputeShadowFadeVector(camera, 1.0f, fadeValues.shadowDistance, fadeValues.fadeDistance);
     static BuiltinVectorName s_LightmapFade("moxel_LightmapFade");
     static BuiltinVectorName s_FadeCenterAndType("moxel_ShadowFadeCenterAndType");
     s_LightmapFade.Set(nullptr, fade);
@@ -572,7 +569,7 @@ void DoPrePassRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, RenderObjec
 
     DeferredBasePassResult base;
     base.receivers = EmptyReceiverBounds();
-    RenderTexture* normals = BasePassNormals(loop, queue, map, leftovers, base, context);
+    RenderTexture* normals = RenderPrePassBase(loop, queue, map, leftovers, base, context);
     depth.depth = normals;
     RenderTexture* depthHandle = camera.GetCurrentTarget();
     RenderSurfaceBase* colorSurface = normals != nullptr ? normals->GetColorSurface() : nullptr;
@@ -580,7 +577,7 @@ void DoPrePassRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, RenderObjec
 
     const bool es2 = device.GetRenderer() == kGfxRendererOpenGLES2;
     if (es2)
-        if (RenderTexture* baseDepth = BasePassDepth(loop, queue, context))
+        if (RenderTexture* baseDepth = RenderPrePassBaseDepth(loop, queue, context))
         {
             depth.depth = baseDepth;
             depthHandle = baseDepth;
@@ -596,9 +593,9 @@ void DoPrePassRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, RenderObjec
                              main->light->GetShadows().m_Type != kLightShadowsNone;
     if (nativeDepth && (mainShadows || depthWanted))
         RenderShadowReceiverDepth(loop, leftovers, colorSurface, depthSurface, depthWanted, context);
-    if (!es2 && ResolveDeferredDepth(loop, camera.GetCurrentTarget() != nullptr
-                                              ? camera.GetCurrentTarget()->GetDepthFormat()
-                                              : kBasePassDepthBuffer,
+    if (!es2 && ResolveDeferredDepth(loop,
+                                     camera.GetCurrentTarget() != nullptr ? camera.GetCurrentTarget()->GetDepthFormat()
+                                                                          : kBasePassDepthBuffer,
                                      depth))
         depthHandle = depth.depth;
 

@@ -66,9 +66,9 @@ struct DeferredBasePassResult
 // stencil state; entries without such a sub-shader are copied to the
 // leftovers. The G-buffer walk also sets each entry's lightmaps, SH and
 // flushes for shaders whose batching asks for it.
-void DrawDeferredBasePass(RenderLoop& loop, RenderObjectQueue& queue, const LayerStencilMap& map,
-                          float shadowDistance, RenderObjectQueue& leftovers, bool gbuffer,
-                          DeferredBasePassResult& result, ShaderPassContext& context);
+void DrawDeferredBasePass(RenderLoop& loop, RenderObjectQueue& queue, const LayerStencilMap& map, float shadowDistance,
+                          RenderObjectQueue& leftovers, bool gbuffer, DeferredBasePassResult& result,
+                          ShaderPassContext& context);
 // The camera's shadow distance in the render being drawn; 0 outside one.
 float CurrentShadowDistance(const RenderLoop& loop);
 

@@ -77,7 +77,7 @@ IMPLEMENT_OBJECT_TRANSFERS(TrailRenderer)
 void TrailRenderer::InitializeClass()
 {
     Moxel::GameObject::RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleTrailTransformChanged,
-                                       kMessageIntParameter);
+                                              kMessageIntParameter);
 }
 
 void TrailRenderer::AwakeFromLoad(int awakeMode)

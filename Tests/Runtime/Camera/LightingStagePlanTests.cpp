@@ -126,9 +126,8 @@ TEST(LightingStagePlan, AMarkedVolumeIsTestedAndClearedAgain)
 {
     LayerStencilMap map;
     map.Build((1u << 4) | (1u << 6));
-    const LightDrawPlan plan = PlanLightDraw(MakeLight(kLightSpot, false, false, kLightBakeRealtime,
-                                                       kAllLayers & ~(1u << 6)),
-                                             map);
+    const LightDrawPlan plan =
+        PlanLightDraw(MakeLight(kLightSpot, false, false, kLightBakeRealtime, kAllLayers & ~(1u << 6)), map);
     ASSERT_TRUE(plan.markVolume);
     EXPECT_EQ(1 << 2, plan.layerMask);
     const LightPassPlan& pass = plan.passes[0];

@@ -131,7 +131,6 @@ protected:
         return object;
     }
 
-
     StencilRecordingDevice& m_Device;
     ScopedShaderGlobals m_Globals;
     RendererObject m_Viewer;
@@ -196,11 +195,10 @@ TEST(ObjectStateKey, LODFadesDifferBySignToleranceAndSixteenth)
         float b;
         bool differs;
     } cases[] = {
-        {0.5f, 0.52f, false},   // the same sixteenth
-        {0.5f, 0.57f, true},    // the next sixteenth
-        {0.0f, -0.0001f, true}, // signs differ
-        {-0.5f, -0.5000005f, false},
-        {-0.5f, -0.51f, true},
+        {0.5f, 0.52f, false},    // the same sixteenth
+        {0.5f, 0.57f, true},     // the next sixteenth
+        {0.0f, -0.0001f, true},  // signs differ
+        {-0.5f, -0.5000005f, false}, {-0.5f, -0.51f, true},
     };
     for (const auto& c : cases)
     {
@@ -231,11 +229,8 @@ TEST(DeferredStencil, ObjectValuesAndTheShadowDistance)
         int layer;
         uint8_t expected;
     } cases[] = {
-        {0xFFFF, false, false, 0, 0xC0},
-        {0xFFFE, true, false, 0, 0x80},
-        {3, false, false, 0, 0x80},
-        {0xFFFF, false, true, 0, 0xE0},
-        {0xFFFF, false, false, 8, 0xC8},
+        {0xFFFF, false, false, 0, 0xC0}, {0xFFFE, true, false, 0, 0x80},  {3, false, false, 0, 0x80},
+        {0xFFFF, false, true, 0, 0xE0},  {0xFFFF, false, false, 8, 0xC8},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, ComputeObjectStencilValue(c.lightmap, c.probes, c.beyond, c.layer, map))
@@ -390,7 +385,9 @@ TEST_F(DeferredRenderLoopTest, LightShapesAreVolumesOrQuadsAndAMissingMeshDrawsT
 {
     const CameraServices saved = GetCameraServices();
     CameraServices services = saved;
-    services.builtinMesh = [](const char*) { return s_VolumeMesh; };
+    services.builtinMesh = [](const char*) {
+        return s_VolumeMesh;
+    };
     SetCameraServices(services);
     Mesh& sphere = MakeTriangleList(5);
     RenderLoop loop(*m_Camera);

@@ -57,7 +57,9 @@ protected:
         InstallPlayerCameraServices();
         // The light volumes are drawn as their screen quads here.
         CameraServices services = GetCameraServices();
-        services.builtinMesh = [](const char*) { return 0; };
+        services.builtinMesh = [](const char*) {
+            return 0;
+        };
         SetCameraServices(services);
         SetManagerPtrInContext(kGraphicsSettingsSlot, &*m_Settings);
     }
@@ -168,8 +170,8 @@ TEST_F(DeferredLightingGLESTest, TheThreePathsLightTheRoomAlike)
                 const uint8_t* actual = other->GetRowPtr(y) + x * 4;
                 for (int channel = 0; channel < 3; ++channel)
                     EXPECT_LE(std::abs(actual[channel] - expected[channel]), kPathTolerance)
-                        << (other == &prePass ? "pre-pass" : "deferred") << " at (" << x << ", " << y
-                        << ") channel " << channel;
+                        << (other == &prePass ? "pre-pass" : "deferred") << " at (" << x << ", " << y << ") channel "
+                        << channel;
             }
         }
     // The lights reach most of the quad.
