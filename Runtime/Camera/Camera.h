@@ -346,7 +346,8 @@ public:
     void SetupRender(ShaderPassContext& context, int flags);
     void SetupCurrentRender(ShaderPassContext& context);
     void SetCameraShaderProps(ShaderPassContext& context);
-    void ClearNoSkybox(bool skipColor);
+    // With colorOnly, the colour alone, when the clear flags clear it.
+    void ClearNoSkybox(bool skipColor, bool colorOnly = false);
     // Only with clear flags 1 and a skybox material.
     void RenderSkybox();
     // The scene's skybox material (an instance ID; 0 for none): cameras have

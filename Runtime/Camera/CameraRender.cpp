@@ -528,7 +528,7 @@ void Camera::SetCameraShaderProps(ShaderPassContext& context)
     values.SetMatrix(kCameraMatrixInverseProjection, inverseProjection);
 }
 
-void Camera::ClearNoSkybox(bool skipColor)
+void Camera::ClearNoSkybox(bool skipColor, bool colorOnly)
 {
     uint32_t flags = 0;
     switch (GetClearFlags())
@@ -545,6 +545,8 @@ void Camera::ClearNoSkybox(bool skipColor)
     }
     if (skipColor)
         flags &= ~static_cast<uint32_t>(kGfxClearColor);
+    if (colorOnly)
+        flags &= static_cast<uint32_t>(kGfxClearColor);
     if (flags == 0)
         return;
     float color[4] = {m_BackGroundColor.r, m_BackGroundColor.g, m_BackGroundColor.b, m_BackGroundColor.a};

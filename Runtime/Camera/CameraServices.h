@@ -140,6 +140,8 @@ struct CameraServices
     // built-in resources by name (instance IDs); 0 without them.
     int32_t (*builtinHaloTexture)() = nullptr;
     int32_t (*builtinTexture2D)(const char* name) = nullptr;
+    // A Mesh resource of the built-in resources by name; 0 without it.
+    int32_t (*builtinMesh)(const char* name) = nullptr;
     // The screen manager's height in pixels; 0 without it.
     int (*screenHeight)() = nullptr;
     // Sets pass 0 of the process-wide material of a built-in effect shader

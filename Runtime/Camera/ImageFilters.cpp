@@ -158,8 +158,22 @@ void RenderImageFilters(int32_t cameraID, RenderTexture* source, int32_t targetT
         if (entry.cameraID == cameraID && entry.filter.opaque == opaque)
             filters.push_back(entry.filter);
     CameraFilterTextures* textures = FindTextures(cameraID);
-    if (filters.empty() || textures == nullptr || source == nullptr)
+    if (textures == nullptr || source == nullptr)
         return;
+    if (filters.empty())
+    {
+        // A camera drawn into an intermediate texture (a deferred path)
+        // without filters still shows its picture in its own target.
+        const CameraServices& services = GetCameraServices();
+        if (!opaque && services.blitCopy != nullptr && (source == textures->first || source == textures->second))
+        {
+            RenderTexture* target = services.resolveRenderTexture != nullptr && targetTexture != 0
+                                        ? services.resolveRenderTexture(targetTexture)
+                                        : nullptr;
+            services.blitCopy(source, target);
+        }
+        return;
+    }
     RenderTexture* spare = source == textures->first ? textures->second : textures->first;
     for (size_t i = 0; i < filters.size(); ++i)
     {

@@ -10,6 +10,9 @@ namespace
 // memory run out of it.
 constexpr int kDeferredMinimumMemoryMB = 450;
 constexpr int kDeferredMinimumShaderLevel = 30;
+constexpr int kDeferredMinimumRenderTargets = 4;
+// OpenGL ES 3.0: its shaders write several targets and sample depth.
+constexpr int kDeferredMinimumGLESLevel = 2;
 
 std::string Format(const char* format, const std::string& renderer, int major, int minor)
 {
@@ -51,5 +54,7 @@ void DeviceCaps::UpdateDeferredSupport(int physicalMemoryMB)
     const bool enoughMemory = physicalMemoryMB == 0 || physicalMemoryMB >= kDeferredMinimumMemoryMB;
     hasPrePassRenderLoop = shaderCapsLevel >= kDeferredMinimumShaderLevel && renderTextureCount > 0 &&
                            hasDepthTextures && npotRTLevel > 0 && hasRenderToPackedDepthStencil && enoughMemory;
-    hasDeferredRenderLoop = false;
+    // Deferred shading writes four colour targets at once.
+    hasDeferredRenderLoop =
+        hasPrePassRenderLoop && maxMRTs >= kDeferredMinimumRenderTargets && gles.apiLevel >= kDeferredMinimumGLESLevel;
 }

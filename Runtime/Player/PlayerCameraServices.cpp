@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Graphics/CommandBufferExecution.h"
+#include "Runtime/Graphics/GraphicsBlit.h"
 #include "Runtime/Interfaces/DisplayManagerAccess.h"
 #include "Runtime/Interfaces/IParticleSystem.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -31,6 +32,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Player/Loading/BuiltinResources.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture.h"
@@ -181,6 +183,11 @@ int32_t BuiltinTexture2D(const char* name)
     return InstanceIDOrNone(GetBuiltinResources().GetResource(Texture2D::kClassID, name));
 }
 
+int32_t BuiltinMesh(const char* name)
+{
+    return InstanceIDOrNone(GetBuiltinResources().GetResource(Mesh::kClassID, name));
+}
+
 int ScreenHeight()
 {
     const ScreenManager* screen = GetScreenManagerPtr();
@@ -295,6 +302,10 @@ void InstallPlayerCameraServices()
     services.executeCommandBuffer = &Execute;
     services.builtinHaloTexture = &BuiltinHaloTexture;
     services.builtinTexture2D = &BuiltinTexture2D;
+    services.builtinMesh = &BuiltinMesh;
+    services.blitCopy = [](RenderTexture* source, RenderTexture* destination) {
+        BlitCopy(source, destination);
+    };
     services.renderSkybox = &RenderCameraSkybox;
     services.screenHeight = &ScreenHeight;
     services.setEffectShaderPass = &SetEffectShaderPass;

@@ -37,7 +37,8 @@ IMPLEMENT_OBJECT_TRANSFERS(MeshRenderer)
 
 void MeshRenderer::InitializeClass()
 {
-    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshBounds, &HandleMeshChanged, kMessageNoParameter);
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshBounds, &HandleMeshChanged,
+                                              kMessageNoParameter);
     Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMesh, &HandleMeshChanged, kMessageNoParameter);
     Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleMeshDeleted,
                                               kOnDidModifyMeshDelete.parameterType);

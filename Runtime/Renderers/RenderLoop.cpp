@@ -6,7 +6,9 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Renderers/DeferredRenderLoop.h"
 #include "Runtime/Renderers/ForwardRenderLoop.h"
+#include "Runtime/Renderers/PrePassRenderLoop.h"
 #include "Runtime/Renderers/RenderDepthPass.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/VertexLitRenderLoop.h"
@@ -141,15 +143,11 @@ void RenderLoop::DoRenderLoop(int path, CullResults& results, ShaderPassContext&
     switch (path)
     {
     case kRenderLoopDeferred:
-        // The deferred loops draw nothing of their own: the camera's target
-        // is cleared for the leftovers, which never clear.
-        m_Camera.ClearNoSkybox(false);
-        DoDeferredRenderLoop(*this, m_FirstQueue, m_Leftovers, m_DeferredDepth);
+        DoDeferredRenderLoop(*this, m_FirstQueue, m_Leftovers, m_DeferredDepth, lights, context);
         RenderForwardLeftovers(path, m_Leftovers, context);
         break;
     case kRenderLoopPrePass:
-        m_Camera.ClearNoSkybox(false);
-        DoPrePassRenderLoop(*this, m_FirstQueue, m_Leftovers, m_DeferredDepth);
+        DoPrePassRenderLoop(*this, m_FirstQueue, m_Leftovers, m_DeferredDepth, lights, context);
         RenderForwardLeftovers(path, m_Leftovers, context);
         break;
     case kRenderLoopForward:
@@ -238,18 +236,4 @@ int FindReplacementSubShader(const Shader& shader, const Material& material, con
             return -1;
     }
     return replacement->FindSubShaderWithTag(tagIndex, tagValue);
-}
-
-void DoPrePassRenderLoop(RenderLoop& /*loop*/, const RenderObjectQueue& queue, RenderObjectQueue& leftovers,
-                         DeferredDepthTextures& depth)
-{
-    leftovers.assign(queue.begin(), queue.end());
-    depth = DeferredDepthTextures{};
-}
-
-void DoDeferredRenderLoop(RenderLoop& /*loop*/, const RenderObjectQueue& queue, RenderObjectQueue& leftovers,
-                          DeferredDepthTextures& depth)
-{
-    leftovers.assign(queue.begin(), queue.end());
-    depth = DeferredDepthTextures{};
 }

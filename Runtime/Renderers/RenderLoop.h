@@ -140,10 +140,3 @@ private:
 // materials keep tags as shader tag IDs. -1 without a replacement or tag.
 int ReplacementShaderTagID(const Shader* replacement, int replacementTag);
 int FindReplacementSubShader(const Shader& shader, const Material& material, const Shader* replacement, int tagIndex);
-
-// The deferred loops draw nothing of their own, write no depth textures
-// and leave the whole queue to the forward loop.
-void DoPrePassRenderLoop(RenderLoop& loop, const RenderObjectQueue& queue, RenderObjectQueue& leftovers,
-                         DeferredDepthTextures& depth);
-void DoDeferredRenderLoop(RenderLoop& loop, const RenderObjectQueue& queue, RenderObjectQueue& leftovers,
-                          DeferredDepthTextures& depth);

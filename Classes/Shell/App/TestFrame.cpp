@@ -299,8 +299,9 @@ void DrawTexturedQuad(GfxDevice& device, const VertexChannelMap& channels)
     device.ImmediateEnd();
     device.DeleteTexture(texture);
 }
+// Its one pass binds a normal to the colour input, which no device accepts.
 constexpr char kCannotRunShaderText[] =
-    "Shader \"Hidden/TestFrame/CannotRun\" { SubShader { Pass { Tags { \"LightMode\" = \"Deferred\" } } } }";
+    "Shader \"Hidden/TestFrame/CannotRun\" { SubShader { Pass { BindChannels { Bind \"normal\", Color } } } }";
 
 // A quad through the material's first pass, with its texture coordinates
 // and a normal towards the viewer.

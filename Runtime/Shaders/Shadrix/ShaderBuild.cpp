@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
@@ -197,8 +198,8 @@ SubShader* BuildSubShader(const ParserSubShader& parsed, std::vector<std::string
 
 Pass* BuildPass(const ParserPass& parsed, const Shader* shader)
 {
-    // No device of this platform does deferred shading.
-    if (HasTagValue(parsed.tags, "LightMode", "Deferred"))
+    // Deferred-shading passes only on a device that does deferred shading.
+    if (!GetDeviceCaps().hasDeferredRenderLoop && HasTagValue(parsed.tags, "LightMode", "Deferred"))
         return nullptr;
     Pass* pass = LabelNewObject<Pass>(kMemShaderId, kPassNormal);
     ConvertParserState(pass->state, parsed.state, pass->usedProperties);

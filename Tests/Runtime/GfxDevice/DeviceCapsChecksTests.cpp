@@ -103,4 +103,27 @@ TEST(DeviceCapsChecks, DeferredLightingNeedsEveryDeviceFlag)
         EXPECT_FALSE(caps.hasPrePassRenderLoop);
     }
 }
+
+TEST(DeviceCapsChecks, DeferredShadingNeedsFourTargetsOnOpenGLES3)
+{
+    const struct
+    {
+        int maxMRTs;
+        int glesLevel;
+        bool expected;
+    } cases[] = {{4, 2, true}, {8, 5, true}, {3, 2, false}, {8, 1, false}, {8, 0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.maxMRTs << " targets, level " << c.glesLevel);
+        DeviceCaps caps = DeferredCapableCaps();
+        caps.maxMRTs = c.maxMRTs;
+        caps.gles.apiLevel = c.glesLevel;
+        caps.UpdateDeferredSupport(0);
+        EXPECT_EQ(c.expected, caps.hasDeferredRenderLoop);
+        // Without the light pre-pass there is no deferred shading either.
+        caps.shaderCapsLevel = 20;
+        caps.UpdateDeferredSupport(0);
+        EXPECT_FALSE(caps.hasDeferredRenderLoop);
+    }
+}
 }  // namespace

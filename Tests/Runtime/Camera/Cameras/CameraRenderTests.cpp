@@ -241,6 +241,28 @@ TEST_F(CameraRendering, ADepthOnlyCameraThroughImageFiltersCopiesItsTargetFirst)
     EXPECT_EQ(2, static_cast<int>(std::count(Temporaries().begin(), Temporaries().end(), "ImageEffects Temp")) / 2);
 }
 
+TEST_F(CameraRendering, ADeferredCameraWithoutFiltersCopiesItsIntermediateTargetOut)
+{
+    DeviceCaps& caps = GetDeviceCaps();
+    const DeviceCaps saved = caps;
+    caps.hasDeferredRenderLoop = true;
+    caps.renderTextureCount = 1;
+    Camera& camera = MakeCamera("Camera");
+    camera.SetTargetTexture(MakeTexture(64, 32));
+    for (int path : {Camera::kRenderPathForward, Camera::kRenderPathDeferred})
+    {
+        SCOPED_TRACE(path);
+        BlitCopies() = 0;
+        camera.SetRenderingPath(path);
+        CullResults results;
+        camera.Cull(results);
+        ShaderPassContext context;
+        camera.Render(results, context, kRenderFlagSetTarget);
+        EXPECT_EQ(path == Camera::kRenderPathDeferred ? 1 : 0, BlitCopies());
+    }
+    caps = saved;
+}
+
 TEST_F(CameraRendering, ADestroyedCameraLeavesNoImageFilterBehind)
 {
     Camera& camera = MakeCamera("Camera");

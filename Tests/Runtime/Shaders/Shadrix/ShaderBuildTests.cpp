@@ -148,6 +148,15 @@ TEST_F(ShaderBuildTest, DeferredPassesAndEmptyResults)
     ASSERT_NE(nullptr, kept);
     EXPECT_EQ(1, kept->subShaders[0]->passCount);
 
+    // A device that runs deferred shading keeps the pass.
+    DeviceCaps& caps = GetDeviceCaps();
+    const bool deferred = caps.hasDeferredRenderLoop;
+    caps.hasDeferredRenderLoop = true;
+    auto both = Build("Shader \"D\" { SubShader { Pass { Tags { \"LightMode\" = \"Deferred\" } } Pass { } } }");
+    caps.hasDeferredRenderLoop = deferred;
+    ASSERT_NE(nullptr, both);
+    EXPECT_EQ(2, both->subShaders[0]->passCount);
+
     EXPECT_EQ(nullptr, Build("Shader \"E\" { SubShader { Pass { BindChannels { Bind \"normal\", Color } } } }"));
     EXPECT_NE(nullptr, parsed);
     EXPECT_EQ(nullptr, Build("Shader \"E\" { SubShader { } }"));

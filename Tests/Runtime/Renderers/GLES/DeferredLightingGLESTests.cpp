@@ -1,0 +1,180 @@
+// The game's room lit through the three rendering paths on Mesa's ES 3
+// context: a quad facing a perspective camera under a point light, a spot
+// light and a shadowed directional light gives the same picture within a
+// tolerance whether the forward loop, the light pre-pass or deferred
+// shading draws it. Each picture is written as a PNG.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/Shadows.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/PlayerCameraServices.h"
+#include "Runtime/Renderers/DeferredLightingStage.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Runtime/Renderers/GLES/GLESDrawingTest.h"
+#include "Tests/Runtime/Textures/BuiltinTexturesTestSupport.h"
+
+namespace
+{
+constexpr int kGraphicsSettingsSlot = 6;
+constexpr int kDepthWithStencil = 2;
+// The deferred paths store light as 2^-light in 8 or 10 bits per channel.
+constexpr int kPathTolerance = 10;
+
+std::string ContentText(const char* path)
+{
+    std::ifstream file(std::string(MOXEL_CONTENT_FOLDER) + "/" + path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class DeferredLightingGLESTest : public GLESDrawingTest
+{
+protected:
+    int TargetDepthFormat() const override { return kDepthWithStencil; }
+
+    void SetUp() override
+    {
+        GLESDrawingTest::SetUp();
+        m_MadeLightManager = GetLightManager() == nullptr;
+        if (m_MadeLightManager)
+            CreateLightManager();
+        ResetBuiltinTextureState();
+        InitializeBuiltinTextures();
+        // The deferred-shading passes are built for a device that runs the loop.
+        GetDeviceCaps().UpdateDeferredSupport(0);
+        InstallPlayerCameraServices();
+        // The light volumes are drawn as their screen quads here.
+        CameraServices services = GetCameraServices();
+        services.builtinMesh = [](const char*) {
+            return 0;
+        };
+        SetCameraServices(services);
+        SetManagerPtrInContext(kGraphicsSettingsSlot, &*m_Settings);
+    }
+    void TearDown() override
+    {
+        CleanupLightingStageMaterials();
+        SetManagerPtrInContext(kGraphicsSettingsSlot, nullptr);
+        UninstallPlayerCameraServices();
+        m_Quad.Renderer().SetMaterialAt(0, 0);
+        DestroyBuiltinTextures();
+        GLESDrawingTest::TearDown();
+        if (m_MadeLightManager)
+            DestroyLightManager();
+    }
+
+    Shader& MakeShader(const char* path)
+    {
+        Shader& shader = Keep(ProduceObject<Shader>());
+        ScopedShaderGlobals::SetShaderText(shader, ContentText(path).c_str());
+        return shader;
+    }
+
+    // A quad over x and y from -2 to 2 at z = 0, facing the camera.
+    void AddFacingQuad(const Material& material)
+    {
+        Mesh& mesh = Keep(ProduceObject<Mesh>());
+        const Vector3f positions[] = {{-2, -2, 0}, {-2, 2, 0}, {2, 2, 0}, {2, -2, 0}};
+        const Vector3f normals[] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        mesh.SetVertices(positions, 4);
+        mesh.SetNormals(normals, 4);
+        const float uv[] = {0, 0, 0, 1, 1, 1, 1, 0};
+        mesh.SetUv(0, uv, 2, 4);
+        const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+        mesh.SetTriangles(indices, 6, 0);
+        m_Quad.Renderer().SetSharedMesh(mesh.GetInstanceID());
+        m_Quad.Renderer().SetMaterialAt(material.GetInstanceID(), 0);
+    }
+
+    Light& AddLight(RendererObject& holder, LightType type, float intensity)
+    {
+        holder.Renderer().SetEnabled(false);
+        auto& light = *static_cast<Light*>(AddComponentToGameObject(holder.GameObject(), Light::kClassID, nullptr));
+        light.SetType(type);
+        light.SetColor(ColorRGBAf(1, 1, 1, 1));
+        light.SetIntensity(intensity);
+        light.SetRenderMode(kLightRenderModeImportant);
+        return light;
+    }
+
+    Image Draw(int path, const char* pngName)
+    {
+        RendererObject viewer;
+        viewer.Renderer().SetEnabled(false);
+        Camera& camera = MakeCamera(viewer);
+        camera.SetOrthographic(false);
+        camera.SetFov(60.0f);
+        viewer.GetTransform().SetLocalPosition(Vector3f(0, 0, -3));
+        camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        camera.SetRenderingPath(path);
+        camera.SetTargetTexture(m_Target->GetInstanceID());
+        EXPECT_EQ(path, camera.GetRenderingPath());
+        // The deferred loops draw into the camera's current target, and
+        // size their buffers by the current camera.
+        GetRenderManager().SetCurrentCameraID(camera.GetInstanceID());
+        camera.SetupRender(GetDefaultPassContext(), kRenderFlagSetTarget);
+        EXPECT_EQ(m_Target, camera.GetCurrentTarget());
+        return DrawAndRead(camera, pngName);
+    }
+
+    LocalManager<GraphicsSettings> m_Settings;
+    RendererObject m_Quad;
+    bool m_MadeLightManager = false;
+};
+
+TEST_F(DeferredLightingGLESTest, TheThreePathsLightTheRoomAlike)
+{
+    m_Settings->m_Deferred.m_Shader.SetInstanceID(
+        MakeShader("Resources/Shaders/Internal-DeferredShading.shader").GetInstanceID());
+    m_Settings->m_LegacyDeferred.m_Shader.SetInstanceID(
+        MakeShader("Resources/Shaders/Internal-PrePassLighting.shader").GetInstanceID());
+    Material& room = MakeMaterial(ContentText("Shaders/Room.shader").c_str(), 0.8f, 0.8f, 0.8f);
+    AddFacingQuad(room);
+    RendererObject sun;
+    Light& daylight = AddLight(sun, kLightDirectional, 0.3f);
+    ShadowSettings shadows = daylight.GetShadows();
+    shadows.m_Type = kShadowTypeHard;
+    daylight.SetShadows(shadows);
+    RendererObject lamp;
+    lamp.GetTransform().SetLocalPosition(Vector3f(-0.5f, 0, -1));
+    AddLight(lamp, kLightPoint, 1.0f).SetRange(3.0f);
+    RendererObject spot;
+    spot.GetTransform().SetLocalPosition(Vector3f(0.8f, 0.5f, -2));
+    Light& cone = AddLight(spot, kLightSpot, 1.0f);
+    cone.SetRange(5.0f);
+    cone.SetSpotAngle(50.0f);
+
+    const Image forward = Draw(Camera::kRenderPathForward, "path1-forward.png");
+    const Image prePass = Draw(Camera::kRenderPathPrePass, "path2-prepass.png");
+    const Image deferred = Draw(Camera::kRenderPathDeferred, "path3-deferred.png");
+    int lit = 0;
+    for (int y = 4; y < kGLESDrawingSize; y += 8)
+        for (int x = 4; x < kGLESDrawingSize; x += 8)
+        {
+            const uint8_t* expected = forward.GetRowPtr(y) + x * 4;
+            lit += expected[0] > 40 ? 1 : 0;
+            for (const Image* other : {&prePass, &deferred})
+            {
+                const uint8_t* actual = other->GetRowPtr(y) + x * 4;
+                for (int channel = 0; channel < 3; ++channel)
+                    EXPECT_LE(std::abs(actual[channel] - expected[channel]), kPathTolerance)
+                        << (other == &prePass ? "pre-pass" : "deferred") << " at (" << x << ", " << y << ") channel "
+                        << channel;
+            }
+        }
+    // The lights reach most of the quad.
+    EXPECT_GT(lit, 16);
+}
+}  // namespace
