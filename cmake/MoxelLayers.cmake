@@ -10,7 +10,7 @@ set(MOXEL_LAYERS
   "moxel_filesystem moxel_numerics moxel_scriptruntime"
   "moxel_internalcalls"
   "moxel_vertexkernels moxel_image moxel_textrendering"
-  "moxel_serialize moxel_gfxdevice moxel_adkit moxel_capture"
+  "moxel_serialize moxel_gfxdevice moxel_adkit moxel_capture moxel_proceduralkit"
   "moxel_meshvertex moxel_shaderproperties"
   "moxel_serialize_writer moxel_objects moxel_gfxdevice_gles moxel_gfxdevice_metal"
   "moxel_geometry"
