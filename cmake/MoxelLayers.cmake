@@ -19,7 +19,7 @@ set(MOXEL_LAYERS
   "moxel_shadrix"
   "moxel_shaders moxel_meshbatch moxel_particlesystem"
   "moxel_persistence moxel_objectoperations moxel_imgui_painter moxel_renderers moxel_physics2d moxel_gfxdevicesetup moxel_networking moxel_textmodule"
-  "moxel_animation moxel_navmesh"
+  "moxel_animation moxel_navmesh moxel_procedural"
   "moxel_graphics moxel_audiomixer"
   "moxel_physics"
   "moxel_loading"
