@@ -76,9 +76,8 @@ bool ProceduralMaterial::StartComputation(SubstanceOutputs& outputs)
             if (texture != nullptr)
                 compute.insert(texture->GetPackageUID());
     ApplyOutputs(changed, false, compute, cached);
-    std::set<uint32_t> hinted;
-    ApplyInputs(changed, true, hinted);
-    ApplyOutputs(changed, true, hinted, cached);
+    ApplyInputs(changed, true, compute);
+    ApplyOutputs(changed, true, compute, cached);
     SubstanceHandle* handle = GetSubstanceHandle();
     if (readable || changed)
     {

@@ -170,7 +170,20 @@ void ProceduralMaterial::CleanupBeforeDestroy()
         system->NotifySubstanceDestruction(this);
     LockObjectCreation();
     ReleaseLinkedHandle();
+    // Textures outlive their material: none may keep pointing at it.
+    for (const PPtr<ProceduralTexture>& entry : m_Textures)
+    {
+        auto* texture = DynamicObjectCast<ProceduralTexture>(Object::IDToPointer(entry.GetInstanceID()));
+        if (texture != nullptr && texture->GetCachedMaterial() == this)
+            texture->SetCachedMaterial(nullptr);
+    }
     Material::CleanupBeforeDestroy();
+}
+
+void ProceduralMaterial::ForgetTexture(const ProceduralTexture* texture)
+{
+    std::replace(m_TextureObjects.begin(), m_TextureObjects.end(), const_cast<ProceduralTexture*>(texture),
+                 static_cast<ProceduralTexture*>(nullptr));
 }
 
 void ProceduralMaterial::FreeTextureInputSlots()

@@ -58,6 +58,8 @@ public:
     void DuplicateTextures();
     void RebuildTextures();
     void ReleaseLinkedHandle();
+    // A texture of the material is destroyed before it.
+    void ForgetTexture(const ProceduralTexture* texture);
     static void ReloadAll(bool unload, bool reload);
 
     // ---- Inputs ----

@@ -167,6 +167,8 @@ void ProceduralTexture::CleanupBeforeDestroy()
     if (SubstanceSystem* system = GetSubstanceSystem(); system != nullptr && m_CachedMaterial != nullptr)
         system->NotifySubstanceDestruction(m_CachedMaterial);
     LockObjectCreation();
+    if (m_CachedMaterial != nullptr)
+        m_CachedMaterial->ForgetTexture(this);
     UnloadFromDevice();
     Texture::CleanupBeforeDestroy();
 }
