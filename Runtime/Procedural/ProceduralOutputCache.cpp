@@ -132,7 +132,9 @@ bool ProceduralMaterial::LoadCachedOutputs(std::set<uint32_t>& cachedUIDs)
         RemovePath(paths, path);
         result = false;
     }
-    GetSubstanceSystem()->SetProcessingOutputs(outputs);
+    if (!GetSubstanceSystem()->SetProcessingOutputs(outputs))
+        for (auto& [texture, output] : outputs)
+            SubstanceSystem::OnFree(output.pixels);
     if (paths.empty())
     {
         DeletePathRecursive(folder.c_str());

@@ -186,8 +186,11 @@ void SubstanceSystem::ReleaseTextureInputs(SubstanceHandle* handle)
     found->second.clear();
 }
 
-void SubstanceSystem::SetProcessingOutputs(const SubstanceOutputs& outputs)
+bool SubstanceSystem::SetProcessingOutputs(const SubstanceOutputs& outputs)
 {
-    if (m_ProcessingUpdate != nullptr && &m_ProcessingUpdate->outputs != &outputs)
+    if (m_ProcessingUpdate == nullptr)
+        return false;
+    if (&m_ProcessingUpdate->outputs != &outputs)
         m_ProcessingUpdate->outputs = outputs;
+    return true;
 }

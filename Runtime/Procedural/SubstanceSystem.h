@@ -89,7 +89,8 @@ public:
     void RaiseMemoryBudget(ProceduralMaterial* processed);
     void RegisterTextureInputUser(SubstanceHandle* handle, ProceduralMaterial* material);
     void ReleaseTextureInputs(SubstanceHandle* handle);
-    void SetProcessingOutputs(const SubstanceOutputs& outputs);
+    // False, taking nothing, while no update is processed.
+    bool SetProcessingOutputs(const SubstanceOutputs& outputs);
     // Linked UID to texture, for the computation under way (worker only).
     std::map<uint32_t, ProceduralTexture*>& GetOutputTextures() { return m_OutputTextures; }
     // The material being computed (worker only; null when idle).
