@@ -12,6 +12,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Procedural/SubstanceArchive.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -34,6 +35,7 @@
 #include "Tools/DataBuilder/ShaderTextCheck.h"
 #include "Tools/DataBuilder/SpriteContent.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
+#include "Tools/DataBuilder/ProceduralPackageContent.h"
 #include "Tools/DataBuilder/TextureSourceImage.h"
 
 namespace
@@ -49,7 +51,8 @@ const std::set<std::string> kObjectKeys = {"id",
                                            kLightProbesKey,
                                            kOcclusionDataKey,
                                            kSpriteDescriptionKey,
-                                           kSpriteAtlasKey};
+                                           kSpriteAtlasKey,
+                                           kProceduralPackageKey};
 
 // The key each texture class takes its pixels from, as messages name it.
 struct TextureSourceKey
@@ -348,7 +351,8 @@ private:
     void ReadFields(const ContentObject& object, Object& target, const TypeTree& classTree)
     {
         CheckResourcePaths(object);
-        if (!AcceptsTextureImage(object, target) || !AcceptsSoundSource(object, target))
+        if (!AcceptsTextureImage(object, target) || !AcceptsSoundSource(object, target) ||
+            !AcceptsProceduralPackage(object, target))
             return;
         m_Resolver.SetPart(object.part);
         FieldEncoder encoder(object.part, m_Resolver);
@@ -374,6 +378,7 @@ private:
         CheckShader(object, target);
         FillTextureImage(object, target);
         FillSoundSource(object, target);
+        FillProceduralPackage(object, target);
     }
 
     // A clip's format and resource range come from the sound it names.
@@ -384,6 +389,29 @@ private:
             !FillAudioClipFromSoundSource(object.part, sound, m_Content.folder, BuiltResourceFileName(m_Content.name),
                                           m_File.resource, static_cast<AudioClip&>(target)))
             m_Passed = false;
+    }
+
+    void FillProceduralPackage(const ContentObject& object, Object& target)
+    {
+        const YAML::Node package = object.node[kProceduralPackageKey];
+        if (package.IsDefined() &&
+            !FillSubstanceArchiveFromPackage(object.part, package, static_cast<SubstanceArchive&>(target)))
+            m_Passed = false;
+    }
+
+    // A package's graphs belong to a SubstanceArchive whose text leaves its
+    // package data to them; false, reported, otherwise.
+    bool AcceptsProceduralPackage(const ContentObject& object, const Object& target)
+    {
+        const YAML::Node package = object.node[kProceduralPackageKey];
+        if (!package.IsDefined())
+            return true;
+        if (target.GetClassIDVirtual() != SubstanceArchive::kClassID)
+        {
+            Refuse(object.part, package, FormatString("only a SubstanceArchive takes a '%s'", kProceduralPackageKey));
+            return false;
+        }
+        return GivesNoFieldOfSource(object, &IsFieldOfProceduralPackage, "the package's graphs");
     }
 
     // A sound source belongs to an audio clip whose text leaves its format

@@ -2,11 +2,14 @@
 // the engine calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "Platform/ProceduralKit/ProceduralKit.h"
 #include "Platform/ProceduralKit/ProceduralPackage.h"
+#include "Platform/ProceduralKit/ProceduralPvrtcEncoder.h"
 #include "Runtime/Images/PVRTCDecompression.h"
 
 using namespace ProceduralKit;
@@ -340,4 +343,38 @@ TEST_F(ProceduralKitTest, ScratchPastTheBudgetIsReportedWhileTheBudgetChanges)
     Compute(uid);
     EXPECT_EQ(g_BudgetReports, 1) << "an unchanged budget ends the reports";
     EXPECT_EQ(g_Outputs.size(), 1u) << "computed all the same";
+}
+
+TEST(ProceduralPvrtcEncoder, DecodedPixelsStayCloseToTheImage)
+{
+    const struct
+    {
+        const char* what;
+        uint8_t a[4];
+        uint8_t b[4];
+    } cases[] = {
+        {"flat dark red", {115, 10, 15, 255}, {115, 10, 15, 255}},
+        {"navy to teal", {10, 15, 70, 255}, {25, 97, 107, 255}},
+        {"black to white", {0, 0, 0, 255}, {255, 255, 255, 255}},
+        {"translucent", {200, 40, 40, 128}, {40, 200, 40, 64}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        constexpr int kSide = 16;
+        std::vector<uint8_t> image(kSide * kSide * 4);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                for (int ch = 0; ch < 4; ++ch)
+                    image[(y * kSide + x) * 4 + ch] =
+                        static_cast<uint8_t>(c.a[ch] + (c.b[ch] - c.a[ch]) * x / (kSide - 1));
+        std::vector<uint8_t> words(kSide * kSide / 2);
+        EncodePVRTC4(image.data(), kSide, kSide, words.data());
+        std::vector<uint8_t> decoded(image.size());
+        DecompressPVRTC(words.data(), kSide, kSide, false, kSide, decoded.data());
+        int worst = 0;
+        for (size_t i = 0; i < image.size(); ++i)
+            worst = std::max(worst, std::abs(static_cast<int>(decoded[i]) - static_cast<int>(image[i])));
+        EXPECT_LE(worst, 40);
+    }
 }
