@@ -1,6 +1,8 @@
 #include "Platform/ProceduralKit/ProceduralPvrtcEncoder.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "Runtime/Images/PVRTCDecompression.h"
 
@@ -67,51 +69,79 @@ void EncodePVRTC4(const uint8_t* rgba, int width, int height, uint8_t* output)
 {
     const int wordsX = PVRTCWordsAcross(width, false);
     const int wordsY = PVRTCWordsDown(height);
+    const int gridWidth = wordsX * kWordEdge;
+    const int gridHeight = wordsY * kWordEdge;
+    const auto pixel = [&](int x, int y) { return rgba + (static_cast<size_t>(y % height) * width + x % width) * 4; };
+    // First the colours of every word: the extremes of its pixels.
+    std::vector<uint32_t> colors(static_cast<size_t>(wordsX) * wordsY);
+    std::vector<std::array<int, 8>> seen(colors.size());
     for (int wy = 0; wy < wordsY; ++wy)
-    {
         for (int wx = 0; wx < wordsX; ++wx)
         {
-            const uint8_t* pixels[kWordEdge * kWordEdge];
             int low[4] = {255, 255, 255, 255};
             int high[4] = {0, 0, 0, 0};
             for (int i = 0; i < kWordEdge * kWordEdge; ++i)
             {
-                const int x = (wx * kWordEdge + i % kWordEdge) % width;
-                const int y = (wy * kWordEdge + i / kWordEdge) % height;
-                pixels[i] = rgba + (static_cast<size_t>(y) * width + x) * 4;
+                const uint8_t* p = pixel(wx * kWordEdge + i % kWordEdge, wy * kWordEdge + i / kWordEdge);
                 for (int c = 0; c < 4; ++c)
                 {
-                    low[c] = std::min<int>(low[c], pixels[i][c]);
-                    high[c] = std::max<int>(high[c], pixels[i][c]);
+                    low[c] = std::min<int>(low[c], p[c]);
+                    high[c] = std::max<int>(high[c], p[c]);
                 }
             }
-            int lowSeen[4];
-            int highSeen[4];
-            const uint32_t color = PackColors(low, high, low[3] == 255, lowSeen, highSeen);
-            int axis[4];
-            int axisLength = 0;
-            for (int c = 0; c < 4; ++c)
-            {
-                axis[c] = highSeen[c] - lowSeen[c];
-                axisLength += axis[c] * axis[c];
-            }
-            uint32_t modulation = 0;
-            for (int i = 0; i < kWordEdge * kWordEdge; ++i)
-            {
-                int projection = 0;
-                for (int c = 0; c < 4; ++c)
-                    projection += (pixels[i][c] - lowSeen[c]) * axis[c];
-                const int eighths = axisLength == 0 ? 0 : std::clamp(projection * 8 / axisLength, 0, 8);
-                int best = 0;
-                for (int w = 1; w < 4; ++w)
-                    if (std::abs(kWeights[w] - eighths) < std::abs(kWeights[best] - eighths))
-                        best = w;
-                modulation |= static_cast<uint32_t>(best) << (2 * i);
-            }
-            uint8_t* word = output + static_cast<size_t>(PVRTCTwiddleIndex(wx, wy, wordsX, wordsY)) * 8;
-            Store32(word, modulation);
-            Store32(word + 4, color);
+            const size_t word = static_cast<size_t>(wy) * wordsX + wx;
+            colors[word] = PackColors(low, high, low[3] == 255, seen[word].data(), seen[word].data() + 4);
         }
-    }
+    // Then each pixel's weight against the colours the decoder blends
+    // between the four word centres around it.
+    std::vector<uint32_t> modulation(colors.size(), 0);
+    for (int y = 0; y < gridHeight; ++y)
+        for (int x = 0; x < gridWidth; ++x)
+        {
+            const int sx = (x - kWordEdge / 2 + gridWidth) % gridWidth;
+            const int sy = (y - kWordEdge / 2 + gridHeight) % gridHeight;
+            const int cx = sx / kWordEdge, fx = sx % kWordEdge;
+            const int cy = sy / kWordEdge, fy = sy % kWordEdge;
+            const size_t corners[4] = {static_cast<size_t>(cy) * wordsX + cx,
+                                       static_cast<size_t>(cy) * wordsX + (cx + 1) % wordsX,
+                                       static_cast<size_t>((cy + 1) % wordsY) * wordsX + cx,
+                                       static_cast<size_t>((cy + 1) % wordsY) * wordsX + (cx + 1) % wordsX};
+            const int weights[4] = {(kWordEdge - fx) * (kWordEdge - fy), fx * (kWordEdge - fy), (kWordEdge - fx) * fy,
+                                    fx * fy};
+            int ends[8] = {};
+            for (int e = 0; e < 8; ++e)
+            {
+                for (int k = 0; k < 4; ++k)
+                    ends[e] += seen[corners[k]][e] * weights[k];
+                ends[e] /= kWordEdge * kWordEdge;
+            }
+            const uint8_t* p = pixel(x, y);
+            int best = 0;
+            int bestError = -1;
+            for (int w = 0; w < 4; ++w)
+            {
+                int error = 0;
+                for (int c = 0; c < 4; ++c)
+                {
+                    const int value = ends[c] + (ends[4 + c] - ends[c]) * kWeights[w] / 8;
+                    error += (value - p[c]) * (value - p[c]);
+                }
+                if (bestError < 0 || error < bestError)
+                {
+                    best = w;
+                    bestError = error;
+                }
+            }
+            const size_t word = static_cast<size_t>(y / kWordEdge) * wordsX + x / kWordEdge;
+            modulation[word] |= static_cast<uint32_t>(best) << (2 * ((y % kWordEdge) * kWordEdge + x % kWordEdge));
+        }
+    for (int wy = 0; wy < wordsY; ++wy)
+        for (int wx = 0; wx < wordsX; ++wx)
+        {
+            const size_t index = static_cast<size_t>(wy) * wordsX + wx;
+            uint8_t* word = output + static_cast<size_t>(PVRTCTwiddleIndex(wx, wy, wordsX, wordsY)) * 8;
+            Store32(word, modulation[index]);
+            Store32(word + 4, colors[index]);
+        }
 }
 }  // namespace ProceduralKit

@@ -1,7 +1,7 @@
 // A simple 4-bit PVRTC encoder: each word takes the extremes of its 4 x 4
 // pixels as its two colours (opaque 555 colours, or translucent ones when
-// a pixel is not opaque) and each pixel the modulation weight nearest to
-// its projection on the line between them.
+// a pixel is not opaque) and each pixel the modulation weight that comes
+// nearest to it between the colours the decoder blends at that pixel.
 #pragma once
 
 #include <cstddef>

@@ -347,16 +347,19 @@ TEST_F(ProceduralKitTest, ScratchPastTheBudgetIsReportedWhileTheBudgetChanges)
 
 TEST(ProceduralPvrtcEncoder, DecodedPixelsStayCloseToTheImage)
 {
+    // Ramps up and back down, as PVRTC images wrap at their edges.
     const struct
     {
         const char* what;
         uint8_t a[4];
         uint8_t b[4];
+        // 5-bit opaque colours; 4- and 3-bit translucent ones.
+        int tolerance;
     } cases[] = {
-        {"flat dark red", {115, 10, 15, 255}, {115, 10, 15, 255}},
-        {"navy to teal", {10, 15, 70, 255}, {25, 97, 107, 255}},
-        {"black to white", {0, 0, 0, 255}, {255, 255, 255, 255}},
-        {"translucent", {200, 40, 40, 128}, {40, 200, 40, 64}},
+        {"flat dark red", {115, 10, 15, 255}, {115, 10, 15, 255}, 8},
+        {"navy to teal", {10, 15, 70, 255}, {25, 97, 107, 255}, 24},
+        {"black to white", {0, 0, 0, 255}, {255, 255, 255, 255}, 40},
+        {"translucent", {200, 40, 40, 128}, {40, 200, 40, 64}, 48},
     };
     for (const auto& c : cases)
     {
@@ -367,7 +370,7 @@ TEST(ProceduralPvrtcEncoder, DecodedPixelsStayCloseToTheImage)
             for (int x = 0; x < kSide; ++x)
                 for (int ch = 0; ch < 4; ++ch)
                     image[(y * kSide + x) * 4 + ch] =
-                        static_cast<uint8_t>(c.a[ch] + (c.b[ch] - c.a[ch]) * x / (kSide - 1));
+                        static_cast<uint8_t>(c.a[ch] + (c.b[ch] - c.a[ch]) * (kSide / 2 - std::abs(x - kSide / 2)) / (kSide / 2));
         std::vector<uint8_t> words(kSide * kSide / 2);
         EncodePVRTC4(image.data(), kSide, kSide, words.data());
         std::vector<uint8_t> decoded(image.size());
@@ -375,6 +378,6 @@ TEST(ProceduralPvrtcEncoder, DecodedPixelsStayCloseToTheImage)
         int worst = 0;
         for (size_t i = 0; i < image.size(); ++i)
             worst = std::max(worst, std::abs(static_cast<int>(decoded[i]) - static_cast<int>(image[i])));
-        EXPECT_LE(worst, 40);
+        EXPECT_LE(worst, c.tolerance);
     }
 }

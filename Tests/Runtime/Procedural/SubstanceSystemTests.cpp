@@ -2,7 +2,6 @@
 // destruction while computing, shutdown step and kit budgets.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 #include "Runtime/Images/ImageReference.h"
@@ -100,22 +99,32 @@ TEST_F(SubstanceSystemTest, LoadingFinishesWhenTheCurrentLoadsMaterialsAreIntegr
 
 TEST_F(SubstanceSystemTest, DestroyingAMaterialWhileItComputesWaitsAndDiscardsItsResults)
 {
-    ProceduralTexture& texture = MakeTexture(kBlendOutput);
-    ProceduralMaterial& material = MakeMaterial(&MakeArchive(MakeRugPackage(9)), {&texture});
-    std::atomic<bool> sawComputing{false};
-    const auto end = std::chrono::steady_clock::now() + kBoundedWait;
-    while (!sawComputing && std::chrono::steady_clock::now() < end)
+    // A computation may end before the test sees it run; a new material then tries again.
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts; ++attempt)
     {
-        m_System.Wake();
-        sawComputing = m_System.GetProcessingMaterial() == &material;
-        std::this_thread::yield();
+        ProceduralTexture& texture = MakeTexture(kBlendOutput);
+        ProceduralMaterial& material = MakeMaterial(&MakeArchive(MakeRugPackage(9)), {&texture});
+        bool sawComputing = false;
+        const auto end = std::chrono::steady_clock::now() + kBoundedWait;
+        while (!sawComputing && m_System.CountFinishedUpdates() == 0 && std::chrono::steady_clock::now() < end)
+        {
+            m_System.Wake();
+            sawComputing = m_System.GetProcessingMaterial() == &material;
+        }
+        if (!sawComputing)
+        {
+            ASSERT_TRUE(PumpUntil([&] { return m_System.IsLoadingFinished(); }));
+            continue;
+        }
+        Forget(material);
+        EXPECT_NE(m_System.GetProcessingMaterial(), &material) << "returned only after the computation";
+        EXPECT_EQ(m_System.CountFinishedUpdates(), 0u);
+        m_System.Update(0);
+        EXPECT_NE(texture.GetUploadState(), ProceduralTexture::kStateComputed);
+        return;
     }
-    ASSERT_TRUE(sawComputing.load());
-    Forget(material);
-    EXPECT_NE(m_System.GetProcessingMaterial(), &material) << "returned only after the computation";
-    EXPECT_EQ(m_System.CountFinishedUpdates(), 0u);
-    m_System.Update(0);
-    EXPECT_NE(texture.GetUploadState(), ProceduralTexture::kStateComputed);
+    FAIL() << "no computation was seen running";
 }
 
 TEST_F(SubstanceSystemTest, ShuttingDownNeitherAnimatesNorKeepsQueuedUpdates)
