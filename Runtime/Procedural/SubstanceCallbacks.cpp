@@ -112,18 +112,23 @@ void SubstanceSystem::OnOutputReady(SubstanceHandle* handle, uint32_t outputInde
     if (update == nullptr)
         return;
     ProceduralMaterial* material = update->material;
-    SubstanceOutputData& slot = update->outputs[texture];
-    const void* previous = slot.pixels;
-    if (SubstanceRetrieveOutput(material->GetSubstanceHandle(), 2, description.uid, 1, &slot) != 0)
+    RetrieveOutputInto(update->outputs, texture, material->GetSubstanceHandle(), description.uid,
+                       InstanceIDOf(material));
+}
+
+bool SubstanceSystem::RetrieveOutputInto(SubstanceOutputs& outputs, ProceduralTexture* texture,
+                                         SubstanceHandle* handle, uint32_t uid, int instanceID)
+{
+    SubstanceOutputData retrieved;
+    if (SubstanceRetrieveOutput(handle, 2, uid, 1, &retrieved) != 0)
     {
-        LogError("Failed to retrieve substance texture data", 0, InstanceIDOf(material));
-        // The texture keeps its previous content: nothing of this retrieval is uploaded.
-        if (previous == nullptr)
-            update->outputs.erase(texture);
-        return;
+        LogError("Failed to retrieve substance texture data", 0, instanceID);
+        return false;
     }
-    if (previous != nullptr && previous != slot.pixels)
-        OnFree(const_cast<void*>(previous));
+    SubstanceOutputData& slot = outputs[texture];
+    OnFree(slot.pixels);
+    slot = retrieved;
+    return true;
 }
 
 void SubstanceSystem::SetMemoryBudget(ProceduralMaterial* material, bool generating, bool raise)

@@ -82,6 +82,12 @@ public:
     static void OnBudgetExceeded(SubstanceHandle* handle, size_t jobUserData);
     static void OnOutputReady(SubstanceHandle* handle, uint32_t outputIndex, size_t jobUserData);
 
+    // Takes the computed output of `uid` into the texture's entry; after a
+    // failure (logged with the instance ID) an entry made for it is removed,
+    // so the texture keeps what it shows.
+    static bool RetrieveOutputInto(SubstanceOutputs& outputs, ProceduralTexture* texture, SubstanceHandle* handle,
+                                   uint32_t uid, int instanceID);
+
     void SetMemoryBudget(ProceduralMaterial* material, bool generating, bool raise);
     // Switches the generation budget to the processed material's handle.
     void UpdateMemoryBudget(ProceduralMaterial* processed);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Runtime/Procedural/ProceduralFixture.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
 namespace
 {
@@ -136,3 +137,51 @@ TEST_F(ProceduralMaterialTest, SeedOfAMaterialWithConstantsPacksItAgain)
         seedIsInput = seedIsInput || description.uid == kSeedInput;
     EXPECT_TRUE(seedIsInput);
 }
+
+namespace
+{
+// The stored form of class version 2: one size for both sides, and the
+// loading behaviour only as flag 0x1.
+struct StoredVersion2Material
+{
+    static const char* GetTypeString() { return "ProceduralMaterial"; }
+    std::string m_Name = "Old";
+    int32_t m_MaximumSize = 8;
+    bool m_GenerateMipmaps = false;
+    std::vector<PPtr<ProceduralTexture>> m_Textures;
+    uint32_t m_Flags = ProceduralMaterial::kFlagLegacyLoading | ProceduralMaterial::kFlagCacheStale |
+                       ProceduralMaterial::kFlagReadable;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        TRANSFER(m_Name);
+        TRANSFER(m_MaximumSize);
+        TRANSFER(m_GenerateMipmaps);
+        transfer.Align();
+        TRANSFER(m_Textures);
+        TRANSFER(m_Flags);
+    }
+};
+
+class ProceduralMaterialStoredFormTest : public InstalledConvertersBothOrders
+{
+};
+}  // namespace
+
+TEST_P(ProceduralMaterialStoredFormTest, Version2SizeAndLegacyLoadingFlagAreUpgraded)
+{
+    StoredVersion2Material stored;
+    ProceduralMaterial read(kMemBaseObjectId, kCreateAndRegister);
+    read.SetLoadingBehavior(ProceduralMaterial::kLoadingCached);
+    const ConvertedRead result = Convert(stored, read, BigEndian());
+    EXPECT_FALSE(result.outOfBounds);
+    EXPECT_EQ(read.GetWidth(), 8);
+    EXPECT_EQ(read.GetHeight(), 8);
+    EXPECT_EQ(read.GetLoadingBehavior(), ProceduralMaterial::kLoadingGenerate);
+    EXPECT_EQ(read.GetFlags(), ProceduralMaterial::kFlagReadable) << "0x1 and 0x10000 cleared";
+    EXPECT_FALSE(read.GetGenerateMipmaps());
+    EXPECT_EQ(read.GetPrototypeName(), "Old") << "an empty prototype takes the name";
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, ProceduralMaterialStoredFormTest, testing::Bool());

@@ -2,12 +2,14 @@
 // destruction while computing, shutdown step and kit budgets.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Procedural/SubstanceSystem.h"
 #include "Tests/Runtime/Procedural/ProceduralFixture.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -214,4 +216,44 @@ TEST(SubstanceSystemThread, WorkerCarriesTheNameItsFirstCharactersGoToTheSystem)
     EXPECT_STREQ(SubstanceSystem::kThreadName, "MoxelSubstanceThread");
     ASSERT_NE(GetSubstanceSystem(), nullptr);
     EXPECT_EQ(GetProceduralTextureSystem(), GetSubstanceSystem());
+}
+
+TEST_F(SubstanceSystemTest, OutputsOfUnknownUIDsAreDroppedSilentlyAndOfChangedOnesWithAWarning)
+{
+    ProceduralTexture& texture = MakeTexture(kBlendOutput);
+    ProceduralTexture& other = MakeTexture(kImageOutput);
+    ProceduralMaterial& material = MakeMaterial(&MakeArchive(), {&texture}, ProceduralMaterial::kLoadingNothing);
+    PackSubstances({&material});
+    SubstanceHandle* handle = material.GetSubstanceHandle();
+    ASSERT_NE(handle, nullptr);
+    m_System.GetOutputTextures().clear();
+    {
+        LogCapture log;
+        SubstanceSystem::OnOutputReady(handle, 0, 0);
+        EXPECT_TRUE(log.Messages().empty());
+    }
+    m_System.GetOutputTextures()[texture.GetLinkedUID()] = &other;
+    LogCapture log;
+    SubstanceSystem::OnOutputReady(handle, 0, 0);
+    char expected[64];
+    std::snprintf(expected, sizeof(expected), "Received Substance output %08x with no associated texture",
+                  texture.GetLinkedUID());
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0], expected);
+    m_System.GetOutputTextures().clear();
+}
+
+TEST_F(SubstanceSystemTest, FailedRetrievalLeavesNoEntrySoTheTextureKeepsItsContent)
+{
+    ProceduralTexture& texture = MakeTexture(kBlendOutput);
+    ProceduralMaterial& material = MakeMaterial(&MakeArchive(), {&texture}, ProceduralMaterial::kLoadingNothing);
+    PackSubstances({&material});
+    SubstanceOutputs outputs;
+    LogCapture log;
+    EXPECT_FALSE(SubstanceSystem::RetrieveOutputInto(outputs, &texture, material.GetSubstanceHandle(),
+                                                     texture.GetLinkedUID(), material.GetInstanceID()));
+    EXPECT_TRUE(outputs.empty());
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].message, "Failed to retrieve substance texture data");
+    EXPECT_EQ(log.Entries()[0].instanceID, material.GetInstanceID());
 }
