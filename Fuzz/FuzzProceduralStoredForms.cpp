@@ -65,10 +65,10 @@ void ReadCacheFile(const FuzzInput& input)
     if (ReadCachedOutput(*g_CachePath, texture, outputs))
     {
         const SubstanceOutputData& output = outputs.at(&texture);
-        const int levels = output.mipCount == 0 ? CalculateMipMapCount3D(output.width, output.height, 1) : output.mipCount;
-        FuzzCheck(input.size ==
-                  kCachedOutputHeaderBytes +
-                      CalculateMipMapsSize(output.width, output.height, texture.GetComputedFormat(), levels));
+        const int levels =
+            output.mipCount == 0 ? CalculateMipMapCount3D(output.width, output.height, 1) : output.mipCount;
+        FuzzCheck(input.size == kCachedOutputHeaderBytes + CalculateMipMapsSize(output.width, output.height,
+                                                                                texture.GetComputedFormat(), levels));
         SubstanceSystem::OnFree(output.pixels);
     }
     else

@@ -140,8 +140,8 @@ int SubstanceSetLinkerCallback(SubstanceLinkerContext* context, int kind, Substa
 int SubstanceCreateLinkerHandle(SubstanceLinkerHandle** handle, SubstanceLinkerContext* context);
 int substanceLinkerHandlePushAssemblyMemory(SubstanceLinkerHandle* handle, const void* data, size_t size);
 int substanceLinkerHandleSelectOutputs(SubstanceLinkerHandle* handle, int mode, uint32_t uid);
-int SubstanceDefineShuffledOutput(SubstanceLinkerHandle* handle, uint32_t* newUID, uint32_t formatCode,
-                                  int32_t mipmaps, int reserved, const uint8_t* channelDescriptor);
+int SubstanceDefineShuffledOutput(SubstanceLinkerHandle* handle, uint32_t* newUID, uint32_t formatCode, int32_t mipmaps,
+                                  int reserved, const uint8_t* channelDescriptor);
 int SubstanceSetConstantInput(SubstanceLinkerHandle* handle, uint32_t inputUID, const int32_t values[4]);
 // The data belongs to the linker handle and goes away with it.
 int substanceLinkerHandleLink(SubstanceLinkerHandle* handle, const void** data, size_t* size);

@@ -108,8 +108,8 @@ int substanceLinkerHandleSelectOutputs(SubstanceLinkerHandle* handle, int mode, 
     return kSubstanceOK;
 }
 
-int SubstanceDefineShuffledOutput(SubstanceLinkerHandle* handle, uint32_t* newUID, uint32_t formatCode,
-                                  int32_t mipmaps, int /*reserved*/, const uint8_t* channelDescriptor)
+int SubstanceDefineShuffledOutput(SubstanceLinkerHandle* handle, uint32_t* newUID, uint32_t formatCode, int32_t mipmaps,
+                                  int /*reserved*/, const uint8_t* channelDescriptor)
 {
     if (handle == nullptr || newUID == nullptr || channelDescriptor == nullptr || mipmaps < 0)
         return kSubstanceInvalidArgument;
@@ -155,11 +155,10 @@ int substanceLinkerHandleLink(SubstanceLinkerHandle* handle, const void** data, 
     linked.constants = handle->linked.constants;
     for (const ShuffledOutput& output : handle->linked.outputs)
     {
-        const bool selected = std::any_of(std::begin(output.channels), std::end(output.channels),
-                                          [&](const ChannelSource& channel) {
-                                              return handle->selected.count(
-                                                         static_cast<uint32_t>(channel.sourceUID)) != 0;
-                                          });
+        const bool selected =
+            std::any_of(std::begin(output.channels), std::end(output.channels), [&](const ChannelSource& channel) {
+                return handle->selected.count(static_cast<uint32_t>(channel.sourceUID)) != 0;
+            });
         if (selected)
             linked.outputs.push_back(output);
     }

@@ -126,7 +126,10 @@ bool IsInputOfType(const Graph& graph, int32_t index, bool image)
     return (graph.inputs[index].type == kInputImage) == image;
 }
 
-bool IsOptionalValueInput(const Graph& graph, int32_t index) { return index == -1 || IsInputOfType(graph, index, false); }
+bool IsOptionalValueInput(const Graph& graph, int32_t index)
+{
+    return index == -1 || IsInputOfType(graph, index, false);
+}
 
 bool IsEarlierNode(int32_t reference, size_t node) { return reference >= 0 && static_cast<size_t>(reference) < node; }
 
@@ -138,8 +141,8 @@ bool IsNodeValid(const Graph& graph, const GraphNode& node, size_t index)
     case kNodeConstant:
         return true;
     case kNodeGradient:
-        return node.args[0] >= 0 && node.args[0] <= 2 && IsOptionalValueInput(graph, node.args[1]) && node.args[2] >= 1 &&
-               node.args[2] <= 64;
+        return node.args[0] >= 0 && node.args[0] <= 2 && IsOptionalValueInput(graph, node.args[1]) &&
+               node.args[2] >= 1 && node.args[2] <= 64;
     case kNodeNoise:
         return node.args[0] >= 1 && node.args[0] <= 256 && IsOptionalValueInput(graph, node.args[1]);
     case kNodeImageChannel:

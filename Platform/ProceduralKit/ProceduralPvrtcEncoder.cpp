@@ -71,7 +71,9 @@ void EncodePVRTC4(const uint8_t* rgba, int width, int height, uint8_t* output)
     const int wordsY = PVRTCWordsDown(height);
     const int gridWidth = wordsX * kWordEdge;
     const int gridHeight = wordsY * kWordEdge;
-    const auto pixel = [&](int x, int y) { return rgba + (static_cast<size_t>(y % height) * width + x % width) * 4; };
+    const auto pixel = [&](int x, int y) {
+        return rgba + (static_cast<size_t>(y % height) * width + x % width) * 4;
+    };
     // First the colours of every word: the extremes of its pixels.
     std::vector<uint32_t> colors(static_cast<size_t>(wordsX) * wordsY);
     std::vector<std::array<int, 8>> seen(colors.size());

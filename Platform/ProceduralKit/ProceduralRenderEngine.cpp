@@ -194,8 +194,8 @@ void SampleInputImage(const uint8_t* descriptor, float u, float v, float out[4])
     for (int c = 0; c < channels; ++c)
     {
         const size_t at = index * channels + c;
-        const float value = wide ? static_cast<float>(reinterpret_cast<const uint16_t*>(pixels)[at])
-                                 : static_cast<float>(pixels[at]);
+        const float value =
+            wide ? static_cast<float>(reinterpret_cast<const uint16_t*>(pixels)[at]) : static_cast<float>(pixels[at]);
         out[c] = value / top;
     }
     if (channels == 1)
@@ -261,19 +261,18 @@ private:
         case kNodeConstant:
             std::copy(node.params, node.params + 4, out);
             break;
-        case kNodeGradient:
-        {
+        case kNodeGradient: {
             InputValue(m_Handle, m_Graph, node.args[1], value);
-            const float coordinate = node.args[0] == 0   ? u
-                                     : node.args[0] == 1 ? v
-                                                         : std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2.0f;
+            const float coordinate = node.args[0] == 0 ? u
+                                     : node.args[0] == 1
+                                         ? v
+                                         : std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2.0f;
             float t = coordinate * static_cast<float>(node.args[2]) + value[0] * node.params[8];
             t -= std::floor(t);
             Mix(node.params, node.params + 4, 1.0f - std::fabs(2.0f * t - 1.0f), out);
             break;
         }
-        case kNodeNoise:
-        {
+        case kNodeNoise: {
             InputValue(m_Handle, m_Graph, node.args[1], value);
             const int cells = node.args[0];
             const uint32_t seed = static_cast<uint32_t>(static_cast<int32_t>(value[0]));
@@ -295,8 +294,7 @@ private:
             else
                 out[0] = out[1] = out[2] = value[node.args[1]], out[3] = 1.0f;
             break;
-        case kNodeBlend:
-        {
+        case kNodeBlend: {
             const float* a = Node(static_cast<uint32_t>(node.args[0])).At(x, y);
             const float* b = Node(static_cast<uint32_t>(node.args[1])).At(x, y);
             const float t = node.args[2] >= 0 ? Node(static_cast<uint32_t>(node.args[2])).At(x, y)[0] : node.params[0];

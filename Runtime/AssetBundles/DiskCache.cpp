@@ -94,7 +94,8 @@ DiskCache& GetDiskCache()
     static std::unique_ptr<DiskCache> cache;
     Mutex::AutoLock lock(creation);
     if (!cache)
-        cache = std::make_unique<DiskCache>(GetCachesFolderPath() + "/" + kCacheFolderName, DiskCache::kDefaultCapacity);
+        cache =
+            std::make_unique<DiskCache>(GetCachesFolderPath() + "/" + kCacheFolderName, DiskCache::kDefaultCapacity);
     return *cache;
 }
 

@@ -206,7 +206,8 @@ void PlayerLoop()
     UpdateCursorInsideScreen();
     GetPreloadManager().UpdatePreloading();
     // Finished procedural outputs reach their textures while the device can take them.
-    if (ProceduralTextureSystem* procedural = GetProceduralTextureSystem(); procedural != nullptr && device.IsValidState())
+    if (ProceduralTextureSystem* procedural = GetProceduralTextureSystem();
+        procedural != nullptr && device.IsValidState())
     {
         if (const TimeManager* clock = GetTimeManagerPtr())
             procedural->SetGameTime(static_cast<float>(clock->GetActiveTime().time));

@@ -51,10 +51,7 @@ int32_t ReadInt32(const uint8_t* bytes, size_t offset)
     return value;
 }
 
-void PointDescriptorAt(uint8_t* descriptor, const void* pixels)
-{
-    std::memcpy(descriptor, &pixels, sizeof(pixels));
-}
+void PointDescriptorAt(uint8_t* descriptor, const void* pixels) { std::memcpy(descriptor, &pixels, sizeof(pixels)); }
 }  // namespace
 
 bool ProceduralMaterial::StartComputation(SubstanceOutputs& outputs)
@@ -124,8 +121,8 @@ void ProceduralMaterial::ApplyInputs(bool& changed, bool hintPass, std::set<uint
         int status = 0;
         if (input.internalType >= 0 && input.internalType <= 3)
         {
-            status = SubstanceSetInputValue(handle, 0, input.internalIndex, input.internalType, input.value.scalar,
-                                            nullptr);
+            status =
+                SubstanceSetInputValue(handle, 0, input.internalIndex, input.internalType, input.value.scalar, nullptr);
         }
         else if (IsSubstanceIntegerType(input.internalType))
         {
@@ -167,7 +164,8 @@ void ProceduralMaterial::ApplyOutputs(bool& changed, bool hintPass, std::set<uin
     std::vector<uint32_t> list;
     for (ProceduralTexture* texture : m_TextureObjects)
     {
-        if (texture == nullptr || compute.count(texture->GetPackageUID()) == 0 || cached.count(texture->GetPackageUID()) != 0)
+        if (texture == nullptr || compute.count(texture->GetPackageUID()) == 0 ||
+            cached.count(texture->GetPackageUID()) != 0)
             continue;
         map[texture->GetLinkedUID()] = texture;
         list.push_back(texture->GetLinkedUID());
@@ -238,8 +236,8 @@ void ProceduralMaterial::ApplyTextureInput(uint32_t inputIndex, const uint8_t* d
         slot.buffer = nullptr;
         if (wide)
         {
-            const size_t bytes = static_cast<size_t>(BytesPerPixel(format)) * static_cast<size_t>(width) *
-                                 static_cast<size_t>(height);
+            const size_t bytes =
+                static_cast<size_t>(BytesPerPixel(format)) * static_cast<size_t>(width) * static_cast<size_t>(height);
             slot.buffer = static_cast<uint8_t*>(
                 LabelAlloc(bytes, kBufferAlignment, kMemSubstance, kAllocateOptionReturnNullIfOutOfMemory));
             if (slot.buffer == nullptr)

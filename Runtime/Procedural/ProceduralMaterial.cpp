@@ -26,7 +26,6 @@ bool GeneratesOnAwake(int behavior)
     return behavior != ProceduralMaterial::kLoadingNothing && behavior != ProceduralMaterial::kLoadingCachedNothing;
 }
 
-
 template <class T> T* Resolve(int32_t instanceID) { return DynamicObjectCast<T>(InstanceIDToObject(instanceID)); }
 }  // namespace
 
@@ -206,8 +205,8 @@ void ProceduralMaterial::SetSubstancePackage(SubstanceArchive* package)
 
 SubstanceInput* ProceduralMaterial::FindInput(const std::string& name)
 {
-    const auto found = std::find_if(m_Inputs.begin(), m_Inputs.end(),
-                                    [&](const SubstanceInput& input) { return input.name == name; });
+    const auto found =
+        std::find_if(m_Inputs.begin(), m_Inputs.end(), [&](const SubstanceInput& input) { return input.name == name; });
     return found != m_Inputs.end() ? &*found : nullptr;
 }
 

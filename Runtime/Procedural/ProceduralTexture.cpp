@@ -102,8 +102,8 @@ void ProceduralTexture::ValidateBakedData()
     if (valid)
         return;
     char message[256];
-    std::snprintf(message, sizeof(message), "Baked pixels of procedural texture '%s' do not match their size and format",
-                  GetName());
+    std::snprintf(message, sizeof(message),
+                  "Baked pixels of procedural texture '%s' do not match their size and format", GetName());
     LogError(message, 0, GetInstanceID());
     m_BakedData.clear();
     m_BakedParameters.Invalidate();
@@ -162,7 +162,8 @@ void ProceduralTexture::AwakeFromLoad(int awakeMode)
 void ProceduralTexture::CleanupBeforeDestroy()
 {
     if (m_CachedMaterial == nullptr)
-        m_CachedMaterial = DynamicObjectCast<ProceduralMaterial>(Object::IDToPointer(m_SubstanceMaterial.GetInstanceID()));
+        m_CachedMaterial =
+            DynamicObjectCast<ProceduralMaterial>(Object::IDToPointer(m_SubstanceMaterial.GetInstanceID()));
     UnlockObjectCreation();
     if (SubstanceSystem* system = GetSubstanceSystem(); system != nullptr && m_CachedMaterial != nullptr)
         system->NotifySubstanceDestruction(m_CachedMaterial);
@@ -190,9 +191,9 @@ void ProceduralTexture::UploadPlaceholder()
 {
     UnloadFromDevice();
     if (IsGfxDevice())
-        GetGfxDevice().UploadTexture2D(GetTextureID(), kTextureDimension2D, kPlaceholderTexel, sizeof(kPlaceholderTexel),
-                                       1, 1, kTexFormatARGB32, 1, kUploadPlaceholder, GetLightmapFormat(),
-                                       kTextureColorSpaceLinear);
+        GetGfxDevice().UploadTexture2D(GetTextureID(), kTextureDimension2D, kPlaceholderTexel,
+                                       sizeof(kPlaceholderTexel), 1, 1, kTexFormatARGB32, 1, kUploadPlaceholder,
+                                       GetLightmapFormat(), kTextureColorSpaceLinear);
     InsertTextureID(GetTextureID(), *this);
     m_UploadFlags |= kUploadOnDevice;
     m_UploadState = kStatePlaceholder;
@@ -234,13 +235,15 @@ void ProceduralTexture::UploadSubstanceOutput(SubstanceOutputData& output)
     parameters.height = output.height;
     parameters.mipLevels = output.mipCount;
     parameters.textureFormat = m_ComputedFormat;
-    const bool same = parameters.width == m_UploadedParameters.width && parameters.height == m_UploadedParameters.height &&
+    const bool same = parameters.width == m_UploadedParameters.width &&
+                      parameters.height == m_UploadedParameters.height &&
                       parameters.mipLevels == m_UploadedParameters.mipLevels &&
                       parameters.textureFormat == m_UploadedParameters.textureFormat;
     if (!same)
         UnloadFromDevice();
     const uint8_t* pixels = static_cast<const uint8_t*>(output.pixels);
-    const size_t size = CalculateMipMapsSize(parameters.width, parameters.height, m_ComputedFormat, parameters.mipLevels);
+    const size_t size =
+        CalculateMipMapsSize(parameters.width, parameters.height, m_ComputedFormat, parameters.mipLevels);
     UploadPixels(GetTextureID(), pixels, size, parameters, same ? kUploadSameTexture : kUploadNewTexture,
                  GetLightmapFormat(), DeviceColorSpace());
     InsertTextureID(GetTextureID(), *this);
@@ -336,7 +339,8 @@ bool ProceduralTexture::BlitToImage(ImageReference& image, int /*imageIndex*/)
     const int height = m_BakedParameters.height;
     if (width == 0 || height == 0 || m_BakedData.empty())
         return false;
-    const bool direct = image.GetFormat() == kTexFormatRGBA32 && image.GetWidth() == width && image.GetHeight() == height;
+    const bool direct =
+        image.GetFormat() == kTexFormatRGBA32 && image.GetWidth() == width && image.GetHeight() == height;
     Image temporary;
     if (!direct)
         temporary.SetImage(width, height, kTexFormatRGBA32, true);

@@ -116,8 +116,8 @@ void SubstanceSystem::OnOutputReady(SubstanceHandle* handle, uint32_t outputInde
                        InstanceIDOf(material));
 }
 
-bool SubstanceSystem::RetrieveOutputInto(SubstanceOutputs& outputs, ProceduralTexture* texture,
-                                         SubstanceHandle* handle, uint32_t uid, int instanceID)
+bool SubstanceSystem::RetrieveOutputInto(SubstanceOutputs& outputs, ProceduralTexture* texture, SubstanceHandle* handle,
+                                         uint32_t uid, int instanceID)
 {
     SubstanceOutputData retrieved;
     if (SubstanceRetrieveOutput(handle, 2, uid, 1, &retrieved) != 0)

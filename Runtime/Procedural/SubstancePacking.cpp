@@ -69,7 +69,8 @@ struct Linker
     {
         if (SubstanceCreateLinkerContext(&context, kSubstanceLinkerVersion, kSubstanceLinkerTarget) != 0)
             return false;
-        if (withCallback && SubstanceSetLinkerCallback(context, kSubstanceLinkerCallbackUIDCollision, &OnUIDCollision) != 0)
+        if (withCallback &&
+            SubstanceSetLinkerCallback(context, kSubstanceLinkerCallbackUIDCollision, &OnUIDCollision) != 0)
             return false;
         return SubstanceCreateLinkerHandle(&handle, context) == 0;
     }
@@ -164,7 +165,8 @@ bool PushMaterial(Linker& linker, ProceduralMaterial& material)
         input.linkedIdentifier = input.internalIdentifier;
     for (ProceduralTexture* texture : material.GetTextures())
         if (texture != nullptr)
-            texture->SetAlphaSourceUID(WithLowerHalf(texture->GetAlphaSourceUID(), UpperHalf(texture->GetAlphaSourceUID())));
+            texture->SetAlphaSourceUID(
+                WithLowerHalf(texture->GetAlphaSourceUID(), UpperHalf(texture->GetAlphaSourceUID())));
     SubstanceArchive& package = *material.GetPackage();
     if (!package.m_AssemblyPushed || package.m_PushedPrototypes.count(material.GetPrototypeName()) != 0)
     {
@@ -212,7 +214,8 @@ bool FindsEveryInput(SubstanceHandle* handle, ProceduralMaterial& material)
                 input.internalIndex = i;
                 break;
             }
-        const bool fixed = material.HasFlag(ProceduralMaterial::kFlagConstantSizeAndSeed) && IsSubstanceSizeOrSeedInput(input.name);
+        const bool fixed =
+            material.HasFlag(ProceduralMaterial::kFlagConstantSizeAndSeed) && IsSubstanceSizeOrSeedInput(input.name);
         if (input.internalIndex == 0xFFFFFFFFu && !fixed)
             return false;
     }
@@ -232,7 +235,9 @@ int ShuffleOutputs(SubstanceLinkerHandle* linker, ProceduralMaterial& material)
         int32_t levels = 0;
         // Entries in destination order R, G, B, A; ARGB32 puts A first.
         const bool alphaFirst = texture->GetComputedFormat() == kTexFormatARGB32;
-        const auto slot = [alphaFirst](int channel) { return alphaFirst ? (channel + 1) % 4 : channel; };
+        const auto slot = [alphaFirst](int channel) {
+            return alphaFirst ? (channel + 1) % 4 : channel;
+        };
         const int usage = texture->GetLightmapFormat();
         if (usage == ProceduralTexture::kUsageDoubleLDR)
         {
@@ -313,8 +318,8 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials)
         {
             if (texture == nullptr)
                 continue;
-            const int status =
-                substanceLinkerHandleSelectOutputs(linker.handle, Substance_Linker_Select_Select, texture->GetUnshuffledUID());
+            const int status = substanceLinkerHandleSelectOutputs(linker.handle, Substance_Linker_Select_Select,
+                                                                  texture->GetUnshuffledUID());
             if (status != 0)
             {
                 LogWithStatus("Failed to pack substance (Substance_Linker_Select_Select, %d)", status);
@@ -329,8 +334,9 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials)
         linker.Release();
         return;
     }
-    auto* record = static_cast<SubstanceLinkedHandle*>(
-        LabelAlloc(sizeof(SubstanceLinkedHandle), kSubstanceLinkedDataAlignment, kMemSubstance, kAllocateOptionReturnNullIfOutOfMemory));
+    auto* record =
+        static_cast<SubstanceLinkedHandle*>(LabelAlloc(sizeof(SubstanceLinkedHandle), kSubstanceLinkedDataAlignment,
+                                                       kMemSubstance, kAllocateOptionReturnNullIfOutOfMemory));
     if (record == nullptr)
         return fail("Could not allocate memory for Substance data (PackSubstances)", 0);
     new (record) SubstanceLinkedHandle();
@@ -368,7 +374,8 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials)
     }
     if (privateCopy)
     {
-        record->linkedData = LabelAlloc(size, kSubstanceLinkedDataAlignment, kMemSubstance, kAllocateOptionReturnNullIfOutOfMemory);
+        record->linkedData =
+            LabelAlloc(size, kSubstanceLinkedDataAlignment, kMemSubstance, kAllocateOptionReturnNullIfOutOfMemory);
         if (record->linkedData == nullptr)
         {
             LabelFree(record, kMemSubstance);

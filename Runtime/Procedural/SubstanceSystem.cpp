@@ -78,8 +78,7 @@ void* SubstanceSystem::ThreadMain(void* userData)
             system->ProcessNextUpdate();
         int32_t expected = system->m_WakePending.load();
         while (!system->m_WakePending.compare_exchange_weak(expected, 0))
-        {
-        }
+        {}
     }
     return nullptr;
 }
@@ -341,7 +340,9 @@ bool SubstanceSystem::IsLoadingFinished() const
     const auto current = [counter](const ProceduralMaterial* material) {
         return material->GetLoadCounter() == counter;
     };
-    const auto currentUpdate = [&](const SubstanceUpdate* update) { return current(update->material); };
+    const auto currentUpdate = [&](const SubstanceUpdate* update) {
+        return current(update->material);
+    };
     {
         Mutex::AutoLock loading(m_LoadingLock);
         if (std::any_of(m_LoadingMaterials.begin(), m_LoadingMaterials.end(), current))

@@ -121,7 +121,8 @@ private:
     static void DeleteUpdate(SubstanceUpdate* update);
     bool HasPendingWork() const;
     // The steps 2-7 of a destruction for every material that matches.
-    template <class Matches> void ForgetMaterials(Matches matches, bool waitForHandle, const ProceduralMaterial* material);
+    template <class Matches>
+    void ForgetMaterials(Matches matches, bool waitForHandle, const ProceduralMaterial* material);
 
     SubstanceContext* m_RenderContext = nullptr;
     std::map<uint32_t, ProceduralTexture*> m_OutputTextures;

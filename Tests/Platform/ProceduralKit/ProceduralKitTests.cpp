@@ -369,8 +369,8 @@ TEST(ProceduralPvrtcEncoder, DecodedPixelsStayCloseToTheImage)
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x)
                 for (int ch = 0; ch < 4; ++ch)
-                    image[(y * kSide + x) * 4 + ch] =
-                        static_cast<uint8_t>(c.a[ch] + (c.b[ch] - c.a[ch]) * (kSide / 2 - std::abs(x - kSide / 2)) / (kSide / 2));
+                    image[(y * kSide + x) * 4 + ch] = static_cast<uint8_t>(
+                        c.a[ch] + (c.b[ch] - c.a[ch]) * (kSide / 2 - std::abs(x - kSide / 2)) / (kSide / 2));
         std::vector<uint8_t> words(kSide * kSide / 2);
         EncodePVRTC4(image.data(), kSide, kSide, words.data());
         std::vector<uint8_t> decoded(image.size());

@@ -54,7 +54,9 @@ TEST(DiskCache, InfoRecordListsItsPathsWithTheTime)
     {
         const char* what;
         const char* text;
-    } bad[] = {{"no marker", "0\n1\n0\n"}, {"fewer paths than counted", "-1\n1\n3\na\n"}, {"negative count", "-1\n1\n-2\n"},
+    } bad[] = {{"no marker", "0\n1\n0\n"},
+               {"fewer paths than counted", "-1\n1\n3\na\n"},
+               {"negative count", "-1\n1\n-2\n"},
                {"empty", ""}};
     for (const auto& c : bad)
     {

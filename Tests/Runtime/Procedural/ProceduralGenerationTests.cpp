@@ -77,7 +77,8 @@ TEST_F(ProceduralGenerationTest, TextureInputsArriveInTheFormTheKitAsksFor)
                                    ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255)};
     white->SetPixels32(0, pixels, 4);
     ProceduralTexture& texture = MakeTexture(kImageOutput);
-    ProceduralMaterial& material = MakeMaterial(&MakeArchive(), {&texture}, ProceduralMaterial::kLoadingNothing, 0, false);
+    ProceduralMaterial& material =
+        MakeMaterial(&MakeArchive(), {&texture}, ProceduralMaterial::kLoadingNothing, 0, false);
     material.FindInput("pattern")->value.texture.SetInstanceID(white->GetInstanceID());
     material.AwakeFromLoad(Material::kAwakeFromCode);
     ASSERT_EQ(material.GetTextureInputSlots().size(), 1u);
@@ -113,8 +114,10 @@ TEST_F(ProceduralGenerationTest, RequestsOfUnknownFormatsOrSizesArePushedNowhere
         const char* message;
     };
     const Case cases[] = {
-        {"format 4", 4, 2, "Failed to push Substance texture input : unsupported format 4 for input pattern of material Rug"},
-        {"format 30", 30, 2, "Failed to push Substance texture input : unsupported format 30 for input pattern of material Rug"},
+        {"format 4", 4, 2,
+         "Failed to push Substance texture input : unsupported format 4 for input pattern of material Rug"},
+        {"format 30", 30, 2,
+         "Failed to push Substance texture input : unsupported format 30 for input pattern of material Rug"},
         {"width 0", 0, 0, "Failed to push Substance texture input"},
         {"width past the limit", 0, 16385, "Failed to push Substance texture input"},
     };

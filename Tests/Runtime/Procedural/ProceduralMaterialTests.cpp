@@ -79,8 +79,8 @@ TEST_F(ProceduralMaterialTest, SetInputValueConvertsClampsAndMarksOnlyRealChange
         bool marked;
     };
     const Case cases[] = {
-        {"choice", 4.0f, 3.0f, true},     {"choice", 5.0f, 5.0f, true},  {"clamped", 2.5f, 2.0f, true},
-        {"free", -1.7f, -1.0f, true},     {"amount", 0.5f, 0.5f, false}, {"unsupported", 7.0f, 0.0f, false},
+        {"choice", 4.0f, 3.0f, true}, {"choice", 5.0f, 5.0f, true},  {"clamped", 2.5f, 2.0f, true},
+        {"free", -1.7f, -1.0f, true}, {"amount", 0.5f, 0.5f, false}, {"unsupported", 7.0f, 0.0f, false},
     };
     for (const Case& c : cases)
     {

@@ -58,8 +58,8 @@ std::vector<uint8_t> ReadAll(const std::string& path)
 
 void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 }  // namespace
 
@@ -92,14 +92,15 @@ TEST_F(ProceduralOutputCacheTest, GeneratedOutputsAreSavedAndAMissingFileIsCompu
     std::filesystem::remove(FileOf(first, image));
     ProceduralTexture& blendAgain = MakeTexture(kBlendOutput);
     ProceduralTexture& imageAgain = MakeTexture(kImageOutput);
-    ProceduralMaterial& second = MakeMaterial(&MakeArchive(), {&blendAgain, &imageAgain},
-                                              ProceduralMaterial::kLoadingCached, 0, false);
+    ProceduralMaterial& second =
+        MakeMaterial(&MakeArchive(), {&blendAgain, &imageAgain}, ProceduralMaterial::kLoadingCached, 0, false);
     second.SetHash(first.GetHash());
     second.AwakeFromLoad(Material::kAwakeFromCode);
     ASSERT_TRUE(Idle());
     EXPECT_EQ(blendAgain.GetUploadState(), ProceduralTexture::kStateComputed);
     EXPECT_EQ(imageAgain.GetUploadState(), ProceduralTexture::kStateComputed);
-    EXPECT_EQ(LastUpload(blendAgain)->bytes, std::vector<uint8_t>(saved.begin() + kCachedOutputHeaderBytes, saved.end()));
+    EXPECT_EQ(LastUpload(blendAgain)->bytes,
+              std::vector<uint8_t>(saved.begin() + kCachedOutputHeaderBytes, saved.end()));
     EXPECT_TRUE(std::filesystem::exists(FileOf(second, imageAgain))) << "the computed output is saved again";
 }
 

@@ -99,15 +99,16 @@ TEST_F(ProceduralTextureTest, SameSizedOutputUpdatesTheDeviceTextureInPlace)
 TEST_F(ProceduralTextureTest, PixelsOfACompressedOutputAskForRaw)
 {
     ProceduralTexture& texture = MakeTexture(kBlendOutput, ProceduralTexture::kFormatCompressed);
-    ProceduralMaterial& material =
-        MakeMaterial(&MakeArchive(), {&texture}, ProceduralMaterial::kLoadingNothing, ProceduralMaterial::kFlagReadable);
+    ProceduralMaterial& material = MakeMaterial(&MakeArchive(), {&texture}, ProceduralMaterial::kLoadingNothing,
+                                                ProceduralMaterial::kFlagReadable);
     (void)material;
     texture.SetBakedData(std::vector<uint8_t>(16, 1), Parameters(2, 2, 1, kTexFormatRGBA32));
     LogCapture log;
     uint8_t pixels[16];
     EXPECT_FALSE(texture.GetPixels32(pixels));
     ASSERT_EQ(log.Messages().size(), 1u);
-    EXPECT_EQ(log.Messages()[0], "Substance Rug should be set to RAW in order to use GetPixels32 on its texture outputs.");
+    EXPECT_EQ(log.Messages()[0],
+              "Substance Rug should be set to RAW in order to use GetPixels32 on its texture outputs.");
 }
 
 TEST_F(ProceduralTextureTest, StoredFormOutsideTheFourFormatsReadsAsCompressed)

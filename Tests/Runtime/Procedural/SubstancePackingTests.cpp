@@ -90,7 +90,8 @@ TEST_F(SubstancePackingTest, OutputsComeOutInTheChannelLayoutTheyAreUploadedWith
 {
     ProceduralTexture& plain = MakeTexture(kBlendOutput);
     plain.SetType(1);
-    ProceduralTexture& normal = MakeTexture(kBlendOutput, ProceduralTexture::kFormatRaw, ProceduralTexture::kUsageNormalMap);
+    ProceduralTexture& normal =
+        MakeTexture(kBlendOutput, ProceduralTexture::kFormatRaw, ProceduralTexture::kUsageNormalMap);
     ProceduralTexture& masked = MakeTexture(kBlendOutput);
     masked.SetAlphaSource(1);
     masked.SetAlphaSourceIsInverted(true);

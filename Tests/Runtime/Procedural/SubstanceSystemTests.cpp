@@ -132,8 +132,8 @@ TEST_F(SubstanceSystemTest, DestroyingAMaterialWhileItComputesWaitsAndDiscardsIt
 TEST_F(SubstanceSystemTest, ShuttingDownNeitherAnimatesNorKeepsQueuedUpdates)
 {
     ProceduralTexture& texture = MakeTexture(kBlendOutput);
-    ProceduralMaterial& material =
-        MakeMaterial(&MakeArchive(), {&texture}, ProceduralMaterial::kLoadingNothing, ProceduralMaterial::kFlagAnimated);
+    ProceduralMaterial& material = MakeMaterial(&MakeArchive(), {&texture}, ProceduralMaterial::kLoadingNothing,
+                                                ProceduralMaterial::kFlagAnimated);
     PackSubstances({&material});
     m_System.QueueSubstance(&material);
     m_System.SetGameTime(5.0f);
