@@ -102,6 +102,19 @@ using SubstanceTextureInputDoneCallback = void (*)(SubstanceHandle* handle, size
 using SubstanceUIDCollisionCallback = void (*)(SubstanceLinkerHandle* handle, int kind, uint32_t oldUID,
                                                uint32_t newUID);
 
+// Truncation toward zero of a value read from data, held to the int32
+// range (NaN gives 0), so that no value converts out of range.
+inline int32_t SubstanceFloatToInt32(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return 2147483647;
+    if (value <= -2147483648.0f)
+        return -2147483647 - 1;
+    return static_cast<int32_t>(value);
+}
+
 template <class Function> SubstanceCallbackFunction SubstanceCallback(Function function)
 {
     return reinterpret_cast<SubstanceCallbackFunction>(function);

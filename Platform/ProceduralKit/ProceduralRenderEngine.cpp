@@ -139,7 +139,7 @@ void GraphSize(const SubstanceHandle& handle, size_t graph, int& width, int& hei
         float value[4];
         InputValue(handle, graph, input, value);
         for (int i = 0; i < 2; ++i)
-            logs[i] = std::clamp(static_cast<int>(value[i]), 0, kMaxSizeLog2);
+            logs[i] = std::clamp(SubstanceFloatToInt32(value[i]), 0, kMaxSizeLog2);
     }
     width = 1 << logs[0];
     height = 1 << logs[1];
@@ -275,7 +275,7 @@ private:
         case kNodeNoise: {
             InputValue(m_Handle, m_Graph, node.args[1], value);
             const int cells = node.args[0];
-            const uint32_t seed = static_cast<uint32_t>(static_cast<int32_t>(value[0]));
+            const uint32_t seed = static_cast<uint32_t>(SubstanceFloatToInt32(value[0]));
             const float fx = u * static_cast<float>(cells);
             const float fy = v * static_cast<float>(cells);
             const int ix = static_cast<int>(std::floor(fx));
@@ -314,7 +314,13 @@ private:
     std::vector<Image> m_Nodes;
 };
 
-uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float value)
+{
+    // NaN (from extreme parameters) reads as 0.
+    if (!(value > 0.0f))
+        return 0;
+    return static_cast<uint8_t>(std::min(value, 1.0f) * 255.0f + 0.5f);
+}
 
 void HalveLevel(const uint8_t* source, int width, int height, uint8_t* target)
 {
@@ -508,7 +514,7 @@ int substanceHandleInit(SubstanceHandle** handle, SubstanceContext* context, con
                 for (int c = 0; c < 4; ++c)
                 {
                     value.floats[c] = input.defaults[c];
-                    value.integers[c] = static_cast<int32_t>(input.defaults[c]);
+                    value.integers[c] = SubstanceFloatToInt32(input.defaults[c]);
                 }
                 source.handleInput = static_cast<int>(made->inputs.size());
                 made->inputs.push_back(value);

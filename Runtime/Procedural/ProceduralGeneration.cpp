@@ -128,7 +128,7 @@ void ProceduralMaterial::ApplyInputs(bool& changed, bool hintPass, std::set<uint
         {
             int32_t values[4];
             for (int c = 0; c < 4; ++c)
-                values[c] = static_cast<int32_t>(input.value.scalar[c]);
+                values[c] = SubstanceFloatToInt32(input.value.scalar[c]);
             status = SubstanceSetInputValue(handle, 0, input.internalIndex, input.internalType, values, nullptr);
         }
         else if (input.internalType == SubstanceInput::kInternalImage)
@@ -295,9 +295,9 @@ void ProceduralMaterial::ApplyTextureInput(uint32_t inputIndex, const uint8_t* d
     {
         LogError("Incorrect ProceduralMaterial input", 0, GetInstanceID());
         if (slot.source->GetTextureData() != nullptr)
-            LogError("ProceduralMaterial: Texture input is compressed in undecompressable format, you should switch "
-                     "it to RAW, then reimport the material",
-                     0, slot.source->GetInstanceID());
+            LogError(
+                "ProceduralMaterial: Texture input is compressed in undecompressable format, you should switch it to RAW, then reimport the material",
+                0, slot.source->GetInstanceID());
         else
             LogError("ProceduralMaterial: Unexpected error (Texture input is not in RAM), try a reimport", 0,
                      slot.source->GetInstanceID());

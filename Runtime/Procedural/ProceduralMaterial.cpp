@@ -405,7 +405,7 @@ void ProceduralMaterial::SetInputValue(const std::string& name, const float valu
     const int components = GetSubstanceComponentCount(input->internalType);
     if (input->type == SubstanceInput::kTypeEnumeration && !input->enumValues.empty())
     {
-        const int32_t wanted = static_cast<int32_t>(value[0]);
+        const int32_t wanted = SubstanceFloatToInt32(value[0]);
         const bool known = std::any_of(input->enumValues.begin(), input->enumValues.end(),
                                        [&](const SubstanceEnumItem& item) { return item.value == wanted; });
         value[0] = static_cast<float>(known ? wanted : input->enumValues[0].value);
@@ -419,7 +419,7 @@ void ProceduralMaterial::SetInputValue(const std::string& name, const float valu
             {
                 value[c] = std::trunc(value[c] + 0.5f);
                 if ((input->flags & SubstanceInput::kClamp) != 0)
-                    value[c] = std::clamp(value[c], std::trunc(input->minimum), std::trunc(input->maximum));
+                    value[c] = std::max(std::trunc(input->minimum), std::min(value[c], std::trunc(input->maximum)));
             }
             else if ((input->flags & SubstanceInput::kClamp) != 0)
             {

@@ -317,8 +317,7 @@ bool ProceduralTexture::GetPixels32(uint8_t* destination)
     if (m_CachedMaterial == nullptr || !m_CachedMaterial->HasFlag(ProceduralMaterial::kFlagReadable))
     {
         std::snprintf(message, sizeof(message),
-                      "The isReadable property of Substance %s should be set to true in order to use GetPixels32 on "
-                      "its texture outputs.",
+                      "The isReadable property of Substance %s should be set to true in order to use GetPixels32 on its texture outputs.",
                       materialName);
         LogWarning(message);
         return false;

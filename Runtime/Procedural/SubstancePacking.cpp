@@ -194,7 +194,7 @@ bool PushMaterial(Linker& linker, ProceduralMaterial& material)
                 continue;
             int32_t values[4];
             for (int c = 0; c < 4; ++c)
-                values[c] = static_cast<int32_t>(input.value.scalar[c]);
+                values[c] = SubstanceFloatToInt32(input.value.scalar[c]);
             if (SubstanceSetConstantInput(linker.handle, input.linkedIdentifier, values) != 0)
                 break;
         }

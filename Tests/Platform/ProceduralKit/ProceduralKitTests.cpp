@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Platform/ProceduralKit/ProceduralKit.h"
@@ -380,4 +381,37 @@ TEST(ProceduralPvrtcEncoder, DecodedPixelsStayCloseToTheImage)
             worst = std::max(worst, std::abs(static_cast<int>(decoded[i]) - static_cast<int>(image[i])));
         EXPECT_LE(worst, c.tolerance);
     }
+}
+
+TEST_F(ProceduralKitTest, ValuesOutsideEveryRangeComputeWithoutOverflow)
+{
+    Package package = MakePackage();
+    Graph& graph = package.graphs[0];
+    graph.inputs[0].defaults[0] = 4.87e22f;
+    graph.inputs.push_back({13, kInputInteger, "$randomseed", {-3.0e30f, 0, 0, 0}});
+    GraphNode noise;
+    noise.kind = kNodeNoise;
+    noise.args[0] = 2;
+    noise.args[1] = 3;
+    GraphNode gradient;
+    gradient.kind = kNodeGradient;
+    gradient.args[0] = 1;
+    gradient.args[1] = -1;
+    gradient.args[2] = 1;
+    gradient.params[0] = std::numeric_limits<float>::quiet_NaN();
+    gradient.params[1] = std::numeric_limits<float>::infinity();
+    graph.nodes.push_back(noise);
+    graph.nodes.push_back(gradient);
+    graph.outputs.push_back({103, 3, "noise"});
+    graph.outputs.push_back({104, 4, "gradient"});
+    const std::vector<uint8_t> bytes = WritePackage(package);
+    ASSERT_EQ(substanceLinkerHandlePushAssemblyMemory(m_Linker, bytes.data(), bytes.size()), 0);
+    const uint32_t noiseUID = Define(103, kSubstanceFormatRaw);
+    const uint32_t gradientUID = Define(104, kSubstanceFormatRaw);
+    LinkAndInit();
+    Compute(noiseUID);
+    Compute(gradientUID);
+    ASSERT_EQ(g_Outputs.size(), 2u);
+    EXPECT_EQ(g_Outputs[0].width, 1u << 11) << "the size is held to the largest";
+    EXPECT_EQ(static_cast<const uint8_t*>(g_Outputs[1].pixels)[0], 0) << "NaN reads as 0";
 }
