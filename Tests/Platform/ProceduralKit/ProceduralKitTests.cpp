@@ -306,9 +306,9 @@ TEST_F(ProceduralKitTest, ConstantInputLeavesTheDescriptionsAndTimeChangesTheGra
     EXPECT_EQ(description.uid, kTimeUID) << "the constant is no input";
     EXPECT_NE(SubstanceGetInputDescription(m_Handle, 2, &description), 0);
     Compute(uid);
-    const float later[4] = {1.0f, 0, 0, 0};
-    ASSERT_EQ(SubstanceSetInputValue(m_Handle, 0, 0, kInputFloat, later, nullptr), 0);
-    EXPECT_NE(SubstanceSetInputValue(m_Handle, 0, 0, kInputInteger, later, nullptr), 0) << "type must match";
+    const float moved[4] = {1.0f, 0, 0, 0};
+    ASSERT_EQ(SubstanceSetInputValue(m_Handle, 0, 0, kInputFloat, moved, nullptr), 0);
+    EXPECT_NE(SubstanceSetInputValue(m_Handle, 0, 0, kInputInteger, moved, nullptr), 0) << "type must match";
     Compute(uid);
     ASSERT_EQ(g_Outputs.size(), 2u);
     EXPECT_EQ(g_Outputs[0].width, 8);
