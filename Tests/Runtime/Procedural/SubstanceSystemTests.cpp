@@ -106,7 +106,12 @@ TEST_F(SubstanceSystemTest, DestroyingAMaterialWhileItComputesWaitsAndDiscardsIt
     for (int attempt = 0; attempt < kAttempts; ++attempt)
     {
         ProceduralTexture& texture = MakeTexture(kBlendOutput);
-        ProceduralMaterial& material = MakeMaterial(&MakeArchive(MakeRugPackage(9)), {&texture});
+        ProceduralMaterial& material = MakeMaterial(&MakeArchive(), {&texture},
+                                                    ProceduralMaterial::kLoadingGenerate, 0, false);
+        // 512 x 512 pixels: long enough to be seen computing.
+        material.FindInput("$outputsize")->value.scalar[0] = 9;
+        material.FindInput("$outputsize")->value.scalar[1] = 9;
+        material.AwakeFromLoad(Material::kAwakeFromCode);
         bool sawComputing = false;
         const auto end = std::chrono::steady_clock::now() + kBoundedWait;
         while (!sawComputing && m_System.CountFinishedUpdates() == 0 && std::chrono::steady_clock::now() < end)
