@@ -32,6 +32,9 @@
 #include "Runtime/Player/Loading/PreloadData.h"
 #include "Runtime/Player/Loading/ResourceManager.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Procedural/ProceduralMaterial.h"
+#include "Runtime/Procedural/ProceduralTexture.h"
+#include "Runtime/Procedural/SubstanceArchive.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/BillboardAsset.h"
 #include "Runtime/Renderers/BillboardRenderer.h"
@@ -116,9 +119,10 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(OcclusionArea, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(GraphicsSettings, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PlayerSettings, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(SubstanceArchive, 184, 130),
-    MOXEL_ASSET(ProceduralMaterial, 185, 21),
-    MOXEL_ASSET(ProceduralTexture, 186, 27),
+    MOXEL_BUILT_CLASS(SubstanceArchive, nullptr, &SubstanceArchive::PostInitializeClass,
+                      &SubstanceArchive::CleanupClass),
+    MOXEL_BUILT_CLASS(ProceduralMaterial, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(ProceduralTexture, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(LODGroup, &LODGroup::InitializeClass, nullptr, &LODGroup::CleanupClass),
     MOXEL_BUILT_CLASS(LightProbeGroup, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(WindZone, 182, 8),

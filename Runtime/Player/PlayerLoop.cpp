@@ -37,6 +37,7 @@
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/TrailRenderer.h"
+#include "Runtime/Textures/ProceduralTextureSystem.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/ScreenManager.h"
 
@@ -204,6 +205,14 @@ void PlayerLoop()
     CallPlayerLoopHook(hooks.CloudServicesUpdate);
     UpdateCursorInsideScreen();
     GetPreloadManager().UpdatePreloading();
+    // Finished procedural outputs reach their textures while the device can take them.
+    if (ProceduralTextureSystem* procedural = GetProceduralTextureSystem();
+        procedural != nullptr && device.IsValidState())
+    {
+        if (const TimeManager* clock = GetTimeManagerPtr())
+            procedural->SetGameTime(static_cast<float>(clock->GetActiveTime().time));
+        procedural->UpdateMainThread(false);
+    }
     const int32_t readyState = device.IsReadyToBeginFrame();
     if (readyState == 0)
     {

@@ -13,6 +13,7 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/mixer/AudioMixer.h"
+#include "Runtime/Procedural/SubstanceArchive.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -36,6 +37,7 @@
 #include "Tools/DataBuilder/ShaderTextCheck.h"
 #include "Tools/DataBuilder/SpriteContent.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
+#include "Tools/DataBuilder/ProceduralPackageContent.h"
 #include "Tools/DataBuilder/TextureSourceImage.h"
 
 namespace
@@ -52,7 +54,8 @@ const std::set<std::string> kObjectKeys = {"id",
                                            kLightProbesKey,
                                            kOcclusionDataKey,
                                            kSpriteDescriptionKey,
-                                           kSpriteAtlasKey};
+                                           kSpriteAtlasKey,
+                                           kProceduralPackageKey};
 
 // The key each texture class takes its pixels from, as messages name it.
 struct TextureSourceKey
@@ -351,7 +354,8 @@ private:
     void ReadFields(const ContentObject& object, Object& target, const TypeTree& classTree)
     {
         CheckResourcePaths(object);
-        if (!AcceptsTextureImage(object, target) || !AcceptsSoundSource(object, target))
+        if (!AcceptsTextureImage(object, target) || !AcceptsSoundSource(object, target) ||
+            !AcceptsProceduralPackage(object, target))
             return;
         m_Resolver.SetPart(object.part);
         FieldEncoder encoder(object.part, m_Resolver);
@@ -378,6 +382,7 @@ private:
         FillTextureImage(object, target);
         FillSoundSource(object, target);
         FillMixerConstant(object, target);
+        FillProceduralPackage(object, target);
     }
 
     // A mixer's compiled constant comes from its description; only a mixer takes one.
@@ -402,6 +407,29 @@ private:
             !FillAudioClipFromSoundSource(object.part, sound, m_Content.folder, BuiltResourceFileName(m_Content.name),
                                           m_File.resource, static_cast<AudioClip&>(target)))
             m_Passed = false;
+    }
+
+    void FillProceduralPackage(const ContentObject& object, Object& target)
+    {
+        const YAML::Node package = object.node[kProceduralPackageKey];
+        if (package.IsDefined() &&
+            !FillSubstanceArchiveFromPackage(object.part, package, static_cast<SubstanceArchive&>(target)))
+            m_Passed = false;
+    }
+
+    // A package's graphs belong to a SubstanceArchive whose text leaves its
+    // package data to them; false, reported, otherwise.
+    bool AcceptsProceduralPackage(const ContentObject& object, const Object& target)
+    {
+        const YAML::Node package = object.node[kProceduralPackageKey];
+        if (!package.IsDefined())
+            return true;
+        if (target.GetClassIDVirtual() != SubstanceArchive::kClassID)
+        {
+            Refuse(object.part, package, FormatString("only a SubstanceArchive takes a '%s'", kProceduralPackageKey));
+            return false;
+        }
+        return GivesNoFieldOfSource(object, &IsFieldOfProceduralPackage, "the package's graphs");
     }
 
     // A sound source belongs to an audio clip whose text leaves its format
