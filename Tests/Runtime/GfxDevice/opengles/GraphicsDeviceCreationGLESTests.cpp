@@ -1,0 +1,68 @@
+// Graphics start-up's device creation on Mesa: the capability record it
+// leaves has the deferred-lighting flags derived from the device and the
+// machine's memory, whatever they held before.
+#include <gtest/gtest.h>
+
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Support/CommandLine.h"
+
+namespace
+{
+class GraphicsDeviceCreationGLESTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateMasterGLESContext(kRenderingAPIOpenGLES3));
+        SetSelectedRenderingAPI(kRenderingAPIOpenGLES3);
+    }
+    void TearDown() override
+    {
+        CreateNullGfxDevice();
+        SetGfxResourceRecreation(nullptr);
+        DestroyTextureIdMap();
+        SetSelectedRenderingAPI(kRenderingAPINone);
+        SetupCommandLine(0, nullptr);
+        DestroyMasterGLESContext();
+    }
+};
+
+TEST_F(GraphicsDeviceCreationGLESTest, TheDeferredFlagsAreDerivedWhenTheDeviceIsCreated)
+{
+    // This machine has far more than the 450 MB the lighting pre-pass needs.
+    ASSERT_GE(GetPhysicalMemoryMB(), 450);
+    // Mesa's devices at every level have the shader model, depth textures,
+    // packed depth-stencil targets and non-power-of-two targets the
+    // pre-pass needs; what the record held before creation does not count.
+    for (const char* level : {"1", "2", "5"})
+    {
+        SCOPED_TRACE(level);
+        const char* arguments[] = {"pellmora", "-gles-level", level};
+        SetupCommandLine(3, arguments);
+        DeviceCaps& caps = GetDeviceCaps();
+        caps.hasPrePassRenderLoop = false;
+        caps.hasDeferredRenderLoop = true;
+        ASSERT_TRUE(CreateGraphicsDevice());
+        EXPECT_TRUE(GetDeviceCaps().hasPrePassRenderLoop);
+        EXPECT_FALSE(GetDeviceCaps().hasDeferredRenderLoop);
+        // The same device's record with less memory: 0 stands for a size
+        // that could not be read.
+        const struct
+        {
+            int memoryMB;
+            bool prePass;
+        } memories[] = {{0, true}, {449, false}, {450, true}};
+        for (const auto& memory : memories)
+        {
+            SCOPED_TRACE(memory.memoryMB);
+            DeviceCaps copy = GetDeviceCaps();
+            copy.UpdateDeferredSupport(memory.memoryMB);
+            EXPECT_EQ(memory.prePass, copy.hasPrePassRenderLoop);
+        }
+    }
+}
+}  // namespace
