@@ -37,18 +37,25 @@ TEST_F(GraphicsDeviceCreationGLESTest, TheDeferredFlagsAreDerivedWhenTheDeviceIs
     ASSERT_GE(GetPhysicalMemoryMB(), 450);
     // Mesa's devices at every level have the shader model, depth textures,
     // packed depth-stencil targets and non-power-of-two targets the
-    // pre-pass needs; what the record held before creation does not count.
-    for (const char* level : {"1", "2", "5"})
+    // pre-pass needs, and from OpenGL ES 3 on (level 2) the four colour
+    // targets of deferred shading; what the record held before creation
+    // does not count.
+    const struct
     {
-        SCOPED_TRACE(level);
-        const char* arguments[] = {"pellmora", "-gles-level", level};
+        const char* level;
+        bool deferred;
+    } levels[] = {{"1", false}, {"2", true}, {"5", true}};
+    for (const auto& device : levels)
+    {
+        SCOPED_TRACE(device.level);
+        const char* arguments[] = {"pellmora", "-gles-level", device.level};
         SetupCommandLine(3, arguments);
         DeviceCaps& caps = GetDeviceCaps();
         caps.hasPrePassRenderLoop = false;
-        caps.hasDeferredRenderLoop = true;
+        caps.hasDeferredRenderLoop = !device.deferred;
         ASSERT_TRUE(CreateGraphicsDevice());
         EXPECT_TRUE(GetDeviceCaps().hasPrePassRenderLoop);
-        EXPECT_FALSE(GetDeviceCaps().hasDeferredRenderLoop);
+        EXPECT_EQ(device.deferred, GetDeviceCaps().hasDeferredRenderLoop);
         // The same device's record with less memory: 0 stands for a size
         // that could not be read.
         const struct
