@@ -239,10 +239,14 @@ uint32_t ComputeBillboardMaterialKey(Material* material)
         return 0;
     const BillboardPropertyIDs& ids = BillboardProperties();
     // Saved entries are made where missing, so that a material without
-    // them checksums as one with them zeroed.
-    const auto zero = [material](int nameID) {
-        material->GetSavedProperties().m_Colors.try_emplace(nameID, 0.0f, 0.0f, 0.0f, 0.0f);
-        material->SetColor(nameID, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f));
+    // them checksums as one with them zeroed; only a value that is not zero
+    // yet goes through the setter (every camera asks this of every asset).
+    MoxelPropertySheet::ColorMap& colors = material->GetSavedProperties().m_Colors;
+    const auto zero = [material, &colors](int nameID) {
+        const auto [entry, made] = colors.try_emplace(nameID, 0.0f, 0.0f, 0.0f, 0.0f);
+        const ColorRGBAf& value = entry->second;
+        if (!made && (value.r != 0.0f || value.g != 0.0f || value.b != 0.0f || value.a != 0.0f))
+            material->SetColor(nameID, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f));
     };
     zero(ids.instanceData);
     for (int id : ids.treeInfo)
