@@ -124,17 +124,24 @@ void SubstanceSystem::ProcessNextUpdate()
         ReleaseTextureInputs(material->GetSubstanceHandle());
         material->ClearFlag(ProceduralMaterial::kFlagLastOfPackingRun);
     }
+    // The update stops being the processing one before the main thread can
+    // free it, and (computed) only once it is among the finished ones, so a
+    // reader of either never sees it freed nor misses it.
     if (computed)
     {
-        Mutex::AutoLock finished(m_FinishedLock);
-        m_FinishedUpdates.push_back(update);
+        Mutex::AutoLock processing(m_ProcessingLock);
+        {
+            Mutex::AutoLock finished(m_FinishedLock);
+            m_FinishedUpdates.push_back(update);
+        }
+        m_ProcessingUpdate = nullptr;
+        return;
     }
-    else
     {
-        DeleteUpdate(update);
+        Mutex::AutoLock processing(m_ProcessingLock);
+        m_ProcessingUpdate = nullptr;
     }
-    Mutex::AutoLock processing(m_ProcessingLock);
-    m_ProcessingUpdate = nullptr;
+    DeleteUpdate(update);
 }
 
 void SubstanceSystem::ProcessLoadingQueue()
