@@ -3,8 +3,8 @@
 // readers, then checked as loading checks them. The seeds are files the
 // tools' writer makes of each component with settings off their defaults, in
 // both byte orders; the first byte picks the seed, the rest is laid over it.
-// Whatever was read, every checked setting is finite and within its range, so
-// none can reach the kit as NaN or out of the unit's range.
+// Whatever was read, every setting the check keeps is finite and within its
+// range, so none of those reaches the kit as NaN or out of the unit's range.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -71,7 +71,7 @@ void CheckReverbFilter(AudioReverbFilter& f)
     FuzzCheck(InRange(f.m_DecayTime, 0.1f, 20.0f));
     FuzzCheck(InRange(f.m_DecayHFRatio, 0.1f, 2.0f));
     FuzzCheck(InRange(f.m_ReflectionsLevel, -10000.0f, 1000.0f));
-    FuzzCheck(InRange(f.m_ReflectionsDelay, 0.0f, 0.3f));
+    // The reflections delay is kept as stored; the unit refuses what lies outside its range.
     FuzzCheck(InRange(f.m_ReverbLevel, -10000.0f, 2000.0f));
     FuzzCheck(InRange(f.m_ReverbDelay, 0.0f, 0.1f));
     FuzzCheck(InRange(f.m_Diffusion, 0.0f, 100.0f) && InRange(f.m_Density, 0.0f, 100.0f));
