@@ -558,6 +558,13 @@ void Channel::Update3D(const Channel3DContext& context)
     m_Placed = true;
 }
 
+float Channel::ReverbSendGain() const
+{
+    if (m_Reverb.Room <= -10000)
+        return 0.0f;
+    return std::pow(10.0f, static_cast<float>(std::min(0, m_Reverb.Room)) / 2000.0f);
+}
+
 void Channel::MixUnitInto(float* out, const DSP::MixBlock& block)
 {
     const float* produced = m_Unit->Mix(block);

@@ -125,6 +125,9 @@ public:
     float GetDopplerFactor() const { return m_DopplerFactor; }
     // The volume the voice choice weighs, with its groups' mixer volumes.
     float Loudness() const;
+    // The gain the voice feeds the room reverb at: its reverb properties'
+    // Room level (millibels, 0 full), none at −10000 or below.
+    float ReverbSendGain() const;
     bool Ended() const { return m_Ended; }
     ChannelGroup* Group() const { return m_Group; }
     void SetGroup(ChannelGroup* group) { m_Group = group; }

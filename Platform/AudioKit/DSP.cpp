@@ -479,8 +479,10 @@ float* DSP::SumInputs(const MixBlock& block, bool& held)
 float* DSP::Produce(const MixBlock& block, bool& held)
 {
     held = false;
-    if (!m_Active || m_Role == Role::kReverb)
+    if (!m_Active)
         return block.silence;
+    if (m_Role == Role::kReverb)
+        return ProduceRoom(block, held);
     float* input = SumInputs(block, held);
     if (m_Bypass)
         return input;
@@ -511,24 +513,40 @@ float* DSP::Produce(const MixBlock& block, bool& held)
         // units read as well are copied first.
         if (!held)
             input = block.buffers->TakeCopy(input, block.silence, block.samples);
-        float* output = block.buffers->Take();
-        const FMOD_RESULT result =
-            m_Description.read(&m_State, input, output, block.frames, block.channels, block.channels);
-        block.buffers->Give(input);
-        if (result != FMOD_OK)
-        {
-            block.buffers->Give(output);
-            held = false;
-            return block.silence;
-        }
-        held = true;
-        return output;
+        return ReadOwned(block, input, held);
     }
     case Role::kMixer:
         return m_System->MixVoices(this, block, input, held);
     default:
         return input;
     }
+}
+
+float* DSP::ProduceRoom(const MixBlock& block, bool& held)
+{
+    const float level = m_System->RoomReverbLevel();
+    if (m_Bypass || level <= 0.0f || m_Description.read == nullptr)
+        return block.silence;
+    float* input = block.buffers->Take();
+    m_System->RoomReverbSend().Read(input);
+    float* output = ReadOwned(block, input, held);
+    if (held && level < 1.0f)
+        for (size_t i = 0; i < block.samples; ++i)
+            output[i] *= level;
+    return output;
+}
+
+float* DSP::ReadOwned(const MixBlock& block, float* input, bool& held)
+{
+    float* output = block.buffers->Take();
+    const FMOD_RESULT result =
+        m_Description.read(&m_State, input, output, block.frames, block.channels, block.channels);
+    block.buffers->Give(input);
+    held = result == FMOD_OK;
+    if (held)
+        return output;
+    block.buffers->Give(output);
+    return block.silence;
 }
 
 float* DSP::Mix(const MixBlock& block)

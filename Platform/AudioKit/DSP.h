@@ -133,6 +133,10 @@ private:
     // held: the result is a scratch buffer this unit may give back or pass on.
     float* SumInputs(const MixBlock& block, bool& held);
     float* Produce(const MixBlock& block, bool& held);
+    // The system's room reverb over the voices' send.
+    float* ProduceRoom(const MixBlock& block, bool& held);
+    // Runs the read callback over input, a scratch buffer it gives back.
+    float* ReadOwned(const MixBlock& block, float* input, bool& held);
 
     System* m_System;
     Role m_Role;

@@ -302,7 +302,7 @@ FMOD_RESULT System::init(int maxchannels, FMOD_INITFLAGS, void*)
     m_Silence.assign(static_cast<size_t>(m_BlockLength) * static_cast<size_t>(m_MixChannels), 0.0f);
     m_Master = new ChannelGroup(this, "master");
     m_Soundcard = new DSP(this, DSP::Role::kSoundcard, AudioKitUnitDescription("Soundcard"));
-    m_Reverb = new DSP(this, DSP::Role::kReverb, AudioKitUnitDescription("SFX Reverb"));
+    m_Reverb = CreateRoomReverb();
     m_Soundcard->Link(m_Master->GetHead());
     m_Soundcard->Link(m_Reverb);
     m_DSPClock = 0;
@@ -375,6 +375,7 @@ FMOD_RESULT System::update()
     if (!m_Initialized)
         return FMOD_ERR_INITIALIZATION;
     Place3DChannels();
+    PlaceReverbs();
     m_Device->Pump();
     FinishPendingOpens();
     FinishEndedChannels();
@@ -394,6 +395,7 @@ void System::MixFrames(unsigned int frames, float* out)
         const unsigned int length = std::min(frames, m_BlockLength);
         const size_t samples = static_cast<size_t>(length) * static_cast<size_t>(m_MixChannels);
         m_BlockBuffers.BeginBlock(samples);
+        m_ReverbSend.BeginBlock(length);
         const DSP::MixBlock block{m_Block++, length, m_MixChannels, samples, m_Silence.data(), &m_BlockBuffers};
         ChooseRealVoices(length);
         const float* mixed = m_Soundcard->Mix(block);
@@ -825,10 +827,7 @@ float* System::MixVoices(const DSP* unit, const DSP::MixBlock& block, float* inp
             out = block.buffers->TakeCopy(input, block.silence, block.samples);
             held = true;
         }
-        if (channel->PlayedUnit() != nullptr)
-            channel->MixUnitInto(out, block);
-        else
-            channel->MixInto(out, block.frames, block.channels, m_SampleRate, m_DSPClock);
+        MixVoice(channel, block, out);
     }
     return out;
 }

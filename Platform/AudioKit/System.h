@@ -17,6 +17,7 @@
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/ReverbSend.h"
 #include "Platform/AudioKit/Sound.h"
 
 class AudioKitDevice;
@@ -147,6 +148,11 @@ public:
     // Adds the real voices of the group whose mixing unit is unit to input
     // (taking a scratch buffer when input is not held); under the graph mutex.
     float* MixVoices(const DSP* unit, const DSP::MixBlock& block, float* input, bool& held);
+    // What the "SFX Reverb" unit hears, under the graph mutex: the voices'
+    // send, and the level of the room blended from the 3D reverbs (0 while
+    // no reverb is heard).
+    const AudioKitReverbSend& RoomReverbSend() const { return m_ReverbSend; }
+    float RoomReverbLevel() const { return m_ReverbLevel; }
     // The file callbacks named sounds are read through.
     struct FileCallbacks
     {
@@ -164,6 +170,12 @@ private:
     void FinishEndedChannels();
     // Gains, pans and Doppler of every 3D channel from listener 0.
     void Place3DChannels();
+    // The room of the active 3D reverbs at listener 0, pushed into the
+    // "SFX Reverb" unit when it changed.
+    void PlaceReverbs();
+    DSP* CreateRoomReverb();
+    // Adds one real voice to out and, at its reverb send level, to the send.
+    void MixVoice(Channel* channel, const DSP::MixBlock& block, float* out);
     // A new channel joins the ones the mix reads and is the caller's answer.
     FMOD_RESULT KeepPlayingChannel(Channel* created, Channel** channel);
     // Ends, one at a time, every channel that matches (each end may end others).
@@ -199,6 +211,10 @@ private:
     std::vector<ChannelGroup*, AudioKitAllocator<ChannelGroup*>> m_Groups;
     std::vector<DSP*, AudioKitAllocator<DSP*>> m_Units;
     std::vector<Reverb*, AudioKitAllocator<Reverb*>> m_Reverbs;
+    AudioKitReverbSend m_ReverbSend;
+    // The blend's level the mix reads, and the parameters last pushed.
+    float m_ReverbLevel = 0.0f;
+    std::vector<float> m_ReverbPushed;
     struct PendingOpen
     {
         Sound* sound;

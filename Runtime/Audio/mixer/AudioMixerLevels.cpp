@@ -36,27 +36,46 @@ float FastDecibelExponent(float level, float factor)
 
 float EvaluateTransitionCurve(uint32_t type, float from, float to, float p)
 {
-    if (from == to)
-        return to;
+    float value = 0.0f;
+    EvaluateTransitionCurves(type, &from, &to, p, &value, 1);
+    return value;
+}
+
+void EvaluateTransitionCurves(uint32_t type, const float* from, const float* to, float p, float* out, size_t count)
+{
+    // The curve is evaluated once for the whole array, which leaves loops
+    // without branches for the compiler to vectorise.
+    float weight = 0.0f;
     switch (type)
     {
     case 0:
-        return from + p * (to - from);
+        weight = p;
+        break;
     case 1: {
         const float q = std::max(p, 0.0f);
-        return from + (3.0f * q * q - 2.0f * q * q * q) * (to - from);
+        weight = 3.0f * q * q - 2.0f * q * q * q;
+        break;
     }
     case 2:
-        return from + p * p * (to - from);
+        weight = p * p;
+        break;
     case 3:
-        return from + std::sqrt(p) * (to - from);
+        weight = std::sqrt(p);
+        break;
     case 4:
-        return p > kJumpAtStartProgress ? to : from;
-    case 5:
-        return p < 1.0f ? from : to;
-    default:
-        return 0.0f;
+    case 5: {
+        const bool atTarget = type == 4 ? p > kJumpAtStartProgress : !(p < 1.0f);
+        for (size_t i = 0; i < count; ++i)
+            out[i] = atTarget || from[i] == to[i] ? to[i] : from[i];
+        return;
     }
+    default:
+        for (size_t i = 0; i < count; ++i)
+            out[i] = from[i] == to[i] ? to[i] : 0.0f;
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+        out[i] = from[i] == to[i] ? to[i] : from[i] + weight * (to[i] - from[i]);
 }
 
 float DecibelToLinear(float level)

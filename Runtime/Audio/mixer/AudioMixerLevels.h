@@ -2,6 +2,7 @@
 // the fast decibel conversions of its gains and suspend threshold.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace audiomixer
@@ -10,6 +11,8 @@ namespace audiomixer
 // `from` to `to` along curve `type`: 0 linear, 1 smoothstep, 2 squared, 3
 // square root, 4 jump at the start, 5 jump at the end; any other type gives 0.
 float EvaluateTransitionCurve(uint32_t type, float from, float to, float p);
+// The same for count values at once: out[i] from from[i] to to[i].
+void EvaluateTransitionCurves(uint32_t type, const float* from, const float* to, float p, float* out, size_t count);
 
 // The linear gain of a level in decibels: 0 at -80 dB and below, and for a
 // NaN level.

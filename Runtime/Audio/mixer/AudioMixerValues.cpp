@@ -72,9 +72,9 @@ void AdvanceAudioMixerValues(const AudioMixerConstant& constant, AudioMixerValue
     const SnapshotConstant& target = constant.snapshots[uint32_t(values.targetSnapshot)];
     const float p = values.transitionProgress;
     const size_t count = values.currentValues.size();
-    for (size_t i = 0; i < count; ++i)
-        values.currentValues[i] =
-            EvaluateTransitionCurve(uint32_t(target.defaultTransitionType), values.startValues[i], target.values[i], p);
+    MOXEL_ASSERT(target.values.count >= count);
+    EvaluateTransitionCurves(uint32_t(target.defaultTransitionType), values.startValues.data(), target.values.begin(),
+                             p, values.currentValues.data(), count);
     for (uint32_t t = 0; t < target.transitionIndices.count; ++t)
     {
         const uint32_t i = target.transitionIndices[t];

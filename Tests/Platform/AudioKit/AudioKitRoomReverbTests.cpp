@@ -1,0 +1,198 @@
+// The system's room reverb: voices feed it through their reverb send, and the
+// active 3D reverbs around the listener set how much of the room is heard.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Platform/AudioKit/Channel.h"
+#include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/Reverb.h"
+#include "Tests/Runtime/Audio/AudioKitTestClock.h"
+
+namespace
+{
+constexpr int kRate = 48000;
+// A tenth of a second of sine, then silence.
+constexpr uint64_t kBurstFrames = kRate / 10;
+
+std::vector<float> g_Left;
+uint64_t g_Frame = 0;
+
+void Capture(const float* samples, unsigned int frames, int channels, int, void*)
+{
+    for (unsigned int i = 0; i < frames; ++i)
+        g_Left.push_back(samples[static_cast<size_t>(i) * static_cast<size_t>(channels)]);
+}
+
+FMOD_RESULT WriteBurst(FMOD_DSP_STATE*, float*, float* out, unsigned int frames, int, int channels)
+{
+    for (unsigned int i = 0; i < frames; ++i, ++g_Frame)
+    {
+        const float sample =
+            g_Frame < kBurstFrames ? 0.5f * std::sin(6.2831853f * 440.0f * static_cast<float>(g_Frame) / kRate) : 0.0f;
+        for (int c = 0; c < channels; ++c)
+            out[static_cast<size_t>(i) * static_cast<size_t>(channels) + static_cast<size_t>(c)] = sample;
+    }
+    return FMOD_OK;
+}
+
+FMOD_REVERB_PROPERTIES Hall()
+{
+    FMOD_REVERB_PROPERTIES hall{};
+    hall.Room = -1000;
+    hall.RoomHF = -100;
+    hall.DecayTime = 1.49f;
+    hall.DecayHFRatio = 0.83f;
+    hall.Reflections = -2602;
+    hall.ReflectionsDelay = 0.007f;
+    hall.Reverb = 200;
+    hall.ReverbDelay = 0.011f;
+    hall.HFReference = 5000.0f;
+    hall.LFReference = 250.0f;
+    hall.Diffusion = 100.0f;
+    hall.Density = 100.0f;
+    return hall;
+}
+
+float Rms(size_t from, size_t to)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i)
+        sum += static_cast<double>(g_Left[i]) * g_Left[i];
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(to - from)));
+}
+
+struct RoomCase
+{
+    const char* name;
+    FMOD_VECTOR listener;
+    FMOD_VECTOR reverbAt;
+    bool active;
+    int channelRoom;
+};
+
+class AudioKitRoomReverb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_Left.clear();
+        g_Frame = 0;
+        ASSERT_EQ(FMOD_OK, FMOD::System_Create(&m_System));
+        ASSERT_EQ(FMOD_OK, m_System->init(32, FMOD_INIT_NORMAL, nullptr));
+        FMOD_SetCaptureCallback(&Capture, nullptr);
+    }
+    void TearDown() override
+    {
+        FMOD_SetCaptureCallback(nullptr, nullptr);
+        m_System->release();
+    }
+
+    // Plays the burst with a reverb of inner radius 10 and outer 20 and
+    // answers the RMS of the left channel from 0.2 to 0.6 s, after the dry
+    // sound stopped.
+    float TailAfterBurst(const RoomCase& c)
+    {
+        FMOD::Reverb* reverb = nullptr;
+        EXPECT_EQ(FMOD_OK, m_System->createReverb(&reverb));
+        const FMOD_REVERB_PROPERTIES hall = Hall();
+        EXPECT_EQ(FMOD_OK, reverb->setProperties(&hall));
+        EXPECT_EQ(FMOD_OK, reverb->set3DAttributes(&c.reverbAt, 10.0f, 20.0f));
+        EXPECT_EQ(FMOD_OK, reverb->setActive(c.active));
+        EXPECT_EQ(FMOD_OK, m_System->set3DListenerAttributes(0, &c.listener, nullptr, nullptr, nullptr));
+        FMOD_DSP_DESCRIPTION burst = AudioKitUnitDescription("burst");
+        burst.read = &WriteBurst;
+        FMOD::DSP* unit = nullptr;
+        EXPECT_EQ(FMOD_OK, m_System->createDSP(&burst, &unit));
+        FMOD::Channel* channel = nullptr;
+        EXPECT_EQ(FMOD_OK, m_System->playDSP(FMOD_CHANNEL_FREE, unit, false, &channel));
+        FMOD_REVERB_CHANNELPROPERTIES send{};
+        send.Room = c.channelRoom;
+        EXPECT_EQ(FMOD_OK, channel->setReverbProperties(&send));
+        EXPECT_EQ(FMOD_OK, m_System->update());
+        for (int i = 0; i < 60; ++i)
+        {
+            m_Clock.Advance(0.6 / 60.0);
+            EXPECT_EQ(FMOD_OK, m_System->update());
+        }
+        EXPECT_GE(g_Left.size(), static_cast<size_t>(0.6 * kRate) - 1);
+        return Rms(static_cast<size_t>(0.2 * kRate), static_cast<size_t>(0.59 * kRate));
+    }
+
+    AudioKitTestClock m_Clock;
+    FMOD::System* m_System = nullptr;
+};
+
+TEST_F(AudioKitRoomReverb, AReverbAroundTheListenerLeavesATailAfterTheDrySoundStops)
+{
+    EXPECT_GT(TailAfterBurst({"inside", {0, 0, 0}, {0, 0, 0}, true, 0}), 0.002f);
+}
+
+TEST_F(AudioKitRoomReverb, NoRoomIsHeardWithoutAnActiveReverbInReachOrASend)
+{
+    const RoomCase cases[] = {
+        {"beyond the outer radius", {0, 0, 0}, {25, 0, 0}, true, 0},
+        {"inactive", {0, 0, 0}, {0, 0, 0}, false, 0},
+        {"send off", {0, 0, 0}, {0, 0, 0}, true, -10000},
+    };
+    for (const RoomCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        EXPECT_EQ(0.0f, TailAfterBurst(c));
+    }
+}
+
+TEST_F(AudioKitRoomReverb, TheRoomFadesLinearlyBetweenTheRadiiAndWithTheSendLevel)
+{
+    const float full = TailAfterBurst({"inside", {0, 0, 0}, {0, 0, 0}, true, 0});
+    ASSERT_GT(full, 0.0f);
+    const RoomCase cases[] = {
+        {"half way between the radii", {15, 0, 0}, {0, 0, 0}, true, 0},
+        {"send at -602 mB", {0, 0, 0}, {0, 0, 0}, true, -602},
+    };
+    for (const RoomCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        EXPECT_NEAR(0.5f, TailAfterBurst(c) / full, 0.02f);
+    }
+}
+
+TEST(AudioKitReverbBlend, ZonesWeighInByTheirShare)
+{
+    AudioKitTestClock clock;
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(FMOD_OK, FMOD::System_Create(&system));
+    ASSERT_EQ(FMOD_OK, system->init(8, FMOD_INIT_NORMAL, nullptr));
+    FMOD::Reverb* near = nullptr;
+    FMOD::Reverb* far = nullptr;
+    ASSERT_EQ(FMOD_OK, system->createReverb(&near));
+    ASSERT_EQ(FMOD_OK, system->createReverb(&far));
+    FMOD_REVERB_PROPERTIES a = Hall(), b = Hall();
+    a.DecayTime = 1.0f;
+    b.DecayTime = 3.0f;
+    a.Room = -2000;
+    b.Room = 0;
+    near->setProperties(&a);
+    far->setProperties(&b);
+    const FMOD_VECTOR origin{0, 0, 0}, away{30, 0, 0};
+    near->set3DAttributes(&origin, 10.0f, 20.0f);
+    far->set3DAttributes(&away, 10.0f, 30.0f);
+    // The listener at 15: the near reverb weighs 0.5, the far one (15 away) 0.75.
+    const FMOD_VECTOR listener{15, 0, 0};
+    const FMOD::Reverb* both[] = {near, far};
+    const AudioKitReverbBlend blend = AudioKitBlendReverbs(both, 2, listener);
+    EXPECT_FLOAT_EQ(1.0f, blend.level);
+    EXPECT_NEAR(1.0f * 0.4f + 3.0f * 0.6f, blend.properties.DecayTime, 1e-5f);
+    EXPECT_EQ(-800, blend.properties.Room);
+    const FMOD::Reverb* nearOnly[] = {near};
+    EXPECT_FLOAT_EQ(0.5f, AudioKitBlendReverbs(nearOnly, 1, listener).level);
+    near->setActive(false);
+    EXPECT_FLOAT_EQ(0.0f, AudioKitBlendReverbs(nearOnly, 1, listener).level);
+    system->release();
+}
+}  // namespace
