@@ -12,7 +12,9 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Tests/Runtime/Animation/ClipBindingFixtures.h"
+#include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -228,4 +230,49 @@ TEST_F(AnimatorOverrideControllerTest, ABaseChainBackToItselfGivesNothingOnceRep
     first->SetBaseController(m_Base);
     EXPECT_EQ(Clips({1}), first->GetAnimationClips());
     EXPECT_EQ(Clips({1}), second->GetAnimationClips());
+}
+
+TEST_F(AnimatorOverrideControllerTest, StoredFormKeepsTheBaseAndTheOverridesInOrder)
+{
+    AnimatorOverrideController* source = MakeOverride("Stored", m_Base, {{0, 1}, {2, kNone}, {0, 3}});
+    const DynamicArray<uint8_t> bytes = WriteToBytes(*source);
+    auto* read = Make<AnimatorOverrideController>();
+    const ReadResult result = ReadFromBytes<StreamedBinaryRead<false>>(*read, bytes);
+    EXPECT_FALSE(result.outOfBounds);
+    EXPECT_EQ(bytes.size(), result.consumed);
+    EXPECT_EQ(m_Base, read->GetBaseController());
+    ASSERT_EQ(3u, read->GetOverrides().size());
+    const std::vector<std::pair<int, int>> expected = {{0, 1}, {2, kNone}, {0, 3}};
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(Clip(expected[i].first), read->GetOverrides()[i].m_OriginalClip);
+        EXPECT_EQ(Clip(expected[i].second), read->GetOverrides()[i].m_OverrideClip);
+    }
+    EXPECT_EQ("Stored", std::string(read->GetName()));
+}
+
+namespace
+{
+class RecordingRemap : public GenerateIDFunctor
+{
+public:
+    int32_t MapInstanceID(int32_t instanceID, TransferMetaFlags) override
+    {
+        seen.push_back(instanceID);
+        return 1000 + static_cast<int32_t>(seen.size());
+    }
+    std::vector<int32_t> seen;
+};
+}  // namespace
+
+TEST_F(AnimatorOverrideControllerTest, ReferenceRemapVisitsTheBaseThenBothClipsOfEachEntry)
+{
+    AnimatorOverrideController* controller = MakeOverride("Remapped", m_Base, {{0, 1}, {2, 3}});
+    RecordingRemap remap;
+    PPtrRemapTransfer transfer(kNoTransferInstructionFlags, true);
+    transfer.SetGenerateIDFunctor(&remap);
+    controller->VirtualTransferPPtrRemap(transfer);
+    EXPECT_EQ((std::vector<int32_t>{m_Base->GetInstanceID(), m_ClipIDs[0], m_ClipIDs[1], m_ClipIDs[2], m_ClipIDs[3]}),
+              remap.seen);
+    EXPECT_EQ(1004, controller->GetOverrides()[1].m_OriginalClip.GetInstanceID());
 }
