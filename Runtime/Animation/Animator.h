@@ -31,6 +31,16 @@ public:
     // False also for a hash that is no trigger.
     bool GetTrigger(int32_t nameHash) const;
 
+    // Root position and rotation curves move the root only when set.
+    bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
+    void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
+    // With the transform hierarchy, or optimized: only exposed transforms.
+    bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
+    void SetHasTransformHierarchy(bool hasHierarchy) { m_HasTransformHierarchy = hasHierarchy; }
+    // Constant transform curves equal to the scene are left out when set.
+    bool GetAllowConstantClipSamplingOptimization() const { return m_AllowConstantClipSamplingOptimization; }
+    void SetAllowConstantClipSamplingOptimization(bool allow) { m_AllowConstantClipSamplingOptimization = allow; }
+
 private:
     struct TriggerParameter
     {
@@ -44,4 +54,7 @@ private:
 
     int32_t m_ControllerInstanceID = 0;
     std::vector<TriggerParameter> m_Triggers;
+    bool m_ApplyRootMotion = false;
+    bool m_HasTransformHierarchy = true;
+    bool m_AllowConstantClipSamplingOptimization = true;
 };

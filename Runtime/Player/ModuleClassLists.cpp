@@ -3,6 +3,8 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -61,12 +63,12 @@ const ClassListEntry kUIClasses[] = {
 const ClassListEntry kAnimationClasses[] = {
     MOXEL_BUILT_CLASS(Animation, &InstallLegacyAnimationUpdate, nullptr, &RemoveLegacyAnimationUpdate),
     MOXEL_BUILT_CLASS(AnimationClip, nullptr, nullptr, nullptr),
-    MOXEL_ABSTRACT_ASSET(RuntimeAnimatorController, 93, 130),
-    MOXEL_ASSET(AnimatorController, 91, 93),
+    MOXEL_BUILT_CLASS(RuntimeAnimatorController, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AnimatorController, &AnimatorController::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Animator, nullptr, nullptr, nullptr),
     MOXEL_ASSET(Avatar, 90, 130),
     MOXEL_BUILT_CLASS(Motion, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(AnimatorOverrideController, 221, 93),
+    MOXEL_BUILT_CLASS(AnimatorOverrideController, &AnimatorOverrideController::InitializeClass, nullptr, nullptr),
 };
 
 const ClassListEntry kParticleSystemClasses[] = {

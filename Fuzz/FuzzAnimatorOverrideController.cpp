@@ -1,0 +1,82 @@
+// Fuzz target: the animator override controller read from a stored file.
+// Seeds are files of a controller with overrides, in both byte orders; the
+// selector picks the seed and the rest is laid over it. Whatever was read,
+// the controller plays over a real base: its effective and watched lists
+// are as long as the base's clip list, it builds a binding set, and without
+// a base it builds none and drops its overrides.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Fuzz/FuzzHarness.h"
+#include "Fuzz/FuzzStoredObject.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Serialize/TypeConversions.h"
+#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Tests/Runtime/Animation/ClipBindingFixtures.h"
+
+namespace
+{
+constexpr int kFileVersion = 15;
+
+std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+clipbindings::TestController* g_Constant = nullptr;
+AnimatorController* g_Base = nullptr;
+
+DynamicArray<uint8_t> StoredFile(AnimatorOverrideController& controller, bool bigEndian)
+{
+    SerializedFileWriter writer(kFileVersion, bigEndian);
+    writer.AddObject(controller, static_cast<uint16_t>(AnimatorOverrideController::kClassID));
+    DynamicArray<uint8_t> bytes;
+    writer.Write(bytes);
+    return bytes;
+}
+}  // namespace
+
+void FuzzSetUp()
+{
+    StartRuntime();
+    RegisterAllConverters();
+    RegisterObjectModelClasses();
+    RegisterClassCallbacksOf<AnimationClip>();
+    RegisterClassCallbacksOf<AnimatorController>(&AnimatorController::InitializeClass);
+    RegisterClassCallbacksOf<AnimatorOverrideController>(&AnimatorOverrideController::InitializeClass);
+    StartObjectModel();
+    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+
+    AnimationClipList clips;
+    for (int i = 0; i < 3; ++i)
+        clips.push_back(PPtr<AnimationClip>(ProduceObject<AnimationClip>()->GetInstanceID()));
+    g_Constant = new clipbindings::TestController();
+    g_Base = ProduceObject<AnimatorController>();
+    g_Base->SetController(g_Constant->Get(), clips);
+
+    AnimatorOverrideController seed(kMemBaseObjectId, kCreateAndRegister);
+    seed.SetBaseController(g_Base);
+    seed.SetOverrides({{clips[0], clips[2]}, {clips[1], PPtr<AnimationClip>()}, {clips[0], clips[1]}});
+    for (bool bigEndian : {false, true})
+        g_Seeds->push_back(StoredFile(seed, bigEndian));
+}
+
+void FuzzOneInput(const FuzzInput& input)
+{
+    DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    AnimatorOverrideController controller(kMemBaseObjectId, kCreateAndRegister);
+    ReadStoredFileInto(bytes, controller, [&controller] {
+        controller.SetBaseController(g_Base);
+        const size_t baseClips = g_Base->GetAnimationClips().size();
+        FuzzCheck(controller.GetAnimationClips().size() == baseClips);
+        FuzzCheck(controller.CollectWatchedClips().size() == baseClips);
+        FuzzCheck(controller.GetClipBindingSet() != nullptr);
+        controller.SetBaseController(nullptr);
+        controller.BuildClipBindingSet();
+        FuzzCheck(!controller.HasClipBindingSet());
+        FuzzCheck(controller.GetOverrides().empty());
+    });
+}
