@@ -28,17 +28,6 @@ Vector2f UnitOrZero(const Vector2f& v)
 // Outward normal of an edge running along direction d under the winding.
 Vector2f OutwardNormal(const Vector2f& d) { return Vector2f(-d.y, d.x); }
 
-float SegmentDistanceSq(const Vector2f& p, const Vector2f& a, const Vector2f& b)
-{
-    const Vector2f ab = b - a;
-    const float lengthSq = ab.x * ab.x + ab.y * ab.y;
-    float t = 0.0f;
-    if (lengthSq > 0.0f)
-        t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSq, 0.0f, 1.0f);
-    const Vector2f d = a + ab * t - p;
-    return d.x * d.x + d.y * d.y;
-}
-
 int CapsulePoints(const CarveShape& shape, const Vector3f& origin, Vector3f* points)
 {
     float radius;

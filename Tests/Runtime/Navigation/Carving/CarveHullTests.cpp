@@ -54,10 +54,7 @@ bool Inside(const DynamicArray<Plane>& planes, const Vector3f& p)
 
 float SegmentDistance(const Vector2f& p, const Vector2f& a, const Vector2f& b)
 {
-    const Vector2f ab = b - a;
-    const float t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
-    const Vector2f d = a + ab * t - p;
-    return std::sqrt(d.x * d.x + d.y * d.y);
+    return std::sqrt(SegmentDistanceSq(p, a, b));
 }
 }  // namespace
 
