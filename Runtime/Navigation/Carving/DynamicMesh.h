@@ -62,6 +62,8 @@ public:
     void AddPolygonIndices(const uint16_t* indices, int count, int32_t data);
     // Welds every vertex; isNew is 1 for a piece left by cutting.
     void AddPolygon(const Vector3f* vertices, int count, int32_t data, uint8_t isNew);
+    // Moves a vertex onto the detail surface; the welder keeps its cell.
+    void SetVertexHeight(size_t vertex, float y) { m_Vertices[vertex].y = y; }
 
     // Subtracts every hull, in order, from the polygons whose data it lists.
     // True when any polygon was cut.
