@@ -167,6 +167,25 @@ TEST_F(CarvingOneTile, UprightBoxLeavesAHoleGrownByTheRadiusWithMitredCorners)
         EXPECT_EQ(corners, 4) << c.name;
         for (int i = 0; i < s.header->detailVertCount; ++i)
             EXPECT_NEAR(s.detailVerts[3 * i + 1], c.slope * s.detailVerts[3 * i], 1e-3f) << c.name;
+        // Each polygon's detail triangles cover exactly the polygon.
+        for (int p = 0; p < s.header->polyCount; ++p)
+        {
+            const MoxelNav::NavPoly& poly = s.polys[p];
+            const MoxelNav::NavPolyDetail& detail = s.details[p];
+            const auto corner = [&](uint16_t index) {
+                if (index < poly.vertCount)
+                    return Vertex(s, poly.verts[index]);
+                const float* v = s.detailVerts + 3 * (detail.vertBase + index - poly.vertCount);
+                return Vector3f(v[0], v[1], v[2]);
+            };
+            float covered = 0.0f;
+            for (int k = 0; k < detail.triCount; ++k)
+            {
+                const MoxelNav::NavDetailTri& tri = s.detailTris[detail.triBase + k];
+                covered += 0.5f * XZWinding(corner(tri.v[0]), corner(tri.v[1]), corner(tri.v[2]));
+            }
+            EXPECT_NEAR(covered, PolygonArea(s, p), 1e-3f) << c.name << " polygon " << p;
+        }
     }
 }
 
