@@ -9,6 +9,7 @@
 
 #include "Runtime/Navigation/Carving/CarveTile.h"
 #include "Runtime/Navigation/NavMesh/NavMeshTypes.h"
+#include "Tests/Runtime/Navigation/NavMesh/NavMeshTestFixture.h"
 #include "Tests/Support/NavTestTiles.h"
 
 namespace
@@ -243,4 +244,46 @@ TEST_F(CarvingOneTile, CapsuleAndBoxCutTheirHolesInEitherOrder)
     const float boxHole = std::pow(1.0f + 2.0f * (kRadius + 0.011f), 2.0f);
     EXPECT_NEAR(area(first), area(second), 1e-3f);
     EXPECT_LT(area(first), 64.0f - boxHole - 3.14159f * 0.4f * 0.4f);
+}
+
+class CarvedTileInAMesh : public NavMeshFixture
+{
+protected:
+    CarvedTileInAMesh() : NavMeshFixture(TestNavParams(kTileSize)) {}
+};
+
+TEST_F(CarvedTileInAMesh, BorderPortalsOfCutPolygonsLinkToTheNeighbourTile)
+{
+    Carved carved;
+    Carve(carved, FloorTile(), {Box(Vector3f(8.0f, 0.5f, 4.0f), Vector3f(0.5f, 0.5f, 0.5f))});
+    ASSERT_EQ(carved.status, kCarveWritten);
+    const int polyCount = carved.Sections().header->polyCount;
+    std::vector<bool> onEastBorder;
+    for (int p = 0; p < polyCount; ++p)
+    {
+        const MoxelNav::NavPoly& poly = carved.Sections().polys[p];
+        onEastBorder.push_back(std::count(poly.neis, poly.neis + poly.vertCount, 0x8000) > 0);
+    }
+    MoxelNav::NavPolyRef carvedRef = 0;
+    ASSERT_EQ(MoxelNav::NavStatusSuccess,
+              m_Mesh->addTile(carved.data, carved.size, MoxelNav::NavTileFreeData, 1, &carvedRef));
+    carved.data = nullptr;
+
+    GridTileLayout east;
+    east.tileX = 1;
+    east.tileSize = kTileSize;
+    east.cells = 2;
+    HeldTile eastTile{GridTile(east)};
+    const MoxelNav::NavPolyRef eastRef = add(eastTile);
+
+    int linked = 0;
+    for (int p = 0; p < polyCount; ++p)
+    {
+        bool intoEast = false;
+        for (const MoxelNav::NavLink& link : linksOf(carvedRef | static_cast<MoxelNav::NavPolyRef>(p)))
+            intoEast = intoEast || (link.target & ~MoxelNav::NavPolyRef{0xFFFF}) == eastRef;
+        EXPECT_EQ(intoEast, onEastBorder[static_cast<size_t>(p)]) << p;
+        linked += intoEast ? 1 : 0;
+    }
+    EXPECT_EQ(linked, 2);
 }
