@@ -3,8 +3,11 @@
 // tiles back, and unloading or clearing with jobs pending is safe.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Runtime/Navigation/Carving/NavMeshCarving.h"
 #include "Runtime/Navigation/NavMesh/NavMeshContainer.h"
+#include "Runtime/Navigation/NavMesh/NavMeshTypes.h"
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavigationManager.h"
@@ -150,4 +153,72 @@ TEST_F(NavMeshCarvingTest, UnloadingOrClearingWithJobsPendingLeavesNothingReadin
         EXPECT_FALSE(Baked(again)) << clear;
         Manager().Clear();
     }
+}
+
+TEST_F(NavMeshCarvingTest, AMovedObstacleRestoresTheTileItLeftAndCutsTheOneItReached)
+{
+    const uint32_t west = LoadFloor(0);
+    const uint32_t east = LoadFloor(1);
+    NavMeshObstacle& crate = PlaceCrate(Vector3f(1.0f, 0.5f, 2.0f));
+    Frame();
+    Frame();
+    EXPECT_FALSE(Baked(west, 0));
+    EXPECT_TRUE(Baked(east, 1));
+
+    // Moved and at rest again: the version changes on both steps.
+    crate.GetGameObject().QueryTransform()->SetPosition(Vector3f(7.0f, 0.5f, 2.0f));
+    for (int frame = 0; frame < 20; ++frame)
+        Frame();
+    EXPECT_FALSE(crate.IsMoving());
+    Frame();
+    EXPECT_TRUE(Baked(west, 0));
+    EXPECT_FALSE(Baked(east, 1));
+    EXPECT_TRUE(Present(east, 1));
+}
+
+TEST_F(NavMeshCarvingTest, ObstaclesInEitherOrderCutTheSameBytes)
+{
+    const uint32_t surface = LoadFloor();
+    const auto box = [](const Vector3f& center) {
+        CarveShape shape{};
+        shape.shape = NavMeshObstacle::kShapeBox;
+        shape.center = center;
+        shape.extents = Vector3f(0.3f, 0.5f, 0.3f);
+        shape.axisX = Vector3f(1.0f, 0.0f, 0.0f);
+        shape.axisY = Vector3f(0.0f, 1.0f, 0.0f);
+        shape.axisZ = Vector3f(0.0f, 0.0f, 1.0f);
+        shape.bounds.min = center - shape.extents;
+        shape.bounds.max = center + shape.extents;
+        return shape;
+    };
+    // Overlapping footprints, so that the order of cutting matters.
+    const CarveShape first = box(Vector3f(1.5f, 0.5f, 2.0f));
+    const CarveShape second = box(Vector3f(2.0f, 0.5f, 2.3f));
+    NavMeshCarving::CarveTileJob forward;
+    forward.surfaceId = surface;
+    forward.shapes.push_back(first);
+    forward.shapes.push_back(second);
+    NavMeshCarving::CarveTileJob backward;
+    backward.surfaceId = surface;
+    backward.shapes.push_back(second);
+    backward.shapes.push_back(first);
+
+    NavMeshCarving::CarveResult a{};
+    NavMeshCarving::CarveResult b{};
+    NavMeshCarving::RunJob(forward, a);
+    NavMeshCarving::RunJob(backward, b);
+    ASSERT_EQ(a.status, 0);
+    ASSERT_NE(nullptr, a.data);
+    ASSERT_EQ(a.size, b.size);
+    EXPECT_EQ(0, std::memcmp(a.data, b.data, static_cast<size_t>(a.size)));
+    MoxelNav::NavFree(a.data);
+    MoxelNav::NavFree(b.data);
+
+    NavMeshCarving::CarveTileJob missing;
+    missing.surfaceId = surface + 7;
+    missing.shapes.push_back(first);
+    NavMeshCarving::CarveResult none{};
+    NavMeshCarving::RunJob(missing, none);
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(nullptr, none.data);
 }
