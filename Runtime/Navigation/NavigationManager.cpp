@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Navigation/Carving/NavMeshCarving.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Navigation/Crowd/NavCrowd.h"
@@ -59,6 +60,7 @@ void NavigationManager::Destroy()
 
 uint32_t NavigationManager::LoadData(NavMeshData& asset)
 {
+    CompletePendingCarving();
     if (m_NavMesh != nullptr)
     {
         if (!ParamsMatch(m_LiveParams, asset.GetNavMeshParams()))
@@ -80,6 +82,7 @@ uint32_t NavigationManager::LoadData(NavMeshData& asset)
             Clear();
         return 0;
     }
+    m_Carving->AddSurface(surfaceId);
     // An agent may rejoin and leave again through its own callbacks, so
     // each is read from the registry as it runs.
     for (size_t i = 0; i < m_Agents.size(); ++i)
@@ -108,6 +111,29 @@ void NavigationManager::CreateNavMesh(const NavMeshData& asset)
     m_HeightQuery->Init(m_LiveParams.walkableClimb * kHeightProbeLiftScale, m_LiveParams.cellSize);
     if (!InitializeCrowd(m_LiveParams.walkableRadius * kCrowdPlacementScale))
         return ReportCreateFailure("Crowd initialization");
+    if (!InitializeCarving())
+        return ReportCreateFailure("Carving initialization");
+}
+
+bool NavigationManager::InitializeCarving()
+{
+    m_Carving = LabelNewObject<NavMeshCarving>(kMemAIId);
+    return m_Carving != nullptr;
+}
+
+void NavigationManager::CompletePendingCarving()
+{
+    if (m_Carving != nullptr)
+        m_Carving->ApplyCarveResults();
+}
+
+void NavigationManager::DestroyCarving()
+{
+    // Waits for pending jobs before anything they read goes away.
+    LabelDeleteObject(m_Carving, kMemAIId);
+    m_Carving = nullptr;
+    for (ObstacleRecord& record : m_Obstacles)
+        record.carvingHandle = -1;
 }
 
 bool NavigationManager::InitializeCrowd(float placementExtent)
@@ -212,6 +238,7 @@ void NavigationManager::UnloadData(uint32_t surfaceId)
     const auto found = m_Surfaces.find(surfaceId);
     if (found == m_Surfaces.end())
         return;
+    CompletePendingCarving();
     m_HeightQuery->RemoveSurface(surfaceId);
     RemoveSurfaceTiles(surfaceId, found->second.tiles);
     for (NavPolyRef connection : found->second.offMeshConnections)
@@ -235,6 +262,7 @@ void NavigationManager::UnloadAllDataOf(const NavMeshData& asset)
 
 void NavigationManager::Clear()
 {
+    DestroyCarving();
     for (NavMeshAgent* agent : m_Agents)
         agent->RemoveFromCrowd();
     for (OffMeshLink* link : m_OffMeshLinks)

@@ -22,6 +22,7 @@ class NavMeshObstacle;
 class OffMeshLink;
 class NavMeshPath;
 struct NavMeshTileData;
+class NavMeshCarving;
 
 // One tile of a loaded asset, read from the asset's own tile header.
 struct NavMeshTileBounds
@@ -76,6 +77,8 @@ public:
     HeightMeshQuery* GetHeightMeshQuery() const { return m_HeightQuery; }
     // Created with the first navmesh; it outlives Clear.
     NavCrowd* GetCrowd() const { return m_Crowd; }
+    // Null while no navmesh exists.
+    NavMeshCarving* GetCarving() const { return m_Carving; }
     const MoxelNav::NavMeshParams& GetLiveParams() const { return m_LiveParams; }
     const Vector3f& GetQueryExtents() const { return m_QueryExtents; }
     int GetSurfaceCount() const { return static_cast<int>(m_Surfaces.size()); }
@@ -144,6 +147,11 @@ private:
     void CreateNavMesh(const NavMeshData& asset);
     void ReportCreateFailure(const char* reason);
     bool InitializeCrowd(float placementExtent);
+    bool InitializeCarving();
+    // Waits for pending carve jobs and swaps their tiles in, before the
+    // surfaces the jobs read change.
+    void CompletePendingCarving();
+    void DestroyCarving();
     uint32_t AddDataTiles(NavMeshData& asset);
     void RemoveSurfaceTiles(uint32_t surfaceId, const DynamicArray<TileCoordinate>& tiles);
 
@@ -155,6 +163,7 @@ private:
     MoxelNav::dtNavMeshQuery* m_Query = nullptr;
     HeightMeshQuery* m_HeightQuery = nullptr;
     NavCrowd* m_Crowd = nullptr;
+    NavMeshCarving* m_Carving = nullptr;
     uint32_t m_NextSurfaceId = 0;
     std::map<uint32_t, LoadedNavMeshData> m_Surfaces;
     DynamicArray<NavMeshAgent*> m_Agents;

@@ -9,6 +9,7 @@
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavigationManager.h"
+#include "Runtime/Navigation/Carving/NavMeshCarving.h"
 #include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -91,6 +92,8 @@ void NavigationManager::UnregisterObstacle(int32_t& handle)
     ObstacleRecord& record = m_Obstacles[handle];
     if (record.crowdHandle != -1 && m_Crowd != nullptr)
         m_Crowd->RemoveObstacle(record.crowdHandle);
+    if (record.carvingHandle != -1 && m_Carving != nullptr)
+        m_Carving->RemoveObstacle(record.carvingHandle);
     SwapRemove(m_Obstacles, handle,
                [](ObstacleRecord& record) -> int32_t& { return record.obstacle->RegistryHandle(); });
 }
@@ -109,6 +112,8 @@ void NavigationManager::UnregisterOffMeshLink(int32_t& handle)
 
 void NavigationManager::Update(float deltaTime)
 {
+    // Tiles carved since the last frame become visible here.
+    CompletePendingCarving();
     if (m_NavMesh == nullptr)
         return;
     struct AgentOnLink
@@ -198,8 +203,12 @@ void NavigationManager::UpdateObstacles(float deltaTime)
         {
             if (record.crowdHandle != -1)
                 m_Crowd->RemoveObstacle(record.crowdHandle);
+            if (record.carvingHandle == -1 && m_Carving != nullptr)
+                m_Carving->AddObstacle(obstacle, record.carvingHandle);
             continue;
         }
+        if (record.carvingHandle != -1 && m_Carving != nullptr)
+            m_Carving->RemoveObstacle(record.carvingHandle);
         if (record.crowdHandle == -1 && !m_Crowd->AddObstacle(record.crowdHandle))
             continue;
         const Vector3f extents = obstacle.GetScaledExtents();
@@ -210,6 +219,14 @@ void NavigationManager::UpdateObstacles(float deltaTime)
             m_Crowd->SetObstacleBox(record.crowdHandle, extents, axisX, axisY, axisZ);
         else
             m_Crowd->SetObstacleCapsule(record.crowdHandle, extents, axisX, axisY, axisZ);
+    }
+    if (m_Carving != nullptr)
+    {
+        // Hook 1 has applied the last jobs already; this only matters when
+        // hook 2 runs twice without it, and keeps one batch of jobs alive.
+        m_Carving->ApplyCarveResults();
+        m_Carving->PrepareCarving();
+        m_Carving->ScheduleCarving();
     }
 }
 

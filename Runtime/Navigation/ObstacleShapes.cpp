@@ -23,6 +23,14 @@ Vector2f PlanePoint(const Vector3f& v) { return Vector2f(v.x, v.z); }
 
 float Length(const Vector2f& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
+void BoxSliceHull(const Vector3f* corners, float low, float high, DynamicArray<Vector2f>& hull)
+{
+    DynamicArray<Vector2f> points;
+    BoxSlicePoints(corners, kBoxCornerCount, low, high, points);
+    ConvexHull2D(points, hull);
+}
+}  // namespace
+
 float SegmentDistanceSq(const Vector2f& p, const Vector2f& a, const Vector2f& b)
 {
     const Vector2f ab = b - a;
@@ -33,14 +41,6 @@ float SegmentDistanceSq(const Vector2f& p, const Vector2f& a, const Vector2f& b)
     const Vector2f d = a + ab * t - p;
     return d.x * d.x + d.y * d.y;
 }
-
-void BoxSliceHull(const Vector3f* corners, float low, float high, DynamicArray<Vector2f>& hull)
-{
-    DynamicArray<Vector2f> points;
-    BoxSlicePoints(corners, kBoxCornerCount, low, high, points);
-    ConvexHull2D(points, hull);
-}
-}  // namespace
 
 Vector3f BoxWorldHalfExtents(const Vector3f& e, const Vector3f& axisX, const Vector3f& axisY, const Vector3f& axisZ)
 {

@@ -17,6 +17,8 @@ Vector3f CapsuleWorldHalfExtents(const Vector3f& extents, const Vector3f& axisX,
 // The half length is that of the capsule's inner segment.
 void CapsuleRadiusAndHalfLength(const Vector3f& extents, float& radius, float& halfLength);
 
+// Squared distance from p to the segment a-b (to a when a = b).
+float SegmentDistanceSq(const Vector2f& p, const Vector2f& a, const Vector2f& b);
 // Monotone chain; fewer than two points give an empty hull.
 void ConvexHull2D(const DynamicArray<Vector2f>& points, DynamicArray<Vector2f>& hull);
 // The slice of a box between heights low and high; empty unless exactly 8

@@ -48,36 +48,6 @@ bool IsNativeHeader(const unsigned char* data, int size)
            ReadWord(data, 4) == static_cast<uint32_t>(kNavTileVersion);
 }
 
-struct TileSections
-{
-    const NavMeshTileHeader* header;
-    const float* verts;
-    const NavPoly* polys;
-    const NavPolyDetail* details;
-    const float* detailVerts;
-    const NavDetailTri* detailTris;
-    const NavBVNode* nodes;
-};
-
-TileSections SectionsOf(const unsigned char* data)
-{
-    TileSections s{};
-    s.header = reinterpret_cast<const NavMeshTileHeader*>(data);
-    const unsigned char* cursor = data + kHeaderSize;
-    s.verts = reinterpret_cast<const float*>(cursor);
-    cursor += static_cast<size_t>(s.header->vertCount) * 12;
-    s.polys = reinterpret_cast<const NavPoly*>(cursor);
-    cursor += static_cast<size_t>(s.header->polyCount) * sizeof(NavPoly);
-    s.details = reinterpret_cast<const NavPolyDetail*>(cursor);
-    cursor += static_cast<size_t>(s.header->detailMeshCount) * sizeof(NavPolyDetail);
-    s.detailVerts = reinterpret_cast<const float*>(cursor);
-    cursor += static_cast<size_t>(s.header->detailVertCount) * 12;
-    s.detailTris = reinterpret_cast<const NavDetailTri*>(cursor);
-    cursor += static_cast<size_t>(s.header->detailTriCount) * sizeof(NavDetailTri);
-    s.nodes = reinterpret_cast<const NavBVNode*>(cursor);
-    return s;
-}
-
 bool AllFinite(const float* values, int64_t count)
 {
     for (int64_t i = 0; i < count; ++i)
@@ -149,6 +119,25 @@ bool TreeIsSound(const TileSections& s)
     return true;
 }
 }  // namespace
+
+TileSections SectionsOf(const unsigned char* data)
+{
+    TileSections s{};
+    s.header = reinterpret_cast<const NavMeshTileHeader*>(data);
+    const unsigned char* cursor = data + kHeaderSize;
+    s.verts = reinterpret_cast<const float*>(cursor);
+    cursor += static_cast<size_t>(s.header->vertCount) * 12;
+    s.polys = reinterpret_cast<const NavPoly*>(cursor);
+    cursor += static_cast<size_t>(s.header->polyCount) * sizeof(NavPoly);
+    s.details = reinterpret_cast<const NavPolyDetail*>(cursor);
+    cursor += static_cast<size_t>(s.header->detailMeshCount) * sizeof(NavPolyDetail);
+    s.detailVerts = reinterpret_cast<const float*>(cursor);
+    cursor += static_cast<size_t>(s.header->detailVertCount) * 12;
+    s.detailTris = reinterpret_cast<const NavDetailTri*>(cursor);
+    cursor += static_cast<size_t>(s.header->detailTriCount) * sizeof(NavDetailTri);
+    s.nodes = reinterpret_cast<const NavBVNode*>(cursor);
+    return s;
+}
 
 int64_t NavTileDataSize(const NavMeshTileHeader& h)
 {

@@ -77,6 +77,21 @@ static_assert(sizeof(NavBVNode) == 16);
 // Opposite border side: (side + 4) & 7.
 inline int OppositeSide(int side) { return (side + 4) & 7; }
 
+// Typed pointers to the six sections of a tile, read from its header's
+// counts; the bytes must hold at least what the counts give.
+struct TileSections
+{
+    const NavMeshTileHeader* header;
+    const float* verts;
+    const NavPoly* polys;
+    const NavPolyDetail* details;
+    const float* detailVerts;
+    const NavDetailTri* detailTris;
+    const NavBVNode* nodes;
+};
+
+TileSections SectionsOf(const unsigned char* data);
+
 // The blob size the header's counts give, in 64 bits; -1 when a count is
 // negative.
 int64_t NavTileDataSize(const NavMeshTileHeader& header);

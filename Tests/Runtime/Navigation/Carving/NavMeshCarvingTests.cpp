@@ -1,0 +1,224 @@
+// Carving in the navigation manager's frame: resting obstacles cut their
+// tiles one frame after they joined, removed obstacles give the baked
+// tiles back, and unloading or clearing with jobs pending is safe.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Runtime/Navigation/Carving/NavMeshCarving.h"
+#include "Runtime/Navigation/NavMesh/NavMeshContainer.h"
+#include "Runtime/Navigation/NavMesh/NavMeshTypes.h"
+#include "Runtime/Navigation/NavMeshData.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/Navigation/NavigationManager.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Tests/Runtime/Navigation/NavigationTestSupport.h"
+#include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Support/GameObjectScene.h"
+
+namespace
+{
+constexpr float kFrame = 0.1f;
+
+class NavMeshCarvingTest : public GameObjectScene
+{
+protected:
+    void SetUp() override { NavigationManager::Create(); }
+    void TearDown() override
+    {
+        GameObjectScene::TearDown();
+        NavigationManager::Destroy();
+        for (NavMeshData* asset : m_Assets)
+            DestroySingleObject(asset);
+    }
+
+    NavigationManager& Manager() { return *GetNavigationManager(); }
+
+    uint32_t LoadFloor(int tileX = 0)
+    {
+        GridTileLayout layout;
+        layout.tileX = tileX;
+        m_Assets.push_back(MakeGridAsset({layout}));
+        return Manager().LoadData(*m_Assets.back());
+    }
+
+    NavMeshObstacle& PlaceCrate(const Vector3f& position)
+    {
+        Moxel::GameObject& gameObject = Make("Crate");
+        gameObject.QueryTransform()->SetPosition(position);
+        auto* obstacle = static_cast<NavMeshObstacle*>(AddComponent(gameObject, NavMeshObstacle::kClassID, nullptr));
+        EXPECT_NE(nullptr, obstacle);
+        obstacle->SetExtents(Vector3f(0.5f, 0.5f, 0.5f));
+        obstacle->SetCarving(true);
+        return *obstacle;
+    }
+
+    // Whether the live tile is the baked one.
+    bool Baked(uint32_t surface, int x = 0)
+    {
+        const MoxelNav::dtMeshTile* live = Manager().GetInternalNavMesh()->getTileAt(surface, x, 0);
+        const NavMeshTileData* baked = Manager().FindLoadedTile(surface, x, 0);
+        return live != nullptr && baked != nullptr && live->data == baked->m_MeshData.data();
+    }
+    bool Present(uint32_t surface, int x = 0)
+    {
+        return Manager().GetInternalNavMesh()->getTileAt(surface, x, 0) != nullptr;
+    }
+
+    void Frame()
+    {
+        Manager().Update(kFrame);
+        Manager().UpdateObstacles(kFrame);
+    }
+
+    LogCapture m_Log;
+    std::vector<NavMeshData*> m_Assets;
+};
+}  // namespace
+
+TEST_F(NavMeshCarvingTest, ARestingObstacleIsCutOutOneFrameLaterAndItsRemovalRestoresTheTile)
+{
+    const uint32_t surface = LoadFloor();
+    ASSERT_NE(0u, surface);
+    NavMeshObstacle& crate = PlaceCrate(Vector3f(2.0f, 0.5f, 2.0f));
+
+    Manager().Update(kFrame);
+    Manager().UpdateObstacles(kFrame);
+    EXPECT_TRUE(Baked(surface)) << "the hole appears only at the next frame";
+    ASSERT_NE(nullptr, Manager().GetCarving());
+    EXPECT_EQ(1u, Manager().GetCarving()->GetJobs().size());
+
+    Frame();
+    EXPECT_TRUE(Present(surface));
+    EXPECT_FALSE(Baked(surface));
+    EXPECT_EQ(0u, Manager().GetCarving()->GetJobs().size()) << "an unchanged obstacle is not carved again";
+
+    crate.SetCarving(false);
+    Frame();
+    EXPECT_FALSE(Baked(surface)) << "the hole closes one frame later";
+    Frame();
+    EXPECT_TRUE(Baked(surface));
+}
+
+TEST_F(NavMeshCarvingTest, AnObstacleJustOutsideATileIsPassedToIt)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3f position;
+        bool carvesTileOne;
+    };
+    // Tile 0 spans x in [0, 4], tile 1 x in [4, 8]; the agent radius is 0.5.
+    const Case cases[] = {
+        {"inside tile 0 far from tile 1", Vector3f(1.0f, 0.5f, 2.0f), false},
+        {"within 1.415 radii outside tile 1", Vector3f(3.0f, 0.5f, 2.0f), true},
+    };
+    for (const Case& c : cases)
+    {
+        const uint32_t first = LoadFloor(0);
+        const uint32_t second = LoadFloor(1);
+        NavMeshObstacle& crate = PlaceCrate(c.position);
+        Manager().UpdateObstacles(kFrame);
+        bool secondJob = false;
+        for (const NavMeshCarving::CarveTileJob& job : Manager().GetCarving()->GetJobs())
+            secondJob = secondJob || job.surfaceId == second;
+        EXPECT_EQ(secondJob, c.carvesTileOne) << c.name;
+        Manager().Update(kFrame);
+        EXPECT_FALSE(Baked(first, 0)) << c.name;
+        crate.SetCarving(false);
+        Manager().Clear();
+    }
+}
+
+TEST_F(NavMeshCarvingTest, UnloadingOrClearingWithJobsPendingLeavesNothingReadingFreedData)
+{
+    for (bool clear : {false, true})
+    {
+        const uint32_t surface = LoadFloor();
+        PlaceCrate(Vector3f(2.0f, 0.5f, 2.0f));
+        Manager().UpdateObstacles(kFrame);
+        ASSERT_TRUE(Manager().GetCarving()->HasPendingJobs() || !Manager().GetCarving()->GetJobs().empty());
+        if (clear)
+            Manager().Clear();
+        else
+            Manager().UnloadData(surface);
+        EXPECT_EQ(0, Manager().GetSurfaceCount());
+        Frame();
+        // A second data set loaded with the obstacle already resting is cut
+        // at the next prepare.
+        const uint32_t again = LoadFloor();
+        Manager().UpdateObstacles(kFrame);
+        Manager().Update(kFrame);
+        EXPECT_FALSE(Baked(again)) << clear;
+        Manager().Clear();
+    }
+}
+
+TEST_F(NavMeshCarvingTest, AMovedObstacleRestoresTheTileItLeftAndCutsTheOneItReached)
+{
+    const uint32_t west = LoadFloor(0);
+    const uint32_t east = LoadFloor(1);
+    NavMeshObstacle& crate = PlaceCrate(Vector3f(1.0f, 0.5f, 2.0f));
+    Frame();
+    Frame();
+    EXPECT_FALSE(Baked(west, 0));
+    EXPECT_TRUE(Baked(east, 1));
+
+    // Moved and at rest again: the version changes on both steps.
+    crate.GetGameObject().QueryTransform()->SetPosition(Vector3f(7.0f, 0.5f, 2.0f));
+    for (int frame = 0; frame < 20; ++frame)
+        Frame();
+    EXPECT_FALSE(crate.IsMoving());
+    Frame();
+    EXPECT_TRUE(Baked(west, 0));
+    EXPECT_FALSE(Baked(east, 1));
+    EXPECT_TRUE(Present(east, 1));
+}
+
+TEST_F(NavMeshCarvingTest, ObstaclesInEitherOrderCutTheSameBytes)
+{
+    const uint32_t surface = LoadFloor();
+    const auto box = [](const Vector3f& center) {
+        CarveShape shape{};
+        shape.shape = NavMeshObstacle::kShapeBox;
+        shape.center = center;
+        shape.extents = Vector3f(0.3f, 0.5f, 0.3f);
+        shape.axisX = Vector3f(1.0f, 0.0f, 0.0f);
+        shape.axisY = Vector3f(0.0f, 1.0f, 0.0f);
+        shape.axisZ = Vector3f(0.0f, 0.0f, 1.0f);
+        shape.bounds.min = center - shape.extents;
+        shape.bounds.max = center + shape.extents;
+        return shape;
+    };
+    // Overlapping footprints, so that the order of cutting matters.
+    const CarveShape first = box(Vector3f(1.5f, 0.5f, 2.0f));
+    const CarveShape second = box(Vector3f(2.0f, 0.5f, 2.3f));
+    NavMeshCarving::CarveTileJob forward;
+    forward.surfaceId = surface;
+    forward.shapes.push_back(first);
+    forward.shapes.push_back(second);
+    NavMeshCarving::CarveTileJob backward;
+    backward.surfaceId = surface;
+    backward.shapes.push_back(second);
+    backward.shapes.push_back(first);
+
+    NavMeshCarving::CarveResult a{};
+    NavMeshCarving::CarveResult b{};
+    NavMeshCarving::RunJob(forward, a);
+    NavMeshCarving::RunJob(backward, b);
+    ASSERT_EQ(a.status, 0);
+    ASSERT_NE(nullptr, a.data);
+    ASSERT_EQ(a.size, b.size);
+    EXPECT_EQ(0, std::memcmp(a.data, b.data, static_cast<size_t>(a.size)));
+    MoxelNav::NavFree(a.data);
+    MoxelNav::NavFree(b.data);
+
+    NavMeshCarving::CarveTileJob missing;
+    missing.surfaceId = surface + 7;
+    missing.shapes.push_back(first);
+    NavMeshCarving::CarveResult none{};
+    NavMeshCarving::RunJob(missing, none);
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(nullptr, none.data);
+}
