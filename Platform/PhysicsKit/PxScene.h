@@ -156,6 +156,7 @@ struct PxActorTypeSelectionFlag
     {
         eRIGID_STATIC = 1 << 0,
         eRIGID_DYNAMIC = 1 << 1,
+        eCLOTH = 1 << 5,
     };
 };
 
@@ -252,6 +253,10 @@ public:
     // number written.
     virtual PxU32 getActors(PxU32 typeSelection, PxRigidActor** buffer, PxU32 bufferSize,
                             PxU32 startIndex = 0) const = 0;
+    // Cloth actors: stepped with the scene, selected by eCLOTH.
+    virtual void addActor(PxCloth& cloth) = 0;
+    virtual void removeActor(PxCloth& cloth) = 0;
+    virtual PxU32 getActors(PxU32 typeSelection, PxCloth** buffer, PxU32 bufferSize, PxU32 startIndex = 0) const = 0;
     virtual void setGravity(const PxVec3& gravity) = 0;
     virtual PxVec3 getGravity() const = 0;
     virtual void setBounceThresholdVelocity(PxReal velocity) = 0;
