@@ -160,7 +160,9 @@ PxClothFabric* PxClothFabricCreate(PxPhysics&, const PxClothMeshDesc& desc, cons
         const btVector3 a = PointAt(desc, edge.first);
         const btVector3 b = PointAt(desc, edge.second);
         const PxReal rest = a.distance(b);
-        const bool vertical = rest > 0.0f && std::fabs((b - a).dot(down)) > rest * std::sqrt(0.5f);
+        // Vertical when the edge runs more along gravity than across it.
+        const PxReal along = std::fabs((b - a).dot(down));
+        const bool vertical = along > ((b - a) - down * (b - a).dot(down)).length();
         fabric->m_Phases[vertical ? PxClothFabricPhaseType::eVERTICAL : PxClothFabricPhaseType::eHORIZONTAL].push_back(
             {edge.first, edge.second, rest});
         for (size_t i = 0; i < far.size(); ++i)

@@ -976,4 +976,15 @@ bool PxSceneDesc::isValid() const
     return filterShader != nullptr && cpuDispatcher != nullptr && gravity.isFinite() &&
            bounceThresholdVelocity > 0.0f && maxNbContactDataBlocks >= nbContactDataBlocks;
 }
+
+PxFilterFlags PxDefaultSimulationFilterShader(PxFilterObjectAttributes attributes0, PxFilterData,
+                                              PxFilterObjectAttributes attributes1, PxFilterData,
+                                              PxPairFlags& pairFlags, const void*, PxU32)
+{
+    if (((attributes0 | attributes1) & PxFilterObjectFlag::eTRIGGER) != 0)
+        pairFlags = PxPairFlag::eNOTIFY_TOUCH_FOUND | PxPairFlag::eNOTIFY_TOUCH_LOST;
+    else
+        pairFlags = PxPairFlag::eSOLVE_CONTACT | PxPairFlag::eDETECT_DISCRETE_CONTACT;
+    return PxFilterFlag::eDEFAULT;
+}
 }  // namespace physx

@@ -54,6 +54,12 @@ using PxSimulationFilterShader = PxFilterFlags (*)(PxFilterObjectAttributes attr
                                                    PxPairFlags& pairFlags, const void* constantBlock,
                                                    PxU32 constantBlockSize);
 
+// Every pair solved with discrete contacts; trigger pairs only reported.
+PxFilterFlags PxDefaultSimulationFilterShader(PxFilterObjectAttributes attributes0, PxFilterData filterData0,
+                                              PxFilterObjectAttributes attributes1, PxFilterData filterData1,
+                                              PxPairFlags& pairFlags, const void* constantBlock,
+                                              PxU32 constantBlockSize);
+
 struct PxSceneFlag
 {
     enum Enum
