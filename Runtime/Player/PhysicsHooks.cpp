@@ -21,6 +21,14 @@ void FixedUpdate()
         manager->PhysicsFixedUpdate(time->GetFixedDeltaTime());
 }
 
+void ClothUpdate()
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    TimeManager* time = GetTimeManagerPtr();
+    if (manager != nullptr && time != nullptr)
+        manager->PhysicsClothUpdate(time->GetDynamicTime().deltaTime);
+}
+
 float InverseDeltaTime()
 {
     TimeManager* time = GetTimeManagerPtr();
@@ -46,6 +54,7 @@ void InitializePhysicsWithHooks()
     hooks.PhysicsBeforeFixedLoop = &ResetInterpolatedTransforms;
     hooks.PhysicsFixedStep = &FixedUpdate;
     hooks.PhysicsAfterFixedLoop = &Interpolate;
+    hooks.ClothUpdate = &ClothUpdate;
     PhysicsManager::SetInverseDeltaTimeSource(&InverseDeltaTime);
 }
 
@@ -55,6 +64,7 @@ void CleanupPhysicsWithHooks()
     hooks.PhysicsBeforeFixedLoop = nullptr;
     hooks.PhysicsFixedStep = nullptr;
     hooks.PhysicsAfterFixedLoop = nullptr;
+    hooks.ClothUpdate = nullptr;
     PhysicsManager::SetInverseDeltaTimeSource(nullptr);
     CleanupPhysicsManagerClass();
 }
