@@ -80,6 +80,7 @@ public:
     bool getMotionConstraints(PxClothParticleMotionConstraints* buffer) const override;
     PxU32 getNbMotionConstraints() const override { return static_cast<PxU32>(m_Motion.size()); }
     void setSeparationConstraints(const PxClothParticleSeparationConstraint* constraints) override;
+    bool getSeparationConstraints(PxClothParticleSeparationConstraint* buffer) const override;
     PxU32 getNbSeparationConstraints() const override { return static_cast<PxU32>(m_Separation.size()); }
     void setCollisionSpheres(const PxClothCollisionSphere* spheres, PxU32 count) override;
     PxU32 getNbCollisionSpheres() const override { return static_cast<PxU32>(m_Spheres.size()); }

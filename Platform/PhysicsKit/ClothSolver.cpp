@@ -143,12 +143,25 @@ void ClothImpl::setMotionConstraints(const PxClothParticleMotionConstraints* con
         m_Motion.assign(constraints, constraints + m_Particles.size());
 }
 
+namespace
+{
+template <class Constraint> bool CopyConstraints(const std::vector<Constraint>& constraints, Constraint* buffer)
+{
+    if (constraints.empty())
+        return false;
+    std::copy(constraints.begin(), constraints.end(), buffer);
+    return true;
+}
+}  // namespace
+
 bool ClothImpl::getMotionConstraints(PxClothParticleMotionConstraints* buffer) const
 {
-    if (m_Motion.empty())
-        return false;
-    std::copy(m_Motion.begin(), m_Motion.end(), buffer);
-    return true;
+    return CopyConstraints(m_Motion, buffer);
+}
+
+bool ClothImpl::getSeparationConstraints(PxClothParticleSeparationConstraint* buffer) const
+{
+    return CopyConstraints(m_Separation, buffer);
 }
 
 void ClothImpl::setSeparationConstraints(const PxClothParticleSeparationConstraint* constraints)

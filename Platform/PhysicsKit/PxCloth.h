@@ -168,6 +168,7 @@ public:
     virtual bool getMotionConstraints(PxClothParticleMotionConstraints* buffer) const = 0;
     virtual PxU32 getNbMotionConstraints() const = 0;
     virtual void setSeparationConstraints(const PxClothParticleSeparationConstraint* constraints) = 0;
+    virtual bool getSeparationConstraints(PxClothParticleSeparationConstraint* buffer) const = 0;
     virtual PxU32 getNbSeparationConstraints() const = 0;
     // Replaces the spheres; capsules keep naming spheres by index.
     virtual void setCollisionSpheres(const PxClothCollisionSphere* spheres, PxU32 count) = 0;

@@ -117,7 +117,8 @@ IMPLEMENT_OBJECT_TRANSFERS(Cloth)
 
 Cloth::Cloth(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
-Cloth::~Cloth() { Release(); }
+// The game object may be gone already: only the kit objects are let go.
+Cloth::~Cloth() { ReleaseKitCloth(); }
 
 float Cloth::NextRandom()
 {
@@ -139,6 +140,9 @@ void Cloth::ResetRandom()
 
 void Cloth::Reset()
 {
+    // The coefficients go back to none, so a kit cloth made from them goes
+    // too; the next wake-up makes it again.
+    Release();
     Super::Reset();
     m_BendingStiffness = 0.0f;
     m_StretchingStiffness = 1.0f;
@@ -272,15 +276,19 @@ void Cloth::Create()
     ApplyParameters();
 }
 
+void Cloth::ReleaseKitCloth()
+{
+    if (m_KitCloth == nullptr)
+        return;
+    physx::PxClothFabric* fabric = m_KitCloth->getFabric();
+    m_KitCloth->release();
+    fabric->release();
+    m_KitCloth = nullptr;
+}
+
 void Cloth::Release()
 {
-    if (m_KitCloth != nullptr)
-    {
-        physx::PxClothFabric* fabric = m_KitCloth->getFabric();
-        m_KitCloth->release();
-        fabric->release();
-        m_KitCloth = nullptr;
-    }
+    ReleaseKitCloth();
     if (SkinnedMeshRenderer* renderer = Renderer(); renderer != nullptr && renderer->GetCloth() == this)
         renderer->SetCloth(nullptr);
     m_ParticleCount = m_VertexCount = 0;
@@ -411,7 +419,14 @@ void Cloth::SetSleepThreshold(float value)
 void Cloth::LateUpdate()
 {
     const TimeManager* time = GetTimeManagerPtr();
-    const float deltaTime = time != nullptr ? time->GetDynamicTime().deltaTime : 0.0f;
+    if (time != nullptr)
+        UpdateForFrame(time->GetDynamicTime().deltaTime, time->GetDynamicTime().invDeltaTime);
+    else
+        UpdateForFrame(0.0f, 0.0f);
+}
+
+void Cloth::UpdateForFrame(float deltaTime, float inverseDeltaTime)
+{
     if (m_KitCloth != nullptr)
     {
         Vector3f acceleration = m_ExternalAcceleration;
@@ -423,8 +438,7 @@ void Cloth::LateUpdate()
             const Vector3f position = root->GetPosition();
             if (m_HasFixedParticles)
             {
-                const float inverseDelta = time != nullptr ? time->GetDynamicTime().invDeltaTime : 0.0f;
-                const Vector3f velocity = (m_PreviousPosition - position) * inverseDelta;
+                const Vector3f velocity = (m_PreviousPosition - position) * inverseDeltaTime;
                 acceleration = acceleration + velocity * Magnitude(velocity) * m_WorldVelocityScale;
             }
             m_PreviousPosition = position;

@@ -56,6 +56,10 @@ public:
     void Reset() override;
     void Deactivate(int operation) override;
     void LateUpdate() override;
+    // The late update's work for a frame of deltaTime seconds: the external
+    // acceleration with its random and world-velocity parts, the blend-in
+    // and a pending wake-up.
+    void UpdateForFrame(float deltaTime, float inverseDeltaTime);
     void SetEnabled(bool enabled) override;
     void AddToManager() override;
     void RemoveFromManager() override;
@@ -124,6 +128,7 @@ private:
     // The renderer's root bone, else its own transform; null without one.
     Transform* RootTransform() const;
     void ReadWorldBounds();
+    void ReleaseKitCloth();
 
     float m_BendingStiffness = 0.0f;
     float m_StretchingStiffness = 1.0f;
