@@ -38,14 +38,9 @@ PxCloth* CreateCloth(const PxTransform& pose, PxClothFabric& fabric, const PxClo
 }
 
 ClothImpl::ClothImpl(const PxTransform& pose, FabricImpl& fabric, const PxClothParticle* particles, PxClothFlags flags)
-    : m_Fabric(fabric),
-      m_Pose(pose),
-      m_Target(pose),
-      m_Particles(particles, particles + fabric.getNbParticles()),
-      m_Previous(m_Particles),
-      m_ClothFlags(flags)
-{
-}
+    : m_Fabric(fabric), m_Pose(pose), m_Target(pose), m_Particles(particles, particles + fabric.getNbParticles()),
+      m_Previous(m_Particles), m_ClothFlags(flags)
+{}
 
 ClothImpl::~ClothImpl()
 {
@@ -317,7 +312,8 @@ void ClothImpl::SolveTethers()
         const PxReal length = offset.length();
         const PxReal limit = tether.length * m_Tether.stretchLimit;
         if (length > limit && length > 0.0f)
-            m_Particles[i].pos = FromBullet(Position(m_Particles[i]) - offset * ((1.0f - limit / length) * m_Tether.stiffness));
+            m_Particles[i].pos =
+                FromBullet(Position(m_Particles[i]) - offset * ((1.0f - limit / length) * m_Tether.stiffness));
     }
 }
 
@@ -357,7 +353,8 @@ void ClothImpl::SolveCollisions()
         const btVector3 normal = push.normalized();
         const btVector3 travel = Position(m_Particles[i]) - Position(m_Previous[i]);
         const btVector3 tangent = travel - normal * travel.dot(normal);
-        m_Previous[i].pos = FromBullet(Position(m_Particles[i]) - tangent * (1.0f - std::clamp(m_Friction, 0.0f, 1.0f)));
+        m_Previous[i].pos =
+            FromBullet(Position(m_Particles[i]) - tangent * (1.0f - std::clamp(m_Friction, 0.0f, 1.0f)));
     };
     for (size_t i = 0; i < m_Particles.size(); ++i)
     {

@@ -477,10 +477,10 @@ PxU32 SceneImpl::getNbActors(PxU32 typeSelection) const
 {
     const PxU32 cloths =
         (typeSelection & PxActorTypeSelectionFlag::eCLOTH) != 0 ? static_cast<PxU32>(m_Cloths.size()) : 0;
-    return cloths + static_cast<PxU32>(std::count_if(m_Actors.begin(), m_Actors.end(), [typeSelection](
-                                                                                           const PxRigidActor* actor) {
-               return IsSelected(*actor, typeSelection);
-           }));
+    return cloths + static_cast<PxU32>(
+                        std::count_if(m_Actors.begin(), m_Actors.end(), [typeSelection](const PxRigidActor* actor) {
+                            return IsSelected(*actor, typeSelection);
+                        }));
 }
 
 void SceneImpl::addActor(PxCloth& cloth)

@@ -254,8 +254,8 @@ void Cloth::Create()
                       &particles[0].invWeight};
     desc.triangles = {static_cast<physx::PxU32>(m_Triangles.size() / 3), 6, m_Triangles.data()};
     desc.flags = physx::PxMeshFlag::e16_BIT_INDICES;
-    physx::PxClothFabric* fabric = physx::PxClothFabricCreate(
-        *gPhysicsSDK, desc, ToKit(RotateVectorByQuat(Conjugate(rotation), gravity)), true);
+    physx::PxClothFabric* fabric =
+        physx::PxClothFabricCreate(*gPhysicsSDK, desc, ToKit(RotateVectorByQuat(Conjugate(rotation), gravity)), true);
     if (fabric == nullptr)
     {
         LogError("Cannot initialize Cloth: Could not create PhysX PxClothFabric", 0, GetInstanceID());
@@ -509,8 +509,8 @@ void Cloth::SetUpSkinning(uint8_t* positions, uint8_t* normals, const uint8_t*, 
             const float r = std::min(e, 2.0f * c.maxDistance);
             const float depth = c.collisionSphereDistance + r;
             const bool finite = depth < kUnconstrained;
-            separation[m_Remap[i]] = {
-                ToKit(VertexAt(positions, i, stride) - VertexAt(normals, i, stride) * depth), finite ? r * s : r};
+            separation[m_Remap[i]] = {ToKit(VertexAt(positions, i, stride) - VertexAt(normals, i, stride) * depth),
+                                      finite ? r * s : r};
             anySeparation = anySeparation || finite;
         }
         if (anySeparation)
@@ -639,9 +639,8 @@ void Cloth::UpdateColliderSpheres()
         world.SetTR(pose.position, pose.rotation);
         const Matrix4x4f capsuleToLocal = toLocal * world;
         for (float side : {1.0f, -1.0f})
-            m_Spheres.push_back(
-                {ToKit(capsuleToLocal.MultiplyPoint3(Vector3f(side * geometry.halfHeight, 0.0f, 0.0f))),
-                 geometry.radius});
+            m_Spheres.push_back({ToKit(capsuleToLocal.MultiplyPoint3(Vector3f(side * geometry.halfHeight, 0.0f, 0.0f))),
+                                 geometry.radius});
     }
 }
 
