@@ -21,7 +21,6 @@
 #include "Runtime/Physics/CollisionMeshCooking.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/SphereCollider.h"
-#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 
@@ -416,14 +415,7 @@ void Cloth::SetSleepThreshold(float value)
         m_KitCloth->setSleepLinearVelocity(m_SleepThreshold);
 }
 
-void Cloth::LateUpdate()
-{
-    const TimeManager* time = GetTimeManagerPtr();
-    if (time != nullptr)
-        UpdateForFrame(time->GetDynamicTime().deltaTime, time->GetDynamicTime().invDeltaTime);
-    else
-        UpdateForFrame(0.0f, 0.0f);
-}
+void Cloth::LateUpdate() { UpdateForFrame(PhysicsManager::GetDeltaTime(), PhysicsManager::GetInverseDeltaTime()); }
 
 void Cloth::UpdateForFrame(float deltaTime, float inverseDeltaTime)
 {

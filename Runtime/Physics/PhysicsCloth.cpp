@@ -14,7 +14,13 @@ namespace
 {
 // Actor lists of this many bytes stay on the stack.
 constexpr size_t kStackActorBytes = 2000;
+
+PhysicsManager::DeltaTimeSource g_DeltaTimeSource = nullptr;
 }  // namespace
+
+void PhysicsManager::SetDeltaTimeSource(DeltaTimeSource source) { g_DeltaTimeSource = source; }
+
+float PhysicsManager::GetDeltaTime() { return g_DeltaTimeSource != nullptr ? g_DeltaTimeSource() : 0.0f; }
 
 physx::PxScene* PhysicsManager::GetClothScene()
 {

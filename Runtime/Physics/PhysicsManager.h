@@ -114,6 +114,10 @@ public:
     using InverseDeltaTimeSource = float (*)();
     static void SetInverseDeltaTimeSource(InverseDeltaTimeSource source);
     static float GetInverseDeltaTime();
+    // Where the frame's delta time comes from, likewise; 0 without one.
+    using DeltaTimeSource = float (*)();
+    static void SetDeltaTimeSource(DeltaTimeSource source);
+    static float GetDeltaTime();
 
     // One fixed step of fixedDelta: simulate with the main thread helping
     // the job queue, then write awake bodies' poses into their transforms,

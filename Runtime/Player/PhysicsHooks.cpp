@@ -23,10 +23,14 @@ void FixedUpdate()
 
 void ClothUpdate()
 {
-    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->PhysicsClothUpdate(PhysicsManager::GetDeltaTime());
+}
+
+float DeltaTime()
+{
     TimeManager* time = GetTimeManagerPtr();
-    if (manager != nullptr && time != nullptr)
-        manager->PhysicsClothUpdate(time->GetDynamicTime().deltaTime);
+    return time != nullptr ? time->GetDynamicTime().deltaTime : 0.0f;
 }
 
 float InverseDeltaTime()
@@ -56,6 +60,7 @@ void InitializePhysicsWithHooks()
     hooks.PhysicsAfterFixedLoop = &Interpolate;
     hooks.ClothUpdate = &ClothUpdate;
     PhysicsManager::SetInverseDeltaTimeSource(&InverseDeltaTime);
+    PhysicsManager::SetDeltaTimeSource(&DeltaTime);
 }
 
 void CleanupPhysicsWithHooks()
@@ -66,5 +71,6 @@ void CleanupPhysicsWithHooks()
     hooks.PhysicsAfterFixedLoop = nullptr;
     hooks.ClothUpdate = nullptr;
     PhysicsManager::SetInverseDeltaTimeSource(nullptr);
+    PhysicsManager::SetDeltaTimeSource(nullptr);
     CleanupPhysicsManagerClass();
 }
