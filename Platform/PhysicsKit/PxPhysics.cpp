@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Platform/PhysicsKit/KitInternals.h"
+#include "Platform/PhysicsKit/ClothInternals.h"
 #include "Platform/PhysicsKit/SceneImpl.h"
 
 namespace physx
@@ -33,6 +34,11 @@ public:
     PxTriangleMesh* createTriangleMesh(PxInputData& stream) override { return ReadCookedTriangles(stream); }
     PxU32 getNbConvexMeshes() const override { return static_cast<PxU32>(m_ConvexMeshCount); }
     PxU32 getNbTriangleMeshes() const override { return static_cast<PxU32>(m_TriangleMeshCount); }
+    PxCloth* createCloth(const PxTransform& globalPose, PxClothFabric& fabric, const PxClothParticle* particles,
+                         PxU32 flags) override
+    {
+        return CreateCloth(globalPose, fabric, particles, flags);
+    }
 
     std::vector<PxMaterial*> m_Materials;
     int m_ShapeCount = 0;

@@ -241,6 +241,10 @@ struct PxTolerancesScale
 
 class PxSceneDesc;
 
+class PxCloth;
+class PxClothFabric;
+struct PxClothParticle;
+
 class PxPhysics
 {
 public:
@@ -260,6 +264,10 @@ public:
     // the length, indices past their counts, a checksum that differs).
     virtual PxConvexMesh* createConvexMesh(PxInputData& stream) = 0;
     virtual PxTriangleMesh* createTriangleMesh(PxInputData& stream) = 0;
+    // A cloth actor over the fabric with one particle per fabric particle;
+    // null, reported, for an invalid pose or particles.
+    virtual PxCloth* createCloth(const PxTransform& globalPose, PxClothFabric& fabric, const PxClothParticle* particles,
+                                 PxU32 flags) = 0;
     // Live objects of each kind, for leak checks.
     virtual PxU32 getNbScenes() const = 0;
     virtual PxU32 getNbShapes() const = 0;

@@ -2,6 +2,7 @@
 // stepping through the CPU dispatcher, the combined friction and
 // restitution of a contact by the two materials' modes, and the ray and
 // overlap queries with their filters and hit buffers.
+#include "Platform/PhysicsKit/ClothInternals.h"
 #include "Platform/PhysicsKit/SceneImpl.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -424,6 +425,8 @@ SceneImpl::~SceneImpl()
     fetchResults(true);
     while (!m_Actors.empty())
         removeActor(*m_Actors.back(), false);
+    while (!m_Cloths.empty())
+        removeActor(*m_Cloths.back());
     CountScene(-1);
 }
 
@@ -472,9 +475,40 @@ bool IsSelected(const PxRigidActor& actor, PxU32 typeSelection)
 
 PxU32 SceneImpl::getNbActors(PxU32 typeSelection) const
 {
-    return static_cast<PxU32>(
-        std::count_if(m_Actors.begin(), m_Actors.end(),
-                      [typeSelection](const PxRigidActor* actor) { return IsSelected(*actor, typeSelection); }));
+    const PxU32 cloths =
+        (typeSelection & PxActorTypeSelectionFlag::eCLOTH) != 0 ? static_cast<PxU32>(m_Cloths.size()) : 0;
+    return cloths + static_cast<PxU32>(
+                        std::count_if(m_Actors.begin(), m_Actors.end(), [typeSelection](const PxRigidActor* actor) {
+                            return IsSelected(*actor, typeSelection);
+                        }));
+}
+
+void SceneImpl::addActor(PxCloth& cloth)
+{
+    auto& impl = static_cast<ClothImpl&>(cloth);
+    if (impl.Scene() != nullptr)
+        return PX_KIT_INVALID_PARAMETER("PxScene::addActor: cloth already belongs to a scene");
+    impl.SetScene(this);
+    m_Cloths.push_back(&impl);
+}
+
+void SceneImpl::removeActor(PxCloth& cloth)
+{
+    auto& impl = static_cast<ClothImpl&>(cloth);
+    const auto found = std::find(m_Cloths.begin(), m_Cloths.end(), &impl);
+    if (found == m_Cloths.end())
+        return PX_KIT_INVALID_PARAMETER("PxScene::removeActor: cloth is not in this scene");
+    m_Cloths.erase(found);
+    impl.SetScene(nullptr);
+}
+
+PxU32 SceneImpl::getActors(PxU32 typeSelection, PxCloth** buffer, PxU32 bufferSize, PxU32 startIndex) const
+{
+    if ((typeSelection & PxActorTypeSelectionFlag::eCLOTH) == 0 || startIndex >= m_Cloths.size())
+        return 0;
+    const PxU32 written = std::min(bufferSize, static_cast<PxU32>(m_Cloths.size()) - startIndex);
+    std::copy_n(m_Cloths.begin() + startIndex, written, buffer);
+    return written;
 }
 
 PxU32 SceneImpl::getActors(PxU32 typeSelection, PxRigidActor** buffer, PxU32 bufferSize, PxU32 startIndex) const
@@ -547,6 +581,8 @@ void SceneImpl::Step()
     for (PxRigidActor* actor : m_Actors)
         if (PxRigidDynamic* body = actor->is<PxRigidDynamic>())
             CollectBody(*body, m_StepTime);
+    for (ClothImpl* cloth : m_Cloths)
+        cloth->Step(m_StepTime, m_Gravity);
     FindTriggerChanges();
     FindContactChanges();
     PxBaseTask* completion = m_Completion;
@@ -939,5 +975,16 @@ bool PxSceneDesc::isValid() const
 {
     return filterShader != nullptr && cpuDispatcher != nullptr && gravity.isFinite() &&
            bounceThresholdVelocity > 0.0f && maxNbContactDataBlocks >= nbContactDataBlocks;
+}
+
+PxFilterFlags PxDefaultSimulationFilterShader(PxFilterObjectAttributes attributes0, PxFilterData,
+                                              PxFilterObjectAttributes attributes1, PxFilterData,
+                                              PxPairFlags& pairFlags, const void*, PxU32)
+{
+    if (((attributes0 | attributes1) & PxFilterObjectFlag::eTRIGGER) != 0)
+        pairFlags = PxPairFlag::eNOTIFY_TOUCH_FOUND | PxPairFlag::eNOTIFY_TOUCH_LOST;
+    else
+        pairFlags = PxPairFlag::eSOLVE_CONTACT | PxPairFlag::eDETECT_DISCRETE_CONTACT;
+    return PxFilterFlag::eDEFAULT;
 }
 }  // namespace physx

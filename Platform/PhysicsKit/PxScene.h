@@ -54,6 +54,12 @@ using PxSimulationFilterShader = PxFilterFlags (*)(PxFilterObjectAttributes attr
                                                    PxPairFlags& pairFlags, const void* constantBlock,
                                                    PxU32 constantBlockSize);
 
+// Every pair solved with discrete contacts; trigger pairs only reported.
+PxFilterFlags PxDefaultSimulationFilterShader(PxFilterObjectAttributes attributes0, PxFilterData filterData0,
+                                              PxFilterObjectAttributes attributes1, PxFilterData filterData1,
+                                              PxPairFlags& pairFlags, const void* constantBlock,
+                                              PxU32 constantBlockSize);
+
 struct PxSceneFlag
 {
     enum Enum
@@ -156,6 +162,7 @@ struct PxActorTypeSelectionFlag
     {
         eRIGID_STATIC = 1 << 0,
         eRIGID_DYNAMIC = 1 << 1,
+        eCLOTH = 1 << 5,
     };
 };
 
@@ -252,6 +259,10 @@ public:
     // number written.
     virtual PxU32 getActors(PxU32 typeSelection, PxRigidActor** buffer, PxU32 bufferSize,
                             PxU32 startIndex = 0) const = 0;
+    // Cloth actors: stepped with the scene, selected by eCLOTH.
+    virtual void addActor(PxCloth& cloth) = 0;
+    virtual void removeActor(PxCloth& cloth) = 0;
+    virtual PxU32 getActors(PxU32 typeSelection, PxCloth** buffer, PxU32 bufferSize, PxU32 startIndex = 0) const = 0;
     virtual void setGravity(const PxVec3& gravity) = 0;
     virtual PxVec3 getGravity() const = 0;
     virtual void setBounceThresholdVelocity(PxReal velocity) = 0;

@@ -17,6 +17,7 @@
 namespace physx::kit
 {
 class PhysicsImpl;
+class ClothImpl;
 
 class SceneImpl final : public PxScene
 {
@@ -30,6 +31,9 @@ public:
     void removeActor(PxRigidActor& actor, bool wakeOnLostTouch) override;
     PxU32 getNbActors(PxU32 typeSelection) const override;
     PxU32 getActors(PxU32 typeSelection, PxRigidActor** buffer, PxU32 bufferSize, PxU32 startIndex) const override;
+    void addActor(PxCloth& cloth) override;
+    void removeActor(PxCloth& cloth) override;
+    PxU32 getActors(PxU32 typeSelection, PxCloth** buffer, PxU32 bufferSize, PxU32 startIndex) const override;
     void setGravity(const PxVec3& gravity) override;
     PxVec3 getGravity() const override { return m_Gravity; }
     void setBounceThresholdVelocity(PxReal velocity) override;
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> m_World;
     std::unique_ptr<btOverlapFilterCallback> m_PairFilter;
     std::vector<PxRigidActor*> m_Actors;
+    std::vector<ClothImpl*> m_Cloths;
     std::unordered_map<ShapePair, PairAnswer, ShapePairHash> m_Pairs;
     // Each shape's partners in m_Pairs, so that a leaving shape's answers go
     // without a walk over every pair.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct AABB;
 class Mesh;
 class Object;
 struct Matrix4x4f;
@@ -59,8 +60,10 @@ public:
     // The cooked bytes of the mesh for a platform, allocated for
     // FreeCookedBytes; false when cooking fails.
     virtual bool CookMeshForPlatform(Mesh& mesh, bool convex, int platform, uint8_t*& bytes, size_t& size) = 0;
-    virtual void SetClothSkinnedData(Object& cloth, const void* positions, const void* normals, const void* tangents,
-                                     int stride, bool immediate) = 0;
+    // The renderer's skinned vertices of this frame for the cloth to take
+    // as its target and, with immediate set, to write its result into.
+    virtual void SetClothSkinnedData(Object& cloth, void* positions, void* normals, const void* tangents, int stride,
+                                     bool immediate) = 0;
     virtual void ReleaseKitObject(void* kitObject) = 0;
     virtual physx::PxHeightField* CreateHeightField(const physx::PxHeightFieldDesc& desc) = 0;
     virtual void ReleaseTriangleMesh(PhysicsKitMesh* mesh) = 0;
@@ -71,6 +74,8 @@ public:
     // The body's velocity at a world point (its linear velocity plus the
     // turn of its angular velocity about its centre of mass).
     virtual Vector3f GetRigidbodyPointVelocity(Object& rigidbody, const Vector3f& point) = 0;
+    // The cloth's world bounds; false before it has any.
+    virtual bool GetClothWorldBounds(Object& cloth, AABB& bounds) = 0;
 
 protected:
     ~IPhysics() = default;

@@ -26,6 +26,7 @@ struct Ray;
 class PhysicMaterial;
 class Rigidbody;
 class Collider;
+class SkinnedMeshRenderer;
 struct MessageDescriptor;
 
 // The kit objects of the running world; null without a kit.
@@ -113,6 +114,10 @@ public:
     using InverseDeltaTimeSource = float (*)();
     static void SetInverseDeltaTimeSource(InverseDeltaTimeSource source);
     static float GetInverseDeltaTime();
+    // Where the frame's delta time comes from, likewise; 0 without one.
+    using DeltaTimeSource = float (*)();
+    static void SetDeltaTimeSource(DeltaTimeSource source);
+    static float GetDeltaTime();
 
     // One fixed step of fixedDelta: simulate with the main thread helping
     // the job queue, then write awake bodies' poses into their transforms,
@@ -125,6 +130,15 @@ public:
     // shown sinceLastStep seconds past the last step.
     void PhysicsInterpolate(float sinceLastStep, float fixedDelta);
     double GetSimulatedTime() const { return m_SimulatedTime; }
+
+    // The scene that only cloth uses, made when missing (null without a kit).
+    physx::PxScene* GetClothScene();
+    // Once per frame: the cloth renderers' skinning hands their vertices to
+    // the cloths, the cloth scene steps by deltaTime (not at all when it is
+    // 0) and every cloth writes its result back; an empty cloth scene is
+    // released.
+    void PhysicsClothUpdate(float deltaTime);
+    float GetSmoothedClothFrameTime() const { return m_SmoothedClothFrameTime; }
 
     // A message about the object's unsupported set-up, logged as an error
     // (followed by the object's hierarchy path and, for a mesh collider,
@@ -272,6 +286,9 @@ private:
     std::vector<int32_t> m_BrokenJoints;
     // Outlives every step, since the job that ran it still releases it.
     CompletionTask m_StepCompletion;
+    CompletionTask m_ClothCompletion;
+    float m_SmoothedClothFrameTime = 0.0f;
+    std::vector<SkinnedMeshRenderer*> m_ClothRenderers;
 };
 
 // The manager in the context's slot, or null.

@@ -1,7 +1,6 @@
 // The physics module's services to the rest of the engine: rigid-body
 // state through the bodies' setters, collision-mesh cooking and the kit
-// meshes' creation and release. The cloth slot answers nothing: no cloth
-// is simulated in this build.
+// meshes' creation and release, and the cloth's skinning hand-over.
 #include "Runtime/Physics/PhysicsModule.h"
 
 #include <cstring>
@@ -13,7 +12,9 @@
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Objects/BuiltinModules.h"
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
+#include "Runtime/Objects/AABB.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/CollisionMeshCooking.h"
 #include "Runtime/Physics/CollisionToScripting.h"
 #include "Runtime/Physics/MeshCollider.h"
@@ -158,7 +159,29 @@ bool PhysicsModule::CookMeshForPlatform(Mesh& mesh, bool convex, int platform, u
     return true;
 }
 
-void PhysicsModule::SetClothSkinnedData(Object&, const void*, const void*, const void*, int, bool) {}
+void PhysicsModule::SetClothSkinnedData(Object& cloth, void* positions, void* normals, const void* tangents, int stride,
+                                        bool immediate)
+{
+    auto* component = DynamicObjectCast<Cloth>(&cloth);
+    if (component == nullptr)
+        return;
+    component->SetUpSkinning(static_cast<uint8_t*>(positions), static_cast<uint8_t*>(normals),
+                             static_cast<const uint8_t*>(tangents), stride);
+    if (immediate)
+        component->WriteBack();
+}
+
+bool PhysicsModule::GetClothWorldBounds(Object& cloth, AABB& bounds)
+{
+    auto* component = DynamicObjectCast<Cloth>(&cloth);
+    Vector3f center;
+    Vector3f extents;
+    if (component == nullptr || !component->GetWorldBounds(center, extents))
+        return false;
+    bounds.center = center;
+    bounds.extents = extents;
+    return true;
+}
 
 void PhysicsModule::ReleaseKitObject(void* kitObject)
 {

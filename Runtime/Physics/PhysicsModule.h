@@ -17,8 +17,8 @@ public:
     int32_t GetMeshColliderMesh(Object& meshCollider) override;
     PhysicsKitMesh* CreateKitMesh(Mesh& mesh, bool convex, const Matrix4x4f& scaleMatrix, int scaleFlags) override;
     bool CookMeshForPlatform(Mesh& mesh, bool convex, int platform, uint8_t*& bytes, size_t& size) override;
-    void SetClothSkinnedData(Object& cloth, const void* positions, const void* normals, const void* tangents,
-                             int stride, bool immediate) override;
+    void SetClothSkinnedData(Object& cloth, void* positions, void* normals, const void* tangents, int stride,
+                             bool immediate) override;
     void ReleaseKitObject(void* kitObject) override;
     physx::PxHeightField* CreateHeightField(const physx::PxHeightFieldDesc& desc) override;
     void ReleaseTriangleMesh(PhysicsKitMesh* mesh) override;
@@ -26,6 +26,7 @@ public:
     PhysicsKitMesh* CreateKitMeshFromBytes(bool convex, const void* data, size_t size) override;
     void FreeCookedBytes(void* bytes) override;
     Vector3f GetRigidbodyPointVelocity(Object& rigidbody, const Vector3f& point) override;
+    bool GetClothWorldBounds(Object& cloth, AABB& bounds) override;
 };
 
 // Puts the module's registration into its place of the built-in modules.

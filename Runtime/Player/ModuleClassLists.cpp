@@ -26,6 +26,7 @@
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/CharacterJoint.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/FixedJoint.h"
@@ -123,7 +124,7 @@ const ClassListEntry kPhysicsClasses[] = {
     MOXEL_BUILT_CLASS(SpringJoint, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(WheelCollider, &WheelCollider::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(ConfigurableJoint, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(Cloth, 183, 8),
+    MOXEL_BUILT_CLASS(Cloth, nullptr, nullptr, nullptr),
 };
 
 const ClassListEntry kPhysics2DClasses[] = {

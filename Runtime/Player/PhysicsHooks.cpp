@@ -21,6 +21,18 @@ void FixedUpdate()
         manager->PhysicsFixedUpdate(time->GetFixedDeltaTime());
 }
 
+void ClothUpdate()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->PhysicsClothUpdate(PhysicsManager::GetDeltaTime());
+}
+
+float DeltaTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetDynamicTime().deltaTime : 0.0f;
+}
+
 float InverseDeltaTime()
 {
     TimeManager* time = GetTimeManagerPtr();
@@ -46,7 +58,9 @@ void InitializePhysicsWithHooks()
     hooks.PhysicsBeforeFixedLoop = &ResetInterpolatedTransforms;
     hooks.PhysicsFixedStep = &FixedUpdate;
     hooks.PhysicsAfterFixedLoop = &Interpolate;
+    hooks.ClothUpdate = &ClothUpdate;
     PhysicsManager::SetInverseDeltaTimeSource(&InverseDeltaTime);
+    PhysicsManager::SetDeltaTimeSource(&DeltaTime);
 }
 
 void CleanupPhysicsWithHooks()
@@ -55,6 +69,8 @@ void CleanupPhysicsWithHooks()
     hooks.PhysicsBeforeFixedLoop = nullptr;
     hooks.PhysicsFixedStep = nullptr;
     hooks.PhysicsAfterFixedLoop = nullptr;
+    hooks.ClothUpdate = nullptr;
     PhysicsManager::SetInverseDeltaTimeSource(nullptr);
+    PhysicsManager::SetDeltaTimeSource(nullptr);
     CleanupPhysicsManagerClass();
 }

@@ -341,7 +341,7 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight)
     m_BlendShapeWeights[unsignedIndex] = weight;
 }
 
-void SkinnedMeshRenderer::SetCloth(SkinnedCloth* cloth)
+void SkinnedMeshRenderer::SetCloth(Object* cloth)
 {
     m_Cloth = cloth;
     if (cloth == nullptr)

@@ -26,7 +26,6 @@ struct SkinMeshInfo;
 struct SkinJobRecord;
 
 // The legacy cloth a physics module attaches to a skinned renderer; opaque here.
-class SkinnedCloth;
 
 class SkinnedMeshRenderer : public Renderer
 {
@@ -125,8 +124,9 @@ public:
     GPUSkinPoseBuffer* GetGPUSkinPoseBuffer() const { return m_GPUSkinPoseBuffer; }
     const std::vector<uint8_t>& GetCPUOutputBuffer() const { return m_CPUOutput; }
 
-    SkinnedCloth* GetCloth() const { return m_Cloth; }
-    void SetCloth(SkinnedCloth* cloth);
+    // The cloth component that simulates this renderer's vertices, or null.
+    Object* GetCloth() const { return m_Cloth; }
+    void SetCloth(Object* cloth);
 
     // Skinning (SkinnedMeshRendererSkinning.cpp).
     static SkinMeshInfo* PrepareSkin(SkinnedMeshRenderer& renderer, int flags, JobBatchDispatcher* batch);
@@ -193,7 +193,7 @@ private:
     uint32_t m_SkinnedBufferSize = 0;
     GPUSkinPoseBuffer* m_GPUSkinPoseBuffer = nullptr;
     std::vector<uint8_t> m_CPUOutput;
-    SkinnedCloth* m_Cloth = nullptr;
+    Object* m_Cloth = nullptr;
     bool m_Visible = false;
     bool m_SkinOnDraw = false;
     bool m_ReportedQuality = false;

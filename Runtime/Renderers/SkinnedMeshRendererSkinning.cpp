@@ -11,12 +11,12 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSkinJobs.h"
 #include "Runtime/Interfaces/IAnimation.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Meshes/VertexFormat/SharedMeshData.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Renderers/MeshSkinning.h"
-#include "Runtime/Renderers/SkinnedClothHooks.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Support/TempStringFormat.h"
 #include "Runtime/Threading/JobBatchDispatcher.h"
@@ -27,8 +27,6 @@ namespace
 // Job records on the stack up to this many bytes, else a temporary block.
 constexpr size_t kStackJobRecordBytes = 1984;
 constexpr int kStackJobRecords = static_cast<int>(kStackJobRecordBytes / sizeof(SkinJobRecord));
-
-SkinnedClothHooks g_ClothHooks;
 
 bool PlayerAllowsGPUSkinning()
 {
@@ -69,9 +67,6 @@ void ReportOversizedRecord(const SkinnedMeshRenderer& renderer, int bones, int b
 }
 
 }  // namespace
-
-void SetSkinnedClothHooks(const SkinnedClothHooks& hooks) { g_ClothHooks = hooks; }
-const SkinnedClothHooks& GetSkinnedClothHooks() { return g_ClothHooks; }
 
 SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(SkinnedMeshRenderer& r, int flags, JobBatchDispatcher* batch)
 {
@@ -351,12 +346,13 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int pass, std::vector<SkinnedMe
 
 void SkinnedMeshRenderer::HandSkinToCloth(SkinnedMeshRenderer& renderer, const SkinMeshInfo& info, bool firstTime)
 {
-    if (g_ClothHooks.handOver == nullptr || renderer.m_Cloth == nullptr || info.destination == nullptr)
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr || renderer.m_Cloth == nullptr || info.destination == nullptr)
         return;
-    const auto* vertices = static_cast<const uint8_t*>(info.destination);
-    g_ClothHooks.handOver(renderer.m_Cloth, vertices, info.hasNormals ? vertices + info.normalOffset : nullptr,
-                          info.hasTangents ? vertices + info.tangentOffset : nullptr, info.destinationStride,
-                          info.vertexCount, firstTime);
+    auto* vertices = static_cast<uint8_t*>(info.destination);
+    physics->SetClothSkinnedData(*renderer.m_Cloth, vertices, info.hasNormals ? vertices + info.normalOffset : nullptr,
+                                 info.hasTangents ? vertices + info.tangentOffset : nullptr, info.destinationStride,
+                                 firstTime);
 }
 
 void SkinnedMeshRenderer::SkinForCloth(SkinnedMeshRenderer& renderer)
@@ -387,8 +383,9 @@ void SkinnedMeshRenderer::UploadClothResults(const std::vector<SkinnedMeshRender
         }
         AABB worldBounds;
         Transform* root = renderer->GetActualRootBone();
-        if (g_ClothHooks.worldBounds != nullptr && root != nullptr &&
-            g_ClothHooks.worldBounds(renderer->m_Cloth, worldBounds))
+        IPhysics* physics = GetIPhysics();
+        if (physics != nullptr && root != nullptr && renderer->m_Cloth != nullptr &&
+            physics->GetClothWorldBounds(*renderer->m_Cloth, worldBounds))
         {
             renderer->m_AABB = TransformAABB(worldBounds, root->GetWorldToLocalMatrix());
             renderer->m_DirtyAABB = false;

@@ -8,6 +8,7 @@
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/CharacterJoint.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/FixedJoint.h"
@@ -39,4 +40,5 @@ inline void RegisterPhysicsClassCallbacks()
     RegisterClassCallbacksOf<SpringJoint>();
     RegisterClassCallbacksOf<ConfigurableJoint>();
     RegisterClassCallbacksOf<WheelCollider>(&WheelCollider::InitializeClass);
+    RegisterClassCallbacksOf<Cloth>();
 }

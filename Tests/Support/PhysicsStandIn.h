@@ -24,7 +24,8 @@ public:
         size = 0;
         return false;
     }
-    void SetClothSkinnedData(Object&, const void*, const void*, const void*, int, bool) override {}
+    void SetClothSkinnedData(Object&, void*, void*, const void*, int, bool) override {}
+    bool GetClothWorldBounds(Object&, AABB&) override { return false; }
     void ReleaseKitObject(void*) override {}
     physx::PxHeightField* CreateHeightField(const physx::PxHeightFieldDesc&) override { return nullptr; }
     void ReleaseTriangleMesh(PhysicsKitMesh*) override {}

@@ -148,7 +148,9 @@ bool AppendBasicValue(const char* typeName, const std::string& text, DynamicArra
         case BasicKind::kFloat:
         {
             double value = 0;
-            if (!ParseWhole(text, value) || (std::isfinite(value) && std::fabs(value) > FLT_MAX))
+            // The largest float written with nine digits reads a little above
+            // FLT_MAX; only values that round past it are out of range.
+            if (!ParseWhole(text, value) || (std::isfinite(value) && std::isinf(static_cast<float>(value))))
                 return false;
             const float stored = static_cast<float>(value);
             AppendBytes(bytes, &stored, sizeof(stored));

@@ -19,12 +19,12 @@
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Renderers/BlendShapeAnimationBinding.h"
 #include "Runtime/Renderers/MeshSkinning.h"
-#include "Runtime/Renderers/SkinnedClothHooks.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"
 #include "Runtime/Threading/JobScheduling.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/PhysicsStandIn.h"
 
 namespace
 {
@@ -575,31 +575,41 @@ struct RecordedHandOver
 };
 RecordedHandOver g_HandOver;
 
-void RecordHandOver(SkinnedCloth*, const uint8_t* positions, const uint8_t*, const uint8_t*, int stride, int count,
-                    bool firstTime)
+// The physics module's cloth slots as the renderer calls them.
+class ClothPhysics : public PhysicsStandIn
 {
-    ++g_HandOver.calls;
-    g_HandOver.firstTime = firstTime;
-    g_HandOver.positions.resize(static_cast<size_t>(count));
-    for (int v = 0; v < count; ++v)
-        std::memcpy(&g_HandOver.positions[static_cast<size_t>(v)], positions + v * stride, sizeof(Vector3f));
-}
+public:
+    explicit ClothPhysics(int vertexCount) : m_VertexCount(vertexCount) {}
+    void SetClothSkinnedData(Object&, void* positions, void*, const void*, int stride, bool immediate) override
+    {
+        ++g_HandOver.calls;
+        g_HandOver.firstTime = immediate;
+        g_HandOver.positions.resize(static_cast<size_t>(m_VertexCount));
+        for (int v = 0; v < m_VertexCount; ++v)
+            std::memcpy(&g_HandOver.positions[static_cast<size_t>(v)], static_cast<uint8_t*>(positions) + v * stride,
+                        sizeof(Vector3f));
+    }
+    bool GetClothWorldBounds(Object&, AABB& bounds) override
+    {
+        bounds = AABB{Vector3f(3, 0, 0), Vector3f(1, 1, 1)};
+        return true;
+    }
 
-bool ClothBounds(SkinnedCloth*, AABB& bounds)
-{
-    bounds = AABB{Vector3f(3, 0, 0), Vector3f(1, 1, 1)};
-    return true;
-}
+private:
+    int m_VertexCount;
+};
 }  // namespace
 
 TEST_F(SkinnedMeshRendererTest, TheClothPassHandsSkinnedVerticesToTheClothAndUploadsItsResult)
 {
-    SetSkinnedClothHooks({&RecordHandOver, &ClothBounds});
     g_HandOver = RecordedHandOver();
     Mesh& mesh = MakeTwoBoneMesh();
+    ClothPhysics physics(mesh.GetVertexCount());
+    IPhysics* saved = GetIPhysics();
+    SetIPhysics(&physics);
     SkinnedMeshRenderer& withCloth = MakeRenderer(mesh, Vector3f(0, 2, 0));
     SkinnedMeshRenderer& without = MakeRenderer(mesh, Vector3f(0, 2, 0));
-    withCloth.SetCloth(reinterpret_cast<SkinnedCloth*>(&g_HandOver));
+    withCloth.SetCloth(&mesh);  // any object stands for the cloth component here
     withCloth.BecameVisible();
     without.BecameVisible();
     std::vector<SkinnedMeshRenderer*> clothRenderers;
@@ -616,7 +626,8 @@ TEST_F(SkinnedMeshRendererTest, TheClothPassHandsSkinnedVerticesToTheClothAndUpl
     SkinnedMeshRenderer::UploadClothResults(clothRenderers);
     EXPECT_FALSE(withCloth.IsAABBDirty());
     ExpectNear(Vector3f(3, 0, 0), withCloth.GetStoredAABB().center);
-    SetSkinnedClothHooks({});
+    withCloth.SetCloth(nullptr);
+    SetIPhysics(saved);
 }
 
 TEST_F(SkinnedMeshRendererTest, ALostContextRemakesTheBuffersAndSkinsAgainAtTheNextDraw)

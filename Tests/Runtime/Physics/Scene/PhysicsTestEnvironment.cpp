@@ -8,6 +8,7 @@
 #include "MaterialFreeCollider.h"
 #include "TriggerRecorder.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 
 #include "Runtime/Objects/ObjectModelClasses.h"
@@ -27,6 +28,11 @@ public:
         RegisterPhysicsClassCallbacks();
         RegisterClassCallbacksOf<MaterialFreeCollider>();
         RegisterClassCallbacksOf<Mesh>();
+        // Cloth simulates a skinned renderer's mesh.
+        RegisterClassCallbacksOf<Renderer>(&Renderer::InitializeClass, &Renderer::PostInitializeClass,
+                                           &Renderer::CleanupClass);
+        RegisterClassCallbacksOf<SkinnedMeshRenderer>(&SkinnedMeshRenderer::InitializeClass, nullptr,
+                                                      &SkinnedMeshRenderer::CleanupClass);
         RegisterClassCallbacksOf<TriggerRecorder>(&TriggerRecorder::InitializeClass);
         CreateJobQueue();
         StartObjectModel();

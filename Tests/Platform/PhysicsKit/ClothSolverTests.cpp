@@ -1,0 +1,281 @@
+// The kit's cloth: fabric cooking (phases, tethers, bad descriptions), the
+// cloth actor in a scene (membership, stepping under gravity with a fixed
+// row, spheres, motion constraints, frame motion, sleep, world bounds).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Platform/PhysicsKit/PxCloth.h"
+#include "Platform/PhysicsKit/PxScene.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+using physx::PxVec3;
+
+float Distance(const PxVec3& a, const PxVec3& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// A square grid of side points in the xy plane, spacing apart, hanging down
+// from its top row, which is fixed when pinTop is set.
+struct Grid
+{
+    Grid(int side, float spacing, bool pinTop) : side(side)
+    {
+        for (int row = 0; row < side; ++row)
+            for (int column = 0; column < side; ++column)
+            {
+                physx::PxClothParticle particle;
+                particle.pos = PxVec3(static_cast<float>(column) * spacing, -static_cast<float>(row) * spacing, 0.0f);
+                particle.invWeight = pinTop && row == 0 ? 0.0f : 1.0f;
+                particles.push_back(particle);
+            }
+        for (int row = 0; row + 1 < side; ++row)
+            for (int column = 0; column + 1 < side; ++column)
+            {
+                const uint16_t a = static_cast<uint16_t>(row * side + column);
+                const uint16_t b = static_cast<uint16_t>(a + 1);
+                const uint16_t c = static_cast<uint16_t>(a + side);
+                const uint16_t d = static_cast<uint16_t>(c + 1);
+                triangles.insert(triangles.end(), {a, c, b, b, c, d});
+            }
+    }
+
+    physx::PxClothMeshDesc Desc() const
+    {
+        physx::PxClothMeshDesc desc;
+        desc.points = {static_cast<physx::PxU32>(particles.size()), sizeof(physx::PxClothParticle), &particles[0].pos};
+        desc.invMasses = {static_cast<physx::PxU32>(particles.size()), sizeof(physx::PxClothParticle),
+                          &particles[0].invWeight};
+        desc.triangles = {static_cast<physx::PxU32>(triangles.size() / 3), 6, triangles.data()};
+        desc.flags = physx::PxMeshFlag::e16_BIT_INDICES;
+        return desc;
+    }
+
+    int side;
+    std::vector<physx::PxClothParticle> particles;
+    std::vector<uint16_t> triangles;
+};
+
+class KitCloth : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        physx::PxSceneDesc desc(gPhysicsSDK->getTolerancesScale());
+        desc.gravity = PxVec3(0.0f, -10.0f, 0.0f);
+        desc.filterShader = &physx::PxDefaultSimulationFilterShader;
+        desc.cpuDispatcher = gPhysicsScene->getCpuDispatcher();
+        m_Scene = gPhysicsSDK->createScene(desc);
+        ASSERT_NE(nullptr, m_Scene);
+    }
+    void TearDown() override
+    {
+        for (physx::PxCloth* cloth : m_Cloths)
+        {
+            physx::PxClothFabric* fabric = cloth->getFabric();
+            cloth->release();
+            fabric->release();
+        }
+        m_Scene->release();
+    }
+
+    physx::PxCloth* Make(const Grid& grid, const physx::PxTransform& pose = physx::PxTransform())
+    {
+        physx::PxClothFabric* fabric =
+            physx::PxClothFabricCreate(*gPhysicsSDK, grid.Desc(), PxVec3(0.0f, -1.0f, 0.0f), true);
+        EXPECT_NE(nullptr, fabric);
+        physx::PxCloth* cloth = gPhysicsSDK->createCloth(pose, *fabric, grid.particles.data(), 0);
+        m_Scene->addActor(*cloth);
+        m_Cloths.push_back(cloth);
+        return cloth;
+    }
+
+    void Run(int frames, float dt = 1.0f / 60.0f)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            m_Scene->simulate(dt, nullptr);
+            m_Scene->fetchResults(true);
+        }
+    }
+
+    static std::vector<physx::PxClothParticle> Particles(physx::PxCloth& cloth)
+    {
+        physx::PxClothParticleData* data = cloth.lockParticleData();
+        std::vector<physx::PxClothParticle> copy(data->particles, data->particles + cloth.getNbParticles());
+        data->unlock();
+        return copy;
+    }
+
+    physx::PxScene* m_Scene = nullptr;
+    std::vector<physx::PxCloth*> m_Cloths;
+};
+
+TEST_F(KitCloth, FabricSplitsEdgesByGravityAndTethersFreeParticlesToTheFixedRow)
+{
+    const Grid grid(3, 1.0f, true);
+    physx::PxClothFabric* fabric =
+        physx::PxClothFabricCreate(*gPhysicsSDK, grid.Desc(), PxVec3(0.0f, -1.0f, 0.0f), true);
+    ASSERT_NE(nullptr, fabric);
+    EXPECT_EQ(9u, fabric->getNbParticles());
+    // 6 vertical edges, 6 horizontal, 4 diagonals (at 45 degrees: horizontal).
+    EXPECT_EQ(6u, fabric->getNbConstraints(physx::PxClothFabricPhaseType::eVERTICAL));
+    EXPECT_EQ(10u, fabric->getNbConstraints(physx::PxClothFabricPhaseType::eHORIZONTAL));
+    // One bending pair across each of the 8 edges shared by two triangles.
+    EXPECT_EQ(8u, fabric->getNbConstraints(physx::PxClothFabricPhaseType::eBENDING));
+    EXPECT_EQ(6u, fabric->getNbTethers());
+    fabric->release();
+
+    const Grid free(3, 1.0f, false);
+    fabric = physx::PxClothFabricCreate(*gPhysicsSDK, free.Desc(), PxVec3(0.0f, -1.0f, 0.0f), false);
+    ASSERT_NE(nullptr, fabric);
+    EXPECT_EQ(0u, fabric->getNbTethers());
+    fabric->release();
+}
+
+TEST_F(KitCloth, BadDescriptionsAreReportedAndGiveNoFabric)
+{
+    const Grid grid(2, 1.0f, true);
+    physx::PxClothMeshDesc noTriangles = grid.Desc();
+    noTriangles.triangles.count = 0;
+    physx::PxClothMeshDesc outOfRange = grid.Desc();
+    std::vector<uint16_t> bad = {0, 1, 9};
+    outOfRange.triangles = {1, 6, bad.data()};
+    LogCapture log;
+    for (const physx::PxClothMeshDesc& desc : {noTriangles, outOfRange})
+        EXPECT_EQ(nullptr, physx::PxClothFabricCreate(*gPhysicsSDK, desc, PxVec3(0.0f, -1.0f, 0.0f), true));
+    EXPECT_EQ(1u, log.Count("invalid cloth mesh description"));
+    EXPECT_EQ(1u, log.Count("triangle index out of range"));
+}
+
+TEST_F(KitCloth, SceneListsItsClothsAndForgetsAReleasedOne)
+{
+    const Grid grid(2, 1.0f, true);
+    physx::PxCloth* first = Make(grid);
+    Make(grid);
+    EXPECT_EQ(2u, m_Scene->getNbActors(physx::PxActorTypeSelectionFlag::eCLOTH));
+    EXPECT_EQ(0u, m_Scene->getNbActors(physx::PxActorTypeSelectionFlag::eRIGID_DYNAMIC));
+    physx::PxCloth* listed[2] = {};
+    EXPECT_EQ(2u, m_Scene->getActors(physx::PxActorTypeSelectionFlag::eCLOTH, listed, 2));
+    EXPECT_EQ(first, listed[0]);
+    EXPECT_EQ(m_Scene, first->getScene());
+    physx::PxClothFabric* fabric = first->getFabric();
+    first->release();
+    fabric->release();
+    m_Cloths.erase(m_Cloths.begin());
+    EXPECT_EQ(1u, m_Scene->getNbActors(physx::PxActorTypeSelectionFlag::eCLOTH));
+}
+
+TEST_F(KitCloth, HangingClothFallsWhileItsFixedRowStaysAndEdgesKeepTheirLength)
+{
+    const Grid grid(5, 0.25f, true);
+    physx::PxCloth* cloth = Make(grid);
+    cloth->setSolverFrequency(240.0f);
+    cloth->setTetherConfig({1.0f, 1.0f});
+    cloth->setDampingCoefficient(PxVec3(0.2f, 0.2f, 0.2f));
+    // Swung out to the side: the free rows fall down toward -y under gravity.
+    std::vector<physx::PxClothParticle> start = grid.particles;
+    for (physx::PxClothParticle& particle : start)
+        particle.pos = PxVec3(particle.pos.x, 0.0f, -particle.pos.y);
+    cloth->setParticles(start.data(), nullptr);
+    Run(240);
+    const std::vector<physx::PxClothParticle> end = Particles(*cloth);
+    for (int column = 0; column < grid.side; ++column)
+        EXPECT_FLOAT_EQ(start[column].pos.x, end[column].pos.x);
+    const physx::PxClothParticle& corner = end[end.size() - 1];
+    EXPECT_LT(corner.pos.y, -0.7f);
+    EXPECT_GT(corner.pos.y, -1.05f);
+    for (int row = 0; row + 1 < grid.side; ++row)
+        EXPECT_NEAR(0.25f, Distance(end[row * grid.side].pos, end[(row + 1) * grid.side].pos), 0.03f);
+}
+
+TEST_F(KitCloth, CollisionSpheresAndCapsulesKeepParticlesOutside)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<physx::PxClothCollisionSphere> spheres;
+        bool capsule;
+    };
+    const Case cases[] = {
+        {"sphere", {{PxVec3(0.5f, -1.0f, 0.0f), 0.4f}}, false},
+        {"capsule", {{PxVec3(-0.5f, -1.0f, 0.0f), 0.3f}, {PxVec3(1.5f, -1.0f, 0.0f), 0.3f}}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Grid grid(5, 0.25f, false);
+        for (physx::PxClothParticle& particle : grid.particles)
+            particle.pos = PxVec3(particle.pos.x, 0.0f, particle.pos.y + 0.5f);
+        physx::PxCloth* cloth = Make(grid);
+        cloth->setCollisionSpheres(c.spheres.data(), static_cast<physx::PxU32>(c.spheres.size()));
+        if (c.capsule)
+            cloth->addCollisionCapsule(0, 1);
+        Run(90);
+        for (const physx::PxClothParticle& particle : Particles(*cloth))
+        {
+            const PxVec3 centre = c.capsule ? PxVec3(particle.pos.x, -1.0f, 0.0f) : c.spheres[0].pos;
+            EXPECT_GE(Distance(particle.pos, centre), c.spheres[0].radius - 1e-3f);
+        }
+    }
+}
+
+TEST_F(KitCloth, MotionConstraintsHoldFreeParticlesWithinTheirRadius)
+{
+    const Grid grid(3, 0.5f, false);
+    physx::PxCloth* cloth = Make(grid);
+    std::vector<physx::PxClothParticleMotionConstraints> limits(grid.particles.size());
+    for (size_t i = 0; i < limits.size(); ++i)
+        limits[i] = {grid.particles[i].pos, i < 3 ? 0.0f : 0.05f};
+    cloth->setMotionConstraints(limits.data());
+    EXPECT_EQ(9u, cloth->getNbMotionConstraints());
+    Run(30);
+    std::vector<physx::PxClothParticle> end = Particles(*cloth);
+    for (size_t i = 0; i < end.size(); ++i)
+        EXPECT_LE(Distance(end[i].pos, grid.particles[i].pos), limits[i].radius + 1e-4f) << i;
+    EXPECT_LT(end[8].pos.y, grid.particles[8].pos.y - 0.005f);
+    // Without them nothing holds the cloth up.
+    cloth->setMotionConstraints(nullptr);
+    EXPECT_EQ(0u, cloth->getNbMotionConstraints());
+    Run(30);
+    end = Particles(*cloth);
+    EXPECT_LT(end[0].pos.y, grid.particles[0].pos.y - 1.0f);
+}
+
+TEST_F(KitCloth, WorldBoundsFollowTheGlobalPoseAndTheTargetPoseMovesTheFrame)
+{
+    const Grid grid(2, 1.0f, true);
+    physx::PxCloth* cloth = Make(grid, physx::PxTransform(PxVec3(10.0f, 0.0f, 0.0f), physx::PxQuat()));
+    physx::PxBounds3 bounds = cloth->getWorldBounds(1.0f);
+    EXPECT_FLOAT_EQ(10.0f, bounds.minimum.x);
+    EXPECT_FLOAT_EQ(11.0f, bounds.maximum.x);
+    EXPECT_FLOAT_EQ(-1.0f, bounds.minimum.y);
+    cloth->setActorFlag(physx::PxActorFlag::eDISABLE_GRAVITY, true);
+    cloth->setInertiaScale(0.0f);
+    cloth->setTargetPose(physx::PxTransform(PxVec3(20.0f, 0.0f, 0.0f), physx::PxQuat()));
+    Run(1);
+    bounds = cloth->getWorldBounds(1.0f);
+    EXPECT_NEAR(20.0f, bounds.minimum.x, 1e-4f);
+    EXPECT_NEAR(21.0f, bounds.maximum.x, 1e-4f);
+}
+
+TEST_F(KitCloth, AStillClothFallsAsleepAndWakesOnRequest)
+{
+    const Grid grid(2, 1.0f, true);
+    physx::PxCloth* cloth = Make(grid);
+    cloth->setActorFlag(physx::PxActorFlag::eDISABLE_GRAVITY, true);
+    cloth->setSleepLinearVelocity(0.1f);
+    EXPECT_FALSE(cloth->isSleeping());
+    Run(60);
+    EXPECT_TRUE(cloth->isSleeping());
+    cloth->wakeUp();
+    EXPECT_FALSE(cloth->isSleeping());
+    cloth->putToSleep();
+    EXPECT_TRUE(cloth->isSleeping());
+}
+}  // namespace
