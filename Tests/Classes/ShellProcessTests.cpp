@@ -917,12 +917,24 @@ TEST_F(ShellProcess, TheEntranceIsLitByItsDaylightAndTheCounterLamp)
     const int trolleyFront = brightness(200, 520);
     EXPECT_GT(trolleyFront, 40) << "the trolley's front gets the probes' light";
     EXPECT_GT(trolleyTop, trolleyFront + 15) << "the trolley's top against its front";
-    EXPECT_GT(brightness(800, 359), 2 * brightness(800, 400)) << "the counter's top against its front";
+    // The customers walk along the counter to their queue before it, so at
+    // frame 59 one may stand before any part of it: the counter and the
+    // pool before it are read at three places, one customer's width apart,
+    // and judged where the customers leave them in sight.
+    constexpr int kCounterColumns[] = {730, 765, 800};
+    const auto anyColumn = [&kCounterColumns](const auto& holds) {
+        return std::any_of(std::begin(kCounterColumns), std::end(kCounterColumns), holds);
+    };
+    EXPECT_TRUE(anyColumn([&](int x) { return brightness(x, 359) > 2 * brightness(x, 400); }))
+        << "the counter's top against its front";
     // The probes light the whole ceiling; the lamp's pool still stands out.
     EXPECT_GT(brightness(800, 160) * 10, 16 * brightness(300, 160))
         << "the ceiling over the counter against over the shelf";
     EXPECT_GT(red(800, 160), blue(800, 160) + 40) << "the lamp's light is warm";
-    EXPECT_GT(brightness(800, 440), brightness(300, 600) * 13 / 10)
+    // The floor's warm light, not a customer's blue, is what counts there.
+    EXPECT_TRUE(anyColumn([&](int x) {
+        return red(x, 440) > blue(x, 440) && brightness(x, 440) > brightness(300, 600) * 13 / 10;
+    }))
         << "the floor's baked pool before the counter against the open floor near the camera";
 
     // The pane's tint (0.6, 0.8, 0.85) at alpha 0.35 over the wall, which
