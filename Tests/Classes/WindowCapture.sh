@@ -12,14 +12,22 @@ log=$(mktemp)
 shown=$(mktemp -u --suffix=.png)
 trap 'cat "$log"; rm -f "$log" "$shown"' EXIT
 
-"$pellmora_program" -window -frames 3600 -bundle "$bundle" -capture-frame 30 -capture-png "$shown" "$@" >"$log" 2>&1 &
-pellmora=$!
-window=
-for _ in $(seq 1 600); do
-  window=$(xdotool search --name '^pellmora$' 2>/dev/null | head -1)
-  [[ -n "$window" && -s "$shown" ]] && break
-  kill -0 "$pellmora" 2>/dev/null || break
-  sleep 0.1
+# A loaded machine's X server can refuse a connection it would take a
+# moment later, which SDL reports as no x11 video: such a run is started
+# once more.
+for attempt in 1 2; do
+  "$pellmora_program" -window -frames 3600 -bundle "$bundle" -capture-frame 30 -capture-png "$shown" "$@" >"$log" 2>&1 &
+  pellmora=$!
+  window=
+  for _ in $(seq 1 600); do
+    window=$(xdotool search --name '^pellmora$' 2>/dev/null | head -1)
+    [[ -n "$window" && -s "$shown" ]] && break
+    kill -0 "$pellmora" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -z "$window" ]] && ! kill -0 "$pellmora" 2>/dev/null && grep -q "x11 not available" "$log" || break
+  wait "$pellmora"
+  sleep 0.5
 done
 status=0
 if [[ -n "$window" && -s "$shown" ]]; then
