@@ -19,6 +19,7 @@
 #include "Runtime/Player/ObjectOperations/AddComponent.h"
 #include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -26,19 +27,9 @@ namespace
 {
 using CrowdOnBuiltData = StartupTest;
 
-constexpr double kFrame = 1.0 / 50.0;
 // The queue script walks for eight seconds, then logs.
 constexpr int kQueueFrames = 420;
 constexpr float kCustomerRadius = 0.3f;
-
-void RunFrames(int count)
-{
-    for (int frame = 0; frame < count; ++frame)
-    {
-        AdvanceManualClock(kFrame);
-        PlayerLoop();
-    }
-}
 
 float DistanceXZ(const Vector3f& a, const Vector3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 

@@ -19,6 +19,7 @@
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/SceneLoadRequests.h"
+#include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -26,7 +27,6 @@ namespace
 {
 using JointsAndControllersOnBuiltData = StartupTest;
 
-constexpr double kFrame = 1.0 / 50.0;
 // The sign's first gust blows from 0.3 s to 1.8 s; by 4 s it has died down.
 constexpr int kGustEndFrame = 90;
 constexpr int kRestFrame = 200;
@@ -38,15 +38,6 @@ float SignTilt(const Transform& sign)
 {
     const Quaternionf q = sign.GetRotation();
     return 2.0f * std::atan2(q.z, q.w) * 180.0f / kPI;
-}
-
-void RunFrames(int count)
-{
-    for (int frame = 0; frame < count; ++frame)
-    {
-        AdvanceManualClock(kFrame);
-        PlayerLoop();
-    }
 }
 
 TEST_F(JointsAndControllersOnBuiltData, TheSignSwingsOutInAGustWithinItsLimitsAndComesBackToRest)

@@ -16,13 +16,13 @@
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/SceneLoadRequests.h"
+#include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace
 {
 using VehiclesOnBuiltData = StartupTest;
 
-constexpr double kFrame = 1.0 / 50.0;
 // The ramp (Store's "Delivery Ramp"): its footprint runs from its lower
 // end to its top across x and between its side edges across z; its top
 // surface meets the floor at x 5.4.
@@ -33,15 +33,6 @@ constexpr float kRampFarEdgeZ = 3.2f;
 // The cart's body sits wheel radius plus half the travel plus the wheels'
 // drop below it above the floor.
 constexpr float kCartRestHeight = 0.06f + 0.03f + 0.05f;
-
-void RunFrames(int count)
-{
-    for (int frame = 0; frame < count; ++frame)
-    {
-        AdvanceManualClock(kFrame);
-        PlayerLoop();
-    }
-}
 
 TEST_F(VehiclesOnBuiltData, TheCartRollsDownTheRampAndComesToRestAtItsFoot)
 {
