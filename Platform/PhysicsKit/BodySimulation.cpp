@@ -1,6 +1,6 @@
 // Dynamic actors simulated by Bullet bodies: one body per actor in a scene,
-// its compound made of the actor's simulation shapes placed in the mass
-// frame. Before each step the actor's state (mass, inertia, damping,
+// colliding through its one simulation shape or a compound of them placed
+// in the mass frame. Before each step the actor's state (mass, inertia, damping,
 // gravity, pushes, kinematic target, sleep, continuous detection) goes to
 // the body; after it the simulated pose and velocities come back.
 #include <algorithm>
@@ -19,7 +19,15 @@ btTransform MassFrameInWorld(const ActorCore& core, const BodyState& state)
     return ToBullet(core.Pose()) * ToBullet(state.massFrame);
 }
 
-void RebuildCompound(ActorCore& core, BodyState& state)
+bool IsIdentity(const btTransform& transform)
+{
+    constexpr btScalar kTolerance = 1e-6f;
+    const btQuaternion rotation = transform.getRotation();
+    return transform.getOrigin().length2() <= kTolerance * kTolerance &&
+           std::abs(std::abs(rotation.w()) - 1.0f) <= kTolerance;
+}
+
+void RebuildCollisionShape(ActorCore& core, BodyState& state)
 {
     while (state.compound->getNumChildShapes() > 0)
         state.compound->removeChildShapeByIndex(state.compound->getNumChildShapes() - 1);
@@ -31,6 +39,10 @@ void RebuildCompound(ActorCore& core, BodyState& state)
             state.compound->addChildShape(toMassFrame * ToBullet(shape->getLocalPose()), shape->BulletShape());
             state.compoundShapes.push_back(shape);
         }
+    const bool direct =
+        state.compoundShapes.size() == 1 && IsIdentity(state.compound->getChildTransform(0));
+    state.simulation->setCollisionShape(direct ? state.compoundShapes.front()->BulletShape()
+                                               : static_cast<btCollisionShape*>(state.compound.get()));
 }
 
 // The kit's damping: v / (1 + dt × damping) per step.
@@ -84,13 +96,13 @@ constexpr btScalar kSweptSphereShare = 0.5f;
 // sweeps.
 void ApplyContinuousDetection(const BodyState& state, btRigidBody& body)
 {
-    if (!(state.flags & PxRigidBodyFlag::eENABLE_CCD) || state.compound->getNumChildShapes() == 0)
+    if (!(state.flags & PxRigidBodyFlag::eENABLE_CCD) || state.compoundShapes.empty())
     {
         body.setCcdMotionThreshold(0.0f);
         return;
     }
     btVector3 minimum, maximum;
-    state.compound->getAabb(btTransform::getIdentity(), minimum, maximum);
+    body.getCollisionShape()->getAabb(btTransform::getIdentity(), minimum, maximum);
     const btVector3 half = (maximum - minimum) * 0.5f;
     const btScalar radius = kSweptSphereShare * std::min(half.x(), std::min(half.y(), half.z()));
     body.setCcdSweptSphereRadius(radius);
@@ -98,7 +110,8 @@ void ApplyContinuousDetection(const BodyState& state, btRigidBody& body)
 }
 }  // namespace
 
-void PrepareBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor, const PxVec3& gravity, PxReal dt)
+void PrepareBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor, const PxVec3& gravity, PxReal dt,
+                 PxReal wakeCounter)
 {
     BodyState& state = BodyOf(actor);
     ActorCore& core = CoreOf(actor);
@@ -106,11 +119,11 @@ void PrepareBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor, const Px
     const bool kinematic = IsKinematic(state);
     const bool shapesChanged = core.TakeShapesChanged();
     if (shapesChanged)
-        RebuildCompound(core, state);
+        RebuildCollisionShape(core, state);
 
     // Bullet files a body as static, moving or kinematic when it joins the
     // world, so mass and kind are set first and a change of either, or of
-    // the compound, re-adds it. A body without simulation shapes stays out
+    // the collision shape, re-adds it. A body without simulation shapes stays out
     // of the world and moves on its own.
     const int before = body.getCollisionFlags();
     if (kinematic)
@@ -121,7 +134,7 @@ void PrepareBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor, const Px
     if (kinematic)
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
-    const bool hasShapes = state.compound->getNumChildShapes() > 0;
+    const bool hasShapes = !state.compoundShapes.empty();
     if (flags != before || shapesChanged || hasShapes != body.isInWorld())
     {
         if (body.isInWorld())
@@ -161,15 +174,23 @@ void PrepareBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor, const Px
     ApplyContinuousDetection(state, body);
     const btScalar threshold = std::sqrt(2.0f * state.sleepThreshold);
     body.setSleepingThresholds(threshold, threshold);
+    // Bullet lets an island sleep once each of its bodies has rested below
+    // its thresholds for gDeactivationTime; starting an awake body's rest
+    // that much short of it makes the wait the kit's wake counter, and a
+    // body moving again restarts from there.
+    const btScalar restStart = std::max(0.0f, gDeactivationTime - wakeCounter);
     if (state.sleeping)
     {
         if (body.getActivationState() != ISLAND_SLEEPING)
             body.setActivationState(ISLAND_SLEEPING);
     }
     else if (body.getActivationState() == ISLAND_SLEEPING || body.getActivationState() == DISABLE_DEACTIVATION)
+    {
         body.forceActivationState(ACTIVE_TAG);
-    if (!state.sleeping)
-        body.setDeactivationTime(0.0f);
+        body.setDeactivationTime(restStart);
+    }
+    if (!state.sleeping && body.getDeactivationTime() < restStart)
+        body.setDeactivationTime(restStart);
 }
 
 void CollectBody(PxRigidDynamic& actor, PxReal dt)

@@ -106,11 +106,14 @@ struct BodyState
     PxU32 positionIterations = 4;
     PxU32 velocityIterations = 1;
     bool sleeping = false;
-    // The Bullet body that simulates the actor while it is in a scene; its
-    // compound holds the simulation shapes in the mass frame.
+    // The Bullet body that simulates the actor while it is in a scene. Its
+    // collision shape is the one simulation shape itself when that shape
+    // sits at the mass frame, else the compound holding the simulation
+    // shapes in the mass frame (a compound costs Bullet a level of
+    // dispatch for every contact).
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> simulation;
-    // The shape of each compound child, by child index.
+    // The simulation shapes, by compound child index.
     std::vector<ShapeImpl*> compoundShapes;
 
     void AddLinear(const PxVec3& push, PxForceMode::Enum mode, bool autowake);
@@ -133,8 +136,10 @@ PxRigidDynamic* KitBodyOf(const btCollisionObject* object);
 void AttachBody(PxRigidDynamic& actor);
 void DetachBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor);
 // Hands the actor's state to its body before a step of dt, and takes the
-// simulated pose and velocities back after it.
-void PrepareBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor, const PxVec3& gravity, PxReal dt);
+// simulated pose and velocities back after it. wakeCounter is how long a
+// body rests below its sleep threshold before it falls asleep.
+void PrepareBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor, const PxVec3& gravity, PxReal dt,
+                 PxReal wakeCounter);
 void CollectBody(PxRigidDynamic& actor, PxReal dt);
 
 // A shape: its geometry, Bullet shape and collision object (whose world

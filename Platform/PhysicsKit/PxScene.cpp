@@ -342,8 +342,7 @@ private:
     btOverlappingPairCache& m_Pairs;
 };
 
-// Bullet's world with continuous detection for bodies of compound shapes,
-// which Bullet's own sweep leaves out: after integration, a body that
+// Bullet's world with the kit's continuous detection: after integration, a body that
 // moved farther than its motion threshold sweeps its sphere from where it
 // was, and stops where the sphere first meets a shape whose pair asks for
 // continuous detection.
@@ -356,6 +355,10 @@ public:
     {}
 
 protected:
+    // Bullet's predictive contacts for fast convex bodies would stop them at
+    // pairs the kit's sweep refuses; the sweep is the one continuous test.
+    void createPredictiveContacts(btScalar) override {}
+
     void integrateTransforms(btScalar timeStep) override
     {
         m_Starts.clear();
@@ -363,12 +366,19 @@ protected:
         {
             btRigidBody* body = m_nonStaticRigidBodies[i];
             if (body->isActive() && !body->isStaticOrKinematicObject() && body->getCcdMotionThreshold() > 0.0f)
-                m_Starts.emplace_back(body, body->getWorldTransform());
+                m_Starts.push_back({body, body->getWorldTransform(), body->getCcdMotionThreshold()});
         }
+        // Bullet would sweep a body of one convex shape itself, without the
+        // kit's pair filter; with its threshold off for the integration
+        // only the sweep below decides.
+        for (const SweepStart& start : m_Starts)
+            start.body->setCcdMotionThreshold(0.0f);
         btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        for (const SweepStart& start : m_Starts)
+            start.body->setCcdMotionThreshold(start.threshold);
         m_Scene.SetSweeping(true);
-        for (const auto& [body, start] : m_Starts)
-            Sweep(*body, start, timeStep);
+        for (const SweepStart& start : m_Starts)
+            Sweep(*start.body, start.pose, timeStep);
         m_Scene.SetSweeping(false);
     }
 
@@ -393,14 +403,21 @@ private:
         body.proceedToTransform(stopped);
     }
 
+    struct SweepStart
+    {
+        btRigidBody* body;
+        btTransform pose;
+        btScalar threshold;
+    };
+
     SceneImpl& m_Scene;
-    std::vector<std::pair<btRigidBody*, btTransform>> m_Starts;
+    std::vector<SweepStart> m_Starts;
 };
 
 SceneImpl::SceneImpl(PhysicsImpl& physics, const PxSceneDesc& desc)
     : m_Physics(physics), m_Gravity(desc.gravity), m_BounceThreshold(desc.bounceThresholdVelocity), m_Flags(desc.flags),
       m_FilterShader(desc.filterShader), m_Dispatcher(desc.cpuDispatcher),
-      m_EventCallback(desc.simulationEventCallback),
+      m_EventCallback(desc.simulationEventCallback), m_WakeCounter(desc.wakeCounterResetValue),
       m_Configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_CollisionDispatcher(std::make_unique<btCollisionDispatcher>(m_Configuration.get())),
       m_Broadphase(std::make_unique<btDbvtBroadphase>()),
@@ -816,7 +833,7 @@ void SceneImpl::PrepareBodies()
         PxRigidDynamic* body = actor->is<PxRigidDynamic>();
         if (body == nullptr)
             continue;
-        PrepareBody(*m_World, *body, m_Gravity, m_StepTime);
+        PrepareBody(*m_World, *body, m_Gravity, m_StepTime, m_WakeCounter);
         if (!body->isSleeping())
             iterations = std::max(iterations, BodyOf(*body).positionIterations);
     }

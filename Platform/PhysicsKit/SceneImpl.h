@@ -117,6 +117,7 @@ private:
     PxSimulationFilterShader m_FilterShader;
     PxCpuDispatcher* m_Dispatcher;
     PxSimulationEventCallback* m_EventCallback = nullptr;
+    PxReal m_WakeCounter;
     std::unique_ptr<btDefaultCollisionConfiguration> m_Configuration;
     std::unique_ptr<btCollisionDispatcher> m_CollisionDispatcher;
     std::unique_ptr<btDbvtBroadphase> m_Broadphase;

@@ -1,7 +1,8 @@
-// The fixed step on the real kit: bodies falling onto a floor and resting,
-// the same poses with and without job workers, kinematic targets, parents
-// written before children, frozen axes, pushes by mode, the poses shown
-// between steps, and continuous detection against a thin wall.
+// The fixed step on the real kit: bodies falling onto a floor, resting and
+// falling asleep, the same poses with and without job workers, kinematic
+// targets, parents written before children, frozen axes, pushes by mode,
+// the poses shown between steps, and continuous detection against a thin
+// wall.
 #include <gtest/gtest.h>
 
 #include "PhysicsSceneFixture.h"
@@ -53,6 +54,38 @@ TEST_F(PhysicsStepTest, ABoxFallsOntoTheFloorAndComesToRestOnIt)
     EXPECT_NEAR(0.5f, PositionOf(crate).y, 0.01f);
     EXPECT_NEAR(0.0f, crate.GetVelocity().y, 0.01f);
     EXPECT_EQ("Crate", FirstHit(Vector3f(0.0f, 0.5f, -5.0f), kAlongZ));
+}
+
+// A body sleeps once it has rested below its sleep threshold for the wake
+// counter (0.4 s); moving, or woken by a push, it is awake again.
+TEST_F(PhysicsStepTest, ABoxAtRestFallsAsleepAndAPushWakesIt)
+{
+    PlaceFloor();
+    Rigidbody& crate = DropBox("Crate", Vector3f(0.0f, 0.5f, 0.0f));
+    Step(10);
+    EXPECT_FALSE(crate.IsSleeping()) << "asleep before resting for the wake counter";
+    int steps = 10;
+    while (!crate.IsSleeping() && steps < 150)
+    {
+        Step(1);
+        ++steps;
+    }
+    EXPECT_TRUE(crate.IsSleeping());
+    EXPECT_LE(steps, 40) << "a resting box should sleep within about its wake counter";
+
+    crate.AddForce(Vector3f(0.0f, 0.0f, 400.0f), 0);
+    EXPECT_FALSE(crate.IsSleeping());
+    Step(5);
+    EXPECT_FALSE(crate.IsSleeping());
+    EXPECT_GT(PositionOf(crate).z, 0.05f);
+
+    Rigidbody& thrown = DropBox("Thrown", Vector3f(5.0f, 0.5f, 5.0f));
+    thrown.SetVelocity(Vector3f(0.0f, 8.0f, 0.0f));
+    for (int i = 0; i < 40; ++i)
+    {
+        Step(1);
+        ASSERT_FALSE(thrown.IsSleeping()) << "asleep in flight at step " << i;
+    }
 }
 
 TEST_F(PhysicsStepTest, TheStepEndsWithTheSamePosesWithAndWithoutJobWorkers)
