@@ -6,6 +6,7 @@
 // taken back and the move made again without it. Every shape touched is
 // reported once per move, after the move is settled.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -151,7 +152,12 @@ public:
                 return controller;
         return nullptr;
     }
-    btCollisionWorld& World() const { return static_cast<SceneImpl&>(m_Scene).World(); }
+    // The static shapes' world and the moving actors' query world.
+    std::array<btCollisionWorld*, 2> Worlds() const
+    {
+        auto& scene = static_cast<SceneImpl&>(m_Scene);
+        return {&scene.World(), &scene.QueryWorld()};
+    }
 
 private:
     PxScene& m_Scene;
@@ -307,7 +313,8 @@ bool CapsuleControllerImpl::WalkableAt(const btVector3& point, const btVector3& 
     const btVector3 from = point + inward.normalized() * kProbeInset + up * kProbeReach;
     const btVector3 to = from - up * (2.0f * kProbeReach);
     SurfaceProbe probe(*this, filters, from, to);
-    m_Manager.World().rayTest(from, to, probe);
+    for (btCollisionWorld* world : m_Manager.Worlds())
+        world->rayTest(from, to, probe);
     return probe.hasHit() ? Walkable(probe.m_hitNormalWorld) : Walkable(contactNormal);
 }
 
@@ -319,7 +326,8 @@ bool CapsuleControllerImpl::Sweep(const btVector3& from, const btVector3& motion
     CapsuleSweep callback(*this, filters, motion.normalized());
     const btTransform start(btQuaternion::getIdentity(), from);
     const btTransform end(btQuaternion::getIdentity(), from + motion);
-    m_Manager.World().convexSweepTest(&capsule, start, end, callback, 0.0f);
+    for (btCollisionWorld* world : m_Manager.Worlds())
+        world->convexSweepTest(&capsule, start, end, callback, 0.0f);
     hit = callback.Hit();
     return hit.shape != nullptr;
 }

@@ -105,9 +105,8 @@ public:
         auto* object1 = static_cast<btCollisionObject*>(proxy1->m_clientObject);
         PxRigidDynamic* body0 = KitBodyOf(object0);
         PxRigidDynamic* body1 = KitBodyOf(object1);
-        // Two shapes' own objects are static or follow their actors: the
-        // bodies simulate, so such a pair would only repeat a body's
-        // narrow phase.
+        // Shapes' own objects in this world are static: two of them never
+        // meet.
         if (body0 == nullptr && body1 == nullptr)
             return false;
         return m_Scene.FilterBodyPair(object0, body0, object1, body1);
@@ -424,7 +423,10 @@ SceneImpl::SceneImpl(PhysicsImpl& physics, const PxSceneDesc& desc)
       m_Solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_World(std::make_unique<SweepingWorld>(*this, m_CollisionDispatcher.get(), m_Broadphase.get(), m_Solver.get(),
                                               m_Configuration.get())),
-      m_PairFilter(std::make_unique<PairFilter>(*this))
+      m_PairFilter(std::make_unique<PairFilter>(*this)), m_QueryPairs(std::make_unique<btNullPairCache>()),
+      m_QueryBroadphase(std::make_unique<btDbvtBroadphase>(m_QueryPairs.get())),
+      m_QueryWorld(std::make_unique<btCollisionWorld>(m_CollisionDispatcher.get(), m_QueryBroadphase.get(),
+                                                      m_Configuration.get()))
 {
     InstallCombineCallbacks();
     // Pairs are found at the step, as the shader's answers are asked for:
@@ -434,6 +436,8 @@ SceneImpl::SceneImpl(PhysicsImpl& physics, const PxSceneDesc& desc)
     m_Broadphase->m_deferedcollide = true;
     m_World->setGravity(ToBullet(m_Gravity));
     m_Broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_PairFilter.get());
+    // The query objects pair with nothing, so moving them searches nothing.
+    m_QueryBroadphase->m_deferedcollide = true;
     CountScene(1);
 }
 
@@ -749,6 +753,7 @@ void SceneImpl::FindTriggerChanges()
                 }
             } candidates;
             m_Broadphase->aabbTest(minimum, maximum, candidates);
+            m_QueryBroadphase->aabbTest(minimum, maximum, candidates);
             for (ShapeImpl* other : candidates.shapes)
             {
                 // Triggers do not report each other.
@@ -843,8 +848,7 @@ void SceneImpl::PrepareBodies()
 bool SceneImpl::FilterBodyPair(btCollisionObject* object0, PxRigidDynamic* body0, btCollisionObject* object1,
                                PxRigidDynamic* body1)
 {
-    // A body meets other bodies and static simulation shapes; moving
-    // actors' own shape objects serve queries and triggers only.
+    // A body meets other bodies and static simulation shapes.
     const auto simulates = [](const ShapeImpl& shape) {
         return (shape.getFlags() & PxShapeFlag::eSIMULATION_SHAPE) != 0;
     };
@@ -875,20 +879,25 @@ PxPairFlags SceneImpl::getPairFlags(const PxShape& shape0, const PxShape& shape1
     return found != m_Pairs.end() ? found->second.flags : 0;
 }
 
+btCollisionWorld& SceneImpl::WorldOf(const ShapeImpl& shape) const
+{
+    return shape.Actor().Owner().getType() == PxActorType::eRIGID_STATIC ? *m_World : *m_QueryWorld;
+}
+
 void SceneImpl::AddShape(ShapeImpl& shape)
 {
     const bool isStatic = shape.Actor().Owner().getType() == PxActorType::eRIGID_STATIC;
     shape.Object().setUserIndex(kKitShapeMarker);
     shape.UpdateWorldPose();
-    m_World->addCollisionObject(&shape.Object(),
-                                isStatic ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter,
-                                btBroadphaseProxy::AllFilter);
+    WorldOf(shape).addCollisionObject(&shape.Object(),
+                                      isStatic ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter,
+                                      btBroadphaseProxy::AllFilter);
 }
 
 void SceneImpl::RemoveShape(ShapeImpl& shape)
 {
     if (shape.Object().getBroadphaseHandle() != nullptr)
-        m_World->removeCollisionObject(&shape.Object());
+        WorldOf(shape).removeCollisionObject(&shape.Object());
     ForgetPairsOf(shape);
     // A shape that leaves takes its trigger overlaps and touches with it,
     // unreported. Changes not yet fetched go at once; the last step's
@@ -906,18 +915,18 @@ void SceneImpl::RemoveShape(ShapeImpl& shape)
 void SceneImpl::UpdateShapeBounds(ShapeImpl& shape)
 {
     if (shape.Object().getBroadphaseHandle() != nullptr)
-        m_World->updateSingleAabb(&shape.Object());
+        WorldOf(shape).updateSingleAabb(&shape.Object());
 }
 
 void SceneImpl::ResetFiltering(ShapeImpl& shape)
 {
     btBroadphaseProxy* proxy = shape.Object().getBroadphaseHandle();
     if (proxy != nullptr)
-        m_Broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, m_CollisionDispatcher.get());
+        WorldOf(shape).getPairCache()->cleanProxyFromPairs(proxy, m_CollisionDispatcher.get());
     ForgetPairsOf(shape);
     if (proxy != nullptr)
     {
-        m_World->removeCollisionObject(&shape.Object());
+        WorldOf(shape).removeCollisionObject(&shape.Object());
         AddShape(shape);
     }
 }
@@ -926,6 +935,10 @@ float SceneImpl::ReachOfRay(const btVector3& origin) const
 {
     btVector3 minimum, maximum;
     m_Broadphase->getBroadphaseAabb(minimum, maximum);
+    btVector3 queryMinimum, queryMaximum;
+    m_QueryBroadphase->getBroadphaseAabb(queryMinimum, queryMaximum);
+    minimum.setMin(queryMinimum);
+    maximum.setMax(queryMaximum);
     const btVector3 center = (minimum + maximum) * 0.5f;
     const float reach = (origin - center).length() + ((maximum - minimum) * 0.5f).length() + kRayReachMargin;
     return std::isfinite(reach) ? reach : PX_MAX_F32;
@@ -954,6 +967,7 @@ bool SceneImpl::raycast(const PxVec3& origin, const PxVec3& unitDir, PxReal dist
     {
         query.SetSegment(from, to);
         m_Broadphase->rayTest(from, to, query);
+        m_QueryBroadphase->rayTest(from, to, query);
     }
     return collector.Finish();
 }
@@ -979,6 +993,7 @@ bool SceneImpl::overlap(const PxGeometry& geometry, const PxTransform& pose, PxO
     btVector3 minimum, maximum;
     shape->getAabb(probe.getWorldTransform(), minimum, maximum);
     m_Broadphase->aabbTest(minimum, maximum, query);
+    m_QueryBroadphase->aabbTest(minimum, maximum, query);
     return collector.Finish();
 }
 }  // namespace kit

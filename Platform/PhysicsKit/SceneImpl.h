@@ -54,6 +54,8 @@ public:
     void AddShape(ShapeImpl& shape);
     void RemoveShape(ShapeImpl& shape);
     void UpdateShapeBounds(ShapeImpl& shape);
+    // The world holding the shape's own object.
+    btCollisionWorld& WorldOf(const ShapeImpl& shape) const;
     // Forgets the shape's pairs, so the shader sees them anew.
     void ResetFiltering(ShapeImpl& shape);
     // The broadphase's question for a new pair: the shader's answer, kept.
@@ -65,6 +67,9 @@ public:
     void Step();
 
     btCollisionWorld& World() const { return *m_World; }
+    // Moving actors' own shape objects, which serve queries and triggers
+    // only; static shapes are in World(), where bodies meet them.
+    btCollisionWorld& QueryWorld() const { return *m_QueryWorld; }
     // Set by the world around its continuous-detection sweeps, during
     // which only pairs whose flags ask for continuous detection are kept.
     void SetSweeping(bool sweeping) { m_Sweeping = sweeping; }
@@ -124,6 +129,11 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_World;
     std::unique_ptr<btOverlapFilterCallback> m_PairFilter;
+    // Kept out of the simulation's broadphase, so its pair search never
+    // visits objects that follow bodies it already holds.
+    std::unique_ptr<btNullPairCache> m_QueryPairs;
+    std::unique_ptr<btDbvtBroadphase> m_QueryBroadphase;
+    std::unique_ptr<btCollisionWorld> m_QueryWorld;
     std::vector<PxRigidActor*> m_Actors;
     std::vector<ClothImpl*> m_Cloths;
     std::unordered_map<ShapePair, PairAnswer, ShapePairHash> m_Pairs;
