@@ -5,6 +5,7 @@
 #include "Managed/AdNetworks/AdNetworksAssembly.h"
 #include "Managed/Engine/GameObject.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Runtime/InternalCalls/LocalServicesCalls.h"
 
 namespace AdNetworks
 {
@@ -45,7 +46,13 @@ void AdNetworkFixture::Later(std::function<void()> action)
         object->AddComponent<AdNetworkPump>();
         MoxelEngine::Object::DontDestroyOnLoad(object);
     }
-    Held(s_Held).queued.push_back(std::move(action));
+    std::vector<std::function<void()>>& queued = Held(s_Held).queued;
+    // One message delivers everything queued before it arrives.
+    if (queued.empty())
+        Tollfen::Calls::LocalServices::QueuePluginMessage(name.Get(),
+                                                          ostrac::String::Create(AdNetworkPump::kDeliverMethod).Get(),
+                                                          ostrac::String::Create("").Get());
+    queued.push_back(std::move(action));
 }
 
 void AdNetworkFixture::DeliverDue()
@@ -59,7 +66,7 @@ void AdNetworkFixture::DeliverDue()
 
 void AdNetworkFixture::ResetForTests() { s_Held = nullptr; }
 
-void AdNetworkPump::Update() { AdNetworkFixture::DeliverDue(); }
+void AdNetworkPump::DeliverDue(ostrac::String*) { AdNetworkFixture::DeliverDue(); }
 }  // namespace AdNetworks
 
 AD_NETWORKS_CLASS(AdNetworks::AdNetworkFixture, ostrac::Object, "AdNetworks", "AdNetworkFixture")
@@ -67,4 +74,7 @@ AD_NETWORKS_CLASS(AdNetworks::AdNetworkFixture, ostrac::Object, "AdNetworks", "A
     OSTRAC_STATIC_FIELD(s_Held).Private();
 }
 AD_NETWORKS_CLASS(AdNetworks::AdNetworkFixtureState, ostrac::Object, "AdNetworks", "AdNetworkFixture/State") {}
-AD_NETWORKS_CLASS(AdNetworks::AdNetworkPump, MoxelEngine::MonoBehaviour, "AdNetworks", "AdNetworkPump") {}
+AD_NETWORKS_CLASS(AdNetworks::AdNetworkPump, MoxelEngine::MonoBehaviour, "AdNetworks", "AdNetworkPump")
+{
+    OSTRAC_METHOD(DeliverDue);
+}

@@ -1,8 +1,9 @@
 // What the ad networks of this machine answer: which network holds an ad of
 // which format, how a shown ad ends, and a record of every call the SDKs
-// received. Events and results come on a later frame, delivered by the
-// pump's component on its own object. Without a fixture no network has an
-// ad: nothing is shown and nothing leaves the machine.
+// received. Events and results come on a later frame, through the plugin
+// message queue to the pump's component on its own object. Without a
+// fixture no network has an ad: nothing is shown and nothing leaves the
+// machine.
 #pragma once
 
 #include <functional>
@@ -50,12 +51,14 @@ private:
     static ostrac::Ref<ostrac::Object> s_Held;
 };
 
-// Delivers the networks' events once a frame, on "AdNetworks".
+// Receives the plugin message that delivers the networks' due events, on
+// "AdNetworks".
 class AdNetworkPump : public MoxelEngine::MonoBehaviour
 {
 public:
     static constexpr char kGameObjectName[] = "AdNetworks";
+    static constexpr char kDeliverMethod[] = "DeliverDue";
 
-    void Update();
+    void DeliverDue(ostrac::String* message);
 };
 }  // namespace AdNetworks

@@ -74,14 +74,14 @@ bool LocalServices::isEnabled() { return Calls::LocalServices::get_isEnabled(); 
 
 void LocalServices::ApplyFixtures()
 {
+    const Ref<String> ads = Calls::LocalServices::get_adNetworks();
+    if (ads && ads->GetLength() > 0)
+        AdNetworks::AdNetworkFixture::Set(AdsFixtureFrom(ads->ToUtf8().c_str()));
     if (!isEnabled())
         return;
     const std::string social = ResourceText(kSocialFixturePath);
     if (!social.empty())
         Facebook::FB::SetFixture(SocialFixtureFrom(social));
-    const std::string ads = ResourceText(kAdsFixturePath);
-    if (!ads.empty())
-        AdNetworks::AdNetworkFixture::Set(AdsFixtureFrom(ads));
 }
 
 Ref<Facebook::FacebookFixture> LocalServices::SocialFixtureFrom(const std::string& text)

@@ -1,8 +1,9 @@
 // Tollfen.LocalServices: this machine's stand-ins for the social network and
-// the ad networks. When the run asks for them (PELLMORA_LOCAL_SERVICES=1),
-// the SDKs answer from the fixtures shipped as the text resources
-// "Fixtures/Social" and "Fixtures/Ads" (JSON); otherwise they answer
-// nothing and nothing leaves the machine.
+// the ad networks. When the run asks for it (PELLMORA_LOCAL_SERVICES=1), the
+// social SDK answers from the fixture shipped as the text resource
+// "Fixtures/Social" (JSON); the ad networks answer what the "networks"
+// entry of the ad folder's manifest (PELLMORA_AD_FOLDER) configures.
+// Otherwise they answer nothing and nothing leaves the machine.
 #pragma once
 
 #include <string>
@@ -16,12 +17,11 @@ class LocalServices
 {
 public:
     static constexpr char kSocialFixturePath[] = "Fixtures/Social";
-    static constexpr char kAdsFixturePath[] = "Fixtures/Ads";
 
     static bool isEnabled();
-    // Sets the SDKs' fixtures from the shipped resources when enabled; a
-    // resource that is missing or no JSON object is logged and leaves its
-    // SDK without a fixture.
+    // Sets the social fixture from the shipped resource when enabled and the
+    // ad networks' from the ad folder's manifest; a fixture that is missing
+    // or no JSON object is logged and leaves its SDK without one.
     static void ApplyFixtures();
 
     // The fixtures a JSON text describes; null (logged) for text that is no

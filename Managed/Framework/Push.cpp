@@ -4,6 +4,7 @@
 #include "Managed/Framework/ConfigRecords.h"
 #include "Managed/Framework/FrameworkAssembly.h"
 #include "Managed/Framework/Local.h"
+#include "Managed/PushService/PushService.h"
 #include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Collections.h"
@@ -42,8 +43,11 @@ ostrac::Ref<ostrac::List<ostrac::String*>> Push::s_AllNotifications;
 
 void Push::Init()
 {
-    if (!Local::GetConfig(ostrac::ClassOf<PushConfig>()))
+    ostrac::Ref<PushConfig> config = ostrac::CastTo<PushConfig>(Local::GetConfig(ostrac::ClassOf<PushConfig>()));
+    if (!config)
         ostrac::Raise<ostrac::NullReferenceException>("Object reference not set to an instance of an object");
+    PushNotifications::PushService::Init(config->AppId, config->GCMProjectId);
+    PushNotifications::PushService::GetIdsAvailable(&Push::IdsAvailable);
     s_AllNotifications = ostrac::List<ostrac::String*>::Create();
 }
 

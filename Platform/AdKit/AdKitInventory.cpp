@@ -85,17 +85,36 @@ bool AdKitIsPlainFileName(const std::string& name)
            name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+namespace
+{
+// The manifest as a JSON object; discarded (logged) when it is none.
+nlohmann::json ParseManifest(const std::string& manifestText)
+{
+    nlohmann::json manifest = nlohmann::json::parse(manifestText, nullptr, false);
+    if (manifest.is_discarded() || !manifest.is_object())
+    {
+        LogError(FormatString("Ad manifest %s is not a JSON object", kAdKitManifestName).c_str());
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
+    return manifest;
+}
+
+// The folder's manifest text, or false when there is no folder or manifest.
+bool ReadManifest(const std::string& folder, std::string& manifestText)
+{
+    return !folder.empty() && ReadFolderFile(folder, kAdKitManifestName, kMaxAdManifestBytes, "the manifest",
+                                             manifestText);
+}
+}  // namespace
+
 bool AdKitReadManifestEntry(const std::string& manifestText, AdKitKind kind, std::string& image, std::string& error)
 {
     error = kAdKitNoInventory;
     if (kind < kAdKitBanner || kind > kAdKitInterstitial)
         return false;
-    const nlohmann::json manifest = nlohmann::json::parse(manifestText, nullptr, false);
-    if (manifest.is_discarded() || !manifest.is_object())
-    {
-        LogError(FormatString("Ad manifest %s is not a JSON object", kAdKitManifestName).c_str());
+    const nlohmann::json manifest = ParseManifest(manifestText);
+    if (manifest.is_discarded())
         return false;
-    }
     const auto entry = manifest.find(kAdKindKeys[kind]);
     if (entry == manifest.end() || !entry->is_object())
         return false;
@@ -119,10 +138,10 @@ bool AdKitReadManifestEntry(const std::string& manifestText, AdKitKind kind, std
 AdKitAd AdKitLoadAd(AdKitKind kind)
 {
     const std::string folder = AdKitGetFolder();
-    if (folder.empty() || kind < kAdKitBanner || kind > kAdKitInterstitial)
+    if (kind < kAdKitBanner || kind > kAdKitInterstitial)
         return FailedAd(kAdKitNoInventory);
     std::string manifestText;
-    if (!ReadFolderFile(folder, kAdKitManifestName, kMaxAdManifestBytes, "the manifest", manifestText))
+    if (!ReadManifest(folder, manifestText))
         return FailedAd(kAdKitNoInventory);
     std::string image;
     std::string error;
@@ -145,4 +164,26 @@ AdKitAd AdKitLoadAd(AdKitKind kind)
         ad.rgba.insert(ad.rgba.end(), row, row + static_cast<size_t>(ad.width) * 4);
     }
     return ad;
+}
+
+std::string AdKitReadNetworksEntry(const std::string& manifestText)
+{
+    const nlohmann::json manifest = ParseManifest(manifestText);
+    if (manifest.is_discarded())
+        return "";
+    const auto entry = manifest.find("networks");
+    if (entry == manifest.end())
+        return "";
+    if (!entry->is_object())
+    {
+        LogError(FormatString("Ad manifest %s: \"networks\" is not a JSON object", kAdKitManifestName).c_str());
+        return "";
+    }
+    return entry->dump();
+}
+
+std::string AdKitLoadNetworks()
+{
+    std::string manifestText;
+    return ReadManifest(AdKitGetFolder(), manifestText) ? AdKitReadNetworksEntry(manifestText) : "";
 }

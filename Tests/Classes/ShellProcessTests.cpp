@@ -467,11 +467,13 @@ const ProcessResult& ExtensionListRun()
     return run;
 }
 
-// The built bundle's data, as Tools/run runs it, with the service SDKs
-// answering from its fixtures.
+// The built bundle's data, as Tools/run runs it, with the social SDK
+// answering from its fixture and the ad networks from the content's ad
+// folder.
 const ProcessResult& LocalServicesRun()
 {
-    static const ProcessResult run = RunPellmora("-frames 120", "PELLMORA_LOCAL_SERVICES=1");
+    static const ProcessResult run =
+        RunPellmora("-frames 120", "PELLMORA_LOCAL_SERVICES=1 PELLMORA_AD_FOLDER=" MOXEL_CONTENT_FOLDER "/Ads");
     return run;
 }
 

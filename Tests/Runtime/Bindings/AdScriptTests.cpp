@@ -19,6 +19,8 @@
 #include "Managed/Framework/Ad.h"
 #include "Managed/Framework/AdAdapters.h"
 #include "Managed/Framework/ConfigRecords.h"
+#include "Platform/Host/PluginMessageQueue.h"
+#include "Runtime/Player/PluginMessageDelivery.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
 
 namespace
@@ -60,6 +62,7 @@ protected:
         AdColony::ResetForTests();
         AdNetworkFixture::ResetForTests();
         Tollfen::Local::ResetForTests();
+        GetPluginMessageQueue().Clear();
     }
 
     // The ad record with these priorities, the stores loaded and the
@@ -85,10 +88,15 @@ protected:
         fixture->calls.clear();
     }
 
+    // Frames as the player loop runs them: the plugin messages queued since
+    // the last frame are delivered before the scripts update.
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)
+        {
+            DispatchPluginMessages();
             RunFrame();
+        }
     }
 
     bool Called(const std::string& call) const
@@ -137,6 +145,23 @@ TEST_F(AdScriptTest, AVideoSkipsAdMobAndShowsACachedChartboostVideo)
     EXPECT_EQ(std::vector<bool>{true}, g_Closed);
     EXPECT_TRUE(m_Log.Contains("didCompleteRewardedVideo: Default"));
     EXPECT_TRUE(m_Log.Contains("didCloseRewardedVideo: Default"));
+}
+
+// The networks' events reach the game through the plugin message queue, as
+// native SDK callbacks do: nothing before the frame's delivery, and one
+// message carries every event queued before it.
+TEST_F(AdScriptTest, AShownVideosEventsWaitInThePluginMessageQueueForTheNextFrame)
+{
+    Start(kDefaultPriorities);
+    fixture->chartboostVideo = true;
+    Ad::Show(Format::VIDEO);
+    EXPECT_EQ(1u, GetPluginMessageQueue().GetCount());
+    RunFrame();
+    EXPECT_TRUE(g_Closed.empty()) << "delivered without the queue";
+    EXPECT_FALSE(m_Log.Contains("didCloseRewardedVideo: Default"));
+    Frames(1);
+    EXPECT_EQ(std::vector<bool>{true}, g_Closed);
+    EXPECT_EQ(0u, GetPluginMessageQueue().GetCount());
 }
 
 TEST_F(AdScriptTest, WithOnlyAdColonyReadyTheOthersAreToldToFetchAndItShows)

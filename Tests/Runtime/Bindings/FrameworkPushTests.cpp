@@ -1,6 +1,7 @@
 // The framework's local notifications through the host's schedule: one
 // pending notification per type, the later one kept, and cancelling by
-// type (an unknown type changing nothing).
+// type (an unknown type changing nothing); the push service's player id,
+// made once per device and reported on a later frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +11,14 @@
 #include <vector>
 
 #include "BindingTestFixture.h"
+#include "Managed/Engine/GameObject.h"
 #include "Managed/Framework/Push.h"
+#include "Managed/PushService/PushService.h"
+#include "Platform/Host/PluginMessageQueue.h"
 #include "Platform/Host/LocalNotificationScheduleFile.h"
 #include "Platform/Host/LocalNotificationScheduler.h"
+#include "Runtime/Player/PluginMessageDelivery.h"
+#include "Tests/Platform/Host/TemporaryPrefsStore.h"
 
 namespace
 {
@@ -47,6 +53,11 @@ protected:
     {
         Push::CancelAllLocalNotifications();
         Push::ResetForTests();
+        PushNotifications::PushService::ResetForTests();
+        GetPluginMessageQueue().Clear();
+        if (ostrac::Ref<MoxelEngine::GameObject> receiver = MoxelEngine::GameObject::Find(
+                String::Create(PushNotifications::PushServiceReceiver::kGameObjectName)))
+            MoxelEngine::Object::DestroyImmediate(receiver);
         SetLocalNotificationSchedulePath("");
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
@@ -99,5 +110,29 @@ TEST_F(FrameworkPushTest, ThePushServiceKeepsThePlayerIdNotTheToken)
     EXPECT_FALSE(Push::playerID()) << "none until the service reports it";
     Push::IdsAvailable(String::Create("player-7"), String::Create("token"));
     EXPECT_EQ("player-7", std::string(ostrac::StringToUtf8(Push::playerID().Get()).c_str()));
+}
+// The service reports the device's id through the plugin message queue, so
+// it is known only after the next frame's delivery; the id is made once and
+// kept in the preferences, and another device (preferences) gets another.
+TEST_F(FrameworkPushTest, ThePushServiceReportsTheDevicesKeptPlayerIdOnALaterFrame)
+{
+    using PushNotifications::PushService;
+    std::string first;
+    {
+        TemporaryPrefsStore prefs;
+        PushService::GetIdsAvailable(&Push::IdsAvailable);
+        EXPECT_FALSE(Push::playerID()) << "reported before the frame's delivery";
+        DispatchPluginMessages();
+        ASSERT_TRUE(Push::playerID());
+        first = ostrac::StringToUtf8(Push::playerID().Get()).c_str();
+        EXPECT_EQ(36u, first.size()) << first;
+        Push::ResetForTests();
+        PushService::GetIdsAvailable(&Push::IdsAvailable);
+        DispatchPluginMessages();
+        ASSERT_TRUE(Push::playerID());
+        EXPECT_EQ(first, std::string(ostrac::StringToUtf8(Push::playerID().Get()).c_str())) << "kept, not made anew";
+    }
+    TemporaryPrefsStore otherDevice;
+    EXPECT_NE(first, std::string(ostrac::StringToUtf8(PushService::PlayerId().Get()).c_str()));
 }
 }  // namespace

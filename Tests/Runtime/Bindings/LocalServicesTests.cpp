@@ -1,12 +1,20 @@
-// This machine's service fixtures: turned on by the environment's "1" only,
-// and read from JSON text, where text that is no JSON object leaves its SDK
-// without a fixture and says so.
+// This machine's service fixtures: the social one turned on by the
+// environment's "1" only, the ad networks' read from the ad folder's
+// manifest, both from JSON text, where text that is no JSON object leaves
+// its SDK without a fixture and says so.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 
+#include <filesystem>
+#include <fstream>
+
 #include "BindingTestFixture.h"
+#include "Managed/AdNetworks/AdNetworkFixture.h"
 #include "Managed/Framework/LocalServices.h"
+#include "Platform/AdKit/AdKitInventory.h"
 #include "Runtime/Bindings/BindingGroups.h"
 
 namespace
@@ -16,8 +24,58 @@ using Tollfen::LocalServices;
 class LocalServicesTest : public BindingTest
 {
 protected:
-    ~LocalServicesTest() override { unsetenv(kLocalServicesVariable); }
+    ~LocalServicesTest() override
+    {
+        unsetenv(kLocalServicesVariable);
+        AdKitSetFolder("");
+        AdNetworks::AdNetworkFixture::ResetForTests();
+        std::filesystem::remove_all(m_Folder);
+    }
+
+    // An ad folder whose manifest is the text.
+    void SetAdManifest(const std::string& manifest)
+    {
+        std::filesystem::create_directories(m_Folder);
+        std::ofstream(m_Folder / kAdKitManifestName) << manifest;
+        AdKitSetFolder(m_Folder.string());
+    }
+
+    const std::filesystem::path m_Folder =
+        std::filesystem::path(::testing::TempDir()) / ("pellmora-ad-networks-" + std::to_string(getpid()));
 };
+
+// The ad networks answer what the ad folder configures, whether or not the
+// social fixture is turned on; a manifest without a networks object
+// configures none.
+TEST_F(LocalServicesTest, TheAdNetworksAnswerTheAdFoldersNetworksEntry)
+{
+    const struct
+    {
+        const char* manifest;  // null: no ad folder
+        bool fixture;
+        bool chartboostVideo;
+    } cases[] = {
+        {nullptr, false, false},
+        {R"({"interstitial": {"image": "a.png"}})", false, false},
+        {R"({"networks": [true]})", false, false},
+        {R"({"networks": {"chartboostVideo": true}})", true, true},
+        {R"({"networks": {}})", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        AdNetworks::AdNetworkFixture::ResetForTests();
+        if (c.manifest != nullptr)
+            SetAdManifest(c.manifest);
+        else
+            AdKitSetFolder("");
+        LocalServices::ApplyFixtures();
+        AdNetworks::AdNetworkFixture* fixture = AdNetworks::AdNetworkFixture::Current();
+        EXPECT_EQ(c.fixture, fixture != nullptr) << (c.manifest != nullptr ? c.manifest : "(no folder)");
+        if (fixture != nullptr)
+            EXPECT_EQ(c.chartboostVideo, fixture->chartboostVideo) << c.manifest;
+    }
+    EXPECT_EQ(1u, m_Log.Count("\"networks\" is not a JSON object"));
+}
 
 TEST_F(LocalServicesTest, OnlyTheValueOneTurnsTheFixturesOn)
 {
