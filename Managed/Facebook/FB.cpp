@@ -4,7 +4,9 @@
 
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Facebook/FBAssembly.h"
+#include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Runtime/InternalCalls/LocalServicesCalls.h"
 
 namespace Facebook
 {
@@ -47,6 +49,19 @@ public:
 
 Ref<ostrac::Object> FB::s_State;
 
+namespace
+{
+// One plugin message delivers every answer queued before it arrives.
+void Queue(FB::State& state, FB::State::Answer answer)
+{
+    if (state.queued.empty())
+        Tollfen::Calls::LocalServices::QueuePluginMessage(String::Create(FB::kGameObjectName).Get(),
+                                                          String::Create(FB::kDeliverMethod).Get(),
+                                                          String::Create("").Get());
+    state.queued.push_back(std::move(answer));
+}
+}  // namespace
+
 FB::State& FB::Held()
 {
     if (!s_State)
@@ -68,7 +83,7 @@ void FB::Init(InitDelegate* onInitComplete)
     }
     State& state = Held();
     state.initialized = true;
-    state.queued.push_back({nullptr, Ref<InitDelegate>(onInitComplete), nullptr});
+    Queue(state, {nullptr, Ref<InitDelegate>(onInitComplete), nullptr});
 }
 
 bool FB::IsInitialized() { return Held().initialized; }
@@ -89,7 +104,7 @@ void FB::Login(const Ref<String>& scope, FacebookDelegate* callback)
         answer = state.fixture->login;
     }
     state.loggedIn = answer.error.empty();
-    state.queued.push_back({Ref<FacebookDelegate>(callback), nullptr, ResultOf(answer)});
+    Queue(state, {Ref<FacebookDelegate>(callback), nullptr, ResultOf(answer)});
 }
 
 bool FB::IsLoggedIn() { return Held().loggedIn; }
@@ -113,7 +128,7 @@ void FB::API(const Ref<String>& query, HttpMethod, FacebookDelegate* callback)
         auto found = state.fixture->graph.find(text);
         answer = found != state.fixture->graph.end() ? found->second : FixtureAnswer{"Unknown graph path: " + text, ""};
     }
-    state.queued.push_back({Ref<FacebookDelegate>(callback), nullptr, ResultOf(answer)});
+    Queue(state, {Ref<FacebookDelegate>(callback), nullptr, ResultOf(answer)});
 }
 
 void FB::Feed(const Ref<String>& toId, const Ref<String>& link, const Ref<String>& linkName,
@@ -129,7 +144,7 @@ void FB::Feed(const Ref<String>& toId, const Ref<String>& link, const Ref<String
             {Utf8(toId), Utf8(link), Utf8(linkName), Utf8(linkCaption), Utf8(linkDescription), Utf8(picture)});
         answer = state.fixture->feed;
     }
-    state.queued.push_back({Ref<FacebookDelegate>(callback), nullptr, ResultOf(answer)});
+    Queue(state, {Ref<FacebookDelegate>(callback), nullptr, ResultOf(answer)});
 }
 
 void FB::AppRequest(const Ref<String>& message, const Ref<String>&, const Ref<String>&, FacebookDelegate* callback)
@@ -141,7 +156,7 @@ void FB::AppRequest(const Ref<String>& message, const Ref<String>&, const Ref<St
         state.fixture->appRequestMessages.push_back(Utf8(message));
         answer = state.fixture->appRequest;
     }
-    state.queued.push_back({Ref<FacebookDelegate>(callback), nullptr, ResultOf(answer)});
+    Queue(state, {Ref<FacebookDelegate>(callback), nullptr, ResultOf(answer)});
 }
 
 void FB::DeliverAnswers()
@@ -160,7 +175,22 @@ void FB::DeliverAnswers()
 
 void FB::ResetForTests() { s_State = nullptr; }
 
-void FacebookGameObject::Update() { FB::DeliverAnswers(); }
+void FB::AppEvents::LogEvent(const Ref<String>& logEvent, float valueToSum, const Ref<Parameters>& parameters)
+{
+    Ref<FacebookFixture> fixture = Held().fixture;
+    if (!fixture)
+        return;
+    LoggedAppEvent event{Utf8(logEvent), valueToSum, parameters != nullptr, {}};
+    if (parameters)
+        for (const auto& [key, value] : parameters->Entries())
+        {
+            const Ref<String> text = ostrac::CastTo<String>(value);
+            event.parameters.emplace_back(Utf8(key), text ? Utf8(text) : std::string());
+        }
+    fixture->appEvents.push_back(std::move(event));
+}
+
+void FacebookGameObject::DeliverAnswers(String*) { FB::DeliverAnswers(); }
 }  // namespace Facebook
 
 FACEBOOK_CLASS(Facebook::FBResult, ostrac::Object, "FBResult")
@@ -171,7 +201,11 @@ FACEBOOK_CLASS(Facebook::FBResult, ostrac::Object, "FBResult")
 FACEBOOK_CLASS(Facebook::FacebookFixture, ostrac::Object, "FacebookFixture") {}
 FACEBOOK_CLASS(Facebook::FB, ostrac::Object, "FB") { OSTRAC_STATIC_FIELD(s_State).Private(); }
 FACEBOOK_CLASS(Facebook::FB::State, ostrac::Object, "FB/State") {}
-FACEBOOK_CLASS(Facebook::FacebookGameObject, MoxelEngine::MonoBehaviour, "FacebookGameObject") {}
+FACEBOOK_CLASS(Facebook::FB::AppEvents, ostrac::Object, "FB/AppEvents") {}
+FACEBOOK_CLASS(Facebook::FacebookGameObject, MoxelEngine::MonoBehaviour, "FacebookGameObject")
+{
+    OSTRAC_METHOD(DeliverAnswers);
+}
 FACEBOOK_CLASS(Facebook::InitDelegate, ostrac::MulticastDelegate, "InitDelegate")
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);

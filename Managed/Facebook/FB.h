@@ -1,10 +1,11 @@
 // The social network's SDK as the framework calls it: start with a
 // completion callback, activation reporting, login with a comma-separated
 // permission list, the login state and user id, graph queries by path, feed
-// posts and app requests. Answers come from the fixture of this machine (a
-// test or a local configuration sets it) and complete on a later frame,
-// delivered by the SDK's component on its own object. Without a fixture a
-// login fails and graph queries answer an error: nothing leaves the machine.
+// posts, app requests and app events. Answers come from the fixture of this
+// machine (a test or a local configuration sets it) and complete on a later
+// frame, delivered through the plugin message queue to the SDK's component
+// on its own object. Without a fixture a login fails and graph queries
+// answer an error: nothing leaves the machine.
 #pragma once
 
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "Managed/Engine/Events/MoxelAction.h"
 #include "Managed/Engine/MonoBehaviour.h"
+#include "Platform/ScriptRuntime/Dictionary.h"
 #include "Platform/ScriptRuntime/RegistrationAccess.h"
 #include "Platform/ScriptRuntime/String.h"
 
@@ -54,6 +56,15 @@ struct FeedPost
     std::string toId, link, linkName, linkCaption, linkDescription, picture;
 };
 
+// An app event as the SDK received it; parameters in the order given.
+struct LoggedAppEvent
+{
+    std::string name;
+    float valueToSum = 0.0f;
+    bool hasParameters = false;
+    std::vector<std::pair<std::string, std::string>> parameters;
+};
+
 class FacebookFixture : public ostrac::Object
 {
 public:
@@ -71,6 +82,7 @@ public:
     std::vector<std::string> graphQueries;
     std::vector<FeedPost> feeds;
     std::vector<std::string> appRequestMessages;
+    std::vector<LoggedAppEvent> appEvents;
     int activations = 0;
 };
 
@@ -102,7 +114,18 @@ public:
     static void AppRequest(const ostrac::Ref<ostrac::String>& message, const ostrac::Ref<ostrac::String>& data,
                            const ostrac::Ref<ostrac::String>& title, FacebookDelegate* callback);
 
-    // Runs the answers queued before this frame; the SDK's component calls it.
+    class AppEvents : public ostrac::Object
+    {
+    public:
+        using Parameters = ostrac::Dictionary<ostrac::Ref<ostrac::String>, ostrac::Ref<ostrac::Object>>;
+        // parameters may be null.
+        static void LogEvent(const ostrac::Ref<ostrac::String>& logEvent, float valueToSum,
+                             const ostrac::Ref<Parameters>& parameters);
+    };
+
+    // Runs the answers queued before this frame; the SDK's component calls it
+    // when the plugin message queue delivers kDeliverMethod.
+    static constexpr char kDeliverMethod[] = "DeliverAnswers";
     static void DeliverAnswers();
     // Drops the fixture, the state and the queued answers (tests).
     static void ResetForTests();
@@ -120,6 +143,6 @@ private:
 class FacebookGameObject : public MoxelEngine::MonoBehaviour
 {
 public:
-    void Update();
+    void DeliverAnswers(ostrac::String* message);
 };
 }  // namespace Facebook

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Managed/Facebook/FB.h"
 #include "Managed/Framework/FrameworkAssembly.h"
 #include "Managed/Parse/ParseClient.h"
 
@@ -11,12 +12,24 @@ int32_t Analytic::s_CurrentProvider = static_cast<int32_t>(Analytic::Provider::F
 
 void Analytic::LogEvent(const ostrac::Ref<ostrac::String>& name, const ostrac::Ref<Dimensions>& dimensions)
 {
-    if (CurrentProvider() != Provider::Parse)
+    if (CurrentProvider() == Provider::Parse)
+    {
+        std::vector<Parse::ParseAnalytics::Dimension> sent;
+        if (dimensions)
+            sent.assign(dimensions->Entries().begin(), dimensions->Entries().end());
+        Parse::ParseAnalytics::TrackEventAsync(name, sent);
         return;
-    std::vector<Parse::ParseAnalytics::Dimension> sent;
+    }
+    if (CurrentProvider() != Provider::Facebook || !Facebook::FB::IsInitialized())
+        return;
+    ostrac::Ref<Facebook::FB::AppEvents::Parameters> parameters;
     if (dimensions)
-        sent.assign(dimensions->Entries().begin(), dimensions->Entries().end());
-    Parse::ParseAnalytics::TrackEventAsync(name, sent);
+    {
+        parameters = Facebook::FB::AppEvents::Parameters::Create();
+        for (const auto& [key, value] : dimensions->Entries())
+            parameters->set_Item(key, value);
+    }
+    Facebook::FB::AppEvents::LogEvent(name, 0.0f, parameters);
 }
 }  // namespace Tollfen
 

@@ -25,8 +25,7 @@ public:
     static Provider CurrentProvider() { return static_cast<Provider>(s_CurrentProvider); }
     static void SelectProvider(Provider provider) { s_CurrentProvider = static_cast<int32_t>(provider); }
     // Fire and forget; dimensions may be null. The social network's app
-    // events drop the event while its SDK is not initialised, which this
-    // build, having no social SDK, always is.
+    // events drop the event while its SDK is not initialised.
     static void LogEvent(const ostrac::Ref<ostrac::String>& name, const ostrac::Ref<Dimensions>& dimensions);
 
 private:

@@ -94,6 +94,19 @@ void Push::ResetForTests()
     s_PlayerID = nullptr;
     s_AllNotifications = nullptr;
 }
+void AndroidNotification::SendNotification(int32_t, int64_t, const ostrac::Ref<ostrac::String>&,
+                                           const ostrac::Ref<ostrac::String>&, int32_t, bool, bool, bool,
+                                           const ostrac::Ref<ostrac::String>&)
+{
+}
+
+void AndroidNotification::SendRepeatingNotification(int32_t, int64_t, int64_t, const ostrac::Ref<ostrac::String>&,
+                                                    const ostrac::Ref<ostrac::String>&, int32_t, bool, bool, bool,
+                                                    const ostrac::Ref<ostrac::String>&)
+{
+}
+
+void AndroidNotification::CancelNotification(int32_t) {}
 }  // namespace Tollfen
 
 TOLLFEN_CLASS(Tollfen::Push, ostrac::Object, "Push")
@@ -101,3 +114,4 @@ TOLLFEN_CLASS(Tollfen::Push, ostrac::Object, "Push")
     OSTRAC_STATIC_FIELD(s_PlayerID).Private();
     OSTRAC_STATIC_FIELD(s_AllNotifications).Private();
 }
+TOLLFEN_CLASS(Tollfen::AndroidNotification, ostrac::Object, "AndroidNotification") {}

@@ -41,4 +41,20 @@ private:
     static ostrac::Ref<ostrac::String> s_PlayerID;
     static ostrac::Ref<ostrac::List<ostrac::String*>> s_AllNotifications;
 };
+
+// The other platform's notifications, which this platform does not show:
+// every operation does nothing.
+class AndroidNotification : public ostrac::Object
+{
+public:
+    static void SendNotification(int32_t id, int64_t delay, const ostrac::Ref<ostrac::String>& title,
+                                 const ostrac::Ref<ostrac::String>& message, int32_t backgroundColour, bool sound,
+                                 bool vibrate, bool lights, const ostrac::Ref<ostrac::String>& bigIcon);
+    static void SendRepeatingNotification(int32_t id, int64_t delay, int64_t timeout,
+                                          const ostrac::Ref<ostrac::String>& title,
+                                          const ostrac::Ref<ostrac::String>& message, int32_t backgroundColour,
+                                          bool sound, bool vibrate, bool lights,
+                                          const ostrac::Ref<ostrac::String>& bigIcon);
+    static void CancelNotification(int32_t id);
+};
 }  // namespace Tollfen

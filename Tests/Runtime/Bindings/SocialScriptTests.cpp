@@ -20,6 +20,7 @@
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/YieldInstructions.h"
 #include "Managed/Facebook/FB.h"
+#include "Managed/Framework/Analytic.h"
 #include "Managed/Framework/Cloud.h"
 #include "Managed/Framework/ConfigRecords.h"
 #include "Managed/Framework/FacebookSocial.h"
@@ -27,11 +28,13 @@
 #include "Managed/Framework/PrivateSocial.h"
 #include "Managed/Framework/Social.h"
 #include "Managed/Parse/ParseClient.h"
+#include "Platform/Host/PluginMessageQueue.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Platform/URLLoading/WWWConnection.h"
 #include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Images/ImageEncodingPNG.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Player/PluginMessageDelivery.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
 #include "Tests/Support/DownloadTestSupport.h"
 #include "Tests/Support/LoopbackHTTPServer.h"
@@ -123,6 +126,7 @@ protected:
         PrivateSocial::SetWebServer(nullptr);
         Tollfen::Cloud::ResetForTests();
         Tollfen::Local::ResetForTests();
+        GetPluginMessageQueue().Clear();
         ResetParseClientForTests();
         SetDocumentsFolderPath(nullptr);
         std::filesystem::remove_all(documents);
@@ -148,7 +152,10 @@ protected:
     // Frames (with the connections pumped) until done; false past the bound.
     bool FramesUntil(const std::function<bool()>& done)
     {
-        return PumpConnectionsUntil(done, [&] { RunFrame(); });
+        return PumpConnectionsUntil(done, [&] {
+            DispatchPluginMessages();
+            RunFrame();
+        });
     }
     // A few more frames, for what must not happen.
     void Frames(int count)
@@ -156,6 +163,7 @@ protected:
         for (int i = 0; i < count; ++i)
         {
             WWWConnectionsPerform();
+            DispatchPluginMessages();
             RunFrame();
         }
     }
@@ -166,6 +174,31 @@ protected:
     Ref<FacebookFixture> fixture;
     Ref<FacebookSocial> facebook;
 };
+
+// With the social SDK started, game events go to its app events: value 0,
+// the dimensions as parameters in order, no parameters for no dimensions.
+TEST_F(SocialScriptTest, GameEventsReachTheStartedSdksAppEventsWithValueZero)
+{
+    ASSERT_TRUE(FB::IsInitialized());
+    Ref<Tollfen::Analytic::Dimensions> dimensions = Tollfen::Analytic::Dimensions::Create();
+    dimensions->set_Item(S("shelf"), S("poetry"));
+    dimensions->set_Item(S("price"), S("12.5"));
+    Tollfen::Analytic::LogEvent(S("BookSold"), dimensions);
+    Tollfen::Analytic::LogEvent(S("ShopOpened"), nullptr);
+    const std::vector<Facebook::LoggedAppEvent>& events = fixture->appEvents;
+    ASSERT_EQ(2u, events.size());
+    EXPECT_EQ("BookSold", events[0].name);
+    EXPECT_EQ(0.0f, events[0].valueToSum);
+    EXPECT_TRUE(events[0].hasParameters);
+    EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{"shelf", "poetry"}, {"price", "12.5"}}),
+              events[0].parameters);
+    EXPECT_EQ("ShopOpened", events[1].name);
+    EXPECT_FALSE(events[1].hasParameters);
+    Tollfen::Analytic::SelectProvider(Tollfen::Analytic::Provider::Parse);
+    Tollfen::Analytic::LogEvent(S("BookSold"), nullptr);
+    Tollfen::Analytic::SelectProvider(Tollfen::Analytic::Provider::Facebook);
+    EXPECT_EQ(2u, events.size()) << "the backend's provider does not reach the social SDK";
+}
 
 TEST_F(SocialScriptTest, TheScopeAsksForPublishingOnlyWhenTheSharingRecordDoes)
 {
