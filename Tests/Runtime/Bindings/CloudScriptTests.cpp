@@ -21,10 +21,13 @@
 #include "Managed/Framework/ConfigRecords.h"
 #include "Managed/Framework/FrameworkAssembly.h"
 #include "Managed/Framework/Local.h"
+#include "Managed/Framework/Push.h"
 #include "Managed/Framework/Social.h"
 #include "Managed/Parse/ParseClient.h"
 #include "Managed/Parse/ParseObject.h"
+#include "Managed/PushService/PushService.h"
 #include "Platform/Host/StandardPaths.h"
+#include "Runtime/Player/PluginMessageDelivery.h"
 #include "Runtime/Bindings/BindingGroups.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
 
@@ -242,6 +245,34 @@ TEST_F(CloudScriptTest, ASubmissionKeepsAStoredScoreThatIsNotLower)
         ASSERT_EQ(1u, rows.size());
         EXPECT_EQ(kept[i], rows[0]->Get<int64_t>(S("score"))) << "submitted " << submitted[i];
     }
+}
+
+// The push service reports this device's id after a frame; a user
+// submitted before that sends no "push_id", one submitted after sends it.
+TEST_F(CloudScriptTest, ThePushServicesPlayerIdReachesALaterUserSubmission)
+{
+    const auto submitUser = [&] {
+        const size_t before = m_Log.Count("SUBMITUSER Finished!");
+        Cloud::SubmitUser(S("me"), SocialNetwork::Facebook, S("Ann"), S("Reader"), S("Ann Reader"), S("a@b.c"),
+                          S("Main St"), 5550100, S("NO"));
+        return FramesUntilLogged("SUBMITUSER Finished!", before);
+    };
+    PushNotifications::PushService::GetIdsAvailable(&Tollfen::Push::IdsAvailable);
+    ASSERT_TRUE(submitUser());
+    std::vector<Ref<ParseObject>> rows = Stored("UserInfo", "uid", "me");
+    ASSERT_EQ(1u, rows.size());
+    if (rows[0]->ContainsKey(S("push_id")))
+        EXPECT_EQ("", Text(rows[0]->Get<Ref<String>>(S("push_id")))) << "sent before the service reported the id";
+    DispatchPluginMessages();
+    ASSERT_TRUE(Tollfen::Push::playerID());
+    ASSERT_TRUE(submitUser());
+    rows = Stored("UserInfo", "uid", "me");
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ(Text(Tollfen::Push::playerID()), Text(rows[0]->Get<Ref<String>>(S("push_id"))));
+    Tollfen::Push::ResetForTests();
+    PushNotifications::PushService::ResetForTests();
+    if (Ref<GameObject> receiver = GameObject::Find(S(PushNotifications::PushServiceReceiver::kGameObjectName)))
+        MoxelEngine::Object::DestroyImmediate(receiver);
 }
 
 TEST_F(CloudScriptTest, TheFriendTopListHasThePlayersOwnRowAlsoWithoutFriends)
