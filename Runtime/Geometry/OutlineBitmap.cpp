@@ -7,7 +7,37 @@ namespace
 {
 constexpr int kBytesPerPixel = 4;
 constexpr int kAlphaByte = 3;
+// Up to this distance, growing the mask a step at a time on whole words
+// costs less than its distance field.
+constexpr int kMaxStepwiseDilation = 8;
+
+// Row words shifted one bit towards higher x (each bit takes its left
+// neighbour's value) and towards lower x.
+uint32_t ShiftedFromLeft(const uint32_t* row, size_t i)
+{
+    return (row[i] << 1) | (i > 0 ? row[i - 1] >> 31 : 0u);
+}
+uint32_t ShiftedFromRight(const uint32_t* row, size_t i, size_t rowWords)
+{
+    return (row[i] >> 1) | (i + 1 < rowWords ? row[i + 1] << 31 : 0u);
+}
 }  // namespace
+
+std::vector<uint32_t> OutlineBitmap::CopyRows() const
+{
+    const size_t rowWords = RowWords();
+    std::vector<uint32_t> rows(rowWords * static_cast<size_t>(m_Height), 0u);
+    for (int y = 0; y < m_Height; ++y)
+        m_Bits.CopyRangeTo(IndexOf(0, y), static_cast<size_t>(m_Width), rows.data() + rowWords * y);
+    return rows;
+}
+
+void OutlineBitmap::OrRows(const std::vector<uint32_t>& rows)
+{
+    const size_t rowWords = RowWords();
+    for (int y = 0; y < m_Height; ++y)
+        m_Bits.OrRange(IndexOf(0, y), static_cast<size_t>(m_Width), rows.data() + rowWords * y);
+}
 
 OutlineBitmap::OutlineBitmap(int width, int height)
     : m_Width(std::max(width, 0)), m_Height(std::max(height, 0)),
@@ -55,6 +85,32 @@ void OutlineBitmap::Dilate(int distance)
 {
     if (m_Width == 0 || m_Height == 0)
         return;
+    if (distance > 0 && distance <= kMaxStepwiseDilation)
+    {
+        // Cells within city-block distance d of a set cell are those d
+        // steps to a side or up or down away.
+        const size_t rowWords = RowWords();
+        const uint32_t lastWordMask = m_Width % 32 == 0 ? ~0u : (1u << (m_Width % 32)) - 1u;
+        std::vector<uint32_t> rows = CopyRows();
+        std::vector<uint32_t> grown(rows.size());
+        for (int step = 0; step < distance; ++step)
+        {
+            for (int y = 0; y < m_Height; ++y)
+            {
+                const uint32_t* row = rows.data() + rowWords * y;
+                const uint32_t* below = y > 0 ? row - rowWords : nullptr;
+                const uint32_t* above = y + 1 < m_Height ? row + rowWords : nullptr;
+                uint32_t* out = grown.data() + rowWords * y;
+                for (size_t i = 0; i < rowWords; ++i)
+                    out[i] = row[i] | ShiftedFromLeft(row, i) | ShiftedFromRight(row, i, rowWords) |
+                             (below != nullptr ? below[i] : 0u) | (above != nullptr ? above[i] : 0u);
+                out[rowWords - 1] &= lastWordMask;
+            }
+            rows.swap(grown);
+        }
+        OrRows(rows);
+        return;
+    }
     std::vector<int> distances;
     ComputeDistanceField(distances);
     for (size_t i = 0; i < distances.size(); ++i)
@@ -67,45 +123,44 @@ void OutlineBitmap::Dilate(int distance)
 OutlineBitmap OutlineBitmap::FromAlpha(const uint8_t* pixels, int width, int height, int threshold, int dilation)
 {
     OutlineBitmap solid(width, height);
+    const size_t rowWords = solid.RowWords();
+    std::vector<uint32_t> rows(rowWords * static_cast<size_t>(solid.m_Height), 0u);
     for (int y = 0; y < solid.m_Height; ++y)
     {
         const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(solid.m_Width) * kBytesPerPixel;
-        const size_t rowStart = solid.IndexOf(0, y);
+        uint32_t* bits = rows.data() + rowWords * y;
         for (int x = 0; x < solid.m_Width; ++x)
-        {
-            if (row[x * kBytesPerPixel + kAlphaByte] > threshold)
-                solid.m_Bits.Set(rowStart + x);
-        }
+            bits[x / 32] |= static_cast<uint32_t>(row[x * kBytesPerPixel + kAlphaByte] > threshold) << (x % 32);
     }
     if (dilation != 0)
+    {
+        solid.OrRows(rows);
         solid.Dilate(dilation);
+        rows = solid.CopyRows();
+    }
 
     // A corner is set when any of the (up to) four pixels around it is: the
     // pixel rows above and below it merged, then each corner takes the
     // merged pixels left and right of it.
     OutlineBitmap corners(solid.m_Width + 1, solid.m_Height + 1);
-    std::vector<uint8_t> merged(static_cast<size_t>(solid.m_Width) + 1, 0);
+    const size_t cornerWords = corners.RowWords();
+    std::vector<uint32_t> merged(cornerWords, 0u);
+    std::vector<uint32_t> cornerRow(cornerWords, 0u);
     for (int y = 0; y <= solid.m_Height; ++y)
     {
-        bool any = false;
-        for (int x = 0; x < solid.m_Width; ++x)
+        const uint32_t* below = y > 0 ? rows.data() + rowWords * (y - 1) : nullptr;
+        const uint32_t* above = y < solid.m_Height ? rows.data() + rowWords * y : nullptr;
+        uint32_t any = 0;
+        for (size_t i = 0; i < rowWords; ++i)
         {
-            const bool below = y > 0 && solid.m_Bits.Test(solid.IndexOf(x, y - 1));
-            const bool above = y < solid.m_Height && solid.m_Bits.Test(solid.IndexOf(x, y));
-            merged[x] = below || above;
-            any = any || merged[x];
+            merged[i] = (below != nullptr ? below[i] : 0u) | (above != nullptr ? above[i] : 0u);
+            any |= merged[i];
         }
-        if (!any)
+        if (any == 0)
             continue;
-        const size_t rowStart = corners.IndexOf(0, y);
-        bool left = false;
-        for (int x = 0; x <= solid.m_Width; ++x)
-        {
-            const bool right = x < solid.m_Width && merged[x] != 0;
-            if (left || right)
-                corners.m_Bits.Set(rowStart + x);
-            left = right;
-        }
+        for (size_t i = 0; i < cornerWords; ++i)
+            cornerRow[i] = merged[i] | ShiftedFromLeft(merged.data(), i);
+        corners.m_Bits.OrRange(corners.IndexOf(0, y), static_cast<size_t>(corners.m_Width), cornerRow.data());
     }
     return corners;
 }

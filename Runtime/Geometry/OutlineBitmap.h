@@ -50,6 +50,12 @@ public:
     void ComputeDistanceField(std::vector<int>& distances) const;
 
 private:
+    // The mask's rows as words of their own (RowWords() per row), and back:
+    // the bits of rows are ORed into the mask.
+    size_t RowWords() const { return (static_cast<size_t>(m_Width) + 31) / 32; }
+    std::vector<uint32_t> CopyRows() const;
+    void OrRows(const std::vector<uint32_t>& rows);
+
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
     size_t IndexOf(int x, int y) const
     {

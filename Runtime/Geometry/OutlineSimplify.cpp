@@ -267,11 +267,19 @@ bool OutlinePath::RemoveCheapestVertex()
 
 bool OutlinePath::SegmentCrossesPath(const Vector2f& a, const Vector2f& b) const
 {
+    // Edges whose boxes lie clear of the segment's box cannot cross it; the
+    // margin keeps every edge the exact test below could find crossing.
+    constexpr float kBoxMargin = 1e-2f;
+    const float minX = std::min(a.x, b.x) - kBoxMargin, maxX = std::max(a.x, b.x) + kBoxMargin;
+    const float minY = std::min(a.y, b.y) - kBoxMargin, maxY = std::max(a.y, b.y) + kBoxMargin;
     const int count = static_cast<int>(m_Points.size());
     for (int k = 0; k < count; ++k)
     {
         const Vector2f& p = m_Points[k].position;
-        const Vector2f& r = m_Points[(k + 1) % count].position;
+        const Vector2f& r = m_Points[k + 1 < count ? k + 1 : 0].position;
+        if ((p.x < minX && r.x < minX) || (p.x > maxX && r.x > maxX) || (p.y < minY && r.y < minY) ||
+            (p.y > maxY && r.y > maxY))
+            continue;
         if (p == a || r == b || p == b || r == a)
             continue;
         const float den = (b.x - a.x) * (r.y - p.y) - (b.y - a.y) * (r.x - p.x);

@@ -81,3 +81,48 @@ size_t DynamicBitset::FindFirstSetFrom(size_t from) const
     const size_t found = word * kBitsPerWord + static_cast<size_t>(__builtin_ctz(bits));
     return found < m_BitCount ? found : m_BitCount;
 }
+
+namespace
+{
+// The range's word k with its bits past `count` cleared.
+uint32_t RangeWord(const uint32_t* words, size_t k, size_t count)
+{
+    const size_t left = count - k * DynamicBitset::kBitsPerWord;
+    return left >= DynamicBitset::kBitsPerWord ? words[k] : words[k] & ((1u << left) - 1u);
+}
+}  // namespace
+
+void DynamicBitset::CopyRangeTo(size_t from, size_t count, uint32_t* words) const
+{
+    MOXEL_ASSERT(from + count <= m_BitCount);
+    const size_t rangeWords = (count + kBitsPerWord - 1) / kBitsPerWord;
+    const size_t shift = from % kBitsPerWord;
+    const uint32_t* source = m_Words + from / kBitsPerWord;
+    const size_t sourceLeft = m_WordCount - from / kBitsPerWord;
+    for (size_t k = 0; k < rangeWords; ++k)
+    {
+        uint32_t value = source[k] >> shift;
+        if (shift != 0 && k + 1 < sourceLeft)
+            value |= source[k + 1] << (kBitsPerWord - shift);
+        words[k] = value;
+    }
+    if (rangeWords != 0)
+        words[rangeWords - 1] = RangeWord(words, rangeWords - 1, count);
+}
+
+void DynamicBitset::OrRange(size_t at, size_t count, const uint32_t* words)
+{
+    MOXEL_ASSERT(at + count <= m_BitCount);
+    const size_t rangeWords = (count + kBitsPerWord - 1) / kBitsPerWord;
+    const size_t shift = at % kBitsPerWord;
+    uint32_t* target = m_Words + at / kBitsPerWord;
+    for (size_t k = 0; k < rangeWords; ++k)
+    {
+        const uint32_t value = RangeWord(words, k, count);
+        target[k] |= value << shift;
+        // Bits carried into the next word exist only where the range
+        // reaches it, which lies inside the set.
+        if (shift != 0 && (value >> (kBitsPerWord - shift)) != 0)
+            target[k + 1] |= value >> (kBitsPerWord - shift);
+    }
+}

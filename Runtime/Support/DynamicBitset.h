@@ -51,6 +51,12 @@ public:
     // The lowest set bit at or after `from`, or the bit count when none is.
     size_t FindFirstSetFrom(size_t from) const;
 
+    // Ranges of bits as words of their own: bit i of a range is bit i % 32
+    // of word i / 32, and bits past the range's count are zero. Both need
+    // from + count (at + count) within the set.
+    void CopyRangeTo(size_t from, size_t count, uint32_t* words) const;
+    void OrRange(size_t at, size_t count, const uint32_t* words);
+
 private:
     void Allocate(size_t bitCount);
 

@@ -55,6 +55,30 @@ TEST(OutlineBitmap, DistanceFieldIsCityBlockAndDilationGrowsADiamond)
             EXPECT_EQ(expected[y][x] == '#', bitmap.Get(x, y)) << x << "," << y;
 }
 
+// Small distances grow the mask a step at a time on whole words; the cells
+// set must be those of the distance field, at widths across word edges and
+// up to the distance where the field takes over.
+TEST(OutlineBitmap, SteppedDilationSetsTheCellsOfTheDistanceField)
+{
+    std::mt19937 random(11);
+    for (int width : {1, 5, 31, 32, 33, 70})
+        for (int distance : {1, 2, 3, 8, 9})
+        {
+            OutlineBitmap bitmap(width, 9);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (random() % 17 == 0)
+                        bitmap.Set(x, y);
+            std::vector<int> distances;
+            bitmap.ComputeDistanceField(distances);
+            bitmap.Dilate(distance);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(distances[x + y * width] <= distance, bitmap.Get(x, y))
+                        << "width " << width << " distance " << distance << " at " << x << "," << y;
+        }
+}
+
 TEST(OutlineBitmap, EmptyDistanceFieldIsCappedAtWidthPlusHeight)
 {
     OutlineBitmap bitmap(3, 2);

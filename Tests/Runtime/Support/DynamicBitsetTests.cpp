@@ -1,6 +1,10 @@
 // The bit set under the outline masks: word layout, zeroed storage, no
-// storage for no bits, copies and the search for the next set bit.
+// storage for no bits, copies, the search for the next set bit, and ranges
+// copied out and ORed back at any bit offset.
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 #include "Runtime/Support/DynamicBitset.h"
 
@@ -65,5 +69,36 @@ TEST(DynamicBitset, CopiesAreIndependentAndFreeEmpties)
     moved.Free();
     EXPECT_EQ(0u, moved.GetBitCount());
     EXPECT_EQ(nullptr, moved.GetWords());
+}
+// Every offset and length across word edges against the bits one by one:
+// copies start at bit 0 of their first word with nothing past the count,
+// and an OR changes only the range's bits.
+TEST(DynamicBitset, RangesCopyAndOrAtAnyOffsetAndLeaveTheOtherBitsAlone)
+{
+    std::mt19937 random(7);
+    const size_t kBits = 160;
+    DynamicBitset set(kBits, kMemDefault);
+    for (size_t i = 0; i < kBits; ++i)
+        if (random() % 3 == 0)
+            set.Set(i);
+    for (size_t from : {0u, 1u, 31u, 32u, 33u, 63u, 95u})
+        for (size_t count : {0u, 1u, 31u, 32u, 33u, 64u, 65u})
+        {
+            if (from + count > kBits)
+                continue;
+            std::vector<uint32_t> words((count + 31) / 32 + 1, 0xFFFFFFFFu);
+            set.CopyRangeTo(from, count, words.data());
+            for (size_t i = 0; i < ((count + 31) / 32) * 32; ++i)
+            {
+                const bool copied = (words[i / 32] >> (i % 32)) & 1u;
+                EXPECT_EQ(i < count && set.Test(from + i), copied) << from << "+" << i << " of " << count;
+            }
+
+            DynamicBitset target(kBits, kMemDefault);
+            std::vector<uint32_t> ones((count + 31) / 32, 0xFFFFFFFFu);
+            target.OrRange(from, count, ones.data());
+            for (size_t i = 0; i < kBits; ++i)
+                EXPECT_EQ(i >= from && i < from + count, target.Test(i)) << from << "," << count << " bit " << i;
+        }
 }
 }  // namespace
