@@ -814,6 +814,89 @@ TEST_F(ShadowMapDrawing, CascadesThatCannotBeFittedCopyTheFirstDrawnOrElseTheLas
     }
 }
 
+TEST_F(ShadowMapDrawing, SplitsBeyondTheCascadeCountGrowByOnePercentAndUnusedOutputsStayZero)
+{
+    struct Case
+    {
+        const char* name;
+        LightType type;
+        bool orthographic;
+        int qualityCascades;
+        int cascades;
+    };
+    const Case cases[] = {
+        {"directional, one", kLightDirectional, false, 1, 1},
+        {"directional, two", kLightDirectional, false, 2, 2},
+        {"directional, four", kLightDirectional, false, 4, 4},
+        // An orthographic camera and any other light split nothing.
+        {"orthographic", kLightDirectional, true, 4, 1},
+        {"spot", kLightSpot, false, 4, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Level().shadowCascades = c.qualityCascades;
+        m_Light->SetType(c.type);
+        m_Light->SetRange(30.0f);
+        m_Light->SetSpotAngle(90.0f);
+        m_Camera->SetOrthographic(c.orthographic);
+        Matrix4x4f outputs[kMaxShadowCascades];
+        for (Matrix4x4f& output : outputs)
+            output.SetScale(Vector3f(7, 7, 7));
+        RenderTexture* map = Render(kWideReceivers, outputs);
+        ASSERT_NE(nullptr, map);
+        EXPECT_EQ(c.cascades, m_Info.cascadeCount);
+        EXPECT_FLOAT_EQ(m_Camera->GetNear(), m_Info.splitDistances[0]);
+        EXPECT_FLOAT_EQ(m_Info.shadowDistance, m_Info.splitDistances[c.cascades]);
+        EXPECT_EQ(1.0f, m_Info.splitFractions[c.cascades]);
+        for (int i = c.cascades + 1; i <= kMaxShadowCascades; ++i)
+        {
+            EXPECT_FLOAT_EQ(m_Info.splitDistances[i - 1] * 1.01f, m_Info.splitDistances[i]) << i;
+            EXPECT_FLOAT_EQ(m_Info.splitFractions[i - 1] * 1.01f, m_Info.splitFractions[i]) << i;
+        }
+        if (c.type == kLightSpot)
+        {
+            Matrix4x4f zero;
+            zero.SetZero();
+            EXPECT_FALSE(SameMatrix(zero, outputs[0]));
+            for (int k = 1; k < kMaxShadowCascades; ++k)
+                EXPECT_TRUE(SameMatrix(zero, outputs[k])) << k;
+        }
+        GetRenderBufferManager()->ReleaseTempBuffer(map);
+    }
+}
+
+TEST_F(ShadowMapDrawing, APointLightOnESCastsOnlyWithFourChannelTargets)
+{
+    DeviceCaps& caps = GetDeviceCaps();
+    caps.isGLES = true;
+    caps.hasRenderToCubemap = true;
+    caps.maxCubeMapSize = 1024;
+    m_Light->SetType(kLightPoint);
+    m_Light->SetRange(30.0f);
+    RenderBufferManager& pool = *GetRenderBufferManager();
+    Matrix4x4f outputs[kMaxShadowCascades];
+    for (const bool fourChannels : {false, true})
+    {
+        SCOPED_TRACE(fourChannels);
+        caps.renderTextureFormatSupported[RenderTexture::kFormatARGB32] = fourChannels;
+        RenderTexture* map = Render(kWideReceivers, outputs);
+        if (!fourChannels)
+        {
+            EXPECT_EQ(nullptr, map);
+            EXPECT_EQ(0, pool.GetTempBufferCount() + pool.GetFreeCount()) << "no texture was taken";
+            EXPECT_TRUE(m_Device.clearRecords.empty());
+            continue;
+        }
+        ASSERT_NE(nullptr, map);
+        EXPECT_EQ(kTextureDimensionCube, map->GetDimension());
+        EXPECT_EQ(RenderTexture::kFormatARGB32, map->GetColorFormat());
+        // Every face is cleared before its casters are drawn.
+        EXPECT_EQ(6u, m_Device.clearRecords.size());
+        pool.ReleaseTempBuffer(map);
+    }
+}
+
 TEST_F(ShadowMapDrawing, ALightWithoutCastersGivesBackTheTextureItTookAndDrawsNothing)
 {
     Matrix4x4f outputs[kMaxShadowCascades];
