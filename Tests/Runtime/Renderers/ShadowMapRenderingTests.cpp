@@ -16,6 +16,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
@@ -617,15 +618,27 @@ protected:
 
     // The light's map for the receivers, the record built as the camera's
     // cull builds it; with `withCasters` false the light's culling found none.
+    // The lists are the renderer scene's dynamic nodes, as the scene's own
+    // visibility callback reads them, with the caster given its large box.
     RenderTexture* Render(const MinMaxAABB& receivers, Matrix4x4f outputs[kMaxShadowCascades], bool withCasters = true)
     {
+        Renderer::ProcessPendingSceneUpdates();
+        const RendererScene& scene = GetRendererScene();
+        const RendererSceneNode* nodes = scene.GetDynamicNodes();
+        const int count = scene.GetDynamicNodeCount();
+        const auto caster = std::find_if(
+            nodes, nodes + count, [&](const RendererSceneNode& node) { return node.renderer == m_Nodes[0].renderer; });
+        EXPECT_NE(nodes + count, caster) << "the caster is in the scene";
+        m_SceneBounds.assign(static_cast<size_t>(count), AABB{Vector3f(0, -100, 0), Vector3f(0, 0, 0)});
+        if (caster != nodes + count)
+            m_SceneBounds[static_cast<size_t>(caster - nodes)] = m_Bounds[0];
         m_Results.shadowEntries.clear();
         m_Info.Build(*m_Camera, m_Results.parameters, nullptr, -1);
         m_Results.parameters.renderers.lists[kRendererListDynamic] =
-            RendererCullList{m_Bounds.data(), m_Nodes.data(), static_cast<int>(m_Nodes.size())};
+            RendererCullList{m_SceneBounds.data(), nodes, count};
         ShadowEntry& entry = m_Results.shadowEntries.emplace_back();
-        for (size_t i = 0; withCasters && i < m_Nodes.size(); ++i)
-            entry.casters[kRendererListDynamic].push_back(static_cast<int>(i));
+        if (withCasters && caster != nodes + count)
+            entry.casters[kRendererListDynamic].push_back(static_cast<int>(caster - nodes));
         entry.casterCount[kRendererListDynamic] = static_cast<int>(entry.casters[kRendererListDynamic].size());
         VisibleLight visible;
         visible.light = m_Light;
@@ -662,6 +675,7 @@ protected:
     LocalManager<QualitySettings> m_Quality;
     ComponentHolder m_Viewer{Camera::kClassID};
     ComponentHolder m_Sun{Light::kClassID};
+    std::vector<AABB> m_SceneBounds;
     CullResults m_Results;
     Camera* m_Camera = nullptr;
     Light* m_Light = nullptr;
@@ -951,10 +965,6 @@ TEST_F(ShadowMapDrawing, TheMaskStartsMagentaAndTheMapGoesBackToThePoolOutsideSt
     }
     GetRenderManager().SetCurrentCameraID(0);
     // The collection keeps its material for the run; it goes with this test's shader.
-    DynamicArray<Object*> materials(kMemTempAllocId);
-    Object::FindAllDerivedObjectsArray(Material::kClassID, materials, false);
-    for (Object* object : materials)
-        if (static_cast<Material*>(object)->GetShader() == &shader)
-            DestroySingleObject(object);
+    CleanupShadowCollectionMaterial();
 }
 }  // namespace

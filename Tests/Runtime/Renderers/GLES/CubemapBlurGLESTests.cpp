@@ -202,18 +202,12 @@ protected:
             const std::string path = std::string("Resources/Shaders/Internal-") + name + ".shader";
             ScopedShaderGlobals::SetShaderText(shader, ContentText(path.c_str()).c_str());
             m_Mapper->Name(shader, std::string("Hidden/") + name);
-            m_Shaders.push_back(&shader);
         }
     }
     void TearDown() override
     {
         // The convolution keeps its materials for the run; they go with this test's shaders.
-        DynamicArray<Object*> materials(kMemTempAllocId);
-        Object::FindAllDerivedObjectsArray(Material::kClassID, materials, false);
-        for (Object* object : materials)
-            if (std::find(m_Shaders.begin(), m_Shaders.end(), static_cast<Material*>(object)->GetShader()) !=
-                m_Shaders.end())
-                DestroySingleObject(object);
+        CleanupCubemapOperationMaterials();
         for (RenderTexture* cube : m_Cubes)
         {
             cube->Release();
@@ -256,7 +250,6 @@ protected:
     }
 
     std::unique_ptr<ScopedScriptMapper> m_Mapper;
-    std::vector<Shader*> m_Shaders;
     std::vector<RenderTexture*> m_Cubes;
 };
 
