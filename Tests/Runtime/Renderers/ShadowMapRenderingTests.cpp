@@ -605,6 +605,9 @@ protected:
     }
     ~ShadowMapDrawing() override
     {
+        // The collection keeps its material for the run; it goes with the test's shader.
+        CleanupShadowCollectionMaterial();
+        GetRenderManager().SetCurrentCameraID(0);
         SetIVRDevice(nullptr);
         RenderTexture::SetActive(nullptr);
         DestroyRenderBufferManager();
@@ -936,9 +939,21 @@ TEST_F(ShadowMapDrawing, TheMaskStartsMagentaAndTheMapGoesBackToThePoolOutsideSt
     RenderBufferManager& pool = *GetRenderBufferManager();
     // The mask takes the size of the camera being rendered.
     GetRenderManager().SetCurrentCameraID(m_Camera->GetInstanceID());
-    StereoDevice stereo;
-    for (const bool inStereo : {false, true})
+    const int screen = ShaderKeywordRegistry::GetOrCreate("SHADOWS_SCREEN");
+    const int depth = ShaderKeywordRegistry::GetOrCreate("SHADOWS_DEPTH");
+    const int soft = ShaderKeywordRegistry::GetOrCreate("SHADOWS_SOFT");
+    ASSERT_TRUE(AreSoftShadowsAllowed());
+    ASSERT_LT(GetDeviceCaps().shaderCapsLevel, 30) << "soft shadows collect with the first subshader here";
+    struct Case
     {
+        bool inStereo;
+        int shadowType;
+    };
+    const Case cases[] = {{false, kShadowTypeHard}, {true, kShadowTypeSoft}};
+    StereoDevice stereo;
+    for (const Case& c : cases)
+    {
+        const bool inStereo = c.inStereo;
         SCOPED_TRACE(inStereo);
         SetIVRDevice(inStereo ? &stereo : nullptr);
         ASSERT_EQ(inStereo, m_Camera->UsesStereoRendering());
@@ -947,8 +962,12 @@ TEST_F(ShadowMapDrawing, TheMaskStartsMagentaAndTheMapGoesBackToThePoolOutsideSt
         ASSERT_NE(nullptr, map);
         m_Device.clearRecords.clear();
         m_Device.drawStates.clear();
-        RenderTexture* mask = CollectShadows(*m_Camera, *m_Light, map, kShadowTypeHard, m_Context);
+        RenderTexture* mask = CollectShadows(*m_Camera, *m_Light, map, c.shadowType, m_Context);
         ASSERT_NE(nullptr, mask);
+        // The lighting passes read the mask from now on, soft where the light is.
+        EXPECT_TRUE(m_Context.keywords.IsEnabled(screen));
+        EXPECT_FALSE(m_Context.keywords.IsEnabled(depth));
+        EXPECT_EQ(c.shadowType == kShadowTypeSoft, m_Context.keywords.IsEnabled(soft));
         EXPECT_STREQ("Screenspace ShadowMap", mask->GetName());
         // The colour alone is cleared, before the quad; what the quad leaves keeps (1, 0, 1, 0).
         ASSERT_EQ(1u, m_Device.clearRecords.size());
@@ -963,8 +982,5 @@ TEST_F(ShadowMapDrawing, TheMaskStartsMagentaAndTheMapGoesBackToThePoolOutsideSt
         if (inStereo)
             pool.ReleaseTempBuffer(map);
     }
-    GetRenderManager().SetCurrentCameraID(0);
-    // The collection keeps its material for the run; it goes with this test's shader.
-    CleanupShadowCollectionMaterial();
 }
 }  // namespace
