@@ -44,9 +44,9 @@ const PropertyIDs& Properties()
 }
 
 // Kept by instance ID: the materials go with the object model.
-int32_t s_BlendMaterial = 0;
-int32_t s_CopyMaterial = 0;
-int32_t s_BlurMaterial = 0;
+int32_t s_CubeBlendMaterial = 0;
+int32_t s_CubeCopyMaterial = 0;
+int32_t s_CubeBlurMaterial = 0;
 
 Material* FindMaterial(int32_t id) { return DynamicObjectCast<Material>(Object::IDToPointer(id)); }
 
@@ -58,18 +58,18 @@ Material* MakeMaterial(const char* shaderName)
 
 Material* BlendMaterial()
 {
-    if (Material* material = FindMaterial(s_BlendMaterial))
+    if (Material* material = FindMaterial(s_CubeBlendMaterial))
         return material;
     Material* material = MakeMaterial("Hidden/CubeBlend");
-    s_BlendMaterial = material != nullptr ? material->GetInstanceID() : 0;
+    s_CubeBlendMaterial = material != nullptr ? material->GetInstanceID() : 0;
     return material;
 }
 
 // Both or neither.
 bool CopyAndBlurMaterials(Material*& copy, Material*& blur)
 {
-    copy = FindMaterial(s_CopyMaterial);
-    blur = FindMaterial(s_BlurMaterial);
+    copy = FindMaterial(s_CubeCopyMaterial);
+    blur = FindMaterial(s_CubeBlurMaterial);
     if (copy != nullptr && blur != nullptr)
         return true;
     if (FindShaderThroughScriptMapper("Hidden/CubeCopy") == nullptr ||
@@ -77,8 +77,8 @@ bool CopyAndBlurMaterials(Material*& copy, Material*& blur)
         return false;
     copy = MakeMaterial("Hidden/CubeCopy");
     blur = MakeMaterial("Hidden/CubeBlur");
-    s_CopyMaterial = copy != nullptr ? copy->GetInstanceID() : 0;
-    s_BlurMaterial = blur != nullptr ? blur->GetInstanceID() : 0;
+    s_CubeCopyMaterial = copy != nullptr ? copy->GetInstanceID() : 0;
+    s_CubeBlurMaterial = blur != nullptr ? blur->GetInstanceID() : 0;
     return copy != nullptr && blur != nullptr;
 }
 
@@ -170,7 +170,7 @@ void RunSteps(const std::vector<CubeOperationStep>& steps, CubeFaceDrawState& st
 
 void CleanupCubemapOperationMaterials()
 {
-    for (int32_t* slot : {&s_BlendMaterial, &s_CopyMaterial, &s_BlurMaterial})
+    for (int32_t* slot : {&s_CubeBlendMaterial, &s_CubeCopyMaterial, &s_CubeBlurMaterial})
     {
         if (Object* material = Object::IDToPointer(*slot))
             DestroySingleObject(material);
