@@ -44,6 +44,10 @@ const PropertyIDs& Properties()
 }
 
 // Kept by instance ID: the materials go with the object model.
+int32_t s_CubeBlendMaterial = 0;
+int32_t s_CubeCopyMaterial = 0;
+int32_t s_CubeBlurMaterial = 0;
+
 Material* FindMaterial(int32_t id) { return DynamicObjectCast<Material>(Object::IDToPointer(id)); }
 
 Material* MakeMaterial(const char* shaderName)
@@ -54,21 +58,18 @@ Material* MakeMaterial(const char* shaderName)
 
 Material* BlendMaterial()
 {
-    static int32_t s_Blend = 0;
-    if (Material* material = FindMaterial(s_Blend))
+    if (Material* material = FindMaterial(s_CubeBlendMaterial))
         return material;
     Material* material = MakeMaterial("Hidden/CubeBlend");
-    s_Blend = material != nullptr ? material->GetInstanceID() : 0;
+    s_CubeBlendMaterial = material != nullptr ? material->GetInstanceID() : 0;
     return material;
 }
 
 // Both or neither.
 bool CopyAndBlurMaterials(Material*& copy, Material*& blur)
 {
-    static int32_t s_Copy = 0;
-    static int32_t s_Blur = 0;
-    copy = FindMaterial(s_Copy);
-    blur = FindMaterial(s_Blur);
+    copy = FindMaterial(s_CubeCopyMaterial);
+    blur = FindMaterial(s_CubeBlurMaterial);
     if (copy != nullptr && blur != nullptr)
         return true;
     if (FindShaderThroughScriptMapper("Hidden/CubeCopy") == nullptr ||
@@ -76,8 +77,8 @@ bool CopyAndBlurMaterials(Material*& copy, Material*& blur)
         return false;
     copy = MakeMaterial("Hidden/CubeCopy");
     blur = MakeMaterial("Hidden/CubeBlur");
-    s_Copy = copy != nullptr ? copy->GetInstanceID() : 0;
-    s_Blur = blur != nullptr ? blur->GetInstanceID() : 0;
+    s_CubeCopyMaterial = copy != nullptr ? copy->GetInstanceID() : 0;
+    s_CubeBlurMaterial = blur != nullptr ? blur->GetInstanceID() : 0;
     return copy != nullptr && blur != nullptr;
 }
 
@@ -166,6 +167,16 @@ void RunSteps(const std::vector<CubeOperationStep>& steps, CubeFaceDrawState& st
     }
 }
 }  // namespace
+
+void CleanupCubemapOperationMaterials()
+{
+    for (int32_t* slot : {&s_CubeBlendMaterial, &s_CubeCopyMaterial, &s_CubeBlurMaterial})
+    {
+        if (Object* material = Object::IDToPointer(*slot))
+            DestroySingleObject(material);
+        *slot = 0;
+    }
+}
 
 float CubemapRemapLevelOfDetail(int width, int level)
 {

@@ -96,6 +96,9 @@ bool CubemapBlend(Texture* a, Texture* b, RenderTexture& target, float value);
 // Fills levels `firstLevel` to `lastLevel` of A's mip chain, with B as the
 // second buffer; nothing without the copy and blur shaders or mip maps.
 void CubemapConvolve(RenderTexture& a, RenderTexture& b, int faceMask, int firstLevel, int lastLevel, bool finish);
+// Destroys the blend, copy and blur materials, which the next operations
+// make again from the shaders they then find.
+void CleanupCubemapOperationMaterials();
 // A 2D texture copied with "Hidden/CubeFaceCopy" into one face (level 0) of
 // a cube render texture: how cameras render into cube render textures.
 void BlitCopyIntoCubeFace(Texture* source, RenderTexture& cube, int face);

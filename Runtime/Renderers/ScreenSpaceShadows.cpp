@@ -24,21 +24,29 @@ constexpr int kMaskReadWrite = 1;
 // The quad's depth inside the full-screen projection's range.
 constexpr float kMaskQuadDepth = 0.1f;
 
+// Kept by instance ID for the run: the material goes with the object model.
+int32_t s_CollectionMaterial = 0;
+
 Material* CollectionMaterial()
 {
-    // Kept by instance ID for the run: the material goes with the object model.
-    static int32_t s_Material = 0;
-    auto* material = DynamicObjectCast<Material>(Object::IDToPointer(s_Material));
+    auto* material = DynamicObjectCast<Material>(Object::IDToPointer(s_CollectionMaterial));
     if (material != nullptr)
         return material;
     Shader* shader = FindShaderThroughScriptMapper("Hidden/Internal-PrePassCollectShadows");
     if (shader == nullptr)
         return nullptr;
     material = Material::CreateMaterial(shader, Material::kProcessWideHideFlags);
-    s_Material = material->GetInstanceID();
+    s_CollectionMaterial = material->GetInstanceID();
     return material;
 }
 }  // namespace
+
+void CleanupShadowCollectionMaterial()
+{
+    if (Object* material = Object::IDToPointer(s_CollectionMaterial))
+        DestroySingleObject(material);
+    s_CollectionMaterial = 0;
+}
 
 int ChooseShadowCollectionSubShader(const Shader& shader, int shadowType)
 {

@@ -22,3 +22,7 @@ int ChooseShadowCollectionSubShader(const Shader& shader, int shadowType);
 // the texture is missing.
 RenderTexture* CollectShadows(Camera& camera, const Light& light, RenderTexture* shadowMap, int shadowType,
                               ShaderPassContext& context);
+
+// Destroys the collection material, which the next collection makes again
+// from the shader it then finds.
+void CleanupShadowCollectionMaterial();

@@ -1,8 +1,9 @@
-// Starts the object model with the mesh, material, filter, renderer, emitter, LOD group, texture,
-// lightmap, line, trail and billboard classes once for the whole program.
+// Starts the object model with the mesh, material, script mapper, filter, renderer, emitter, LOD group, texture,
+// lightmap, light, line, trail and billboard classes once for the whole program.
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
@@ -38,6 +40,7 @@ public:
         RegisterClassCallbacksOf<Mesh>();
         RegisterClassCallbacksOf<Shader>();
         RegisterClassCallbacksOf<Material>();
+        RegisterClassCallbacksOf<ScriptMapper>();
         RegisterClassCallbacksOf<Renderer>(&Renderer::InitializeClass, &Renderer::PostInitializeClass,
                                            &Renderer::CleanupClass);
         RegisterClassCallbacksOf<MeshRenderer>(&MeshRenderer::InitializeClass);
@@ -47,6 +50,7 @@ public:
         RegisterClassCallbacksOf<Animator>();
         RegisterClassCallbacksOf<MeshParticleEmitter>();
         RegisterClassCallbacksOf<Camera>();
+        RegisterClassCallbacksOf<Light>(&Light::InitializeClass);
         RegisterClassCallbacksOf<LODGroup>(&LODGroup::InitializeClass, nullptr, &LODGroup::CleanupClass);
         RegisterClassCallbacksOf<RecordingMeshUser>(&RecordingMeshUser::InitializeClass);
         RegisterClassCallbacksOf<Texture>();

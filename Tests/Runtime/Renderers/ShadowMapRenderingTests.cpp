@@ -8,27 +8,40 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/Interfaces/IVRDevice.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Renderers/LineRenderer.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/ScreenSpaceShadows.h"
 #include "Runtime/Renderers/ShadowCasterDrawing.h"
 #include "Runtime/Renderers/ShadowMapRendering.h"
+#include "Runtime/Renderers/TrailRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Runtime/Renderers/LoopTestDevice.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
+#include "Tests/Runtime/Shaders/ScopedScriptMapper.h"
 #include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 
 namespace
@@ -186,10 +199,32 @@ TEST(ShadowCasterKeys, LODFadesShareAStateWithinOneSixteenth)
         EXPECT_EQ(c.same, SameShadowLODFade(c.a, c.b)) << c.a << " " << c.b;
 }
 
-// A caster-drawing device: what culling each forced mode asked for.
+int LightShadowBiasIndex()
+{
+    int index = -1;
+    EXPECT_TRUE(FindBuiltinVector("moxel_LightShadowBias", &index));
+    return index;
+}
+
+// A caster-drawing device: what culling each forced mode asked for, the
+// normal bias each pass was set with, and the target, viewport and matrices
+// of every clear and draw.
 class CasterDevice : public LoopTestDevice
 {
 public:
+    struct DrawState
+    {
+        RectInt viewport;
+        Matrix4x4f view, projection;
+        const RenderTexture* target;
+    };
+    struct ClearRecord
+    {
+        uint32_t flags;
+        Vector4f color;
+        const RenderTexture* target;
+    };
+
     void SetForceCullMode(int mode) override
     {
         cullModes.push_back(mode);
@@ -200,8 +235,54 @@ public:
         depthBiases.push_back(bias);
         LoopTestDevice::SetGlobalDepthBias(bias, slope);
     }
+    void SetShadersThreadable(GpuProgram* const programs[kShaderStageCount],
+                              const GpuProgramParameters* const parameters[kShaderStageCount],
+                              const uint8_t* values) override
+    {
+        normalBiasAtPass.push_back(GetBuiltinParamValues().GetVector(LightShadowBiasIndex()).z);
+        LoopTestDevice::SetShadersThreadable(programs, parameters, values);
+    }
+    void Clear(uint32_t flags, const float* color, float depth, int stencil) override
+    {
+        clearRecords.push_back(
+            ClearRecord{flags, Vector4f(color[0], color[1], color[2], color[3]), GetActiveRenderTexture()});
+        LoopTestDevice::Clear(flags, color, depth, stencil);
+    }
+    void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                     const VertexChannelMap& channels) override
+    {
+        drawStates.push_back(
+            DrawState{GetViewport(), GetViewMatrix(), GetProjectionMatrix(), GetActiveRenderTexture()});
+        LoopTestDevice::DrawBuffers(indexBuffer, streams, streamCount, ranges, rangeCount, declaration, channels);
+    }
+
+    // Render textures get placeholder surfaces, so that maps and masks can be made.
+    RenderSurfaceBase* CreateRenderColorSurface(TextureID, int width, int height, int, int, TextureDimension, int,
+                                                uint32_t) override
+    {
+        return PlaceholderSurface(true, width, height);
+    }
+    RenderSurfaceBase* CreateRenderDepthSurface(TextureID, int width, int height, int, TextureDimension, int,
+                                                uint32_t) override
+    {
+        return PlaceholderSurface(false, width, height);
+    }
+
     std::vector<int> cullModes;
     std::vector<float> depthBiases;
+    std::vector<float> normalBiasAtPass;
+    std::vector<ClearRecord> clearRecords;
+    std::vector<DrawState> drawStates;
+
+private:
+    RenderSurfaceBase* PlaceholderSurface(bool color, int width, int height)
+    {
+        RenderSurfaceDesc desc;
+        desc.width = static_cast<uint32_t>(width);
+        desc.height = static_cast<uint32_t>(height);
+        return CreatePlaceholderSurface(nullptr, color, desc);
+    }
 };
 
 const char* const kCaster =
@@ -241,10 +322,14 @@ protected:
     {
         RendererObject& object = *m_Objects.emplace_back(std::make_unique<RendererObject>());
         object.Renderer().SetSharedMesh(MakeTriangleList(1).GetInstanceID());
-        object.Renderer().SetMaterialAt(material.GetInstanceID(), 0);
-        object.Renderer().SetCastShadows(static_cast<uint8_t>(castMode));
-        m_Nodes.emplace_back().renderer = &object.Renderer();
-        m_Bounds.push_back(AABB{Vector3f(0, 0, z), Vector3f(0.5f, 0.5f, 0.5f)});
+        AddCaster(object.Renderer(), material, castMode, mask, AABB{Vector3f(0, 0, z), Vector3f(0.5f, 0.5f, 0.5f)});
+    }
+    void AddCaster(Renderer& renderer, Material& material, int castMode, int mask, const AABB& bounds)
+    {
+        renderer.SetMaterialAt(material.GetInstanceID(), 0);
+        renderer.SetCastShadows(static_cast<uint8_t>(castMode));
+        m_Nodes.emplace_back().renderer = &renderer;
+        m_Bounds.push_back(bounds);
         ShadowCasterPass& pass = m_Passes.emplace_back();
         pass.shader = material.GetShader();
         pass.material = &material;
@@ -390,5 +475,512 @@ TEST_F(ShadowCasterDrawing, HardShadowsAndLowShaderLevelsCollectWithTheFirstSubS
     EXPECT_EQ(0, ChooseShadowCollectionSubShader(shader, kShadowTypeSoft));
     caps = saved;
     SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
+}
+
+// An active game object with a transform and one component of the class.
+class ComponentHolder
+{
+public:
+    explicit ComponentHolder(int classID)
+    {
+        m_GameObject = static_cast<Moxel::GameObject*>(
+            Object::Produce(Moxel::GameObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
+        m_GameObject->Reset();
+        m_GameObject->AwakeFromLoad(4);
+        m_Transform = static_cast<Transform*>(AddComponentToGameObject(*m_GameObject, Transform::kClassID, nullptr));
+        m_GameObject->Activate();
+        m_Component = AddComponentToGameObject(*m_GameObject, classID, nullptr);
+        EXPECT_NE(nullptr, m_Component) << classID;
+    }
+    ~ComponentHolder() { DestroyObjectWithChecks(m_GameObject, false); }
+    ComponentHolder(const ComponentHolder&) = delete;
+    ComponentHolder& operator=(const ComponentHolder&) = delete;
+
+    template <class T> T& Get() { return *static_cast<T*>(m_Component); }
+    Transform& GetTransform() { return *m_Transform; }
+
+private:
+    Moxel::GameObject* m_GameObject = nullptr;
+    Transform* m_Transform = nullptr;
+    Object* m_Component = nullptr;
+};
+
+TEST_F(ShadowCasterDrawing, StripCastersDrawWithoutNormalBiasAndTheNextCasterGetsItBack)
+{
+    const int biasIndex = LightShadowBiasIndex();
+    BuiltinShaderValues& values = m_Device.GetBuiltinParamValues();
+    const Vector4f bias(0.1f, 1.0f, 0.5f, 0.0f);
+    struct Case
+    {
+        int stripClass;
+        // Two-sided casters sort last: the strip is drawn first when the mesh is the two-sided one.
+        bool stripFirst;
+    };
+    const Case cases[] = {
+        {LineRenderer::kClassID, true},
+        {LineRenderer::kClassID, false},
+        {TrailRenderer::kClassID, true},
+        {TrailRenderer::kClassID, false},
+    };
+    Material& material = MakeMaterial();
+    std::vector<std::unique_ptr<ComponentHolder>> strips;
+    for (const Case& c : cases)
+    {
+        m_Casters.clear();
+        m_Passes.clear();
+        m_Nodes.clear();
+        m_Bounds.clear();
+        ComponentHolder& holder = *strips.emplace_back(std::make_unique<ComponentHolder>(c.stripClass));
+        Renderer& strip = holder.Get<Renderer>();
+        const AABB box{Vector3f(0, 0, 0.5f), Vector3f(0.5f, 0.5f, 0.5f)};
+        AddCaster(strip, material, c.stripFirst ? 1 : 2, 1, box);
+        AddCaster(material, c.stripFirst ? 2 : 1, 1, 0.5f);
+        LinkCasters();
+        values.SetVector(biasIndex, bias);
+        m_Device.normalBiasAtPass.clear();
+        RenderShadowCasters(0, m_Casters, m_Passes, m_Info, m_Context);
+        const std::vector<float> expected =
+            c.stripFirst ? std::vector<float>{0.0f, bias.z} : std::vector<float>{bias.z, 0.0f};
+        EXPECT_EQ(expected, m_Device.normalBiasAtPass) << c.stripClass << " " << c.stripFirst;
+        const Vector4f after = values.GetVector(biasIndex);
+        EXPECT_EQ(bias.z, after.z) << "the value is put back";
+        EXPECT_EQ(bias.x, after.x);
+    }
+}
+
+// A stereo head-mounted display.
+class StereoDevice : public IVRDevice
+{
+public:
+    bool IsStereoEnabled() override { return true; }
+};
+
+constexpr int kCameraPixels = 64;
+// 64 x 3.8 = 243 texels, up to the next power of two.
+constexpr int kDirectionalMapSize = 256;
+
+// A whole shadow map of a directional light shining straight down, for a
+// perspective camera at (0, 1, 0) looking down +z with a shadow distance of
+// 20, and one large caster that reaches every cascade; the temporary pool,
+// the quality level and the device's desktop flag as each test sets them.
+class ShadowMapDrawing : public ShadowCasterDrawing
+{
+protected:
+    ShadowMapDrawing() : m_SavedCaps(GetDeviceCaps()), m_SavedWindow(GetRenderManager().GetWindowRect())
+    {
+        // Created render textures are found by their texture IDs.
+        Texture::InitializeClass();
+        CreateRenderBufferManager();
+        m_Quality->Reset();
+        m_Quality->SetCurrentIndex(QualitySettings::kFantastic);
+        Level().shadows = 2;
+        Level().shadowDistance = 20.0f;
+        Level().shadowResolution = 3;
+        Level().shadowProjection = kShadowProjectionStableFit;
+        SetManagerPtrInContext(kQualitySettingsSlot, &*m_Quality);
+        DeviceCaps& caps = GetDeviceCaps();
+        caps.isDesktopGL = true;
+        caps.videoMemoryMB = 1024.0f;
+        caps.maxRenderTextureSize = 4096;
+        caps.renderTextureCount = 8;
+        caps.renderTextureFormatSupported[RenderTexture::kFormatDepth] = true;
+        caps.renderTextureFormatSupported[RenderTexture::kFormatARGB32] = true;
+        GetRenderManager().SetWindowRect({0, 0, kCameraPixels, kCameraPixels});
+
+        m_Camera = &m_Viewer.Get<Camera>();
+        m_Viewer.GetTransform().SetLocalPosition(Vector3f(0, 1, 0));
+        m_Camera->SetFov(60.0f);
+        m_Camera->SetNear(0.3f);
+        m_Camera->SetFar(100.0f);
+        m_Light = &m_Sun.Get<Light>();
+        m_Light->SetType(kLightDirectional);
+        m_Sun.GetTransform().SetLocalEulerAngles(Vector3f(90, 0, 0));
+        ShadowSettings shadows = m_Light->GetShadows();
+        shadows.m_Type = kShadowTypeHard;
+        m_Light->SetShadows(shadows);
+
+        RendererObject& caster = *m_Objects.emplace_back(std::make_unique<RendererObject>());
+        caster.Renderer().SetSharedMesh(MakeTriangleList(1).GetInstanceID());
+        AddCaster(caster.Renderer(), MakeMaterial(), 1, 1, AABB{Vector3f(0, 0.5f, 10), Vector3f(15, 0.5f, 15)});
+    }
+    ~ShadowMapDrawing() override
+    {
+        // The collection keeps its material for the run; it goes with the test's shader.
+        CleanupShadowCollectionMaterial();
+        GetRenderManager().SetCurrentCameraID(0);
+        SetIVRDevice(nullptr);
+        RenderTexture::SetActive(nullptr);
+        DestroyRenderBufferManager();
+        Texture::CleanupClass();
+        GetRenderManager().SetWindowRect(m_SavedWindow);
+        GetDeviceCaps() = m_SavedCaps;
+        SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
+    }
+
+    QualitySetting& Level() { return m_Quality->GetLevels()[QualitySettings::kFantastic]; }
+
+    // The light's map for the receivers, the record built as the camera's
+    // cull builds it; with `withCasters` false the light's culling found none.
+    // The lists are the renderer scene's dynamic nodes, as the scene's own
+    // visibility callback reads them, with the caster given its large box.
+    RenderTexture* Render(const MinMaxAABB& receivers, Matrix4x4f outputs[kMaxShadowCascades], bool withCasters = true)
+    {
+        Renderer::ProcessPendingSceneUpdates();
+        const RendererScene& scene = GetRendererScene();
+        const RendererSceneNode* nodes = scene.GetDynamicNodes();
+        const int count = scene.GetDynamicNodeCount();
+        const auto caster = std::find_if(
+            nodes, nodes + count, [&](const RendererSceneNode& node) { return node.renderer == m_Nodes[0].renderer; });
+        EXPECT_NE(nodes + count, caster) << "the caster is in the scene";
+        m_SceneBounds.assign(static_cast<size_t>(count), AABB{Vector3f(0, -100, 0), Vector3f(0, 0, 0)});
+        if (caster != nodes + count)
+            m_SceneBounds[static_cast<size_t>(caster - nodes)] = m_Bounds[0];
+        m_Results.shadowEntries.clear();
+        m_Info.Build(*m_Camera, m_Results.parameters, nullptr, -1);
+        m_Results.parameters.renderers.lists[kRendererListDynamic] =
+            RendererCullList{m_SceneBounds.data(), nodes, count};
+        ShadowEntry& entry = m_Results.shadowEntries.emplace_back();
+        if (withCasters && caster != nodes + count)
+            entry.casters[kRendererListDynamic].push_back(static_cast<int>(caster - nodes));
+        entry.casterCount[kRendererListDynamic] = static_cast<int>(entry.casters[kRendererListDynamic].size());
+        VisibleLight visible;
+        visible.light = m_Light;
+        visible.shadowEntry = 0;
+        m_Device.drawStates.clear();
+        m_Device.clearRecords.clear();
+        return RenderShadowMap(m_Info, m_Results, visible, receivers, m_Context, outputs);
+    }
+
+    // The viewports the casters were drawn in, each once, in drawing order.
+    std::vector<RectInt> DrawnViewports() const
+    {
+        std::vector<RectInt> viewports;
+        for (const CasterDevice::DrawState& state : m_Device.drawStates)
+            if (viewports.empty() || !SameRect(viewports.back(), state.viewport))
+                viewports.push_back(state.viewport);
+        return viewports;
+    }
+
+    static bool SameRect(const RectInt& a, const RectInt& b)
+    {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    }
+    static bool SameMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
+    {
+        for (int i = 0; i < 16; ++i)
+            if (a.Get(i % 4, i / 4) != b.Get(i % 4, i / 4))
+                return false;
+        return true;
+    }
+
+    const DeviceCaps m_SavedCaps;
+    const RenderWindowRect m_SavedWindow;
+    LocalManager<QualitySettings> m_Quality;
+    ComponentHolder m_Viewer{Camera::kClassID};
+    ComponentHolder m_Sun{Light::kClassID};
+    std::vector<AABB> m_SceneBounds;
+    CullResults m_Results;
+    Camera* m_Camera = nullptr;
+    Light* m_Light = nullptr;
+};
+
+const MinMaxAABB kWideReceivers{Vector3f(-15, 0, -1), Vector3f(15, 1, 25)};
+
+std::string RectText(const RectInt& rect)
+{
+    return std::to_string(rect.x) + "," + std::to_string(rect.y) + " " + std::to_string(rect.width) + "x" +
+           std::to_string(rect.height);
+}
+
+TEST_F(ShadowMapDrawing, CascadesDrawIntoTheirTilesAndOneCascadeLeavesTheOuterRingUndrawn)
+{
+    constexpr int kFull = kDirectionalMapSize;
+    constexpr int kHalf = kDirectionalMapSize / 2;
+    struct Case
+    {
+        int cascades;
+        int width, height;
+        // Per drawn cascade: where its casters are drawn, and the tile its output matrix addresses.
+        std::vector<RectInt> viewports;
+        std::vector<RectInt> tiles;
+    };
+    const Case cases[] = {
+        // One cascade: the whole map, drawn inside a ring of one texel.
+        {1, kFull, kFull, {{1, 1, kFull - 2, kFull - 2}}, {{0, 0, kFull, kFull}}},
+        // Two: twice as wide as high, two square tiles side by side.
+        {2,
+         kFull,
+         kHalf,
+         {{0, 0, kHalf, kHalf}, {kHalf, 0, kHalf, kHalf}},
+         {{0, 0, kHalf, kHalf}, {kHalf, 0, kHalf, kHalf}}},
+        // Three: only the first cascade, over the whole map.
+        {3, kFull, kFull, {{0, 0, kFull, kFull}}, {{0, 0, kFull, kFull}}},
+        // Four: a 2 x 2 grid, row by row.
+        {4,
+         kFull,
+         kFull,
+         {{0, 0, kHalf, kHalf}, {kHalf, 0, kHalf, kHalf}, {0, kHalf, kHalf, kHalf}, {kHalf, kHalf, kHalf, kHalf}},
+         {{0, 0, kHalf, kHalf}, {kHalf, 0, kHalf, kHalf}, {0, kHalf, kHalf, kHalf}, {kHalf, kHalf, kHalf, kHalf}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cascades);
+        Level().shadowCascades = c.cascades;
+        Matrix4x4f outputs[kMaxShadowCascades];
+        RenderTexture* map = Render(kWideReceivers, outputs);
+        ASSERT_NE(nullptr, map);
+        EXPECT_EQ(c.width, map->GetWidth());
+        EXPECT_EQ(c.height, map->GetHeight());
+        // The whole map is cleared to the far depth first, the ring included.
+        ASSERT_FALSE(m_Device.clearRecords.empty());
+        EXPECT_EQ(map, m_Device.clearRecords.front().target);
+        EXPECT_EQ(Vector4f(1, 1, 1, 1), m_Device.clearRecords.front().color);
+
+        const std::vector<RectInt> viewports = DrawnViewports();
+        ASSERT_EQ(c.viewports.size(), viewports.size());
+        for (size_t k = 0; k < viewports.size(); ++k)
+            EXPECT_TRUE(SameRect(c.viewports[k], viewports[k])) << k << ": " << RectText(viewports[k]);
+        for (const CasterDevice::DrawState& state : m_Device.drawStates)
+            EXPECT_EQ(map, state.target);
+
+        // Output k takes cascade k's light view onto its tile of the map.
+        for (size_t k = 0; k < c.tiles.size(); ++k)
+        {
+            const auto drawn = std::find_if(
+                m_Device.drawStates.begin(), m_Device.drawStates.end(),
+                [&](const CasterDevice::DrawState& state) { return SameRect(state.viewport, c.viewports[k]); });
+            ASSERT_NE(m_Device.drawStates.end(), drawn) << k;
+            const CasterDevice::DrawState& state = *drawn;
+            Matrix4x4f clipToWorld;
+            ASSERT_TRUE(InvertMatrix4x4Full(state.projection * state.view, clipToWorld));
+            const RectInt& tile = c.tiles[k];
+            for (const float corner : {-1.0f, 1.0f})
+            {
+                const Vector3f world = clipToWorld.MultiplyPoint3(Vector3f(corner, corner, 0.0f));
+                const Vector3f texel = outputs[k].MultiplyPoint3(world);
+                const float share = (corner + 1.0f) * 0.5f;
+                EXPECT_NEAR(static_cast<float>(tile.x) + share * static_cast<float>(tile.width),
+                            texel.x * static_cast<float>(c.width), 1e-2f)
+                    << k;
+                EXPECT_NEAR(static_cast<float>(tile.y) + share * static_cast<float>(tile.height),
+                            texel.y * static_cast<float>(c.height), 1e-2f)
+                    << k;
+            }
+        }
+        // The outputs of cascades not drawn copy the first drawn one.
+        for (size_t k = c.tiles.size(); k < kMaxShadowCascades; ++k)
+            EXPECT_TRUE(SameMatrix(outputs[0], outputs[k])) << k;
+        GetRenderBufferManager()->ReleaseTempBuffer(map);
+    }
+}
+
+TEST_F(ShadowMapDrawing, CascadesThatCannotBeFittedCopyTheFirstDrawnOrElseTheLastOutput)
+{
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    Matrix4x4f zero;
+    zero.SetZero();
+    constexpr int kHalf = kDirectionalMapSize / 2;
+    struct Case
+    {
+        const char* name;
+        int cascades;
+        float shadowDistance;
+        MinMaxAABB receivers;
+        // The one cascade drawn; -1 for none, when every output is `whenNoneDrawn`.
+        int drawn;
+        const Matrix4x4f* whenNoneDrawn;
+    };
+    // Close fit with two cascades split at 5.225: receivers in one slice leave the other unfitted.
+    const Case cases[] = {
+        {"receivers near", 2, 20.0f, MinMaxAABB{Vector3f(-1, 0, 1), Vector3f(1, 0.5f, 3)}, 0, nullptr},
+        {"receivers far", 2, 20.0f, MinMaxAABB{Vector3f(-1, 0, 10), Vector3f(1, 0.5f, 15)}, 1, nullptr},
+        // A shadow distance at the near plane fits nothing: output 3 is zero below four cascades.
+        {"one, none fitted", 1, 0.3f, kWideReceivers, -1, &zero},
+        {"two, none fitted", 2, 0.3f, kWideReceivers, -1, &zero},
+        {"four, none fitted", 4, 0.3f, kWideReceivers, -1, &identity},
+    };
+    Level().shadowProjection = kShadowProjectionCloseFit;
+    Level().shadowCascade2Split = 0.25f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Level().shadowCascades = c.cascades;
+        Level().shadowDistance = c.shadowDistance;
+        Matrix4x4f outputs[kMaxShadowCascades];
+        for (Matrix4x4f& output : outputs)
+            output.SetScale(Vector3f(7, 7, 7));
+        RenderTexture* map = Render(c.receivers, outputs);
+        ASSERT_NE(nullptr, map);
+        const std::vector<RectInt> viewports = DrawnViewports();
+        if (c.drawn < 0)
+        {
+            EXPECT_TRUE(viewports.empty());
+            for (int k = 0; k < kMaxShadowCascades; ++k)
+                EXPECT_TRUE(SameMatrix(*c.whenNoneDrawn, outputs[k])) << k;
+        }
+        else
+        {
+            ASSERT_EQ(1u, viewports.size());
+            EXPECT_EQ(c.drawn * kHalf, viewports[0].x);
+            EXPECT_FALSE(SameMatrix(identity, outputs[c.drawn]));
+            for (int k = 0; k < kMaxShadowCascades; ++k)
+                EXPECT_TRUE(SameMatrix(outputs[c.drawn], outputs[k])) << k;
+        }
+        GetRenderBufferManager()->ReleaseTempBuffer(map);
+    }
+}
+
+TEST_F(ShadowMapDrawing, SplitsBeyondTheCascadeCountGrowByOnePercentAndUnusedOutputsStayZero)
+{
+    struct Case
+    {
+        const char* name;
+        LightType type;
+        bool orthographic;
+        int qualityCascades;
+        int cascades;
+    };
+    const Case cases[] = {
+        {"directional, one", kLightDirectional, false, 1, 1},
+        {"directional, two", kLightDirectional, false, 2, 2},
+        {"directional, four", kLightDirectional, false, 4, 4},
+        // An orthographic camera and any other light split nothing.
+        {"orthographic", kLightDirectional, true, 4, 1},
+        {"spot", kLightSpot, false, 4, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Level().shadowCascades = c.qualityCascades;
+        m_Light->SetType(c.type);
+        m_Light->SetRange(30.0f);
+        m_Light->SetSpotAngle(90.0f);
+        m_Camera->SetOrthographic(c.orthographic);
+        Matrix4x4f outputs[kMaxShadowCascades];
+        for (Matrix4x4f& output : outputs)
+            output.SetScale(Vector3f(7, 7, 7));
+        RenderTexture* map = Render(kWideReceivers, outputs);
+        ASSERT_NE(nullptr, map);
+        EXPECT_EQ(c.cascades, m_Info.cascadeCount);
+        EXPECT_FLOAT_EQ(m_Camera->GetNear(), m_Info.splitDistances[0]);
+        EXPECT_FLOAT_EQ(m_Info.shadowDistance, m_Info.splitDistances[c.cascades]);
+        EXPECT_EQ(1.0f, m_Info.splitFractions[c.cascades]);
+        for (int i = c.cascades + 1; i <= kMaxShadowCascades; ++i)
+        {
+            EXPECT_FLOAT_EQ(m_Info.splitDistances[i - 1] * 1.01f, m_Info.splitDistances[i]) << i;
+            EXPECT_FLOAT_EQ(m_Info.splitFractions[i - 1] * 1.01f, m_Info.splitFractions[i]) << i;
+        }
+        if (c.type == kLightSpot)
+        {
+            Matrix4x4f zero;
+            zero.SetZero();
+            EXPECT_FALSE(SameMatrix(zero, outputs[0]));
+            for (int k = 1; k < kMaxShadowCascades; ++k)
+                EXPECT_TRUE(SameMatrix(zero, outputs[k])) << k;
+        }
+        GetRenderBufferManager()->ReleaseTempBuffer(map);
+    }
+}
+
+TEST_F(ShadowMapDrawing, APointLightOnESCastsOnlyWithFourChannelTargets)
+{
+    DeviceCaps& caps = GetDeviceCaps();
+    caps.isGLES = true;
+    caps.hasRenderToCubemap = true;
+    caps.maxCubeMapSize = 1024;
+    m_Light->SetType(kLightPoint);
+    m_Light->SetRange(30.0f);
+    RenderBufferManager& pool = *GetRenderBufferManager();
+    Matrix4x4f outputs[kMaxShadowCascades];
+    for (const bool fourChannels : {false, true})
+    {
+        SCOPED_TRACE(fourChannels);
+        caps.renderTextureFormatSupported[RenderTexture::kFormatARGB32] = fourChannels;
+        RenderTexture* map = Render(kWideReceivers, outputs);
+        if (!fourChannels)
+        {
+            EXPECT_EQ(nullptr, map);
+            EXPECT_EQ(0, pool.GetTempBufferCount() + pool.GetFreeCount()) << "no texture was taken";
+            EXPECT_TRUE(m_Device.clearRecords.empty());
+            continue;
+        }
+        ASSERT_NE(nullptr, map);
+        EXPECT_EQ(kTextureDimensionCube, map->GetDimension());
+        EXPECT_EQ(RenderTexture::kFormatARGB32, map->GetColorFormat());
+        // Every face is cleared before its casters are drawn.
+        EXPECT_EQ(6u, m_Device.clearRecords.size());
+        pool.ReleaseTempBuffer(map);
+    }
+}
+
+TEST_F(ShadowMapDrawing, ALightWithoutCastersGivesBackTheTextureItTookAndDrawsNothing)
+{
+    Matrix4x4f outputs[kMaxShadowCascades];
+    EXPECT_EQ(nullptr, Render(kWideReceivers, outputs, false));
+    RenderBufferManager& pool = *GetRenderBufferManager();
+    EXPECT_EQ(0, pool.GetTempBufferCount());
+    ASSERT_EQ(1, pool.GetFreeCount()) << "taken and returned";
+    RenderTexture* taken =
+        pool.GetTempBuffer(kDirectionalMapSize, kDirectionalMapSize, 1, RenderTexture::kFormatDepth, 0, 1, 1);
+    EXPECT_TRUE(taken->IsCreated()) << "the light's casters were looked for";
+    EXPECT_TRUE(m_Device.clearRecords.empty());
+    EXPECT_TRUE(m_Device.drawStates.empty());
+}
+
+TEST_F(ShadowMapDrawing, TheMaskStartsMagentaAndTheMapGoesBackToThePoolOutsideStereo)
+{
+    Shader& shader = *ProduceObject<Shader>();
+    Track(&shader);
+    ScopedShaderGlobals::SetShaderText(
+        shader, "Shader \"Hidden/Internal-PrePassCollectShadows\" { SubShader { Pass { Color (0, 0, 0, 1) } } }");
+    ScopedScriptMapper mapper;
+    mapper.Name(shader, "Hidden/Internal-PrePassCollectShadows");
+    RenderBufferManager& pool = *GetRenderBufferManager();
+    // The mask takes the size of the camera being rendered.
+    GetRenderManager().SetCurrentCameraID(m_Camera->GetInstanceID());
+    const int screen = ShaderKeywordRegistry::GetOrCreate("SHADOWS_SCREEN");
+    const int depth = ShaderKeywordRegistry::GetOrCreate("SHADOWS_DEPTH");
+    const int soft = ShaderKeywordRegistry::GetOrCreate("SHADOWS_SOFT");
+    ASSERT_TRUE(AreSoftShadowsAllowed());
+    ASSERT_LT(GetDeviceCaps().shaderCapsLevel, 30) << "soft shadows collect with the first subshader here";
+    struct Case
+    {
+        bool inStereo;
+        int shadowType;
+    };
+    const Case cases[] = {{false, kShadowTypeHard}, {true, kShadowTypeSoft}};
+    StereoDevice stereo;
+    for (const Case& c : cases)
+    {
+        const bool inStereo = c.inStereo;
+        SCOPED_TRACE(inStereo);
+        SetIVRDevice(inStereo ? &stereo : nullptr);
+        ASSERT_EQ(inStereo, m_Camera->UsesStereoRendering());
+        RenderTexture* map =
+            pool.GetTempBuffer(kDirectionalMapSize, kDirectionalMapSize, 1, RenderTexture::kFormatDepth, 0, 1, 1);
+        ASSERT_NE(nullptr, map);
+        m_Device.clearRecords.clear();
+        m_Device.drawStates.clear();
+        RenderTexture* mask = CollectShadows(*m_Camera, *m_Light, map, c.shadowType, m_Context);
+        ASSERT_NE(nullptr, mask);
+        // The lighting passes read the mask from now on, soft where the light is.
+        EXPECT_TRUE(m_Context.keywords.IsEnabled(screen));
+        EXPECT_FALSE(m_Context.keywords.IsEnabled(depth));
+        EXPECT_EQ(c.shadowType == kShadowTypeSoft, m_Context.keywords.IsEnabled(soft));
+        EXPECT_STREQ("Screenspace ShadowMap", mask->GetName());
+        // The colour alone is cleared, before the quad; what the quad leaves keeps (1, 0, 1, 0).
+        ASSERT_EQ(1u, m_Device.clearRecords.size());
+        EXPECT_EQ(mask, m_Device.clearRecords[0].target);
+        EXPECT_EQ(static_cast<uint32_t>(kGfxClearColor), m_Device.clearRecords[0].flags);
+        EXPECT_EQ(Vector4f(1, 0, 1, 0), m_Device.clearRecords[0].color);
+        ASSERT_EQ(1u, m_Device.drawStates.size()) << "one quad";
+        EXPECT_EQ(mask, m_Device.drawStates[0].target);
+        // A stereo camera keeps the map for its second eye.
+        EXPECT_EQ(inStereo ? 2 : 1, pool.GetTempBufferCount());
+        pool.ReleaseTempBuffer(mask);
+        if (inStereo)
+            pool.ReleaseTempBuffer(map);
+    }
 }
 }  // namespace
