@@ -98,6 +98,8 @@ public:
     int GetFormat() const { return m_Format; }
     void SetFormat(int format) { m_Format = format; }
     int GetComputedFormat() const { return m_ComputedFormat; }
+    // The device format the outputs are packed and uploaded in; awake sets it from Format.
+    void SetComputedFormat(int format) { m_ComputedFormat = format; }
     int GetUploadState() const { return m_UploadState; }
     uint32_t GetUploadFlags() const { return m_UploadFlags; }
     const TextureParameters& GetUploadedParameters() const { return m_UploadedParameters; }
