@@ -53,6 +53,8 @@ public:
 
     // ---- Life cycle ----
     static ProceduralMaterial* Clone(const ProceduralMaterial& source);
+    // A renderer's copy is a clone, which generates outputs of its own.
+    Material* NewRendererInstanceObject() const override { return Clone(*this); }
     void ResolveTextures();
     void ResolveAlphaSources();
     void DuplicateTextures();
