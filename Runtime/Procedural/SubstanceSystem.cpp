@@ -169,7 +169,7 @@ void SubstanceSystem::ProcessLoadingQueue()
     };
     for (ProceduralMaterial* material : materials)
     {
-        // Queued before it leaves the list, so that a load never sees it in neither.
+        // Queued before it leaves the list: IsLoadingFinished finds it in one of the two.
         const bool queued = wantsGeneration(material);
         if (queued)
             QueueSubstance(material);
