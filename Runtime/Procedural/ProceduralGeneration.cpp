@@ -154,7 +154,7 @@ void ProceduralMaterial::ApplyOutputs(bool& changed, bool hintPass, std::set<uin
 {
     if (!hintPass)
         for (ProceduralTexture* texture : m_TextureObjects)
-            if (texture != nullptr && texture->GetUploadedParameters().width == 0)
+            if (texture != nullptr && texture->IsUploadedSizeless())
             {
                 compute.insert(texture->GetPackageUID());
                 changed = true;

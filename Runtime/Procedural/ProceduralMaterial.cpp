@@ -320,22 +320,17 @@ void ProceduralMaterial::RebuildTextures()
 
 void ProceduralMaterial::ReleaseLinkedHandle()
 {
-    if (m_LinkedHandle != nullptr)
+    if (SubstanceLinkedHandle* linked = m_LinkedHandle.exchange(nullptr))
     {
-        if (m_LinkedHandle->referenceCount == 1)
+        if (linked->referenceCount.fetch_sub(1) == 1)
         {
-            SubstanceReleaseHandle(m_LinkedHandle->handle);
-            if (m_LinkedHandle->ownsLinkedData)
-                LabelFree(m_LinkedHandle->linkedData, kMemSubstance);
-            m_LinkedHandle->~SubstanceLinkedHandle();
-            LabelFree(m_LinkedHandle, kMemSubstance);
-        }
-        else
-        {
-            --m_LinkedHandle->referenceCount;
+            SubstanceReleaseHandle(linked->handle);
+            if (linked->ownsLinkedData)
+                LabelFree(linked->linkedData, kMemSubstance);
+            linked->~SubstanceLinkedHandle();
+            LabelFree(linked, kMemSubstance);
         }
     }
-    m_LinkedHandle = nullptr;
     for (SubstanceInput& input : m_Inputs)
         input.flags |= SubstanceInput::kApplyNext;
 }

@@ -4,6 +4,7 @@
 // behaviour; the generation itself runs on the worker of SubstanceSystem.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -53,6 +54,8 @@ public:
 
     // ---- Life cycle ----
     static ProceduralMaterial* Clone(const ProceduralMaterial& source);
+    // A renderer's copy is a clone, which generates outputs of its own.
+    Material* NewRendererInstanceObject() const override { return Clone(*this); }
     void ResolveTextures();
     void ResolveAlphaSources();
     void DuplicateTextures();
@@ -80,9 +83,13 @@ public:
     std::string GetCacheFolderName() const;
 
     // ---- State ----
-    SubstanceHandle* GetSubstanceHandle() const { return m_LinkedHandle != nullptr ? m_LinkedHandle->handle : nullptr; }
-    SubstanceLinkedHandle* GetLinkedHandle() const { return m_LinkedHandle; }
-    void SetLinkedHandle(SubstanceLinkedHandle* handle) { m_LinkedHandle = handle; }
+    SubstanceHandle* GetSubstanceHandle() const
+    {
+        const SubstanceLinkedHandle* linked = m_LinkedHandle.load();
+        return linked != nullptr ? linked->handle : nullptr;
+    }
+    SubstanceLinkedHandle* GetLinkedHandle() const { return m_LinkedHandle.load(); }
+    void SetLinkedHandle(SubstanceLinkedHandle* handle) { m_LinkedHandle.store(handle); }
     uint32_t GetFlags() const { return m_Flags.load(); }
     bool HasFlag(uint32_t flag) const { return (m_Flags.load() & flag) != 0; }
     void SetFlag(uint32_t flag) { m_Flags.fetch_or(flag); }
@@ -126,7 +133,8 @@ private:
     int32_t m_IdleBudgetLevel = kDefaultIdleBudgetLevel;
     PPtr<SubstanceArchive> m_SubstancePackage;
     SubstanceArchive* m_Package = nullptr;
-    SubstanceLinkedHandle* m_LinkedHandle = nullptr;
+    // Set by the packing run on the worker while the main thread asks whether it is linked.
+    std::atomic<SubstanceLinkedHandle*> m_LinkedHandle{nullptr};
     std::string m_PrototypeName;
     int32_t m_Width = 9;
     int32_t m_Height = 9;

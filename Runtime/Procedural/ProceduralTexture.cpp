@@ -187,6 +187,12 @@ void ProceduralTexture::UnloadFromDevice()
 
 int ProceduralTexture::DeviceColorSpace() const { return GetDeviceColorSpace(); }
 
+void ProceduralTexture::SetUploadedParameters(const TextureParameters& parameters)
+{
+    m_UploadedParameters = parameters;
+    m_UploadedWidth.store(parameters.width);
+}
+
 void ProceduralTexture::UploadPlaceholder()
 {
     UnloadFromDevice();
@@ -209,7 +215,7 @@ void ProceduralTexture::UploadBakedData()
     m_UploadFlags |= kUploadOnDevice;
     m_UploadState = kStateBaked;
     SendSettingsToDevice(GetTextureID(), m_BakedParameters.mipLevels != 1);
-    m_UploadedParameters = m_BakedParameters;
+    SetUploadedParameters(m_BakedParameters);
     m_BakedData.clear();
 }
 
@@ -248,7 +254,7 @@ void ProceduralTexture::UploadSubstanceOutput(SubstanceOutputData& output)
                  GetLightmapFormat(), DeviceColorSpace());
     InsertTextureID(GetTextureID(), *this);
     m_UploadFlags |= kUploadOnDevice;
-    m_UploadedParameters = parameters;
+    SetUploadedParameters(parameters);
     if (m_CachedMaterial != nullptr && m_CachedMaterial->HasFlag(ProceduralMaterial::kFlagReadable) &&
         IsRawFourByteFormat(m_ComputedFormat))
     {

@@ -4,6 +4,7 @@
 // CPU copy of raw outputs.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -98,10 +99,15 @@ public:
     int GetFormat() const { return m_Format; }
     void SetFormat(int format) { m_Format = format; }
     int GetComputedFormat() const { return m_ComputedFormat; }
-    int GetUploadState() const { return m_UploadState; }
+    // The device format the outputs are packed and uploaded in; awake sets it from Format.
+    void SetComputedFormat(int format) { m_ComputedFormat = format; }
+    int GetUploadState() const { return m_UploadState.load(); }
     uint32_t GetUploadFlags() const { return m_UploadFlags; }
     const TextureParameters& GetUploadedParameters() const { return m_UploadedParameters; }
-    void InvalidateUploadedParameters() { m_UploadedParameters.Invalidate(); }
+    void InvalidateUploadedParameters() { SetUploadedParameters(TextureParameters{}); }
+    // Whether no pixels of a size were uploaded yet: the worker asks while
+    // the main thread uploads earlier outputs.
+    bool IsUploadedSizeless() const { return m_UploadedWidth.load() == 0; }
     const std::vector<uint8_t>& GetBakedData() const { return m_BakedData; }
     const TextureParameters& GetBakedParameters() const { return m_BakedParameters; }
     void SetBakedData(const std::vector<uint8_t>& data, const TextureParameters& parameters);
@@ -112,6 +118,7 @@ public:
 
 private:
     int DeviceColorSpace() const;
+    void SetUploadedParameters(const TextureParameters& parameters);
     // Drops baked pixels whose parameters do not describe them (logged).
     void ValidateBakedData();
 
@@ -126,10 +133,12 @@ private:
     bool m_AlphaSourceIsInverted = false;
     int32_t m_Mipmaps = 0;
     uint32_t m_UploadFlags = 0;
-    int32_t m_UploadState = kStateNothing;
+    // Read by the worker when it writes the output cache.
+    std::atomic<int32_t> m_UploadState{kStateNothing};
     int32_t m_Format = kFormatCompressed;
     int32_t m_ComputedFormat = 0;
     TextureParameters m_UploadedParameters;
+    std::atomic<int32_t> m_UploadedWidth{0};
     std::vector<uint8_t> m_BakedData;
     TextureParameters m_BakedParameters;
     int32_t m_SourceTextureID = 0;

@@ -415,8 +415,8 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials)
             material->SetFlag(ProceduralMaterial::kFlagBroken);
             continue;
         }
-        material->SetLinkedHandle(record);
         ++record->referenceCount;
+        material->SetLinkedHandle(record);
     }
     if (record->referenceCount == 0)
         freeRecord();

@@ -156,18 +156,33 @@ void SubstanceSystem::ProcessLoadingQueue()
     }
     if (materials.empty())
         return;
-    PackSubstances(materials);
+    {
+        // Inputs set on the main thread while the materials wait for packing
+        // are read by the packing run: the two take turns.
+        Mutex::AutoLock inputs(GetProceduralInputMutex());
+        PackSubstances(materials);
+    }
+    const auto wantsGeneration = [](const ProceduralMaterial* material) {
+        return !material->HasFlag(ProceduralMaterial::kFlagBroken) &&
+               (material->HasFlag(ProceduralMaterial::kFlagRequestedWhileUnlinked) || !IsWorldPlaying() ||
+                GeneratesWhenRequested(material));
+    };
     for (ProceduralMaterial* material : materials)
     {
-        if (!material->HasFlag(ProceduralMaterial::kFlagBroken) &&
-            (material->HasFlag(ProceduralMaterial::kFlagRequestedWhileUnlinked) || !IsWorldPlaying() ||
-             GeneratesWhenRequested(material)))
+        // Queued before it leaves the list: IsLoadingFinished finds it in one of the two.
+        const bool queued = wantsGeneration(material);
+        if (queued)
             QueueSubstance(material);
-        Mutex::AutoLock loading(m_LoadingLock);
-        const auto found = std::find(m_LoadingMaterials.begin(), m_LoadingMaterials.end(), material);
-        if (found != m_LoadingMaterials.end())
-            m_LoadingMaterials.erase(found);
-        m_LoadingCount.store(m_LoadingMaterials.size());
+        {
+            Mutex::AutoLock loading(m_LoadingLock);
+            const auto found = std::find(m_LoadingMaterials.begin(), m_LoadingMaterials.end(), material);
+            if (found != m_LoadingMaterials.end())
+                m_LoadingMaterials.erase(found);
+            m_LoadingCount.store(m_LoadingMaterials.size());
+        }
+        // A request made while it was packed found it still in the list.
+        if (!queued && wantsGeneration(material))
+            QueueSubstance(material);
     }
     materials.back()->SetFlag(ProceduralMaterial::kFlagLastOfPackingRun);
 }
@@ -199,13 +214,19 @@ void SubstanceSystem::QueueSubstance(ProceduralMaterial* material)
     }
     if (IsWorldPlaying() && !GeneratesWhenRequested(material))
         material->SetFlag(ProceduralMaterial::kFlagRequestedWhileUnlinked);
-    QueueLoading(material);
+    // A packing run that ended since linked it: generate it as linked.
+    if (!AddToLoading(material))
+        QueueSubstance(material);
 }
 
-void SubstanceSystem::QueueLoading(ProceduralMaterial* material)
+void SubstanceSystem::QueueLoading(ProceduralMaterial* material) { AddToLoading(material); }
+
+bool SubstanceSystem::AddToLoading(ProceduralMaterial* material)
 {
-    if (material->HasFlag(ProceduralMaterial::kFlagBroken) || IsLinked(material))
-        return;
+    if (material->HasFlag(ProceduralMaterial::kFlagBroken))
+        return true;
+    if (IsLinked(material))
+        return false;
     {
         Mutex::AutoLock staged(m_StagedLock);
         if (SubstanceUpdate* update = FindUpdateOf(m_StagedUpdates, material))
@@ -217,19 +238,31 @@ void SubstanceSystem::QueueLoading(ProceduralMaterial* material)
         }
     }
     Mutex::AutoLock loading(m_LoadingLock);
+    // The worker links the materials of a run before it takes them off the
+    // list under this lock: linked now means packed since the test above.
+    if (IsLinked(material))
+        return false;
     if (std::find(m_LoadingMaterials.begin(), m_LoadingMaterials.end(), material) == m_LoadingMaterials.end())
         m_LoadingMaterials.push_back(material);
     m_LoadingCount.store(m_LoadingMaterials.size());
+    return true;
 }
 
 void SubstanceSystem::QueueInput(ProceduralMaterial* material, const std::string& name, const SubstanceValue& value)
 {
     if (material->HasFlag(ProceduralMaterial::kFlagBroken))
         return;
-    if (!IsLinked(material))
     {
-        material->SetInputValue(name, value.scalar, value.texture.GetInstanceID());
-        return;
+        // Unlinked, or waiting for packing: set at once. Under the lock, the
+        // worker cannot take a waiting material off the list, and so not
+        // compute it, until the value is in.
+        Mutex::AutoLock loading(m_LoadingLock);
+        if (!IsLinked(material) ||
+            std::find(m_LoadingMaterials.begin(), m_LoadingMaterials.end(), material) != m_LoadingMaterials.end())
+        {
+            material->SetInputValue(name, value.scalar, value.texture.GetInstanceID());
+            return;
+        }
     }
     {
         Mutex::AutoLock queued(m_QueuedLock);
@@ -244,14 +277,6 @@ void SubstanceSystem::QueueInput(ProceduralMaterial* material, const std::string
         if (SubstanceUpdate* update = FindUpdateOf(m_StagedUpdates, material))
         {
             update->inputs[name] = value;
-            return;
-        }
-    }
-    {
-        Mutex::AutoLock loading(m_LoadingLock);
-        if (std::find(m_LoadingMaterials.begin(), m_LoadingMaterials.end(), material) != m_LoadingMaterials.end())
-        {
-            material->SetInputValue(name, value.scalar, value.texture.GetInstanceID());
             return;
         }
     }

@@ -7,7 +7,9 @@
 //
 // Lock order where two are held: m_StagedLock before m_QueuedLock;
 // m_QueuedLock before m_ProcessingLock; m_AnimatedLock before
-// m_LoadingStepLock before m_LoadingLock.
+// m_LoadingStepLock before m_LoadingLock. The procedural input mutex comes
+// after m_LoadingStepLock and after m_LoadingLock (the packing run and
+// inputs set while a material waits for packing).
 #pragma once
 
 #include <atomic>
@@ -120,6 +122,9 @@ private:
     static void FreeOutputs(SubstanceOutputs& outputs);
     static void DeleteUpdate(SubstanceUpdate* update);
     bool HasPendingWork() const;
+    // Puts an unlinked material on the list waiting for packing; false when
+    // it is linked (also by a packing run that ends meanwhile).
+    bool AddToLoading(ProceduralMaterial* material);
     // The steps 2-7 of a destruction for every material that matches.
     template <class Matches>
     void ForgetMaterials(Matches matches, bool waitForHandle, const ProceduralMaterial* material);

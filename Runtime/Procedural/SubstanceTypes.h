@@ -3,6 +3,7 @@
 // and the converted image of a texture input.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -74,7 +75,9 @@ struct SubstanceLinkedHandle
 {
     void* linkedData = nullptr;
     SubstanceHandle* handle = nullptr;
-    int32_t referenceCount = 0;
+    // Materials of different threads let go of it: the worker when an input
+    // packs its material again, the main thread when one is destroyed.
+    std::atomic<int32_t> referenceCount{0};
     // False when the data belongs to the package (saved for clones).
     bool ownsLinkedData = false;
 };

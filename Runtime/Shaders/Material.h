@@ -59,6 +59,10 @@ public:
     // outside play mode logs an error unless `silent`: such copies leak
     // into the scene.
     static Material* GetInstanceForRenderer(Material* material, const Object* renderer, bool silent);
+    // The object a renderer's copy of this material starts as, made and woken
+    // by code before the material's state is copied into it; kinds of
+    // material whose copies must stay their own kind make it themselves.
+    virtual Material* NewRendererInstanceObject() const;
     int32_t GetOwnerRendererInstanceID() const { return m_OwnerRendererInstanceID; }
     // The material of the shader "Standard" (or the error shader), and the
     // material without shader; made on first use and kept for the run.

@@ -93,7 +93,7 @@ Material* Material::GetInstanceForRenderer(Material* material, const Object* ren
         LogError(kEditModeInstanceError, 0, owner);
     source->EnsureSheet();
 
-    Material* copy = NewMaterial(0);
+    Material* copy = source->NewRendererInstanceObject();
     if (copy == nullptr)
         return source;
     copy->SetName((std::string(source->GetName()) + kInstanceSuffix).c_str());
@@ -111,6 +111,8 @@ Material* Material::GetInstanceForRenderer(Material* material, const Object* ren
     copy->m_HashesDirty = source->m_HashesDirty;
     return copy;
 }
+
+Material* Material::NewRendererInstanceObject() const { return NewMaterial(0); }
 
 Material* Material::GetDefaultMaterial()
 {

@@ -1,6 +1,8 @@
 // Procedural materials: broken states, clones, input values and "$time".
 #include <gtest/gtest.h>
 
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Runtime/Procedural/ProceduralFixture.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
@@ -55,6 +57,43 @@ TEST_F(ProceduralMaterialTest, CloneIsMarkedForDuplicationAndSharesTexturesUntil
     EXPECT_EQ(own->GetCachedMaterial(), clone);
     EXPECT_EQ(own->GetSubstanceTextureUID(), texture.GetSubstanceTextureUID());
     EXPECT_FALSE(clone->HasFlag(ProceduralMaterial::kFlagDuplicateTextures));
+}
+
+TEST_F(ProceduralMaterialTest, RendererInstanceIsACloneThatGeneratesOutputsOfItsOwn)
+{
+    ProceduralTexture& texture = MakeTexture(kBlendOutput);
+    ProceduralMaterial& source = MakeMaterial(&MakeArchive(), {&texture});
+    const int mainTex = GetPropertyNameIndex("_MainTex");
+    // A texture slot as stored data holds it.
+    source.GetSavedProperties().m_TexEnvs[mainTex].m_Texture.SetInstanceID(texture.GetInstanceID());
+    ASSERT_TRUE(PumpUntilComputed(texture));
+    const size_t sourceUploads = m_Device.uploads.size();
+    auto* owner = ProduceObject<Moxel::GameObject>();
+
+    Material* instance = Material::GetInstanceForRenderer(&source, owner, true);
+    auto* clone = DynamicObjectCast<ProceduralMaterial>(instance);
+    ASSERT_NE(clone, nullptr) << "a procedural material's instance is procedural too";
+    m_Materials.push_back(clone);
+    EXPECT_NE(clone, &source);
+    EXPECT_EQ(clone->GetOwnerRendererInstanceID(), owner->GetInstanceID());
+    EXPECT_STREQ(clone->GetName(), "Rug (Instance)");
+    EXPECT_TRUE(clone->HasFlag(ProceduralMaterial::kFlagClone));
+    EXPECT_EQ(clone->GetPackage(), source.GetPackage());
+    EXPECT_EQ(clone->GetTexture(mainTex), &texture) << "shows the source's output until it generates";
+    EXPECT_EQ(Material::GetInstanceForRenderer(clone, owner, true), clone) << "the owner's copy is kept";
+
+    clone->RebuildTextures();
+    ASSERT_EQ(clone->GetTextures().size(), 1u);
+    ProceduralTexture* own = clone->GetTextures()[0];
+    m_Textures.push_back(own);
+    ASSERT_NE(own, &texture);
+    ASSERT_TRUE(PumpUntilComputed(*own));
+    EXPECT_NE(own->GetTextureID(), texture.GetTextureID());
+    EXPECT_EQ(clone->GetTexture(mainTex), own) << "the clone's slot moves to its own output";
+    EXPECT_EQ(source.GetTexture(mainTex), &texture);
+    for (size_t i = sourceUploads; i < m_Device.uploads.size(); ++i)
+        EXPECT_NE(m_Device.uploads[i].texture, texture.GetTextureID()) << "the source's output is left alone";
+    DestroySingleObject(owner);
 }
 
 TEST_F(ProceduralMaterialTest, SetInputValueConvertsClampsAndMarksOnlyRealChanges)

@@ -115,3 +115,41 @@ TEST_F(SubstancePackingTest, OutputsComeOutInTheChannelLayoutTheyAreUploadedWith
         EXPECT_EQ(m[i + 3], 255 - p[i]) << "alpha from the source's first channel, inverted";
     }
 }
+
+TEST_F(SubstancePackingTest, ArgbOutputComesOutAlphaFirstAndReadsBackAsRgba)
+{
+    ProceduralTexture& rgba = MakeTexture(kBlendOutput);
+    ProceduralTexture& argb = MakeTexture(kBlendOutput);
+    argb.SetComputedFormat(kTexFormatARGB32);
+    ProceduralMaterial& material = MakeMaterial(&MakeArchive(), {&rgba, &argb}, ProceduralMaterial::kLoadingGenerate,
+                                                ProceduralMaterial::kFlagReadable);
+    ASSERT_TRUE(PumpUntil([&] {
+        return rgba.GetUploadState() == ProceduralTexture::kStateComputed &&
+               argb.GetUploadState() == ProceduralTexture::kStateComputed;
+    }));
+    EXPECT_FALSE(material.HasFlag(ProceduralMaterial::kFlagBroken));
+    const TextureTestDevice::Upload* plain = LastUpload(rgba);
+    const TextureTestDevice::Upload* alphaFirst = LastUpload(argb);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(alphaFirst, nullptr);
+    EXPECT_EQ(alphaFirst->format, kTexFormatARGB32);
+    const std::vector<uint8_t>& p = plain->bytes;
+    const std::vector<uint8_t>& a = alphaFirst->bytes;
+    ASSERT_EQ(p.size(), 64u);
+    ASSERT_EQ(a.size(), p.size());
+    bool orderShows = false;
+    for (size_t i = 0; i < p.size(); i += 4)
+    {
+        EXPECT_EQ(a[i], p[i + 3]) << "alpha first, texel " << i / 4;
+        EXPECT_EQ(a[i + 1], p[i]) << "then red, texel " << i / 4;
+        EXPECT_EQ(a[i + 2], p[i + 1]) << "then green, texel " << i / 4;
+        EXPECT_EQ(a[i + 3], p[i + 2]) << "then blue, texel " << i / 4;
+        orderShows = orderShows || p[i] != p[i + 1] || p[i + 1] != p[i + 2] || p[i + 2] != p[i + 3];
+    }
+    EXPECT_TRUE(orderShows) << "the graph's channels tell the orders apart";
+    // The readable copy keeps the device layout; pixel reads give RGBA.
+    std::vector<uint8_t> read(p.size());
+    argb.SetFormat(ProceduralTexture::kFormatRaw);
+    ASSERT_TRUE(argb.GetPixels32(read.data()));
+    EXPECT_EQ(read, p);
+}

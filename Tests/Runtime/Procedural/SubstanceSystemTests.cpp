@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <thread>
 
 #include "Runtime/Images/ImageReference.h"
@@ -261,4 +262,49 @@ TEST_F(SubstanceSystemTest, FailedRetrievalLeavesNoEntrySoTheTextureKeepsItsCont
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].message, "Failed to retrieve substance texture data");
     EXPECT_EQ(log.Entries()[0].instanceID, material.GetInstanceID());
+}
+
+TEST_F(SubstanceSystemTest, InputsAndRequestsArrivingWhileSeveralMaterialsPackAndComputeAllTakeEffect)
+{
+    // Each round the main thread asks again while the worker packs or
+    // computes what it asked before; the last value of each material wins,
+    // and every material is packed once: each shared handle counts exactly
+    // the materials holding it. Timing decides what overlaps, so the whole
+    // scene plays several times.
+    constexpr int kTrials = 40;
+    constexpr int kMaterials = 6;
+    constexpr int kRounds = 20;
+    for (int trial = 0; trial < kTrials; ++trial)
+    {
+        std::vector<ProceduralTexture*> textures;
+        std::vector<ProceduralMaterial*> materials;
+        for (int i = 0; i < kMaterials; ++i)
+        {
+            textures.push_back(&MakeTexture(kBlendOutput));
+            materials.push_back(&MakeMaterial(&MakeArchive(), {textures.back()}));
+        }
+        for (int round = 1; round <= kRounds; ++round)
+        {
+            for (ProceduralMaterial* material : materials)
+            {
+                m_System.QueueInput(material, "tint", Value(static_cast<float>(round)));
+                material->RebuildTextures();
+            }
+            m_System.Update(0);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return m_System.IsLoadingFinished(); }));
+        std::map<const SubstanceLinkedHandle*, int> holders;
+        for (int i = 0; i < kMaterials; ++i)
+        {
+            EXPECT_FALSE(materials[i]->HasFlag(ProceduralMaterial::kFlagBroken)) << i;
+            EXPECT_EQ(materials[i]->FindInput("tint")->value.scalar[0], static_cast<float>(kRounds)) << i;
+            EXPECT_EQ(textures[i]->GetUploadState(), ProceduralTexture::kStateComputed) << i;
+            ++holders[materials[i]->GetLinkedHandle()];
+        }
+        ASSERT_EQ(holders.count(nullptr), 0u);
+        for (const auto& [linked, count] : holders)
+            EXPECT_EQ(linked->referenceCount.load(), count) << "a material was packed twice";
+        EXPECT_EQ(m_System.CountQueuedUpdates(), 0u);
+        EXPECT_EQ(m_System.CountFinishedUpdates(), 0u);
+    }
 }
