@@ -135,15 +135,18 @@ void PrepareBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor, const Px
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     const bool hasShapes = !state.compoundShapes.empty();
+    const btTransform current = MassFrameInWorld(core, state);
     if (flags != before || shapesChanged || hasShapes != body.isInWorld())
     {
         if (body.isInWorld())
             world.removeRigidBody(&body);
         if (hasShapes)
+        {
+            body.setWorldTransform(current);
             world.addRigidBody(&body);
+        }
     }
 
-    const btTransform current = MassFrameInWorld(core, state);
     body.setInterpolationWorldTransform(current);
     if (kinematic)
     {

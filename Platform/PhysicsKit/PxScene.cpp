@@ -429,11 +429,12 @@ SceneImpl::SceneImpl(PhysicsImpl& physics, const PxSceneDesc& desc)
                                                       m_Configuration.get()))
 {
     InstallCombineCallbacks();
-    // Pairs are found at the step, as the shader's answers are asked for:
-    // shapes added and then placed (every object is made at the origin)
-    // would otherwise pair with everything there, and Bullet drops such
-    // stale pairs only a tenth at a time while it keeps processing them.
-    m_Broadphase->m_deferedcollide = true;
+    // Pairs are found as objects move beyond their fattened bounds, so
+    // bodies at rest cost the pair search nothing. Bullet drops pairs whose
+    // bounds parted only a tenth at a time while it keeps processing them,
+    // so bodies join the world where they are, and a placed static shape
+    // leaves its pairs behind (UpdateShapeBounds).
+    m_Broadphase->m_deferedcollide = false;
     m_World->setGravity(ToBullet(m_Gravity));
     m_Broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_PairFilter.get());
     // The query objects pair with nothing, so moving them searches nothing.
@@ -914,8 +915,15 @@ void SceneImpl::RemoveShape(ShapeImpl& shape)
 
 void SceneImpl::UpdateShapeBounds(ShapeImpl& shape)
 {
-    if (shape.Object().getBroadphaseHandle() != nullptr)
-        WorldOf(shape).updateSingleAabb(&shape.Object());
+    btBroadphaseProxy* proxy = shape.Object().getBroadphaseHandle();
+    if (proxy == nullptr)
+        return;
+    btCollisionWorld& world = WorldOf(shape);
+    // A static shape is placed, not simulated: pairs where it was go with
+    // it, and the broadphase finds those where it is now.
+    if (&world == m_World.get())
+        world.getPairCache()->cleanProxyFromPairs(proxy, m_CollisionDispatcher.get());
+    world.updateSingleAabb(&shape.Object());
 }
 
 void SceneImpl::ResetFiltering(ShapeImpl& shape)
