@@ -68,7 +68,7 @@ public:
     PxReal getInertiaScale() const override { return m_InertiaScale; }
     void setFrictionCoefficient(PxReal friction) override { m_Friction = friction; }
     PxReal getFrictionCoefficient() const override { return m_Friction; }
-    void setCollisionMassScale(PxReal scale) override { m_CollisionMassScale = scale; }
+    void setCollisionMassScale(PxReal scale) override;
     PxReal getCollisionMassScale() const override { return m_CollisionMassScale; }
     void setVirtualParticles(PxU32 count, const PxU32* indices, PxU32 weightCount, const PxVec3* weights) override;
     PxU32 getNbVirtualParticles() const override { return static_cast<PxU32>(m_VirtualIndices.size() / 4); }
@@ -93,6 +93,15 @@ public:
     void putToSleep() override { m_Sleeping = true; }
     bool isSleeping() const override { return m_Sleeping; }
 
+    // A collision sphere (no axis) or capsule, tapering from start to start + axis.
+    struct CollisionShape
+    {
+        btVector3 start;
+        btVector3 axis;
+        PxReal startRadius;
+        PxReal endRadius;
+    };
+
     void SetScene(SceneImpl* scene) { m_Scene = scene; }
     SceneImpl* Scene() const { return m_Scene; }
     // One frame of dt seconds under the scene's world gravity.
@@ -113,12 +122,18 @@ private:
     // particles' world motion along.
     void MoveFrame();
     void Iterate(PxReal h, const btVector3& acceleration, const btVector3& damping);
-    void SolveDistances(const std::vector<FabricImpl::Distance>& distances, PxReal stiffness);
+    void SolveDistances(const std::vector<FabricImpl::Distance>& distances, const PxClothStretchConfig& config);
     void SolveTethers();
     void SolveCollisions();
     void SolveMotionAndSeparation();
+    // The spheres and the capsules between them, for this step.
+    void GatherCollisionShapes();
     // Pushes p out of every sphere and capsule; the push, zero outside.
     btVector3 CollisionPush(const btVector3& p) const;
+    // Where the move from `from` to `to` entered the first shape it crossed
+    // to the far side of, with the shape's outward normal there; false when
+    // it crossed none.
+    bool SweptEntry(const btVector3& from, const btVector3& to, btVector3& entry, btVector3& normal) const;
     void UpdateSleep(PxReal dt);
 
     FabricImpl& m_Fabric;
@@ -145,6 +160,10 @@ private:
     std::vector<PxClothParticleSeparationConstraint> m_Separation;
     std::vector<PxClothCollisionSphere> m_Spheres;
     std::vector<PxU32> m_Capsules;
+    std::vector<CollisionShape> m_Shapes;
+    // The inverse weights the distance phases use: a particle that collided
+    // in the last iteration weighs 1 + collision mass scale times as much.
+    std::vector<PxReal> m_SolveWeights;
     PxVec3 m_External;
     bool m_Sleeping = false;
     int m_QuietSteps = 0;

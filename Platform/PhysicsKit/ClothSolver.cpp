@@ -5,6 +5,12 @@
 // acceleration, both turned into the actor's frame) and project the fabric's
 // distance phases, the tethers, the collision spheres and capsules (with the
 // virtual particles) and the motion and separation constraints in turn.
+// A distance phase pulls an edge back to its nearer limit at its stiffness
+// once it is stretched or compressed past its limits, and toward its rest
+// length at stiffness × multiplier between them. Particles that collided
+// weigh 1 + collision mass scale times as much in the next distance phases;
+// with swept contact a particle whose step carried it past the middle of a
+// sphere or capsule it entered is put back where it entered.
 #include <algorithm>
 #include <cmath>
 
@@ -89,6 +95,12 @@ void ClothImpl::setStretchConfig(PxClothFabricPhaseType::Enum type, const PxClot
 {
     if (!IsValidPhase(type))
         return PX_KIT_INVALID_PARAMETER("PxCloth::setStretchConfig: invalid phase type");
+    const auto unit = [](PxReal value) {
+        return value >= 0.0f && value <= 1.0f;
+    };
+    if (!unit(config.stiffness) || !unit(config.stiffnessMultiplier) || !unit(config.compressionLimit) ||
+        !(config.stretchLimit >= 1.0f) || !IsFinite(config.stretchLimit))
+        return PX_KIT_INVALID_PARAMETER("PxCloth::setStretchConfig: invalid stretch config");
     m_Stretch[type] = config;
 }
 
@@ -167,6 +179,13 @@ void ClothImpl::setSeparationConstraints(const PxClothParticleSeparationConstrai
         m_Separation.assign(constraints, constraints + m_Particles.size());
 }
 
+void ClothImpl::setCollisionMassScale(PxReal scale)
+{
+    if (!(scale >= 0.0f) || !IsFinite(scale))
+        return PX_KIT_INVALID_PARAMETER("PxCloth::setCollisionMassScale: scale must not be negative");
+    m_CollisionMassScale = scale;
+}
+
 void ClothImpl::setCollisionSpheres(const PxClothCollisionSphere* spheres, PxU32 count)
 {
     m_Spheres.assign(spheres, spheres + (spheres != nullptr ? count : 0));
@@ -228,6 +247,10 @@ void ClothImpl::Step(PxReal dt, const PxVec3& gravity)
                             std::clamp(m_Damping.z, 0.0f, 1.0f));
     const int iterations = std::max(1, static_cast<int>(std::lround(m_SolverFrequency * dt)));
     const PxReal h = dt / static_cast<PxReal>(iterations);
+    m_SolveWeights.resize(m_Particles.size());
+    for (size_t i = 0; i < m_Particles.size(); ++i)
+        m_SolveWeights[i] = m_Particles[i].invWeight;
+    GatherCollisionShapes();
     for (int i = 0; i < iterations; ++i)
         Iterate(h, acceleration, damping);
     UpdateSleep(h);
@@ -264,37 +287,49 @@ void ClothImpl::Iterate(PxReal h, const btVector3& acceleration, const btVector3
         m_Previous[i].pos = m_Particles[i].pos;
         m_Particles[i].pos = FromBullet(p + velocity + push);
     }
-    SolveDistances(m_Fabric.m_Phases[PxClothFabricPhaseType::eVERTICAL],
-                   m_Stretch[PxClothFabricPhaseType::eVERTICAL].stiffness);
-    SolveDistances(m_Fabric.m_Phases[PxClothFabricPhaseType::eHORIZONTAL],
-                   m_Stretch[PxClothFabricPhaseType::eHORIZONTAL].stiffness);
-    SolveDistances(m_Fabric.m_Phases[PxClothFabricPhaseType::eSHEARING],
-                   m_Stretch[PxClothFabricPhaseType::eSHEARING].stiffness);
-    SolveDistances(m_Fabric.m_Phases[PxClothFabricPhaseType::eBENDING],
-                   m_Stretch[PxClothFabricPhaseType::eBENDING].stiffness);
+    for (const auto type : {PxClothFabricPhaseType::eVERTICAL, PxClothFabricPhaseType::eHORIZONTAL,
+                            PxClothFabricPhaseType::eSHEARING, PxClothFabricPhaseType::eBENDING})
+        SolveDistances(m_Fabric.m_Phases[type], m_Stretch[type]);
     SolveTethers();
     SolveCollisions();
     SolveMotionAndSeparation();
 }
 
-void ClothImpl::SolveDistances(const std::vector<FabricImpl::Distance>& distances, PxReal stiffness)
+void ClothImpl::SolveDistances(const std::vector<FabricImpl::Distance>& distances, const PxClothStretchConfig& config)
 {
-    if (stiffness <= 0.0f)
+    if (config.stiffness <= 0.0f)
         return;
+    const PxReal withinLimits = config.stiffness * config.stiffnessMultiplier;
     for (const FabricImpl::Distance& distance : distances)
     {
         PxClothParticle& a = m_Particles[distance.first];
         PxClothParticle& b = m_Particles[distance.second];
-        const PxReal weights = a.invWeight + b.invWeight;
+        const PxReal weightA = m_SolveWeights[distance.first];
+        const PxReal weightB = m_SolveWeights[distance.second];
+        const PxReal weights = weightA + weightB;
         if (weights <= 0.0f)
             continue;
         const btVector3 delta = Position(b) - Position(a);
         const PxReal length = delta.length();
         if (length <= 1e-9f)
             continue;
-        const btVector3 correction = delta * ((length - distance.rest) / length * stiffness / weights);
-        a.pos = FromBullet(Position(a) + correction * a.invWeight);
-        b.pos = FromBullet(Position(b) - correction * b.invWeight);
+        PxReal target = distance.rest;
+        PxReal stiffness = withinLimits;
+        if (length < distance.rest * config.compressionLimit)
+        {
+            target = distance.rest * config.compressionLimit;
+            stiffness = config.stiffness;
+        }
+        else if (length > distance.rest * config.stretchLimit)
+        {
+            target = distance.rest * config.stretchLimit;
+            stiffness = config.stiffness;
+        }
+        if (stiffness <= 0.0f)
+            continue;
+        const btVector3 correction = delta * ((length - target) / length * stiffness / weights);
+        a.pos = FromBullet(Position(a) + correction * weightA);
+        b.pos = FromBullet(Position(b) - correction * weightB);
     }
 }
 
@@ -317,40 +352,142 @@ void ClothImpl::SolveTethers()
     }
 }
 
-btVector3 ClothImpl::CollisionPush(const btVector3& p) const
+namespace
 {
-    btVector3 total(0.0f, 0.0f, 0.0f);
-    auto pushOut = [&total, &p](const btVector3& centre, PxReal radius) {
-        const btVector3 offset = p + total - centre;
-        const PxReal distance = offset.length();
-        if (distance >= radius)
-            return;
-        const btVector3 normal = distance > 1e-9f ? offset / distance : btVector3(0.0f, 1.0f, 0.0f);
-        total += normal * (radius - distance);
-    };
+// The point of the shape's axis nearest p, and the shape's radius there.
+btVector3 AxisPointNear(const ClothImpl::CollisionShape& shape, const btVector3& p, PxReal& radius)
+{
+    const PxReal length2 = shape.axis.length2();
+    const PxReal t = length2 > 0.0f ? std::clamp((p - shape.start).dot(shape.axis) / length2, 0.0f, 1.0f) : 0.0f;
+    radius = shape.startRadius + (shape.endRadius - shape.startRadius) * t;
+    return shape.start + shape.axis * t;
+}
+
+// The parameters s of segment p + s·d and t of segment q + t·e (both in
+// [0, 1]) of their nearest points.
+void NearestOnSegments(const btVector3& p, const btVector3& d, const btVector3& q, const btVector3& e, PxReal& s,
+                       PxReal& t)
+{
+    const btVector3 r = p - q;
+    const PxReal a = d.length2();
+    const PxReal c = e.length2();
+    const PxReal f = e.dot(r);
+    constexpr PxReal kTiny = 1e-12f;
+    if (a <= kTiny)
+    {
+        s = 0.0f;
+        t = c > kTiny ? std::clamp(f / c, 0.0f, 1.0f) : 0.0f;
+        return;
+    }
+    const PxReal g = d.dot(r);
+    if (c <= kTiny)
+    {
+        t = 0.0f;
+        s = std::clamp(-g / a, 0.0f, 1.0f);
+        return;
+    }
+    const PxReal b = d.dot(e);
+    const PxReal denominator = a * c - b * b;
+    s = denominator > kTiny ? std::clamp((b * f - g * c) / denominator, 0.0f, 1.0f) : 0.0f;
+    t = (b * s + f) / c;
+    if (t < 0.0f)
+    {
+        t = 0.0f;
+        s = std::clamp(-g / a, 0.0f, 1.0f);
+    }
+    else if (t > 1.0f)
+    {
+        t = 1.0f;
+        s = std::clamp((b - g) / a, 0.0f, 1.0f);
+    }
+}
+
+bool Inside(const ClothImpl::CollisionShape& shape, const btVector3& p)
+{
+    PxReal radius = 0.0f;
+    return (p - AxisPointNear(shape, p, radius)).length2() < radius * radius;
+}
+
+// Halvings of the swept move that find where it entered a shape.
+constexpr int kEntrySteps = 24;
+}  // namespace
+
+void ClothImpl::GatherCollisionShapes()
+{
+    m_Shapes.clear();
     for (const PxClothCollisionSphere& sphere : m_Spheres)
-        pushOut(ToBullet(sphere.pos), sphere.radius);
+        m_Shapes.push_back({ToBullet(sphere.pos), btVector3(0.0f, 0.0f, 0.0f), sphere.radius, sphere.radius});
     for (size_t c = 0; c + 1 < m_Capsules.size(); c += 2)
     {
         if (m_Capsules[c] >= m_Spheres.size() || m_Capsules[c + 1] >= m_Spheres.size())
             continue;
         const PxClothCollisionSphere& first = m_Spheres[m_Capsules[c]];
         const PxClothCollisionSphere& second = m_Spheres[m_Capsules[c + 1]];
-        const btVector3 a = ToBullet(first.pos);
-        const btVector3 axis = ToBullet(second.pos) - a;
-        const PxReal length2 = axis.length2();
-        const PxReal t = length2 > 0.0f ? std::clamp((p + total - a).dot(axis) / length2, 0.0f, 1.0f) : 0.0f;
-        pushOut(a + axis * t, first.radius + (second.radius - first.radius) * t);
+        m_Shapes.push_back(
+            {ToBullet(first.pos), ToBullet(second.pos) - ToBullet(first.pos), first.radius, second.radius});
+    }
+}
+
+btVector3 ClothImpl::CollisionPush(const btVector3& p) const
+{
+    btVector3 total(0.0f, 0.0f, 0.0f);
+    for (const CollisionShape& shape : m_Shapes)
+    {
+        PxReal radius = 0.0f;
+        const btVector3 offset = p + total - AxisPointNear(shape, p + total, radius);
+        const PxReal distance = offset.length();
+        if (distance >= radius)
+            continue;
+        const btVector3 normal = distance > 1e-9f ? offset / distance : btVector3(0.0f, 1.0f, 0.0f);
+        total += normal * (radius - distance);
     }
     return total;
 }
 
+bool ClothImpl::SweptEntry(const btVector3& from, const btVector3& to, btVector3& entry, btVector3& normal) const
+{
+    const btVector3 move = to - from;
+    PxReal first = 2.0f;
+    for (const CollisionShape& shape : m_Shapes)
+    {
+        PxReal fromRadius = 0.0f;
+        PxReal toRadius = 0.0f;
+        const btVector3 fromSide = from - AxisPointNear(shape, from, fromRadius);
+        const btVector3 toSide = to - AxisPointNear(shape, to, toRadius);
+        // Started inside (the push handles it) or stayed on its own side.
+        if (fromSide.length2() < fromRadius * fromRadius || fromSide.dot(toSide) >= 0.0f)
+            continue;
+        PxReal alongMove = 0.0f;
+        PxReal alongAxis = 0.0f;
+        NearestOnSegments(from, move, shape.start, shape.axis, alongMove, alongAxis);
+        if (!Inside(shape, from + move * alongMove))
+            continue;
+        PxReal outside = 0.0f;
+        PxReal inside = alongMove;
+        for (int step = 0; step < kEntrySteps; ++step)
+        {
+            const PxReal middle = 0.5f * (outside + inside);
+            (Inside(shape, from + move * middle) ? inside : outside) = middle;
+        }
+        if (outside < first)
+        {
+            first = outside;
+            entry = from + move * outside;
+            PxReal radius = 0.0f;
+            const btVector3 side = entry - AxisPointNear(shape, entry, radius);
+            normal = side.length2() > 0.0f ? side.normalized() : -move.normalized();
+        }
+    }
+    return first <= 1.0f;
+}
+
 void ClothImpl::SolveCollisions()
 {
-    if (m_Spheres.empty())
+    if (m_Shapes.empty())
         return;
-    auto applyFriction = [this](size_t i, const btVector3& push) {
-        const btVector3 normal = push.normalized();
+    const bool swept = (m_ClothFlags & PxClothFlag::eSWEPT_CONTACT) != 0;
+    const PxReal collidedWeight = 1.0f / (1.0f + m_CollisionMassScale);
+    auto applyFriction = [this](size_t i, const btVector3& normal) {
         const btVector3 travel = Position(m_Particles[i]) - Position(m_Previous[i]);
         const btVector3 tangent = travel - normal * travel.dot(normal);
         m_Previous[i].pos =
@@ -358,13 +495,24 @@ void ClothImpl::SolveCollisions()
     };
     for (size_t i = 0; i < m_Particles.size(); ++i)
     {
-        if (m_Particles[i].invWeight <= 0.0f)
+        const PxReal invWeight = m_Particles[i].invWeight;
+        if (invWeight <= 0.0f)
             continue;
-        const btVector3 push = CollisionPush(Position(m_Particles[i]));
-        if (push.isZero())
-            continue;
-        m_Particles[i].pos = FromBullet(Position(m_Particles[i]) + push);
-        applyFriction(i, push);
+        m_SolveWeights[i] = invWeight;
+        btVector3 entry;
+        btVector3 normal;
+        if (swept && SweptEntry(Position(m_Previous[i]), Position(m_Particles[i]), entry, normal))
+            m_Particles[i].pos = FromBullet(entry);
+        else
+        {
+            const btVector3 push = CollisionPush(Position(m_Particles[i]));
+            if (push.isZero())
+                continue;
+            m_Particles[i].pos = FromBullet(Position(m_Particles[i]) + push);
+            normal = push.normalized();
+        }
+        applyFriction(i, normal);
+        m_SolveWeights[i] = invWeight * collidedWeight;
     }
     for (size_t v = 0; v + 3 < m_VirtualIndices.size(); v += 4)
     {
@@ -382,9 +530,13 @@ void ClothImpl::SolveCollisions()
         if (push.isZero() || weightSum <= 0.0f)
             continue;
         for (int k = 0; k < 3; ++k)
-            if (m_Particles[corners[k]].invWeight > 0.0f)
-                m_Particles[corners[k]].pos =
-                    FromBullet(Position(m_Particles[corners[k]]) + push * (weights[k] / weightSum));
+        {
+            PxClothParticle& corner = m_Particles[corners[k]];
+            if (corner.invWeight <= 0.0f)
+                continue;
+            corner.pos = FromBullet(Position(corner) + push * (weights[k] / weightSum));
+            m_SolveWeights[corners[k]] = corner.invWeight * collidedWeight;
+        }
     }
 }
 

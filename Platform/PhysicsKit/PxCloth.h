@@ -25,6 +25,8 @@ struct PxClothMeshDesc
     PxBoundedData invMasses;
     // Three indices per triangle, 16-bit under e16_BIT_INDICES.
     PxBoundedData triangles;
+    // Four indices per quad, in order round it, in the triangles' format;
+    // their diagonals make the shearing phase.
     PxBoundedData quads;
     PxU32 flags = 0;
     bool isValid() const;
@@ -61,6 +63,11 @@ protected:
 PxClothFabric* PxClothFabricCreate(PxPhysics& physics, const PxClothMeshDesc& desc, const PxVec3& gravityDir,
                                    bool useGeodesicTether = false);
 
+// A distance phase's edges are pulled toward their rest length at
+// stiffness × stiffnessMultiplier while their length lies within
+// [compressionLimit, stretchLimit] × the rest length, and back to the
+// nearer limit at stiffness beyond them. Stiffness, multiplier and
+// compression limit lie in [0, 1], the stretch limit at 1 or above.
 struct PxClothStretchConfig
 {
     PxReal stiffness = 1.0f;
@@ -98,6 +105,9 @@ struct PxClothFlag
     enum Enum
     {
         eGPU = 1 << 0,
+        // A particle whose step carried it across a sphere or capsule to its
+        // far side stops where it entered, rather than being pushed out of
+        // the far side.
         eSWEPT_CONTACT = 1 << 1,
     };
 };
@@ -150,6 +160,8 @@ public:
     virtual PxReal getInertiaScale() const = 0;
     virtual void setFrictionCoefficient(PxReal friction) = 0;
     virtual PxReal getFrictionCoefficient() const = 0;
+    // A colliding particle weighs 1 + scale times as much against its edges;
+    // not negative.
     virtual void setCollisionMassScale(PxReal scale) = 0;
     virtual PxReal getCollisionMassScale() const = 0;
     // count virtual particles of four indices each (three particles and a

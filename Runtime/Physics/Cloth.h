@@ -109,6 +109,8 @@ public:
     physx::PxCloth* GetKitCloth() const { return m_KitCloth; }
     int GetParticleCount() const { return m_ParticleCount; }
     int GetVertexCount() const { return m_VertexCount; }
+    // The particle of each mesh vertex.
+    const std::vector<uint16_t>& GetRemap() const { return m_Remap; }
     const std::vector<uint16_t>& GetTriangles() const { return m_Triangles; }
     const std::vector<Vector3f>& GetNormals() const { return m_Normals; }
     const std::vector<physx::PxClothCollisionSphere>& GetCollisionSpheres() const { return m_Spheres; }
