@@ -1,11 +1,12 @@
 // The billboard batch manager's work before each camera renders, with 100
 // four-image tree assets of one material in use (25 batches): every entry's
-// material key, data hash and mesh hash checked against its asset, and the
-// camera's vectors published. Nothing changes between cameras, so nothing
-// is rebuilt.
-// - peer: zlib's crc32 over the bytes those checks hash (each asset's size,
-//   image rectangles and rotation flags, its outline, and its material's
-//   checksum input), gathered once into one buffer;
+// data hash and mesh hash checked against its asset, its material key
+// against its material's change count, and the camera's vectors published.
+// Nothing changes between cameras, so nothing is rebuilt and no material
+// key is computed again.
+// - peer: zlib's crc32 over the bytes those checks would hash from scratch
+//   (each asset's size, image rectangles and rotation flags, its outline,
+//   and its material's checksum input), gathered once into one buffer;
 // - floor: the engine's own CRC-32 over the same gathered bytes.
 // After the table, prints ours and the floor as time ratios of the peer.
 #include <benchmark/benchmark.h>

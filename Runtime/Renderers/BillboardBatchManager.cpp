@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
@@ -239,13 +240,19 @@ uint32_t ComputeBillboardMaterialKey(Material* material)
         return 0;
     const BillboardPropertyIDs& ids = BillboardProperties();
     // Saved entries are made where missing, so that a material without
-    // them checksums as one with them zeroed; only a value that is not zero
-    // yet goes through the setter (every camera asks this of every asset).
-    MoxelPropertySheet::ColorMap& colors = material->GetSavedProperties().m_Colors;
+    // them checksums as one with them zeroed. The material changes only
+    // where an entry is missing or not zero yet, so that a key computed
+    // again stays valid until the material really changes.
+    const MoxelPropertySheet::ColorMap& colors = std::as_const(*material).GetSavedProperties().m_Colors;
     const auto zero = [material, &colors](int nameID) {
-        const auto [entry, made] = colors.try_emplace(nameID, 0.0f, 0.0f, 0.0f, 0.0f);
-        const ColorRGBAf& value = entry->second;
-        if (!made && (value.r != 0.0f || value.g != 0.0f || value.b != 0.0f || value.a != 0.0f))
+        const auto found = colors.find(nameID);
+        if (found == colors.end())
+        {
+            material->GetSavedProperties().m_Colors.emplace(nameID, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f));
+            return;
+        }
+        const ColorRGBAf& value = found->second;
+        if (value.r != 0.0f || value.g != 0.0f || value.b != 0.0f || value.a != 0.0f)
             material->SetColor(nameID, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f));
     };
     zero(ids.instanceData);
@@ -257,6 +264,23 @@ uint32_t ComputeBillboardMaterialKey(Material* material)
         zero(id);
     return material->ComputeCRC();
 }
+
+namespace
+{
+// The entry's material key, computed again only when the material changed
+// since the entry last computed it; 0 for no material.
+uint32_t BillboardEntryMaterialKey(BillboardEntry& entry, Material* material)
+{
+    if (material == nullptr)
+        return 0;
+    if (material->GetChangeCount() != entry.materialChangeCount)
+    {
+        entry.materialKey = ComputeBillboardMaterialKey(material);
+        entry.materialChangeCount = material->GetChangeCount();
+    }
+    return entry.materialKey;
+}
+}  // namespace
 
 int ExpandBillboardInstances(uint8_t* vertices, uint16_t* indices, int baseVertex,
                              const BillboardAssetData* const* slots, int slotCount, const float* records,
@@ -369,7 +393,7 @@ bool BillboardBatchManager::AssignToBatch(BillboardEntry& entry)
                  entry.assetID);
         return false;
     }
-    const uint32_t key = ComputeBillboardMaterialKey(material);
+    const uint32_t key = BillboardEntryMaterialKey(entry, material);
     BillboardBatch* batch = nullptr;
     for (BillboardBatch* candidate : m_Batches)
         if (candidate->materialKey == key && candidate->LiveCount() < kBillboardBatchMaxMembers &&
@@ -478,7 +502,7 @@ void BillboardBatchManager::BuildBatchMaterial(BillboardBatch& batch, bool forTr
     }
     MoxelPropertySheet& saved = generated->GetSavedProperties();
     saved.Clear();
-    saved.AddMissingFrom(source->GetSavedProperties());
+    saved.AddMissingFrom(std::as_const(*source).GetSavedProperties());
     const BillboardPropertyIDs& ids = BillboardProperties();
     saved.m_Colors[ids.instanceData] = ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
     int image = 0;
@@ -666,7 +690,7 @@ void BillboardBatchManager::RefreshEntries()
             continue;
         }
         BillboardBatch& batch = *entry.batch;
-        const uint32_t key = ComputeBillboardMaterialKey(ResolveBillboardMaterial(asset->GetData().material));
+        const uint32_t key = BillboardEntryMaterialKey(entry, ResolveBillboardMaterial(asset->GetData().material));
         if (key != batch.materialKey || faceCameraPosition != m_LastFaceCameraPosition)
         {
             if (batch.LiveCount() > 1)

@@ -49,6 +49,10 @@ struct BillboardEntry
     int refCount = 0;
     uint32_t dataHash = 0;
     uint32_t meshHash = 0;
+    // The material key as last computed, and the material's change count
+    // it was computed at (0 for never).
+    uint32_t materialKey = 0;
+    uint64_t materialChangeCount = 0;
     BillboardBatch* batch = nullptr;
     BillboardAssetData data;
     Mesh* mesh = nullptr;

@@ -4,6 +4,7 @@
 #include "Runtime/Shaders/Material.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -40,6 +41,13 @@ bool IsOwnShader(const Shader* shader, const PPtr<Shader>& own)
 }
 }  // namespace
 
+uint64_t Material::NextChangeCount()
+{
+    // A loading thread reads materials while the main thread edits others.
+    static std::atomic<uint64_t> s_Count{0};
+    return s_Count.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 Material::~Material() { ReleaseProperties(); }
 
 void Material::CleanupBeforeDestroy()
@@ -52,6 +60,7 @@ void Material::CleanupBeforeDestroy()
 void Material::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    NoteChange();
     m_ShaderKeywordSet = ShaderKeywordSet::FromString(m_ShaderKeywords.c_str());
     BuildProperties();
 }
@@ -59,6 +68,7 @@ void Material::AwakeFromLoad(int awakeMode)
 void Material::Reset()
 {
     Super::Reset();
+    NoteChange();
     m_CustomRenderQueue = -1;
     ReleaseProperties();
     m_SavedProperties.Clear();
@@ -101,6 +111,7 @@ Shader* Material::GetOwnShaderWithRuntime() const
 
 void Material::SetShader(Shader* shader)
 {
+    NoteChange();
     if (shader == nullptr)
     {
         m_Shader.SetInstanceID(0);
@@ -131,6 +142,7 @@ void Material::BuildProperties()
     if (runtime == nullptr)
         return;
     m_Properties = runtime->CreatePropertySheet();
+    NoteChange();
     if (runtime->defaults != nullptr)
         m_SavedProperties.AddShaderDefaults(*runtime->defaults);
     m_SavedProperties.AssignToPropertySheet(*m_Properties);
@@ -196,6 +208,7 @@ void Material::UpdateHashes()
 
 void Material::NotePropertyChange(int nameID)
 {
+    NoteChange();
     Shader* shader = GetOwnShaderWithRuntime();
     if (shader == nullptr || m_Properties == nullptr)
         return;

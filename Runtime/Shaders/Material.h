@@ -124,7 +124,12 @@ public:
     bool HasProperty(int nameID);
     void CopyPropertiesFromMaterial(Material& other);
     const MoxelPropertySheet& GetSavedProperties() const { return m_SavedProperties; }
-    MoxelPropertySheet& GetSavedProperties() { return m_SavedProperties; }
+    // Counts as a change: the caller may edit the saved values.
+    MoxelPropertySheet& GetSavedProperties()
+    {
+        NoteChange();
+        return m_SavedProperties;
+    }
 
     // ---- Keywords ----
     void EnableKeyword(const char* name);
@@ -151,6 +156,10 @@ public:
     uint32_t ComputeCRC() const;
     // The bytes ComputeCRC checksums, in its order.
     void AppendCRCInput(std::string& bytes) const;
+    // A new value after every change that can change ComputeCRC (shader,
+    // keywords, saved values), drawn from one process-wide count so that no
+    // two materials ever share one: a user may keep a checksum until it moves.
+    uint64_t GetChangeCount() const { return m_ChangeCount; }
 
     // Reports the shader, then every saved texture, in ID order.
     template <class Walker> void ReportReferences(Walker&& walker) const
@@ -161,6 +170,8 @@ public:
     }
 
 private:
+    static uint64_t NextChangeCount();
+    void NoteChange() { m_ChangeCount = NextChangeCount(); }
     // The live sheet with a parsed shader behind it, built when missing; null otherwise.
     Shadrix::PropertySheet* EnsureSheet();
     // The resolving shader with a runtime shader; no error-shader fallback.
@@ -184,4 +195,5 @@ private:
     uint32_t m_LightmapFlags = kDefaultLightmapFlags;
     bool m_HashesDirty = false;
     TagMap m_StringTagMap;
+    uint64_t m_ChangeCount = NextChangeCount();
 };

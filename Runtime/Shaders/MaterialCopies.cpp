@@ -47,6 +47,7 @@ template <class Value> void AppendBytes(std::string& bytes, const Value& value)
 
 void Material::SetUpFromShader(Shader* shader)
 {
+    NoteChange();
     SetName(shader != nullptr ? shader->GetName() : "");
     m_Shader.SetInstanceID(shader != nullptr ? shader->GetInstanceID() : 0);
     // Made on the error shader: its defaults would stand in for the shader's own.
@@ -56,6 +57,7 @@ void Material::SetUpFromShader(Shader* shader)
 
 void Material::SetUpAsCopyOf(const Material& source)
 {
+    NoteChange();
     SetName(source.GetName());
     m_Shader = source.m_Shader;
     // A new material holds the error shader's defaults, which would win
@@ -109,6 +111,7 @@ Material* Material::GetInstanceForRenderer(Material* material, const Object* ren
     copy->m_ShadowCasterHash = source->m_ShadowCasterHash;
     copy->m_StateKeyHash = source->m_StateKeyHash;
     copy->m_HashesDirty = source->m_HashesDirty;
+    copy->NoteChange();
     return copy;
 }
 

@@ -200,6 +200,7 @@ void Material::CopyPropertiesFromMaterial(Material& other)
 {
     if (&other == this)
         return;
+    NoteChange();
     m_SavedProperties = other.m_SavedProperties;
     const Shadrix::PropertySheet* source = other.EnsureSheet();
     ReplaceProperties(source != nullptr ? LabelNewObject<Shadrix::PropertySheet>(kMemShaderId, *source) : nullptr);
@@ -208,6 +209,7 @@ void Material::CopyPropertiesFromMaterial(Material& other)
 
 void Material::KeywordSetChanged()
 {
+    NoteChange();
     m_ShaderKeywords = ShaderKeywordSet::ToString(m_ShaderKeywordSet).c_str();
     m_HashesDirty = true;
 }

@@ -114,6 +114,7 @@ template <class TransferFunction> void Material::Transfer(TransferFunction& tran
         Shader* shader = m_Properties == nullptr ? GetOwnShaderWithRuntime() : nullptr;
         if (shader != nullptr && shader->GetRuntimeShader()->defaults != nullptr)
             m_SavedProperties.AddShaderDefaults(*shader->GetRuntimeShader()->defaults);
+        NoteChange();
     }
     TRANSFER(m_Shader);
     TRANSFER(m_ShaderKeywords);
@@ -134,6 +135,8 @@ template <class TransferFunction> void Material::Transfer(TransferFunction& tran
                                    ShaderTagRegistry::GetID(tagValue.c_str()));
     }
     TRANSFER(m_SavedProperties);
+    if constexpr (TransferFunction::kIsReading)
+        NoteChange();
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Material)

@@ -78,18 +78,7 @@ SeparateStreamsResult RunPellmoraApart(const std::string& arguments, const std::
 }
 
 // A bundle folder whose "Data" holds the data folder built from the content.
-std::string MakeBundle(MainDataContent content)
-{
-    const std::filesystem::path folder = MakeDataFolder(content);
-    std::vector<std::filesystem::path> built;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        built.push_back(entry.path());
-    const std::filesystem::path data = folder / "bundle" / "Data";
-    std::filesystem::create_directories(data);
-    for (const std::filesystem::path& path : built)
-        std::filesystem::rename(path, data / path.filename());
-    return (folder / "bundle").string();
-}
+std::string MakeBundle(MainDataContent content) { return MakeBundleFolder(content, BundleData::kEveryFile); }
 
 struct PngImage
 {

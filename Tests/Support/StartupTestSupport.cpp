@@ -127,6 +127,20 @@ std::string MakeDataFolder(MainDataContent content)
     return folder;
 }
 
+std::string MakeBundleFolder(MainDataContent content, BundleData data)
+{
+    const std::filesystem::path folder = MakeDataFolder(content);
+    std::vector<std::filesystem::path> moved;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (data == BundleData::kEveryFile || entry.path().filename() == kMainDataFileName)
+            moved.push_back(entry.path());
+    const std::filesystem::path bundleData = folder / "bundle" / "Data";
+    std::filesystem::create_directories(bundleData);
+    for (const std::filesystem::path& path : moved)
+        std::filesystem::rename(path, bundleData / path.filename());
+    return (folder / "bundle").string();
+}
+
 bool StartEngineWithoutGraphics(const std::string& dataFolder)
 {
     // The engine reads and saves preferences: the test's own, never the user's.

@@ -41,6 +41,18 @@ std::string MakeDataFolder(MainDataContent content);
 // A folder without "mainData".
 std::string MakeEmptyDataFolder();
 
+// Which of the built files a bundle's "Data" receives.
+enum class BundleData
+{
+    // "mainData" alone: the shared assets and the built-in resources stay
+    // out, so their shaders do not load.
+    kMainDataOnly,
+    kEveryFile,
+};
+// A bundle folder in the test's folder whose "Data" holds those of the
+// files built from the content.
+std::string MakeBundleFolder(MainDataContent content, BundleData data);
+
 // The preferences file of an engine the tests start, in its data folder.
 inline constexpr const char* kTestPrefsFileName = "playerprefs";
 

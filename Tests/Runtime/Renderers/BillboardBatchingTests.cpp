@@ -425,6 +425,68 @@ TEST_F(BillboardTest, TheFaceCameraSettingTogglesItsKeywordAtTheNextCamera)
     SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
 }
 
+// A key is kept between cameras while its material stays as it was; each
+// way of changing the material makes the next camera compute it again.
+TEST_F(BillboardTest, EveryKindOfMaterialChangeReachesTheBatchKeyAtTheNextCamera)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(Material& material, Material& other);
+    };
+    const Case cases[] = {
+        {"a colour set",
+         [](Material& m, Material&) {
+             m.SetColor(GetPropertyNameIndex("_Color"), ColorRGBAf(0, 1, 0, 1));
+         }},
+        {"a colour component set",
+         [](Material& m, Material&) {
+             m.SetColorComponent(GetPropertyNameIndex("_Color"), 2, 0.0f);
+         }},
+        {"a keyword enabled",
+         [](Material& m, Material&) {
+             m.EnableKeyword("TREE_TINT");
+         }},
+        {"a keyword set",
+         [](Material& m, Material&) {
+             m.SetKeywordsFromString("TREE_TINT TREE_WIND");
+         }},
+        {"a saved value edited in place",
+         [](Material& m, Material&) {
+             SetSaved(m, "_Color", ColorRGBAf(1, 0, 0, 1));
+         }},
+        {"the values of another material",
+         [](Material& m, Material& other) {
+             m.CopyPropertiesFromMaterial(other);
+         }},
+        {"a reset",
+         [](Material& m, Material&) {
+             m.Reset();
+         }},
+    };
+    RendererObject viewer;
+    auto& camera = *static_cast<Camera*>(AddComponentToGameObject(viewer.GameObject(), Camera::kClassID, nullptr));
+    camera.Reset();
+    BillboardBatchManager& manager = GetBillboardBatchManager();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Material& material = MakeMaterial(0.5f);
+        Material& other = MakeMaterial(0.75f);
+        BillboardAsset& asset = MakeAsset(4, material);
+        Add(asset);
+        manager.OnCameraPreRender(camera);
+        ASSERT_NE(nullptr, Entry(asset).batch);
+        const uint32_t before = Entry(asset).batch->materialKey;
+        c.change(material, other);
+        manager.OnCameraPreRender(camera);
+        ASSERT_NE(nullptr, Entry(asset).batch);
+        EXPECT_NE(before, Entry(asset).batch->materialKey);
+        EXPECT_EQ(ComputeBillboardMaterialKey(&material), Entry(asset).batch->materialKey);
+        Release(asset);
+    }
+}
+
 TEST(BillboardExpansion, RecordsExpandIntoOffsetIndicesAndFortyByteVertices)
 {
     BillboardAssetData quad(kMemTempAllocId);

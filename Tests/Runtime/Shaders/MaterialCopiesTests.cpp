@@ -4,6 +4,8 @@
 // the content checksum.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 #include "Tests/Runtime/Shaders/MaterialTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -131,5 +133,58 @@ TEST_F(MaterialCopies, TheChecksumCoversShaderKeywordsAndSavedValuesOnly)
     std::string bytes;
     a->AppendCRCInput(bytes);
     EXPECT_EQ(4u + 16u + 8u * 1u + 20u * 1u, bytes.size());
+}
+
+// Users keep a material's checksum until its change count moves: every
+// change the checksum can see moves it, reads leave it, and no two
+// materials share a count.
+TEST_F(MaterialCopies, TheChangeCountMovesWithEveryChangeTheChecksumSeesAndOnlyThen)
+{
+    Shader* colored = NewNamedShader("Test/Colored", kColoredBody);
+    Shader* plain = NewNamedShader("Test/Plain", "SubShader { Pass { } }");
+    struct Case
+    {
+        const char* what;
+        void (*action)(Material& material, Material& other, Shader& shader);
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a colour set",
+         [](Material& m, Material&, Shader&) {
+             m.SetColor(ID("_Color"), ColorRGBAf{1, 0, 0, 1});
+         },
+         true},
+        {"a colour component set", [](Material& m, Material&, Shader&) { m.SetColorComponent(ID("_Color"), 1, 0.25f); },
+         true},
+        {"a float set", [](Material& m, Material&, Shader&) { m.SetFloat(ID("_Glow"), 0.75f); }, true},
+        {"a keyword enabled", [](Material& m, Material&, Shader&) { m.EnableKeyword("COUNT_ON"); }, true},
+        {"keywords set", [](Material& m, Material&, Shader&) { m.SetKeywordsFromString("COUNT_A COUNT_B"); }, true},
+        {"another shader", [](Material& m, Material&, Shader& s) { m.SetShader(&s); }, true},
+        {"no shader", [](Material& m, Material&, Shader&) { m.SetShader(nullptr); }, true},
+        {"another material's values", [](Material& m, Material& o, Shader&) { m.CopyPropertiesFromMaterial(o); }, true},
+        {"the saved values handed out for editing",
+         [](Material& m, Material&, Shader&) { m.GetSavedProperties().m_Floats[ID("_Glow")] = 0.0f; }, true},
+        {"a reset", [](Material& m, Material&, Shader&) { m.Reset(); }, true},
+        {"a colour read", [](Material& m, Material&, Shader&) { m.GetColor(ID("_Color")); }, false},
+        {"the checksum", [](Material& m, Material&, Shader&) { m.ComputeCRC(); }, false},
+        {"the saved values read",
+         [](Material& m, Material&, Shader&) { std::as_const(m).GetSavedProperties().m_Colors.size(); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Material* material = NewMaterial(colored);
+        Material* other = NewMaterial(colored);
+        other->SetFloat(ID("_Glow"), 0.125f);
+        EXPECT_NE(material->GetChangeCount(), other->GetChangeCount());
+        const uint64_t before = material->GetChangeCount();
+        const uint32_t checksum = material->ComputeCRC();
+        c.action(*material, *other, *plain);
+        EXPECT_EQ(c.changes, material->GetChangeCount() != before);
+        if (material->ComputeCRC() != checksum)
+        {
+            EXPECT_NE(before, material->GetChangeCount()) << "the checksum moved without the count";
+        }
+    }
 }
 }  // namespace

@@ -13,14 +13,11 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Tests/Support/StartupTestSupport.h"
 
-// A bundle folder whose "Data" holds the "mainData" of a complete start.
-inline std::string MakeBundle()
+// A bundle folder of a complete start; its "Data" holds "mainData" alone
+// unless asked for every built file.
+inline std::string MakeBundle(BundleData data = BundleData::kMainDataOnly)
 {
-    const std::filesystem::path folder = MakeDataFolder(MainDataContent::kComplete);
-    const std::filesystem::path data = folder / "bundle" / "Data";
-    std::filesystem::create_directories(data);
-    std::filesystem::rename(folder / "mainData", data / "mainData");
-    return (folder / "bundle").string();
+    return MakeBundleFolder(MainDataContent::kComplete, data);
 }
 
 // The program's entry up to the run loop, then launch and activations.
