@@ -212,9 +212,13 @@ TEST_F(CarvingOneTile, NewEdgesOnTheTileBorderBecomePortals)
                 ++portals;
             }
             if (std::fabs(a.z) < 0.01f && std::fabs(b.z) < 0.01f && b.x > a.x)
+            {
                 EXPECT_EQ(poly.neis[j], 0x8002) << p << " " << j;
+            }
             if (std::fabs(a.x) < 0.01f && std::fabs(b.x) < 0.01f && b.z > a.z)
+            {
                 EXPECT_EQ(poly.neis[j], 0x8004) << p << " " << j;
+            }
         }
     }
     EXPECT_EQ(portals, 2);

@@ -121,7 +121,9 @@ TEST(VelocitySampler, QualityLevelsScoreTheirPatterns)
         EXPECT_GE(scored, c.scoredAtLeast);
         // Only the desired velocity itself may exceed the speed.
         if (c.desiredSpeed <= 1.0f)
+        {
             EXPECT_LE(chosen.x * chosen.x + chosen.z * chosen.z, 1.001f * 1.001f + 1e-4f);
+        }
     }
 }
 
