@@ -18,7 +18,8 @@ struct Soup
 
     int vertex(float x, float y, float z)
     {
-        verts.insert(verts.end(), {x, y, z});
+        for (float coordinate : {x, y, z})
+            verts.push_back(coordinate);
         return static_cast<int>(verts.size() / 3) - 1;
     }
     void quad(float x0, float z0, float x1, float z1, float y)
