@@ -95,10 +95,9 @@ CarveShape ShapeOf(const Obstacle& obstacle)
     shape.axisX = Vector3f(std::cos(obstacle.yaw), 0.0f, -std::sin(obstacle.yaw));
     shape.axisY = Vector3f(0.0f, 1.0f, 0.0f);
     shape.axisZ = Vector3f(std::sin(obstacle.yaw), 0.0f, std::cos(obstacle.yaw));
-    const Vector3f half =
-        obstacle.shape == NavMeshObstacle::kShapeBox
-            ? BoxWorldHalfExtents(shape.extents, shape.axisX, shape.axisY, shape.axisZ)
-            : CapsuleWorldHalfExtents(shape.extents, shape.axisX, shape.axisY, shape.axisZ);
+    const Vector3f half = obstacle.shape == NavMeshObstacle::kShapeBox
+                              ? BoxWorldHalfExtents(shape.extents, shape.axisX, shape.axisY, shape.axisZ)
+                              : CapsuleWorldHalfExtents(shape.extents, shape.axisX, shape.axisY, shape.axisZ);
     shape.bounds.min = shape.center - half;
     shape.bounds.max = shape.center + half;
     return shape;
@@ -206,9 +205,8 @@ bool AddLayers(Level& level, const Soup& soup)
         header.hmax = static_cast<unsigned short>(layer.hmax);
         unsigned char* data = nullptr;
         int size = 0;
-        built = dtStatusSucceed(
-                    dtBuildTileCacheLayer(&level.compressor, &header, layer.heights, layer.areas, layer.cons, &data,
-                                          &size)) &&
+        built = dtStatusSucceed(dtBuildTileCacheLayer(&level.compressor, &header, layer.heights, layer.areas,
+                                                      layer.cons, &data, &size)) &&
                 dtStatusSucceed(level.cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, &level.layer));
     }
     built = built && layers->nlayers == 1;
