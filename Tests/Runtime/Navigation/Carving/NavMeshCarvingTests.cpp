@@ -18,13 +18,16 @@
 #include "Runtime/Player/ObjectOperations/AddComponent.h"
 #include "Tests/Runtime/Navigation/NavigationTestSupport.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 #include "Tests/Support/GameObjectScene.h"
 
 namespace
 {
 constexpr float kFrame = 0.1f;
 
-class NavMeshCarvingTest : public GameObjectScene
+// Run with no workers (carve jobs run on the thread that waits for them),
+// one and several.
+class NavMeshCarvingTest : public GameObjectScene, public testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override { NavigationManager::Create(); }
@@ -75,12 +78,15 @@ protected:
         Manager().UpdateObstacles(kFrame);
     }
 
+    ScopedJobQueue m_Queue{GetParam()};
     LogCapture m_Log;
     std::vector<NavMeshData*> m_Assets;
 };
 }  // namespace
 
-TEST_F(NavMeshCarvingTest, ARestingObstacleIsCutOutOneFrameLaterAndItsRemovalRestoresTheTile)
+INSTANTIATE_FOR_WORKER_COUNTS(NavMeshCarvingTest);
+
+TEST_P(NavMeshCarvingTest, ARestingObstacleIsCutOutOneFrameLaterAndItsRemovalRestoresTheTile)
 {
     const uint32_t surface = LoadFloor();
     ASSERT_NE(0u, surface);
@@ -104,7 +110,7 @@ TEST_F(NavMeshCarvingTest, ARestingObstacleIsCutOutOneFrameLaterAndItsRemovalRes
     EXPECT_TRUE(Baked(surface));
 }
 
-TEST_F(NavMeshCarvingTest, AnObstacleJustOutsideATileIsPassedToIt)
+TEST_P(NavMeshCarvingTest, AnObstacleJustOutsideATileIsPassedToIt)
 {
     struct Case
     {
@@ -134,7 +140,7 @@ TEST_F(NavMeshCarvingTest, AnObstacleJustOutsideATileIsPassedToIt)
     }
 }
 
-TEST_F(NavMeshCarvingTest, UnloadingOrClearingWithJobsPendingLeavesNothingReadingFreedData)
+TEST_P(NavMeshCarvingTest, UnloadingOrClearingWithJobsPendingLeavesNothingReadingFreedData)
 {
     for (bool clear : {false, true})
     {
@@ -158,7 +164,7 @@ TEST_F(NavMeshCarvingTest, UnloadingOrClearingWithJobsPendingLeavesNothingReadin
     }
 }
 
-TEST_F(NavMeshCarvingTest, AMovedObstacleRestoresTheTileItLeftAndCutsTheOneItReached)
+TEST_P(NavMeshCarvingTest, AMovedObstacleRestoresTheTileItLeftAndCutsTheOneItReached)
 {
     const uint32_t west = LoadFloor(0);
     const uint32_t east = LoadFloor(1);
@@ -179,7 +185,7 @@ TEST_F(NavMeshCarvingTest, AMovedObstacleRestoresTheTileItLeftAndCutsTheOneItRea
     EXPECT_TRUE(Present(east, 1));
 }
 
-TEST_F(NavMeshCarvingTest, ObstaclesInEitherOrderCutTheSameBytes)
+TEST_P(NavMeshCarvingTest, ObstaclesInEitherOrderCutTheSameBytes)
 {
     const uint32_t surface = LoadFloor();
     const auto box = [](const Vector3f& center) {
@@ -257,7 +263,7 @@ std::vector<unsigned char> FullTile()
 }
 }  // namespace
 
-TEST_F(NavMeshCarvingTest, ACutPastTheLastVertexIndexFailsAndTheTileIsRemovedWithAnError)
+TEST_P(NavMeshCarvingTest, ACutPastTheLastVertexIndexFailsAndTheTileIsRemovedWithAnError)
 {
     NavMeshData* asset = MakeGridAsset({}, TestNavParams(64.0f));
     m_Assets.push_back(asset);
@@ -288,7 +294,7 @@ TEST_F(NavMeshCarvingTest, ACutPastTheLastVertexIndexFailsAndTheTileIsRemovedWit
     EXPECT_TRUE(Baked(surface));
 }
 
-TEST_F(NavMeshCarvingTest, ShapesWithNonFiniteNumbersAreNotCarved)
+TEST_P(NavMeshCarvingTest, ShapesWithNonFiniteNumbersAreNotCarved)
 {
     struct Case
     {
@@ -329,7 +335,7 @@ TEST_F(NavMeshCarvingTest, ShapesWithNonFiniteNumbersAreNotCarved)
     }
 }
 
-TEST_F(NavMeshCarvingTest, AnObstacleAboveATileIsPassedToItOnlyWithinTheAgentHeight)
+TEST_P(NavMeshCarvingTest, AnObstacleAboveATileIsPassedToItOnlyWithinTheAgentHeight)
 {
     struct Case
     {
@@ -360,7 +366,7 @@ TEST_F(NavMeshCarvingTest, AnObstacleAboveATileIsPassedToItOnlyWithinTheAgentHei
     }
 }
 
-TEST_F(NavMeshCarvingTest, AMovingCrateIsACrowdObstacleAtOnceAndItsHoleClosesAFrameLater)
+TEST_P(NavMeshCarvingTest, AMovingCrateIsACrowdObstacleAtOnceAndItsHoleClosesAFrameLater)
 {
     const uint32_t surface = LoadFloor();
     NavMeshObstacle& crate = PlaceCrate(Vector3f(2.0f, 0.5f, 2.0f));
