@@ -7,9 +7,10 @@
 // which our members get their paths at once (Detour's walk meanwhile on
 // the partial paths of its first searches, as it always does); the
 // counters give the share of members walking on a full path when timing
-// starts and the average speed over the timed steps. Ours runs on a job queue without workers (one thread, as
-// dtCrowd does) and on the full queue. The floor row is dtCrowd's update
-// of the same members without obstacle avoidance.
+// starts and the average speed over the timed steps. Ours runs on a job
+// queue without workers (one thread, as dtCrowd does) and on the full
+// queue. The floor row is dtCrowd's update of the same members without
+// obstacle avoidance.
 #include <benchmark/benchmark.h>
 
 #include <recastnavigation/DetourCrowd.h>
