@@ -21,8 +21,8 @@
 #include <random>
 #include <vector>
 
-#include "DetourTiles.h"
 #include "RatioReporter.h"
+#include "RecastFloors.h"
 #include "Runtime/Navigation/NavMesh/NavMeshQuery.h"
 #include "Tools/NavTileWriter/NavTileWriter.h"
 #include "Tools/NavTileWriter/RecastBake.h"
@@ -39,43 +39,11 @@ void* BenchAlloc(size_t size) { return std::malloc(size > 0 ? size : 1); }
 void BenchFree(void* pointer) { std::free(pointer); }
 void* BenchRealloc(void* pointer, size_t size) { return std::realloc(pointer, size); }
 
-struct Soup
-{
-    std::vector<float> verts;
-    std::vector<int> tris;
-
-    int vertex(float x, float y, float z)
-    {
-        verts.insert(verts.end(), {x, y, z});
-        return static_cast<int>(verts.size() / 3) - 1;
-    }
-    void quad(float x0, float z0, float x1, float z1, float y)
-    {
-        const int a = vertex(x0, y, z0), b = vertex(x0, y, z1), c = vertex(x1, y, z1), d = vertex(x1, y, z0);
-        tris.insert(tris.end(), {a, b, c, a, c, d});
-    }
-    void box(float x0, float z0, float x1, float z1, float height)
-    {
-        quad(x0, z0, x1, z1, height);
-        const float corners[4][2] = {{x0, z0}, {x0, z1}, {x1, z1}, {x1, z0}};
-        for (int i = 0; i < 4; ++i)
-        {
-            const float* p = corners[i];
-            const float* q = corners[(i + 1) % 4];
-            const int a = vertex(p[0], 0, p[1]), b = vertex(q[0], 0, q[1]), c = vertex(q[0], height, q[1]),
-                      d = vertex(p[0], height, p[1]);
-            tris.insert(tris.end(), {a, b, c, a, c, d});
-        }
-    }
-};
-
 struct Scene
 {
     RecastBakeSettings settings;
     float size[2];
-    std::vector<std::unique_ptr<RecastTile>> recast;
-    std::vector<std::vector<unsigned char>> ours;  // the tile writer's blobs
-    std::vector<std::pair<unsigned char*, int>> detour;
+    BakedFloor floor;
     nav::dtNavMesh* ourMesh = nullptr;
     nav::dtNavMeshQuery* ourQuery = nullptr;
     ::dtNavMesh* detourMesh = nullptr;
@@ -121,7 +89,7 @@ nav::dtNavMesh* OurMeshOf(const Scene& scene, std::vector<std::vector<unsigned c
     params.maxTiles = 64;
     params.maxPolys = 1 << 14;
     mesh->init(&params);
-    for (const auto& [data, size] : scene.detour)
+    for (const auto& [data, size] : scene.floor.detour)
     {
         if (data != nullptr)
             mesh->addTile(data, size, 0, 0, nullptr);
@@ -152,30 +120,12 @@ Scene* MakeScene(bool shop)
     }
     else
     {
-        tilesPerSide = 8;
-        scene->size[0] = scene->size[1] = 51.2f;
-        soup.quad(0, 0, 51.2f, 51.2f, 0);
-        for (float x = 2.0f; x < 50.0f; x += 4.0f)
-        {
-            for (float z = 2.0f; z < 50.0f; z += 4.0f)
-                soup.box(x, z, x + 1, z + 1, 2);
-        }
+        tilesPerSide = kPillarFloorTilesPerSide;
+        scene->size[0] = scene->size[1] = kPillarFloorSize;
+        soup = PillarFloorSoup();
     }
-    for (int y = 0; y < tilesPerSide; ++y)
-    {
-        for (int x = 0; x < tilesPerSide; ++x)
-        {
-            std::unique_ptr<RecastTile> tile = BakeRecastTile(soup.verts, soup.tris, scene->settings, x, y);
-            if (tile == nullptr)
-                continue;
-            NavTileSource source;
-            NavTileSourceFromRecast(*tile->mesh, *tile->detail, x, y, source);
-            scene->ours.push_back(tile->mesh->npolys > 0 ? WriteNavTile(source) : std::vector<unsigned char>{});
-            scene->detour.push_back(DetourTile(*tile, scene->settings));
-            scene->recast.push_back(std::move(tile));
-        }
-    }
-    scene->ourMesh = OurMeshOf(*scene, scene->ours);
+    BakeFloor(soup, scene->settings, tilesPerSide, scene->floor);
+    scene->ourMesh = OurMeshOf(*scene, scene->floor.ours);
     scene->ourQuery = nav::dtNavMeshQuery::create(scene->ourMesh, 4096);
     scene->detourMesh = DetourMeshOf(*scene);
     scene->detourQuery = dtAllocNavMeshQuery();
@@ -461,7 +411,7 @@ void BM_OursAddTiles(benchmark::State& state)
     Scene& scene = SceneOf(static_cast<int>(state.range(0)));
     for (auto _ : state)
     {
-        nav::dtNavMesh* mesh = OurMeshOf(scene, scene.ours);
+        nav::dtNavMesh* mesh = OurMeshOf(scene, scene.floor.ours);
         benchmark::DoNotOptimize(mesh);
         nav::dtNavMesh::destroy(mesh);
     }
@@ -484,7 +434,7 @@ void BM_DetourAddTilesPlusSoundnessFloor(benchmark::State& state)
     for (auto _ : state)
     {
         bool sound = true;
-        for (const std::vector<unsigned char>& blob : scene.ours)
+        for (const std::vector<unsigned char>& blob : scene.floor.ours)
             sound = sound && (blob.empty() || nav::NavTileDataIsSound(blob.data(), static_cast<int>(blob.size())));
         benchmark::DoNotOptimize(sound);
         ::dtNavMesh* mesh = DetourMeshOf(scene);

@@ -11,133 +11,14 @@
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
+#include "Fuzz/FuzzNavTileBytes.h"
 #include "Runtime/Navigation/NavMesh/NavMeshQuery.h"
 
 using namespace MoxelNav;
+using namespace FuzzNavTileBytes;
 
 namespace
 {
-void* FuzzAlloc(size_t size) { return std::malloc(size > 0 ? size : 1); }
-void FuzzFree(void* pointer) { std::free(pointer); }
-void* FuzzRealloc(void* pointer, size_t size) { return std::realloc(pointer, size); }
-
-struct Reader
-{
-    const uint8_t* bytes;
-    size_t size;
-    size_t at = 0;
-
-    uint8_t byte() { return at < size ? bytes[at++] : 0; }
-    void fill(unsigned char* out, size_t count)
-    {
-        for (size_t i = 0; i < count; ++i)
-            out[i] = byte();
-    }
-};
-
-// A blob with a believable header: counts below 8, bounds from the input.
-std::vector<uint32_t> ShapedTile(Reader& in, int tileX)
-{
-    NavMeshTileHeader header{};
-    header.magic = kNavTileMagic;
-    header.version = kNavTileVersion;
-    header.x = tileX;
-    header.y = 0;
-    header.polyCount = in.byte() % 8;
-    header.vertCount = in.byte() % 12;
-    header.detailMeshCount = header.polyCount;
-    header.detailVertCount = in.byte() % 8;
-    header.detailTriCount = in.byte() % 16;
-    header.bvNodeCount = in.byte() % 8;
-    header.bmin[0] = static_cast<float>(tileX) * 4.0f;
-    header.bmax[0] = header.bmin[0] + 4.0f;
-    header.bmax[1] = static_cast<float>(in.byte() % 4);
-    header.bmax[2] = 4.0f;
-    header.bvQuantFactor = 10.0f;
-    const size_t size = static_cast<size_t>(NavTileDataSize(header));
-    std::vector<uint32_t> words((size + 3) / 4);
-    auto* blob = reinterpret_cast<unsigned char*>(words.data());
-    std::memcpy(blob, &header, sizeof(header));
-    in.fill(blob + sizeof(header), size - sizeof(header));
-    words.resize(size / 4);
-    return words;
-}
-
-float Finite(float value, float low, float high)
-{
-    return std::isfinite(value) ? std::fmin(std::fmax(value, low), high) : low;
-}
-
-// Brings every number of a shaped tile into the ranges the soundness checks
-// accept, keeping the geometry and the links arbitrary, so that the queries
-// run on it.
-void Repair(std::vector<uint32_t>& words)
-{
-    auto* blob = reinterpret_cast<unsigned char*>(words.data());
-    NavMeshTileHeader h;
-    std::memcpy(&h, blob, sizeof(h));
-    unsigned char* cursor = blob + sizeof(h);
-    auto* verts = reinterpret_cast<float*>(cursor);
-    cursor += 12 * static_cast<size_t>(h.vertCount);
-    auto* polys = reinterpret_cast<NavPoly*>(cursor);
-    cursor += sizeof(NavPoly) * static_cast<size_t>(h.polyCount);
-    auto* details = reinterpret_cast<NavPolyDetail*>(cursor);
-    cursor += sizeof(NavPolyDetail) * static_cast<size_t>(h.detailMeshCount);
-    auto* detailVerts = reinterpret_cast<float*>(cursor);
-    cursor += 12 * static_cast<size_t>(h.detailVertCount);
-    auto* tris = reinterpret_cast<NavDetailTri*>(cursor);
-    cursor += sizeof(NavDetailTri) * static_cast<size_t>(h.detailTriCount);
-    auto* nodes = reinterpret_cast<NavBVNode*>(cursor);
-    auto repairVerts = [&h](float* v, int count) {
-        for (int i = 0; i < count; ++i)
-        {
-            for (int k = 0; k < 3; ++k)
-                v[i * 3 + k] = Finite(v[i * 3 + k], h.bmin[k], h.bmax[k]);
-        }
-    };
-    repairVerts(verts, h.vertCount);
-    repairVerts(detailVerts, h.detailVertCount);
-    for (int p = 0; p < h.polyCount; ++p)
-    {
-        NavPoly& poly = polys[p];
-        poly.vertCount = static_cast<uint8_t>(3 + poly.vertCount % 4);
-        poly.area %= kNavAreaCount;
-        for (int j = 0; j < kNavMaxPolyVerts; ++j)
-        {
-            poly.verts[j] = h.vertCount > 0 ? static_cast<uint16_t>(poly.verts[j] % h.vertCount) : 0;
-            poly.neis[j] = (poly.neis[j] & kNavPortalFlag) != 0
-                               ? static_cast<uint16_t>(kNavPortalFlag | (poly.neis[j] & 7))
-                               : static_cast<uint16_t>(poly.neis[j] % (h.polyCount + 1));
-        }
-        NavPolyDetail& detail = details[p];
-        detail.vertBase = h.detailVertCount > 0 ? detail.vertBase % static_cast<uint32_t>(h.detailVertCount) : 0;
-        detail.vertCount = static_cast<uint16_t>(detail.vertCount % (h.detailVertCount - detail.vertBase + 1));
-        detail.triBase = h.detailTriCount > 0 ? detail.triBase % static_cast<uint32_t>(h.detailTriCount) : 0;
-        detail.triCount = static_cast<uint16_t>(detail.triCount % (h.detailTriCount - detail.triBase + 1));
-        const int limit = poly.vertCount + detail.vertCount;
-        for (int t = 0; t < detail.triCount; ++t)
-        {
-            for (int k = 0; k < 3; ++k)
-                tris[detail.triBase + t].v[k] %= static_cast<uint16_t>(limit);
-        }
-    }
-    for (int n = 0; n < h.bvNodeCount; ++n)
-    {
-        int32_t& i = nodes[n].i;
-        if (i >= 0)
-            i = h.polyCount > 0 ? i % h.polyCount : -1;
-        if (i < 0)
-            i = -1 - static_cast<int32_t>((static_cast<uint32_t>(-(i + 1))) % static_cast<uint32_t>(h.bvNodeCount - n));
-    }
-}
-
-std::vector<uint32_t> RawTile(Reader& in, size_t size)
-{
-    std::vector<uint32_t> words((size + 3) / 4);
-    in.fill(reinterpret_cast<unsigned char*>(words.data()), size);
-    return words;
-}
-
 void Query(dtNavMesh& mesh, dtNavMeshQuery& query, const float* a, const float* b)
 {
     const dtQueryFilter filter = MakeUniformQueryFilter(0xFFFFFFFFu);
@@ -177,7 +58,7 @@ void Query(dtNavMesh& mesh, dtNavMeshQuery& query, const float* a, const float* 
 }
 }  // namespace
 
-void FuzzSetUp() { SetNavAllocHooks({&FuzzAlloc, &FuzzFree, &FuzzAlloc, &FuzzFree, &FuzzRealloc}); }
+void FuzzSetUp() { InstallMallocHooks(); }
 
 void FuzzOneInput(const FuzzInput& input)
 {
@@ -198,6 +79,8 @@ void FuzzOneInput(const FuzzInput& input)
     {
         std::vector<uint32_t> words =
             raw ? RawTile(in, input.size / static_cast<size_t>(tileCount)) : ShapedTile(in, t);
+        if (!raw && (input.selector & 8) != 0)
+            Repair(words);
         auto* data = reinterpret_cast<unsigned char*>(words.data());
         const int size = static_cast<int>(words.size() * 4);
         // Shaped blobs are native; they travel to the other order first.

@@ -23,6 +23,8 @@ constexpr float kEdgeMaskDistanceSq = 0.0001f;
 // Internal neighbour codes stop below the portal flag.
 constexpr size_t kMaxTilePolygons = 0x7fff;
 constexpr size_t kMaxIndex = 0xffff;
+// The cut mesh's tolerance as a share of the tile size.
+constexpr float kToleranceShare = 1.0f / 16384.0f;
 
 bool BoxesOverlap(const Vector3f& aMin, const Vector3f& aMax, const Vector3f& bMin, const Vector3f& bMax)
 {
@@ -410,11 +412,11 @@ void ClipDetailMeshes(DynamicArray<ClippedDetailMesh>& clipped, const DynamicMes
     }
 }
 
-CarveStatus CarveTile(unsigned char*& outData, int& outSize, const unsigned char* baked, int bakedSize, int shapeCount,
-                      const CarveShape* shapes, float walkableHeight, float walkableRadius, float tileSize)
+CutTile::CutTile(float tileSize) : mesh(tileSize * kToleranceShare) {}
+
+CarveStatus CutTilePolygons(CutTile& cut, const unsigned char* baked, int bakedSize, int shapeCount,
+                            const CarveShape* shapes, float walkableHeight, float walkableRadius)
 {
-    outData = nullptr;
-    outSize = 0;
     if (shapeCount <= 0)
         return kCarveUnchanged;
     const NavMeshTileHeader& bakedHeader = *reinterpret_cast<const NavMeshTileHeader*>(baked);
@@ -428,8 +430,8 @@ CarveStatus CarveTile(unsigned char*& outData, int& outSize, const unsigned char
     const Vector3f center((bakedHeader.bmin[0] + bakedHeader.bmax[0]) * 0.5f,
                           (bakedHeader.bmin[1] + bakedHeader.bmax[1]) * 0.5f,
                           (bakedHeader.bmin[2] + bakedHeader.bmax[2]) * 0.5f);
-
-    DetailMesh detail;
+    cut.center = center;
+    DetailMesh& detail = cut.detail;
     BuildDetailMesh(detail, baked, center);
 
     DynamicArray<DynamicMesh::DetailHull> hulls(kMemTempAllocId);
@@ -448,8 +450,7 @@ CarveStatus CarveTile(unsigned char*& outData, int& outSize, const unsigned char
         BuildDetailHulls(hulls, planes, queryMin, queryMax, detail, baked);
     }
 
-    const float tolerance = tileSize * (1.0f / 16384.0f);
-    DynamicMesh mesh(tolerance);
+    DynamicMesh& mesh = cut.mesh;
     mesh.Reserve(static_cast<size_t>(bakedHeader.vertCount) * 2, static_cast<size_t>(bakedHeader.polyCount) * 2);
     for (int32_t v = 0; v < bakedHeader.vertCount; ++v)
         mesh.AddVertex(Vector3f(sections.verts[3 * v], sections.verts[3 * v + 1], sections.verts[3 * v + 2]) - center);
@@ -479,13 +480,27 @@ CarveStatus CarveTile(unsigned char*& outData, int& outSize, const unsigned char
     mesh.FinalizeMesh();
     if (mesh.IndexOverflow() || mesh.GetPolygons().size() > kMaxTilePolygons)
         return kCarveFailed;
+    return kCarveWritten;
+}
+
+CarveStatus CarveTile(unsigned char*& outData, int& outSize, const unsigned char* baked, int bakedSize, int shapeCount,
+                      const CarveShape* shapes, float walkableHeight, float walkableRadius, float tileSize)
+{
+    outData = nullptr;
+    outSize = 0;
+    CutTile cut(tileSize);
+    const CarveStatus status =
+        CutTilePolygons(cut, baked, bakedSize, shapeCount, shapes, walkableHeight, walkableRadius);
+    if (status != kCarveWritten || cut.mesh.GetPolygons().empty())
+        return status;
+
     DynamicArray<ClippedDetailMesh> clipped(kMemTempAllocId);
-    ClipDetailMeshes(clipped, mesh, detail, center, tolerance);
+    ClipDetailMeshes(clipped, cut.mesh, cut.detail, cut.center, tileSize * kToleranceShare);
     for (const ClippedDetailMesh& c : clipped)
         if (c.indexOverflow || c.triangles.size() / 3 > kMaxIndex ||
-            c.vertices.size() + mesh.GetPolygons()[static_cast<size_t>(c.polygon)].vertexCount > kMaxIndex + 1)
+            c.vertices.size() + cut.mesh.GetPolygons()[static_cast<size_t>(c.polygon)].vertexCount > kMaxIndex + 1)
             return kCarveFailed;
 
-    outData = WriteTile(outSize, mesh, clipped, sections, center);
+    outData = WriteTile(outSize, cut.mesh, clipped, SectionsOf(baked), cut.center);
     return kCarveWritten;
 }

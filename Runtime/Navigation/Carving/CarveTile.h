@@ -46,6 +46,23 @@ void BuildDetailHulls(DynamicArray<DynamicMesh::DetailHull>& hulls, const Dynami
 void ClipDetailMeshes(DynamicArray<ClippedDetailMesh>& clipped, const DynamicMesh& mesh, const DetailMesh& detail,
                       const Vector3f& tileCenter, float tolerance);
 
+// The polygons of a tile with the shapes cut out, before their detail
+// meshes are clipped and the tile is written; positions are relative to
+// the tile center.
+struct CutTile
+{
+    explicit CutTile(float tileSize);
+    DetailMesh detail;
+    DynamicMesh mesh;
+    Vector3f center{0.0f, 0.0f, 0.0f};
+};
+
+// CarveTile up to the finalized cut mesh, with its status: written with
+// polygons left means the mesh is ready to be written. The baked bytes
+// must be a tile that addTile accepted.
+CarveStatus CutTilePolygons(CutTile& cut, const unsigned char* baked, int bakedSize, int shapeCount,
+                            const CarveShape* shapes, float walkableHeight, float walkableRadius);
+
 // The baked bytes must be a tile that addTile accepted. outData (from the
 // navigation runtime's allocation hook, owned by the caller) and outSize
 // are set only when bytes are written.

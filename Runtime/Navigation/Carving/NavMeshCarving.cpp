@@ -38,14 +38,6 @@ bool Overlaps(const MinMaxAABB& a, const MinMaxAABB& b)
 
 bool IsFinite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Shapes that scripts or data gave non-finite numbers would reach the
-// welder's float-to-integer cells; they are not carved.
-bool IsFiniteShape(const CarveShape& s)
-{
-    return IsFinite(s.center) && IsFinite(s.extents) && IsFinite(s.axisX) && IsFinite(s.axisY) && IsFinite(s.axisZ) &&
-           IsFinite(s.bounds.min) && IsFinite(s.bounds.max);
-}
-
 // An order independent of the order obstacles joined, so that the same
 // obstacles always cut the same bytes.
 bool ShapeBefore(const CarveShape& a, const CarveShape& b)
@@ -59,6 +51,12 @@ bool ShapeBefore(const CarveShape& a, const CarveShape& b)
     return SqrMagnitude(a.extents) > SqrMagnitude(b.extents);
 }
 }  // namespace
+
+bool IsFiniteShape(const CarveShape& s)
+{
+    return IsFinite(s.center) && IsFinite(s.extents) && IsFinite(s.axisX) && IsFinite(s.axisY) && IsFinite(s.axisZ) &&
+           IsFinite(s.bounds.min) && IsFinite(s.bounds.max);
+}
 
 NavMeshCarving::NavMeshCarving()
     : m_Entries(kMemAIId), m_FreeEntries(kMemAIId), m_DirtyAreas(kMemAIId), m_Jobs(kMemAIId), m_Results(kMemAIId)

@@ -13,6 +13,10 @@
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Threading/JobFence.h"
 
+// Shapes that scripts or data gave non-finite numbers would reach the
+// welder's float-to-integer cells; PrepareCarving does not carve them.
+bool IsFiniteShape(const CarveShape& shape);
+
 class NavMeshCarving
 {
 public:

@@ -21,10 +21,16 @@ void VertexWelder::Reserve(size_t vertexCount)
 
 int VertexWelder::Cell(float coordinate) const
 {
+    // A tile that addTile accepted can still hold vertices far beyond its
+    // bounds (or cut points computed from them that are not numbers):
+    // they share the outermost cells, where the distance test alone tells
+    // them apart, rather than overflow the conversion.
+    constexpr int kOutermostCell = 1 << 30;
     const float cell = coordinate / m_CellSize;
-    // Callers drop shapes with non-finite geometry before they reach the
-    // welder; a cell outside int32 would make the conversion undefined.
-    MOXEL_ASSERT_MSG(std::fabs(cell) < 2147483520.0f, "welded coordinate outside the hash range");
+    if (!(cell > -static_cast<float>(kOutermostCell)))
+        return -kOutermostCell;
+    if (cell > static_cast<float>(kOutermostCell))
+        return kOutermostCell;
     return static_cast<int>(cell);
 }
 

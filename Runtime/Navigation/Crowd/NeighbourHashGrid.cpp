@@ -3,6 +3,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+
+NeighbourHashGrid::ReportedIds::ReportedIds(int maxIds) : m_Hashed(maxIds <= kSlots / 2)
+{
+    if (m_Hashed)
+        std::fill(std::begin(m_Slots), std::end(m_Slots), kEnd);
+}
+
+bool NeighbourHashGrid::ReportedIds::Insert(uint16_t id, const uint16_t* ids, int count)
+{
+    // kEnd marks the table's empty slots.
+    if (!m_Hashed || id == kEnd)
+        return std::find(ids, ids + count, id) == ids + count;
+    for (uint32_t slot = (id * 40503u) >> 7;; ++slot)
+    {
+        uint16_t& entry = m_Slots[slot & (kSlots - 1)];
+        if (entry == id)
+            return false;
+        if (entry == kEnd)
+        {
+            entry = id;
+            return true;
+        }
+    }
+}
 
 bool NeighbourHashGrid::Init(int items)
 {
@@ -70,7 +95,7 @@ void NeighbourHashGrid::AddItem(uint16_t id, float minX, float minZ, float maxX,
     }
 }
 
-int NeighbourHashGrid::CollectCell(int x, int y, uint16_t* ids, int count, int maxIds, bool unique) const
+int NeighbourHashGrid::CollectCell(int x, int y, uint16_t* ids, int count, int maxIds, ReportedIds* reported) const
 {
     const int16_t cx = static_cast<int16_t>(x), cy = static_cast<int16_t>(y);
     for (uint16_t i = m_Buckets[Bucket(x, y)]; i != kEnd && count < maxIds; i = m_Items[i].next)
@@ -78,7 +103,7 @@ int NeighbourHashGrid::CollectCell(int x, int y, uint16_t* ids, int count, int m
         const Item& item = m_Items[i];
         if (item.x != cx || item.y != cy)
             continue;
-        if (unique && std::find(ids, ids + count, item.id) != ids + count)
+        if (reported != nullptr && !reported->Insert(item.id, ids, count))
             continue;
         ids[count++] = item.id;
     }
@@ -98,16 +123,17 @@ int NeighbourHashGrid::QueryItems(float minX, float minZ, float maxX, float maxZ
     if (x0 > x1 || y0 > y1)
         return 0;
     if (x0 == x1 && y0 == y1)
-        return CollectCell(x0, y0, ids, 0, maxIds, false);
+        return CollectCell(x0, y0, ids, 0, maxIds, nullptr);
     const int side = std::max((x1 - x0 + 1) | 1, (y1 - y0 + 1) | 1);
     const int centerX = (x0 + x1) / 2, centerY = (y0 + y1) / 2;
+    ReportedIds reported(maxIds);
     int count = 0;
     int x = 0, y = 0, dx = 0, dy = -1;
     for (int visit = 0; visit < side * side && count < maxIds; ++visit)
     {
         const int cellX = centerX + x, cellY = centerY + y;
         if (cellX >= x0 && cellX <= x1 && cellY >= y0 && cellY <= y1)
-            count = CollectCell(cellX, cellY, ids, count, maxIds, true);
+            count = CollectCell(cellX, cellY, ids, count, maxIds, &reported);
         if (x == y || (x < 0 && x == -y) || (x > 0 && x == 1 - y))
         {
             const int turned = -dy;

@@ -34,10 +34,25 @@ private:
         int16_t y;
     };
 
+    // The IDs one query has reported: an open-addressed table on the stack
+    // while at most half of it can fill, else a scan of the output.
+    class ReportedIds
+    {
+    public:
+        explicit ReportedIds(int maxIds);
+        // False when id was reported already.
+        bool Insert(uint16_t id, const uint16_t* ids, int count);
+
+    private:
+        static constexpr int kSlots = 256;
+        bool m_Hashed;
+        uint16_t m_Slots[kSlots];
+    };
+
     int Bucket(int x, int y) const;
     void CellRange(float minX, float minZ, float maxX, float maxZ, int& x0, int& y0, int& x1, int& y1) const;
-    // Appends the cell's IDs; with unique set, only those not in ids yet.
-    int CollectCell(int x, int y, uint16_t* ids, int count, int maxIds, bool unique) const;
+    // Appends the cell's IDs; with reported given, only those not reported yet.
+    int CollectCell(int x, int y, uint16_t* ids, int count, int maxIds, ReportedIds* reported) const;
 
     float m_InvCellX = 1.0f;
     float m_InvCellZ = 1.0f;

@@ -231,7 +231,7 @@ TEST_F(AgentCrowdTest, ObstaclesAreAvoidedUnlessTheyCarveAtRest)
     EXPECT_GT(MemberOf(agent).position.x, 10.0f);
     EXPECT_GE(nearest, 0.5f * 0.9f);
 
-    // Carving at rest leaves the crowd; carving is not built, so nothing cuts it.
+    // Carving at rest leaves the crowd at once; its hole is cut a frame later.
     obstacle.SetCarving(true);
     Manager().UpdateObstacles(0.1f);
     EXPECT_EQ(-1, Manager().GetObstacles()[0].crowdHandle);

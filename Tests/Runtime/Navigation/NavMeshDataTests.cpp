@@ -56,13 +56,17 @@ void ExpectSameContents(const NavMeshData& expected, const NavMeshData& read, co
         EXPECT_EQ(a.m_Bounds.extents, b.m_Bounds.extents);
         ASSERT_EQ(a.m_Nodes.size(), b.m_Nodes.size());
         if (!a.m_Nodes.empty())
+        {
             EXPECT_EQ(0, std::memcmp(a.m_Nodes.data(), b.m_Nodes.data(), a.m_Nodes.size() * sizeof(HeightMeshBVNode)));
+        }
     }
     ASSERT_EQ(expected.GetOffMeshLinks().size(), read.GetOffMeshLinks().size()) << how;
     if (!read.GetOffMeshLinks().empty())
+    {
         EXPECT_EQ(0, std::memcmp(expected.GetOffMeshLinks().data(), read.GetOffMeshLinks().data(),
                                  read.GetOffMeshLinks().size() * sizeof(AutoOffMeshLinkData)))
             << how;
+    }
 }
 
 class NavMeshDataStoredForm : public NavigationManagerTest

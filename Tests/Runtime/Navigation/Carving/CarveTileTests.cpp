@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Navigation/Carving/CarveTile.h"
@@ -119,6 +120,29 @@ TEST_F(CarvingOneTile, BytesThatAreNotATileFail)
     EXPECT_EQ(carved.data, nullptr);
 }
 
+TEST_F(CarvingOneTile, AcceptedTileWithAVertexFarBeyondItsBoundsIsCarvedSafely)
+{
+    // addTile checks indices and counts, not how far a vertex lies from the
+    // tile: such a vertex must not take the welder's cells past int32.
+    struct Case
+    {
+        const char* name;
+        float x;
+    };
+    const Case cases[] = {{"far below", -1e37f}, {"far above", 3e38f}};
+    for (const Case& c : cases)
+    {
+        std::vector<unsigned char> tile = FloorTile();
+        std::memcpy(tile.data() + sizeof(MoxelNav::NavMeshTileHeader), &c.x, sizeof(c.x));
+        ASSERT_TRUE(MoxelNav::NavTileDataIsSound(tile.data(), static_cast<int>(tile.size()))) << c.name;
+        Carved carved;
+        Carve(carved, tile, {Box(Vector3f(4.0f, 0.5f, 4.0f), Vector3f(0.5f, 0.5f, 0.5f))});
+        EXPECT_TRUE(carved.status == kCarveWritten || carved.status == kCarveUnchanged || carved.status == kCarveFailed)
+            << c.name;
+        EXPECT_EQ(carved.data == nullptr, carved.size == 0) << c.name;
+    }
+}
+
 TEST_F(CarvingOneTile, CoveredTileIsWrittenAsNoTile)
 {
     Carved carved;
@@ -212,9 +236,13 @@ TEST_F(CarvingOneTile, NewEdgesOnTheTileBorderBecomePortals)
                 ++portals;
             }
             if (std::fabs(a.z) < 0.01f && std::fabs(b.z) < 0.01f && b.x > a.x)
+            {
                 EXPECT_EQ(poly.neis[j], 0x8002) << p << " " << j;
+            }
             if (std::fabs(a.x) < 0.01f && std::fabs(b.x) < 0.01f && b.z > a.z)
+            {
                 EXPECT_EQ(poly.neis[j], 0x8004) << p << " " << j;
+            }
         }
     }
     EXPECT_EQ(portals, 2);

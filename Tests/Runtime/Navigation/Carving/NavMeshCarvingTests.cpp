@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "Runtime/Navigation/Carving/NavMeshCarving.h"
 #include "Runtime/Navigation/NavMesh/NavMeshContainer.h"
@@ -15,13 +18,16 @@
 #include "Runtime/Player/ObjectOperations/AddComponent.h"
 #include "Tests/Runtime/Navigation/NavigationTestSupport.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 #include "Tests/Support/GameObjectScene.h"
 
 namespace
 {
 constexpr float kFrame = 0.1f;
 
-class NavMeshCarvingTest : public GameObjectScene
+// Run with no workers (carve jobs run on the thread that waits for them),
+// one and several.
+class NavMeshCarvingTest : public GameObjectScene, public testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override { NavigationManager::Create(); }
@@ -72,12 +78,15 @@ protected:
         Manager().UpdateObstacles(kFrame);
     }
 
+    ScopedJobQueue m_Queue{GetParam()};
     LogCapture m_Log;
     std::vector<NavMeshData*> m_Assets;
 };
 }  // namespace
 
-TEST_F(NavMeshCarvingTest, ARestingObstacleIsCutOutOneFrameLaterAndItsRemovalRestoresTheTile)
+INSTANTIATE_FOR_WORKER_COUNTS(NavMeshCarvingTest);
+
+TEST_P(NavMeshCarvingTest, ARestingObstacleIsCutOutOneFrameLaterAndItsRemovalRestoresTheTile)
 {
     const uint32_t surface = LoadFloor();
     ASSERT_NE(0u, surface);
@@ -101,7 +110,7 @@ TEST_F(NavMeshCarvingTest, ARestingObstacleIsCutOutOneFrameLaterAndItsRemovalRes
     EXPECT_TRUE(Baked(surface));
 }
 
-TEST_F(NavMeshCarvingTest, AnObstacleJustOutsideATileIsPassedToIt)
+TEST_P(NavMeshCarvingTest, AnObstacleJustOutsideATileIsPassedToIt)
 {
     struct Case
     {
@@ -131,7 +140,7 @@ TEST_F(NavMeshCarvingTest, AnObstacleJustOutsideATileIsPassedToIt)
     }
 }
 
-TEST_F(NavMeshCarvingTest, UnloadingOrClearingWithJobsPendingLeavesNothingReadingFreedData)
+TEST_P(NavMeshCarvingTest, UnloadingOrClearingWithJobsPendingLeavesNothingReadingFreedData)
 {
     for (bool clear : {false, true})
     {
@@ -155,7 +164,7 @@ TEST_F(NavMeshCarvingTest, UnloadingOrClearingWithJobsPendingLeavesNothingReadin
     }
 }
 
-TEST_F(NavMeshCarvingTest, AMovedObstacleRestoresTheTileItLeftAndCutsTheOneItReached)
+TEST_P(NavMeshCarvingTest, AMovedObstacleRestoresTheTileItLeftAndCutsTheOneItReached)
 {
     const uint32_t west = LoadFloor(0);
     const uint32_t east = LoadFloor(1);
@@ -176,7 +185,7 @@ TEST_F(NavMeshCarvingTest, AMovedObstacleRestoresTheTileItLeftAndCutsTheOneItRea
     EXPECT_TRUE(Present(east, 1));
 }
 
-TEST_F(NavMeshCarvingTest, ObstaclesInEitherOrderCutTheSameBytes)
+TEST_P(NavMeshCarvingTest, ObstaclesInEitherOrderCutTheSameBytes)
 {
     const uint32_t surface = LoadFloor();
     const auto box = [](const Vector3f& center) {
@@ -221,4 +230,158 @@ TEST_F(NavMeshCarvingTest, ObstaclesInEitherOrderCutTheSameBytes)
     NavMeshCarving::RunJob(missing, none);
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(nullptr, none.data);
+}
+
+namespace
+{
+// A 64 m tile of 65,535 vertices, the most the tile writer takes: an 8 m
+// square, 16,382 small separate squares and a triangle; a cut in the big
+// square needs vertices past the last 16-bit index.
+std::vector<unsigned char> FullTile()
+{
+    NavTileSource source;
+    source.bmax[0] = source.bmax[2] = 64.0f;
+    // Corners in order round the polygon, each its own vertex.
+    const auto polygon = [&source](std::initializer_list<float> xz) {
+        NavTileSource::Polygon poly;
+        for (auto c = xz.begin(); c != xz.end(); c += 2)
+        {
+            poly.verts.push_back(static_cast<uint16_t>(source.verts.size() / 3));
+            poly.neis.push_back(0);
+            source.verts.insert(source.verts.end(), {c[0], 0.0f, c[1]});
+        }
+        source.polys.push_back(poly);
+    };
+    polygon({0.0f, 0.0f, 0.0f, 8.0f, 8.0f, 8.0f, 8.0f, 0.0f});
+    for (int k = 0; source.polys.size() < 16383; ++k)
+    {
+        const float x = 0.5f * static_cast<float>(k % 128), z = 9.0f + 0.4f * static_cast<float>(k / 128);
+        polygon({x, z, x, z + 0.3f, x + 0.3f, z + 0.3f, x + 0.3f, z});
+    }
+    polygon({60.0f, 60.0f, 60.0f, 61.0f, 61.0f, 60.0f});
+    return WriteNavTile(source);
+}
+}  // namespace
+
+TEST_P(NavMeshCarvingTest, ACutPastTheLastVertexIndexFailsAndTheTileIsRemovedWithAnError)
+{
+    NavMeshData* asset = MakeGridAsset({}, TestNavParams(64.0f));
+    m_Assets.push_back(asset);
+    const std::vector<unsigned char> full = FullTile();
+    ASSERT_FALSE(full.empty());
+    AddTile(*asset, full);
+    const uint32_t surface = Manager().LoadData(*asset);
+    ASSERT_NE(0u, surface);
+    ASSERT_TRUE(Baked(surface));
+
+    NavMeshObstacle& crate = PlaceCrate(Vector3f(4.0f, 0.5f, 4.0f));
+    Manager().UpdateObstacles(kFrame);
+    ASSERT_EQ(1u, Manager().GetCarving()->GetJobs().size());
+    NavMeshCarving::CarveResult result{};
+    NavMeshCarving::RunJob(Manager().GetCarving()->GetJobs()[0], result);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ(nullptr, result.data);
+
+    Manager().Update(kFrame);
+    EXPECT_EQ(1u, m_Log.Count("Carving NavMesh tile (0, 0) of surface " + std::to_string(surface) +
+                              " failed - the tile was removed."));
+    EXPECT_FALSE(Present(surface)) << "no truncated tile is linked";
+
+    // Without the crate the baked tile is back.
+    crate.SetCarving(false);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Baked(surface));
+}
+
+TEST_P(NavMeshCarvingTest, ShapesWithNonFiniteNumbersAreNotCarved)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3f extents;
+        float scale;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"not-a-number extents", Vector3f(0.5f, nan, 0.5f), 1.0f},
+        {"infinite extents", Vector3f(infinity, 0.5f, 0.5f), 1.0f},
+        {"a scale that overflows the extents", Vector3f(1e10f, 0.5f, 0.5f), 1e30f},
+    };
+    for (const Case& c : cases)
+    {
+        const uint32_t west = LoadFloor(0);
+        const uint32_t east = LoadFloor(1);
+        NavMeshObstacle& bad = PlaceCrate(Vector3f(2.0f, 0.5f, 2.0f));
+        bad.SetExtents(c.extents);
+        // Turned about all three axes, an infinite extent makes every bound
+        // infinite rather than 0 x infinity: its box overlaps every tile.
+        bad.GetGameObject().QueryTransform()->SetRotation(Normalize(Quaternionf(0.2f, 0.3f, 0.1f, 0.9f)));
+        bad.GetGameObject().QueryTransform()->SetLocalScale(Vector3f(c.scale, 1.0f, 1.0f));
+        NavMeshObstacle& good = PlaceCrate(Vector3f(6.0f, 0.5f, 2.0f));
+        Manager().UpdateObstacles(kFrame);
+        for (const NavMeshCarving::CarveTileJob& job : Manager().GetCarving()->GetJobs())
+        {
+            EXPECT_EQ(east, job.surfaceId) << c.name;
+            EXPECT_EQ(1u, job.shapes.size()) << c.name;
+        }
+        Frame();
+        EXPECT_TRUE(Baked(west)) << c.name;
+        EXPECT_FALSE(Baked(east, 1)) << c.name;
+        bad.SetCarving(false);
+        good.SetCarving(false);
+        Manager().Clear();
+    }
+}
+
+TEST_P(NavMeshCarvingTest, AnObstacleAboveATileIsPassedToItOnlyWithinTheAgentHeight)
+{
+    struct Case
+    {
+        const char* name;
+        float bottom;  // the floor is at 0, the agent 2 high
+        bool passed;
+    };
+    const Case cases[] = {
+        {"resting on the floor", 0.0f, true},
+        {"less than the agent height above", 1.0f, true},
+        {"more than the agent height above", 2.25f, false},
+    };
+    for (const Case& c : cases)
+    {
+        const uint32_t surface = LoadFloor();
+        NavMeshObstacle& crate = PlaceCrate(Vector3f(2.0f, c.bottom + 0.5f, 2.0f));
+        Manager().UpdateObstacles(kFrame);
+        const DynamicArray<NavMeshCarving::CarveTileJob>& jobs = Manager().GetCarving()->GetJobs();
+        EXPECT_EQ(c.passed ? 1u : 0u, jobs.size()) << c.name;
+        if (!jobs.empty())
+        {
+            EXPECT_EQ(1u, jobs[0].shapes.size()) << c.name;
+        }
+        Manager().Update(kFrame);
+        EXPECT_EQ(!c.passed, Baked(surface)) << c.name;
+        crate.SetCarving(false);
+        Manager().Clear();
+    }
+}
+
+TEST_P(NavMeshCarvingTest, AMovingCrateIsACrowdObstacleAtOnceAndItsHoleClosesAFrameLater)
+{
+    const uint32_t surface = LoadFloor();
+    NavMeshObstacle& crate = PlaceCrate(Vector3f(2.0f, 0.5f, 2.0f));
+    Frame();
+    Frame();
+    ASSERT_FALSE(Baked(surface));
+    ASSERT_EQ(-1, Manager().GetObstacles()[0].crowdHandle);
+
+    crate.GetGameObject().QueryTransform()->SetPosition(Vector3f(2.5f, 0.5f, 2.0f));
+    Manager().Update(kFrame);
+    Manager().UpdateObstacles(kFrame);
+    EXPECT_TRUE(crate.IsMoving());
+    EXPECT_NE(-1, Manager().GetObstacles()[0].crowdHandle) << "avoided by the crowd in the frame it moves";
+    EXPECT_FALSE(Baked(surface)) << "its hole stays until the next frame";
+    Manager().Update(kFrame);
+    EXPECT_TRUE(Baked(surface));
+    EXPECT_NE(-1, Manager().GetObstacles()[0].crowdHandle);
 }

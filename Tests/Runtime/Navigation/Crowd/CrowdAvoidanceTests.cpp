@@ -70,6 +70,44 @@ TEST(NeighbourHashGrid, QueriesReportEachItemOnceNearerCellsFirst)
     EXPECT_TRUE(Query(grid, 10.0f, 10.0f, 12.0f, 12.0f).empty());
 }
 
+TEST(NeighbourHashGrid, ItemsOverSeveralCellsAreReportedOnceWhateverTheRoom)
+{
+    // 200 items over 3 x 3 cells each, and one with the largest ID.
+    NeighbourHashGrid grid;
+    ASSERT_TRUE(grid.Init(4096));
+    grid.Clear(1.0f, 1.0f);
+    std::vector<uint16_t> added;
+    for (uint16_t id = 0; id < 200; ++id)
+    {
+        const float x = static_cast<float>(id % 20), z = static_cast<float>(id / 20);
+        grid.AddItem(id, x + 0.5f, z + 0.5f, x + 2.5f, z + 2.5f);
+        added.push_back(id);
+    }
+    // In the middle cell of the query below (x cells 0 to 21, z 0 to 11),
+    // met first.
+    grid.AddItem(0xFFFF, 10.2f, 5.2f, 10.8f, 5.8f);
+    added.push_back(0xFFFF);
+    struct Case
+    {
+        const char* name;
+        int room;
+    };
+    // Small rooms check the reported IDs in a table, large ones scan them.
+    const Case cases[] = {{"a neighbour list's room", 64}, {"room for all", 512}};
+    for (const Case& c : cases)
+    {
+        std::vector<uint16_t> ids(static_cast<size_t>(c.room));
+        const int count = grid.QueryItems(-1.0f, -1.0f, 30.0f, 30.0f, ids.data(), c.room);
+        ids.resize(static_cast<size_t>(count));
+        EXPECT_EQ(std::min<size_t>(static_cast<size_t>(c.room), added.size()), ids.size()) << c.name;
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids.end(), std::adjacent_find(ids.begin(), ids.end())) << c.name;
+        for (uint16_t id : ids)
+            EXPECT_TRUE(std::binary_search(added.begin(), added.end(), id)) << c.name << " " << id;
+        EXPECT_EQ(0xFFFF, ids.back()) << c.name;
+    }
+}
+
 TEST(NeighbourHashGrid, AFullPoolStopsAddingCells)
 {
     NeighbourHashGrid grid;
@@ -121,7 +159,9 @@ TEST(VelocitySampler, QualityLevelsScoreTheirPatterns)
         EXPECT_GE(scored, c.scoredAtLeast);
         // Only the desired velocity itself may exceed the speed.
         if (c.desiredSpeed <= 1.0f)
+        {
             EXPECT_LE(chosen.x * chosen.x + chosen.z * chosen.z, 1.001f * 1.001f + 1e-4f);
+        }
     }
 }
 
