@@ -164,9 +164,7 @@ void BaseVideoTexture::ReleaseVideoMemory()
 
 void BaseVideoTexture::CreateGfxTexture(bool uploadImage)
 {
-    if (!IsGfxDevice())
-        return;
-    if (m_ImageBufferEnabled)
+    if (m_ImageBufferEnabled && IsGfxDevice())
     {
         if (m_TextureWidth == m_PaddedWidth && m_TextureHeight == m_PaddedHeight)
         {
@@ -186,7 +184,8 @@ void BaseVideoTexture::CreateGfxTexture(bool uploadImage)
         }
         m_DidUpdateThisFrame = true;
     }
-    SetVideoTextureSampling(GetTextureID(), GetVideoColorSpace());
+    if (IsGfxDevice())
+        SetVideoTextureSampling(GetTextureID(), GetVideoColorSpace());
     SetDeviceSize(m_TextureWidth, m_TextureHeight);
     SetUVScale(UVScale(m_VideoWidth, m_TextureWidth), UVScale(m_VideoHeight, m_TextureHeight));
 }
