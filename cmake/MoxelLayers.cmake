@@ -20,7 +20,7 @@ set(MOXEL_LAYERS
   "moxel_shaders moxel_meshbatch moxel_particlesystem"
   "moxel_persistence moxel_objectoperations moxel_imgui_painter moxel_renderers moxel_physics2d moxel_gfxdevicesetup moxel_networking moxel_textmodule"
   "moxel_animation moxel_navmesh moxel_procedural"
-  "moxel_graphics moxel_audiomixer"
+  "moxel_graphics moxel_audiomixer moxel_videotextures"
   "moxel_physics"
   "moxel_loading"
   "moxel_player"

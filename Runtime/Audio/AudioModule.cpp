@@ -3,6 +3,7 @@
 
 #include "Platform/AudioKit/DSP.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/VideoTextureHooks.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Core/Assert.h"
@@ -43,6 +44,36 @@ void AudioModule::Update()
     manager->Update();
     if (SoundManager* sounds = manager->GetSoundManager())
         sounds->Update();
+}
+
+void AudioModule::StopVideoTextures()
+{
+    if (IVideoTextures* videoTextures = GetVideoTextureHooks())
+        videoTextures->StopVideoTextures();
+}
+
+void AudioModule::UpdateVideoTextures()
+{
+    if (IVideoTextures* videoTextures = GetVideoTextureHooks())
+        videoTextures->UpdateVideoTextures();
+}
+
+void AudioModule::PauseVideoTextures()
+{
+    if (IVideoTextures* videoTextures = GetVideoTextureHooks())
+        videoTextures->PauseVideoTextures();
+}
+
+void AudioModule::VideoTextureHook1()
+{
+    if (IVideoTextures* videoTextures = GetVideoTextureHooks())
+        videoTextures->VideoTextureHook1();
+}
+
+void AudioModule::VideoTextureHook2()
+{
+    if (IVideoTextures* videoTextures = GetVideoTextureHooks())
+        videoTextures->VideoTextureHook2();
 }
 
 int AudioModule::SetDSPBypass(FMOD::DSP* dsp, bool bypass)

@@ -1,7 +1,7 @@
 // The audio and video module: AudioModule, the IAudio the module's create
 // callback installs, and the module's registration. The parts of the
 // interface whose features the module does not hold (clips from downloads,
-// custom filters, video textures) answer null, false or nothing.
+// custom filters) answer null, false or nothing.
 #pragma once
 
 #include "Runtime/Interfaces/IAudio.h"
@@ -15,11 +15,12 @@ public:
     void SetApplicationPause(bool pause) override;
     void FixedUpdate() override;
     void Update() override;
-    void StopVideoTextures() override {}
-    void UpdateVideoTextures() override {}
-    void PauseVideoTextures() override {}
-    void VideoTextureHook1() override {}
-    void VideoTextureHook2() override {}
+    // The video slots reach the installed video textures, when there are any.
+    void StopVideoTextures() override;
+    void UpdateVideoTextures() override;
+    void PauseVideoTextures() override;
+    void VideoTextureHook1() override;
+    void VideoTextureHook2() override;
     AudioClip* CreateAudioClipFromWWW(WWW*, bool, bool, int) override { return nullptr; }
     bool IsFormatSupportedByPlatform(const char*) override { return false; }
     FMOD::DSP* GetOrCreateDSP(AudioCustomFilter*) override { return nullptr; }

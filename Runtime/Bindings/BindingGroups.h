@@ -152,7 +152,8 @@ void RegisterWWWBindings();
 
 // Internal calls of MoxelEngine.Texture (its size through the texture's own
 // class), Texture2D (creation, the white texture, bilinear reads and image
-// loading) and RenderTexture (its stored size).
+// loading), RenderTexture (its stored size) and WebCamTexture (playing its
+// camera).
 void RegisterTextureBindings();
 
 // Internal calls of MoxelEngine.AssetBundle (its main asset, assets by name

@@ -40,7 +40,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Mesh and MeshFilter", &RegisterMeshBindings},
     {"Renderer and SkinnedMeshRenderer", &RegisterRendererBindings},
     {"WWW", &RegisterWWWBindings},
-    {"Texture, Texture2D and RenderTexture", &RegisterTextureBindings},
+    {"Texture, Texture2D, RenderTexture and WebCamTexture", &RegisterTextureBindings},
     {"AssetBundle and AssetBundleCreateRequest", &RegisterAssetBundleBindings},
     {"GUI, GUIUtility, GUIStyle, Event and TouchScreenKeyboard", &RegisterIMGUIBindings},
     {"Canvas, CanvasGroup and CanvasRenderer", &RegisterCanvasBindings},

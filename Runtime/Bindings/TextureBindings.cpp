@@ -1,11 +1,13 @@
-// Texture, Texture2D and RenderTexture bindings.
+// Texture, Texture2D, RenderTexture and WebCamTexture bindings.
 #include "Runtime/Bindings/BindingGroups.h"
 
+#include "Runtime/Audio/video/WebCamTexture.h"
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/RenderTextureCalls.h"
 #include "Runtime/InternalCalls/TextureCalls.h"
 #include "Runtime/InternalCalls/Texture2DCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/WebCamTextureCalls.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -82,6 +84,7 @@ int32_t RenderTexture_Internal_GetHeight(ScriptingObjectPtr texture)
 {
     return ScriptingObjectToNative<RenderTexture>(texture).GetHeight();
 }
+void WebCamTexture_Play(ScriptingObjectPtr self) { ScriptingObjectToNative<WebCamTexture>(self).Play(); }
 }  // namespace
 
 void RegisterTextureBindings()
@@ -94,4 +97,5 @@ void RegisterTextureBindings()
     RegisterBinding(Calls::Texture2D::LoadImage, &Texture2D_LoadImage);
     RegisterBinding(Calls::RenderTexture::Internal_GetWidth, &RenderTexture_Internal_GetWidth);
     RegisterBinding(Calls::RenderTexture::Internal_GetHeight, &RenderTexture_Internal_GetHeight);
+    RegisterBinding(Calls::WebCamTexture::Play, &WebCamTexture_Play);
 }

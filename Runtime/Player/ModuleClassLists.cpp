@@ -14,6 +14,8 @@
 #include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/mixer/AudioMixerGroup.h"
 #include "Runtime/Audio/mixer/AudioMixerSnapshot.h"
+#include "Runtime/Audio/video/BaseVideoTexture.h"
+#include "Runtime/Audio/video/WebCamTexture.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
@@ -170,8 +172,8 @@ const ClassListEntry kAudioClasses[] = {
     MOXEL_BUILT_CLASS(AudioMixer, &AudioMixer::InitializeClass, nullptr, &AudioMixer::CleanupClass),
     MOXEL_BUILT_CLASS(AudioMixerGroup, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioMixerSnapshot, nullptr, nullptr, nullptr),
-    MOXEL_ABSTRACT_ASSET(BaseVideoTexture, 237, 27),
-    MOXEL_ASSET(WebCamTexture, 158, 27),
+    MOXEL_BUILT_CLASS(BaseVideoTexture, &BaseVideoTexture::InitializeClass, nullptr, &BaseVideoTexture::CleanupClass),
+    {WebCamTexture::kClassID, Texture::kClassID, nullptr, &RegisterWebCamTextureClass, nullptr, nullptr, nullptr},
 };
 
 const ClassListEntry kTextRenderingClasses[] = {

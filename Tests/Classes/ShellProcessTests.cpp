@@ -1065,6 +1065,68 @@ TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)
     }
 }
 
+// The monitor behind the service counter shows the first camera's picture,
+// unlit: a synthetic camera streaming a flat image gives the monitor that
+// colour; without a camera the engine says so and the monitor stays dark.
+TEST_F(ShellProcess, TheCounterMonitorShowsTheFirstCamerasPicture)
+{
+    constexpr int kMonitorX = 393;
+    constexpr int kMonitorY = 250;
+    constexpr int kCameraTolerance = 2;
+    const uint8_t picture[3] = {200, 40, 160};
+    // The shared bundle is made first: making it empties the test's folder.
+    const std::string bundle = CompleteBundle();
+    const std::filesystem::path folder = MakeEmptyDataFolder();
+    std::vector<uint8_t> rgba(8 * 8 * 4);
+    for (size_t pixel = 0; pixel < rgba.size(); pixel += 4)
+    {
+        std::copy(std::begin(picture), std::end(picture), rgba.begin() + static_cast<std::ptrdiff_t>(pixel));
+        rgba[pixel + 3] = 255;
+    }
+    ASSERT_TRUE(WriteFramePng((folder / "picture.png").string(), 8, 8, rgba.data()));
+    {
+        std::ofstream cameras(folder / "cameras.json");
+        cameras << R"([{"name": "Counter Camera", "frameRateRanges": [[2, 60]], "images": [")"
+                << (folder / "picture.png").string() << R"("]}])";
+        ASSERT_TRUE(cameras.good());
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::string environment;
+        bool lit;
+    };
+    const Case cases[] = {
+        {"a synthetic camera", "PELLMORA_CAMERAS=" + (folder / "cameras.json").string(), true},
+        {"no camera", "PELLMORA_CAMERAS=", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string png = (folder / "monitor.png").string();
+        const ProcessResult run = RunPellmora(
+            "-bundle " + bundle + " -level ServiceBell -frames 10 -capture-frame 9 -capture-png " + png, c.environment);
+        ASSERT_EQ(0, run.status) << run.output;
+        const PngImage image = ReadPng(png);
+        ASSERT_GT(image.width, kMonitorX) << run.output;
+        const uint8_t* pixel = &image.rgba[(static_cast<size_t>(kMonitorY) * image.width + kMonitorX) * 4];
+        const size_t noCamera = run.output.find("No available webcams are found.");
+        if (c.lit)
+        {
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(picture[channel], pixel[channel], kCameraTolerance) << "channel " << channel;
+            EXPECT_EQ(std::string::npos, noCamera) << run.output;
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, noCamera) << run.output;
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_EQ(0, pixel[channel]) << "channel " << channel;
+        }
+    }
+}
+
 TEST_F(ShellProcess, WritesTheSplashFrameWithTheLaunchImageAndTheSpinner)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);

@@ -21,6 +21,11 @@ constexpr float kDetectorBias = 1e-11f;
 // What the detector's coefficients leave of a step after their time.
 constexpr float kDetectorRemainder = 0.00999999f;
 constexpr size_t kDuckStateAlignment = 16;
+// Samples of detector levels "Duck Volume" keeps on the stack at a time.
+constexpr size_t kDuckChunk = 256;
+constexpr float kDuckLog2Of10 = 3.32192809f;
+// 10 log10(2): the decibels of a power ratio of 2.
+constexpr float kDuckDecibelsPerOctave = 3.01029996f;
 
 // 1 - remainder^(1/t) for a time of t samples; 1 without time.
 float DetectorCoefficient(float samples)
@@ -34,6 +39,22 @@ DuckVolumeState* DuckStateOf(AudioEffectState* state)
 }
 
 size_t SampleCount(unsigned int frames, int channels) { return size_t(frames) * size_t(std::max(channels, 0)); }
+
+// Frame k of the block scaled by start + k x step. A fixed channel count
+// (Channels > 0) lets the compiler vectorize the ramp; 0 takes `channels`.
+template <size_t Channels>
+void RampFrames(const float* in, float* out, unsigned int frames, size_t channels, float start, float step)
+{
+    const size_t stride = Channels > 0 ? Channels : channels;
+    // A signed frame number converts to float in vector registers; an unsigned one does not.
+    const auto count = static_cast<int32_t>(std::min(frames, 0x7FFFFFFFu));
+    for (int32_t k = 0; k < count; ++k)
+    {
+        const float gain = start + static_cast<float>(k) * step;
+        for (size_t c = 0; c < stride; ++c)
+            out[size_t(k) * stride + c] = in[size_t(k) * stride + c] * gain;
+    }
+}
 }  // namespace
 
 const AudioEffectParameterDefinition kDuckVolumeParameters[kDuckVolumeParameterCount] = {
@@ -90,26 +111,47 @@ int DuckVolumeProcess(AudioEffectState* state, float* in, float* out, unsigned i
     const float kneeEnd = 1.0f / kneeStart;
     const float slope = (1.0f / duck->ratio - 1.0f) * 0.5f;
     const float kneeFactor = slope * 0.025f / (duck->knee > 0.0f ? duck->knee : 1.0f);
+    // The curve in base 2: 10 log10(b) = log2(b) x kDuckDecibelsPerOctave, 10^x = 2^(x x log2(10)),
+    // b^slope = 2^(slope x log2(b)); one logarithm and one power per sample.
+    const float kneeFactorBase2 = kneeFactor * kDuckLog2Of10;
     const float* sideChain = state->sidechainbuffer;
     const size_t count = SampleCount(frames, outChannels);
-    for (size_t i = 0; i < count; ++i)
+    // The detector runs sample after sample; the curve, which needs only its
+    // level, follows over a chunk of levels, so its work overlaps.
+    float levels[kDuckChunk];
+    float envelope = duck->envelope;
+    float gain = duck->gain;
+    for (size_t first = 0; first < count; first += kDuckChunk)
     {
-        const float x = in[i];
-        const float detected = x + (sideChain[i] - x) * duck->sideChainMix;
-        const float u = detected * detected + kDetectorBias;
-        duck->envelope += (u - duck->envelope) * (u > duck->envelope ? attack : release) + kLevelBias;
-        const float b = inverseThreshold * duck->envelope;
-        float gain = makeup;
-        if (b >= kneeStart && b < kneeEnd)
+        const size_t chunk = std::min(kDuckChunk, count - first);
+        for (size_t i = 0; i < chunk; ++i)
         {
-            const float w = 10.0f * std::log10(b) + duck->knee;
-            gain = makeup * std::pow(10.0f, w * w * kneeFactor);
+            const float x = in[first + i];
+            const float detected = x + (sideChain[first + i] - x) * duck->sideChainMix;
+            const float u = detected * detected + kDetectorBias;
+            envelope += (u - envelope) * (u > envelope ? attack : release) + kLevelBias;
+            levels[i] = inverseThreshold * envelope;
         }
-        else if (b >= kneeEnd)
-            gain = makeup * std::pow(b, slope);
-        duck->gain = gain;
-        out[i] = x * gain;
+        for (size_t i = 0; i < chunk; ++i)
+        {
+            const float b = levels[i];
+            gain = makeup;
+            if (b >= kneeStart)
+            {
+                const float octaves = std::log2(b);
+                if (b < kneeEnd)
+                {
+                    const float w = octaves * kDuckDecibelsPerOctave + duck->knee;
+                    gain = makeup * std::exp2(w * w * kneeFactorBase2);
+                }
+                else
+                    gain = makeup * std::exp2(slope * octaves);
+            }
+            out[first + i] = in[first + i] * gain;
+        }
     }
+    duck->envelope = envelope;
+    duck->gain = gain;
     return 0;
 }
 
@@ -155,12 +197,12 @@ int GroupFaderProcess(AudioEffectState* state, float* in, float* out, unsigned i
         std::fabs(fader.targetGain - 1.0f) >= kUnityGainTolerance)
     {
         const float step = (fader.targetGain - fader.currentGain) / static_cast<float>(frames);
-        for (unsigned int k = 0; k < frames; ++k)
-        {
-            const float gain = fader.currentGain + static_cast<float>(k) * step;
-            for (size_t c = 0; c < channels; ++c)
-                out[k * channels + c] = in[k * channels + c] * gain;
-        }
+        if (channels == 2)
+            RampFrames<2>(in, out, frames, 2, fader.currentGain, step);
+        else if (channels == 1)
+            RampFrames<1>(in, out, frames, 1, fader.currentGain, step);
+        else
+            RampFrames<0>(in, out, frames, channels, fader.currentGain, step);
         fader.currentGain += static_cast<float>(frames) * step;
     }
     else if (in != out)

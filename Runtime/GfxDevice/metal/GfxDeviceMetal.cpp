@@ -3,10 +3,29 @@
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/metal/MetalObjects.h"
 
+namespace
+{
+// MTLPixelFormatBGRA8Unorm, and the side of the placeholder texture.
+constexpr uint32_t kPlaceholderPixelFormat = 80;
+constexpr uint32_t kPlaceholderSide = 4;
+}  // namespace
+
 GfxDeviceMetal::GfxDeviceMetal()
 {
     m_Renderer = kGfxRendererMetal;
     m_UsesTopLeftRenderTargets = true;
+}
+
+GfxDeviceMetal::~GfxDeviceMetal() { MetalRelease(m_PlaceholderTexture); }
+
+void GfxDeviceMetal::BindPlaceholderTexture(TextureID texture)
+{
+    if (m_PlaceholderTexture == nullptr)
+        m_PlaceholderTexture = new MetalTexture(
+            MetalTextureDescriptor::Texture2D(kPlaceholderPixelFormat, kPlaceholderSide, kPlaceholderSide, false));
+    RegisterNativeTexture(texture, reinterpret_cast<intptr_t>(m_PlaceholderTexture));
+    SetTextureParams(texture, kTextureDimension2D, kTextureFilterBilinear, kTextureWrapClamp, 1, 0.0f, false,
+                     kTextureColorSpaceLinear);
 }
 
 void GfxDeviceMetal::BeginFrameMetal(MetalCommandQueue* queue, RenderSurfaceBase* color, RenderSurfaceBase* depth)
@@ -60,4 +79,11 @@ MetalCommandBuffer* GetCurrentMetalCommandBuffer()
     if (device == nullptr || device->GetRenderer() != kGfxRendererMetal)
         return nullptr;
     return static_cast<GfxDeviceMetal*>(device)->GetCurrentCommandBuffer();
+}
+
+void BindMetalPlaceholderTexture(TextureID texture)
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device != nullptr && device->GetRenderer() == kGfxRendererMetal)
+        static_cast<GfxDeviceMetal*>(device)->BindPlaceholderTexture(texture);
 }

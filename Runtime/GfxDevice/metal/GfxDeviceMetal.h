@@ -11,11 +11,13 @@
 
 class MetalCommandBuffer;
 class MetalCommandQueue;
+class MetalTexture;
 
 class GfxDeviceMetal : public GfxDeviceNull
 {
 public:
     GfxDeviceMetal();
+    ~GfxDeviceMetal() override;
 
     // Counts the frame, opens a command buffer on the queue when none is
     // open, and makes the pair the back buffer and render target.
@@ -29,6 +31,10 @@ public:
                                                 intptr_t secondaryTexture, int pixelFormat,
                                                 const RenderSurfaceDesc& desc);
     void FinishRendering() override {}
+    // Registers the device's shared 4 x 4 BGRA texture (made on first use)
+    // under the texture ID, sampled bilinear and clamped without mipmaps.
+    void BindPlaceholderTexture(TextureID texture);
+    const MetalTexture* GetPlaceholderTexture() const { return m_PlaceholderTexture; }
 
     MetalCommandBuffer* GetCurrentCommandBuffer() const { return m_CommandBuffer; }
     uint64_t GetFrameCounter() const { return m_FrameCounter.load(); }
@@ -39,8 +45,11 @@ private:
     std::atomic<uint64_t> m_FrameCounter{0};
     std::atomic<uint64_t> m_CompletedFrame{0};
     MetalCommandBuffer* m_CommandBuffer = nullptr;
+    MetalTexture* m_PlaceholderTexture = nullptr;
 };
 
 // The command buffer of the frame the current Metal device records; null
 // when the current device is not Metal or no frame is open.
 MetalCommandBuffer* GetCurrentMetalCommandBuffer();
+// The current Metal device's placeholder texture under the texture ID; nothing on another device.
+void BindMetalPlaceholderTexture(TextureID texture);

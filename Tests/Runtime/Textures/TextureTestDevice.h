@@ -1,5 +1,5 @@
-// A null device that records the sampler settings and uploads textures
-// send it, installed with the texture classes and the texture-ID map for
+// A null device that records the sampler settings, bindings and uploads
+// textures send it, installed with the texture classes and the texture-ID map for
 // the life of a fixture; the fixture destroys the textures a test makes.
 #pragma once
 
@@ -85,6 +85,32 @@ public:
         volumeUploads.push_back(VolumeUpload{texture, std::vector<uint8_t>(data, data + size), width, height, depth,
                                              format, mipCount, flags});
     }
+    struct SubUpload
+    {
+        TextureID texture;
+        std::vector<uint8_t> bytes;
+        int mip, x, y, width, height, format;
+        TextureColorSpace colorSpace;
+    };
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int mip, int x, int y, int width,
+                                int height, TextureFormat format, TextureColorSpace colorSpace) override
+    {
+        subUploads.push_back(
+            SubUpload{texture, std::vector<uint8_t>(data, data + size), mip, x, y, width, height, format, colorSpace});
+    }
+    struct Binding
+    {
+        ShaderStage stage;
+        int unit;
+        TextureID texture;
+        TextureDimension dimension;
+        float mipBias;
+    };
+    void SetTexture(ShaderStage stage, int unit, int, TextureID texture, TextureDimension dimension,
+                    float mipBias) override
+    {
+        bindings.push_back(Binding{stage, unit, texture, dimension, mipBias});
+    }
     void DeleteTexture(TextureID texture) override { deleted.push_back(texture); }
     // With holdData the device keeps the references it is handed, as a
     // device still reading them would.
@@ -113,6 +139,8 @@ public:
     }
 
     std::vector<Upload> uploads;
+    std::vector<SubUpload> subUploads;
+    std::vector<Binding> bindings;
     std::vector<CubeUpload> cubeUploads;
     std::vector<VolumeUpload> volumeUploads;
     std::vector<Readback> readbacks;

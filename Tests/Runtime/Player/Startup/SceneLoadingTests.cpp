@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/video/WebCamTexture.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
@@ -26,6 +30,7 @@
 #include "Runtime/Player/SceneLoadRequests.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/Loading/AssetBundleLoading.h"
+#include "Runtime/Player/Loading/UnusedAssetCollection.h"
 #include "Tests/Support/AssetBundleFileSupport.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -269,6 +274,34 @@ TEST_F(SceneLoadingTest, TheLoadEndsAfterTheAwakeAndResetsTheSceneClock)
         AdvanceManualClock(0.5);
         PlayerLoop();
         EXPECT_DOUBLE_EQ(0.0, GetTimeManager().GetTimeSinceSceneLoad());
+        StopEngine();
+    });
+}
+
+TEST_F(SceneLoadingTest, ASingleLoadPausesEveryPlayingVideoTexture)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        if (GetIAudio() == nullptr)
+            CreateAudioModule();
+        AddSecondSceneToBuild();
+        std::vector<Object*> sceneObjects;
+        AddGameObject(sceneObjects, "Loaded");
+        WriteSceneFile(folder, "level0", sceneObjects);
+        WebCamTexture* feed = ProduceObject<WebCamTexture>();
+        ASSERT_NE(nullptr, feed);
+        // Nothing references it: it is kept from the load's sweep of unused assets.
+        feed->SetHideFlags(kHideFlagDontUnloadUnusedAsset);
+        {
+            // No camera here: the texture plays without one, as its error says.
+            LogCapture log;
+            feed->Play();
+        }
+        ASSERT_TRUE(feed->IsPlaying());
+        LoadAndWait("Store", LoadSceneOperation::kLoadSingle);
+        EXPECT_FALSE(feed->IsPlaying()) << "the load pauses it before the old scene goes";
+        DestroySingleObject(feed);
         StopEngine();
     });
 }

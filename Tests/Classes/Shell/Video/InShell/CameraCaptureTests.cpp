@@ -1,5 +1,5 @@
 // Camera capture on synthetic cameras: the preset and frame-rate choice,
-// frames reaching the webcam texture's record through video sampling, the
+// frames reaching the webcam texture's capture record through video sampling, the
 // extents and the frame read into memory bottom row first, pausing and
 // stopping, the rotation by orientation and camera side, device listing,
 // and a device node that refuses to open giving no camera.
@@ -16,7 +16,7 @@
 #include "Classes/Shell/Video/CameraCapture.h"
 #include "Platform/Capture/SyntheticCaptureDevice.h"
 #include "Platform/Host/HostMainQueue.h"
-#include "Runtime/Audio/WebCamTexture.h"
+#include "Runtime/Audio/video/WebCamCapture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Images/ImageEncodingPNG.h"
 #include "Runtime/Images/TextureFormat.h"
@@ -59,15 +59,15 @@ protected:
 };
 
 // Drains the main queue until the record holds a new frame or the bound passed.
-bool WaitForFrame(const WebCamTextureRecord& record)
+bool WaitForFrame(const WebCamCapture& record)
 {
     const auto deadline = std::chrono::steady_clock::now() + kBoundedWait;
-    while (!record.newFrameAvailable && std::chrono::steady_clock::now() < deadline)
+    while (!record.newFrame && std::chrono::steady_clock::now() < deadline)
     {
         DrainMainQueue();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return record.newFrameAvailable;
+    return record.newFrame;
 }
 
 std::vector<std::string>& ListedCameras()
@@ -165,7 +165,7 @@ TEST_F(CameraCaptureTest, WithoutRangesTheOutputPacesTheFramesAndALockedCameraKe
 TEST_F(CameraCaptureTest, ExtentsAreZeroUntilTheFirstFrameWhichReachesTheRecordAndReadsBottomRowFirst)
 {
     SetSyntheticCameras({Camera("Back", AVCaptureDevicePositionBack, {{2.0, 60.0}})});
-    WebCamTextureRecord record;
+    WebCamCapture record;
     void* capture = MoxelInitCameraCapture(0, 352, 288, 60, &record);
     ASSERT_NE(nullptr, capture);
     int width = -1;
@@ -197,17 +197,17 @@ TEST_F(CameraCaptureTest, ExtentsAreZeroUntilTheFirstFrameWhichReachesTheRecordA
     EXPECT_EQ(std::vector<std::string>{}, RecordedAssertions());
 
     // Paused: no frames arrive.
-    record.newFrameAvailable = false;
+    record.newFrame = false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     DrainMainQueue();
-    EXPECT_FALSE(record.newFrameAvailable);
+    EXPECT_FALSE(record.newFrame);
     MoxelStopCameraCapture(capture);
 }
 
 TEST_F(CameraCaptureTest, ReadingWithAnotherSizeFailsTheAssertionAndCopiesOnlyWhatBothHold)
 {
     SetSyntheticCameras({Camera("Back", AVCaptureDevicePositionBack, {{2.0, 60.0}})});
-    WebCamTextureRecord record;
+    WebCamCapture record;
     void* capture = MoxelInitCameraCapture(0, 352, 288, 60, &record);
     ASSERT_NE(nullptr, capture);
     std::vector<uint8_t> small(4 * 4 * 4, 0xAB);
@@ -242,7 +242,7 @@ TEST_F(CameraCaptureTest, FramesFromImageFilesAreScaledToThePreset)
     SyntheticCameraConfig config = Camera("Pictures", AVCaptureDevicePositionFront, {{2.0, 60.0}});
     config.images = {image.string()};
     SetSyntheticCameras({config});
-    WebCamTextureRecord record;
+    WebCamCapture record;
     void* capture = MoxelInitCameraCapture(0, 352, 288, 60, &record);
     ASSERT_NE(nullptr, capture);
     MoxelStartCameraCapture(capture);
@@ -341,7 +341,7 @@ TEST_F(CameraCaptureGLES, EachFrameBecomesATextureRegisteredUnderTheWebcamTextur
 {
     ShellRecording recording;
     SetSyntheticCameras({Camera("Back", AVCaptureDevicePositionBack, {{2.0, 60.0}})});
-    WebCamTextureRecord record;
+    WebCamCapture record;
     record.textureID = 4242;
     void* capture = MoxelInitCameraCapture(0, 352, 288, 60, &record);
     ASSERT_NE(nullptr, capture);

@@ -1,0 +1,15 @@
+// MoxelEngine.WebCamTexture: a texture that shows a camera of the device.
+#pragma once
+
+#include "Managed/Engine/Texture.h"
+
+namespace MoxelEngine
+{
+class WebCamTexture : public Texture
+{
+public:
+    // Opens the camera on first use and starts it; playing even when no
+    // camera can be opened (the engine logs why).
+    void Play();
+};
+}  // namespace MoxelEngine

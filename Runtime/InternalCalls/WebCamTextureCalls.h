@@ -1,0 +1,12 @@
+// The internal calls of WebCamTexture.
+#pragma once
+
+#include "Platform/ScriptRuntime/InternalCall.h"
+
+namespace MoxelEngine::Calls::WebCamTexture
+{
+using ostrac::DeclaredCall;
+using ostrac::Object;
+
+inline const DeclaredCall<void(Object*)> Play{"MoxelEngine.WebCamTexture::Play()"};
+}  // namespace MoxelEngine::Calls::WebCamTexture
