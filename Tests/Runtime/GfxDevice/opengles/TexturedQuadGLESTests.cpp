@@ -32,6 +32,7 @@
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
 #include "Tests/Runtime/GfxDevice/opengles/PlainDrawStates.h"
 #include "Tests/Runtime/GfxDevice/opengles/ReadbackPng.h"
+#include "Tests/Runtime/GfxDevice/opengles/TexturedProgramGLES.h"
 
 namespace
 {
@@ -40,24 +41,6 @@ constexpr int kCell = 4;
 constexpr int kTarget = 32;
 constexpr int kRenderTextureRGBA32 = 0;
 
-const char* const kTexturedProgram =
-    "!!GLES3"
-    "#ifdef VERTEX\n"
-    "#version 300 es\n"
-    "in highp vec4 _glesVertex;\n"
-    "in highp vec4 _glesMultiTexCoord0;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "out highp vec2 uv;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "#version 300 es\n"
-    "precision mediump float;\n"
-    "uniform sampler2D _MainTex;\n"
-    "in highp vec2 uv;\n"
-    "out vec4 color;\n"
-    "void main() { color = texture(_MainTex, uv); }\n"
-    "#endif\n";
 
 bool IsWhiteCell(int texelX, int texelY) { return ((texelX / kCell) + (texelY / kCell)) % 2 == 0; }
 
@@ -143,7 +126,7 @@ protected:
     Image DrawQuad(TextureID texture)
     {
         GpuProgramCreationOutput output;
-        GlslGpuProgramGLES* program = Build(kTexturedProgram, output);
+        GlslGpuProgramGLES* program = Build(kTexturedProgramGLES3, output);
         EXPECT_NE(nullptr, program);
         if (program == nullptr || output.parameters == nullptr || output.channels == nullptr)
             return Image();

@@ -30,6 +30,7 @@
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
 #include "Tests/Runtime/GfxDevice/opengles/PlainDrawStates.h"
 #include "Tests/Runtime/GfxDevice/opengles/ReadbackPng.h"
+#include "Tests/Runtime/GfxDevice/opengles/TexturedProgramGLES.h"
 #include "Tests/Support/BoundedWait.h"
 
 namespace
@@ -49,25 +50,6 @@ constexpr int kMovedChannelStep = 24;
 constexpr double kMovedShare = 0.25;
 // Rounding of the kit's 8-bit channels.
 constexpr int kRadialTolerance = 2;
-
-const char* const kTexturedProgram =
-    "!!GLES3"
-    "#ifdef VERTEX\n"
-    "#version 300 es\n"
-    "in highp vec4 _glesVertex;\n"
-    "in highp vec4 _glesMultiTexCoord0;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "out highp vec2 uv;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "#version 300 es\n"
-    "precision mediump float;\n"
-    "uniform sampler2D _MainTex;\n"
-    "in highp vec2 uv;\n"
-    "out vec4 color;\n"
-    "void main() { color = texture(_MainTex, uv); }\n"
-    "#endif\n";
 
 struct QuadVertex
 {
@@ -188,7 +170,7 @@ protected:
     {
         Image frame(kTargetWidth, kView, kTexFormatRGBA32);
         GpuProgramCreationOutput output;
-        GlslGpuProgramGLES* program = Build(kTexturedProgram, output);
+        GlslGpuProgramGLES* program = Build(kTexturedProgramGLES3, output);
         EXPECT_NE(nullptr, program);
         if (program == nullptr || output.channels == nullptr)
             return frame;
