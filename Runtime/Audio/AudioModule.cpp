@@ -2,6 +2,7 @@
 #include "Runtime/Audio/AudioModule.h"
 
 #include "Platform/AudioKit/DSP.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -45,6 +46,20 @@ void AudioModule::Update()
         sounds->Update();
 }
 
+FMOD::DSP* AudioModule::GetOrCreateDSP(AudioCustomFilter* filter)
+{
+    return filter != nullptr ? filter->GetOrCreateDSP() : nullptr;
+}
+
+AudioCustomFilter* AudioModule::CreateAudioCustomFilter(MonoBehaviour* behaviour)
+{
+    return LabelNewObject<AudioCustomFilter>(kMemAudioId, behaviour);
+}
+
+void AudioModule::DestroyAudioCustomFilter(AudioCustomFilter* filter) { LabelDeleteObject(filter, kMemAudioId); }
+
+FMOD::DSP* AudioModule::GetDSP(AudioCustomFilter* filter) { return filter != nullptr ? filter->GetDSP() : nullptr; }
+
 int AudioModule::SetDSPBypass(FMOD::DSP* dsp, bool bypass)
 {
     if (dsp == nullptr)
@@ -70,6 +85,7 @@ void CreateAudioModule()
     MOXEL_ASSERT_MSG(g_AudioModule == nullptr, "The audio module is created twice");
     g_AudioModule = LabelNewObject<AudioModule>(kMemAudioId);
     SetIAudio(g_AudioModule);
+    AudioCustomFilter::InstallFilterUnitQueries();
 }
 
 void ReleaseAudioModule()
