@@ -74,6 +74,10 @@ FMOD_RESULT Sound::Open(const char* name, const FileAccess& access)
     if (m_Type == FMOD_SOUND_TYPE_FSB)
         return FMOD_ERR_FORMAT;
     const FMOD_SOUND_TYPE detected = AudioKitDetectSoundType(m_Bytes.data(), m_Bytes.size());
+    // Data said to be of an encoding that it is not is no raw sound either.
+    const bool encodingPromised = m_Type != FMOD_SOUND_TYPE_UNKNOWN && m_Type != FMOD_SOUND_TYPE_RAW;
+    if (detected == FMOD_SOUND_TYPE_UNKNOWN && encodingPromised && (m_Mode & FMOD_OPENRAW) == 0)
+        return FMOD_ERR_FORMAT;
     if (detected == FMOD_SOUND_TYPE_UNKNOWN || (m_Mode & FMOD_OPENRAW) != 0)
     {
         if (m_Length == 0)

@@ -8,6 +8,7 @@
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/Sound.h"
 #include "Platform/AudioKit/System.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioConfigurationNotification.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Audio/AudioSettingValues.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/GlobalDSPClock.h"
+#include "Runtime/Audio/WWWStreamHandle.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
@@ -61,7 +63,10 @@ uint64_t ScheduledStartTick(double ticks, uint64_t offset)
 }
 }  // namespace
 
-AudioManager::AudioManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+AudioManager::AudioManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
+{
+    m_StreamCallbacks = {&WWWStreamOpen, &WWWStreamClose, &WWWStreamRead, &WWWStreamSeek, &AudioClip::pcmread};
+}
 
 AudioManager::~AudioManager() { LabelDeleteObject(m_ScriptBufferManager, kMemAudioId); }
 
@@ -444,10 +449,12 @@ FMOD::Sound* AudioManager::CreateFMODSoundFromStream(void* stream, FMOD_SOUND_TY
     return sound;
 }
 
-bool IsAudioUnavailable()
+bool IsAudioUnavailable() { return IsAudioOff() || GetAudioManager().GetFMODSystem() == nullptr; }
+
+bool IsAudioOff()
 {
     AudioManager* manager = GetAudioManagerPtr();
-    return manager == nullptr || manager->IsAudioDisabled() || manager->GetFMODSystem() == nullptr;
+    return manager == nullptr || manager->IsAudioDisabled();
 }
 
 AudioScriptBufferManager& AudioManager::GetScriptBufferManager()

@@ -216,3 +216,5 @@ AudioManager& GetAudioManager();
 AudioManager* GetAudioManagerPtr();
 // No manager, audio disabled or no kit system: no kit unit can be made.
 bool IsAudioUnavailable();
+// No manager or audio disabled.
+bool IsAudioOff();

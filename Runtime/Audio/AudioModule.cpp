@@ -2,6 +2,8 @@
 #include "Runtime/Audio/AudioModule.h"
 
 #include "Platform/AudioKit/DSP.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioClipLegacyData.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -45,6 +47,13 @@ void AudioModule::Update()
     if (SoundManager* sounds = manager->GetSoundManager())
         sounds->Update();
 }
+
+AudioClip* AudioModule::CreateAudioClipFromWWW(WWW* download, bool stream, bool compressed, int audioType)
+{
+    return download != nullptr ? AudioClip::CreateFromWWW(download, stream, compressed, audioType) : nullptr;
+}
+
+bool AudioModule::IsFormatSupportedByPlatform(const char* extension) { return IsSupportedAudioExtension(extension); }
 
 FMOD::DSP* AudioModule::GetOrCreateDSP(AudioCustomFilter* filter)
 {

@@ -20,8 +20,8 @@ public:
     void PauseVideoTextures() override {}
     void VideoTextureHook1() override {}
     void VideoTextureHook2() override {}
-    AudioClip* CreateAudioClipFromWWW(WWW*, bool, bool, int) override { return nullptr; }
-    bool IsFormatSupportedByPlatform(const char*) override { return false; }
+    AudioClip* CreateAudioClipFromWWW(WWW* download, bool stream, bool compressed, int audioType) override;
+    bool IsFormatSupportedByPlatform(const char* extension) override;
     FMOD::DSP* GetOrCreateDSP(AudioCustomFilter* filter) override;
     AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour* behaviour) override;
     void DestroyAudioCustomFilter(AudioCustomFilter* filter) override;

@@ -58,9 +58,9 @@ AudioScriptBufferManager::Lease AudioScriptBufferManager::Take(const AudioScript
     if (standing && count == standing.length)
         return Lease(standing, false);
     AudioScriptArray temporary = CreateArray(count);
-    if (temporary && standing)
-        std::memcpy(temporary.elements, standing.elements,
-                    static_cast<size_t>(std::min(count, standing.length)) * sizeof(float));
+    const int32_t seeded = std::min(count, standing.length);
+    if (temporary && seeded > 0)
+        std::memcpy(temporary.elements, standing.elements, static_cast<size_t>(seeded) * sizeof(float));
     return Lease(temporary, true);
 }
 
