@@ -639,6 +639,8 @@ FMOD_RESULT System::createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOU
             return result;
         }
     }
+    else
+        created->OpenUser();
     *sound = created;
     return FMOD_OK;
 }

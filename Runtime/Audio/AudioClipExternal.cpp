@@ -214,6 +214,9 @@ void AudioClip::InitGenerated(int32_t lengthFrames, int32_t channels, int32_t fr
     m_Channels = channels;
     m_Frequency = frequency;
     m_Length = frequency > 0 ? static_cast<float>(legacy.generatedLength) / static_cast<float>(frequency) : 0.0f;
+    // Made here on the main thread: the reader runs on the mixer's.
+    if (!IsAudioUnavailable())
+        GetAudioManager().GetScriptBufferManager();
     ReloadSound();
 }
 

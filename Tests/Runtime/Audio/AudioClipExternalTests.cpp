@@ -4,6 +4,8 @@
 // the script reader's callback with its whole-float copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -278,5 +280,74 @@ TEST_F(ExternalClips, TheScriptReaderFillsWholeFloatsAndZeroesTheRest)
     EXPECT_EQ(FMOD_ERR_FILE_EOF, AudioClip::ScriptPCMReadCallback(foreign, buffer, 4)) << "no instance record";
     EXPECT_EQ(FMOD_ERR_FILE_COULDNOTSEEK, AudioClip::ScriptPCMSetPositionCallback(foreign, 0, 0, FMOD_TIMEUNIT_PCM));
     foreign->release();
+}
+}  // namespace
+
+namespace
+{
+std::vector<float> g_Heard;
+
+float PeakOf(const std::vector<float>& samples)
+{
+    float peak = 0.0f;
+    for (float sample : samples)
+        peak = std::max(peak, std::fabs(sample));
+    return peak;
+}
+
+class HeardExternalClips : public ExternalClips
+{
+protected:
+    void SetUp() override
+    {
+        ExternalClips::SetUp();
+        FMOD_SetCaptureCallback(
+            +[](const float* samples, unsigned int frames, int channels, int, void*) {
+                g_Heard.insert(g_Heard.end(), samples, samples + static_cast<size_t>(frames) * channels);
+            },
+            nullptr);
+    }
+    void TearDown() override
+    {
+        FMOD_SetCaptureCallback(nullptr, nullptr);
+        ExternalClips::TearDown();
+    }
+    std::vector<float> HearFor(double seconds)
+    {
+        g_Heard.clear();
+        Frame(seconds);
+        return g_Heard;
+    }
+};
+
+// Queued 16-bit samples at half scale play while they last; once the queue
+// holds less than a read asks for, the stream waits in silence rather than
+// ending.
+TEST_F(HeardExternalClips, QueuedBytesPlayWhileTheyLast)
+{
+    AudioClip& clip = MakeClip();
+    int memory = 0;
+    ASSERT_TRUE(clip.InitStream(nullptr, &memory, false, false, 0));
+    ASSERT_TRUE(clip.m_Sound.IsValid());
+    const std::vector<int16_t> samples(22050 / 10, 16384);
+    clip.QueueAudioData(samples.data(), samples.size() * sizeof(int16_t));
+    SoundChannel channel = clip.CreateChannel(false);
+    ASSERT_TRUE(channel.IsValid());
+    EXPECT_GT(PeakOf(HearFor(0.05)), 0.1f) << "the queued samples are heard";
+    HearFor(0.2);
+    EXPECT_LT(clip.GetLegacyData()->queue.size(), samples.size() * sizeof(int16_t)) << "the voice took from the queue";
+    EXPECT_EQ(0.0f, PeakOf(HearFor(0.05))) << "a short queue is silence";
+    EXPECT_TRUE(channel.IsValid()) << "and the stream still plays";
+}
+
+TEST_F(HeardExternalClips, SamplesAScriptGeneratesAreHeard)
+{
+    CountingReader reader;
+    AudioClip& clip = MakeClip();
+    clip.InitGenerated(48000, 2, 48000, true);
+    SoundChannel channel = clip.CreateChannel(false);
+    ASSERT_TRUE(channel.IsValid());
+    EXPECT_GT(PeakOf(HearFor(0.05)), 0.1f);
+    EXPECT_GT(reader.s_Reads, 0) << "the reader is asked on the mixing thread";
 }
 }  // namespace
