@@ -11,6 +11,7 @@
 namespace
 {
 constexpr unsigned int kReadChunk = 16384;
+constexpr size_t kMostReserved = 1u << 20;
 constexpr float kDefaultFrequency = 44100.0f;
 
 int BitsOf(FMOD_SOUND_FORMAT format)
@@ -148,7 +149,10 @@ FMOD_RESULT Sound::Open(const char* name, const FileAccess& access)
         result = access.seek != nullptr ? access.seek(handle, m_FileOffset, fileUserData) : FMOD_ERR_FILE_COULDNOTSEEK;
     // A length of 0 reads to the end of the file.
     const size_t window = m_Length != 0 ? m_Length : SIZE_MAX;
-    m_Bytes.reserve(std::min<size_t>(window, size >= m_FileOffset ? size - m_FileOffset : 0));
+    // The size a file reports is an estimate for a download still arriving
+    // (4294967295 while its length is unknown): reserve no more than the
+    // kit would read in a few chunks, and let the bytes that come grow it.
+    m_Bytes.reserve(std::min<size_t>({window, size >= m_FileOffset ? size - m_FileOffset : 0, kMostReserved}));
     unsigned char chunk[kReadChunk];
     while (result == FMOD_OK && m_Bytes.size() < window)
     {

@@ -20,6 +20,7 @@
 #include "Tests/Platform/AudioKit/AudioKitTestSounds.h"
 #include "Tests/Runtime/Audio/AudioManagerTestFixture.h"
 #include "Tests/Runtime/Audio/DownloadStreamFake.h"
+#include "Tests/Runtime/Audio/HeardOutput.h"
 
 namespace
 {
@@ -147,16 +148,22 @@ TEST_F(ExternalClips, ANonStreamedDownloadGetsItsSoundOnceComplete)
     EXPECT_EQ(nullptr, download.GetAudioClip());
 }
 
+// Also while the total length is unknown (progress 0), when the kit is told
+// a file of 4294967295 bytes: it reserves no such amount.
 TEST_F(ExternalClips, AStreamedDownloadPlaysWhatHasArrived)
 {
-    AudioClip& clip = MakeClip();
-    std::vector<uint8_t> wav = SineWav(48000);
-    wav.resize(wav.size() / 4);
-    FakeDownload& download = Download("http://127.0.0.1/sound.wav", wav, 0.25f);
-    ASSERT_TRUE(clip.InitStream(&download, nullptr, true, false, 0));
-    ASSERT_TRUE(clip.m_Sound.IsValid()) << "a stream starts before the download ends";
-    const SoundChannel channel = clip.CreateChannel(false);
-    EXPECT_TRUE(channel.IsValid());
+    for (const float progress : {0.25f, 0.0f})
+    {
+        AudioClip& clip = MakeClip();
+        std::vector<uint8_t> wav = SineWav(48000);
+        wav.resize(wav.size() / 4);
+        FakeDownload& download = Download("http://127.0.0.1/sound.wav", wav, progress);
+        ASSERT_TRUE(clip.InitStream(&download, nullptr, true, false, 0));
+        ASSERT_TRUE(clip.m_Sound.IsValid()) << "a stream starts before the download ends, at " << progress;
+        EXPECT_LT(clip.m_Sound.Get()->GetSound()->Bytes().capacity(), 2 * wav.size() + (1u << 20)) << progress;
+        const SoundChannel channel = clip.CreateChannel(false);
+        EXPECT_TRUE(channel.IsValid());
+    }
 }
 
 TEST_F(ExternalClips, ADownloadThatCannotStartASoundMakesNoClip)
@@ -285,39 +292,17 @@ TEST_F(ExternalClips, TheScriptReaderFillsWholeFloatsAndZeroesTheRest)
 
 namespace
 {
-std::vector<float> g_Heard;
-
-float PeakOf(const std::vector<float>& samples)
-{
-    float peak = 0.0f;
-    for (float sample : samples)
-        peak = std::max(peak, std::fabs(sample));
-    return peak;
-}
-
 class HeardExternalClips : public ExternalClips
 {
 protected:
-    void SetUp() override
+    float PeakOver(double seconds)
     {
-        ExternalClips::SetUp();
-        FMOD_SetCaptureCallback(
-            +[](const float* samples, unsigned int frames, int channels, int, void*) {
-                g_Heard.insert(g_Heard.end(), samples, samples + static_cast<size_t>(frames) * channels);
-            },
-            nullptr);
-    }
-    void TearDown() override
-    {
-        FMOD_SetCaptureCallback(nullptr, nullptr);
-        ExternalClips::TearDown();
-    }
-    std::vector<float> HearFor(double seconds)
-    {
-        g_Heard.clear();
+        m_Heard.Clear();
         Frame(seconds);
-        return g_Heard;
+        return m_Heard.Peak();
     }
+
+    HeardOutput m_Heard;
 };
 
 // Queued 16-bit samples at half scale play while they last; once the queue
@@ -333,10 +318,10 @@ TEST_F(HeardExternalClips, QueuedBytesPlayWhileTheyLast)
     clip.QueueAudioData(samples.data(), samples.size() * sizeof(int16_t));
     SoundChannel channel = clip.CreateChannel(false);
     ASSERT_TRUE(channel.IsValid());
-    EXPECT_GT(PeakOf(HearFor(0.05)), 0.1f) << "the queued samples are heard";
-    HearFor(0.2);
+    EXPECT_GT(PeakOver(0.05), 0.1f) << "the queued samples are heard";
+    PeakOver(0.2);
     EXPECT_LT(clip.GetLegacyData()->queue.size(), samples.size() * sizeof(int16_t)) << "the voice took from the queue";
-    EXPECT_EQ(0.0f, PeakOf(HearFor(0.05))) << "a short queue is silence";
+    EXPECT_EQ(0.0f, PeakOver(0.05)) << "a short queue is silence";
     EXPECT_TRUE(channel.IsValid()) << "and the stream still plays";
 }
 
@@ -347,7 +332,7 @@ TEST_F(HeardExternalClips, SamplesAScriptGeneratesAreHeard)
     clip.InitGenerated(48000, 2, 48000, true);
     SoundChannel channel = clip.CreateChannel(false);
     ASSERT_TRUE(channel.IsValid());
-    EXPECT_GT(PeakOf(HearFor(0.05)), 0.1f);
+    EXPECT_GT(PeakOver(0.05), 0.1f);
     EXPECT_GT(reader.s_Reads, 0) << "the reader is asked on the mixing thread";
 }
 }  // namespace

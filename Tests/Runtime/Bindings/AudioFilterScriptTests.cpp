@@ -28,6 +28,7 @@
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Tests/Runtime/Audio/AudioKitTestClock.h"
 #include "Tests/Runtime/Audio/AudioTestClips.h"
+#include "Tests/Runtime/Audio/HeardOutput.h"
 
 namespace audiofilterscripts
 {
@@ -84,8 +85,6 @@ using audiofilterscripts::g_Seen;
 using ostrac::Ref;
 using ScriptSource = MoxelEngine::AudioSource;
 
-std::vector<float> g_Heard;
-
 class AudioFilterScripts : public BindingTest
 {
 protected:
@@ -107,16 +106,11 @@ protected:
         m_Sounds = std::make_unique<AudioTestClips>();
         m_Sounds->Install(*m_AudioManager->GetFMODSystem(), kClipFrames);
         g_Seen = {};
-        g_Heard.clear();
-        FMOD_SetCaptureCallback(
-            +[](const float* samples, unsigned int frames, int channels, int, void*) {
-                g_Heard.insert(g_Heard.end(), samples, samples + static_cast<size_t>(frames) * channels);
-            },
-            nullptr);
+        m_Heard = std::make_unique<HeardOutput>();
     }
     ~AudioFilterScripts() override
     {
-        FMOD_SetCaptureCallback(nullptr, nullptr);
+        m_Heard.reset();
         g_Seen = {};
         for (const Ref<MoxelEngine::GameObject>& speaker : m_Speakers)
             MoxelEngine::Object::DestroyImmediate(speaker);
@@ -147,16 +141,13 @@ protected:
     // The loudest sample heard over the next frames.
     float PeakOver(int frames)
     {
-        g_Heard.clear();
+        m_Heard->Clear();
         for (int i = 0; i < frames; ++i)
         {
             m_Clock.Advance(kFrameSeconds);
             GetAudioManager().Update();
         }
-        float peak = 0.0f;
-        for (float sample : g_Heard)
-            peak = std::max(peak, std::fabs(sample));
-        return peak;
+        return m_Heard->Peak();
     }
     static bool BypassOf(FMOD::DSP* unit)
     {
@@ -182,6 +173,7 @@ protected:
     std::vector<Ref<MoxelEngine::GameObject>> m_Speakers;
     ::AudioSource* m_Source = nullptr;
     bool m_MadeModule = false;
+    std::unique_ptr<HeardOutput> m_Heard;
 };
 
 TEST_F(AudioFilterScripts, AHalvingScriptHalvesWhatTheSourceIsHeardAt)
