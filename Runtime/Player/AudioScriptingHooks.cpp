@@ -2,7 +2,6 @@
 // components.
 #include "Runtime/Player/AudioScriptingHooks.h"
 
-#include "Platform/AudioKit/DSP.h"
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/GCHandle.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -10,6 +9,8 @@
 #include "Runtime/Audio/AudioFilterUnits.h"
 #include "Runtime/Audio/AudioScriptingHooks.h"
 #include "Runtime/Core/ThreadId.h"
+#include "Runtime/Interfaces/IAudio.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -99,19 +100,23 @@ bool InvokeClipSetPosition(AudioClip& clip, int position)
 }
 
 // A script component's unit for the source or listener collecting its game
-// object's units. A unit made here for an enabled component plays at once,
-// as the component's enable would have set it.
+// object's units, through the audio module as the component reaches it. A
+// unit made here for an enabled component plays at once, as the
+// component's enable would have set it.
 FMOD::DSP* ScriptUnit(Moxel::Component& component, bool create)
 {
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr)
+        return nullptr;
     auto& behaviour = static_cast<MonoBehaviour&>(component);
     AudioCustomFilter* existing = behaviour.GetAudioCustomFilter();
-    FMOD::DSP* existingUnit = existing != nullptr ? existing->GetDSP() : nullptr;
+    FMOD::DSP* existingUnit = existing != nullptr ? audio->GetDSP(existing) : nullptr;
     if (!create || existingUnit != nullptr)
         return existingUnit;
     AudioCustomFilter* filter = behaviour.GetOrCreateAudioCustomFilter();
-    FMOD::DSP* unit = filter != nullptr ? filter->GetOrCreateDSP() : nullptr;
+    FMOD::DSP* unit = filter != nullptr ? audio->GetOrCreateDSP(filter) : nullptr;
     if (unit != nullptr && behaviour.GetEnabled())
-        unit->setBypass(false);
+        audio->SetDSPBypass(unit, false);
     return unit;
 }
 
