@@ -331,8 +331,6 @@ void AudioManager::CloseFMOD()
         static_cast<AudioListener*>(listener)->ReleaseFilterDSPs();
     // Script filters outside every chain release their units too.
     AudioCustomFilter::ReleaseAll();
-    LabelDeleteObject(m_ScriptBufferManager, kMemAudioId);
-    m_ScriptBufferManager = nullptr;
     ObjectPointerList zones;
     Object::FindAllDerivedObjects(AudioReverbZone::kClassID, &zones, false);
     for (Object* zone : zones)
@@ -351,5 +349,8 @@ void AudioManager::CloseFMOD()
     LabelDeleteObject(m_SoundManager, kMemAudioId);
     m_SoundManager = nullptr;
     FMOD_CHECK(m_FMODSystem->close(), kSourcePath, "m_FMODSystem->close()");
+    // After the close: a script reader may run on the kit's thread until then.
+    LabelDeleteObject(m_ScriptBufferManager, kMemAudioId);
+    m_ScriptBufferManager = nullptr;
     m_IsKitRunning = false;
 }
