@@ -1,9 +1,9 @@
-// Fuzz target: a sound download arriving in pieces, read by the audio kit
+// Fuzz target: a sound download arriving in chunks, read by the audio kit
 // through the four download file callbacks into its decoders. The selector
 // picks the seed (the input alone, a WAV, Ogg Vorbis or tracker sound made
 // here), whether the sound is made as a stream or a sample, and whether
 // the total length is announced; the input's first two bytes set the
-// piece size, the rest is laid over the seed. After every piece the kit
+// chunk size, the rest is laid over the seed. After every chunk the kit
 // tries to open what has arrived: a created sound plays one block without
 // fault, and every access gave the download's lock back.
 #include <algorithm>
@@ -23,7 +23,7 @@ namespace
 {
 using namespace AudioKitTestSounds;
 
-constexpr size_t kMostPieces = 16;
+constexpr size_t kMostChunks = 16;
 
 FMOD::System* g_System = nullptr;
 std::vector<std::vector<unsigned char>>* g_Seeds = nullptr;
@@ -77,20 +77,20 @@ void FuzzOneInput(const FuzzInput& input)
     const FMOD_MODE decoding = (input.selector & 0x40) != 0 ? FMOD_CREATESTREAM : FMOD_CREATESAMPLE;
     const bool announced = (input.selector & 0x80) != 0;
     std::vector<unsigned char> bytes = seed;
-    size_t piece = 1;
+    size_t chunk = 1;
     if (seed.empty())
         bytes.assign(input.bytes, input.bytes + input.size);
     else if (input.size >= 2)
     {
-        piece = input.bytes[0] | (input.bytes[1] << 8);
+        chunk = input.bytes[0] | (input.bytes[1] << 8);
         XorInputInto(bytes, FuzzInput{input.selector, input.bytes + 2, input.size - 2});
     }
-    piece = std::max<size_t>(piece, bytes.size() / kMostPieces + 1);
+    chunk = std::max<size_t>(chunk, bytes.size() / kMostChunks + 1);
 
     auto* download = new FakeDownload("http://127.0.0.1/fuzz.wav");
     for (size_t sent = 0; sent < bytes.size();)
     {
-        const size_t next = std::min(bytes.size(), sent + piece);
+        const size_t next = std::min(bytes.size(), sent + chunk);
         download->bytes.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(next));
         sent = next;
         download->progress = sent == bytes.size() ? 1.0f

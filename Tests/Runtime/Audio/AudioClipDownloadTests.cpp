@@ -1,4 +1,4 @@
-// A WAV download from a server on 127.0.0.1 that sends it in slow pieces:
+// A WAV download from a server on 127.0.0.1 that sends it in slow chunks:
 // a streamed clip starts playing from the bytes that have arrived, while
 // the rest is still on its way, and is heard.
 #include <gtest/gtest.h>
