@@ -160,20 +160,24 @@ public:
     {
         if (m_History.size() != static_cast<size_t>(channels))
             m_History.assign(static_cast<size_t>(channels), History{});
+        // Locals: the output may alias nothing the compiler can prove, so
+        // members would be reloaded and stored at every sample.
+        const float b0 = m_B0, b1 = m_B1, b2 = m_B2, a1 = m_A1, a2 = m_A2;
         for (int c = 0; c < channels; ++c)
         {
-            History& h = m_History[static_cast<size_t>(c)];
+            History h = m_History[static_cast<size_t>(c)];
             for (unsigned int i = 0; i < frames; ++i)
             {
                 const size_t at = i * static_cast<size_t>(channels) + static_cast<size_t>(c);
                 const float x = in[at];
-                const float y = m_B0 * x + m_B1 * h.x1 + m_B2 * h.x2 - m_A1 * h.y1 - m_A2 * h.y2;
+                const float y = b0 * x + b1 * h.x1 + b2 * h.x2 - a1 * h.y1 - a2 * h.y2;
                 h.x2 = h.x1;
                 h.x1 = x;
                 h.y2 = h.y1;
                 h.y1 = y;
                 out[at] = y;
             }
+            m_History[static_cast<size_t>(c)] = h;
         }
     }
 

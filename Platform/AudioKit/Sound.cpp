@@ -2,13 +2,16 @@
 #include "Platform/AudioKit/Sound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "Platform/AudioKit/AudioKitFaults.h"
 
 namespace
 {
 constexpr unsigned int kReadChunk = 16384;
+constexpr size_t kMostReserved = 1u << 20;
 constexpr float kDefaultFrequency = 44100.0f;
 
 int BitsOf(FMOD_SOUND_FORMAT format)
@@ -28,6 +31,79 @@ int BitsOf(FMOD_SOUND_FORMAT format)
         return 0;
     }
 }
+float SampleOf(const unsigned char* bytes, FMOD_SOUND_FORMAT format)
+{
+    switch (format)
+    {
+    case FMOD_SOUND_FORMAT_PCM8:
+        return static_cast<float>(static_cast<int8_t>(bytes[0])) / 128.0f;
+    case FMOD_SOUND_FORMAT_PCM16: {
+        const auto value = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
+        return static_cast<float>(value) / 32768.0f;
+    }
+    case FMOD_SOUND_FORMAT_PCM24: {
+        const int32_t value = static_cast<int32_t>((bytes[0] << 8) | (bytes[1] << 16) | (bytes[2] << 24)) >> 8;
+        return static_cast<float>(value) / 8388608.0f;
+    }
+    case FMOD_SOUND_FORMAT_PCM32: {
+        int32_t value = 0;
+        std::memcpy(&value, bytes, 4);
+        return static_cast<float>(static_cast<double>(value) / 2147483648.0);
+    }
+    default: {
+        float value = 0.0f;
+        std::memcpy(&value, bytes, 4);
+        // Samples that are no finite number never reach the mix.
+        return std::isfinite(value) ? value : 0.0f;
+    }
+    }
+}
+
+// The voice side of a user-made sound: each read asks the sound's owner
+// for the bytes of the frames wanted.
+class UserSoundReader final : public AudioKitSoundDecoder
+{
+public:
+    UserSoundReader(FMOD::Sound* sound, FMOD_SOUND_PCMREADCALLBACK read, FMOD_SOUND_PCMSETPOSCALLBACK setPosition,
+                    FMOD_SOUND_FORMAT format, int channels, int rate, uint64_t frames)
+        : m_Sound(sound), m_Read(read), m_SetPosition(setPosition), m_Format(format),
+          m_BytesPerSample(BitsOf(format) / 8)
+    {
+        m_Channels = channels;
+        m_Rate = rate;
+        m_Bits = BitsOf(format);
+        m_PromisedFrames = frames;
+    }
+
+    size_t Read(float* out, size_t frames) override
+    {
+        const size_t samples = frames * static_cast<size_t>(m_Channels);
+        m_Bytes.assign(samples * static_cast<size_t>(m_BytesPerSample), 0);
+        const FMOD_RESULT result = m_Read(m_Sound, m_Bytes.data(), static_cast<unsigned int>(m_Bytes.size()));
+        if (result == FMOD_ERR_FILE_EOF)
+            return 0;
+        for (size_t i = 0; i < samples; ++i)
+            out[i] = result == FMOD_OK ? SampleOf(m_Bytes.data() + i * static_cast<size_t>(m_BytesPerSample), m_Format)
+                                       : 0.0f;
+        return frames;
+    }
+
+    bool Seek(uint64_t frame) override
+    {
+        if (m_SetPosition != nullptr)
+            m_SetPosition(m_Sound, 0, static_cast<unsigned int>(std::min<uint64_t>(frame, UINT32_MAX)),
+                          FMOD_TIMEUNIT_PCM);
+        return true;
+    }
+
+private:
+    FMOD::Sound* m_Sound;
+    FMOD_SOUND_PCMREADCALLBACK m_Read;
+    FMOD_SOUND_PCMSETPOSCALLBACK m_SetPosition;
+    FMOD_SOUND_FORMAT m_Format;
+    int m_BytesPerSample;
+    std::vector<unsigned char> m_Bytes;
+};
 }  // namespace
 
 namespace FMOD
@@ -39,8 +115,24 @@ Sound::Sound(System* system, FMOD_MODE mode, const FMOD_CREATESOUNDEXINFO* exinf
       m_Frequency(exinfo != nullptr && exinfo->defaultfrequency > 0 ? static_cast<float>(exinfo->defaultfrequency)
                                                                     : kDefaultFrequency),
       m_Length(exinfo != nullptr ? exinfo->length : 0), m_UserData(exinfo != nullptr ? exinfo->userdata : nullptr),
-      m_FileOffset(exinfo != nullptr ? exinfo->fileoffset : 0)
+      m_FileOffset(exinfo != nullptr ? exinfo->fileoffset : 0),
+      m_PCMRead((mode & FMOD_OPENUSER) != 0 && exinfo != nullptr ? exinfo->pcmreadcallback : nullptr),
+      m_PCMSetPosition((mode & FMOD_OPENUSER) != 0 && exinfo != nullptr ? exinfo->pcmsetposcallback : nullptr)
 {}
+
+void Sound::OpenUser()
+{
+    const int bytesPerFrame = BitsOf(m_Format) / 8 * m_Channels;
+    m_OpenState = FMOD_OPENSTATE_READY;
+    if (m_PCMRead == nullptr || bytesPerFrame <= 0)
+        return;
+    // The length is in bytes of the sound's format, 0 for none given.
+    const unsigned int frames = m_Length / static_cast<unsigned int>(bytesPerFrame);
+    m_VoiceFrames = frames != 0 ? frames : UINT32_MAX;
+    m_Length = m_VoiceFrames;
+    m_LoopStart = 0;
+    m_LoopEnd = m_Length - 1;
+}
 
 FMOD_RESULT Sound::Open(const char* name, const FileAccess& access)
 {
@@ -57,7 +149,10 @@ FMOD_RESULT Sound::Open(const char* name, const FileAccess& access)
         result = access.seek != nullptr ? access.seek(handle, m_FileOffset, fileUserData) : FMOD_ERR_FILE_COULDNOTSEEK;
     // A length of 0 reads to the end of the file.
     const size_t window = m_Length != 0 ? m_Length : SIZE_MAX;
-    m_Bytes.reserve(std::min<size_t>(window, size >= m_FileOffset ? size - m_FileOffset : 0));
+    // The size a file reports is an estimate for a download still arriving
+    // (4294967295 while its length is unknown): reserve no more than the
+    // kit would read in a few chunks, and let the bytes that come grow it.
+    m_Bytes.reserve(std::min<size_t>({window, size >= m_FileOffset ? size - m_FileOffset : 0, kMostReserved}));
     unsigned char chunk[kReadChunk];
     while (result == FMOD_OK && m_Bytes.size() < window)
     {
@@ -74,6 +169,10 @@ FMOD_RESULT Sound::Open(const char* name, const FileAccess& access)
     if (m_Type == FMOD_SOUND_TYPE_FSB)
         return FMOD_ERR_FORMAT;
     const FMOD_SOUND_TYPE detected = AudioKitDetectSoundType(m_Bytes.data(), m_Bytes.size());
+    // Data said to be of an encoding that it is not is no raw sound either.
+    const bool encodingPromised = m_Type != FMOD_SOUND_TYPE_UNKNOWN && m_Type != FMOD_SOUND_TYPE_RAW;
+    if (detected == FMOD_SOUND_TYPE_UNKNOWN && encodingPromised && (m_Mode & FMOD_OPENRAW) == 0)
+        return FMOD_ERR_FORMAT;
     if (detected == FMOD_SOUND_TYPE_UNKNOWN || (m_Mode & FMOD_OPENRAW) != 0)
     {
         if (m_Length == 0)
@@ -122,6 +221,9 @@ void Sound::TakeFormat(FMOD_SOUND_TYPE type, int channels, int rate, int bits)
 
 std::unique_ptr<AudioKitSoundDecoder> Sound::OpenVoiceDecoder() const
 {
+    if (m_PCMRead != nullptr)
+        return std::make_unique<UserSoundReader>(const_cast<Sound*>(this), m_PCMRead, m_PCMSetPosition, m_Format,
+                                                 m_Channels, static_cast<int>(m_Frequency), m_VoiceFrames);
     return AudioKitSoundDecoder::Open(m_Bytes.data(), m_Bytes.size());
 }
 

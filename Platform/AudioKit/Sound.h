@@ -52,6 +52,12 @@ public:
         void* userdata;
     };
     FMOD_RESULT Open(const char* name, const FileAccess& access);
+    // A user-made sound (FMOD_OPENUSER): ready at once, its voices pull
+    // their samples through the PCM read callback in the sound's format and
+    // move through the set-position callback. A read that fails plays
+    // silence in its place, except FMOD_ERR_FILE_EOF, which ends the voice.
+    void OpenUser();
+    bool IsUserSound() const { return m_PCMRead != nullptr; }
     // Records a non-blocking open to be run by Open later.
     void SetOpenState(FMOD_OPENSTATE state) { m_OpenState = state; }
     // Empty for a sound its voices decode.
@@ -86,6 +92,8 @@ private:
     unsigned int m_LoopStart = 0;
     unsigned int m_LoopEnd = 0;
     unsigned int m_VoiceFrames = 0;
+    FMOD_SOUND_PCMREADCALLBACK m_PCMRead = nullptr;
+    FMOD_SOUND_PCMSETPOSCALLBACK m_PCMSetPosition = nullptr;
     AudioKitSampleVector m_Samples;
     std::vector<unsigned char, AudioKitAllocator<unsigned char, FMOD_MEMORY_SAMPLEDATA>> m_Bytes;
 };

@@ -213,7 +213,7 @@ FMOD_RESULT System::getDSPBufferSize(unsigned int* bufferlength, int* numbuffers
     return FMOD_OK;
 }
 
-FMOD_RESULT System::setSoftwareFormat(int samplerate, FMOD_SOUND_FORMAT format, int, int,
+FMOD_RESULT System::setSoftwareFormat(int samplerate, FMOD_SOUND_FORMAT format, int, int maxinputchannels,
                                       FMOD_DSP_RESAMPLER resamplemethod)
 {
     if (FMOD_RESULT failure = FMOD_TakeFailure(FMOD_KITCALL::System_setSoftwareFormat))
@@ -224,6 +224,8 @@ FMOD_RESULT System::setSoftwareFormat(int samplerate, FMOD_SOUND_FORMAT format, 
         return FMOD_ERR_INVALID_PARAM;
     m_SampleRate = samplerate;
     m_Resampler = resamplemethod;
+    if (maxinputchannels >= 1 && maxinputchannels <= kDefaultMaxInputChannels)
+        m_MaxInputChannels = maxinputchannels;
     return FMOD_OK;
 }
 
@@ -239,7 +241,7 @@ FMOD_RESULT System::getSoftwareFormat(int* samplerate, FMOD_SOUND_FORMAT* format
     if (numoutputchannels != nullptr)
         *numoutputchannels = FMOD_SpeakerModeChannels(m_SpeakerMode);
     if (maxinputchannels != nullptr)
-        *maxinputchannels = 8;
+        *maxinputchannels = m_MaxInputChannels;
     if (resamplemethod != nullptr)
         *resamplemethod = m_Resampler;
     if (bits != nullptr)
@@ -637,6 +639,8 @@ FMOD_RESULT System::createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOU
             return result;
         }
     }
+    else
+        created->OpenUser();
     *sound = created;
     return FMOD_OK;
 }

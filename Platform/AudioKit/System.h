@@ -49,6 +49,8 @@ FMOD_RESULT Debug_SetLevel(unsigned int level);
 class System : public AudioKitObject
 {
 public:
+    static constexpr int kDefaultMaxInputChannels = 8;
+
     System();
     System(const System&) = delete;
     System& operator=(const System&) = delete;
@@ -71,6 +73,7 @@ public:
     FMOD_RESULT setDSPBufferSize(unsigned int bufferlength, int numbuffers);
     FMOD_RESULT getDSPBufferSize(unsigned int* bufferlength, int* numbuffers);
     // Rates from 8000 to 192000 in float; other values are FMOD_ERR_INVALID_PARAM.
+    // A maximum input channel count of 1 to 8 is kept, others keep the old one.
     FMOD_RESULT setSoftwareFormat(int samplerate, FMOD_SOUND_FORMAT format, int numoutputchannels, int maxinputchannels,
                                   FMOD_DSP_RESAMPLER resamplemethod);
     FMOD_RESULT getSoftwareFormat(int* samplerate, FMOD_SOUND_FORMAT* format, int* numoutputchannels,
@@ -193,6 +196,8 @@ private:
     int m_BlockCount = 4;
     int m_SampleRate = 48000;
     FMOD_DSP_RESAMPLER m_Resampler = FMOD_DSP_RESAMPLER_LINEAR;
+    // What getSoftwareFormat reports; the mix itself has no input limit.
+    int m_MaxInputChannels = kDefaultMaxInputChannels;
     int m_SoftwareChannels = 64;
     int m_MaxChannels = 0;
     int m_MixChannels = 2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 
 #include "Platform/URLLoading/CurlTransferOptions.h"
 #include "Platform/URLLoading/DownloadBody.h"
@@ -66,6 +67,7 @@ struct MoxelWWWConnectionDelegate
     bool stoppedOnHTTPError = false;
     bool shouldAbort = false;
     DownloadBody data{kInitialBodyCapacity};
+    std::mutex dataMutex;
     int64_t uploadWritten = -1;
     curl_slist* requestHeaders = nullptr;
     std::string body;
@@ -136,7 +138,10 @@ size_t ReceiveData(char* bytes, size_t size, size_t count, void* userData)
         delegate.failure = BodyTooLargeError(delegate.maximumBodyBytes);
         return 0;
     }
-    delegate.data.Append(reinterpret_cast<const uint8_t*>(bytes), length);
+    {
+        std::lock_guard<std::mutex> lock(delegate.dataMutex);
+        delegate.data.Append(reinterpret_cast<const uint8_t*>(bytes), length);
+    }
     delegate.udata->WWWOnProgress(ClampToInt32(delegate.data.Size()), ClampToInt32(delegate.estimatedLength));
     return length;
 }
@@ -253,6 +258,10 @@ void WWWConnectionDestroy(MoxelWWWConnectionDelegate* delegate)
 const uint8_t* WWWConnectionGetBytes(MoxelWWWConnectionDelegate* delegate) { return delegate->data.Data(); }
 
 size_t WWWConnectionGetLength(const MoxelWWWConnectionDelegate* delegate) { return delegate->data.Size(); }
+
+void WWWConnectionLockBytes(MoxelWWWConnectionDelegate* delegate) { delegate->dataMutex.lock(); }
+
+void WWWConnectionUnlockBytes(MoxelWWWConnectionDelegate* delegate) { delegate->dataMutex.unlock(); }
 
 std::string WWWConnectionGetURL(const MoxelWWWConnectionDelegate* delegate) { return delegate->url; }
 

@@ -55,6 +55,10 @@ void WWWConnectionDestroy(MoxelWWWConnectionDelegate* delegate);
 // The body received so far; null before the first data.
 const uint8_t* WWWConnectionGetBytes(MoxelWWWConnectionDelegate* delegate);
 size_t WWWConnectionGetLength(const MoxelWWWConnectionDelegate* delegate);
+// Held by the transfer around every append to (and growth of) the body, so a
+// reader on another thread that holds it sees the bytes and length whole.
+void WWWConnectionLockBytes(MoxelWWWConnectionDelegate* delegate);
+void WWWConnectionUnlockBytes(MoxelWWWConnectionDelegate* delegate);
 // The request URL, without the user information it may have carried; the
 // URL the request was made for, whatever redirects the transfer followed.
 std::string WWWConnectionGetURL(const MoxelWWWConnectionDelegate* delegate);

@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 
 class AssetBundle;
+class AudioClip;
 
 // The options of a download through the download cache.
 struct WWWCachedOptions
@@ -69,6 +71,13 @@ public:
     // The body received so far (null when none) and its length.
     virtual const uint8_t* GetData() { return nullptr; }
     virtual size_t GetSize() { return 0; }
+    // The partial data: the bytes received so far and their count, read
+    // while the transfer may append on another thread. Every read is
+    // bracketed by the lock, which the transfer holds around each append.
+    virtual void LockPartialData() { m_PartialDataMutex.lock(); }
+    virtual void UnlockPartialData() { m_PartialDataMutex.unlock(); }
+    virtual const uint8_t* GetPartialData() { return GetData(); }
+    virtual size_t GetPartialSize() { return GetSize(); }
     // Asks a running request to stop.
     virtual void Cancel() {}
     // 0 to 1.
@@ -96,6 +105,9 @@ public:
     // The instance ID of the bundle made from this download's data (0 for
     // none), so that asking again gives the same bundle.
     int32_t& MadeAssetBundleInstanceID() { return m_MadeAssetBundleInstanceID; }
+    // The audio clip that reads this download while it arrives; null for none.
+    AudioClip* GetAudioClip() const { return m_AudioClip; }
+    void SetAudioClip(AudioClip* clip) { m_AudioClip = clip; }
 
 protected:
     virtual ~WWW() = default;
@@ -110,4 +122,6 @@ private:
     int32_t m_CachedAssetBundleInstanceID = 0;
     bool m_ServedFromCache = false;
     int32_t m_MadeAssetBundleInstanceID = 0;
+    AudioClip* m_AudioClip = nullptr;
+    std::mutex m_PartialDataMutex;
 };

@@ -46,6 +46,18 @@ const uint8_t* iPhoneWWW::GetData() { return m_Delegate != nullptr ? WWWConnecti
 
 size_t iPhoneWWW::GetSize() { return m_Delegate != nullptr ? WWWConnectionGetLength(m_Delegate) : 0; }
 
+void iPhoneWWW::LockPartialData()
+{
+    if (m_Delegate != nullptr)
+        WWWConnectionLockBytes(m_Delegate);
+}
+
+void iPhoneWWW::UnlockPartialData()
+{
+    if (m_Delegate != nullptr)
+        WWWConnectionUnlockBytes(m_Delegate);
+}
+
 void iPhoneWWW::Cancel()
 {
     if (m_Done || m_Delegate == nullptr)

@@ -21,6 +21,9 @@ public:
     void WaitForCompletion() override;
     const uint8_t* GetData() override;
     size_t GetSize() override;
+    // The connection's own lock, which its transfer holds around each append.
+    void LockPartialData() override;
+    void UnlockPartialData() override;
     // Stops the transfer at once: done, with the error "Aborted"; the
     // progress stays where it was.
     void Cancel() override;

@@ -14,12 +14,6 @@ namespace
 constexpr int kDidLoadWithoutSoundMode = 0x20;
 constexpr int kMaxClipFrequency = 192000;
 constexpr int kMaxClipChannels = 8;
-
-bool AudioIsOff()
-{
-    AudioManager* manager = GetAudioManagerPtr();
-    return manager == nullptr || manager->IsAudioDisabled();
-}
 }  // namespace
 
 SampleClip::SampleClip(MemLabelIdentifier label, ObjectCreationMode mode)
@@ -34,7 +28,7 @@ void SampleClip::CleanupBeforeDestroy()
 
 int SampleClip::GetLoadState() const
 {
-    if (AudioIsOff())
+    if (IsAudioOff())
         return SoundHandle::kUnloaded;
     return SoundHandleAPI::GetLoadState(m_Sound);
 }
@@ -47,7 +41,9 @@ bool SampleClip::HasPlayableFormat() const
 
 void AudioClip::CleanupBeforeDestroy()
 {
+    // The sound first: its reads of a download end with it.
     m_Sound.Release();
+    ReleaseLegacyData();
     SampleClip::CleanupBeforeDestroy();
 }
 
@@ -65,7 +61,7 @@ void AudioClip::AwakeFromLoad(int awakeMode)
 
 bool AudioClip::ReloadSound()
 {
-    if (AudioIsOff())
+    if (IsAudioOff())
         return false;
     m_Sound.Release();
     m_Sound = CreateSound();
@@ -74,8 +70,10 @@ bool AudioClip::ReloadSound()
 
 SoundHandle AudioClip::CreateSound()
 {
-    if (AudioIsOff())
+    if (IsAudioOff())
         return SoundHandle();
+    if (m_LegacyData != nullptr)
+        return CreateExternalSound();
     LoadSoundFromResource();
     return m_Sound;
 }
@@ -115,7 +113,7 @@ bool AudioClip::ChooseCreationMode(FMOD_MODE& mode, uint32_t& handleFlags) const
 
 void AudioClip::LoadSoundFromResource()
 {
-    if (AudioIsOff() || (!m_PreloadAudioData && !m_DynamicallyLoaded) || m_Resource.m_Source.empty())
+    if (IsAudioOff() || (!m_PreloadAudioData && !m_DynamicallyLoaded) || m_Resource.m_Source.empty())
         return;
     SoundManager* manager = GetSoundManager();
     if (manager == nullptr)
@@ -146,7 +144,7 @@ void AudioClip::LoadSoundFromResource()
 
 bool AudioClip::LoadAudioData()
 {
-    if (AudioIsOff())
+    if (IsAudioOff())
         return true;
     if (m_DynamicallyLoaded || m_PreloadAudioData)
         return false;
@@ -159,7 +157,7 @@ bool AudioClip::LoadAudioData()
 
 bool AudioClip::UnloadAudioData()
 {
-    if (AudioIsOff())
+    if (IsAudioOff())
         return true;
     if (m_PreloadAudioData)
     {
@@ -184,7 +182,7 @@ bool AudioClip::UnloadAudioData()
 
 SoundChannel AudioClip::CreateChannel(bool paused)
 {
-    if (AudioIsOff())
+    if (IsAudioOff())
         return SoundChannel();
     if (!m_Sound.IsValid())
         LoadSoundFromResource();

@@ -14,6 +14,8 @@
 #include "Runtime/Objects/NamedObject.h"
 
 class AudioClip;
+struct AudioClipLegacyData;
+class WWW;
 
 class SampleClip : public NamedObject
 {
@@ -85,6 +87,38 @@ public:
     // when the load type makes no sound.
     bool ChooseCreationMode(FMOD_MODE& mode, uint32_t& handleFlags) const;
 
+    // ---- Sound from outside the data files (AudioClipExternal.cpp) ----
+    // The record, made when missing.
+    AudioClipLegacyData& GetOrCreateLegacyData();
+    // Null for a clip of the data files.
+    AudioClipLegacyData* GetLegacyData() const { return m_LegacyData; }
+    // Attaches a download (its type by the URL's extension when audioType is
+    // 0) and/or memory data and makes the sound again; false, logged, for a
+    // download of a type that cannot play as asked.
+    bool InitStream(WWW* download, void* memoryData, bool stream, bool compressed, int audioType);
+    // Moves the first length queued bytes to destination; false, leaving
+    // the queue alone, when fewer are queued.
+    bool GetQueuedAudioData(void* destination, unsigned int length);
+    // Bytes for the queue (a memory source's producer).
+    void QueueAudioData(const void* bytes, size_t length);
+    // A clip whose samples script code generates on request: length in
+    // sample frames, made as a kit stream or a sample.
+    void InitGenerated(int32_t lengthFrames, int32_t channels, int32_t frequency, bool stream);
+
+    // The kit callbacks of such sounds.
+    static FMOD_RESULT pcmread(FMOD::Sound* sound, void* data, unsigned int datalen);
+    static FMOD_RESULT ScriptPCMReadCallback(FMOD::Sound* sound, void* data, unsigned int datalen);
+    static FMOD_RESULT ScriptPCMSetPositionCallback(FMOD::Sound* sound, int subsound, unsigned int position,
+                                                    FMOD_TIMEUNIT postype);
+    // The audio module's clip from a download: null (and no clip left)
+    // when the download cannot play as asked or, once complete, its data
+    // cannot start a sound.
+    static AudioClip* CreateFromWWW(WWW* download, bool stream, bool compressed, int audioType);
+
 private:
+    SoundHandle CreateExternalSound();
+    void ReleaseLegacyData();
+
     bool m_ReportedBadFormat = false;
+    AudioClipLegacyData* m_LegacyData = nullptr;
 };

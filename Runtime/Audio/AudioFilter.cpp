@@ -24,12 +24,6 @@ namespace
 constexpr float kMaximumCutoff = 22000.0f;
 constexpr float kMinimumCutoff = 10.0f;
 
-bool AudioDisabled()
-{
-    AudioManager* manager = GetAudioManagerPtr();
-    return manager == nullptr || manager->IsAudioDisabled() || manager->GetFMODSystem() == nullptr;
-}
-
 // The default curve: one flat key at the stored cutoff.
 void AddDefaultLowpassKey(AnimationCurve& curve, float cutoff)
 {
@@ -67,7 +61,7 @@ void AudioFilter::AwakeFromLoad(int awakeMode)
 
 void AudioFilter::AddToManager()
 {
-    if (AudioDisabled())
+    if (IsAudioUnavailable())
         return;
     CreateDSP();
     Update();
@@ -90,7 +84,7 @@ FMOD::DSP* AudioFilter::GetOrCreateDSP()
 
 void AudioFilter::CreateDSP()
 {
-    if (AudioDisabled() || m_DSP != nullptr || m_DSPType == FMOD_DSP_TYPE_FORCEINT)
+    if (IsAudioUnavailable() || m_DSP != nullptr || m_DSPType == FMOD_DSP_TYPE_FORCEINT)
         return;
     FMOD::DSP* unit = nullptr;
     if (GetAudioManager().GetFMODSystem()->createDSPByType(m_DSPType, &unit) != FMOD_OK || unit == nullptr)

@@ -7,6 +7,7 @@
 
 #include "Runtime/Memory/DynamicArray.h"
 
+class AudioSource;
 namespace FMOD
 {
 class DSP;
@@ -29,7 +30,8 @@ struct AudioFilterUnitQueries
     // Who plays a script filter: a source without a clip or a listener, exclusively.
     bool (*isPlayedBySource)(void* filter) = nullptr;
     bool (*isHeldByListener)(void* filter) = nullptr;
-    void (*setPlayedBySource)(void* filter, bool played) = nullptr;
+    // The source that plays the filter, null when none does.
+    void (*setPlayedBySource)(void* filter, AudioSource* source) = nullptr;
     void (*setHeldByListener)(void* filter, bool held) = nullptr;
 };
 

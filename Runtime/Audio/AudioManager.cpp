@@ -8,15 +8,19 @@
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/Sound.h"
 #include "Platform/AudioKit/System.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioConfigurationNotification.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioMixerHooks.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/AudioResultCheck.h"
 #include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/AudioScriptBufferManager.h"
 #include "Runtime/Audio/AudioSettingValues.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/GlobalDSPClock.h"
+#include "Runtime/Audio/WWWStreamHandle.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
@@ -59,9 +63,12 @@ uint64_t ScheduledStartTick(double ticks, uint64_t offset)
 }
 }  // namespace
 
-AudioManager::AudioManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+AudioManager::AudioManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
+{
+    m_StreamCallbacks = {&WWWStreamOpen, &WWWStreamClose, &WWWStreamRead, &WWWStreamSeek, &AudioClip::pcmread};
+}
 
-AudioManager::~AudioManager() = default;
+AudioManager::~AudioManager() { LabelDeleteObject(m_ScriptBufferManager, kMemAudioId); }
 
 template <class TransferFunction> void AudioManager::Transfer(TransferFunction& transfer)
 {
@@ -381,6 +388,7 @@ void AudioManager::ResetAudioSystem()
         node->GetOwner()->ApplyFilters();
     for (auto* node = m_ReverbZones.begin(); node != m_ReverbZones.end(); node = node->GetNext())
         node->GetOwner()->Init();
+    AudioCustomFilter::RestoreBypassStates();
     m_ConfigurationChangedPending = true;
     NotifyConfigurationChanged();
 }
@@ -439,6 +447,22 @@ FMOD::Sound* AudioManager::CreateFMODSoundFromStream(void* stream, FMOD_SOUND_TY
     }
     sound->setMode(FMOD_LOOP_OFF);
     return sound;
+}
+
+bool IsAudioUnavailable() { return IsAudioOff() || GetAudioManager().GetFMODSystem() == nullptr; }
+
+bool IsAudioOff()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    return manager == nullptr || manager->IsAudioDisabled();
+}
+
+AudioScriptBufferManager& AudioManager::GetScriptBufferManager()
+{
+    if (m_ScriptBufferManager == nullptr)
+        m_ScriptBufferManager =
+            LabelNewObject<AudioScriptBufferManager>(kMemAudioId, m_IsKitRunning ? m_FMODSystem : nullptr);
+    return *m_ScriptBufferManager;
 }
 
 FMOD::Sound* AudioManager::CreateFMODPCMStream(AudioClip* clip)

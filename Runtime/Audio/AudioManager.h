@@ -19,6 +19,7 @@ class AudioClip;
 class AudioListener;
 class AudioMixer;
 class AudioReverbZone;
+class AudioScriptBufferManager;
 class AudioSource;
 namespace Moxel
 {
@@ -114,6 +115,10 @@ public:
     FMOD::Sound* CreateFMODSoundFromStream(void* stream, FMOD_SOUND_TYPE soundType, FMOD_SOUND_FORMAT format,
                                            int frequency, int channels, bool asStream, bool compressed);
     FMOD::Sound* CreateFMODPCMStream(AudioClip* clip);
+    // The script sample arrays, made on the first request (on the main
+    // thread: the first script filter's unit asks first) and dropped when
+    // the kit closes.
+    AudioScriptBufferManager& GetScriptBufferManager();
 
     // Registries; each links or unlinks the caller's node.
     void AddAudioSource(AudioSource* source);
@@ -197,6 +202,7 @@ private:
     int m_NotificationDepth = 0;
     bool m_IsKitRunning = false;
     StreamCallbacks m_StreamCallbacks;
+    AudioScriptBufferManager* m_ScriptBufferManager = nullptr;
 
     List<AudioSource> m_Sources;
     List<AudioListener> m_Listeners;
@@ -208,3 +214,7 @@ private:
 // The manager in manager-context slot 3.
 AudioManager& GetAudioManager();
 AudioManager* GetAudioManagerPtr();
+// No manager, audio disabled or no kit system: no kit unit can be made.
+bool IsAudioUnavailable();
+// No manager or audio disabled.
+bool IsAudioOff();

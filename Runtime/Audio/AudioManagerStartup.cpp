@@ -8,6 +8,7 @@
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/System.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioEffectPlugin.h"
 #include "Runtime/Audio/AudioKitCallbacks.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/AudioResultCheck.h"
 #include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/AudioScriptBufferManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/GlobalDSPClock.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -318,6 +320,7 @@ void AudioManager::CloseFMOD()
 {
     if (m_FMODSystem == nullptr)
         return;
+    AudioCustomFilter::SaveBypassStates();
     ObjectPointerList sources;
     Object::FindAllDerivedObjects(AudioSource::kClassID, &sources, false);
     for (Object* source : sources)
@@ -326,6 +329,8 @@ void AudioManager::CloseFMOD()
     Object::FindAllDerivedObjects(AudioListener::kClassID, &listeners, false);
     for (Object* listener : listeners)
         static_cast<AudioListener*>(listener)->ReleaseFilterDSPs();
+    // Script filters outside every chain release their units too.
+    AudioCustomFilter::ReleaseAll();
     ObjectPointerList zones;
     Object::FindAllDerivedObjects(AudioReverbZone::kClassID, &zones, false);
     for (Object* zone : zones)
@@ -344,5 +349,8 @@ void AudioManager::CloseFMOD()
     LabelDeleteObject(m_SoundManager, kMemAudioId);
     m_SoundManager = nullptr;
     FMOD_CHECK(m_FMODSystem->close(), kSourcePath, "m_FMODSystem->close()");
+    // After the close: a script reader may run on the kit's thread until then.
+    LabelDeleteObject(m_ScriptBufferManager, kMemAudioId);
+    m_ScriptBufferManager = nullptr;
     m_IsKitRunning = false;
 }

@@ -2,6 +2,9 @@
 #include "Runtime/Audio/AudioModule.h"
 
 #include "Platform/AudioKit/DSP.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioClipLegacyData.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/VideoTextureHooks.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -76,6 +79,27 @@ void AudioModule::VideoTextureHook2()
         videoTextures->VideoTextureHook2();
 }
 
+AudioClip* AudioModule::CreateAudioClipFromWWW(WWW* download, bool stream, bool compressed, int audioType)
+{
+    return download != nullptr ? AudioClip::CreateFromWWW(download, stream, compressed, audioType) : nullptr;
+}
+
+bool AudioModule::IsFormatSupportedByPlatform(const char* extension) { return IsSupportedAudioExtension(extension); }
+
+FMOD::DSP* AudioModule::GetOrCreateDSP(AudioCustomFilter* filter)
+{
+    return filter != nullptr ? filter->GetOrCreateDSP() : nullptr;
+}
+
+AudioCustomFilter* AudioModule::CreateAudioCustomFilter(MonoBehaviour* behaviour)
+{
+    return LabelNewObject<AudioCustomFilter>(kMemAudioId, behaviour);
+}
+
+void AudioModule::DestroyAudioCustomFilter(AudioCustomFilter* filter) { LabelDeleteObject(filter, kMemAudioId); }
+
+FMOD::DSP* AudioModule::GetDSP(AudioCustomFilter* filter) { return filter != nullptr ? filter->GetDSP() : nullptr; }
+
 int AudioModule::SetDSPBypass(FMOD::DSP* dsp, bool bypass)
 {
     if (dsp == nullptr)
@@ -101,6 +125,7 @@ void CreateAudioModule()
     MOXEL_ASSERT_MSG(g_AudioModule == nullptr, "The audio module is created twice");
     g_AudioModule = LabelNewObject<AudioModule>(kMemAudioId);
     SetIAudio(g_AudioModule);
+    AudioCustomFilter::InstallFilterUnitQueries();
 }
 
 void ReleaseAudioModule()

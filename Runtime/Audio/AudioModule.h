@@ -1,7 +1,5 @@
 // The audio and video module: AudioModule, the IAudio the module's create
-// callback installs, and the module's registration. The parts of the
-// interface whose features the module does not hold (clips from downloads,
-// custom filters) answer null, false or nothing.
+// callback installs, and the module's registration.
 #pragma once
 
 #include "Runtime/Interfaces/IAudio.h"
@@ -21,12 +19,12 @@ public:
     void PauseVideoTextures() override;
     void VideoTextureHook1() override;
     void VideoTextureHook2() override;
-    AudioClip* CreateAudioClipFromWWW(WWW*, bool, bool, int) override { return nullptr; }
-    bool IsFormatSupportedByPlatform(const char*) override { return false; }
-    FMOD::DSP* GetOrCreateDSP(AudioCustomFilter*) override { return nullptr; }
-    AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour*) override { return nullptr; }
-    void DestroyAudioCustomFilter(AudioCustomFilter*) override {}
-    FMOD::DSP* GetDSP(AudioCustomFilter*) override { return nullptr; }
+    AudioClip* CreateAudioClipFromWWW(WWW* download, bool stream, bool compressed, int audioType) override;
+    bool IsFormatSupportedByPlatform(const char* extension) override;
+    FMOD::DSP* GetOrCreateDSP(AudioCustomFilter* filter) override;
+    AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour* behaviour) override;
+    void DestroyAudioCustomFilter(AudioCustomFilter* filter) override;
+    FMOD::DSP* GetDSP(AudioCustomFilter* filter) override;
     int SetDSPBypass(FMOD::DSP* dsp, bool bypass) override;
     void AwakeFromLoad(int awakeMode) override;
 };
@@ -35,6 +33,7 @@ public:
 void InstallAudioModule();
 // Three callbacks: one that does nothing, the module's create and its release.
 void RegisterAudioModule(RuntimeCallbackRegistry& registry);
-// Module create: a new AudioModule becomes the engine's IAudio; release frees it and clears the slot.
+// Module create: a new AudioModule becomes the engine's IAudio and the
+// script filters answer the filter-unit queries; release frees it and clears the slot.
 void CreateAudioModule();
 void ReleaseAudioModule();

@@ -132,7 +132,7 @@ void AudioSource::PlayFilterWithoutClip()
         return;
     }
     if (queries.setPlayedBySource != nullptr)
-        queries.setPlayedBySource(filter, true);
+        queries.setPlayedBySource(filter, this);
     m_PlayingDSP = dsps[0];
     FMOD_CHECK(m_PlayingDSP->remove(), kSourcePath, "m_PlayingDSP->remove()");
     FMOD::System* system = GetAudioManager().GetFMODSystem();
@@ -195,7 +195,7 @@ void AudioSource::Stop(bool stopOneShots)
         FMOD_CHECK(m_PlayingDSP->getUserData((void**)&filter), kSourcePath,
                    "m_PlayingDSP->getUserData((void**)&filter)");
         if (filter != nullptr && queries.setPlayedBySource != nullptr)
-            queries.setPlayedBySource(filter, false);
+            queries.setPlayedBySource(filter, nullptr);
         m_PlayingDSP = nullptr;
     }
     if (m_OneShots.empty())

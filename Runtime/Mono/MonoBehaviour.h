@@ -83,6 +83,8 @@ public:
     // when the script has the method and the game object is active; null
     // without the method or without an audio module.
     AudioCustomFilter* GetOrCreateAudioCustomFilter();
+    // The filter made so far, without making one.
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
 
     // The script asset (a MonoScript) by instance ID; 0 without a script.
     int32_t GetScriptInstanceID() const { return m_Script.GetInstanceID(); }

@@ -45,6 +45,7 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Player/AudioScriptingHooks.h"
 #include "Runtime/Player/CanvasHooks.h"
 #include "Runtime/Player/ClassListMacros.h"
 #include "Runtime/Player/LegacyAnimationUpdate.h"
@@ -155,7 +156,7 @@ const ClassListEntry kPhysics2DClasses[] = {
 };
 
 const ClassListEntry kAudioClasses[] = {
-    MOXEL_BUILT_CLASS(AudioManager, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AudioManager, &InstallAudioScriptingHooks, nullptr, &RemoveAudioScriptingHooks),
     MOXEL_BUILT_CLASS(AudioListener, &AudioListener::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioSource, &AudioSource::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AudioClip, nullptr, nullptr, nullptr),

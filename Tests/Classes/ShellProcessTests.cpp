@@ -423,6 +423,91 @@ TEST(ShellAudioCapture, TheFixturesSnapshotTransitionRampsTheMusicDown)
     EXPECT_GE(between, 2u) << "a ramp through several windows, not a jump";
 }
 
+// The effects scene's sounds, each alone in its stretch of the run: where
+// the left channel first passes 0.01 between two times, in frames.
+size_t OnsetBetween(const WavContents& mix, double from, double to)
+{
+    const size_t last = std::min(mix.Frames(), static_cast<size_t>(to * mix.rate));
+    for (size_t frame = static_cast<size_t>(from * mix.rate); frame < last; ++frame)
+        if (std::fabs(mix.samples[frame * 2]) > 0.01f)
+            return frame;
+    return mix.Frames();
+}
+
+// The left channel's level over `frames` from `first`, after a high-pass
+// biquad (Butterworth) at `cutoff` Hz when one is given.
+double LeftLevel(const WavContents& mix, size_t first, size_t frames, double cutoff = 0.0)
+{
+    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    if (cutoff > 0.0)
+    {
+        const double w0 = 2.0 * M_PI * cutoff / mix.rate;
+        const double alpha = std::sin(w0) / (2.0 * M_SQRT1_2);
+        const double a0 = 1.0 + alpha;
+        b0 = b2 = (1.0 + std::cos(w0)) / 2.0 / a0;
+        b1 = -(1.0 + std::cos(w0)) / a0;
+        a1 = -2.0 * std::cos(w0) / a0;
+        a2 = (1.0 - alpha) / a0;
+    }
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0, sum = 0.0;
+    const size_t last = std::min(mix.Frames(), first + frames);
+    for (size_t frame = first; frame < last; ++frame)
+    {
+        const double x = mix.samples[frame * 2];
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        sum += y * y;
+    }
+    return last > first ? std::sqrt(sum / static_cast<double>(last - first)) : 0.0;
+}
+
+// The effects scene plays, one after another: a page turn dry (from frame 3)
+// and behind a 1 kHz low-pass (33), a cash register dry (63) and through
+// the script filter that halves it (123), and a click with a 500 ms echo
+// (183), in a room's reverb around the listener; the title music kept from
+// the entrance is silenced as the scene loads. The reverb is sent from each
+// voice before its filters, so the filtered sounds keep some of their dry
+// room sound.
+TEST(ShellAudioCapture, TheEffectsSceneIsHeardThroughItsFiltersAndRoom)
+{
+    const std::string wav = (std::filesystem::path(MakeEmptyDataFolder()) / "effects.wav").string();
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -level AudioEffects -frames 300 -capture-wav " + wav);
+    ASSERT_EQ(0, run.status) << run.output;
+    const WavContents mix = ReadWav(wav);
+    ASSERT_EQ(2, mix.channels);
+    ASSERT_EQ(300 * kSampleFramesPerGameFrame, mix.Frames());
+    const size_t second = static_cast<size_t>(mix.rate);
+    const size_t pageDry = OnsetBetween(mix, 0.0, 0.9);
+    const size_t pageMuffled = OnsetBetween(mix, 0.9, 1.9);
+    const size_t registerDry = OnsetBetween(mix, 1.9, 3.9);
+    const size_t registerHalved = OnsetBetween(mix, 3.9, 5.9);
+    const size_t click = OnsetBetween(mix, 5.9, 6.4);
+    ASSERT_LT(click, mix.Frames()) << "every sound is heard in its stretch";
+    EXPECT_LT(LeftLevel(mix, 0, pageDry), 0.01) << "no music before the first sound";
+
+    const size_t page = second * 45 / 100;
+    const double highDry = LeftLevel(mix, pageDry, page, 5000.0);
+    const double highMuffled = LeftLevel(mix, pageMuffled, page, 5000.0);
+    EXPECT_GT(highDry, 0.01);
+    EXPECT_LT(highMuffled, 0.25 * highDry) << "the low-pass takes the page's sound above 5 kHz";
+    EXPECT_GT(LeftLevel(mix, pageMuffled, page), 0.5 * LeftLevel(mix, pageDry, page)) << "and keeps its body";
+
+    const size_t window = second / 20;
+    const size_t stopped = pageDry + second / 2;
+    const double tail = LeftLevel(mix, stopped, window);
+    EXPECT_GT(tail, 0.005) << "the room rings on after the page has stopped";
+    EXPECT_LT(LeftLevel(mix, stopped + window * 2, window), tail / 2.0) << "and dies away";
+
+    const size_t registerLength = second * 9 / 10;
+    EXPECT_NEAR(0.5, LeftLevel(mix, registerHalved, registerLength) / LeftLevel(mix, registerDry, registerLength),
+                0.05);
+
+    const double clickLevel = LeftLevel(mix, click, window);
+    EXPECT_GT(LeftLevel(mix, click + second / 2, window), 0.8 * clickLevel) << "the echo 500 ms on";
+    EXPECT_LT(LeftLevel(mix, click + second / 4, window), 0.05 * clickLevel) << "and silence between";
+}
+
 TEST(ShellAudioCapture, AWindowedRunsDeviceGetsTheSamplesTheCaptureHolds)
 {
     const std::filesystem::path folder = MakeEmptyDataFolder();
@@ -767,7 +852,8 @@ TEST_F(ShellProcess, ALevelThatIsNoSceneOfTheBuildIsRefusedBeforeGraphicsStartWi
 {
     const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " -frames 2 -level Nowhere");
     EXPECT_EQ(kUsageStatus, run.status) << run.output << run.errors;
-    EXPECT_EQ("-level needs a scene of the build (Entrance, Store, ServiceBell), not 'Nowhere'\n", run.errors);
+    EXPECT_EQ("-level needs a scene of the build (Entrance, Store, ServiceBell, AudioEffects), not 'Nowhere'\n",
+              run.errors);
     EXPECT_EQ(std::string::npos, run.output.find("-> applicationDidBecomeActive()")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("Initialize engine version")) << run.output;
 }

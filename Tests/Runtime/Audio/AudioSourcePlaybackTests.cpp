@@ -230,8 +230,8 @@ TEST_F(SourcePlayback, WithoutAClipTheScriptFilterPlaysAsTheMainChannel)
     queries.isHeldByListener = +[](void* filter) {
         return static_cast<ScriptFilter*>(filter)->heldByListener;
     };
-    queries.setPlayedBySource = +[](void* filter, bool played) {
-        static_cast<ScriptFilter*>(filter)->playedBySource = played;
+    queries.setPlayedBySource = +[](void* filter, AudioSource* source) {
+        static_cast<ScriptFilter*>(filter)->playedBySource = source != nullptr;
     };
     SetAudioFilterUnitQueries(queries);
     AudioSource& source = MakeSource();
