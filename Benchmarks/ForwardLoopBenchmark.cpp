@@ -6,9 +6,13 @@
 // - peer: a raw GL loop issuing the same draws with the same two programs
 //   and the same uniform changes (matrices per draw, colour per material,
 //   the light's values and scissor per additive draw);
-// - floor: the raw GL loop issuing the draws without any uniform changes.
+// - floor: the raw GL loop issuing the draws without any uniform changes;
+// - the deferred shading loop over the same scene into a render texture:
+//   the G-buffer pass of every object, then one light pass per light of a
+//   light shader of its own and the final copy.
 // Timed on the main thread's CPU clock (llvmpipe rasterises on threads of
-// its own); after the table, prints both ratios.
+// its own); after the table, prints the ratios and the deferred frame
+// beside the forward one.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -18,20 +22,24 @@
 #include "Benchmarks/HeadlessGLES.h"
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/ObjectOperations/AddComponent.h"
 #include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderLoop.h"
 #include "Runtime/Shaders/Material.h"
@@ -39,6 +47,9 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Support/FastPropertyName.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/RenderBufferManager.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace
@@ -48,6 +59,8 @@ constexpr int kMaterials = 4;
 constexpr int kPointLights = 4;
 constexpr int kSize = 256;
 constexpr int kWarmUpFrames = 3;
+constexpr int kGraphicsSettingsSlot = 6;
+constexpr int kDepthWithStencil = 2;
 
 #define LIT_VERTEX                                                                                                     \
     "#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\nin highp vec3 _glesNormal;\n"                         \
@@ -70,22 +83,66 @@ const char* const kAddProgram =
     " float a = 1.0 / (1.0 + 25.0 * dot(l, l));"
     " color = _Color * _LightColor0 * a * max(0.0, dot(n,"
     " normalize(_WorldSpaceLightPos0.xyz - p))); }\n#endif\n";
+// The G-buffer pass: albedo, nothing, the normal and the ambient as 2^-light.
+const char* const kGBufferProgram =
+    "!!GLES3\n" LIT_VERTEX "#ifdef FRAGMENT\n#version 300 es\nprecision mediump float;\nuniform vec4 _Color;\n"
+    "uniform vec4 moxel_SHAr;\nin highp vec3 n;\nin highp vec3 p;\n"
+    "layout(location = 0) out vec4 g0;\nlayout(location = 1) out vec4 g1;\n"
+    "layout(location = 2) out vec4 g2;\nlayout(location = 3) out vec4 g3;\n"
+    "void main() { g0 = _Color; g1 = vec4(0.0); g2 = vec4(n * 0.5 + 0.5, 1.0);"
+    " g3 = vec4(exp2(-_Color.rgb * moxel_SHAr.w), 1.0); }\n#endif\n";
 #undef LIT_VERTEX
+#define SCREEN_VERTEX                                                                                                  \
+    "#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\nin highp vec4 _glesMultiTexCoord0;\n"                 \
+    "uniform highp mat4 glstate_matrix_mvp;\nout highp vec2 uv;\n"                                                     \
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }\n#endif\n"
+// One light over the G-buffer: its colour on the albedo by the normal,
+// multiplied into target 3; then target 3 decoded into the camera target.
+const char* const kLightProgram =
+    "!!GLES3\n" SCREEN_VERTEX "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\n"
+    "uniform sampler2D _CameraGBufferTexture0;\nuniform sampler2D _CameraGBufferTexture2;\n"
+    "uniform vec4 _LightColor;\nuniform vec4 _LightDir;\nin highp vec2 uv;\nout vec4 color;\n"
+    "void main() { vec2 at = gl_FragCoord.xy / vec2(textureSize(_CameraGBufferTexture2, 0));"
+    " vec3 normal = texture(_CameraGBufferTexture2, at).xyz * 2.0 - 1.0;"
+    " vec3 light = _LightColor.rgb * max(0.0, dot(normal, -_LightDir.xyz));"
+    " color = vec4(exp2(-light * texture(_CameraGBufferTexture0, at).rgb), 1.0); }\n#endif\n";
+const char* const kFinalCopyProgram =
+    "!!GLES3\n" SCREEN_VERTEX "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\n"
+    "uniform sampler2D _LightBuffer;\nin highp vec2 uv;\nout vec4 color;\n"
+    "void main() { color = vec4(-log2(max(texture(_LightBuffer, uv).rgb, vec3(1e-4))), 1.0); }\n#endif\n";
+#undef SCREEN_VERTEX
+
+std::string ShaderProgram(const char* text)
+{
+    std::string quoted;
+    for (const char* c = text; *c != '\0'; ++c)
+        quoted += *c == '"' ? std::string("\\\"") : std::string(1, *c);
+    return std::string("Program \"vp\" { SubProgram \"gles3 \" { \"") + quoted + "\" } }";
+}
 
 std::string ShaderText()
 {
-    const auto program = [](const char* text) {
-        std::string quoted;
-        for (const char* c = text; *c != '\0'; ++c)
-            quoted += *c == '"' ? std::string("\\\"") : std::string(1, *c);
-        return std::string("Program \"vp\" { SubProgram \"gles3 \" { \"") + quoted + "\" } }";
-    };
     return "Shader \"Benchmark/Lit\" { Properties { _Color (\"C\", Color) = (1, 1, 1, 1) } SubShader {"
            " Pass { Tags { \"LightMode\" = \"ForwardBase\" } " +
-           program(kBaseProgram) +
+           ShaderProgram(kBaseProgram) +
            " }"
            " Pass { Tags { \"LightMode\" = \"ForwardAdd\" } Blend One One ZWrite Off " +
-           program(kAddProgram) + " } } }";
+           ShaderProgram(kAddProgram) +
+           " }"
+           " Pass { Tags { \"LightMode\" = \"Deferred\" } " +
+           ShaderProgram(kGBufferProgram) + " } } }";
+}
+
+// The settings' deferred shader: pass 0 one light, pass 1 the final copy.
+std::string LightShaderText()
+{
+    return "Shader \"Benchmark/DeferredLights\" { Properties { _SrcBlend (\"S\", Float) = 2"
+           " _DstBlend (\"D\", Float) = 0 } SubShader {"
+           " Pass { ZWrite Off Blend [_SrcBlend] [_DstBlend] " +
+           ShaderProgram(kLightProgram) +
+           " }"
+           " Pass { ZWrite Off ZTest Always Cull Off " +
+           ShaderProgram(kFinalCopyProgram) + " } } }";
 }
 
 // The uniforms one raw-GL program is fed.
@@ -137,11 +194,15 @@ struct Scene : HeadlessGLES
         if (!Start())
             return;
         Shader::InstallBuildServices(true);
+        // The deferred passes are built for a device that runs the loop.
+        GetDeviceCaps().UpdateDeferredSupport(0);
         if (GetLightManager() == nullptr)
             CreateLightManager();
         MakeTarget();
         MakeObjects();
         MakeLights();
+        if (!MakeDeferredTarget())
+            return;
         if (!base.Create(*device, kBaseProgram) || !add.Create(*device, kAddProgram))
             return;
         MakeRawBuffers();
@@ -194,6 +255,26 @@ struct Scene : HeadlessGLES
         camera->SetClearFlags(Camera::kSolidColor);
         camera->SetRenderingPath(Camera::kRenderPathForward);
         camera->AwakeFromLoad(0);
+    }
+
+    // The deferred loop's camera target (with depth and stencil), its
+    // temporary pool and the settings' light shader.
+    bool MakeDeferredTarget()
+    {
+        CreateRenderBufferManager();
+        InstallPlayerCameraServices();
+        InitializeBuiltinTextures();
+        lightShader = ProduceObject<Shader>();
+        const std::string text = LightShaderText();
+        lightShader->SetTextAndRefresh(TextAsset::ScriptString(text.c_str(), text.size()));
+        graphicsSettings.m_Deferred.m_Shader.SetInstanceID(lightShader->GetInstanceID());
+        SetManagerPtrInContext(kGraphicsSettingsSlot, &graphicsSettings);
+        deferredTarget = ProduceObject<RenderTexture>(0, kMemTextureId);
+        deferredTarget->Reset();
+        deferredTarget->SetWidth(kSize);
+        deferredTarget->SetHeight(kSize);
+        deferredTarget->SetDepthFormat(kDepthWithStencil);
+        return deferredTarget->Create();
     }
 
     void MakeLights()
@@ -259,6 +340,9 @@ struct Scene : HeadlessGLES
 
     Camera* camera = nullptr;
     Shader* shader = nullptr;
+    Shader* lightShader = nullptr;
+    GraphicsSettings graphicsSettings{kMemManagerId, kCreateAndRegister};
+    RenderTexture* deferredTarget = nullptr;
     Mesh* mesh = nullptr;
     std::vector<Material*> materials;
     std::vector<Vector3f> positions;
@@ -410,6 +494,27 @@ void BM_RawGLLoopWithoutUniformsFloor(benchmark::State& state)
     RunFrames(state, [](Scene& scene, CullResults&) { DrawRaw(scene, false); });
 }
 BENCHMARK(BM_RawGLLoopWithoutUniformsFloor)->UseManualTime();
+
+// Last: it leaves the render texture, not the raw loops' framebuffer, bound.
+void BM_DeferredLoop(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    if (scene.ready)
+        scene.camera->SetTargetTexture(scene.deferredTarget->GetInstanceID());
+    ShaderPassContext& context = GetDefaultPassContext();
+    RunFrames(state, [&context](Scene& scene, CullResults& results) {
+        GetRenderManager().SetCurrentCameraID(scene.camera->GetInstanceID());
+        scene.camera->SetupRender(context, kRenderFlagSetTarget);
+        RenderLoop loop(*scene.camera);
+        scene.device->ResetFrameStats();
+        loop.DoRenderLoop(kRenderLoopDeferred, results, context, 0);
+        scene.loopDraws = scene.device->GetFrameStats().counters.drawCalls;
+    });
+    state.counters["loop_draws"] = scene.loopDraws;
+    if (scene.ready)
+        scene.camera->SetTargetTexture(0);
+}
+BENCHMARK(BM_DeferredLoop)->UseManualTime();
 }  // namespace
 
 int main(int argc, char** argv)
@@ -417,5 +522,6 @@ int main(int argc, char** argv)
     return RatioReporter::RunAll(
         argc, argv,
         {{"forward loop / raw GL loop", "BM_ForwardLoop", "BM_RawGLLoop"},
-         {"floor: raw GL without uniform changes / raw GL loop", "BM_RawGLLoopWithoutUniformsFloor", "BM_RawGLLoop"}});
+         {"floor: raw GL without uniform changes / raw GL loop", "BM_RawGLLoopWithoutUniformsFloor", "BM_RawGLLoop"},
+         {"deferred shading loop / forward loop", "BM_DeferredLoop", "BM_ForwardLoop"}});
 }

@@ -9,6 +9,8 @@
 // a point light's cube, the distance to the light in four 8-bit channels).
 // A material with "GLOSSY_ON" mixes in, by "_Gloss", the reflection probes'
 // cube maps along the reflected view.
+// The deferred paths' final and G-buffer passes read and write light as
+// 2^-light, or as it is when the camera renders in HDR ("MOXEL_HDR_ON").
 Shader "Pellmora/Room" {
   Properties {
     _Color ("Color", Color) = (1, 1, 1, 1)
@@ -1989,6 +1991,54 @@ void main() {
 }
 #endif
 " }
+        SubProgram "gles " { Keywords { "MOXEL_HDR_ON" } "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 moxel_SHAr;
+uniform mediump vec4 moxel_SHAg;
+uniform mediump vec4 moxel_SHAb;
+uniform mediump vec4 moxel_SHBr;
+uniform mediump vec4 moxel_SHBg;
+uniform mediump vec4 moxel_SHBb;
+uniform mediump vec4 moxel_SHC;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  xlv_NORMAL = n;
+  highp vec4 n1 = vec4(n, 1.0);
+  highp vec4 nb = n1.xyzz * n1.yzzx;
+  mediump vec3 ambient = vec3(dot(moxel_SHAr, n1), dot(moxel_SHAg, n1), dot(moxel_SHAb, n1));
+  ambient += vec3(dot(moxel_SHBr, nb), dot(moxel_SHBg, nb), dot(moxel_SHBb, nb));
+  ambient += moxel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_AMBIENT = max(ambient, vec3(0.0));
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 _ScreenParams;
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  highp vec2 uv = gl_FragCoord.xy / _ScreenParams.xy;
+  vec3 light = texture2D(_LightBuffer, uv).rgb;
+  gl_FragColor = vec4(albedo.rgb * (light + xlv_AMBIENT), albedo.a);
+}
+#endif
+" }
         SubProgram "gles3 " { "!!GLES3
 #ifdef VERTEX
 #version 300 es
@@ -2035,6 +2085,56 @@ void main() {
   vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
   highp vec2 uv = gl_FragCoord.xy / vec2(textureSize(_LightBuffer, 0));
   vec3 light = -log2(max(texture(_LightBuffer, uv).rgb, vec3(1e-4)));
+  color = vec4(albedo.rgb * (light + xlv_AMBIENT), albedo.a);
+}
+#endif
+" }
+        SubProgram "gles3 " { Keywords { "MOXEL_HDR_ON" } "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 moxel_SHAr;
+uniform mediump vec4 moxel_SHAg;
+uniform mediump vec4 moxel_SHAb;
+uniform mediump vec4 moxel_SHBr;
+uniform mediump vec4 moxel_SHBg;
+uniform mediump vec4 moxel_SHBb;
+uniform mediump vec4 moxel_SHC;
+out highp vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out mediump vec3 xlv_AMBIENT;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  xlv_NORMAL = n;
+  highp vec4 n1 = vec4(n, 1.0);
+  highp vec4 nb = n1.xyzz * n1.yzzx;
+  mediump vec3 ambient = vec3(dot(moxel_SHAr, n1), dot(moxel_SHAg, n1), dot(moxel_SHAb, n1));
+  ambient += vec3(dot(moxel_SHBr, nb), dot(moxel_SHBg, nb), dot(moxel_SHBb, nb));
+  ambient += moxel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_AMBIENT = max(ambient, vec3(0.0));
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+in highp vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in mediump vec3 xlv_AMBIENT;
+uniform sampler2D _LightBuffer;
+out vec4 color;
+void main() {
+  vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+  highp vec2 uv = gl_FragCoord.xy / vec2(textureSize(_LightBuffer, 0));
+  vec3 light = texture(_LightBuffer, uv).rgb;
   color = vec4(albedo.rgb * (light + xlv_AMBIENT), albedo.a);
 }
 #endif
@@ -2139,6 +2239,59 @@ void main() {
   gbuffer1 = vec4(0.0);
   gbuffer2 = vec4(normalize(xlv_NORMAL) * 0.5 + 0.5, 1.0);
   gbuffer3 = vec4(exp2(-albedo.rgb * xlv_AMBIENT), 1.0);
+}
+#endif
+" }
+        SubProgram "gles3 " { Keywords { "MOXEL_HDR_ON" } "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 moxel_SHAr;
+uniform mediump vec4 moxel_SHAg;
+uniform mediump vec4 moxel_SHAb;
+uniform mediump vec4 moxel_SHBr;
+uniform mediump vec4 moxel_SHBg;
+uniform mediump vec4 moxel_SHBb;
+uniform mediump vec4 moxel_SHC;
+out highp vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out mediump vec3 xlv_AMBIENT;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  xlv_NORMAL = n;
+  highp vec4 n1 = vec4(n, 1.0);
+  highp vec4 nb = n1.xyzz * n1.yzzx;
+  mediump vec3 ambient = vec3(dot(moxel_SHAr, n1), dot(moxel_SHAg, n1), dot(moxel_SHAb, n1));
+  ambient += vec3(dot(moxel_SHBr, nb), dot(moxel_SHBg, nb), dot(moxel_SHBb, nb));
+  ambient += moxel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_AMBIENT = max(ambient, vec3(0.0));
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+in highp vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in mediump vec3 xlv_AMBIENT;
+layout(location = 0) out vec4 gbuffer0;
+layout(location = 1) out vec4 gbuffer1;
+layout(location = 2) out vec4 gbuffer2;
+layout(location = 3) out vec4 gbuffer3;
+void main() {
+  vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+  gbuffer0 = vec4(albedo.rgb, 1.0);
+  gbuffer1 = vec4(0.0);
+  gbuffer2 = vec4(normalize(xlv_NORMAL) * 0.5 + 0.5, 1.0);
+  gbuffer3 = vec4(albedo.rgb * xlv_AMBIENT, 1.0);
 }
 #endif
 " }

@@ -14,6 +14,7 @@
 #include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Player/PlayerReflectionProbeServices.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Renderers/DeferredLightingStage.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Support/LogMessageOnce.h"
@@ -114,6 +115,9 @@ void ShutdownEngine()
 {
     if (IsGfxDevice())
         GetGfxDevice().FinishRendering();
+    // The deferred lighting materials are kept by instance ID for the run: a
+    // later start must not find an ID that names another object by then.
+    CleanupLightingStageMaterials();
     CleanupAllObjects();
     StopObjectModel();
     DestroyRenderBufferManager();

@@ -25,6 +25,7 @@
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Objects/AABB.h"
 #include "Runtime/Renderers/LightmapSettings.h"
+#include "Runtime/Renderers/ObjectStateKey.h"
 #include "Runtime/Renderers/RendererShaderState.h"
 #include "Runtime/Renderers/ScreenSpaceShadows.h"
 #include "Runtime/Renderers/ShadowMapRendering.h"
@@ -677,8 +678,9 @@ LoopStateKey MakeLoopStateKey(const RenderObjectData& data, int passIndex, size_
 bool SameDrawState(const LoopStateKey& a, const LoopStateKey& b)
 {
     return a.valid && b.valid && a.material == b.material && a.shader == b.shader &&
-           a.propertiesHash == b.propertiesHash && a.subShader == b.subShader && a.lodFade == b.lodFade &&
-           a.lightmapIndices == b.lightmapIndices && a.passIndex == b.passIndex;
+           a.propertiesHash == b.propertiesHash && a.subShader == b.subShader &&
+           !ObjectStateKey::LODFadesDiffer(a.lodFade, b.lodFade) && a.lightmapIndices == b.lightmapIndices &&
+           a.passIndex == b.passIndex;
 }
 
 bool IsEntryLightmapped(const RenderObjectData& data)

@@ -10,8 +10,9 @@ namespace
 {
 constexpr float kStateKeyNegativeFadeTolerance = 1e-6f;
 constexpr float kStateKeyFadeSteps = 16.0f;
+}  // namespace
 
-bool FadesDiffer(float a, float b)
+bool ObjectStateKey::LODFadesDiffer(float a, float b)
 {
     if ((a < 0.0f) != (b < 0.0f))
         return true;
@@ -19,7 +20,6 @@ bool FadesDiffer(float a, float b)
         return std::fabs(a - b) > kStateKeyNegativeFadeTolerance;
     return std::floor(a * kStateKeyFadeSteps) != std::floor(b * kStateKeyFadeSteps);
 }
-}  // namespace
 
 ObjectStateKey ObjectStateKey::Make(const RenderObjectData& data)
 {
@@ -38,7 +38,7 @@ bool ObjectStateKey::Differs(const ObjectStateKey& a, const ObjectStateKey& b)
     if (a.material != b.material || a.shader != b.shader || a.propertiesHash != b.propertiesHash ||
         a.subShader != b.subShader)
         return true;
-    if (FadesDiffer(a.lodFade, b.lodFade))
+    if (LODFadesDiffer(a.lodFade, b.lodFade))
         return true;
     return a.lightmapIndices != b.lightmapIndices;
 }

@@ -20,7 +20,8 @@ struct ObjectStateKey
     uint32_t lightmapIndices = 0;
 
     static ObjectStateKey Make(const RenderObjectData& data);
-    // LOD fades differ by sign; negative ones by more than 1e-6; others by
-    // their sixteenth.
     static bool Differs(const ObjectStateKey& a, const ObjectStateKey& b);
+    // LOD fades differ by sign; negative ones by more than 1e-6; others by
+    // their sixteenth. The forward loops' keys compare fades by it too.
+    static bool LODFadesDiffer(float a, float b);
 };

@@ -556,9 +556,14 @@ void RenderTexture::ApplySettings()
         m_TextureSettings.m_FilterMode = 0;
     if (IsRTDepthFormat(m_ColorFormat) || m_SeparateDepthTexture)
         m_TextureSettings.m_Aniso = 0;
-    SendSettingsToDevice(GetTextureID(), HasMipMap());
-    if (m_SeparateDepthTexture)
-        SendSettingsToDevice(m_DepthTextureID, false);
+    // A device makes a texture for the settings it is sent; one never
+    // created would keep it past its release. Create applies them.
+    if (IsCreated())
+    {
+        SendSettingsToDevice(GetTextureID(), HasMipMap());
+        if (m_SeparateDepthTexture)
+            SendSettingsToDevice(m_DepthTextureID, false);
+    }
     NotifyMipBiasChanged();
 }
 

@@ -1124,6 +1124,62 @@ TEST_F(ShellProcess, TheDisplayCaseGlassShowsTheBookSpinesItsProbeRenders)
     }
 }
 
+// Frame 59 of the service counter through its deferred-shading camera and
+// through the same camera on the forward path and on the light pre-pass, on
+// an ES 3 device (the one the deferred loops run on): the lamps over the
+// counter, the spot on the bell and the shadowed daylight light every pixel
+// alike within the tolerance of light stored in 8 bits.
+TEST_F(ShellProcess, TheServiceCounterLooksAlikeThroughEveryRenderingPath)
+{
+    struct Case
+    {
+        MainDataContent content;
+        const char* path;
+    };
+    const Case kCases[] = {
+        {MainDataContent::kServiceBellForward, "forward"},
+        {MainDataContent::kServiceBellPrePass, "light pre-pass"},
+        {MainDataContent::kComplete, "deferred shading"},
+    };
+    std::vector<PngImage> frames;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.path);
+        const std::string bundle = MakeBundle(c.content);
+        const std::string png = bundle + "/service-bell.png";
+        const ProcessResult run = RunPellmora("-bundle " + bundle +
+                                              " -frames 60 -level ServiceBell -gles-level 2 -capture-frame 59"
+                                              " -capture-png " +
+                                              png);
+        ASSERT_EQ(0, run.status) << run.output;
+        frames.push_back(ReadPng(png));
+        ASSERT_GT(frames.back().width, 0) << run.output;
+        ASSERT_EQ(frames.front().rgba.size(), frames.back().rgba.size());
+    }
+    const PngImage& forward = frames.front();
+    // The camera's stored background, in bytes.
+    const uint8_t background[3] = {92, 64, 46};
+    constexpr int kDrawnDifference = 8;
+    constexpr int kPathTolerance = 10;
+    size_t drawn = 0;
+    for (size_t pixel = 0; pixel < forward.rgba.size() / 4; ++pixel)
+        for (int channel = 0; channel < 3; ++channel)
+            if (std::abs(forward.rgba[pixel * 4 + channel] - background[channel]) > kDrawnDifference)
+            {
+                ++drawn;
+                break;
+            }
+    // The counter, the bell and the clerk cover a tenth of the frame.
+    EXPECT_GT(drawn * 20, forward.rgba.size() / 4);
+    for (size_t i = 1; i < frames.size(); ++i)
+    {
+        SCOPED_TRACE(kCases[i].path);
+        for (size_t at = 0; at < forward.rgba.size(); ++at)
+            if (at % 4 != 3)
+                ASSERT_NEAR(forward.rgba[at], frames[i].rgba[at], kPathTolerance) << "pixel " << at / 4;
+    }
+}
+
 TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)
 {
     struct Case

@@ -47,9 +47,22 @@ void GiveEngineVersion(ContentFile& file, const char* version)
     }
 }
 
-// The content's text changed as the variant asks.
-void ChangeMainData(ContentFile& mainData, MainDataContent content)
+void GiveCamerasRenderingPath(ContentFile& file, int path)
 {
+    for (ContentObject& object : file.objects)
+    {
+        if (object.className == "Camera")
+            object.node["m_RenderingPath"] = path;
+    }
+}
+
+// The content's text changed as the variant asks.
+void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent content)
+{
+    constexpr const char* kServiceBellFileName = "level1";
+    constexpr int kForwardPath = 1;
+    constexpr int kPrePassPath = 2;
+    ContentFile& mainData = files[kMainDataFileName];
     switch (content)
     {
     case MainDataContent::kWithoutPlayerSettings:
@@ -63,6 +76,12 @@ void ChangeMainData(ContentFile& mainData, MainDataContent content)
         break;
     case MainDataContent::kWithoutCameras:
         LeaveOutClass(mainData, "Camera");
+        break;
+    case MainDataContent::kServiceBellForward:
+        GiveCamerasRenderingPath(files.at(kServiceBellFileName), kForwardPath);
+        break;
+    case MainDataContent::kServiceBellPrePass:
+        GiveCamerasRenderingPath(files.at(kServiceBellFileName), kPrePassPath);
         break;
     case MainDataContent::kComplete:
         break;
@@ -81,7 +100,7 @@ void ChangeMainData(ContentFile& mainData, MainDataContent content)
     std::map<std::string, ContentFile> files;
     if (!LoadContentFolder(MOXEL_CONTENT_FOLDER, files))
         _exit(2);
-    ChangeMainData(files[kMainDataFileName], content);
+    ChangeContent(files, content);
     // Nothing is shut down: the process exists only to write the files.
     _exit(BuildContentFiles(files, folder) ? 0 : 3);
 }

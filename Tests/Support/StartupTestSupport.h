@@ -25,6 +25,10 @@ enum class MainDataContent
     // As complete, without the cameras of scene 0: its frames hold only
     // what the command line draws.
     kWithoutCameras,
+    // As complete, with the service counter's camera on the forward path
+    // or on the light pre-pass in place of deferred shading.
+    kServiceBellForward,
+    kServiceBellPrePass,
 };
 
 // Removes the test's data folder afterwards.

@@ -2,9 +2,10 @@
 // for one light: the surface's world position from the depth texture, its
 // normal and albedo from targets 2 and 0, the light's attenuation over its
 // range (and cone), and a directional light's screen-space shadows; the
-// light is stored as 2^-light and multiplied into target 3. Pass 1 copies
-// target 3 into the camera target, decoding the product again, where the
-// G-buffer pass drew.
+// light is stored as 2^-light and multiplied into target 3; for a camera
+// that renders in HDR ("MOXEL_HDR_ON") target 3 is the camera's own float
+// target and the light is added as it is. Pass 1 copies target 3 into the
+// camera target, decoding the product again, where the G-buffer pass drew.
 Shader "Hidden/Internal-DeferredShading" {
   Properties {
     _LightTexture0 ("Cookie", 2D) = "white" {}
@@ -390,6 +391,197 @@ void main() {
   highp vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
   light *= texture(_CameraGBufferTexture0, uv).rgb;
   color = vec4(exp2(-light), 1.0);
+}
+#endif
+" }
+        SubProgram "gles3 " { Keywords { "POINT" "MOXEL_HDR_ON" } "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+uniform highp sampler2D _CameraDepthTexture;
+uniform sampler2D _CameraGBufferTexture2;
+uniform sampler2D _CameraGBufferTexture0;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+uniform highp mat4 _CameraToWorld;
+uniform highp mat4 moxel_CameraInvProjection;
+uniform highp vec4 _ZBufferParams;
+uniform highp vec4 _ProjectionParams;
+out vec4 color;
+// 1 / (1 + 25 d^2 / r^2), faded to 0 over the last part of the range.
+float attenuate(float x) {
+  float a = 1.0 / (1.0 + 25.0 * x);
+  return x > 1.0 ? 0.0 : (x < 0.64 ? a : a * (1.0 - (x - 0.64) / 0.36));
+}
+void main() {
+  highp vec2 uv = gl_FragCoord.xy / vec2(textureSize(_CameraGBufferTexture2, 0));
+  highp float depth = texture(_CameraDepthTexture, uv).r;
+  highp float linear01 = 1.0 / (_ZBufferParams.x * depth + _ZBufferParams.y);
+  highp vec4 far = moxel_CameraInvProjection * vec4(uv * 2.0 - 1.0, 1.0, 1.0);
+  highp vec3 ray = vec3(far.xy, -far.z) / -far.z;
+  highp vec3 view = ray * (linear01 * _ProjectionParams.z);
+  highp vec3 world = (_CameraToWorld * vec4(view, 1.0)).xyz;
+  highp vec3 normal = normalize(texture(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+  highp vec3 toLight = _LightPos.xyz - world;
+  float atten = attenuate(dot(toLight, toLight) * _LightPos.w);
+  toLight = normalize(toLight);
+  highp vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+  light *= texture(_CameraGBufferTexture0, uv).rgb;
+  color = vec4(light, 1.0);
+}
+#endif
+" }
+        SubProgram "gles3 " { Keywords { "SPOT" "MOXEL_HDR_ON" } "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+uniform highp sampler2D _CameraDepthTexture;
+uniform sampler2D _CameraGBufferTexture2;
+uniform sampler2D _CameraGBufferTexture0;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+uniform highp mat4 _CameraToWorld;
+uniform highp mat4 moxel_CameraInvProjection;
+uniform highp vec4 _ZBufferParams;
+uniform highp vec4 _ProjectionParams;
+out vec4 color;
+// 1 / (1 + 25 d^2 / r^2), faded to 0 over the last part of the range.
+float attenuate(float x) {
+  float a = 1.0 / (1.0 + 25.0 * x);
+  return x > 1.0 ? 0.0 : (x < 0.64 ? a : a * (1.0 - (x - 0.64) / 0.36));
+}
+void main() {
+  highp vec2 uv = gl_FragCoord.xy / vec2(textureSize(_CameraGBufferTexture2, 0));
+  highp float depth = texture(_CameraDepthTexture, uv).r;
+  highp float linear01 = 1.0 / (_ZBufferParams.x * depth + _ZBufferParams.y);
+  highp vec4 far = moxel_CameraInvProjection * vec4(uv * 2.0 - 1.0, 1.0, 1.0);
+  highp vec3 ray = vec3(far.xy, -far.z) / -far.z;
+  highp vec3 view = ray * (linear01 * _ProjectionParams.z);
+  highp vec3 world = (_CameraToWorld * vec4(view, 1.0)).xyz;
+  highp vec3 normal = normalize(texture(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+  highp vec3 toLight = _LightPos.xyz - world;
+  float atten = attenuate(dot(toLight, toLight) * _LightPos.w);
+  toLight = normalize(toLight);
+  highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+  highp vec2 cone = cookie.xy / cookie.w - 0.5;
+  atten *= dot(-toLight, _LightDir.xyz) > 0.0 ? 1.0 - smoothstep(0.4, 0.5, length(cone)) : 0.0;
+  highp vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+  light *= texture(_CameraGBufferTexture0, uv).rgb;
+  color = vec4(light, 1.0);
+}
+#endif
+" }
+        SubProgram "gles3 " { Keywords { "DIRECTIONAL" "MOXEL_HDR_ON" } "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+uniform highp sampler2D _CameraDepthTexture;
+uniform sampler2D _CameraGBufferTexture2;
+uniform sampler2D _CameraGBufferTexture0;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+uniform highp mat4 _CameraToWorld;
+uniform highp mat4 moxel_CameraInvProjection;
+uniform highp vec4 _ZBufferParams;
+uniform highp vec4 _ProjectionParams;
+out vec4 color;
+// 1 / (1 + 25 d^2 / r^2), faded to 0 over the last part of the range.
+float attenuate(float x) {
+  float a = 1.0 / (1.0 + 25.0 * x);
+  return x > 1.0 ? 0.0 : (x < 0.64 ? a : a * (1.0 - (x - 0.64) / 0.36));
+}
+void main() {
+  highp vec2 uv = gl_FragCoord.xy / vec2(textureSize(_CameraGBufferTexture2, 0));
+  highp float depth = texture(_CameraDepthTexture, uv).r;
+  highp float linear01 = 1.0 / (_ZBufferParams.x * depth + _ZBufferParams.y);
+  highp vec4 far = moxel_CameraInvProjection * vec4(uv * 2.0 - 1.0, 1.0, 1.0);
+  highp vec3 ray = vec3(far.xy, -far.z) / -far.z;
+  highp vec3 view = ray * (linear01 * _ProjectionParams.z);
+  highp vec3 world = (_CameraToWorld * vec4(view, 1.0)).xyz;
+  highp vec3 normal = normalize(texture(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+  highp vec3 toLight = -_LightDir.xyz;
+  float atten = 1.0;
+  highp vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+  light *= texture(_CameraGBufferTexture0, uv).rgb;
+  color = vec4(light, 1.0);
+}
+#endif
+" }
+        SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "MOXEL_HDR_ON" } "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+uniform highp sampler2D _CameraDepthTexture;
+uniform sampler2D _CameraGBufferTexture2;
+uniform sampler2D _CameraGBufferTexture0;
+uniform sampler2D _ShadowMapTexture;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+uniform highp mat4 _CameraToWorld;
+uniform highp mat4 moxel_CameraInvProjection;
+uniform highp vec4 _ZBufferParams;
+uniform highp vec4 _ProjectionParams;
+out vec4 color;
+// 1 / (1 + 25 d^2 / r^2), faded to 0 over the last part of the range.
+float attenuate(float x) {
+  float a = 1.0 / (1.0 + 25.0 * x);
+  return x > 1.0 ? 0.0 : (x < 0.64 ? a : a * (1.0 - (x - 0.64) / 0.36));
+}
+void main() {
+  highp vec2 uv = gl_FragCoord.xy / vec2(textureSize(_CameraGBufferTexture2, 0));
+  highp float depth = texture(_CameraDepthTexture, uv).r;
+  highp float linear01 = 1.0 / (_ZBufferParams.x * depth + _ZBufferParams.y);
+  highp vec4 far = moxel_CameraInvProjection * vec4(uv * 2.0 - 1.0, 1.0, 1.0);
+  highp vec3 ray = vec3(far.xy, -far.z) / -far.z;
+  highp vec3 view = ray * (linear01 * _ProjectionParams.z);
+  highp vec3 world = (_CameraToWorld * vec4(view, 1.0)).xyz;
+  highp vec3 normal = normalize(texture(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+  highp vec3 toLight = -_LightDir.xyz;
+  float atten = 1.0;
+  atten *= texture(_ShadowMapTexture, uv).r;
+  highp vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+  light *= texture(_CameraGBufferTexture0, uv).rgb;
+  color = vec4(light, 1.0);
 }
 #endif
 " }

@@ -188,6 +188,9 @@ void DetectFeatures(GLDispatchGLES& api, DeviceCaps& caps, bool es2, bool es3)
     gles.hasDrawBuffers = !es2 || has("WEBGL_draw_buffers") ||
                           (has("GL_NV_draw_buffers") && has("GL_NV_fbo_color_attachments"));
     caps.maxMRTs = gles.hasDrawBuffers ? std::clamp(GetInteger(api, GL_MAX_COLOR_ATTACHMENTS), 1, 8) : 1;
+    // ES 3 lets a framebuffer's colour attachments differ in format (ES 2's
+    // draw-buffer extensions want equal bit depths).
+    caps.hasMRTMixedBitDepth = es3 && caps.maxMRTs > 1;
     gles.hasReadBuffer = es2 ? has("GL_NV_read_buffer") : true;
     gles.hasDepth24 = es2 ? has("GL_OES_depth24") : true;
     gles.hasTextureStorage = es3 ? true : has("GL_EXT_texture_storage");

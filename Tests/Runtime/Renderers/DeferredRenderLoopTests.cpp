@@ -26,6 +26,7 @@
 #include "Runtime/Renderers/DeferredLightingStage.h"
 #include "Runtime/Renderers/DeferredRenderLoop.h"
 #include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Renderers/ForwardRenderLoop.h"
 #include "Runtime/Renderers/ObjectStateKey.h"
 #include "Runtime/Renderers/PrePassRenderLoop.h"
 #include "Runtime/Renderers/RenderLoop.h"
@@ -207,6 +208,13 @@ TEST(ObjectStateKey, LODFadesDifferBySignToleranceAndSixteenth)
         a.lodFade = c.a;
         b.lodFade = c.b;
         EXPECT_EQ(c.differs, ObjectStateKey::Differs(a, b)) << c.a << " " << c.b;
+        // The forward loops keep their draw state by the same rule.
+        LoopStateKey forwardA;
+        LoopStateKey forwardB;
+        forwardA.valid = forwardB.valid = true;
+        forwardA.lodFade = c.a;
+        forwardB.lodFade = c.b;
+        EXPECT_EQ(!c.differs, SameDrawState(forwardA, forwardB)) << "forward " << c.a << " " << c.b;
     }
     ObjectStateKey a;
     ObjectStateKey b;

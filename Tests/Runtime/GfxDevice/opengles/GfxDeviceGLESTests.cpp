@@ -134,6 +134,7 @@ TEST_F(GLESContextTest, NoExtensionsSwitchTurnsEveryExtensionOff)
     // Level features stay: they do not depend on extensions.
     EXPECT_TRUE(caps.textureFormatSupported[kETC1]);
     EXPECT_TRUE(caps.hasInstancing);
+    EXPECT_TRUE(caps.hasMRTMixedBitDepth);
 }
 
 TEST_F(GLESContextTest, DebugLabelsRoundTripWhenTheExtensionIsPresent)

@@ -2,7 +2,8 @@
 // context: a quad facing a perspective camera under a point light, a spot
 // light and a shadowed directional light gives the same picture within a
 // tolerance whether the forward loop, the light pre-pass or deferred
-// shading draws it. Each picture is written as a PNG.
+// shading draws it, for a camera with and without HDR. Each picture is
+// written as a PNG.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -109,7 +110,7 @@ protected:
         return light;
     }
 
-    Image Draw(int path, const char* pngName)
+    Image Draw(int path, const char* pngName, bool hdr = false)
     {
         RendererObject viewer;
         viewer.Renderer().SetEnabled(false);
@@ -119,14 +120,68 @@ protected:
         viewer.GetTransform().SetLocalPosition(Vector3f(0, 0, -3));
         camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
         camera.SetRenderingPath(path);
+        camera.SetHDR(hdr);
         camera.SetTargetTexture(m_Target->GetInstanceID());
         EXPECT_EQ(path, camera.GetRenderingPath());
+        EXPECT_EQ(hdr, camera.GetUsingHDR());
         // The deferred loops draw into the camera's current target, and
         // size their buffers by the current camera.
         GetRenderManager().SetCurrentCameraID(camera.GetInstanceID());
         camera.SetupRender(GetDefaultPassContext(), kRenderFlagSetTarget);
         EXPECT_EQ(m_Target, camera.GetCurrentTarget());
         return DrawAndRead(camera, pngName);
+    }
+
+    // The holders of the room's lights, gone before the fixture's tear-down.
+    struct RoomLights
+    {
+        RendererObject sun;
+        RendererObject lamp;
+        RendererObject spot;
+    };
+
+    // The room under a shadowed daylight, a lamp and a spot, with the
+    // settings' deferred shaders from the content.
+    void LightTheRoom(RoomLights& lights)
+    {
+        m_Settings->m_Deferred.m_Shader.SetInstanceID(
+            MakeShader("Resources/Shaders/Internal-DeferredShading.shader").GetInstanceID());
+        m_Settings->m_LegacyDeferred.m_Shader.SetInstanceID(
+            MakeShader("Resources/Shaders/Internal-PrePassLighting.shader").GetInstanceID());
+        Material& room = MakeMaterial(ContentText("Shaders/Room.shader").c_str(), 0.8f, 0.8f, 0.8f);
+        AddFacingQuad(room);
+        Light& daylight = AddLight(lights.sun, kLightDirectional, 0.3f);
+        ShadowSettings shadows = daylight.GetShadows();
+        shadows.m_Type = kShadowTypeHard;
+        daylight.SetShadows(shadows);
+        lights.lamp.GetTransform().SetLocalPosition(Vector3f(-0.5f, 0, -1));
+        AddLight(lights.lamp, kLightPoint, 1.0f).SetRange(3.0f);
+        lights.spot.GetTransform().SetLocalPosition(Vector3f(0.8f, 0.5f, -2));
+        Light& cone = AddLight(lights.spot, kLightSpot, 1.0f);
+        cone.SetRange(5.0f);
+        cone.SetSpotAngle(50.0f);
+    }
+
+    // The deferred pictures match the forward one on a grid of samples, and
+    // the lights reach most of the quad.
+    static void ExpectLikeForward(const Image& forward, const Image& prePass, const Image& deferred)
+    {
+        int lit = 0;
+        for (int y = 4; y < kGLESDrawingSize; y += 8)
+            for (int x = 4; x < kGLESDrawingSize; x += 8)
+            {
+                const uint8_t* expected = forward.GetRowPtr(y) + x * 4;
+                lit += expected[0] > 40 ? 1 : 0;
+                for (const Image* other : {&prePass, &deferred})
+                {
+                    const uint8_t* actual = other->GetRowPtr(y) + x * 4;
+                    for (int channel = 0; channel < 3; ++channel)
+                        EXPECT_LE(std::abs(actual[channel] - expected[channel]), kPathTolerance)
+                            << (other == &prePass ? "pre-pass" : "deferred") << " at (" << x << ", " << y
+                            << ") channel " << channel;
+                }
+            }
+        EXPECT_GT(lit, 16);
     }
 
     LocalManager<GraphicsSettings> m_Settings;
@@ -136,45 +191,26 @@ protected:
 
 TEST_F(DeferredLightingGLESTest, TheThreePathsLightTheRoomAlike)
 {
-    m_Settings->m_Deferred.m_Shader.SetInstanceID(
-        MakeShader("Resources/Shaders/Internal-DeferredShading.shader").GetInstanceID());
-    m_Settings->m_LegacyDeferred.m_Shader.SetInstanceID(
-        MakeShader("Resources/Shaders/Internal-PrePassLighting.shader").GetInstanceID());
-    Material& room = MakeMaterial(ContentText("Shaders/Room.shader").c_str(), 0.8f, 0.8f, 0.8f);
-    AddFacingQuad(room);
-    RendererObject sun;
-    Light& daylight = AddLight(sun, kLightDirectional, 0.3f);
-    ShadowSettings shadows = daylight.GetShadows();
-    shadows.m_Type = kShadowTypeHard;
-    daylight.SetShadows(shadows);
-    RendererObject lamp;
-    lamp.GetTransform().SetLocalPosition(Vector3f(-0.5f, 0, -1));
-    AddLight(lamp, kLightPoint, 1.0f).SetRange(3.0f);
-    RendererObject spot;
-    spot.GetTransform().SetLocalPosition(Vector3f(0.8f, 0.5f, -2));
-    Light& cone = AddLight(spot, kLightSpot, 1.0f);
-    cone.SetRange(5.0f);
-    cone.SetSpotAngle(50.0f);
-
+    RoomLights lights;
+    LightTheRoom(lights);
     const Image forward = Draw(Camera::kRenderPathForward, "path1-forward.png");
     const Image prePass = Draw(Camera::kRenderPathPrePass, "path2-prepass.png");
     const Image deferred = Draw(Camera::kRenderPathDeferred, "path3-deferred.png");
-    int lit = 0;
-    for (int y = 4; y < kGLESDrawingSize; y += 8)
-        for (int x = 4; x < kGLESDrawingSize; x += 8)
-        {
-            const uint8_t* expected = forward.GetRowPtr(y) + x * 4;
-            lit += expected[0] > 40 ? 1 : 0;
-            for (const Image* other : {&prePass, &deferred})
-            {
-                const uint8_t* actual = other->GetRowPtr(y) + x * 4;
-                for (int channel = 0; channel < 3; ++channel)
-                    EXPECT_LE(std::abs(actual[channel] - expected[channel]), kPathTolerance)
-                        << (other == &prePass ? "pre-pass" : "deferred") << " at (" << x << ", " << y << ") channel "
-                        << channel;
-            }
-        }
-    // The lights reach most of the quad.
-    EXPECT_GT(lit, 16);
+    ExpectLikeForward(forward, prePass, deferred);
+}
+
+// An HDR camera keeps its light linear: added into a float light buffer
+// that the room's final pass reads as it is, and added into the camera's
+// own target by deferred shading, with the room's ambient written there
+// unencoded. Read as 2^-light, either would come out far from forward.
+TEST_F(DeferredLightingGLESTest, AnHDRCameraLightsTheRoomAsForwardDoes)
+{
+    RoomLights lights;
+    LightTheRoom(lights);
+    constexpr bool kHDR = true;
+    const Image forward = Draw(Camera::kRenderPathForward, "hdr-path1-forward.png", kHDR);
+    const Image prePass = Draw(Camera::kRenderPathPrePass, "hdr-path2-prepass.png", kHDR);
+    const Image deferred = Draw(Camera::kRenderPathDeferred, "hdr-path3-deferred.png", kHDR);
+    ExpectLikeForward(forward, prePass, deferred);
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Runtime/Textures/OnDevice/TextureClassesGLESTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -177,6 +178,21 @@ TEST_F(RenderTextureGLESTest, ReleaseAllLeavesNoTextureCreated)
     EXPECT_FALSE(first.IsCreated());
     EXPECT_FALSE(second.IsCreated());
     EXPECT_EQ(nullptr, RenderTexture::GetActive());
+}
+
+// The temporary pool applies the settings of every texture it hands out,
+// also of one its user never creates: no device texture may come of that,
+// since only the release of created surfaces deletes one.
+TEST_F(RenderTextureGLESTest, SettingsOfATextureNeverCreatedMakeNoDeviceTexture)
+{
+    RenderTexture& texture = Make(16, 16);
+    texture.ApplySettings();
+    EXPECT_FALSE(TextureIdMapContains(texture.GetTextureID()));
+    ASSERT_TRUE(texture.Create());
+    EXPECT_TRUE(TextureIdMapContains(texture.GetTextureID()));
+    texture.ApplySettings();
+    texture.Release();
+    EXPECT_FALSE(TextureIdMapContains(texture.GetTextureID()));
 }
 
 TEST_F(RenderTextureGLESTest, FlippingTheUVsTurnsOnlyTheSignOfTheTexelHeight)

@@ -76,6 +76,7 @@ TEST_F(GLES2ContextTest, NoExtensionsLeavesES2WithoutOptionalFormats)
     EXPECT_FALSE(caps.textureFormatSupported[kRGBAFloat]);
     EXPECT_FALSE(caps.has3DTextures);
     EXPECT_FALSE(caps.hasDepthTextures);
+    EXPECT_FALSE(caps.hasMRTMixedBitDepth);
     // Extension entry points stay unloaded on level 1.
     EXPECT_EQ(nullptr, m_Device->GetDispatch().gl.glBindVertexArray);
 }
