@@ -1064,7 +1064,9 @@ TEST_F(ShellProcess, AStreetTreeStandsOutsideTheEntrancesDoorway)
     const uint8_t* crown = pixel(608, 325);
     EXPECT_GT(crown[1], crown[0] + 40) << "the crown is green";
     EXPECT_GT(crown[1], crown[2] + 40);
-    const uint8_t* sky = pixel(645, 330);
+    // Close beside the crown, where the door swinging open for a customer
+    // never reaches.
+    const uint8_t* sky = pixel(625, 330);
     EXPECT_GT(sky[0], sky[1] + 40) << "beside the tree the sky shows through its cut-out";
 }
 
