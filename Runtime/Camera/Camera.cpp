@@ -68,12 +68,13 @@ Camera::Camera(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(la
 
 Camera::~Camera() { SetRenderLoop(nullptr, nullptr); }
 
-void Camera::SetRenderLoop(RenderLoop* loop, void (*destroy)(RenderLoop*))
+void Camera::SetRenderLoop(RenderLoop* loop, void (*destroy)(RenderLoop*), void (*releaseTextures)(RenderLoop*))
 {
     if (m_RenderLoop != nullptr && m_DestroyRenderLoop != nullptr)
         m_DestroyRenderLoop(m_RenderLoop);
     m_RenderLoop = loop;
     m_DestroyRenderLoop = destroy;
+    m_ReleaseRenderLoopTextures = releaseTextures;
 }
 
 void Camera::InitializeClass()

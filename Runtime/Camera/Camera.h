@@ -318,11 +318,13 @@ public:
     int32_t GetTransparencySortMode() const { return m_TransparencySortMode; }
     void SetTransparencySortMode(int32_t mode) { m_TransparencySortMode = mode; }
     // The render loop context the renderers' drawing keeps with the camera;
-    // `destroy` frees it with the camera.
+    // `destroy` frees it with the camera, and `releaseTextures` hands the
+    // temporary textures a render took back to their pool when the render
+    // is cleaned up, so none is held between renders.
     RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
     // Drawn by this camera's next render only, then destroyed.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
-    void SetRenderLoop(RenderLoop* loop, void (*destroy)(RenderLoop*));
+    void SetRenderLoop(RenderLoop* loop, void (*destroy)(RenderLoop*), void (*releaseTextures)(RenderLoop*) = nullptr);
     const std::string& GetReplacementTag() const { return m_ReplacementTag; }
 
     // --- One render ----------------------------------------------------------
@@ -443,6 +445,7 @@ private:
     RenderLoop* m_RenderLoop = nullptr;
     IntermediateRenderers m_IntermediateRenderers;
     void (*m_DestroyRenderLoop)(RenderLoop*) = nullptr;
+    void (*m_ReleaseRenderLoopTextures)(RenderLoop*) = nullptr;
     uint32_t m_DepthTextureMode = 0;
     mutable bool m_Dirty[kMatrixSlotCount] = {true, true, true, true};
     bool m_ImplicitWorldToCamera = true;

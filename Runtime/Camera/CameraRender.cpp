@@ -364,6 +364,8 @@ void Camera::CleanupAfterRender(CullResults* results)
     }
     ReleaseTemporaries(m_CommandBuffers);
     ReleaseImageFilterTextures(GetInstanceID());
+    if (m_RenderLoop != nullptr && m_ReleaseRenderLoopTextures != nullptr)
+        m_ReleaseRenderLoopTextures(m_RenderLoop);
     CleanupDepthTextures();
     if (!UsesStereoRendering())
         ClearShadowMapCache();

@@ -42,6 +42,6 @@ void DrawVisibleRenderers(Camera& camera, CullResults& results, ShaderPassContex
     GetGlobalCallbacks().beforeCameraRender.Invoke(camera);
     UpdateBuiltinTimeValues(kTimeFromClock);
     if (camera.GetRenderLoop() == nullptr)
-        camera.SetRenderLoop(RenderLoop::Create(camera), &RenderLoop::Destroy);
+        camera.SetRenderLoop(RenderLoop::Create(camera), &RenderLoop::Destroy, &RenderLoop::ReleaseSlotTextures);
     camera.GetRenderLoop()->DoRenderLoop(camera.GetRenderingPath(), results, context, flags);
 }

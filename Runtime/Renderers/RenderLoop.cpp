@@ -200,15 +200,22 @@ void RenderLoop::SetRenderTexture(int slot, RenderTexture* texture)
         m_TextureSlots[slot] = texture;
 }
 
-void RenderLoop::ReleaseRenderTextures()
+void RenderLoop::ReleaseSlotTextures(RenderLoop* loop)
 {
+    MOXEL_ASSERT(loop != nullptr);
     RenderBufferManager* pool = GetRenderBufferManager();
-    for (RenderTexture*& slot : m_TextureSlots)
+    for (RenderTexture*& slot : loop->m_TextureSlots)
     {
         if (slot != nullptr && pool != nullptr)
             pool->ReleaseTempBuffer(slot);
         slot = nullptr;
     }
+    loop->m_DeferredDepth = DeferredDepthTextures{};
+}
+
+void RenderLoop::ReleaseRenderTextures()
+{
+    ReleaseSlotTextures(this);
     GrabPass::EndOfFrame();
 }
 

@@ -98,6 +98,9 @@ public:
     void SetRenderTexture(int slot, RenderTexture* texture);
     // Returns the slots' textures to the temporary pool and the grab-pass textures.
     void ReleaseRenderTextures();
+    // Returns the slots' textures to the temporary pool; the camera calls it
+    // when it cleans up after each render.
+    static void ReleaseSlotTextures(RenderLoop* loop);
 
     Camera& GetCamera() const { return m_Camera; }
     // Set only while DoRenderLoop runs; the loops wait on its light jobs.

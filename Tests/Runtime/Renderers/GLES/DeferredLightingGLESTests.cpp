@@ -21,6 +21,7 @@
 #include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Renderers/DeferredLightingStage.h"
 #include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/RenderBufferManager.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Runtime/Renderers/GLES/GLESDrawingTest.h"
 #include "Tests/Runtime/Textures/BuiltinTexturesTestSupport.h"
@@ -113,6 +114,14 @@ protected:
     Image Draw(int path, const char* pngName, bool hdr = false)
     {
         RendererObject viewer;
+        Camera& camera = MakeViewer(viewer, path, hdr);
+        return DrawAndRead(camera, pngName);
+    }
+
+    // The camera on the viewer, looking at the quad through the path into
+    // the test's target.
+    Camera& MakeViewer(RendererObject& viewer, int path, bool hdr)
+    {
         viewer.Renderer().SetEnabled(false);
         Camera& camera = MakeCamera(viewer);
         camera.SetOrthographic(false);
@@ -129,7 +138,7 @@ protected:
         GetRenderManager().SetCurrentCameraID(camera.GetInstanceID());
         camera.SetupRender(GetDefaultPassContext(), kRenderFlagSetTarget);
         EXPECT_EQ(m_Target, camera.GetCurrentTarget());
-        return DrawAndRead(camera, pngName);
+        return camera;
     }
 
     // The holders of the room's lights, gone before the fixture's tear-down.
@@ -212,5 +221,26 @@ TEST_F(DeferredLightingGLESTest, AnHDRCameraLightsTheRoomAsForwardDoes)
     const Image prePass = Draw(Camera::kRenderPathPrePass, "hdr-path2-prepass.png", kHDR);
     const Image deferred = Draw(Camera::kRenderPathDeferred, "hdr-path3-deferred.png", kHDR);
     ExpectLikeForward(forward, prePass, deferred);
+}
+// The deferred loops take their buffers from the temporary pool; the camera
+// hands them back when it cleans up after each render, so a camera that
+// draws every frame holds none between frames.
+TEST_F(DeferredLightingGLESTest, ALoopsTemporaryTexturesGoBackToThePoolAfterEachRender)
+{
+    RoomLights lights;
+    LightTheRoom(lights);
+    RenderBufferManager* pool = GetRenderBufferManager();
+    ASSERT_NE(nullptr, pool);
+    RendererObject viewer;
+    Camera& camera = MakeViewer(viewer, Camera::kRenderPathPrePass, false);
+    for (int path : {Camera::kRenderPathPrePass, Camera::kRenderPathDeferred, Camera::kRenderPathDeferred})
+    {
+        camera.SetRenderingPath(path);
+        const int taken = pool->GetTempBufferCount();
+        DrawAndRead(camera, "pool-path" + std::to_string(path) + ".png");
+        EXPECT_GT(pool->GetTempBufferCount(), taken) << "path " << path << " took no buffer";
+        camera.CleanupAfterRender(nullptr);
+        EXPECT_EQ(taken, pool->GetTempBufferCount()) << "path " << path;
+    }
 }
 }  // namespace
