@@ -1,7 +1,9 @@
 // JobQueue: the process's pool of "MoxelWorker" threads and the lock-free
 // lists through which jobs reach them. Jobs come in groups; a group is either
 // handed out job by job, where every thread takes jobs one by one, or as a
-// whole, where the thread that takes it claims the whole group.
+// whole, where the thread that takes it claims the whole group. A loop's
+// group is one job over all its indices, which the threads running it cut
+// into pieces for the others as they go (see JobNode).
 //
 // With workers, every thread that schedules or runs jobs keeps its own work
 // deque: what it hands out goes to the bottom of it, it takes its own work
