@@ -261,6 +261,11 @@ void RunFrames(benchmark::State& state, bool silently, Hierarchy::Update update 
                Hierarchy::Read read = Hierarchy::kReadEachTransform, Creation creation = kCreatedByShape)
 {
     Hierarchy hierarchy(static_cast<Shape>(state.range(0)), creation);
+    // What reparenting left unordered, the first frame's flush orders (a
+    // second or so for a million nodes under one root): the rows time the
+    // frames after it.
+    if (creation == kBuiltByReparenting)
+        hierarchy.MoveHalf(0, silently);
     hierarchy.UpdateWorldMatrices();
     int frame = 0;
     for (auto _ : state)
