@@ -1,8 +1,9 @@
 // Job queue speed: the cost of one job from submission to completion, many
-// jobs in flight, fork-joins of small jobs and a parallel loop, each beside
-// oneTBB doing the same in the same process (and a plain thread pool on one
-// mutex). After the table, prints each row's time per job as a ratio of
-// oneTBB's.
+// jobs in flight, fork-joins of small and of empty jobs and a parallel loop,
+// each beside oneTBB doing the same in the same process (and a plain thread
+// pool on one mutex). The fork-joins' floor is their jobs' calls alone,
+// shared perfectly among the threads. After the table, prints each row's
+// time per job as a ratio of oneTBB's and of the floor's.
 #include <benchmark/benchmark.h>
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
@@ -203,6 +204,41 @@ void MutexPoolForkJoin(benchmark::State& state)
 }
 BENCHMARK(MutexPoolForkJoin)->ArgName("jobs")->Arg(64)->Arg(1024)->UseRealTime();
 
+void EmptyIndexedJob(void* data, unsigned index)
+{
+    benchmark::DoNotOptimize(data);
+    benchmark::DoNotOptimize(index);
+}
+
+void JobQueueForkJoinEmpty(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        JobFence fence;
+        ScheduleJobForEach(fence, EmptyIndexedJob, nullptr, count);
+        SyncJobFence(fence);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(JobQueueForkJoinEmpty)->ArgName("jobs")->Arg(64)->UseRealTime();
+
+// The floor of a fork-join: the jobs' calls alone, one after another on
+// this thread; the ratio table spreads their time perfectly over every
+// thread (the workers and this one), at no cost for spreading it.
+void FloorForkJoin(benchmark::State& state, JobForEachFunc function)
+{
+    const unsigned count = static_cast<unsigned>(state.range(0));
+    for (auto _ : state)
+    {
+        for (unsigned index = 0; index < count; ++index)
+            function(nullptr, index);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK_CAPTURE(FloorForkJoin, small, SmallWork)->ArgName("jobs")->Arg(8)->Arg(64)->UseRealTime();
+BENCHMARK_CAPTURE(FloorForkJoin, empty, EmptyIndexedJob)->ArgName("jobs")->Arg(64)->UseRealTime();
+
 // oneTBB doing the same: one task_group per round, as our fences are.
 void TbbOneJob(benchmark::State& state)
 {
@@ -242,6 +278,20 @@ void TbbForkJoin(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(TbbForkJoin)->ArgName("jobs")->Arg(8)->Arg(64)->Arg(1024)->UseRealTime();
+
+void TbbForkJoinEmpty(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        tbb::task_group group;
+        for (int i = 0; i < count; ++i)
+            group.run([i] { EmptyIndexedJob(nullptr, static_cast<unsigned>(i)); });
+        group.wait();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(TbbForkJoinEmpty)->ArgName("jobs")->Arg(64)->UseRealTime();
 
 // A parallel loop over a million elements: a little arithmetic on each.
 constexpr int kLoopElements = 1000000;
@@ -300,33 +350,45 @@ void TbbParallelLoop(benchmark::State& state)
 }
 BENCHMARK(TbbParallelLoop)->UseRealTime();
 
-// Our rows and their oneTBB peers, by benchmark name as the table shows it.
+// Our rows, their oneTBB peers and their floors (none: no floor row), by
+// benchmark name as the table shows it.
 struct PeerRow
 {
     const char* title;
     const char* ours;
     const char* peer;
+    const char* floor;
 };
 
 const PeerRow kPeerRows[] = {
-    {"one job, schedule + wait", "JobQueueOneJob/direct:0/real_time", "TbbOneJob/real_time"},
-    {"256 jobs in flight", "JobQueueManyJobs/direct:0/real_time", "TbbManyJobs/real_time"},
-    {"fork-join of 8", "JobQueueForkJoin/jobs:8/real_time", "TbbForkJoin/jobs:8/real_time"},
-    {"fork-join of 64", "JobQueueForkJoin/jobs:64/real_time", "TbbForkJoin/jobs:64/real_time"},
-    {"parallel loop, 1M elements", "JobQueueParallelLoop/real_time", "TbbParallelLoop/real_time"},
+    {"one job, schedule + wait", "JobQueueOneJob/direct:0/real_time", "TbbOneJob/real_time", nullptr},
+    {"256 jobs in flight", "JobQueueManyJobs/direct:0/real_time", "TbbManyJobs/real_time", nullptr},
+    {"fork-join of 8", "JobQueueForkJoin/jobs:8/real_time", "TbbForkJoin/jobs:8/real_time",
+     "FloorForkJoin/small/jobs:8/real_time"},
+    {"fork-join of 64", "JobQueueForkJoin/jobs:64/real_time", "TbbForkJoin/jobs:64/real_time",
+     "FloorForkJoin/small/jobs:64/real_time"},
+    {"fork-join of 64 empty", "JobQueueForkJoinEmpty/jobs:64/real_time", "TbbForkJoinEmpty/jobs:64/real_time",
+     "FloorForkJoin/empty/jobs:64/real_time"},
+    {"parallel loop, 1M elements", "JobQueueParallelLoop/real_time", "TbbParallelLoop/real_time", nullptr},
 };
 
-// Each row's time per job, from its items per second, beside oneTBB's.
+// Each row's time per job, from its items per second, beside oneTBB's and
+// the floor's (the floor row's time shared among the threads).
 void PrintRatios(const RatioReporter& reporter)
 {
-    std::printf("\n%-28s %12s %12s %8s\n", "row (ns per job)", "ours", "oneTBB", "ratio");
+    std::printf("\n%-28s %12s %12s %8s %12s %8s\n", "row (ns per job)", "ours", "oneTBB", "ratio", "floor", "ratio");
     for (const PeerRow& row : kPeerRows)
     {
         const double ours = reporter.Counter(row.ours, "items_per_second");
         const double peer = reporter.Counter(row.peer, "items_per_second");
         if (ours <= 0 || peer <= 0)
             continue;
-        std::printf("%-28s %12.4g %12.4g %8.2f\n", row.title, 1e9 / ours, 1e9 / peer, peer / ours);
+        std::printf("%-28s %12.4g %12.4g %8.2f", row.title, 1e9 / ours, 1e9 / peer, peer / ours);
+        const double threads = GetJobWorkerCount() + 1;
+        const double floor = row.floor != nullptr ? reporter.Counter(row.floor, "items_per_second") * threads : 0.0;
+        if (floor > 0)
+            std::printf(" %12.4g %8.2f", 1e9 / floor, floor / ours);
+        std::printf("\n");
     }
 }
 } // namespace

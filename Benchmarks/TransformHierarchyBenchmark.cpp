@@ -9,11 +9,14 @@
 // and so does the floor under the sets and reads in creation order.
 // A frame is also timed in
 // its phases, and a subtree is moved between parents inside the large
-// hierarchies beside ordering them anew.
+// hierarchies beside ordering them anew. Hierarchies put together by
+// SetParent calls run the frames beside the same ones loaded.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -93,6 +96,11 @@ enum Creation
 {
     kCreatedByShape,
     kCreatedDepthFirst,
+    // Every transform made as a root, then put under its parent in a random
+    // order, as a game's SetParent calls assemble a hierarchy at run time
+    // (through the step of SetParent that moves the arrays), and never
+    // ordered explicitly.
+    kBuiltByReparenting,
 };
 
 class Hierarchy
@@ -103,16 +111,29 @@ public:
         const std::vector<int> parents =
             creation == kCreatedByShape ? ShapeParents(shape) : DepthFirstParents(ShapeParents(shape));
         m_Nodes.reserve(kNodeCount);
+        const bool reparented = creation == kBuiltByReparenting;
         for (int parent : parents)
         {
             Transform* transform = ProduceObject<Transform>();
             transform->Reset();
-            if (parent >= 0)
+            if (parent >= 0 && !reparented)
                 SetParentInternal(*transform, m_Nodes[static_cast<size_t>(parent)]);
             transform->SetLocalRotation(kNodeRotation);
             m_Nodes.push_back(transform);
             if (parent < 0)
                 m_Roots.push_back(transform);
+        }
+        if (reparented)
+        {
+            std::vector<int> order(parents.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::shuffle(order.begin(), order.end(), std::mt19937(11));
+            for (int node : order)
+            {
+                if (const int parent = parents[static_cast<size_t>(node)]; parent >= 0)
+                    SetParentInternal(Node(node), &Node(parent));
+            }
+            return;
         }
         // Built once and ordered once, as a loaded scene is before its first
         // frame; BM_OrderBuiltHierarchy measures this step.
@@ -240,6 +261,11 @@ void RunFrames(benchmark::State& state, bool silently, Hierarchy::Update update 
                Hierarchy::Read read = Hierarchy::kReadEachTransform, Creation creation = kCreatedByShape)
 {
     Hierarchy hierarchy(static_cast<Shape>(state.range(0)), creation);
+    // What reparenting left unordered, the first frame's flush orders (a
+    // second or so for a million nodes under one root): the rows time the
+    // frames after it.
+    if (creation == kBuiltByReparenting)
+        hierarchy.MoveHalf(0, silently);
     hierarchy.UpdateWorldMatrices();
     int frame = 0;
     for (auto _ : state)
@@ -348,6 +374,22 @@ void BM_FrameWithBatchedChangesAndOnePassCreatedDepthFirst(benchmark::State& sta
     RunFrames(state, true, Hierarchy::kPassPerRoot, Hierarchy::kReadEachTransform, kCreatedDepthFirst);
 }
 
+// A hierarchy put together by SetParent calls beside the same one loaded
+// (BM_FrameWithBatchedChanges*CreatedDepthFirst, its floor): a frame read
+// through each transform, and one with a pass per root.
+void BM_FrameWithBatchedChangesBuiltByReparenting(benchmark::State& state)
+{
+    RunFrames(state, true, Hierarchy::kWalkUpPerTransform, Hierarchy::kReadEachTransform, kBuiltByReparenting);
+}
+void BM_FrameWithBatchedChangesCreatedDepthFirst(benchmark::State& state)
+{
+    RunFrames(state, true, Hierarchy::kWalkUpPerTransform, Hierarchy::kReadEachTransform, kCreatedDepthFirst);
+}
+void BM_FrameWithBatchedChangesAndOnePassBuiltByReparenting(benchmark::State& state)
+{
+    RunFrames(state, true, Hierarchy::kPassPerRoot, Hierarchy::kReadEachTransform, kBuiltByReparenting);
+}
+
 // Rebuilding every root's arrays from its tree, as after loading or after
 // the tree changed.
 void BM_OrderBuiltHierarchy(benchmark::State& state)
@@ -435,6 +477,9 @@ BENCHMARK(BM_WorldMatricesAllValidCreatedDepthFirst)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValidAfterPass)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValidAfterPassCreatedDepthFirst)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesAndOnePassCreatedDepthFirst)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesBuiltByReparenting)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesCreatedDepthFirst)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesAndOnePassBuiltByReparenting)->Apply(Shapes);
 BENCHMARK(BM_OrderBuiltHierarchy)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesInPhases)->Apply(Shapes);
 BENCHMARK(BM_MoveSubtreeAndOrder)->Apply(Shapes)->Unit(benchmark::kMicrosecond);

@@ -180,11 +180,15 @@ void Animation::AddToManager()
 
 void Animation::RemoveFromManager() { RemoveFromAnimationManager(*this); }
 
+// The states leave their clips' user lists here, on the main thread: the
+// destructor may run on the deletion thread while the main thread links new
+// states to the same clips.
 void Animation::CleanupBeforeDestroy()
 {
     RemoveFromAnimationManager(*this);
     ClearCullingRenderers();
     LeaveManager();
+    DeleteStates();
     Super::CleanupBeforeDestroy();
 }
 

@@ -187,8 +187,11 @@ void Camera::AddToManager()
 
 void Camera::RemoveFromManager() { GetRenderManager().RemoveCamera(GetInstanceID()); }
 
+// The render loop goes here, on the main thread: it gives its textures back
+// to the main thread's pool, and the destructor may run on the deletion thread.
 void Camera::CleanupBeforeDestroy()
 {
+    SetRenderLoop(nullptr, nullptr);
     RemoveAllCommandBuffers(m_CommandBuffers);
     RemoveImageFilters(GetInstanceID());
     CleanupAfterRender(nullptr);

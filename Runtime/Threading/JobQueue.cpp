@@ -280,7 +280,7 @@ void JobQueue::WakeOneWorker()
         m_WorkerSemaphore.Signal();
 }
 
-JobGroup* JobQueue::AllocateGroup(int jobCount, const JobFence& dependency)
+JobGroup* JobQueue::AllocateGroup(int jobCount, const JobFence& dependency, bool indexRange)
 {
     JobGroupLink* link = m_Records.TakeLinkWithGroup();
     if (link == nullptr)
@@ -291,7 +291,8 @@ JobGroup* JobQueue::AllocateGroup(int jobCount, const JobFence& dependency)
 
     JobNode* first = nullptr;
     JobNode* last = nullptr;
-    for (int i = 0; i < jobCount; ++i)
+    const int nodeCount = indexRange ? 1 : jobCount;
+    for (int i = 0; i < nodeCount; ++i)
     {
         JobNode* node = m_Records.TakeNode();
         if (node == nullptr)
@@ -391,7 +392,7 @@ void DestroyJobQueue()
     g_JobQueue = nullptr;
 }
 
-JobGroup* BeginJobGroup(JobFence& fence, int jobCount, const JobFence& dependency)
+JobGroup* BeginJobGroup(JobFence& fence, int jobCount, const JobFence& dependency, bool indexRange)
 {
     // Copied first: the dependency may be the very fence synced next.
     const JobFence waitFor = dependency;
@@ -402,7 +403,7 @@ JobGroup* BeginJobGroup(JobFence& fence, int jobCount, const JobFence& dependenc
         LogError("Jobs were scheduled with no job queue; they run on the calling thread", __LINE__);
         return nullptr;
     }
-    JobGroup* group = g_JobQueue->AllocateGroup(jobCount, waitFor);
+    JobGroup* group = g_JobQueue->AllocateGroup(jobCount, waitFor, indexRange);
     if (group == nullptr)
         LogError("Out of memory for jobs; they run on the calling thread", __LINE__);
     return group;

@@ -1,7 +1,9 @@
 // JobQueue: the process's pool of "MoxelWorker" threads and the lock-free
 // lists through which jobs reach them. Jobs come in groups; a group is either
 // handed out job by job, where every thread takes jobs one by one, or as a
-// whole, where the thread that takes it claims the whole group.
+// whole, where the thread that takes it claims the whole group. A loop's
+// group is one job over all its indices, which the threads running it cut
+// into pieces for the others as they go (see JobNode).
 //
 // With workers, every thread that schedules or runs jobs keeps its own work
 // deque: what it hands out goes to the bottom of it, it takes its own work
@@ -59,9 +61,10 @@ public:
     void SetWorkerPriority(Thread::ThreadPriority priority);
 
     // A group of jobCount chained jobs (1 or more) for the caller to fill in,
-    // run only after dependency is complete; no combine function. Null when
-    // memory runs out.
-    JobGroup* AllocateGroup(int jobCount, const JobFence& dependency);
+    // run only after dependency is complete; no combine function. As one
+    // index range, the group holds a single indexed job for the caller to
+    // give all jobCount indices. Null when memory runs out.
+    JobGroup* AllocateGroup(int jobCount, const JobFence& dependency, bool indexRange);
     // Hands a filled group to the threads (straight onto the pending stack
     // when direct) and answers its fence.
     JobFence ScheduleGroup(JobGroup* group, bool direct);
@@ -140,11 +143,16 @@ private:
     void WakeSleepers(JobGroup* group);
     // Runs one job; answers whether it finished its group.
     bool ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t decrement);
+    // Hands the upper halves of an indexed job's indices after next, up to
+    // end, out as jobs of their own until only next is left (or records run
+    // out); answers the end of the indices the job keeps.
+    uint32_t SplitIndexRange(JobNode* node, uint32_t next, uint32_t end);
     // Takes the group's untaken jobs if its state is still expected: the
     // first of them, or null when someone else took them.
     JobNode* ClaimJobs(JobGroup* group, AtomicWord128 expected);
-    // 1: claimed and ran the group's only job; -1: claimed, ran the first
-    // job and handed the rest out (PushJobs); 0: someone else had them.
+    // 1: claimed the group and finished it with its first job; -1: claimed,
+    // ran the first job while the rest were handed out; 0: someone else had
+    // them.
     int ClaimAndRunGroup(JobGroup* group, AtomicWord128 expected, uint32_t decrement);
     // The part of a wait that helps: claims or runs jobs of the group until
     // it is complete.
@@ -194,7 +202,7 @@ private:
 JobQueue* GetJobQueue();
 
 // How every scheduling call starts: syncs what the caller's fence held, then
-// makes a group of jobCount (1 or more) jobs run after dependency. Null
-// (logged) when there is no queue or memory runs out: the caller then runs
-// the jobs itself.
-JobGroup* BeginJobGroup(JobFence& fence, int jobCount, const JobFence& dependency);
+// makes a group of jobCount (1 or more) jobs run after dependency, as one
+// index range when asked (see JobQueue::AllocateGroup). Null (logged) when
+// there is no queue or memory runs out: the caller then runs the jobs itself.
+JobGroup* BeginJobGroup(JobFence& fence, int jobCount, const JobFence& dependency, bool indexRange = false);

@@ -190,9 +190,26 @@ bool JobQueue::ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t dec
         WaitForDependency(group->dependency);
 
     if ((node->index & JobNode::kIndexed) != 0)
-        node->function.indexed(node->userData, node->index & ~JobNode::kIndexed);
+    {
+        // Whenever this thread has nothing left for thieves, it hands out
+        // the indices after the next one, in halves; while it has, it runs
+        // them itself and counts them against the group at once, sparing
+        // the group's count a trip between processors per index.
+        JobWorkDeque* own = LocalDeque();
+        const uint32_t first = node->index & ~JobNode::kIndexed;
+        uint32_t end = node->end;
+        for (uint32_t index = first; index < end; ++index)
+        {
+            if (end - index > 1 && (own == nullptr || own->LooksEmpty()))
+                end = SplitIndexRange(node, index, end);
+            node->function.indexed(node->userData, index);
+        }
+        decrement += end - first - 1;
+    }
     else
+    {
         node->function.plain(node->userData);
+    }
 
     // After this, unless this job finished the group, the group may be
     // recycled by others at any moment: it is not touched again.
@@ -219,6 +236,33 @@ bool JobQueue::ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t dec
     return finished;
 }
 
+uint32_t JobQueue::SplitIndexRange(JobNode* node, uint32_t next, uint32_t end)
+{
+    // A piece per worker, so that each thief reaches its share in one steal;
+    // the farthest piece is handed out first, as thieves take the oldest.
+    const uint32_t rest = end - next - 1;
+    const uint32_t pieces = std::min(rest, std::max<uint32_t>(2, static_cast<uint32_t>(m_WorkerCount)));
+    uint32_t handedOut = 0;
+    for (uint32_t piece = pieces; piece > 0 && end - next > 1; --piece)
+    {
+        JobNode* upper = m_Records.TakeNode();
+        if (upper == nullptr)
+            break;
+        const uint32_t begin = next + 1 + static_cast<uint32_t>(uint64_t{rest} * (piece - 1) / pieces);
+        upper->function = node->function;
+        upper->userData = node->userData;
+        upper->index = begin | JobNode::kIndexed;
+        upper->end = end;
+        upper->group.store(node->Group(), std::memory_order_relaxed);
+        upper->next.store(nullptr, std::memory_order_relaxed);
+        PushJobs(upper, upper);
+        handedOut += end - begin;
+        end = begin;
+    }
+    WakeWorkers(handedOut);
+    return end;
+}
+
 int JobQueue::ClaimAndRunGroup(JobGroup* group, AtomicWord128 expected, uint32_t decrement)
 {
     JobNode* first = ClaimJobs(group, expected);
@@ -231,10 +275,7 @@ int JobQueue::ClaimAndRunGroup(JobGroup* group, AtomicWord128 expected, uint32_t
     const uint64_t finishingVersion = HighHalf(expected) + 2;
     JobNode* last = group->last;
     if (first == last)
-    {
-        ExecuteJob(first, finishingVersion, decrement);
-        return 1;
-    }
+        return ExecuteJob(first, finishingVersion, decrement) ? 1 : -1;
     // None of the group's jobs has run yet, so the count is the number of jobs.
     const uint32_t restCount = (group->remaining.load() & ~JobGroup::kQueued) - 1;
     PushJobs(first->next.load(std::memory_order_relaxed), last);

@@ -13,7 +13,11 @@
 struct JobNode
 {
     // Bit 31 of the index word: the job is indexed, called as
-    // function.indexed(user data, index in bits 0-30); clear: function.plain.
+    // function.indexed(user data, index) for every index from bits 0-30 up
+    // to end; clear: function.plain. The thread that runs an indexed job
+    // hands the upper half of its indices out as a job of their own, again
+    // and again until one index is left, whenever it has no other work for
+    // thieves: a thief takes half of what is left in one steal.
     static constexpr uint32_t kIndexed = 0x80000000u;
 
     std::atomic<JobNode*> next{nullptr};
@@ -24,6 +28,7 @@ struct JobNode
     } function{nullptr};
     void* userData = nullptr;
     uint32_t index = 0;
+    uint32_t end = 0;
     // Atomic because a thread looking for its own group's jobs reads it on
     // entries another thread may take and recycle meanwhile.
     std::atomic<JobGroup*> group{nullptr};

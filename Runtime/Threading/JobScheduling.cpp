@@ -14,8 +14,9 @@ namespace
 // a temporary just written field by field.
 constexpr JobFence kNoDependency;
 
-// One scheduling call's jobs: count calls of an indexed function, of the
-// items of an array, or (count 1) of one plain function.
+// One scheduling call's jobs: count calls of an indexed function (one job
+// over all the indices, split as it runs), of the items of an array, or
+// (count 1) of one plain function.
 struct JobRequest
 {
     JobFunc function = nullptr;
@@ -39,6 +40,7 @@ void FillNode(JobNode* node, const JobRequest& request, int i)
         node->function.indexed = request.forEachFunction;
         node->userData = request.userData;
         node->index = static_cast<uint32_t>(i) | JobNode::kIndexed;
+        node->end = static_cast<uint32_t>(request.count);
     }
     else
     {
@@ -71,14 +73,16 @@ void Schedule(JobFence& fence, const JobRequest& request, const JobFence& depend
             SyncJobFence(fence);
         return;
     }
-    JobGroup* group = BeginJobGroup(fence, request.count, dependency);
+    const bool indexRange = request.forEachFunction != nullptr;
+    JobGroup* group = BeginJobGroup(fence, request.count, dependency, indexRange);
     if (group == nullptr)
     {
         RunHere(request);
         return;
     }
     JobNode* node = group->FirstNode();
-    for (int i = 0; i < request.count; ++i, node = node->next.load(std::memory_order_relaxed))
+    const int nodeCount = indexRange ? 1 : request.count;
+    for (int i = 0; i < nodeCount; ++i, node = node->next.load(std::memory_order_relaxed))
         FillNode(node, request, i);
     group->combine = request.combine;
     group->combineData = request.userData;

@@ -1,7 +1,8 @@
 // Batched deletion of components that joined scene-wide managers (the 3D and
-// 2D physics scenes, the animation manager): they leave on the main thread,
-// so the deletion thread's destructors never meet the main thread waking new
-// ones into the same lists.
+// 2D physics scenes, the animation manager) or lists of shared assets (a
+// clip's animation states): they leave on the main thread, so the deletion
+// thread's destructors never meet the main thread waking new ones into the
+// same lists.
 #include <gtest/gtest.h>
 
 #include <box2d/box2d.h>
@@ -12,6 +13,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Objects/BatchDelete.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -152,4 +154,30 @@ TEST_F(BatchDeleteOfSceneMembers, ScenesListExactlyTheLiveMembersWhileOldOnesAre
     UpdateAnimationManager(false, kStep);
     for (const SceneMember& member : live)
         EXPECT_FLOAT_EQ(kStep, member.animation->GetState(kClip)->GetTime());
+}
+
+// An animation prepared for destruction has taken its states out of its
+// clip's list already, on the main thread: the destructor, run later on the
+// deletion thread, leaves the shared clip alone.
+TEST_F(BatchDeleteOfSceneMembers, AnAnimationLeavesItsClipsListBeforeTheDeletionThreadDeletesIt)
+{
+    const auto listedStates = [this] {
+        int count = 0;
+        AnimationClip::LegacyStateList& users = m_Clip->GetLegacyStateUsers();
+        for (auto* node = users.begin(); node != users.end(); node = node->GetNext())
+            ++count;
+        return count;
+    };
+    Animation* animation =
+        static_cast<Animation*>(ProduceObjectOfClass<Animation>(kMemBaseObjectId, kCreateAndRegister));
+    ASSERT_NE(nullptr, animation);
+    animation->SetClips({PPtr<AnimationClip>(m_Clip->GetInstanceID())});
+    animation->BuildAnimationStates();
+    ASSERT_EQ(1, listedStates());
+    LockObjectCreation();
+    Object::PrepareForDestroy(animation);
+    UnlockObjectCreation();
+    EXPECT_EQ(0, listedStates());
+    Object::DeleteAfterPrepare(animation);
+    EXPECT_EQ(0, listedStates());
 }

@@ -1,6 +1,7 @@
 // Job queue with workers: work handed out by a thread that never waits is
 // stolen by the workers, and so is a group left behind by a thread that keeps
-// busy with newer work of its own; a waiting thread runs its own group's jobs and no
+// busy with newer work of its own, and a loop whose first index is held up;
+// a waiting thread runs its own group's jobs and no
 // other group's, even when they lie under other work in its deque; records
 // cached by threads survive those threads and never outlive their queue;
 // threads that end give their deques back, their work still run, also while
@@ -82,6 +83,40 @@ TEST_P(JobStealing, WorkOfAThreadThatNeverWaitsIsRunByTheWorkers)
         EXPECT_TRUE(PollUntil([&loop] { return loop.runsElsewhere.load() == kLoopCount; })) << "flags " << flags;
         EXPECT_EQ(0, loop.runsOnTestThread.load()) << "flags " << flags;
         SyncJobFence(fence);
+        for (int i = 0; i < kLoopCount; ++i)
+            ASSERT_EQ(1, loop.runs[i].load()) << "index " << i << ", flags " << flags;
+    }
+}
+
+// Whichever thread takes a loop's first index has handed the other indices
+// out before it runs it: held up there, it leaves the whole rest of the loop
+// to the other threads.
+TEST_P(JobStealing, ALoopHeldUpInItsFirstIndexIsFinishedByTheOtherThreads)
+{
+    struct HeldLoop
+    {
+        std::atomic<int> runs[kLoopCount];
+        std::atomic<int> othersDone{0};
+        std::atomic<bool> restRanWhileHeld{false};
+    };
+    const auto runIndex = [](void* data, unsigned index) {
+        HeldLoop& loop = *static_cast<HeldLoop*>(data);
+        loop.runs[index].fetch_add(1);
+        if (index != 0)
+        {
+            loop.othersDone.fetch_add(1);
+            return;
+        }
+        loop.restRanWhileHeld.store(
+            PollUntil([&loop] { return loop.othersDone.load() == kLoopCount - 1; }, kBoundedRun));
+    };
+    for (int flags : {kJobScheduleDefault, kJobScheduleDirect})
+    {
+        HeldLoop loop;
+        JobFence fence;
+        ScheduleJobForEach(fence, runIndex, &loop, kLoopCount, nullptr, flags);
+        SyncJobFence(fence);
+        EXPECT_TRUE(loop.restRanWhileHeld.load()) << "flags " << flags;
         for (int i = 0; i < kLoopCount; ++i)
             ASSERT_EQ(1, loop.runs[i].load()) << "index " << i << ", flags " << flags;
     }

@@ -78,6 +78,48 @@ TEST_P(JobScheduling, ForEachRunsEveryIndexOnceThenCombinesOnce)
     }
 }
 
+// A loop of any length, split in halves as it runs (odd lengths leave
+// uneven halves), runs each index once, and its combine sees them all.
+TEST_P(JobScheduling, ForEachOfAnyLengthRunsEveryIndexOnceThenCombinesOnce)
+{
+    struct SizedLoop
+    {
+        std::vector<std::atomic<int>> runs;
+        std::atomic<int> done{0};
+        std::atomic<int> doneSeenByCombine{-1};
+        std::atomic<int> combines{0};
+    };
+    const auto runIndex = [](void* data, unsigned index) {
+        SizedLoop& loop = *static_cast<SizedLoop*>(data);
+        loop.runs.at(index).fetch_add(1);
+        loop.done.fetch_add(1);
+    };
+    const auto combine = [](void* data) {
+        SizedLoop& loop = *static_cast<SizedLoop*>(data);
+        loop.doneSeenByCombine.store(loop.done.load());
+        loop.combines.fetch_add(1);
+    };
+    for (int count : {1, 2, 3, 5, 63, 65, 1000, 4097})
+    {
+        for (int flags : {kJobScheduleDefault, kJobScheduleDirect})
+        {
+            for (int round = 0; round < 20; ++round)
+            {
+                SizedLoop loop;
+                loop.runs = std::vector<std::atomic<int>>(static_cast<size_t>(count));
+                JobFence fence;
+                ScheduleJobForEach(fence, runIndex, &loop, count, combine, flags);
+                SyncJobFence(fence);
+                for (int i = 0; i < count; ++i)
+                    ASSERT_EQ(1, loop.runs[static_cast<size_t>(i)].load())
+                        << "index " << i << " of " << count << ", flags " << flags;
+                ASSERT_EQ(1, loop.combines.load()) << count << " indices";
+                ASSERT_EQ(count, loop.doneSeenByCombine.load()) << "combined before the last of " << count;
+            }
+        }
+    }
+}
+
 TEST_P(JobScheduling, ArrayRunsEachItemWithItsOwnData)
 {
     for (int round = 0; round < kRounds; ++round)
