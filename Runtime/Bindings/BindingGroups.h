@@ -199,9 +199,11 @@ void RegisterTouchScreenKeyboardBindings();
 // Parse.ParseAnalytics, queries, objects and tasks: the client's start over
 // its store, analytics events, queries and saves as tasks.
 void RegisterParseBindings();
-// Closes the client ParseClient.Initialize opened and drops the tasks
-// scripts hold, so a test's next Initialize opens a client of its own folder.
-void ResetParseClientForTests();
+// Drops the tasks scripts hold and closes the client ParseClient.Initialize
+// opened, once its worker is idle: the engine's teardown does it before the
+// runtime stops under the worker, and a test before its next Initialize
+// opens a client of its own folder.
+void CloseParseClient();
 
 // Tollfen.LocalServices' internal call: whether the environment variable
 // below is "1", which has the service SDKs answer from the data's fixtures.

@@ -271,7 +271,7 @@ void Parse_TrackEvent(ScriptingStringPtr name, ostrac::ArrayBase* keys, ostrac::
 }
 }  // namespace
 
-void ResetParseClientForTests()
+void CloseParseClient()
 {
     {
         std::lock_guard<std::mutex> lock(g_TaskMutex);

@@ -17,6 +17,7 @@
 #include "Classes/Shell/Input/TouchInput.h"
 #include "Classes/Shell/Views/ScreenManagerIPhone.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
+#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
@@ -176,6 +177,7 @@ void EngineTeardown()
     SkyboxDrawing::ReleaseSkyboxGeometry();
     DestroyGfxDevice();
     DestroyMasterGLESContext();
+    CloseParseClient();
     if (g_PreInitialized)
         PlayerPostCleanup();
 }

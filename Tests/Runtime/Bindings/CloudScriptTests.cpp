@@ -138,7 +138,7 @@ protected:
         Social::ResetForTests();
         Cloud::ResetForTests();
         Tollfen::Local::ResetForTests();
-        ResetParseClientForTests();
+        CloseParseClient();
         SetDocumentsFolderPath(nullptr);
         std::filesystem::remove_all(documents);
     }

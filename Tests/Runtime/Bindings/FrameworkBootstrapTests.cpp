@@ -61,7 +61,7 @@ protected:
         Tollfen::SocialSetting::ResetForTests();
         Tollfen::Social::ResetForTests();
         Facebook::FB::ResetForTests();
-        ResetParseClientForTests();
+        CloseParseClient();
         SetDocumentsFolderPath(nullptr);
         std::filesystem::remove_all(documents);
     }

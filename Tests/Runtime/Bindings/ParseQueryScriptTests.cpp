@@ -54,7 +54,7 @@ protected:
     }
     ~ParseQueryScriptTest() override
     {
-        ResetParseClientForTests();
+        CloseParseClient();
         SetDocumentsFolderPath(nullptr);
         std::filesystem::remove_all(documents);
     }

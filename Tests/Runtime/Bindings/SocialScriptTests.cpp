@@ -127,7 +127,7 @@ protected:
         Tollfen::Cloud::ResetForTests();
         Tollfen::Local::ResetForTests();
         GetPluginMessageQueue().Clear();
-        ResetParseClientForTests();
+        CloseParseClient();
         SetDocumentsFolderPath(nullptr);
         std::filesystem::remove_all(documents);
     }
