@@ -3,9 +3,8 @@
 #include <utility>
 
 #include "Managed/AdNetworks/AdNetworksAssembly.h"
-#include "Managed/Engine/GameObject.h"
+#include "Managed/Engine/PluginMessageReceiver.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
-#include "Runtime/InternalCalls/LocalServicesCalls.h"
 
 namespace AdNetworks
 {
@@ -39,19 +38,12 @@ void AdNetworkFixture::Record(const std::string& call)
 
 void AdNetworkFixture::Later(std::function<void()> action)
 {
-    const ostrac::Ref<ostrac::String> name = ostrac::String::Create(AdNetworkPump::kGameObjectName);
-    if (!MoxelEngine::GameObject::Find(name))
-    {
-        ostrac::Ref<MoxelEngine::GameObject> object = MoxelEngine::GameObject::Create(name);
-        object->AddComponent<AdNetworkPump>();
-        MoxelEngine::Object::DontDestroyOnLoad(object);
-    }
+    MoxelEngine::EnsurePluginMessageReceiver<AdNetworkPump>(AdNetworkPump::kGameObjectName);
     std::vector<std::function<void()>>& queued = Held(s_Held).queued;
     // One message delivers everything queued before it arrives.
     if (queued.empty())
-        Tollfen::Calls::LocalServices::QueuePluginMessage(name.Get(),
-                                                          ostrac::String::Create(AdNetworkPump::kDeliverMethod).Get(),
-                                                          ostrac::String::Create("").Get());
+        MoxelEngine::QueuePluginMessage(AdNetworkPump::kGameObjectName, AdNetworkPump::kDeliverMethod,
+                                        ostrac::String::Create(""));
     queued.push_back(std::move(action));
 }
 

@@ -2,11 +2,10 @@
 
 #include <utility>
 
-#include "Managed/Engine/GameObject.h"
+#include "Managed/Engine/PluginMessageReceiver.h"
 #include "Managed/Facebook/FBAssembly.h"
 #include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
-#include "Runtime/InternalCalls/LocalServicesCalls.h"
 
 namespace Facebook
 {
@@ -55,9 +54,7 @@ namespace
 void Queue(FB::State& state, FB::State::Answer answer)
 {
     if (state.queued.empty())
-        Tollfen::Calls::LocalServices::QueuePluginMessage(String::Create(FB::kGameObjectName).Get(),
-                                                          String::Create(FB::kDeliverMethod).Get(),
-                                                          String::Create("").Get());
+        MoxelEngine::QueuePluginMessage(FB::kGameObjectName, FB::kDeliverMethod, String::Create(""));
     state.queued.push_back(std::move(answer));
 }
 }  // namespace
@@ -74,13 +71,7 @@ Ref<FacebookFixture> FB::Fixture() { return Held().fixture; }
 
 void FB::Init(InitDelegate* onInitComplete)
 {
-    const Ref<String> name = String::Create(kGameObjectName);
-    if (!MoxelEngine::GameObject::Find(name))
-    {
-        Ref<MoxelEngine::GameObject> object = MoxelEngine::GameObject::Create(name);
-        object->AddComponent<FacebookGameObject>();
-        MoxelEngine::Object::DontDestroyOnLoad(object);
-    }
+    MoxelEngine::EnsurePluginMessageReceiver<FacebookGameObject>(kGameObjectName);
     State& state = Held();
     state.initialized = true;
     Queue(state, {nullptr, Ref<InitDelegate>(onInitComplete), nullptr});

@@ -1,10 +1,9 @@
 #include "Managed/PushService/PushService.h"
 
-#include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/PlayerPrefs.h"
+#include "Managed/Engine/PluginMessageReceiver.h"
 #include "Managed/PushService/PushServiceAssembly.h"
 #include "Platform/ScriptRuntime/Guid.h"
-#include "Runtime/InternalCalls/LocalServicesCalls.h"
 
 namespace PushNotifications
 {
@@ -31,17 +30,10 @@ Ref<String> PushService::PlayerId()
 
 void PushService::GetIdsAvailable(IdsAvailableCallback callback)
 {
-    const Ref<String> name = String::Create(PushServiceReceiver::kGameObjectName);
-    if (!MoxelEngine::GameObject::Find(name))
-    {
-        Ref<MoxelEngine::GameObject> object = MoxelEngine::GameObject::Create(name);
-        object->AddComponent<PushServiceReceiver>();
-        MoxelEngine::Object::DontDestroyOnLoad(object);
-    }
+    MoxelEngine::EnsurePluginMessageReceiver<PushServiceReceiver>(PushServiceReceiver::kGameObjectName);
     s_Waiting = callback;
-    Tollfen::Calls::LocalServices::QueuePluginMessage(name.Get(),
-                                                      String::Create(PushServiceReceiver::kIdsAvailableMethod).Get(),
-                                                      PlayerId().Get());
+    MoxelEngine::QueuePluginMessage(PushServiceReceiver::kGameObjectName, PushServiceReceiver::kIdsAvailableMethod,
+                                    PlayerId());
 }
 
 void PushService::ResetForTests()
