@@ -26,6 +26,10 @@ if(MOXEL_SANITIZE)
   set(MOXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${MOXEL_SANITIZER_FLAGS})
   add_link_options(${MOXEL_SANITIZER_FLAGS})
+  # Every test program links the whole engine, and the checks' location
+  # records would each need a load-time relocation in a position-independent
+  # program: about a quarter of each program's size, times every program.
+  add_link_options(-no-pie)
 endif()
 
 # The concurrency tests also run under ThreadSanitizer, in a build of its
