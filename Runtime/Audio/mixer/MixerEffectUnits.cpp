@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Runtime/Audio/AudioEffectPlugin.h"
+#include "Runtime/Audio/mixer/AudioMixerLevels.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
@@ -21,8 +22,10 @@ constexpr float kDetectorBias = 1e-11f;
 // What the detector's coefficients leave of a step after their time.
 constexpr float kDetectorRemainder = 0.00999999f;
 constexpr size_t kDuckStateAlignment = 16;
-// Samples of detector levels "Duck Volume" keeps on the stack at a time.
-constexpr size_t kDuckChunk = 256;
+// Samples of detector levels "Duck Volume" keeps on the stack at a time:
+// small enough that a chunk's detector and the previous chunk's curve fit
+// in the processor's window of instructions together.
+constexpr size_t kDuckChunk = 32;
 constexpr float kDuckLog2Of10 = 3.32192809f;
 // 10 log10(2): the decibels of a power ratio of 2.
 constexpr float kDuckDecibelsPerOctave = 3.01029996f;
@@ -36,6 +39,59 @@ float DetectorCoefficient(float samples)
 DuckVolumeState* DuckStateOf(AudioEffectState* state)
 {
     return state == nullptr ? nullptr : static_cast<DuckVolumeState*>(state->effectdata);
+}
+
+// "Duck Volume"'s gain curve over the detector's level b (its power over
+// the threshold's): make-up gain below the knee, b^slope above it and a
+// quadratic in decibels across it, all in base 2: 10 log10(b) = log2(b) x
+// kDuckDecibelsPerOctave, 10^x = 2^(x log2(10)), b^slope = 2^(slope log2(b)).
+struct DuckCurve
+{
+    float makeup;
+    float kneeStart;
+    float kneeEnd;
+    float slope;
+    float kneeFactorBase2;
+    float knee;
+};
+
+DuckCurve DuckCurveOf(const DuckVolumeState& duck)
+{
+    const float kneeStart = std::pow(10.0f, -0.1f * duck.knee);
+    const float slope = (1.0f / duck.ratio - 1.0f) * 0.5f;
+    const float kneeFactor = slope * 0.025f / (duck.knee > 0.0f ? duck.knee : 1.0f);
+    return {std::pow(10.0f, 0.05f * duck.makeUpGain),
+            kneeStart,
+            1.0f / kneeStart,
+            slope,
+            kneeFactor * kDuckLog2Of10,
+            duck.knee};
+}
+
+// Where the processor has them, the curve runs in eight lanes instead of four.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define MOXEL_DUCK_CURVE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define MOXEL_DUCK_CURVE_CLONES
+#endif
+
+// Turns `count` (at least 1) levels into gains in place and applies them;
+// returns the last gain. Without branches, so that the loop vectorises.
+MOXEL_DUCK_CURVE_CLONES float ApplyDuckCurve(const DuckCurve& curve, float* levels, const float* in, float* out,
+                                             size_t count)
+{
+    const DuckCurve c = curve;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float b = levels[i];
+        const float octaves = VectorLog2(b);
+        const float w = octaves * kDuckDecibelsPerOctave + c.knee;
+        const float exponent = SelectBits(b < c.kneeEnd, w * w * c.kneeFactorBase2, c.slope * octaves);
+        // Below the knee, and for a NaN level, only the make-up gain.
+        levels[i] = c.makeup * VectorExp2(SelectBits(b >= c.kneeStart, exponent, 0.0f));
+        out[i] = in[i] * levels[i];
+    }
+    return levels[count - 1];
 }
 
 size_t SampleCount(unsigned int frames, int channels) { return size_t(frames) * size_t(std::max(channels, 0)); }
@@ -105,51 +161,41 @@ int DuckVolumeProcess(AudioEffectState* state, float* in, float* out, unsigned i
     const float channels = static_cast<float>(outChannels);
     const float attack = DetectorCoefficient(channels * duck->attackTime * rate);
     const float release = DetectorCoefficient(channels * duck->releaseTime * rate);
-    const float makeup = std::pow(10.0f, 0.05f * duck->makeUpGain);
     const float inverseThreshold = std::pow(10.0f, -0.1f * duck->threshold);
-    const float kneeStart = std::pow(10.0f, -0.1f * duck->knee);
-    const float kneeEnd = 1.0f / kneeStart;
-    const float slope = (1.0f / duck->ratio - 1.0f) * 0.5f;
-    const float kneeFactor = slope * 0.025f / (duck->knee > 0.0f ? duck->knee : 1.0f);
-    // The curve in base 2: 10 log10(b) = log2(b) x kDuckDecibelsPerOctave, 10^x = 2^(x x log2(10)),
-    // b^slope = 2^(slope x log2(b)); one logarithm and one power per sample.
-    const float kneeFactorBase2 = kneeFactor * kDuckLog2Of10;
+    const float sideChainMix = duck->sideChainMix;
+    const DuckCurve curve = DuckCurveOf(*duck);
     const float* sideChain = state->sidechainbuffer;
     const size_t count = SampleCount(frames, outChannels);
-    // The detector runs sample after sample; the curve, which needs only its
-    // level, follows over a chunk of levels, so its work overlaps.
-    float levels[kDuckChunk];
+    // The detector is one chain of dependent steps, which leaves the
+    // processor idle between them; the curve of the previous chunk's levels
+    // follows each chunk's detector in program order, independent of it, so
+    // that it runs in that idle time.
+    float levels[2][kDuckChunk];
     float envelope = duck->envelope;
     float gain = duck->gain;
+    size_t pendingFirst = 0;
+    size_t pendingCount = 0;
     for (size_t first = 0; first < count; first += kDuckChunk)
     {
+        float* chunkLevels = levels[(first / kDuckChunk) & 1];
         const size_t chunk = std::min(kDuckChunk, count - first);
         for (size_t i = 0; i < chunk; ++i)
         {
             const float x = in[first + i];
-            const float detected = x + (sideChain[first + i] - x) * duck->sideChainMix;
+            const float detected = x + (sideChain[first + i] - x) * sideChainMix;
             const float u = detected * detected + kDetectorBias;
             envelope += (u - envelope) * (u > envelope ? attack : release) + kLevelBias;
-            levels[i] = inverseThreshold * envelope;
+            chunkLevels[i] = inverseThreshold * envelope;
         }
-        for (size_t i = 0; i < chunk; ++i)
-        {
-            const float b = levels[i];
-            gain = makeup;
-            if (b >= kneeStart)
-            {
-                const float octaves = std::log2(b);
-                if (b < kneeEnd)
-                {
-                    const float w = octaves * kDuckDecibelsPerOctave + duck->knee;
-                    gain = makeup * std::exp2(w * w * kneeFactorBase2);
-                }
-                else
-                    gain = makeup * std::exp2(slope * octaves);
-            }
-            out[first + i] = in[first + i] * gain;
-        }
+        if (pendingCount > 0)
+            gain = ApplyDuckCurve(curve, levels[(pendingFirst / kDuckChunk) & 1], in + pendingFirst, out + pendingFirst,
+                                  pendingCount);
+        pendingFirst = first;
+        pendingCount = chunk;
     }
+    if (pendingCount > 0)
+        gain = ApplyDuckCurve(curve, levels[(pendingFirst / kDuckChunk) & 1], in + pendingFirst, out + pendingFirst,
+                              pendingCount);
     duck->envelope = envelope;
     duck->gain = gain;
     return 0;

@@ -1,12 +1,17 @@
-// The transition curves at the points that tell them apart, and the fast
+// The transition curves at the points that tell them apart, the fast
 // decibel conversions against the exact ones, at their floor and at levels
-// from files and scripts that would break the exponent.
+// from files and scripts that would break the exponent, and the vectorising
+// base-2 logarithm and power against the library's over the float range.
 #include "Runtime/Audio/mixer/AudioMixerLevels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -76,5 +81,66 @@ TEST(AudioMixerLevels, LevelsThatWouldBreakTheExponentStayFinite)
     EXPECT_TRUE(std::isfinite(DecibelToPowerRatio(infinity)));
     EXPECT_GE(DecibelToPowerRatio(-infinity), 0.0f);
     EXPECT_LT(DecibelToPowerRatio(-infinity), 1e-37f);
+}
+// Positive floats by their bits: a stride through the whole range, which
+// crosses every exponent, plus the edges where the reductions switch.
+std::vector<float> PositiveFloats()
+{
+    std::vector<float> values;
+    for (uint32_t bits = 1; bits < 0x7F800000u; bits += 4093u)
+        values.push_back(std::bit_cast<float>(bits));
+    const uint32_t edges[] = {0x00000001u, 0x00000002u, 0x007FFFFFu, 0x00800000u, 0x00800001u, 0x3F3504F2u, 0x3F3504F3u,
+                              0x3F3504F4u, 0x3F7FFFFFu, 0x3F800000u, 0x3F800001u, 0x3FB504F3u, 0x7F7FFFFFu};
+    for (uint32_t bits : edges)
+        values.push_back(std::bit_cast<float>(bits));
+    return values;
+}
+
+TEST(AudioMixerLevels, VectorLog2FollowsTheLibraryOverEveryPositiveFloat)
+{
+    for (float x : PositiveFloats())
+    {
+        const double exact = std::log2(static_cast<double>(x));
+        ASSERT_NEAR(exact, VectorLog2(x), 2e-7 * std::max(1.0, std::fabs(exact))) << std::hexfloat << x;
+    }
+    EXPECT_EQ(-149.0f, VectorLog2(std::numeric_limits<float>::denorm_min()));
+    EXPECT_EQ(0.0f, VectorLog2(1.0f));
+    EXPECT_EQ(-std::numeric_limits<float>::infinity(), VectorLog2(0.0f));
+    EXPECT_EQ(-std::numeric_limits<float>::infinity(), VectorLog2(-0.0f));
+    EXPECT_EQ(std::numeric_limits<float>::infinity(), VectorLog2(std::numeric_limits<float>::infinity()));
+    EXPECT_TRUE(std::isnan(VectorLog2(-1.0f)));
+    EXPECT_TRUE(std::isnan(VectorLog2(-std::numeric_limits<float>::denorm_min())));
+    EXPECT_TRUE(std::isnan(VectorLog2(std::numeric_limits<float>::quiet_NaN())));
+}
+
+TEST(AudioMixerLevels, VectorExp2FollowsTheLibraryFromUnderflowToOverflow)
+{
+    const float smallestNormal = std::numeric_limits<float>::min();
+    std::vector<float> arguments;
+    // Both signs of every magnitude up to 200, by their bits, and the integers and halves round the ends.
+    for (uint32_t bits = 0; bits <= 0x43480000u; bits += 1021u)
+    {
+        arguments.push_back(std::bit_cast<float>(bits));
+        arguments.push_back(-std::bit_cast<float>(bits));
+    }
+    for (float x = -152.0f; x <= 130.0f; x += 0.5f)
+        arguments.push_back(x);
+    for (float x : arguments)
+    {
+        const double exact = std::exp2(static_cast<double>(x));
+        const float ours = VectorExp2(x);
+        if (exact > std::numeric_limits<float>::max())
+            ASSERT_EQ(std::numeric_limits<float>::infinity(), ours) << std::hexfloat << x;
+        else if (exact >= smallestNormal)
+            ASSERT_NEAR(exact, ours, 3e-7 * exact) << std::hexfloat << x;
+        else
+            ASSERT_NEAR(exact, ours, 1e-44) << std::hexfloat << x;
+    }
+    EXPECT_EQ(1.0f, VectorExp2(0.0f));
+    EXPECT_EQ(1.0f, VectorExp2(-0.0f));
+    EXPECT_EQ(0.5f, VectorExp2(-1.0f));
+    EXPECT_EQ(std::numeric_limits<float>::infinity(), VectorExp2(std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(0.0f, VectorExp2(-std::numeric_limits<float>::infinity()));
+    EXPECT_TRUE(std::isnan(VectorExp2(std::numeric_limits<float>::quiet_NaN())));
 }
 }  // namespace

@@ -1,5 +1,7 @@
 // The group fader on stereo blocks: its ramp, a fader fading in, gains near
-// 1 passing through, the suspend level it measures and its countdown.
+// 1 passing through, the suspend level it measures and its countdown; "Duck
+// Volume"'s parameters and cases, and its blocks against a plain
+// per-sample form of it; "Send" into "Receive".
 #include "Runtime/Audio/mixer/MixerEffectUnits.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +208,141 @@ TEST_F(DuckVolumeTest, UnknownParametersAndMissingStateAreIgnored)
     EXPECT_EQ(0, std::memcmp(&before, &Duck(), sizeof(before)));
     AudioEffectState empty{};
     EXPECT_EQ(0, DuckVolumeSetFloatParameter(&empty, 0, 1.0f));
+}
+
+// "Duck Volume" sample by sample in decibels, as a plain reference for the
+// unit's block processing: the same detector, the curve through log10 and pow.
+class ReferenceDuck
+{
+public:
+    explicit ReferenceDuck(const DuckVolumeState& parameters) : m_Duck(parameters) {}
+
+    void Process(const float* in, const float* sideChain, float* out, unsigned int frames, int channels,
+                 uint32_t sampleRate)
+    {
+        const float rate = static_cast<float>(sampleRate);
+        const float attack = Coefficient(static_cast<float>(channels) * m_Duck.attackTime * rate);
+        const float release = Coefficient(static_cast<float>(channels) * m_Duck.releaseTime * rate);
+        const float makeup = std::pow(10.0f, 0.05f * m_Duck.makeUpGain);
+        const float inverseThreshold = std::pow(10.0f, -0.1f * m_Duck.threshold);
+        const float kneeStart = std::pow(10.0f, -0.1f * m_Duck.knee);
+        const float kneeEnd = 1.0f / kneeStart;
+        const float slope = (1.0f / m_Duck.ratio - 1.0f) * 0.5f;
+        const float kneeFactor = slope * 0.025f / (m_Duck.knee > 0.0f ? m_Duck.knee : 1.0f);
+        for (size_t i = 0; i < size_t(frames) * size_t(channels); ++i)
+        {
+            const float x = in[i];
+            const float detected = x + (sideChain[i] - x) * m_Duck.sideChainMix;
+            const float u = detected * detected + 1e-11f;
+            m_Duck.envelope += (u - m_Duck.envelope) * (u > m_Duck.envelope ? attack : release) + 1e-16f;
+            const float b = inverseThreshold * m_Duck.envelope;
+            m_Duck.gain = makeup;
+            if (b >= kneeStart && b < kneeEnd)
+            {
+                const float w = 10.0f * std::log10(b) + m_Duck.knee;
+                m_Duck.gain = makeup * std::pow(10.0f, w * w * kneeFactor);
+            }
+            else if (b >= kneeEnd)
+                m_Duck.gain = makeup * std::pow(b, slope);
+            out[i] = x * m_Duck.gain;
+        }
+    }
+    const DuckVolumeState& State() const { return m_Duck; }
+
+private:
+    static float Coefficient(float samples)
+    {
+        return samples > 0.0f ? 1.0f - std::pow(0.00999999f, 1.0f / samples) : 1.0f;
+    }
+
+    DuckVolumeState m_Duck;
+};
+
+// Deterministic side-chain signals, interleaved stereo: silence, a step, a
+// sine burst, full-scale noise and denormals.
+std::vector<float> SideChainSignal(int kind, size_t samples)
+{
+    std::vector<float> signal(samples, 0.0f);
+    uint32_t noise = 12345u;
+    for (size_t i = 0; i < samples; ++i)
+    {
+        const float t = static_cast<float>(i / 2);
+        noise = noise * 1664525u + 1013904223u;
+        switch (kind)
+        {
+        case 1:
+            signal[i] = i < 700 ? 0.0f : 0.8f;
+            break;
+        case 2:
+            signal[i] = (i / 2) % 2048 < 1400 && (i / 2) % 2048 >= 300 ? 0.7f * std::sin(0.0576f * t) : 0.0f;
+            break;
+        case 3:
+            signal[i] = static_cast<float>(noise >> 8) / 8388608.0f - 1.0f;
+            break;
+        case 4:
+            signal[i] = (i & 1) != 0 ? 3e-39f : -1e-42f;
+            break;
+        default:
+            break;
+        }
+    }
+    return signal;
+}
+
+TEST(DuckVolumeBlocks, FollowThePlainPerSampleUnit)
+{
+    const DuckVolumeState settings[] = {
+        // envelope, gain, threshold, ratio, attack, release, make-up, knee, side-chain mix
+        {0.0f, 0.0f, -10.0f, 2.0f, 0.1f, 0.3f, 0.0f, 10.0f, 1.0f},
+        {0.0f, 0.0f, -30.0f, 10.0f, 0.001f, 0.05f, 6.0f, 0.0f, 1.0f},
+        {0.0f, 0.0f, -40.0f, 0.2f, 0.01f, 1.0f, -12.0f, 20.0f, 0.5f},
+        {0.0f, 0.0f, -20.0f, 4.0f, 0.0f, 0.0f, 0.0f, 50.0f, 0.0f},
+        {0.0f, 0.0f, -80.0f, 1.0f, 0.2f, 2.0f, 40.0f, 5.0f, 1.0f},
+    };
+    // Blocks of several lengths, so that samples fall on every side of the unit's chunks.
+    const unsigned int blockFrames[] = {1024, 1, 333, 1024, 17, 1024};
+    size_t total = 0;
+    for (unsigned int frames : blockFrames)
+        total += frames * 2;
+    std::vector<float> music(total);
+    for (size_t i = 0; i < total; ++i)
+        music[i] = 0.5f * std::sin(0.013f * static_cast<float>(i / 2)) + ((i & 1) != 0 ? 0.1f : -0.1f);
+
+    for (int kind = 0; kind < 5; ++kind)
+    {
+        std::vector<float> sideChain = SideChainSignal(kind, total);
+        for (const DuckVolumeState& setting : settings)
+        {
+            SCOPED_TRACE(testing::Message() << "signal " << kind << ", threshold " << setting.threshold << ", ratio "
+                                            << setting.ratio << ", attack " << setting.attackTime);
+            ReferenceDuck reference(setting);
+            DuckVolumeState duck = setting;
+            DuckVolumeState inPlaceDuck = setting;
+            std::vector<float> expected(total), out(total, -9.0f), inPlace = music;
+            size_t first = 0;
+            for (unsigned int frames : blockFrames)
+            {
+                AudioEffectState state{};
+                state.samplerate = 48000;
+                state.effectdata = &duck;
+                state.sidechainbuffer = sideChain.data() + first;
+                reference.Process(music.data() + first, sideChain.data() + first, expected.data() + first, frames, 2,
+                                  48000);
+                DuckVolumeProcess(&state, music.data() + first, out.data() + first, frames, 2, 2);
+                state.effectdata = &inPlaceDuck;
+                DuckVolumeProcess(&state, inPlace.data() + first, inPlace.data() + first, frames, 2, 2);
+                // The detector is unchanged, step for step.
+                ASSERT_EQ(reference.State().envelope, duck.envelope) << "block at " << first;
+                ASSERT_NEAR(reference.State().gain, duck.gain, 2e-5f * reference.State().gain);
+                first += frames * 2;
+            }
+            for (size_t i = 0; i < total; ++i)
+            {
+                ASSERT_NEAR(expected[i], out[i], 2e-5f * std::fabs(expected[i]) + 1e-30f) << "sample " << i;
+                ASSERT_EQ(out[i], inPlace[i]) << "in place, sample " << i;
+            }
+        }
+    }
 }
 
 TEST(SendAndReceive, ReceiveAddsWhatTheSendPutInItsBuffer)
