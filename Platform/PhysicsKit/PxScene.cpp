@@ -889,6 +889,11 @@ void SceneImpl::AddShape(ShapeImpl& shape)
 {
     const bool isStatic = shape.Actor().Owner().getType() == PxActorType::eRIGID_STATIC;
     shape.Object().setUserIndex(kKitShapeMarker);
+    // Filed as Bullet files its own static bodies: asleep, so that a pair of
+    // it and a sleeping body costs the narrow phase nothing, while an awake
+    // body still meets it.
+    if (isStatic)
+        shape.Object().setActivationState(ISLAND_SLEEPING);
     shape.UpdateWorldPose();
     WorldOf(shape).addCollisionObject(&shape.Object(),
                                       isStatic ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter,
