@@ -184,6 +184,10 @@ public:
     // Renews the collision object's transform (and its broadphase box).
     void UpdateWorldPose();
     PxFilterObjectAttributes FilterAttributes() const;
+    // Whether the scene holds the shape's query object for a box renewal;
+    // marking answers whether it was not held yet.
+    bool MarkQueryBoundsStale() { return !std::exchange(m_QueryBoundsStale, true); }
+    void ClearQueryBoundsStale() { m_QueryBoundsStale = false; }
 
 private:
     void RebuildBulletShape();
@@ -200,6 +204,7 @@ private:
     std::unique_ptr<btCollisionShape> m_BulletShape;
     std::unique_ptr<btCollisionShape> m_BulletChild;
     btCollisionObject m_Object;
+    bool m_QueryBoundsStale = false;
 };
 
 // The shape a Bullet collision object stands for, or null for other
