@@ -181,7 +181,8 @@ public:
     ActorCore& Actor() const { return m_Actor; }
     btCollisionObject& Object() { return m_Object; }
     PxTransform WorldPose() const { return m_Actor.Pose().transform(m_LocalPose); }
-    // Renews the collision object's transform (and its broadphase box).
+    // Renews the collision object's transform and its broadphase box (a
+    // moving shape's box when the query world is next read).
     void UpdateWorldPose();
     PxFilterObjectAttributes FilterAttributes() const;
     // Whether the scene holds the shape's query object for a box renewal;

@@ -1,7 +1,7 @@
 // The physics manager's fixed step: the kit's simulation on the calling
-// thread, simulated poses written back parent before
-// child with constraints enforced, and interpolated or extrapolated bodies
-// shown between steps.
+// thread, simulated poses written back parent before child with
+// constraints enforced, and interpolated or extrapolated bodies shown
+// between steps.
 #include <algorithm>
 #include <cmath>
 
