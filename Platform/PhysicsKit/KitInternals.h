@@ -181,9 +181,14 @@ public:
     ActorCore& Actor() const { return m_Actor; }
     btCollisionObject& Object() { return m_Object; }
     PxTransform WorldPose() const { return m_Actor.Pose().transform(m_LocalPose); }
-    // Renews the collision object's transform (and its broadphase box).
+    // Renews the collision object's transform and its broadphase box (a
+    // moving shape's box when the query world is next read).
     void UpdateWorldPose();
     PxFilterObjectAttributes FilterAttributes() const;
+    // Whether the scene holds the shape's query object for a box renewal;
+    // marking answers whether it was not held yet.
+    bool MarkQueryBoundsStale() { return !std::exchange(m_QueryBoundsStale, true); }
+    void ClearQueryBoundsStale() { m_QueryBoundsStale = false; }
 
 private:
     void RebuildBulletShape();
@@ -200,6 +205,7 @@ private:
     std::unique_ptr<btCollisionShape> m_BulletShape;
     std::unique_ptr<btCollisionShape> m_BulletChild;
     btCollisionObject m_Object;
+    bool m_QueryBoundsStale = false;
 };
 
 // The shape a Bullet collision object stands for, or null for other

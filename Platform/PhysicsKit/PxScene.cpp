@@ -754,6 +754,7 @@ void SceneImpl::FindTriggerChanges()
                 }
             } candidates;
             m_Broadphase->aabbTest(minimum, maximum, candidates);
+            RefreshQueryBounds();
             m_QueryBroadphase->aabbTest(minimum, maximum, candidates);
             for (ShapeImpl* other : candidates.shapes)
             {
@@ -889,6 +890,11 @@ void SceneImpl::AddShape(ShapeImpl& shape)
 {
     const bool isStatic = shape.Actor().Owner().getType() == PxActorType::eRIGID_STATIC;
     shape.Object().setUserIndex(kKitShapeMarker);
+    // Filed as Bullet files its own static bodies: asleep, so that a pair of
+    // it and a sleeping body costs the narrow phase nothing, while an awake
+    // body still meets it.
+    if (isStatic)
+        shape.Object().setActivationState(ISLAND_SLEEPING);
     shape.UpdateWorldPose();
     WorldOf(shape).addCollisionObject(&shape.Object(),
                                       isStatic ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter,
@@ -897,6 +903,9 @@ void SceneImpl::AddShape(ShapeImpl& shape)
 
 void SceneImpl::RemoveShape(ShapeImpl& shape)
 {
+    // No stale box outlives its shape; renewing them all keeps the list
+    // empty for the shapes that leave after this one.
+    RefreshQueryBounds();
     if (shape.Object().getBroadphaseHandle() != nullptr)
         WorldOf(shape).removeCollisionObject(&shape.Object());
     ForgetPairsOf(shape);
@@ -919,11 +928,27 @@ void SceneImpl::UpdateShapeBounds(ShapeImpl& shape)
     if (proxy == nullptr)
         return;
     btCollisionWorld& world = WorldOf(shape);
+    if (&world == m_QueryWorld.get())
+    {
+        if (shape.MarkQueryBoundsStale())
+            m_StaleQueryBounds.push_back(&shape);
+        return;
+    }
     // A static shape is placed, not simulated: pairs where it was go with
     // it, and the broadphase finds those where it is now.
-    if (&world == m_World.get())
-        world.getPairCache()->cleanProxyFromPairs(proxy, m_CollisionDispatcher.get());
+    world.getPairCache()->cleanProxyFromPairs(proxy, m_CollisionDispatcher.get());
     world.updateSingleAabb(&shape.Object());
+}
+
+void SceneImpl::RefreshQueryBounds() const
+{
+    for (ShapeImpl* shape : m_StaleQueryBounds)
+    {
+        shape->ClearQueryBoundsStale();
+        if (shape->Object().getBroadphaseHandle() != nullptr)
+            m_QueryWorld->updateSingleAabb(&shape->Object());
+    }
+    m_StaleQueryBounds.clear();
 }
 
 void SceneImpl::ResetFiltering(ShapeImpl& shape)
@@ -965,6 +990,7 @@ bool SceneImpl::raycast(const PxVec3& origin, const PxVec3& unitDir, PxReal dist
         hitCall.nbTouches = 0;
         return false;
     }
+    RefreshQueryBounds();
     const float limit = std::min(distance, PX_MAX_F32);
     HitCollector<PxRaycastHit> collector(hitCall);
     const QueryRules rules{filterData, filterCall, PxQueryHitType::eBLOCK};
@@ -990,6 +1016,7 @@ bool SceneImpl::overlap(const PxGeometry& geometry, const PxTransform& pose, PxO
         hitCall.nbTouches = 0;
         return false;
     }
+    RefreshQueryBounds();
     std::unique_ptr<btCollisionShape> child;
     std::unique_ptr<btCollisionShape> shape = MakeBulletShape(geometry, child);
     btCollisionObject probe;

@@ -69,7 +69,11 @@ public:
     btCollisionWorld& World() const { return *m_World; }
     // Moving actors' own shape objects, which serve queries and triggers
     // only; static shapes are in World(), where bodies meet them.
-    btCollisionWorld& QueryWorld() const { return *m_QueryWorld; }
+    btCollisionWorld& QueryWorld() const
+    {
+        RefreshQueryBounds();
+        return *m_QueryWorld;
+    }
     // Set by the world around its continuous-detection sweeps, during
     // which only pairs whose flags ask for continuous detection are kept.
     void SetSweeping(bool sweeping) { m_Sweeping = sweeping; }
@@ -90,6 +94,9 @@ private:
         }
     };
     static ShapePair Key(const PxShape& a, const PxShape& b);
+    // Renews the broadphase boxes of the query objects that moved since
+    // the query world was last read.
+    void RefreshQueryBounds() const;
     void PrepareBodies();
     // Drops the overlaps and touches of the shapes removed since the last
     // step, all in one walk.
@@ -134,6 +141,10 @@ private:
     std::unique_ptr<btNullPairCache> m_QueryPairs;
     std::unique_ptr<btDbvtBroadphase> m_QueryBroadphase;
     std::unique_ptr<btCollisionWorld> m_QueryWorld;
+    // Query objects follow their actors at once but their boxes only when
+    // the query world is next read, so the steps between two queries renew
+    // a moving shape's box once rather than at every step.
+    mutable std::vector<ShapeImpl*> m_StaleQueryBounds;
     std::vector<PxRigidActor*> m_Actors;
     std::vector<ClothImpl*> m_Cloths;
     std::unordered_map<ShapePair, PairAnswer, ShapePairHash> m_Pairs;

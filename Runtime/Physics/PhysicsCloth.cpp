@@ -48,9 +48,7 @@ void PhysicsManager::PhysicsClothUpdate(float deltaTime)
         {
             if (deltaTime > 0.0f)
             {
-                m_ClothCompletion.Reset();
-                gClothScene->simulate(deltaTime, &m_ClothCompletion);
-                m_ClothCompletion.Wait();
+                m_ClothCompletion.SimulateAndWait(*gClothScene, deltaTime);
             }
             gClothScene->fetchResults(true);
             physx::PxCloth* stackActors[kStackActorBytes / sizeof(physx::PxCloth*)];

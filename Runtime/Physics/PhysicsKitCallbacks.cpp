@@ -9,6 +9,8 @@ namespace
 {
 constexpr size_t kKitAlignment = 16;
 
+thread_local bool t_CallerRunsTasks = false;
+
 void RunKitTask(void* userData)
 {
     auto* task = static_cast<physx::PxBaseTask*>(userData);
@@ -32,8 +34,14 @@ void ErrorStream::reportError(physx::PxErrorCode::Enum code, const char* message
     LogMessage(message, 0, file, line, mode);
 }
 
+PhysxJobDispatcher::CallerRunsTasks::CallerRunsTasks() : m_Outer(t_CallerRunsTasks) { t_CallerRunsTasks = true; }
+
+PhysxJobDispatcher::CallerRunsTasks::~CallerRunsTasks() { t_CallerRunsTasks = m_Outer; }
+
 void PhysxJobDispatcher::submitTask(physx::PxBaseTask& task)
 {
+    if (t_CallerRunsTasks)
+        return RunKitTask(&task);
     JobFence fence;
     ScheduleJob(fence, &RunKitTask, &task);
 }
@@ -44,4 +52,14 @@ void CompletionTask::Wait() const
 {
     while (!IsDone())
         RunPendingJobOrYield();
+}
+
+void CompletionTask::SimulateAndWait(physx::PxScene& scene, physx::PxReal elapsedTime)
+{
+    Reset();
+    {
+        PhysxJobDispatcher::CallerRunsTasks callerRuns;
+        scene.simulate(elapsedTime, this);
+    }
+    Wait();
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "Platform/PhysicsKit/PxFoundation.h"
+#include "Platform/PhysicsKit/PxScene.h"
 
 class NovodexAllocator final : public physx::PxAllocatorCallback
 {
@@ -26,6 +27,20 @@ public:
 class PhysxJobDispatcher final : public physx::PxCpuDispatcher
 {
 public:
+    // While one lives, tasks submitted from its thread run there before
+    // submitTask returns: for a caller that would only wait for them.
+    class CallerRunsTasks
+    {
+    public:
+        CallerRunsTasks();
+        ~CallerRunsTasks();
+        CallerRunsTasks(const CallerRunsTasks&) = delete;
+        CallerRunsTasks& operator=(const CallerRunsTasks&) = delete;
+
+    private:
+        bool m_Outer;
+    };
+
     // One job that runs the task and then releases it; not waited for.
     void submitTask(physx::PxBaseTask& task) override;
     physx::PxU32 getWorkerCount() const override;
@@ -40,6 +55,10 @@ public:
     void Reset() { m_Done.store(false); }
     // Runs pending jobs (or yields) on the calling thread until run.
     void Wait() const;
+    // One step of the scene with this task as its completion, waited for.
+    // A step is one task that the caller would only wait for, so it runs on
+    // the calling thread rather than being handed to a worker.
+    void SimulateAndWait(physx::PxScene& scene, physx::PxReal elapsedTime);
 
 private:
     std::atomic<bool> m_Done{false};

@@ -1,7 +1,7 @@
-// The physics manager's fixed step: the kit's simulation with the main
-// thread helping the job queue, simulated poses written back parent before
-// child with constraints enforced, and interpolated or extrapolated bodies
-// shown between steps.
+// The physics manager's fixed step: the kit's simulation on the calling
+// thread, simulated poses written back parent before child with
+// constraints enforced, and interpolated or extrapolated bodies shown
+// between steps.
 #include <algorithm>
 #include <cmath>
 
@@ -111,9 +111,7 @@ void PhysicsManager::PhysicsFixedUpdate(float fixedDelta)
         }
     }
     UpdateVehicles(fixedDelta);
-    m_StepCompletion.Reset();
-    gPhysicsScene->simulate(fixedDelta, &m_StepCompletion);
-    m_StepCompletion.Wait();
+    m_StepCompletion.SimulateAndWait(*gPhysicsScene, fixedDelta);
     gPhysicsScene->fetchResults(true);
     m_SimulatedTime += fixedDelta;
 

@@ -12,6 +12,7 @@
 #include "Platform/PhysicsKit/PxScene.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/PhysicsTestScene.h"
 
 namespace
 {
@@ -90,11 +91,7 @@ class KitCloth : public testing::Test
 protected:
     void SetUp() override
     {
-        physx::PxSceneDesc desc(gPhysicsSDK->getTolerancesScale());
-        desc.gravity = PxVec3(0.0f, -10.0f, 0.0f);
-        desc.filterShader = &physx::PxDefaultSimulationFilterShader;
-        desc.cpuDispatcher = gPhysicsScene->getCpuDispatcher();
-        m_Scene = gPhysicsSDK->createScene(desc);
+        m_Scene = CreateTestScene(-10.0f, &physx::PxDefaultSimulationFilterShader);
         ASSERT_NE(nullptr, m_Scene);
     }
     void TearDown() override

@@ -10,6 +10,7 @@
 
 #include "Platform/PhysicsKit/PxScene.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Tests/Support/PhysicsTestScene.h"
 
 namespace
 {
@@ -55,12 +56,7 @@ protected:
 
     void SetUp() override
     {
-        physx::PxSceneDesc desc(gPhysicsSDK->getTolerancesScale());
-        desc.gravity = physx::PxVec3(0.0f, -9.81f, 0.0f);
-        desc.filterShader = &ReportingShader;
-        desc.cpuDispatcher = gPhysicsScene->getCpuDispatcher();
-        desc.simulationEventCallback = &m_Reports;
-        m_Scene = gPhysicsSDK->createScene(desc);
+        m_Scene = CreateTestScene(-9.81f, &ReportingShader, &m_Reports);
         ASSERT_NE(nullptr, m_Scene);
         gPhysicsSDK->getMaterials(&m_Material, 1, 0);
 
