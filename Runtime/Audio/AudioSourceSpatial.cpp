@@ -116,23 +116,9 @@ void AudioSource::ComputePlacement(const Transform& transform, const Vector3f& p
             std::clamp(CurveLookup(spreadCustomCurve, normalized) * kAudioFullCircle, 0.0f, kAudioFullCircle);
 }
 
-bool AudioSource::ApplyPlacement(SoundChannelInstance& channel, Placement& placement)
+bool AudioSource::ApplyPlacement(SoundChannelInstance& channel, const Placement& placement)
 {
-    bool playing = false;
-    if (channel.isPlaying(&playing) == FMOD_ERR_INVALID_HANDLE)
-        return false;
-    channel.set3DConeOrientation(&placement.orientation);
-    channel.set3DAttributes(&placement.position, &placement.velocity);
-    if (!placement.heard)
-        return true;
-    channel.set3DPanLevel(placement.panLevel);
-    FMOD_REVERB_CHANNELPROPERTIES properties{};
-    channel.getReverbProperties(&properties);
-    properties.Room = placement.room;
-    channel.setReverbProperties(&properties);
-    if (placement.spreads)
-        channel.set3DSpread(placement.spread);
-    return true;
+    return channel.Set3DPlacement(placement) != FMOD_ERR_INVALID_HANDLE;
 }
 
 bool AudioSource::UpdateChannel3D(SoundChannelInstance& channel)
