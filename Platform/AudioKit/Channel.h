@@ -27,12 +27,12 @@ struct VoiceGains
     float rightStep = 0.0f;
 };
 
-// What the 3D placement of a channel reads of the system: listener 0 (with
-// its right, taken once per update), the Doppler scale and the rolloff
-// callback.
+// What the 3D placement of a channel reads of the system: listener 0's
+// position, velocity and right (taken once per update), the Doppler scale
+// and the rolloff callback.
 struct Channel3DContext
 {
-    FMOD_VECTOR position, velocity, forward, up, right;
+    FMOD_VECTOR position, velocity, right;
     float dopplerScale;
     FMOD_3D_ROLLOFFCALLBACK rolloff;
 };

@@ -774,9 +774,8 @@ void System::Place3DChannels()
     // On the main thread, outside the graph mutex: the rolloff callback reads
     // the engine's objects, which only this thread edits. The mix takes every
     // result under one lock.
-    const Channel3DContext context{
-        m_Listener[0], m_Listener[1],    m_Listener[2], m_Listener[3], Listener3DRight(m_Listener[2], m_Listener[3]),
-        m_Doppler,     m_RolloffCallback};
+    const Channel3DContext context{m_Listener[0], m_Listener[1], Listener3DRight(m_Listener[2], m_Listener[3]),
+                                   m_Doppler, m_RolloffCallback};
     for (Placed& each : placed)
         each.mix = each.channel->Compute3D(context);
     std::lock_guard<std::mutex> lock(m_GraphMutex);

@@ -74,10 +74,11 @@ void AudioSource::Update3D()
     if (transform == nullptr)
         return;
     const Vector3f position = transform->GetPosition();
-    m_UpdateVelocity = ComputeVelocity(position);
+    const Vector3f velocity = ComputeVelocity(position);
+    m_UpdateVelocity = velocity;
     // One placement for every channel of the source: they share its position and curves.
     Placement placement;
-    ComputePlacement(*transform, position, placement);
+    ComputePlacement(*transform, position, velocity, placement);
     for (auto* node = m_OneShots.begin(); node != m_OneShots.end();)
     {
         auto* next = node->GetNext();
@@ -90,10 +91,11 @@ void AudioSource::Update3D()
     m_LastPosition = position;
 }
 
-void AudioSource::ComputePlacement(const Transform& transform, const Vector3f& position, Placement& placement)
+void AudioSource::ComputePlacement(const Transform& transform, const Vector3f& position, const Vector3f& velocity,
+                                   Placement& placement)
 {
     placement.position = ToKitVector(position);
-    placement.velocity = ToKitVector(m_UpdateVelocity);
+    placement.velocity = ToKitVector(velocity);
     placement.orientation = ToKitVector(UnitOrZero(QuaternionToEuler(transform.GetRotation())));
     AudioManager* manager = GetAudioManagerPtr();
     AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
@@ -127,7 +129,7 @@ bool AudioSource::UpdateChannel3D(SoundChannelInstance& channel)
     if (transform == nullptr)
         return false;
     Placement placement;
-    ComputePlacement(*transform, transform->GetPosition(), placement);
+    ComputePlacement(*transform, transform->GetPosition(), m_UpdateVelocity, placement);
     return ApplyPlacement(channel, placement);
 }
 
