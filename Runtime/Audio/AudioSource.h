@@ -175,8 +175,8 @@ private:
     void ChooseVelocityUpdateMode();
     // What one update gives every channel of the source.
     using Placement = SoundChannelInstance::Placement3D;
-    void ComputePlacement(const Transform& transform, const Vector3f& position, const Vector3f& velocity,
-                          Placement& placement);
+    // All of the placement but the velocity, which the caller sets.
+    void ComputePlacement(const Transform& transform, const Vector3f& position, Placement& placement);
     // False off the main thread.
     static bool ApplyPlacement(SoundChannelInstance& channel, const Placement& placement);
     // Play without a clip: the game object's script filter as the main channel.

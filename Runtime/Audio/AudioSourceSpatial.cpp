@@ -78,7 +78,8 @@ void AudioSource::Update3D()
     m_UpdateVelocity = velocity;
     // One placement for every channel of the source: they share its position and curves.
     Placement placement;
-    ComputePlacement(*transform, position, velocity, placement);
+    placement.velocity = ToKitVector(velocity);
+    ComputePlacement(*transform, position, placement);
     for (auto* node = m_OneShots.begin(); node != m_OneShots.end();)
     {
         auto* next = node->GetNext();
@@ -91,11 +92,9 @@ void AudioSource::Update3D()
     m_LastPosition = position;
 }
 
-void AudioSource::ComputePlacement(const Transform& transform, const Vector3f& position, const Vector3f& velocity,
-                                   Placement& placement)
+void AudioSource::ComputePlacement(const Transform& transform, const Vector3f& position, Placement& placement)
 {
     placement.position = ToKitVector(position);
-    placement.velocity = ToKitVector(velocity);
     placement.orientation = ToKitVector(UnitOrZero(QuaternionToEuler(transform.GetRotation())));
     AudioManager* manager = GetAudioManagerPtr();
     AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
@@ -129,7 +128,8 @@ bool AudioSource::UpdateChannel3D(SoundChannelInstance& channel)
     if (transform == nullptr)
         return false;
     Placement placement;
-    ComputePlacement(*transform, transform->GetPosition(), m_UpdateVelocity, placement);
+    placement.velocity = ToKitVector(m_UpdateVelocity);
+    ComputePlacement(*transform, transform->GetPosition(), placement);
     return ApplyPlacement(channel, placement);
 }
 
