@@ -538,25 +538,27 @@ FMOD_VECTOR Listener3DRight(const FMOD_VECTOR& forward, const FMOD_VECTOR& up)
     return UnitOfLength(right, Length(right));
 }
 
-Channel3DMix Channel::Compute3D(const Channel3DContext& context)
+void Channel::Compute3D(const Channel3DContext& context, Channel3DMix& mix)
 {
     const FMOD_VECTOR toListener = Difference(context.position, m_Pos);
     const float distance = Length(toListener);
     float rolloff = context.rolloff != nullptr ? context.rolloff(this, distance)
                                                : m_MinDistance / std::max(distance, m_MinDistance);
     rolloff = Unit01(rolloff);
-    // The direction to the source is the line's opposite, to the last bit.
     const FMOD_VECTOR line = UnitOfLength(toListener, distance);
     const float cone = ConeGain(m_Orientation, line, m_ConeInside, m_ConeOutside, m_ConeVolume);
     const float level = Unit01(m_PanLevel);
+    // The direction to the source is the line's opposite, to the last bit.
     const float side = std::clamp(-Dot(context.right, line), -1.0f, 1.0f) * (1.0f - Unit01(m_Spread / 360.0f));
     const float scale = m_Doppler * context.dopplerScale;
     const float listenerSpeed = Dot(context.velocity, line) * scale;
     const float sourceSpeed = Dot(m_Vel, line) * scale;
     float doppler = (kSpeedOfSound - listenerSpeed) / std::max(kSpeedOfSound - sourceSpeed, kPlacementEpsilon);
     doppler = std::isfinite(doppler) ? std::clamp(doppler, kMinimumDopplerFactor, kMaximumDopplerFactor) : 1.0f;
-    return {1.0f + level * (rolloff * cone - 1.0f), std::clamp((1.0f - level) * m_Pan + level * side, -1.0f, 1.0f),
-            1.0f + level * (doppler - 1.0f)};
+    // Written in place: a returned three-float struct went through a split store and a stalled reload.
+    mix.gain = 1.0f + level * (rolloff * cone - 1.0f);
+    mix.pan = std::clamp((1.0f - level) * m_Pan + level * side, -1.0f, 1.0f);
+    mix.doppler = 1.0f + level * (doppler - 1.0f);
 }
 
 void Channel::Publish3D(const Channel3DMix& mix)

@@ -131,7 +131,7 @@ public:
     //     and the source's velocities along the line from source to
     //     listener, s = the channel's Doppler level × the system's scale,
     //     held within 0.1 … 10.
-    Channel3DMix Compute3D(const Channel3DContext& context);
+    void Compute3D(const Channel3DContext& context, Channel3DMix& mix);
     // Under the graph mutex: the mix takes the results; a new gain glides
     // from the old one over the next mixed block.
     void Publish3D(const Channel3DMix& mix);

@@ -769,7 +769,7 @@ void System::Place3DChannels()
         placed.reserve(m_Channels.size());
         for (Channel* channel : m_Channels)
             if (channel->Is3D())
-                placed.push_back({channel, {}});
+                placed.emplace_back().channel = channel;
     }
     // On the main thread, outside the graph mutex: the rolloff callback reads
     // the engine's objects, which only this thread edits. The mix takes every
@@ -777,7 +777,7 @@ void System::Place3DChannels()
     const Channel3DContext context{m_Listener[0], m_Listener[1], Listener3DRight(m_Listener[2], m_Listener[3]),
                                    m_Doppler, m_RolloffCallback};
     for (Placed& each : placed)
-        each.mix = each.channel->Compute3D(context);
+        each.channel->Compute3D(context, each.mix);
     std::lock_guard<std::mutex> lock(m_GraphMutex);
     for (const Placed& each : placed)
         each.channel->Publish3D(each.mix);
