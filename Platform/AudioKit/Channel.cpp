@@ -509,22 +509,21 @@ FMOD_VECTOR Cross(const FMOD_VECTOR& a, const FMOD_VECTOR& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-// Zero for a vector too short to have a direction.
-FMOD_VECTOR Unit(const FMOD_VECTOR& v)
+// Zero for a vector too short to have a direction (length its length).
+FMOD_VECTOR UnitOfLength(const FMOD_VECTOR& v, float length)
 {
-    const float length = Length(v);
     return length > kPlacementEpsilon ? FMOD_VECTOR{v.x / length, v.y / length, v.z / length} : FMOD_VECTOR{};
 }
 float Unit01(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0.0f; }
 
-float ConeGain(const FMOD_VECTOR& orientation, const FMOD_VECTOR& toListener, float inside, float outside,
+// line: the unit from the source to the listener, zero when they meet.
+float ConeGain(const FMOD_VECTOR& orientation, const FMOD_VECTOR& line, float inside, float outside,
                float outsideVolume)
 {
-    const FMOD_VECTOR axis = Unit(orientation);
-    const FMOD_VECTOR direction = Unit(toListener);
-    if (Length(axis) == 0.0f || Length(direction) == 0.0f)
+    const FMOD_VECTOR axis = UnitOfLength(orientation, Length(orientation));
+    if (Dot(axis, axis) == 0.0f || Dot(line, line) == 0.0f)
         return 1.0f;
-    const float angle = 2.0f * std::acos(std::clamp(Dot(axis, direction), -1.0f, 1.0f)) * kRadiansToDegrees;
+    const float angle = 2.0f * std::acos(std::clamp(Dot(axis, line), -1.0f, 1.0f)) * kRadiansToDegrees;
     if (angle <= inside)
         return 1.0f;
     if (angle >= outside || outside <= inside)
@@ -533,28 +532,40 @@ float ConeGain(const FMOD_VECTOR& orientation, const FMOD_VECTOR& toListener, fl
 }
 }  // namespace
 
-void Channel::Update3D(const Channel3DContext& context)
+FMOD_VECTOR Listener3DRight(const FMOD_VECTOR& forward, const FMOD_VECTOR& up)
+{
+    const FMOD_VECTOR right = Cross(up, forward);
+    return UnitOfLength(right, Length(right));
+}
+
+void Channel::Compute3D(const Channel3DContext& context, Channel3DMix& mix)
 {
     const FMOD_VECTOR toListener = Difference(context.position, m_Pos);
     const float distance = Length(toListener);
     float rolloff = context.rolloff != nullptr ? context.rolloff(this, distance)
                                                : m_MinDistance / std::max(distance, m_MinDistance);
     rolloff = Unit01(rolloff);
-    const float cone = ConeGain(m_Orientation, toListener, m_ConeInside, m_ConeOutside, m_ConeVolume);
+    const FMOD_VECTOR line = UnitOfLength(toListener, distance);
+    const float cone = ConeGain(m_Orientation, line, m_ConeInside, m_ConeOutside, m_ConeVolume);
     const float level = Unit01(m_PanLevel);
-    const FMOD_VECTOR right = Unit(Cross(context.up, context.forward));
-    const FMOD_VECTOR toSource = Unit(Difference(m_Pos, context.position));
-    const float side = std::clamp(Dot(right, toSource), -1.0f, 1.0f) * (1.0f - Unit01(m_Spread / 360.0f));
-    const FMOD_VECTOR line = Unit(toListener);
+    // The direction to the source is the line's opposite, to the last bit.
+    const float side = std::clamp(-Dot(context.right, line), -1.0f, 1.0f) * (1.0f - Unit01(m_Spread / 360.0f));
     const float scale = m_Doppler * context.dopplerScale;
     const float listenerSpeed = Dot(context.velocity, line) * scale;
     const float sourceSpeed = Dot(m_Vel, line) * scale;
     float doppler = (kSpeedOfSound - listenerSpeed) / std::max(kSpeedOfSound - sourceSpeed, kPlacementEpsilon);
     doppler = std::isfinite(doppler) ? std::clamp(doppler, kMinimumDopplerFactor, kMaximumDopplerFactor) : 1.0f;
-    MOXEL_KIT_LOCK;
-    m_Gain3D = 1.0f + level * (rolloff * cone - 1.0f);
-    m_MixPan = std::clamp((1.0f - level) * m_Pan + level * side, -1.0f, 1.0f);
-    m_DopplerFactor = 1.0f + level * (doppler - 1.0f);
+    // Written in place: a returned three-float struct went through a split store and a stalled reload.
+    mix.gain = 1.0f + level * (rolloff * cone - 1.0f);
+    mix.pan = std::clamp((1.0f - level) * m_Pan + level * side, -1.0f, 1.0f);
+    mix.doppler = 1.0f + level * (doppler - 1.0f);
+}
+
+void Channel::Publish3D(const Channel3DMix& mix)
+{
+    m_Gain3D = mix.gain;
+    m_MixPan = mix.pan;
+    m_DopplerFactor = mix.doppler;
     m_Placed = true;
 }
 

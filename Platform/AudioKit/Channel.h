@@ -27,13 +27,25 @@ struct VoiceGains
     float rightStep = 0.0f;
 };
 
-// What the 3D placement of a channel reads of the system: listener 0, the
-// Doppler scale and the rolloff callback.
+// What the 3D placement of a channel reads of the system: listener 0's
+// position, velocity and right (taken once per update), the Doppler scale
+// and the rolloff callback.
 struct Channel3DContext
 {
-    FMOD_VECTOR position, velocity, forward, up;
+    FMOD_VECTOR position, velocity, right;
     float dopplerScale;
     FMOD_3D_ROLLOFFCALLBACK rolloff;
+};
+
+// The listener's right: the unit of up × forward, zero when they are parallel.
+FMOD_VECTOR Listener3DRight(const FMOD_VECTOR& forward, const FMOD_VECTOR& up);
+
+// A channel's placement results, the mix's gain, pan and Doppler factor.
+struct Channel3DMix
+{
+    float gain;
+    float pan;
+    float doppler;
 };
 
 class Channel : public AudioKitObject
@@ -104,8 +116,9 @@ public:
     // channel's gains, into out.
     void MixUnitInto(float* out, const DSP::MixBlock& block);
     DSP* PlayedUnit() const { return m_Unit; }
-    // Main thread, in System::update. With pan level p (0 the 2D pan, 1 the
-    // position), the mix takes:
+    // Main thread, in System::update, outside the graph mutex (the rolloff
+    // callback answers a gain and stops no channel). With pan level p (0 the
+    // 2D pan, 1 the position), the mix takes:
     //   gain = volume × (1 + p × (rolloff × cone − 1)), rolloff by the
     //     callback (or min ÷ max(d, min) without one), cone 1 within half
     //     the inside angle of the orientation, the outside volume beyond
@@ -118,8 +131,12 @@ public:
     //     and the source's velocities along the line from source to
     //     listener, s = the channel's Doppler level × the system's scale,
     //     held within 0.1 … 10.
-    // A new gain glides from the old one over the next mixed block.
-    void Update3D(const Channel3DContext& context);
+    void Compute3D(const Channel3DContext& context, Channel3DMix& mix);
+    // Under the graph mutex: the mix takes the results; a new gain glides
+    // from the old one over the next mixed block.
+    void Publish3D(const Channel3DMix& mix);
+    // Under the graph mutex.
+    bool Is3D() const { return (m_Mode & FMOD_3D) != 0; }
     float GetMixGain() const { return m_Gain3D; }
     float GetMixPan() const { return m_MixPan; }
     float GetDopplerFactor() const { return m_DopplerFactor; }

@@ -758,22 +758,29 @@ void System::ForgetSound(Sound* sound)
 
 void System::Place3DChannels()
 {
-    std::vector<Channel*, AudioKitAllocator<Channel*>> placed;
+    struct Placed
+    {
+        Channel* channel;
+        Channel3DMix mix;
+    };
+    std::vector<Placed, AudioKitAllocator<Placed>> placed;
     {
         std::lock_guard<std::mutex> lock(m_GraphMutex);
-        placed = m_Channels;
+        placed.reserve(m_Channels.size());
+        for (Channel* channel : m_Channels)
+            if (channel->Is3D())
+                placed.emplace_back().channel = channel;
     }
     // On the main thread, outside the graph mutex: the rolloff callback reads
-    // the engine's objects, which only this thread edits.
-    const Channel3DContext context{m_Listener[0], m_Listener[1], m_Listener[2],
-                                   m_Listener[3], m_Doppler,     m_RolloffCallback};
-    for (Channel* channel : placed)
-    {
-        FMOD_MODE mode = 0;
-        channel->getMode(&mode);
-        if ((mode & FMOD_3D) != 0)
-            channel->Update3D(context);
-    }
+    // the engine's objects, which only this thread edits. The mix takes every
+    // result under one lock.
+    const Channel3DContext context{m_Listener[0], m_Listener[1], Listener3DRight(m_Listener[2], m_Listener[3]),
+                                   m_Doppler, m_RolloffCallback};
+    for (Placed& each : placed)
+        each.channel->Compute3D(context, each.mix);
+    std::lock_guard<std::mutex> lock(m_GraphMutex);
+    for (const Placed& each : placed)
+        each.channel->Publish3D(each.mix);
 }
 
 void System::EndChannelsOfUnit(DSP* unit)

@@ -174,18 +174,11 @@ private:
     Vector3f ComputeVelocity(const Vector3f& position);
     void ChooseVelocityUpdateMode();
     // What one update gives every channel of the source.
-    struct Placement
-    {
-        FMOD_VECTOR position{}, velocity{}, orientation{};
-        // With a listener: the distance curves' values.
-        bool heard = false;
-        float panLevel = 0.0f;
-        int room = 0;
-        bool spreads = false;
-        float spread = 0.0f;
-    };
+    using Placement = SoundChannelInstance::Placement3D;
+    // All of the placement but the velocity, which the caller sets.
     void ComputePlacement(const Transform& transform, const Vector3f& position, Placement& placement);
-    bool ApplyPlacement(SoundChannelInstance& channel, Placement& placement);
+    // False off the main thread.
+    static bool ApplyPlacement(SoundChannelInstance& channel, const Placement& placement);
     // Play without a clip: the game object's script filter as the main channel.
     void PlayFilterWithoutClip();
     // The rolloff curve of a version-1 file, from its rolloff factor and volume range.

@@ -74,9 +74,11 @@ void AudioSource::Update3D()
     if (transform == nullptr)
         return;
     const Vector3f position = transform->GetPosition();
-    m_UpdateVelocity = ComputeVelocity(position);
+    const Vector3f velocity = ComputeVelocity(position);
+    m_UpdateVelocity = velocity;
     // One placement for every channel of the source: they share its position and curves.
     Placement placement;
+    placement.velocity = ToKitVector(velocity);
     ComputePlacement(*transform, position, placement);
     for (auto* node = m_OneShots.begin(); node != m_OneShots.end();)
     {
@@ -93,7 +95,6 @@ void AudioSource::Update3D()
 void AudioSource::ComputePlacement(const Transform& transform, const Vector3f& position, Placement& placement)
 {
     placement.position = ToKitVector(position);
-    placement.velocity = ToKitVector(m_UpdateVelocity);
     placement.orientation = ToKitVector(UnitOrZero(QuaternionToEuler(transform.GetRotation())));
     AudioManager* manager = GetAudioManagerPtr();
     AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
@@ -116,23 +117,9 @@ void AudioSource::ComputePlacement(const Transform& transform, const Vector3f& p
             std::clamp(CurveLookup(spreadCustomCurve, normalized) * kAudioFullCircle, 0.0f, kAudioFullCircle);
 }
 
-bool AudioSource::ApplyPlacement(SoundChannelInstance& channel, Placement& placement)
+bool AudioSource::ApplyPlacement(SoundChannelInstance& channel, const Placement& placement)
 {
-    bool playing = false;
-    if (channel.isPlaying(&playing) == FMOD_ERR_INVALID_HANDLE)
-        return false;
-    channel.set3DConeOrientation(&placement.orientation);
-    channel.set3DAttributes(&placement.position, &placement.velocity);
-    if (!placement.heard)
-        return true;
-    channel.set3DPanLevel(placement.panLevel);
-    FMOD_REVERB_CHANNELPROPERTIES properties{};
-    channel.getReverbProperties(&properties);
-    properties.Room = placement.room;
-    channel.setReverbProperties(&properties);
-    if (placement.spreads)
-        channel.set3DSpread(placement.spread);
-    return true;
+    return channel.Set3DPlacement(placement) != FMOD_ERR_INVALID_HANDLE;
 }
 
 bool AudioSource::UpdateChannel3D(SoundChannelInstance& channel)
@@ -141,6 +128,7 @@ bool AudioSource::UpdateChannel3D(SoundChannelInstance& channel)
     if (transform == nullptr)
         return false;
     Placement placement;
+    placement.velocity = ToKitVector(m_UpdateVelocity);
     ComputePlacement(*transform, transform->GetPosition(), placement);
     return ApplyPlacement(channel, placement);
 }

@@ -230,6 +230,61 @@ FMOD_RESULT SoundChannelInstance::set3DSpread(float spread)
         "m_FMODChannel->set3DSpread(spread)");
 }
 
+FMOD_RESULT SoundChannelInstance::Set3DPlacement(const Placement3D& placement)
+{
+    SOUND_MAIN_THREAD_OR_RETURN(FMOD_ERR_INVALID_HANDLE);
+    m_Buffer.orientation = placement.orientation;
+    m_Buffer.pos = placement.position;
+    m_Buffer.vel = placement.velocity;
+    FMOD_RESULT result = FMOD_OK;
+    // Most sends succeed: only a failure pays for the check's report.
+    auto sent = [&](FMOD_RESULT kitResult, const char* callText) {
+        if (kitResult == FMOD_OK)
+            return;
+        CheckedCall(kitResult, callText);
+        if (result == FMOD_OK)
+            result = kitResult;
+    };
+    FMOD::Channel* const channel = m_FMODChannel;
+    if (placement.heard)
+    {
+        m_Buffer.panlevel = placement.panLevel;
+        if (channel != nullptr)
+            sent(channel->getReverbProperties(&m_Buffer.reverbproperties),
+                 "m_FMODChannel->getReverbProperties(reverbproperties)");
+        m_Buffer.reverbproperties.Room = placement.room;
+        if (placement.spreads)
+            m_Buffer.spread = placement.spread;
+    }
+    const bool live = channel != nullptr;
+    m_Buffer.orientationChanged = !live;
+    m_Buffer.posChanged = !live;
+    m_Buffer.velChanged = !live;
+    if (placement.heard)
+    {
+        m_Buffer.panlevelChanged = !live;
+        m_Buffer.reverbChanged = !live;
+        if (placement.spreads)
+            m_Buffer.spreadChanged = !live;
+    }
+    if (!live)
+    {
+        m_Buffer.anyChanged = true;
+        return FMOD_OK;
+    }
+    sent(channel->set3DConeOrientation(&m_Buffer.orientation), "m_FMODChannel->set3DConeOrientation(orientation)");
+    sent(channel->set3DAttributes(&m_Buffer.pos, &m_Buffer.vel), "m_FMODChannel->set3DAttributes(pos, vel)");
+    if (!placement.heard)
+        return result;
+    sent(channel->set3DPanLevel(std::clamp(placement.panLevel, 0.0f, 1.0f)),
+         "m_FMODChannel->set3DPanLevel(clamp(panlevel, 0.0f, 1.0f))");
+    sent(channel->setReverbProperties(&m_Buffer.reverbproperties),
+         "m_FMODChannel->setReverbProperties(reverbproperties)");
+    if (placement.spreads)
+        sent(channel->set3DSpread(placement.spread), "m_FMODChannel->set3DSpread(spread)");
+    return result;
+}
+
 FMOD_RESULT SoundChannelInstance::setChannelGroup(FMOD::ChannelGroup* group)
 {
     SOUND_MAIN_THREAD_OR_RETURN(FMOD_ERR_INVALID_HANDLE);

@@ -48,6 +48,19 @@ public:
         void Apply(FMOD::Channel* channel);
     };
 
+    // What one 3D update gives a channel: its position, velocity and cone
+    // orientation and, with a listener, the pan level, the reverb room level
+    // and, for a source with a clip, the spread.
+    struct Placement3D
+    {
+        FMOD_VECTOR position{}, velocity{}, orientation{};
+        bool heard = false;
+        float panLevel = 0.0f;
+        int room = 0;
+        bool spreads = false;
+        float spread = 0.0f;
+    };
+
     static constexpr uint32_t kOneShot = 1u << 0;
 
     SoundChannelInstance(const SoundHandle& sound, bool paused);
@@ -63,6 +76,11 @@ public:
     // Buffers the level as given; the kit gets it clamped to 0 .. 1.
     FMOD_RESULT set3DPanLevel(float level);
     FMOD_RESULT set3DSpread(float spread);
+    // Stores and sends the placement as set3DConeOrientation,
+    // set3DAttributes, set3DPanLevel, setReverbProperties (the channel's
+    // properties with the new Room) and set3DSpread would, with one thread
+    // check; answers the first failure of the kit.
+    FMOD_RESULT Set3DPlacement(const Placement3D& placement);
     FMOD_RESULT setChannelGroup(FMOD::ChannelGroup* group);
     FMOD_RESULT setDelay(FMOD_DELAYTYPE type, unsigned int hi, unsigned int lo);
     FMOD_RESULT setMute(bool mute);

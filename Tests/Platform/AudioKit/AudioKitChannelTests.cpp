@@ -543,6 +543,128 @@ TEST_F(AudioKitChannels, TheConeAndTheRolloffCallbackShapeTheGainOnTheMainThread
     sound->release();
 }
 
+// The placement Channel.h documents, computed plainly for one channel, so
+// that an update placing several channels at once is checked against each
+// alone.
+namespace
+{
+struct ReferenceChannel
+{
+    FMOD_VECTOR position, velocity, orientation;
+    float inside, outside, outsideVolume, dopplerLevel, panLevel, spread, pan2D;
+};
+
+struct ReferenceListener
+{
+    FMOD_VECTOR position, velocity, forward, up;
+    float dopplerScale;
+};
+
+constexpr float kReferenceEpsilon = 0.00001f;
+
+float Dot3(const FMOD_VECTOR& a, const FMOD_VECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+FMOD_VECTOR Minus(const FMOD_VECTOR& a, const FMOD_VECTOR& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+FMOD_VECTOR UnitOrNone(const FMOD_VECTOR& v)
+{
+    const float length = std::sqrt(Dot3(v, v));
+    return length > kReferenceEpsilon ? FMOD_VECTOR{v.x / length, v.y / length, v.z / length} : FMOD_VECTOR{};
+}
+float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+float InverseRolloff(void*, float distance) { return 1.0f / (1.0f + distance); }
+
+FMOD::Channel3DMix ReferencePlacement(const ReferenceChannel& channel, const ReferenceListener& listener,
+                                      FMOD_3D_ROLLOFFCALLBACK rolloffCallback)
+{
+    const FMOD_VECTOR toListener = Minus(listener.position, channel.position);
+    const float distance = std::sqrt(Dot3(toListener, toListener));
+    const float minDistance = 1.0f;
+    const float rolloff = Clamp01(rolloffCallback != nullptr ? rolloffCallback(nullptr, distance)
+                                                             : minDistance / std::max(distance, minDistance));
+    const FMOD_VECTOR axis = UnitOrNone(channel.orientation);
+    const FMOD_VECTOR direction = UnitOrNone(toListener);
+    float cone = 1.0f;
+    if (Dot3(axis, axis) > 0.0f && Dot3(direction, direction) > 0.0f)
+    {
+        const float angle = 2.0f * std::acos(std::clamp(Dot3(axis, direction), -1.0f, 1.0f)) * 57.29577951f;
+        if (angle >= channel.outside)
+            cone = channel.outsideVolume;
+        else if (angle > channel.inside)
+            cone =
+                1.0f + (channel.outsideVolume - 1.0f) * (angle - channel.inside) / (channel.outside - channel.inside);
+    }
+    const FMOD_VECTOR& up = listener.up;
+    const FMOD_VECTOR& forward = listener.forward;
+    const FMOD_VECTOR right = UnitOrNone({up.y * forward.z - up.z * forward.y, up.z * forward.x - up.x * forward.z,
+                                          up.x * forward.y - up.y * forward.x});
+    const FMOD_VECTOR toSource = UnitOrNone(Minus(channel.position, listener.position));
+    const float side = std::clamp(Dot3(right, toSource), -1.0f, 1.0f) * (1.0f - Clamp01(channel.spread / 360.0f));
+    const float scale = channel.dopplerLevel * listener.dopplerScale;
+    const float towards = 340.0f - Dot3(listener.velocity, direction) * scale;
+    const float away = std::max(340.0f - Dot3(channel.velocity, direction) * scale, kReferenceEpsilon);
+    const float doppler = std::clamp(towards / away, 0.1f, 10.0f);
+    const float level = channel.panLevel;
+    return {1.0f + level * (rolloff * cone - 1.0f),
+            std::clamp((1.0f - level) * channel.pan2D + level * side, -1.0f, 1.0f), 1.0f + level * (doppler - 1.0f)};
+}
+}  // namespace
+
+TEST_F(AudioKitChannels, ChannelsPlacedInOneUpdateEachGetTheirOwnPlacement)
+{
+    const ReferenceChannel channels[] = {
+        // Between the cone's angles, spread, half 2D, its own Doppler level.
+        {{3, 1, -2}, {5, 0, -3}, {0, 0, 1}, 60.0f, 200.0f, 0.3f, 1.5f, 0.8f, 90.0f, 0.4f},
+        // At the listener: no direction, so no cone, side or Doppler.
+        {{1, 0, 1}, {0, 0, 0}, {1, 0, 0}, 30.0f, 90.0f, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f},
+        // Far behind on the left, rushing in: the Doppler factor is held at 10.
+        {{-20, 0, 15}, {300, 0, -240}, {0, 0, 0}, 360.0f, 360.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
+        // Above on the right, the cone turned away, an orientation not of unit length.
+        {{4, 6, 1}, {0, -2, 0}, {1, 1, 0}, 30.0f, 90.0f, 0.5f, 1.0f, 0.5f, 30.0f, -1.0f},
+    };
+    // Facing +x, so the listener's right is −z.
+    const ReferenceListener listener{{1, 0, 1}, {2, 0, 1}, {1, 0, 0}, {0, 1, 0}, 2.0f};
+    Files::Table()["tone"] = Wav(1, kRate, Sine(1, kRate, 4800));
+    FMOD::Sound* sound = Create("tone", FMOD_CREATESAMPLE | FMOD_3D | FMOD_LOOP_NORMAL);
+    m_System->set3DListenerAttributes(0, &listener.position, &listener.velocity, &listener.forward, &listener.up);
+    ASSERT_EQ(FMOD_OK, m_System->set3DSettings(listener.dopplerScale, 1.0f, 1.0f));
+    std::vector<FMOD::Channel*> played;
+    for (const ReferenceChannel& each : channels)
+    {
+        FMOD::Channel* channel = nullptr;
+        ASSERT_EQ(FMOD_OK, m_System->playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
+        channel->set3DMinMaxDistance(1.0f, 100.0f);
+        channel->set3DAttributes(&each.position, &each.velocity);
+        FMOD_VECTOR orientation = each.orientation;
+        channel->set3DConeOrientation(&orientation);
+        channel->set3DConeSettings(each.inside, each.outside, each.outsideVolume);
+        channel->set3DDopplerLevel(each.dopplerLevel);
+        channel->set3DPanLevel(each.panLevel);
+        channel->set3DSpread(each.spread);
+        channel->setPan(each.pan2D);
+        played.push_back(channel);
+    }
+    for (FMOD_3D_ROLLOFFCALLBACK rolloff : {FMOD_3D_ROLLOFFCALLBACK(nullptr), &InverseRolloff})
+    {
+        SCOPED_TRACE(rolloff != nullptr ? "the callback's rolloff" : "the minimum distance's rolloff");
+        m_System->set3DRolloffCallback(rolloff);
+        Mix(256);
+        for (size_t i = 0; i < played.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            const FMOD::Channel3DMix expected = ReferencePlacement(channels[i], listener, rolloff);
+            EXPECT_NEAR(expected.gain, played[i]->GetMixGain(), 1e-5f);
+            EXPECT_NEAR(expected.pan, played[i]->GetMixPan(), 1e-5f);
+            EXPECT_NEAR(expected.doppler, played[i]->GetDopplerFactor(), 1e-5f);
+        }
+    }
+    EXPECT_FLOAT_EQ(10.0f, played[2]->GetDopplerFactor()) << "the rushing channel's factor is held";
+    EXPECT_FLOAT_EQ(1.0f, played[1]->GetMixGain()) << "the channel at the listener is not attenuated";
+    m_System->set3DRolloffCallback(nullptr);
+    for (FMOD::Channel* channel : played)
+        channel->stop();
+    sound->release();
+}
+
 // A source moving between two updates glides to its new gain over one
 // block, so no step is heard.
 TEST_F(AudioKitChannels, ANewGainGlidesOverOneBlock)

@@ -244,6 +244,82 @@ TEST_F(SoundManagerTest, SettingsBufferedDuringALoadReachTheKitChannel)
                  channel->GetBuffer().posChanged);
 }
 
+// A 3D update's placement in one call: buffered during a load like the
+// single settings, sent at once to a kit channel, and only the reverb's
+// Room of the channel's properties replaced.
+TEST_F(SoundManagerTest, APlacementIsBufferedThenSentWithTheOtherReverbPropertiesKept)
+{
+    FMOD_HoldLoads(true);
+    SoundHandle handle = Load(kSample | FMOD_NONBLOCKING);
+    SoundChannel channel = handle.CreateChannel(false);
+    FMOD_REVERB_CHANNELPROPERTIES reverb{};
+    reverb.Direct = -300;
+    reverb.Flags = 2;
+    EXPECT_EQ(FMOD_OK, channel->setReverbProperties(&reverb));
+    SoundChannelInstance::Placement3D placement;
+    placement.position = {1.0f, 2.0f, 3.0f};
+    placement.velocity = {4.0f, 5.0f, 6.0f};
+    placement.orientation = {0.0f, 0.0f, 1.0f};
+    placement.heard = true;
+    placement.panLevel = 0.75f;
+    placement.room = -2000;
+    placement.spreads = true;
+    placement.spread = 90.0f;
+    EXPECT_EQ(FMOD_OK, channel->Set3DPlacement(placement));
+    const SoundChannelInstance::ParameterBuffer& buffer = channel->GetBuffer();
+    EXPECT_TRUE(buffer.anyChanged);
+    EXPECT_TRUE(buffer.posChanged && buffer.velChanged && buffer.orientationChanged);
+    EXPECT_TRUE(buffer.panlevelChanged && buffer.reverbChanged && buffer.spreadChanged);
+    EXPECT_EQ(-2000, buffer.reverbproperties.Room);
+    EXPECT_EQ(-300, buffer.reverbproperties.Direct);
+    EXPECT_EQ(90.0f, buffer.spread);
+
+    FMOD_HoldLoads(false);
+    SoundFrame();
+    FMOD::Channel* kit = channel->GetFMODChannel();
+    ASSERT_NE(nullptr, kit);
+    FMOD_VECTOR position{}, velocity{};
+    kit->get3DAttributes(&position, &velocity);
+    EXPECT_EQ(3.0f, position.z);
+    EXPECT_EQ(6.0f, velocity.z);
+    float level = 0.0f;
+    kit->get3DPanLevel(&level);
+    EXPECT_EQ(0.75f, level);
+    FMOD_REVERB_CHANNELPROPERTIES sent{};
+    kit->getReverbProperties(&sent);
+    EXPECT_EQ(-2000, sent.Room);
+    EXPECT_EQ(-300, sent.Direct);
+    EXPECT_EQ(2u, sent.Flags);
+    EXPECT_FALSE(buffer.anyChanged);
+
+    // Without a listener only the position, velocity and orientation move.
+    SoundChannelInstance::Placement3D unheard;
+    unheard.position = {7.0f, 8.0f, 9.0f};
+    EXPECT_EQ(FMOD_OK, channel->Set3DPlacement(unheard));
+    kit->get3DAttributes(&position, &velocity);
+    EXPECT_EQ(9.0f, position.z);
+    EXPECT_EQ(0.0f, velocity.z);
+    kit->get3DPanLevel(&level);
+    EXPECT_EQ(0.75f, level);
+    kit->getReverbProperties(&sent);
+    EXPECT_EQ(-2000, sent.Room);
+
+    // A playing channel gets the level clamped; the room replaces the kit's Room only.
+    sent.Direct = -500;
+    kit->setReverbProperties(&sent);
+    placement.panLevel = 1.5f;
+    placement.room = -100;
+    EXPECT_EQ(FMOD_OK, channel->Set3DPlacement(placement));
+    kit->get3DPanLevel(&level);
+    EXPECT_EQ(1.0f, level);
+    EXPECT_EQ(1.5f, buffer.panlevel);
+    kit->getReverbProperties(&sent);
+    EXPECT_EQ(-100, sent.Room);
+    EXPECT_EQ(-500, sent.Direct);
+    EXPECT_FALSE(buffer.posChanged || buffer.panlevelChanged || buffer.reverbChanged || buffer.spreadChanged);
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(SoundManagerTest, APlayingChannelSendsItsSettingsAtOnce)
 {
     SoundHandle handle = Load(kSample);
