@@ -1,6 +1,7 @@
 // FMOD::Channel: one playback of a sound, made by System::playSound. The
-// mixer thread reads it under the graph mutex; every setter takes that
-// mutex. A channel ends when it is stopped or, not looping, when it passes
+// mixer thread reads it under the graph mutex, which every setter of what
+// the mix reads takes; the 3D setters write main-thread state only, which
+// System::update computes and publishes under the mutex. A channel ends when it is stopped or, not looping, when it passes
 // the end of its sound; the end callback then runs on the main thread
 // (inside stop, or inside System::update for one that ended by itself) and
 // the channel is freed right after it.
@@ -92,8 +93,8 @@ public:
     FMOD_RESULT setCallback(FMOD_CHANNEL_CALLBACK callback);
 
     // A channel of a sound made with FMOD_3D is placed relative to the
-    // listener by System::update (Update3D); reverb properties are kept and
-    // read back.
+    // listener by System::update (Compute3D, Publish3D); reverb properties
+    // are kept and read back.
     FMOD_RESULT set3DAttributes(const FMOD_VECTOR* pos, const FMOD_VECTOR* vel);
     FMOD_RESULT get3DAttributes(FMOD_VECTOR* pos, FMOD_VECTOR* vel);
     FMOD_RESULT set3DConeOrientation(FMOD_VECTOR* orientation);
