@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 #include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
@@ -129,6 +131,13 @@ void HandleSceneObjectEvent(void* userData, Object* object, int eventCode)
     ClearPropertiesOf(binding.transforms, binding.transformCount, object);
     ClearPropertiesOf(binding.floats, binding.floatCount, object);
     ClearPropertiesOf(binding.references, binding.referenceCount, object);
+    for (uint32_t i = 0; i < binding.transformWriteCount; ++i)
+        if (binding.transformWrites[i].transform == object)
+            binding.transformWrites[i] = TransformValueWrite();
+    // The run's properties are cleared: written one by one, they are skipped.
+    for (uint32_t i = 0; i < binding.floatRunCount; ++i)
+        if (binding.floatRuns[i].fieldOwner == object)
+            binding.floatRuns[i].fieldOwner = nullptr;
 }
 
 void HandleSkeletonObjectEvent(void* userData, Object* object, int eventCode)
@@ -243,6 +252,99 @@ void StoreTransformDefault(ValueArray& defaults, const Transform& transform, uin
     }
 }
 
+template <class T> T* CopyToArena(const std::vector<T>& items, memory::Allocator& allocator, uint32_t& count)
+{
+    T* copy = items.empty() ? nullptr : NewArrayInArena<T>(allocator, static_cast<uint32_t>(items.size()));
+    count = copy != nullptr ? static_cast<uint32_t>(items.size()) : 0;
+    std::copy(items.begin(), items.begin() + count, copy);
+    return copy;
+}
+
+int32_t& AttributeSlot(TransformValueWrite& write, int attribute)
+{
+    return attribute == kTransformBindingPosition   ? write.position
+           : attribute == kTransformBindingRotation ? write.rotation
+                                                    : write.scale;
+}
+
+// The transform properties gathered per transform, each attribute keeping
+// its running value index.
+void BuildTransformWrites(AnimatorSceneBinding& binding, memory::Allocator& allocator)
+{
+    std::vector<TransformValueWrite> writes;
+    std::unordered_map<const Object*, size_t> latest;
+    int32_t running[3] = {};
+    for (uint32_t i = 0; i < binding.transformCount; ++i)
+    {
+        const BoundProperty& property = binding.transforms[i];
+        int32_t* index = RunningIndex(running, static_cast<uint32_t>(property.bindType));
+        if (index == nullptr)
+            continue;
+        const int32_t valueIndex = (*index)++;
+        auto* transform = static_cast<Transform*>(property.targetObject);
+        if (transform == nullptr)
+            continue;
+        auto [found, added] = latest.try_emplace(transform, writes.size());
+        if (!added && AttributeSlot(writes[found->second], property.bindType) != -1)
+        {
+            // Bound twice for one attribute: the second value is written after the first.
+            found->second = writes.size();
+            added = true;
+        }
+        if (added)
+            writes.push_back({transform});
+        AttributeSlot(writes[found->second], property.bindType) = valueIndex;
+    }
+    // In the order of the hierarchy arrays, so that a frame runs through
+    // them front to back; one transform's writes keep their order.
+    std::stable_sort(writes.begin(), writes.end(), [](const TransformValueWrite& a, const TransformValueWrite& b) {
+        const TransformHierarchyArrays* arraysA = &a.transform->GetHierarchyArrays();
+        const TransformHierarchyArrays* arraysB = &b.transform->GetHierarchyArrays();
+        if (arraysA != arraysB)
+            return std::less<>()(arraysA, arraysB);
+        return a.transform->GetHierarchyIndex() < b.transform->GetHierarchyIndex();
+    });
+    binding.transformWrites = CopyToArena(writes, allocator, binding.transformWriteCount);
+}
+
+// Whether the run's fields are distinct and side by side; if so the run
+// starts at the lowest and lists each field's value index in field order.
+void OrderSideBySideFields(const BoundProperty* properties, FloatPropertyRun& run, uint32_t* blockValues)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> fields;
+    for (uint32_t i = run.begin; i < run.end; ++i)
+        fields.emplace_back(properties[i].valueHandle, i);
+    std::sort(fields.begin(), fields.end());
+    for (size_t k = 0; k < fields.size(); ++k)
+        if (fields[k].first != fields[0].first + k * sizeof(float))
+            return;
+    run.sideBySide = true;
+    run.offset = fields[0].first;
+    for (size_t k = 0; k < fields.size(); ++k)
+        blockValues[run.begin + k] = fields[k].second;
+}
+
+// The float properties cut where the kind of write or the native object changes.
+void BuildFloatRuns(AnimatorSceneBinding& binding, memory::Allocator& allocator)
+{
+    std::vector<FloatPropertyRun> runs;
+    for (uint32_t i = 0; i < binding.floatCount; ++i)
+    {
+        const BoundProperty& property = binding.floats[i];
+        Object* owner = IsNativeFloatField(property) ? property.targetObject : nullptr;
+        if (!runs.empty() && runs.back().fieldOwner == owner)
+            runs.back().end = i + 1;
+        else
+            runs.push_back({owner, i, i + 1});
+    }
+    binding.floatBlockValues =
+        binding.floatCount > 0 ? NewArrayInArena<uint32_t>(allocator, binding.floatCount) : nullptr;
+    for (FloatPropertyRun& run : runs)
+        if (run.fieldOwner != nullptr && binding.floatBlockValues != nullptr)
+            OrderSideBySideFields(binding.floats, run, binding.floatBlockValues);
+    binding.floatRuns = CopyToArena(runs, allocator, binding.floatRunCount);
+}
+
 void ReadDefaults(AnimatorSceneBinding& binding, const ControllerConstant& controller)
 {
     ValueArray* defaults = binding.valueSet->defaults;
@@ -350,6 +452,8 @@ void FinishSceneBinding(const ClipBindingSet& set, AnimatorSceneBinding& binding
             ReadPoseDefaults(*binding.valueSet);
         ReadDefaults(binding, controller);
     }
+    BuildTransformWrites(binding, allocator);
+    BuildFloatRuns(binding, allocator);
     WatchProperties(binding.transforms, binding.transformCount, binding);
     WatchProperties(binding.floats, binding.floatCount, binding);
     WatchProperties(binding.references, binding.referenceCount, binding);
@@ -605,6 +709,9 @@ void DestroyAnimatorSceneBinding(AnimatorSceneBinding* binding, memory::Allocato
     DeallocateIfAny(allocator, binding->references);
     DeallocateIfAny(allocator, binding->transforms);
     DeallocateIfAny(allocator, binding->floats);
+    DeallocateIfAny(allocator, binding->transformWrites);
+    DeallocateIfAny(allocator, binding->floatRuns);
+    DeallocateIfAny(allocator, binding->floatBlockValues);
     DeallocateIfAny(allocator, binding->exposedScale);
     allocator.Deallocate(binding);
 }

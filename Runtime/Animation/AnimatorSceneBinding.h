@@ -11,6 +11,7 @@
 #include "Runtime/Animation/ClipBindingSet.h"
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 
+class Object;
 class Transform;
 
 struct TransformPathEntry
@@ -63,6 +64,31 @@ struct AnimatorValueSet
     const kinetra::ControllerClipBindings* clipBindings = nullptr;
 };
 
+// One transform's writes, resolved at bind time so that a frame finds the
+// transform's values once and sets its change marks once: the value index
+// of each attribute, −1 for none.
+struct TransformValueWrite
+{
+    Transform* transform = nullptr;
+    int32_t position = -1;
+    int32_t rotation = -1;
+    int32_t scale = -1;
+};
+
+// Consecutive float properties [begin, end) written alike: native float
+// fields of one object, stored at their offsets from it, or (fieldOwner
+// null) properties written one by one through the cache. Distinct fields
+// that lie side by side from the offset are written as one block, whatever
+// the properties' order (sideBySide).
+struct FloatPropertyRun
+{
+    Object* fieldOwner = nullptr;
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    uint32_t offset = 0;
+    bool sideBySide = false;
+};
+
 struct AnimatorSceneBinding
 {
     uint32_t transformCount = 0;
@@ -72,6 +98,17 @@ struct AnimatorSceneBinding
     BoundProperty* floats = nullptr;
     uint32_t referenceCount = 0;
     BoundProperty* references = nullptr;
+    // The transform properties per transform, in the order of the
+    // transforms' hierarchy arrays; a transform bound twice for one
+    // attribute has a second write after the first.
+    uint32_t transformWriteCount = 0;
+    TransformValueWrite* transformWrites = nullptr;
+    // The float properties cut into runs, in binding order.
+    uint32_t floatRunCount = 0;
+    FloatPropertyRun* floatRuns = nullptr;
+    // Per float property; within a side-by-side run, entry begin + k holds
+    // the value index of the run's k-th field from its offset.
+    uint32_t* floatBlockValues = nullptr;
     // Optimized mode: per exposed transform, whether its scale is animated.
     uint32_t exposedScaleCount = 0;
     bool* exposedScale = nullptr;

@@ -92,18 +92,29 @@ float ReadBoundFloat(const BoundProperty& bound);
 // Whether the stored value changed. A boolean takes true for a magnitude
 // above 0.001; game object states and custom binders report no change.
 bool WriteBoundFloatOutOfLine(const BoundProperty& bound, float value);
-// A native float field, the common case of an animated frame, is written here.
-inline bool WriteBoundFloat(const BoundProperty& bound, float value)
+// Whether the property is a float field of a native object, stored at its
+// offset from the bound object (valueHandle).
+inline bool IsNativeFloatField(const BoundProperty& bound)
 {
     constexpr uint32_t kHandleBits =
         PropertyBindingCache::kScriptFieldHandle | PropertyBindingCache::kTransformFieldHandle;
-    if (bound.bindType != kBoundPropertyFloat || (bound.valueHandle & kHandleBits) != 0)
-        return WriteBoundFloatOutOfLine(bound, value);
-    char* address = reinterpret_cast<char*>(bound.targetObject) + bound.valueHandle;
+    return bound.bindType == kBoundPropertyFloat && (bound.valueHandle & kHandleBits) == 0;
+}
+// Whether the native float field at the offset from the object changed.
+inline bool WriteNativeFloatField(Object* object, uint32_t offset, float value)
+{
+    char* address = reinterpret_cast<char*>(object) + offset;
     float before;
     std::memcpy(&before, address, sizeof(before));
     std::memcpy(address, &value, sizeof(value));
     return before != value;
+}
+// A native float field, the common case of an animated frame, is written here.
+inline bool WriteBoundFloat(const BoundProperty& bound, float value)
+{
+    if (!IsNativeFloatField(bound))
+        return WriteBoundFloatOutOfLine(bound, value);
+    return WriteNativeFloatField(bound.targetObject, bound.valueHandle, value);
 }
 // The instance ID of the referenced object; 0 for none.
 int32_t ReadBoundReference(const BoundProperty& bound);

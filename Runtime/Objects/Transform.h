@@ -84,7 +84,7 @@ public:
     void SetLocalPositionWithoutNotification(const Vector3f& position)
     {
         Vector3f& local = LocalPosition();
-        if (SqrMagnitude(position - local) <= kSilentChangeEpsilon)
+        if (!SilentlyMoved(position, local))
             return;
         local = position;
         AddPendingChanges(kPositionChanged);
@@ -93,12 +93,30 @@ public:
     void SetLocalRotationWithoutNotification(const Quaternionf& rotation)
     {
         Quaternionf& local = LocalRotation();
-        const Quaternionf difference = rotation - local;
-        const Quaternionf opposite = rotation + local;
-        if (Dot(difference, difference) <= kSilentChangeEpsilon || Dot(opposite, opposite) <= kSilentChangeEpsilon)
+        if (!SilentlyTurned(rotation, local))
             return;
         local = rotation;
         AddPendingChanges(kRotationChanged);
+    }
+    // Both of the above with one look-up of this transform's values and its
+    // change marks raised once.
+    void SetLocalPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation)
+    {
+        Vector3f& localPosition = LocalPosition();
+        Quaternionf& localRotation = LocalRotation();
+        uint8_t changed = 0;
+        if (SilentlyMoved(position, localPosition))
+        {
+            localPosition = position;
+            changed |= kPositionChanged;
+        }
+        if (SilentlyTurned(rotation, localRotation))
+        {
+            localRotation = rotation;
+            changed |= kRotationChanged;
+        }
+        if (changed != 0)
+            AddPendingChanges(changed);
     }
     void SetLocalScaleWithoutNotification(const Vector3f& scale);
     void FlushPendingChanges();
@@ -203,6 +221,16 @@ public:
 
 private:
     friend class TransformHierarchyArrays;
+
+    // Whether a silent setter sees a change (NaN always is one).
+    static bool SilentlyMoved(const Vector3f& position, const Vector3f& local)
+    {
+        return !(SqrMagnitude(position - local) <= kSilentChangeEpsilon);
+    }
+    static bool SilentlyTurned(const Quaternionf& rotation, const Quaternionf& local)
+    {
+        return !IsSameRotationWithin(rotation, local, kSilentChangeEpsilon);
+    }
     friend uint8_t CalculateLocalToWorldMatrixDeep(Transform& transform, Matrix4x4f& matrix);
 
     // This transform's values in its hierarchy's arrays.

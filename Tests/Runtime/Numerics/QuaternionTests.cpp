@@ -1,6 +1,10 @@
 // Quaternions: product order, vector rotation, interpolation and distance.
 #include "Runtime/Numerics/Quaternion.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "Runtime/Numerics/QuaternionMatrix.h"
 #include "Tests/Runtime/Numerics/NumericsTestSupport.h"
 
@@ -62,6 +66,58 @@ TEST(Quaternion, NormalizeSafeFallsBackToIdentityForTinyInput)
     };
     for (const Case& c : cases)
         ExpectQuaternionNear(c.expected, NormalizeSafe(c.input), 1e-6f);
+}
+
+// The side-by-side sums give the answer of the two dot products term by
+// term, also where the sum lands exactly on the bound and one rounding
+// in another order would flip it.
+TEST(Quaternion, SameRotationWithinABoundAnswersAsTheDotProducts)
+{
+    auto reference = [](const Quaternionf& a, const Quaternionf& b, float bound) {
+        const Quaternionf difference = a - b;
+        const Quaternionf opposite = a + b;
+        return Dot(difference, difference) <= bound || Dot(opposite, opposite) <= bound;
+    };
+    const float nan = std::nanf("");
+    const Quaternionf turned(0.0f, 0.7071068f, 0.0f, 0.7071068f);
+    struct Case
+    {
+        Quaternionf a, b;
+        float bound;
+        bool same;
+    } cases[] = {
+        {turned, turned, 1e-10f, true},
+        {-turned, turned, 1e-10f, true},
+        {Quaternionf(0, 0.7072f, 0, 0.7071068f), turned, 1e-10f, false},
+        {Quaternionf(nan, 0, 0, 1), Quaternionf::Identity(), 1e-10f, false},
+        {Quaternionf::Identity(), Quaternionf(0, 0, 0, nan), 1e-10f, false},
+        {Quaternionf(0, 0, 0, 1), Quaternionf(0, 0, 0, 1), 0.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.same, IsSameRotationWithin(c.a, c.b, c.bound)) << c.a.x << " " << c.a.y << " " << c.a.w;
+        EXPECT_EQ(c.same, reference(c.a, c.b, c.bound));
+    }
+
+    uint32_t seed = 12345u;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 4000; ++i)
+    {
+        const Quaternionf b(next() * 2 - 1, next() * 2 - 1, next() * 2 - 1, next() * 2 - 1);
+        // Terms of unlike sizes, so that the order of the sums matters.
+        Quaternionf delta;
+        for (float* component : {&delta.x, &delta.y, &delta.z, &delta.w})
+            *component = (next() - 0.5f) * std::pow(10.0f, -3.0f - 6.0f * next());
+        const Quaternionf a = (i % 2 == 0 ? b : -b) + delta;
+        const Quaternionf difference = a - b;
+        const Quaternionf opposite = a + b;
+        const float nearest = std::min(Dot(difference, difference), Dot(opposite, opposite));
+        for (float bound : {1e-10f, nearest, std::nextafter(nearest, 0.0f)})
+            ASSERT_EQ(reference(a, b, bound), IsSameRotationWithin(a, b, bound)) << i << " " << bound;
+    }
 }
 
 TEST(QuaternionSlerp, InterpolatesAlongTheShortestArc)

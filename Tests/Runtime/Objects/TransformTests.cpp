@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Tests/Support/LogCapture.h"
@@ -100,6 +101,49 @@ TEST_F(TransformValues, RotationsAreNormalisedOrLeftAlone)
 
     transform.SetLocalEulerAngles(Vector3f(0.0f, 90.0f, 0.0f));
     ExpectNear(Vector3f(0.0f, 90.0f, 0.0f), transform.GetLocalEulerAngles(), 1e-3f);
+}
+
+// Setting position and rotation together stores and flags exactly what the
+// two silent setters do one after the other.
+TEST_F(TransformValues, PositionAndRotationTogetherMatchTheTwoSilentSetters)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const Vector3f start(1.0f, 2.0f, 3.0f);
+    const Quaternionf turned(0.0f, 0.7071068f, 0.0f, 0.7071068f);
+    struct Case
+    {
+        const char* name;
+        Vector3f position;
+        Quaternionf rotation;
+    };
+    const Case cases[] = {
+        {"neither changes", start, turned},
+        {"within the bound, the opposite rotation", Vector3f(1.000001f, 2.0f, 3.0f), -turned},
+        {"only the position", Vector3f(1.1f, 2.0f, 3.0f), turned},
+        {"only the rotation", start, Quaternionf::Identity()},
+        {"both", Vector3f(0.0f, 0.0f, 0.0f), Quaternionf::Identity()},
+        {"a NaN position is a change", Vector3f(kNaN, 2.0f, 3.0f), turned},
+        {"a NaN rotation is a change", start, Quaternionf(kNaN, 0.0f, 0.0f, 1.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        Transform& together = *Make("Together").QueryTransform();
+        Transform& apart = *Make("Apart").QueryTransform();
+        for (Transform* transform : {&together, &apart})
+        {
+            transform->SetLocalPosition(start);
+            transform->SetLocalRotation(turned);
+            transform->FlushPendingChanges();
+        }
+        together.SetLocalPositionAndRotationWithoutNotification(c.position, c.rotation);
+        apart.SetLocalPositionWithoutNotification(c.position);
+        apart.SetLocalRotationWithoutNotification(c.rotation);
+        EXPECT_EQ(apart.GetPendingChanges(), together.GetPendingChanges()) << c.name;
+        const Vector3f& p = together.GetLocalPosition();
+        const Quaternionf& q = together.GetLocalRotation();
+        EXPECT_EQ(0, std::memcmp(&apart.GetLocalPosition(), &p, sizeof(p))) << c.name;
+        EXPECT_EQ(0, std::memcmp(&apart.GetLocalRotation(), &q, sizeof(q))) << c.name;
+    }
 }
 
 TEST_F(TransformValues, PendingChangesAreSentByFlush)

@@ -4,7 +4,9 @@
 // notifications of changed properties and the root's values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "Runtime/Animation/AnimatorSceneBinding.h"
@@ -285,6 +287,142 @@ TEST_F(AnimatorScene, PropertiesOnATBThenAAgainNotifyATwice)
     EXPECT_EQ(1, b.m_AnimatedAwakes);
     DestroyValueArray(evaluated, values);
     DestroyValueArrayConstant(constant, values);
+    DestroyAnimatorSceneBinding(bound, allocator);
+}
+
+// Transform bindings in a hand-made order: each transform's values are
+// written as a walk over the bindings in order would write them, every
+// binding counting in its attribute's index, bound or not.
+TEST_F(AnimatorScene, TransformValuesLandAsABindingByBindingWalkWouldWriteThem)
+{
+    const uint32_t P = kTransformBindingPosition, R = kTransformBindingRotation, S = kTransformBindingScale;
+    TransformBinding bindings[] = {
+        {Path("Arm"), P},    // position 0
+        {Path("Leg"), R},    // rotation 0
+        {Path("Gone"), P},   // position 1, bound to nothing
+        {Path("Arm"), R},    // rotation 1
+        {kRootPathHash, P},  // position 2, the root's: not written here
+        {Path("Arm"), P},    // position 3: bound twice, written after position 0
+        {Path("Leg"), S},    // scale 0
+    };
+    ClipBindingSet handMade;
+    handMade.transformBindingCount = 7;
+    handMade.animatedTransformCount = 7;
+    handMade.transformBindings = bindings;
+    AnimatorSceneBinding* bound =
+        BindAnimatorScene(handMade, RootTransform(), AvatarConstant(), *controller.Get(), false, allocator);
+    ASSERT_NE(nullptr, bound);
+    Transform& armTransform = *arm->QueryTransform();
+    Transform& legTransform = *leg->QueryTransform();
+    armTransform.SetLocalRotation(Quaternionf(0, 1, 0, 0));
+    SendPendingTransformChanges(RootTransform());
+
+    math::float4 positions[4] = {{1, 0, 0, 0}, {9, 9, 9, 0}, {7, 7, 7, 0}, {0, 0, 0, 0}};
+    math::float4 rotations[2] = {{0, 3, 0, 0}, {0, 0, 0, 0}};
+    math::float4 scales[1] = {{2, 2, 2, 1}};
+    ValueArray values;
+    values.positionCount = 4;
+    values.positionValues = positions;
+    values.rotationCount = 2;
+    values.rotationValues = rotations;
+    values.scaleCount = 1;
+    values.scaleValues = scales;
+    ApplyTransformValues(*bound, values, RootTransform());
+    // The second position returns the arm to where it was; the first moved it.
+    EXPECT_EQ(Vector3f(0, 0, 0), armTransform.GetLocalPosition());
+    EXPECT_EQ(Quaternionf(0, 0, 0, 1), armTransform.GetLocalRotation());
+    EXPECT_EQ(kPositionChanged | kRotationChanged, armTransform.GetPendingChanges());
+    EXPECT_EQ(Vector3f(0, 0, 0), legTransform.GetLocalPosition());
+    EXPECT_EQ(Quaternionf(0, 1, 0, 0), legTransform.GetLocalRotation());
+    EXPECT_EQ(Vector3f(2, 2, 2), legTransform.GetLocalScale());
+    EXPECT_EQ(kUniformScaleTransform, legTransform.GetLocalTransformType());
+    EXPECT_EQ(kRotationChanged | kScaleChanged, legTransform.GetPendingChanges());
+    EXPECT_EQ(Vector3f(0, 0, 0), RootTransform().GetLocalPosition());
+    EXPECT_EQ(0, RootTransform().GetPendingChanges());
+
+    // Values an evaluation does not hold are not written.
+    SendPendingTransformChanges(RootTransform());
+    positions[3] = {5, 0, 0, 0};
+    rotations[0] = {1, 0, 0, 0};
+    values.rotationCount = 1;
+    values.scaleCount = 0;
+    scales[0] = {3, 3, 3, 1};
+    ApplyTransformValues(*bound, values, RootTransform());
+    EXPECT_EQ(Vector3f(5, 0, 0), armTransform.GetLocalPosition());
+    EXPECT_EQ(Quaternionf(0, 0, 0, 1), armTransform.GetLocalRotation());
+    EXPECT_EQ(kPositionChanged, armTransform.GetPendingChanges());
+    EXPECT_EQ(Quaternionf(1, 0, 0, 0), legTransform.GetLocalRotation());
+    EXPECT_EQ(Vector3f(2, 2, 2), legTransform.GetLocalScale());
+    EXPECT_EQ(kRotationChanged, legTransform.GetPendingChanges());
+    DestroyAnimatorSceneBinding(bound, allocator);
+}
+
+// Float fields of one object written as a block whatever the bindings'
+// order, and the fields that cannot be: the same field twice, a value array
+// shorter than the bindings. Notifications follow the floats' own equality.
+TEST_F(AnimatorScene, FloatFieldsTakeTheirOwnValuesInAnyBindingOrder)
+{
+    auto& onArm = *static_cast<BindingProbe*>(AddComponent(*arm, BindingProbe::kClassID, nullptr));
+    auto& onLeg = *static_cast<BindingProbe*>(AddComponent(*leg, BindingProbe::kClassID, nullptr));
+    auto channel = [&](const char* path, const char* attribute) {
+        return FloatCurveBinding(Path(path), ComputeBindingHash(attribute), BindingProbe::kClassID);
+    };
+    GenericBinding bindings[] = {
+        channel("Arm", "m_Color.b"), channel("Arm", "m_Color.r"), channel("Arm", "m_Color.a"),
+        channel("Arm", "m_Color.g"), channel("Leg", "m_Color.g"), channel("Leg", "m_Color.g"),
+    };
+    ClipBindingSet handMade;
+    handMade.floatBindingCount = 6;
+    handMade.floatBindings = bindings;
+    AnimatorSceneBinding* bound =
+        BindAnimatorScene(handMade, RootTransform(), AvatarConstant(), *controller.Get(), false, allocator);
+    ASSERT_NE(nullptr, bound);
+    ASSERT_EQ(6u, bound->floatCount);
+
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    float floats[6] = {3, 1, 4, 2, 5, 6};
+    ValueArray values;
+    values.floatCount = 6;
+    values.floatValues = floats;
+    ApplyFloatValues(*bound, values);
+    EXPECT_EQ(1.0f, onArm.m_Color.r);
+    EXPECT_EQ(2.0f, onArm.m_Color.g);
+    EXPECT_EQ(3.0f, onArm.m_Color.b);
+    EXPECT_EQ(4.0f, onArm.m_Color.a);
+    EXPECT_EQ(6.0f, onLeg.m_Color.g);
+    EXPECT_EQ(1, onArm.m_AnimatedAwakes);
+    EXPECT_EQ(1, onLeg.m_AnimatedAwakes);
+
+    struct Step
+    {
+        const char* name;
+        float floats[6];
+        uint32_t floatCount;
+        int armAwakes;
+        int legAwakes;
+    };
+    const Step steps[] = {
+        // The leg's field goes to 5 and back to 6 each time.
+        {"the same values", {3, 1, 4, 2, 5, 6}, 6, 1, 2},
+        {"-0 after 0 is no change", {0, 0, 0, 0, 0, 0}, 6, 2, 3},
+        {"", {-0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f}, 6, 2, 3},
+        {"NaN always changes", {kNaN, 0, 0, 0, 0, kNaN}, 6, 3, 4},
+        {"", {kNaN, 0, 0, 0, 0, kNaN}, 6, 4, 5},
+        {"only the values held", {7, 8, 9, 9, 9, 9}, 2, 5, 5},
+    };
+    for (const Step& step : steps)
+    {
+        std::copy(std::begin(step.floats), std::end(step.floats), floats);
+        values.floatCount = step.floatCount;
+        ApplyFloatValues(*bound, values);
+        EXPECT_EQ(step.armAwakes, onArm.m_AnimatedAwakes) << step.name;
+        EXPECT_EQ(step.legAwakes, onLeg.m_AnimatedAwakes) << step.name;
+    }
+    EXPECT_EQ(8.0f, onArm.m_Color.r);
+    EXPECT_EQ(7.0f, onArm.m_Color.b);
+    EXPECT_EQ(0.0f, onArm.m_Color.g);
+    EXPECT_EQ(0.0f, onArm.m_Color.a);
+    EXPECT_TRUE(std::isnan(onLeg.m_Color.g));
     DestroyAnimatorSceneBinding(bound, allocator);
 }
 
