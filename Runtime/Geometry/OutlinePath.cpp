@@ -18,6 +18,14 @@ Vector2f EdgeNormal(const Vector2f& edge)
     const float length = std::sqrt(edge.x * edge.x + edge.y * edge.y);
     return length > kNormalEpsilon ? Vector2f(edge.y / length, -edge.x / length) : Vector2f(0.0f, 0.0f);
 }
+
+// The unit bisector of the normals of the edges into and out of a vertex.
+Vector2f VertexNormal(const Vector2f& incoming, const Vector2f& outgoing)
+{
+    const Vector2f sum = incoming + outgoing;
+    const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y);
+    return length > kNormalEpsilon ? sum / length : Vector2f(0.0f, 0.0f);
+}
 }  // namespace
 
 OutlinePath::OutlinePath(OutlineVertices points, int maskWidth, int maskHeight, int32_t sign, float area, float offset)
@@ -26,14 +34,6 @@ OutlinePath::OutlinePath(OutlineVertices points, int maskWidth, int maskHeight, 
     ReduceToCorners(offset);
     ComputeBounds();
     m_UnsimplifiedPoints = m_Points;
-}
-
-int OutlinePath::Wrap(int index) const
-{
-    const int count = static_cast<int>(m_Points.size());
-    MOXEL_ASSERT(count > 0);
-    const int wrapped = index % count;
-    return wrapped < 0 ? wrapped + count : wrapped;
 }
 
 void OutlinePath::ReduceToCorners(float offset)
@@ -81,8 +81,7 @@ void OutlinePath::ReduceToCorners(float offset)
     for (int index : kept)
         corners.push_back(m_Points[index]);
     m_Points = std::move(corners);
-    for (int i = 0; i < static_cast<int>(m_Points.size()); ++i)
-        ComputeVertexNormal(i);
+    ComputeAllVertexNormals();
     for (OutlineVertex& vertex : m_Points)
         vertex.position += vertex.normal * offset;
 }
@@ -133,9 +132,22 @@ void OutlinePath::ComputeVertexNormal(int index)
     const Vector2f& previous = At(index - 1).position;
     const Vector2f& current = At(index).position;
     const Vector2f& next = At(index + 1).position;
-    const Vector2f sum = EdgeNormal(current - previous) + EdgeNormal(next - current);
-    const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y);
-    At(index).normal = length > kNormalEpsilon ? sum / length : Vector2f(0.0f, 0.0f);
+    At(index).normal = VertexNormal(EdgeNormal(current - previous), EdgeNormal(next - current));
+}
+
+void OutlinePath::ComputeAllVertexNormals()
+{
+    const int count = static_cast<int>(m_Points.size());
+    if (count < 3)
+        return;
+    // Each edge's normal serves both of its ends.
+    Vector2f incoming = EdgeNormal(m_Points[0].position - m_Points[count - 1].position);
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector2f outgoing = EdgeNormal(m_Points[i + 1 < count ? i + 1 : 0].position - m_Points[i].position);
+        m_Points[i].normal = VertexNormal(incoming, outgoing);
+        incoming = outgoing;
+    }
 }
 
 void OutlinePath::ComputeBounds()

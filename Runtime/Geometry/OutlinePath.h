@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Numerics/Vector2.h"
 
 struct OutlineVertex
@@ -64,6 +65,8 @@ public:
     // the run to keep within half a pixel of its staircase.
     void SubdivideRun(int from, int to, std::vector<int>& kept) const;
     void ComputeVertexNormal(int index);
+    // ComputeVertexNormal of every vertex.
+    void ComputeAllVertexNormals();
     void ComputeBounds();
 
     // Reduces the points to 1 - amount of the traced ones (amount in 0..1).
@@ -76,6 +79,10 @@ public:
     int FindCheapestVertex() const;
     bool RemoveCheapestVertex();
     bool SegmentCrossesPath(const Vector2f& a, const Vector2f& b) const;
+    // Whether any segment of the open polyline (2 to 4 points) crosses an
+    // edge of the path, as SegmentCrossesPath tests each.
+    static constexpr int kMaxCrossingPolylinePoints = 4;
+    bool PolylineCrossesPath(const Vector2f* polyline, int pointCount) const;
     void ClipToBounds();
     // Edge codes of ClipToBoundsEdge.
     static constexpr int kClipMinX = 1;
@@ -89,7 +96,21 @@ public:
     void FarthestVertexOnSpan(int from, int to, int& farthest, int& vertexCount) const;
 
 private:
-    int Wrap(int index) const;
+    int Wrap(int index) const
+    {
+        const int count = static_cast<int>(m_Points.size());
+        MOXEL_ASSERT(count > 0);
+        // Neighbour steps land at most a few points past either end, which
+        // needs no division.
+        if (static_cast<unsigned>(index) < static_cast<unsigned>(count))
+            return index;
+        if (index < 0 && index >= -count)
+            return index + count;
+        if (index >= count && index - count < count)
+            return index - count;
+        const int wrapped = index % count;
+        return wrapped < 0 ? wrapped + count : wrapped;
+    }
     OutlineVertex& At(int index) { return m_Points[Wrap(index)]; }
     const OutlineVertex& At(int index) const { return m_Points[Wrap(index)]; }
     bool IsInsideEdge(int edge, const Vector2f& point) const;
@@ -97,6 +118,8 @@ private:
     void SimplifyByRemoval(int target);
     void SimplifyByRefinement(int target);
     void MarkUnremovable(int index);
+    // The push cost where removing the vertex would cut in, else the fill cost.
+    void ComputeRemovalCost(int index);
 
     OutlineVertices m_Points;
     int32_t m_MaskWidth;

@@ -48,6 +48,50 @@ float DistanceToSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b)
     return std::sqrt(OutlineDot(away, away));
 }
 
+// Edges whose boxes lie clear of a segment's box cannot cross it; the
+// margin keeps every edge the exact test could find crossing.
+struct CrossingBox
+{
+    static constexpr float kMargin = 1e-2f;
+
+    float minX;
+    float maxX;
+    float minY;
+    float maxY;
+
+    static CrossingBox Of(const Vector2f& a, const Vector2f& b)
+    {
+        return {std::min(a.x, b.x) - kMargin, std::max(a.x, b.x) + kMargin, std::min(a.y, b.y) - kMargin,
+                std::max(a.y, b.y) + kMargin};
+    }
+    CrossingBox Union(const CrossingBox& other) const
+    {
+        return {std::min(minX, other.minX), std::max(maxX, other.maxX), std::min(minY, other.minY),
+                std::max(maxY, other.maxY)};
+    }
+    // Both ends beyond one side. The comparisons are combined without
+    // branches: most edges of a path lie clear, at no predictable place.
+    bool Excludes(const Vector2f& p, const Vector2f& r) const
+    {
+        return ((p.x < minX) & (r.x < minX)) | ((p.x > maxX) & (r.x > maxX)) | ((p.y < minY) & (r.y < minY)) |
+               ((p.y > maxY) & (r.y > maxY));
+    }
+};
+
+// Whether segment a-b meets edge p-r; edges sharing an end with the segment
+// and edges parallel to it never do.
+bool SegmentsCross(const Vector2f& a, const Vector2f& b, const Vector2f& p, const Vector2f& r)
+{
+    if (p == a || r == b || p == b || r == a)
+        return false;
+    const float den = (b.x - a.x) * (r.y - p.y) - (b.y - a.y) * (r.x - p.x);
+    if (std::fabs(den) < kParallelEpsilon)
+        return false;
+    const double s = static_cast<double>((b.x - a.x) * (a.y - p.y) - (b.y - a.y) * (a.x - p.x)) / den;
+    const double t = static_cast<double>((a.y - p.y) * (r.x - p.x) - (a.x - p.x) * (r.y - p.y)) / den;
+    return s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0;
+}
+
 // The cross product the turn and the fill cost are taken from: twice the
 // signed area of the triangle previous, current, next.
 float TurnCross(const Vector2f& p, const Vector2f& c, const Vector2f& n)
@@ -75,8 +119,14 @@ void OutlinePath::Simplify(int mode, float amount)
 void OutlinePath::SimplifyByRemoval(int target)
 {
     target = std::max(target, kMinimumRemovalTarget);
+    // Every vertex starts as work; the passes after a removal redo only the
+    // vertices it moved or gave new neighbours.
+    m_WorkIndices.clear();
+    ComputeAllVertexNormals();
     for (int i = 0; i < static_cast<int>(m_Points.size()); ++i)
-        m_WorkIndices.push_back(i);
+        ComputeVertexTurn(i);
+    for (int i = 0; i < static_cast<int>(m_Points.size()); ++i)
+        ComputeRemovalCost(i);
     for (;;)
     {
         const int countBefore = static_cast<int>(m_Points.size());
@@ -86,16 +136,19 @@ void OutlinePath::SimplifyByRemoval(int target)
             ComputeVertexTurn(index);
         }
         for (int index : m_WorkIndices)
-        {
-            if (At(index).turn < 1)
-                ComputePushCost(index);
-            else
-                ComputeFillCost(index);
-        }
+            ComputeRemovalCost(index);
         m_WorkIndices.clear();
         if (!RemoveCheapestVertex() || countBefore <= target)
             return;
     }
+}
+
+void OutlinePath::ComputeRemovalCost(int index)
+{
+    if (At(index).turn < 1)
+        ComputePushCost(index);
+    else
+        ComputeFillCost(index);
 }
 
 void OutlinePath::ComputeVertexTurn(int index)
@@ -229,8 +282,8 @@ bool OutlinePath::RemoveCheapestVertex()
             const float push = m_Points[i].pushDistance;
             const Vector2f pushedP = previous.position + previous.normal * push;
             const Vector2f pushedN = next.position + next.normal * push;
-            if (SegmentCrossesPath(At(i - 2).position, pushedP) || SegmentCrossesPath(pushedP, pushedN) ||
-                SegmentCrossesPath(pushedN, At(i + 2).position))
+            const Vector2f replacement[] = {At(i - 2).position, pushedP, pushedN, At(i + 2).position};
+            if (PolylineCrossesPath(replacement, 4))
             {
                 MarkUnremovable(i);
                 continue;
@@ -267,28 +320,34 @@ bool OutlinePath::RemoveCheapestVertex()
 
 bool OutlinePath::SegmentCrossesPath(const Vector2f& a, const Vector2f& b) const
 {
-    // Edges whose boxes lie clear of the segment's box cannot cross it; the
-    // margin keeps every edge the exact test below could find crossing.
-    constexpr float kBoxMargin = 1e-2f;
-    const float minX = std::min(a.x, b.x) - kBoxMargin, maxX = std::max(a.x, b.x) + kBoxMargin;
-    const float minY = std::min(a.y, b.y) - kBoxMargin, maxY = std::max(a.y, b.y) + kBoxMargin;
+    const Vector2f segment[] = {a, b};
+    return PolylineCrossesPath(segment, 2);
+}
+
+bool OutlinePath::PolylineCrossesPath(const Vector2f* polyline, int pointCount) const
+{
+    MOXEL_ASSERT(pointCount >= 2 && pointCount <= kMaxCrossingPolylinePoints);
+    const int segmentCount = pointCount - 1;
+    CrossingBox boxes[kMaxCrossingPolylinePoints - 1];
+    CrossingBox all = CrossingBox::Of(polyline[0], polyline[1]);
+    for (int s = 0; s < segmentCount; ++s)
+    {
+        boxes[s] = CrossingBox::Of(polyline[s], polyline[s + 1]);
+        all = all.Union(boxes[s]);
+    }
     const int count = static_cast<int>(m_Points.size());
     for (int k = 0; k < count; ++k)
     {
         const Vector2f& p = m_Points[k].position;
         const Vector2f& r = m_Points[k + 1 < count ? k + 1 : 0].position;
-        if ((p.x < minX && r.x < minX) || (p.x > maxX && r.x > maxX) || (p.y < minY && r.y < minY) ||
-            (p.y > maxY && r.y > maxY))
+        // An edge clear of the box around every segment is clear of each.
+        if (all.Excludes(p, r))
             continue;
-        if (p == a || r == b || p == b || r == a)
-            continue;
-        const float den = (b.x - a.x) * (r.y - p.y) - (b.y - a.y) * (r.x - p.x);
-        if (std::fabs(den) < kParallelEpsilon)
-            continue;
-        const double s = static_cast<double>((b.x - a.x) * (a.y - p.y) - (b.y - a.y) * (a.x - p.x)) / den;
-        const double t = static_cast<double>((a.y - p.y) * (r.x - p.x) - (a.x - p.x) * (r.y - p.y)) / den;
-        if (s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0)
-            return true;
+        for (int s = 0; s < segmentCount; ++s)
+        {
+            if (!boxes[s].Excludes(p, r) && SegmentsCross(polyline[s], polyline[s + 1], p, r))
+                return true;
+        }
     }
     return false;
 }
