@@ -48,7 +48,7 @@ void OutlinePath::ReduceToCorners(float offset)
     for (int i = 0; i < count; ++i)
     {
         const Vector2f& current = m_Points[i].position;
-        const Vector2f& next = m_Points[(i + 1) % count].position;
+        const Vector2f& next = m_Points[i + 1 < count ? i + 1 : 0].position;
         if (current == next)
             continue;
         const int direction = (OutlineDirectionOf(current.x - next.x, current.y - next.y) + 1) % kOutlineDirectionCount;
@@ -76,11 +76,18 @@ void OutlinePath::ReduceToCorners(float offset)
     for (size_t j = 0; j < breaks.size(); ++j)
         SubdivideRun(breaks[j], breaks[(j + 1) % breaks.size()], kept);
 
-    OutlineVertices corners;
-    corners.reserve(kept.size());
-    for (int index : kept)
-        corners.push_back(m_Points[index]);
-    m_Points = std::move(corners);
+    // The runs keep rising indices and end on the first point, so the
+    // corners move down in place: each comes from at or after its slot.
+    const OutlineVertex first = m_Points[0];
+    const size_t cornerCount = kept.size();
+    MOXEL_ASSERT(cornerCount > 0 && kept.back() == 0);
+    for (size_t k = 0; k + 1 < cornerCount; ++k)
+    {
+        MOXEL_ASSERT(static_cast<size_t>(kept[k]) >= k);
+        m_Points[k] = m_Points[kept[k]];
+    }
+    m_Points[cornerCount - 1] = first;
+    m_Points.resize(cornerCount);
     ComputeAllVertexNormals();
     for (OutlineVertex& vertex : m_Points)
         vertex.position += vertex.normal * offset;
@@ -103,7 +110,7 @@ void OutlinePath::SubdivideRun(int from, int to, std::vector<int>& kept) const
         const float chordY = b.y - a.y;
         int farthest = start;
         float farthestDistance = -1.0f;
-        for (int k = start;; k = (k + 1) % count)
+        for (int k = start;; k = k + 1 < count ? k + 1 : 0)
         {
             const Vector2f& p = m_Points[k].position;
             const float distance = std::fabs(chordX * (p.y - a.y) - chordY * (p.x - a.x));

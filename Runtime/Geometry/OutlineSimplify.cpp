@@ -390,6 +390,16 @@ Vector2f OutlinePath::ClipSegmentToBoundsEdge(int edge, const Vector2f& inside, 
 void OutlinePath::ClipToBoundsEdge(int edge)
 {
     const int count = static_cast<int>(m_Points.size());
+    // With every point inside, the walk below emits each point after its
+    // predecessor: the same points, starting one later.
+    const bool allInside = std::all_of(m_Points.begin(), m_Points.end(),
+                                       [&](const OutlineVertex& vertex) { return IsInsideEdge(edge, vertex.position); });
+    if (allInside)
+    {
+        if (count > 1)
+            std::rotate(m_Points.begin(), m_Points.begin() + 1, m_Points.end());
+        return;
+    }
     OutlineVertices clipped;
     clipped.reserve(static_cast<size_t>(count) + 4);
     for (int i = 0; i < count; ++i)
