@@ -115,7 +115,45 @@ private:
     const OutlineVertex& At(int index) const { return m_Points[Wrap(index)]; }
     bool IsInsideEdge(int edge, const Vector2f& point) const;
     Vector2f ClipSegmentToBoundsEdge(int edge, const Vector2f& inside, const Vector2f& outside) const;
+    // The removable vertices by cost for long paths: the cheapest comes out
+    // first, the one earliest on the path among equals, as
+    // FindCheapestVertex picks. Each cost change pushes a new entry; an
+    // entry whose vertex has gone or now costs otherwise is skipped.
+    class RemovalQueue
+    {
+    public:
+        void Start(const OutlineVertices& points);
+        void Update(const OutlineVertices& points, int index);
+        // The index of the cheapest removable vertex, or -1.
+        int PopCheapest(const OutlineVertices& points);
+        // Follows the removal of the vertex at `index`.
+        void Erase(int index);
+
+    private:
+        struct Candidate
+        {
+            float cost;
+            int32_t id;
+
+            static bool Later(const Candidate& a, const Candidate& b)
+            {
+                return b.cost < a.cost || (!(a.cost < b.cost) && b.id < a.id);
+            }
+        };
+        void Push(const OutlineVertices& points, size_t index);
+
+        // The id (first index) of the vertex at each index.
+        std::vector<int32_t> m_Ids;
+        std::vector<Candidate> m_Candidates;
+    };
+    // Paths from this many points on simplify through the queue.
+    static constexpr int kQueuedRemovalCount = 256;
+
     void SimplifyByRemoval(int target);
+    bool RemoveCheapestQueuedVertex(RemovalQueue& queue);
+    // Removes vertex i unless its replacement edges would cross the path,
+    // in which case it is marked unremovable.
+    bool TryRemoveVertex(int i);
     void SimplifyByRefinement(int target);
     void MarkUnremovable(int index);
     // The push cost where removing the vertex would cut in, else the fill cost.

@@ -127,6 +127,12 @@ void OutlinePath::SimplifyByRemoval(int target)
         ComputeVertexTurn(i);
     for (int i = 0; i < static_cast<int>(m_Points.size()); ++i)
         ComputeRemovalCost(i);
+    // Long paths keep their candidates in a queue: a scan per removal
+    // would make their simplification quadratic.
+    const bool queued = static_cast<int>(m_Points.size()) >= kQueuedRemovalCount;
+    RemovalQueue queue;
+    if (queued)
+        queue.Start(m_Points);
     for (;;)
     {
         const int countBefore = static_cast<int>(m_Points.size());
@@ -136,9 +142,14 @@ void OutlinePath::SimplifyByRemoval(int target)
             ComputeVertexTurn(index);
         }
         for (int index : m_WorkIndices)
+        {
             ComputeRemovalCost(index);
+            if (queued)
+                queue.Update(m_Points, index);
+        }
         m_WorkIndices.clear();
-        if (!RemoveCheapestVertex() || countBefore <= target)
+        const bool removed = queued ? RemoveCheapestQueuedVertex(queue) : RemoveCheapestVertex();
+        if (!removed || countBefore <= target)
             return;
     }
 }
@@ -245,6 +256,57 @@ bool OutlinePath::ComputePushCost(int index)
     return true;
 }
 
+void OutlinePath::RemovalQueue::Start(const OutlineVertices& points)
+{
+    m_Ids.resize(points.size());
+    m_Candidates.clear();
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        m_Ids[i] = static_cast<int32_t>(i);
+        Push(points, i);
+    }
+}
+
+void OutlinePath::RemovalQueue::Push(const OutlineVertices& points, size_t index)
+{
+    const OutlineVertex& vertex = points[index];
+    const float cost = vertex.removalCost + vertex.accumulatedCost;
+    if (vertex.removalCost >= 0.0f && cost < std::numeric_limits<float>::max())
+    {
+        m_Candidates.push_back({cost, m_Ids[index]});
+        std::push_heap(m_Candidates.begin(), m_Candidates.end(), Candidate::Later);
+    }
+}
+
+void OutlinePath::RemovalQueue::Update(const OutlineVertices& points, int index)
+{
+    MOXEL_ASSERT(index >= 0 && static_cast<size_t>(index) < points.size());
+    Push(points, static_cast<size_t>(index));
+}
+
+int OutlinePath::RemovalQueue::PopCheapest(const OutlineVertices& points)
+{
+    while (!m_Candidates.empty())
+    {
+        std::pop_heap(m_Candidates.begin(), m_Candidates.end(), Candidate::Later);
+        const Candidate candidate = m_Candidates.back();
+        m_Candidates.pop_back();
+        // Ids rise along the path, so a removed vertex's id is missing and
+        // a present one's position is found by bisection.
+        const auto found = std::lower_bound(m_Ids.begin(), m_Ids.end(), candidate.id);
+        if (found == m_Ids.end() || *found != candidate.id)
+            continue;
+        const int index = static_cast<int>(found - m_Ids.begin());
+        const OutlineVertex& vertex = points[index];
+        // Entries whose vertex has been given another cost since are stale.
+        if (vertex.removalCost >= 0.0f && vertex.removalCost + vertex.accumulatedCost == candidate.cost)
+            return index;
+    }
+    return -1;
+}
+
+void OutlinePath::RemovalQueue::Erase(int index) { m_Ids.erase(m_Ids.begin() + index); }
+
 int OutlinePath::FindCheapestVertex() const
 {
     int cheapest = -1;
@@ -274,48 +336,73 @@ bool OutlinePath::RemoveCheapestVertex()
         const int i = FindCheapestVertex();
         if (i < 0)
             return false;
-        const float cost = m_Points[i].removalCost;
-        OutlineVertex& previous = At(i - 1);
-        OutlineVertex& next = At(i + 1);
-        if (m_Points[i].turn < 1)
-        {
-            const float push = m_Points[i].pushDistance;
-            const Vector2f pushedP = previous.position + previous.normal * push;
-            const Vector2f pushedN = next.position + next.normal * push;
-            const Vector2f replacement[] = {At(i - 2).position, pushedP, pushedN, At(i + 2).position};
-            if (PolylineCrossesPath(replacement, 4))
-            {
-                MarkUnremovable(i);
-                continue;
-            }
-            previous.position = pushedP;
-            next.position = pushedN;
-            previous.accumulatedCost += cost;
-            next.accumulatedCost += cost;
-            for (int neighbour : {i - 2, i - 1, i + 1, i + 2})
-                m_WorkIndices.push_back(Wrap(neighbour));
-        }
-        else
-        {
-            if (SegmentCrossesPath(previous.position, next.position))
-            {
-                MarkUnremovable(i);
-                continue;
-            }
-            previous.accumulatedCost += cost;
-            next.accumulatedCost += cost;
-            m_WorkIndices.push_back(Wrap(i - 1));
-            m_WorkIndices.push_back(Wrap(i + 1));
-        }
-        m_Points.erase(m_Points.begin() + i);
-        for (int32_t& index : m_WorkIndices)
-        {
-            if (index > i)
-                --index;
-        }
-        return true;
+        if (TryRemoveVertex(i))
+            return true;
     }
     return false;
+}
+
+bool OutlinePath::RemoveCheapestQueuedVertex(RemovalQueue& queue)
+{
+    const int count = static_cast<int>(m_Points.size());
+    if (count < 5)
+        return false;
+    for (int attempt = 0; attempt <= count; ++attempt)
+    {
+        const int i = queue.PopCheapest(m_Points);
+        if (i < 0)
+            return false;
+        if (TryRemoveVertex(i))
+        {
+            queue.Erase(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OutlinePath::TryRemoveVertex(int i)
+{
+    const float cost = m_Points[i].removalCost;
+    OutlineVertex& previous = At(i - 1);
+    OutlineVertex& next = At(i + 1);
+    if (m_Points[i].turn < 1)
+    {
+        const float push = m_Points[i].pushDistance;
+        const Vector2f pushedP = previous.position + previous.normal * push;
+        const Vector2f pushedN = next.position + next.normal * push;
+        const Vector2f replacement[] = {At(i - 2).position, pushedP, pushedN, At(i + 2).position};
+        if (PolylineCrossesPath(replacement, 4))
+        {
+            MarkUnremovable(i);
+            return false;
+        }
+        previous.position = pushedP;
+        next.position = pushedN;
+        previous.accumulatedCost += cost;
+        next.accumulatedCost += cost;
+        for (int neighbour : {i - 2, i - 1, i + 1, i + 2})
+            m_WorkIndices.push_back(Wrap(neighbour));
+    }
+    else
+    {
+        if (SegmentCrossesPath(previous.position, next.position))
+        {
+            MarkUnremovable(i);
+            return false;
+        }
+        previous.accumulatedCost += cost;
+        next.accumulatedCost += cost;
+        m_WorkIndices.push_back(Wrap(i - 1));
+        m_WorkIndices.push_back(Wrap(i + 1));
+    }
+    m_Points.erase(m_Points.begin() + i);
+    for (int32_t& index : m_WorkIndices)
+    {
+        if (index > i)
+            --index;
+    }
+    return true;
 }
 
 bool OutlinePath::SegmentCrossesPath(const Vector2f& a, const Vector2f& b) const

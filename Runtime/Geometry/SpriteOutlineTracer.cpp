@@ -21,6 +21,7 @@ void SpriteOutlineTracer::Trace(const uint8_t* pixels, int width, int height, in
     m_Paths.clear();
     const float quarter = static_cast<float>(width) * static_cast<float>(height) * 0.25f;
     float totalSignedArea = 0.0f;
+    const bool automatic = amount < 0.0f;
     OutlineVertices points;
     int32_t sign = 0;
     float area = 0.0f;
@@ -29,24 +30,31 @@ void SpriteOutlineTracer::Trace(const uint8_t* pixels, int width, int height, in
         const bool hole = sign == OutlinePath::kSignHole;
         if (hole && (flags & kKeepHolesFlag) == 0)
             continue;
-        if (hole && area < quarter && amount < 0.0f)
+        if (hole && area < quarter && automatic)
             continue;
         totalSignedArea += hole ? -area : area;
         // The contour buffer stays with the tracer for the next contour; the
         // path takes a copy of just its size.
         m_Paths.emplace_back(OutlineVertices(points), width, height, sign, area, offset);
+        // Paths simplify independently, so a known amount finishes each
+        // while its points are still in the cache.
+        if (!automatic)
+            SimplifyAndSnap(m_Paths.back(), mode, amount);
     }
-    if (amount < 0.0f)
-        amount = ComputeAutoSimplification(kAutoSimplificationFactor, totalSignedArea);
+    if (!automatic)
+        return;
+    amount = ComputeAutoSimplification(kAutoSimplificationFactor, totalSignedArea);
     for (OutlinePath& path : m_Paths)
-        path.Simplify(mode, amount);
-    for (OutlinePath& path : m_Paths)
+        SimplifyAndSnap(path, mode, amount);
+}
+
+void SpriteOutlineTracer::SimplifyAndSnap(OutlinePath& path, int mode, float amount)
+{
+    path.Simplify(mode, amount);
+    for (OutlineVertex& vertex : path.GetPoints())
     {
-        for (OutlineVertex& vertex : path.GetPoints())
-        {
-            vertex.position.x = std::floor(vertex.position.x + 0.5f);
-            vertex.position.y = std::floor(vertex.position.y + 0.5f);
-        }
+        vertex.position.x = std::floor(vertex.position.x + 0.5f);
+        vertex.position.y = std::floor(vertex.position.y + 0.5f);
     }
 }
 

@@ -58,6 +58,8 @@ private:
     // neighbour searched round from `back`, the direction the walk came
     // from; -1 when none is set.
     int NextContourDirection(int x, int y, int back) const;
+    // Simplifies the path and snaps its points to whole pixels.
+    static void SimplifyAndSnap(OutlinePath& path, int mode, float amount);
 
     ScanOrder m_ScanOrder;
     size_t m_ScanStart = 0;
