@@ -41,7 +41,10 @@ void OutlinePath::ReduceToCorners(float offset)
     const int count = static_cast<int>(m_Points.size());
     if (count < 3)
         return;
-    std::vector<int> breaks{0};
+    // Both index lists hold at most one entry per point.
+    std::vector<int> breaks;
+    breaks.reserve(static_cast<size_t>(count) + 1);
+    breaks.push_back(0);
     std::array<bool, kOutlineDirectionCount> seen{};
     int seenCount = 0;
     int runDirection = -1;
@@ -73,6 +76,7 @@ void OutlinePath::ReduceToCorners(float offset)
         }
     }
     std::vector<int> kept;
+    kept.reserve(static_cast<size_t>(count));
     for (size_t j = 0; j < breaks.size(); ++j)
         SubdivideRun(breaks[j], breaks[(j + 1) % breaks.size()], kept);
 

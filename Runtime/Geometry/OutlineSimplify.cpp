@@ -120,8 +120,9 @@ void OutlinePath::SimplifyByRemoval(int target)
 {
     target = std::max(target, kMinimumRemovalTarget);
     // Every vertex starts as work; the passes after a removal redo only the
-    // vertices it moved or gave new neighbours.
+    // vertices it moved or gave new neighbours, four at most.
     m_WorkIndices.clear();
+    m_WorkIndices.reserve(4);
     ComputeAllVertexNormals();
     for (int i = 0; i < static_cast<int>(m_Points.size()); ++i)
         ComputeVertexTurn(i);
