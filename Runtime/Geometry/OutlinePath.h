@@ -71,6 +71,9 @@ public:
 
     // Reduces the points to 1 - amount of the traced ones (amount in 0..1).
     void Simplify(int mode, float amount);
+    // Paths from this many points on find each removal's vertex through a
+    // queue by cost instead of a scan; both pick the same vertices.
+    static constexpr int kQueuedRemovalCount = 256;
 
     // Simplification steps, by vertex index (taken modulo the point count).
     void ComputeVertexTurn(int index);
@@ -142,13 +145,11 @@ private:
         };
         void Push(const OutlineVertices& points, size_t index);
 
-        // The id (first index) of the vertex at each index.
+        // The id (the index when the queue started) of the vertex now at
+        // each index.
         std::vector<int32_t> m_Ids;
         std::vector<Candidate> m_Candidates;
     };
-    // Paths from this many points on simplify through the queue.
-    static constexpr int kQueuedRemovalCount = 256;
-
     void SimplifyByRemoval(int target);
     bool RemoveCheapestQueuedVertex(RemovalQueue& queue);
     // Removes vertex i unless its replacement edges would cross the path,

@@ -480,8 +480,9 @@ void OutlinePath::ClipToBoundsEdge(int edge)
     const int count = static_cast<int>(m_Points.size());
     // With every point inside, the walk below emits each point after its
     // predecessor: the same points, starting one later.
-    const bool allInside = std::all_of(m_Points.begin(), m_Points.end(),
-                                       [&](const OutlineVertex& vertex) { return IsInsideEdge(edge, vertex.position); });
+    const bool allInside = std::all_of(m_Points.begin(), m_Points.end(), [&](const OutlineVertex& vertex) {
+        return IsInsideEdge(edge, vertex.position);
+    });
     if (allInside)
     {
         if (count > 1)
