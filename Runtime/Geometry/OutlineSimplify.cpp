@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <queue>
 
@@ -442,7 +444,19 @@ bool OutlinePath::PolylineCrossesPath(const Vector2f* polyline, int pointCount) 
 
 void OutlinePath::ClipToBounds()
 {
-    for (int edge : {kClipMinX, kClipMaxX, kClipMinY, kClipMaxY})
+    constexpr int kEdges[] = {kClipMinX, kClipMaxX, kClipMinY, kClipMaxY};
+    // A path inside every edge passes each whole, starting one point later.
+    const bool inside = std::all_of(m_Points.begin(), m_Points.end(), [&](const OutlineVertex& vertex) {
+        return std::all_of(std::begin(kEdges), std::end(kEdges),
+                           [&](int edge) { return IsInsideEdge(edge, vertex.position); });
+    });
+    if (inside && !m_Points.empty())
+    {
+        const size_t shift = std::size(kEdges) % m_Points.size();
+        std::rotate(m_Points.begin(), m_Points.begin() + static_cast<std::ptrdiff_t>(shift), m_Points.end());
+        return;
+    }
+    for (int edge : kEdges)
         ClipToBoundsEdge(edge);
 }
 

@@ -406,7 +406,7 @@ TEST(OutlineSimplify, AllVertexNormalsAreThoseOfEachVertex)
 
 // Against a bounds edge no point lies outside of, clipping keeps every
 // vertex whole and starts the path one point later, as the walk emits it.
-TEST(OutlineSimplify, ClippingAgainstAnEdgeWithAllPointsInsideRotatesByOne)
+TEST(OutlineSimplify, ClippingWithAllPointsInsideRotatesByOnePerEdge)
 {
     for (int edge : {OutlinePath::kClipMinX, OutlinePath::kClipMaxX, OutlinePath::kClipMinY, OutlinePath::kClipMaxY})
     {
@@ -421,5 +421,10 @@ TEST(OutlineSimplify, ClippingAgainstAnEdgeWithAllPointsInsideRotatesByOne)
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(static_cast<float>((i + 1) % 5), path.GetPoints()[i].accumulatedCost);
     }
+    // All four edges in turn: four points later.
+    OutlinePath path = PathWithPoints({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 2}});
+    path.ComputeBounds();
+    path.ClipToBounds();
+    EXPECT_EQ((std::vector<Vector2f>{{0, 2}, {0, 0}, {4, 0}, {4, 4}, {0, 4}}), PositionsOf(path.GetPoints()));
 }
 }  // namespace
