@@ -138,7 +138,7 @@ private:
             float cost;
             int32_t id;
 
-            static bool Later(const Candidate& a, const Candidate& b)
+            static bool ComesAfter(const Candidate& a, const Candidate& b)
             {
                 return b.cost < a.cost || (!(a.cost < b.cost) && b.id < a.id);
             }

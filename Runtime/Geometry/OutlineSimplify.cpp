@@ -277,7 +277,7 @@ void OutlinePath::RemovalQueue::Push(const OutlineVertices& points, size_t index
     if (vertex.removalCost >= 0.0f && cost < std::numeric_limits<float>::max())
     {
         m_Candidates.push_back({cost, m_Ids[index]});
-        std::push_heap(m_Candidates.begin(), m_Candidates.end(), Candidate::Later);
+        std::push_heap(m_Candidates.begin(), m_Candidates.end(), Candidate::ComesAfter);
     }
 }
 
@@ -291,7 +291,7 @@ int OutlinePath::RemovalQueue::PopCheapest(const OutlineVertices& points)
 {
     while (!m_Candidates.empty())
     {
-        std::pop_heap(m_Candidates.begin(), m_Candidates.end(), Candidate::Later);
+        std::pop_heap(m_Candidates.begin(), m_Candidates.end(), Candidate::ComesAfter);
         const Candidate candidate = m_Candidates.back();
         m_Candidates.pop_back();
         // Ids rise along the path, so a removed vertex's id is missing and
@@ -445,7 +445,7 @@ bool OutlinePath::PolylineCrossesPath(const Vector2f* polyline, int pointCount) 
 void OutlinePath::ClipToBounds()
 {
     constexpr int kEdges[] = {kClipMinX, kClipMaxX, kClipMinY, kClipMaxY};
-    // A path inside every edge passes each whole, starting one point later.
+    // A path inside every edge passes each whole, and each shifts it by one.
     const bool inside = std::all_of(m_Points.begin(), m_Points.end(), [&](const OutlineVertex& vertex) {
         return std::all_of(std::begin(kEdges), std::end(kEdges),
                            [&](int edge) { return IsInsideEdge(edge, vertex.position); });
@@ -493,7 +493,7 @@ void OutlinePath::ClipToBoundsEdge(int edge)
 {
     const int count = static_cast<int>(m_Points.size());
     // With every point inside, the walk below emits each point after its
-    // predecessor: the same points, starting one later.
+    // predecessor: the same points, shifted by one.
     const bool allInside = std::all_of(m_Points.begin(), m_Points.end(), [&](const OutlineVertex& vertex) {
         return IsInsideEdge(edge, vertex.position);
     });

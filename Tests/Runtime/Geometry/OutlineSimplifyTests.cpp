@@ -304,8 +304,8 @@ void SimplifyByScanningSteps(OutlinePath& path, float amount)
         path.ClipToBounds();
 }
 
-// A disc with a ragged rim and specks of holes inside; its outline has more
-// points than the queue's threshold.
+// A disc with a ragged rim and single pixels cleared inside; its outline
+// has more points than the queue's threshold.
 OutlinePixels RaggedDisc(std::mt19937& random, int side)
 {
     std::vector<std::string> rows(side, std::string(side, '.'));
@@ -405,7 +405,7 @@ TEST(OutlineSimplify, AllVertexNormalsAreThoseOfEachVertex)
 }
 
 // Against a bounds edge no point lies outside of, clipping keeps every
-// vertex whole and starts the path one point later, as the walk emits it.
+// vertex whole and shifts the path by one point, as the walk emits it.
 TEST(OutlineSimplify, ClippingWithAllPointsInsideRotatesByOnePerEdge)
 {
     for (int edge : {OutlinePath::kClipMinX, OutlinePath::kClipMaxX, OutlinePath::kClipMinY, OutlinePath::kClipMaxY})
@@ -421,7 +421,7 @@ TEST(OutlineSimplify, ClippingWithAllPointsInsideRotatesByOnePerEdge)
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(static_cast<float>((i + 1) % 5), path.GetPoints()[i].accumulatedCost);
     }
-    // All four edges in turn: four points later.
+    // All four edges in turn: shifted by four points.
     OutlinePath path = PathWithPoints({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 2}});
     path.ComputeBounds();
     path.ClipToBounds();
