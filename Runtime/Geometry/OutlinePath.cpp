@@ -91,7 +91,9 @@ void OutlinePath::ReduceToCorners(float offset)
         m_Points[k] = m_Points[kept[k]];
     }
     m_Points[cornerCount - 1] = first;
+    // The path keeps its corners only, not the buffer of the whole contour.
     m_Points.resize(cornerCount);
+    m_Points.shrink_to_fit();
     ComputeAllVertexNormals();
     for (OutlineVertex& vertex : m_Points)
         vertex.position += vertex.normal * offset;
