@@ -44,6 +44,15 @@ OutlineBitmap::OutlineBitmap(int width, int height)
       m_Bits(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), kMemDefault)
 {}
 
+void OutlineBitmap::ToggleSpan(int from, int to, int y)
+{
+    from = std::max(from, 0);
+    to = std::min(to, m_Width);
+    if (y < 0 || y >= m_Height || from >= to)
+        return;
+    m_Bits.FlipRange(IndexOf(from, y), static_cast<size_t>(to - from));
+}
+
 void OutlineBitmap::ComputeDistanceField(std::vector<int>& distances) const
 {
     const int width = m_Width;

@@ -37,6 +37,9 @@ public:
         if (Contains(x, y))
             m_Bits.Reset(IndexOf(x, y));
     }
+    // Toggles the cells of row y from x = from up to (not including) x = to,
+    // those inside the mask.
+    void ToggleSpan(int from, int to, int y);
 
     // The corner mask ((width + 1) x (height + 1)) of the pixels whose alpha
     // byte (the fourth of each pixel) is above the threshold, after growing

@@ -24,15 +24,17 @@ inline constexpr std::array<OutlineDirection, kOutlineDirectionCount> kOutlineDi
 
 template <class T> constexpr int OutlineSignOf(T value) { return (value > T(0)) - (value < T(0)); }
 
+// The direction numbers of the sign pairs, by (sy + 1) * 3 + (sx + 1), -1
+// for (0, 0).
+inline constexpr std::array<int, 9> kOutlineDirectionsBySigns = [] {
+    std::array<int, 9> numbers{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (int i = 0; i < kOutlineDirectionCount; ++i)
+        numbers[(kOutlineDirections[i].dy + 1) * 3 + kOutlineDirections[i].dx + 1] = i;
+    return numbers;
+}();
+
 // The number of the direction with the signs of (dx, dy); -1 for (0, 0).
 template <class T> constexpr int OutlineDirectionOf(T dx, T dy)
 {
-    const int sx = OutlineSignOf(dx);
-    const int sy = OutlineSignOf(dy);
-    for (int i = 0; i < kOutlineDirectionCount; ++i)
-    {
-        if (kOutlineDirections[i].dx == sx && kOutlineDirections[i].dy == sy)
-            return i;
-    }
-    return -1;
+    return kOutlineDirectionsBySigns[(OutlineSignOf(dy) + 1) * 3 + OutlineSignOf(dx) + 1];
 }

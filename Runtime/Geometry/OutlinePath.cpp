@@ -18,6 +18,14 @@ Vector2f EdgeNormal(const Vector2f& edge)
     const float length = std::sqrt(edge.x * edge.x + edge.y * edge.y);
     return length > kNormalEpsilon ? Vector2f(edge.y / length, -edge.x / length) : Vector2f(0.0f, 0.0f);
 }
+
+// The unit bisector of the normals of the edges into and out of a vertex.
+Vector2f VertexNormal(const Vector2f& incoming, const Vector2f& outgoing)
+{
+    const Vector2f sum = incoming + outgoing;
+    const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y);
+    return length > kNormalEpsilon ? sum / length : Vector2f(0.0f, 0.0f);
+}
 }  // namespace
 
 OutlinePath::OutlinePath(OutlineVertices points, int maskWidth, int maskHeight, int32_t sign, float area, float offset)
@@ -28,27 +36,22 @@ OutlinePath::OutlinePath(OutlineVertices points, int maskWidth, int maskHeight, 
     m_UnsimplifiedPoints = m_Points;
 }
 
-int OutlinePath::Wrap(int index) const
-{
-    const int count = static_cast<int>(m_Points.size());
-    MOXEL_ASSERT(count > 0);
-    const int wrapped = index % count;
-    return wrapped < 0 ? wrapped + count : wrapped;
-}
-
 void OutlinePath::ReduceToCorners(float offset)
 {
     const int count = static_cast<int>(m_Points.size());
     if (count < 3)
         return;
-    std::vector<int> breaks{0};
+    // Both index lists hold at most one entry per point.
+    std::vector<int> breaks;
+    breaks.reserve(static_cast<size_t>(count) + 1);
+    breaks.push_back(0);
     std::array<bool, kOutlineDirectionCount> seen{};
     int seenCount = 0;
     int runDirection = -1;
     for (int i = 0; i < count; ++i)
     {
         const Vector2f& current = m_Points[i].position;
-        const Vector2f& next = m_Points[(i + 1) % count].position;
+        const Vector2f& next = m_Points[i + 1 < count ? i + 1 : 0].position;
         if (current == next)
             continue;
         const int direction = (OutlineDirectionOf(current.x - next.x, current.y - next.y) + 1) % kOutlineDirectionCount;
@@ -73,16 +76,25 @@ void OutlinePath::ReduceToCorners(float offset)
         }
     }
     std::vector<int> kept;
+    kept.reserve(static_cast<size_t>(count));
     for (size_t j = 0; j < breaks.size(); ++j)
         SubdivideRun(breaks[j], breaks[(j + 1) % breaks.size()], kept);
 
-    OutlineVertices corners;
-    corners.reserve(kept.size());
-    for (int index : kept)
-        corners.push_back(m_Points[index]);
-    m_Points = std::move(corners);
-    for (int i = 0; i < static_cast<int>(m_Points.size()); ++i)
-        ComputeVertexNormal(i);
+    // The runs keep rising indices and end on the first point, so the
+    // corners move down in place: each comes from at or after its slot.
+    const OutlineVertex first = m_Points[0];
+    const size_t cornerCount = kept.size();
+    MOXEL_ASSERT(cornerCount > 0 && kept.back() == 0);
+    for (size_t k = 0; k + 1 < cornerCount; ++k)
+    {
+        MOXEL_ASSERT(static_cast<size_t>(kept[k]) >= k);
+        m_Points[k] = m_Points[kept[k]];
+    }
+    m_Points[cornerCount - 1] = first;
+    // The path keeps its corners only, not the buffer of the whole contour.
+    m_Points.resize(cornerCount);
+    m_Points.shrink_to_fit();
+    ComputeAllVertexNormals();
     for (OutlineVertex& vertex : m_Points)
         vertex.position += vertex.normal * offset;
 }
@@ -104,7 +116,7 @@ void OutlinePath::SubdivideRun(int from, int to, std::vector<int>& kept) const
         const float chordY = b.y - a.y;
         int farthest = start;
         float farthestDistance = -1.0f;
-        for (int k = start;; k = (k + 1) % count)
+        for (int k = start;; k = k + 1 < count ? k + 1 : 0)
         {
             const Vector2f& p = m_Points[k].position;
             const float distance = std::fabs(chordX * (p.y - a.y) - chordY * (p.x - a.x));
@@ -133,9 +145,22 @@ void OutlinePath::ComputeVertexNormal(int index)
     const Vector2f& previous = At(index - 1).position;
     const Vector2f& current = At(index).position;
     const Vector2f& next = At(index + 1).position;
-    const Vector2f sum = EdgeNormal(current - previous) + EdgeNormal(next - current);
-    const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y);
-    At(index).normal = length > kNormalEpsilon ? sum / length : Vector2f(0.0f, 0.0f);
+    At(index).normal = VertexNormal(EdgeNormal(current - previous), EdgeNormal(next - current));
+}
+
+void OutlinePath::ComputeAllVertexNormals()
+{
+    const int count = static_cast<int>(m_Points.size());
+    if (count < 3)
+        return;
+    // Each edge's normal serves both of its ends.
+    Vector2f incoming = EdgeNormal(m_Points[0].position - m_Points[count - 1].position);
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector2f outgoing = EdgeNormal(m_Points[i + 1 < count ? i + 1 : 0].position - m_Points[i].position);
+        m_Points[i].normal = VertexNormal(incoming, outgoing);
+        incoming = outgoing;
+    }
 }
 
 void OutlinePath::ComputeBounds()

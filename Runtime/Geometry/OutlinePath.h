@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Numerics/Vector2.h"
 
 struct OutlineVertex
@@ -64,10 +65,15 @@ public:
     // the run to keep within half a pixel of its staircase.
     void SubdivideRun(int from, int to, std::vector<int>& kept) const;
     void ComputeVertexNormal(int index);
+    // ComputeVertexNormal of every vertex.
+    void ComputeAllVertexNormals();
     void ComputeBounds();
 
     // Reduces the points to 1 - amount of the traced ones (amount in 0..1).
     void Simplify(int mode, float amount);
+    // Paths from this many points on find each removal's vertex through a
+    // queue by cost instead of a scan; both pick the same vertices.
+    static constexpr int kQueuedRemovalCount = 256;
 
     // Simplification steps, by vertex index (taken modulo the point count).
     void ComputeVertexTurn(int index);
@@ -76,6 +82,10 @@ public:
     int FindCheapestVertex() const;
     bool RemoveCheapestVertex();
     bool SegmentCrossesPath(const Vector2f& a, const Vector2f& b) const;
+    // Whether any segment of the open polyline (2 to 4 points) crosses an
+    // edge of the path, as SegmentCrossesPath tests each.
+    static constexpr int kMaxCrossingPolylinePoints = 4;
+    bool PolylineCrossesPath(const Vector2f* polyline, int pointCount) const;
     void ClipToBounds();
     // Edge codes of ClipToBoundsEdge.
     static constexpr int kClipMinX = 1;
@@ -89,14 +99,66 @@ public:
     void FarthestVertexOnSpan(int from, int to, int& farthest, int& vertexCount) const;
 
 private:
-    int Wrap(int index) const;
+    int Wrap(int index) const
+    {
+        const int count = static_cast<int>(m_Points.size());
+        MOXEL_ASSERT(count > 0);
+        // Neighbour steps land at most a few points past either end, which
+        // needs no division.
+        if (static_cast<unsigned>(index) < static_cast<unsigned>(count))
+            return index;
+        if (index < 0 && index >= -count)
+            return index + count;
+        if (index >= count && index - count < count)
+            return index - count;
+        const int wrapped = index % count;
+        return wrapped < 0 ? wrapped + count : wrapped;
+    }
     OutlineVertex& At(int index) { return m_Points[Wrap(index)]; }
     const OutlineVertex& At(int index) const { return m_Points[Wrap(index)]; }
     bool IsInsideEdge(int edge, const Vector2f& point) const;
     Vector2f ClipSegmentToBoundsEdge(int edge, const Vector2f& inside, const Vector2f& outside) const;
+    // The removable vertices by cost for long paths: the cheapest comes out
+    // first, the one earliest on the path among equals, as
+    // FindCheapestVertex picks. Each cost change pushes a new entry; an
+    // entry whose vertex has gone or now costs otherwise is skipped.
+    class RemovalQueue
+    {
+    public:
+        void Start(const OutlineVertices& points);
+        void Update(const OutlineVertices& points, int index);
+        // The index of the cheapest removable vertex, or -1.
+        int PopCheapest(const OutlineVertices& points);
+        // Follows the removal of the vertex at `index`.
+        void Erase(int index);
+
+    private:
+        struct Candidate
+        {
+            float cost;
+            int32_t id;
+
+            static bool ComesAfter(const Candidate& a, const Candidate& b)
+            {
+                return b.cost < a.cost || (!(a.cost < b.cost) && b.id < a.id);
+            }
+        };
+        void Push(const OutlineVertices& points, size_t index);
+
+        // The id (the index when the queue started) of the vertex now at
+        // each index.
+        std::vector<int32_t> m_Ids;
+        std::vector<Candidate> m_Candidates;
+    };
     void SimplifyByRemoval(int target);
+    bool RemoveCheapestQueuedVertex(RemovalQueue& queue);
+    // Removes vertex i unless its replacement edges would cross the path,
+    // in which case it is marked unremovable.
+    bool TryRemoveVertex(int i);
     void SimplifyByRefinement(int target);
     void MarkUnremovable(int index);
+    // The push cost where removing the vertex would cut in, else the fill cost.
+    void ComputeRemovalCost(int index);
 
     OutlineVertices m_Points;
     int32_t m_MaskWidth;

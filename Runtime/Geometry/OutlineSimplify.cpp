@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <queue>
 
@@ -48,6 +50,50 @@ float DistanceToSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b)
     return std::sqrt(OutlineDot(away, away));
 }
 
+// Edges whose boxes lie clear of a segment's box cannot cross it; the
+// margin keeps every edge the exact test could find crossing.
+struct CrossingBox
+{
+    static constexpr float kMargin = 1e-2f;
+
+    float minX;
+    float maxX;
+    float minY;
+    float maxY;
+
+    static CrossingBox Of(const Vector2f& a, const Vector2f& b)
+    {
+        return {std::min(a.x, b.x) - kMargin, std::max(a.x, b.x) + kMargin, std::min(a.y, b.y) - kMargin,
+                std::max(a.y, b.y) + kMargin};
+    }
+    CrossingBox Union(const CrossingBox& other) const
+    {
+        return {std::min(minX, other.minX), std::max(maxX, other.maxX), std::min(minY, other.minY),
+                std::max(maxY, other.maxY)};
+    }
+    // Both ends beyond one side. The comparisons are combined without
+    // branches: most edges of a path lie clear, at no predictable place.
+    bool Excludes(const Vector2f& p, const Vector2f& r) const
+    {
+        return ((p.x < minX) & (r.x < minX)) | ((p.x > maxX) & (r.x > maxX)) | ((p.y < minY) & (r.y < minY)) |
+               ((p.y > maxY) & (r.y > maxY));
+    }
+};
+
+// Whether segment a-b meets edge p-r; edges sharing an end with the segment
+// and edges parallel to it never do.
+bool SegmentsCross(const Vector2f& a, const Vector2f& b, const Vector2f& p, const Vector2f& r)
+{
+    if (p == a || r == b || p == b || r == a)
+        return false;
+    const float den = (b.x - a.x) * (r.y - p.y) - (b.y - a.y) * (r.x - p.x);
+    if (std::fabs(den) < kParallelEpsilon)
+        return false;
+    const double s = static_cast<double>((b.x - a.x) * (a.y - p.y) - (b.y - a.y) * (a.x - p.x)) / den;
+    const double t = static_cast<double>((a.y - p.y) * (r.x - p.x) - (a.x - p.x) * (r.y - p.y)) / den;
+    return s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0;
+}
+
 // The cross product the turn and the fill cost are taken from: twice the
 // signed area of the triangle previous, current, next.
 float TurnCross(const Vector2f& p, const Vector2f& c, const Vector2f& n)
@@ -75,8 +121,21 @@ void OutlinePath::Simplify(int mode, float amount)
 void OutlinePath::SimplifyByRemoval(int target)
 {
     target = std::max(target, kMinimumRemovalTarget);
+    // Every vertex starts as work; the passes after a removal redo only the
+    // vertices it moved or gave new neighbours, four at most.
+    m_WorkIndices.clear();
+    m_WorkIndices.reserve(4);
+    ComputeAllVertexNormals();
     for (int i = 0; i < static_cast<int>(m_Points.size()); ++i)
-        m_WorkIndices.push_back(i);
+        ComputeVertexTurn(i);
+    for (int i = 0; i < static_cast<int>(m_Points.size()); ++i)
+        ComputeRemovalCost(i);
+    // Long paths keep their candidates in a queue: a scan per removal
+    // would make their simplification quadratic.
+    const bool queued = static_cast<int>(m_Points.size()) >= kQueuedRemovalCount;
+    RemovalQueue queue;
+    if (queued)
+        queue.Start(m_Points);
     for (;;)
     {
         const int countBefore = static_cast<int>(m_Points.size());
@@ -87,15 +146,23 @@ void OutlinePath::SimplifyByRemoval(int target)
         }
         for (int index : m_WorkIndices)
         {
-            if (At(index).turn < 1)
-                ComputePushCost(index);
-            else
-                ComputeFillCost(index);
+            ComputeRemovalCost(index);
+            if (queued)
+                queue.Update(m_Points, index);
         }
         m_WorkIndices.clear();
-        if (!RemoveCheapestVertex() || countBefore <= target)
+        const bool removed = queued ? RemoveCheapestQueuedVertex(queue) : RemoveCheapestVertex();
+        if (!removed || countBefore <= target)
             return;
     }
+}
+
+void OutlinePath::ComputeRemovalCost(int index)
+{
+    if (At(index).turn < 1)
+        ComputePushCost(index);
+    else
+        ComputeFillCost(index);
 }
 
 void OutlinePath::ComputeVertexTurn(int index)
@@ -192,6 +259,57 @@ bool OutlinePath::ComputePushCost(int index)
     return true;
 }
 
+void OutlinePath::RemovalQueue::Start(const OutlineVertices& points)
+{
+    m_Ids.resize(points.size());
+    m_Candidates.clear();
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        m_Ids[i] = static_cast<int32_t>(i);
+        Push(points, i);
+    }
+}
+
+void OutlinePath::RemovalQueue::Push(const OutlineVertices& points, size_t index)
+{
+    const OutlineVertex& vertex = points[index];
+    const float cost = vertex.removalCost + vertex.accumulatedCost;
+    if (vertex.removalCost >= 0.0f && cost < std::numeric_limits<float>::max())
+    {
+        m_Candidates.push_back({cost, m_Ids[index]});
+        std::push_heap(m_Candidates.begin(), m_Candidates.end(), Candidate::ComesAfter);
+    }
+}
+
+void OutlinePath::RemovalQueue::Update(const OutlineVertices& points, int index)
+{
+    MOXEL_ASSERT(index >= 0 && static_cast<size_t>(index) < points.size());
+    Push(points, static_cast<size_t>(index));
+}
+
+int OutlinePath::RemovalQueue::PopCheapest(const OutlineVertices& points)
+{
+    while (!m_Candidates.empty())
+    {
+        std::pop_heap(m_Candidates.begin(), m_Candidates.end(), Candidate::ComesAfter);
+        const Candidate candidate = m_Candidates.back();
+        m_Candidates.pop_back();
+        // Ids rise along the path, so a removed vertex's id is missing and
+        // a present one's position is found by bisection.
+        const auto found = std::lower_bound(m_Ids.begin(), m_Ids.end(), candidate.id);
+        if (found == m_Ids.end() || *found != candidate.id)
+            continue;
+        const int index = static_cast<int>(found - m_Ids.begin());
+        const OutlineVertex& vertex = points[index];
+        // Entries whose vertex has been given another cost since are stale.
+        if (vertex.removalCost >= 0.0f && vertex.removalCost + vertex.accumulatedCost == candidate.cost)
+            return index;
+    }
+    return -1;
+}
+
+void OutlinePath::RemovalQueue::Erase(int index) { m_Ids.erase(m_Ids.begin() + index); }
+
 int OutlinePath::FindCheapestVertex() const
 {
     int cheapest = -1;
@@ -221,81 +339,124 @@ bool OutlinePath::RemoveCheapestVertex()
         const int i = FindCheapestVertex();
         if (i < 0)
             return false;
-        const float cost = m_Points[i].removalCost;
-        OutlineVertex& previous = At(i - 1);
-        OutlineVertex& next = At(i + 1);
-        if (m_Points[i].turn < 1)
-        {
-            const float push = m_Points[i].pushDistance;
-            const Vector2f pushedP = previous.position + previous.normal * push;
-            const Vector2f pushedN = next.position + next.normal * push;
-            if (SegmentCrossesPath(At(i - 2).position, pushedP) || SegmentCrossesPath(pushedP, pushedN) ||
-                SegmentCrossesPath(pushedN, At(i + 2).position))
-            {
-                MarkUnremovable(i);
-                continue;
-            }
-            previous.position = pushedP;
-            next.position = pushedN;
-            previous.accumulatedCost += cost;
-            next.accumulatedCost += cost;
-            for (int neighbour : {i - 2, i - 1, i + 1, i + 2})
-                m_WorkIndices.push_back(Wrap(neighbour));
-        }
-        else
-        {
-            if (SegmentCrossesPath(previous.position, next.position))
-            {
-                MarkUnremovable(i);
-                continue;
-            }
-            previous.accumulatedCost += cost;
-            next.accumulatedCost += cost;
-            m_WorkIndices.push_back(Wrap(i - 1));
-            m_WorkIndices.push_back(Wrap(i + 1));
-        }
-        m_Points.erase(m_Points.begin() + i);
-        for (int32_t& index : m_WorkIndices)
-        {
-            if (index > i)
-                --index;
-        }
-        return true;
+        if (TryRemoveVertex(i))
+            return true;
     }
     return false;
 }
 
+bool OutlinePath::RemoveCheapestQueuedVertex(RemovalQueue& queue)
+{
+    const int count = static_cast<int>(m_Points.size());
+    if (count < 5)
+        return false;
+    for (int attempt = 0; attempt <= count; ++attempt)
+    {
+        const int i = queue.PopCheapest(m_Points);
+        if (i < 0)
+            return false;
+        if (TryRemoveVertex(i))
+        {
+            queue.Erase(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OutlinePath::TryRemoveVertex(int i)
+{
+    const float cost = m_Points[i].removalCost;
+    OutlineVertex& previous = At(i - 1);
+    OutlineVertex& next = At(i + 1);
+    if (m_Points[i].turn < 1)
+    {
+        const float push = m_Points[i].pushDistance;
+        const Vector2f pushedP = previous.position + previous.normal * push;
+        const Vector2f pushedN = next.position + next.normal * push;
+        const Vector2f replacement[] = {At(i - 2).position, pushedP, pushedN, At(i + 2).position};
+        if (PolylineCrossesPath(replacement, 4))
+        {
+            MarkUnremovable(i);
+            return false;
+        }
+        previous.position = pushedP;
+        next.position = pushedN;
+        previous.accumulatedCost += cost;
+        next.accumulatedCost += cost;
+        for (int neighbour : {i - 2, i - 1, i + 1, i + 2})
+            m_WorkIndices.push_back(Wrap(neighbour));
+    }
+    else
+    {
+        if (SegmentCrossesPath(previous.position, next.position))
+        {
+            MarkUnremovable(i);
+            return false;
+        }
+        previous.accumulatedCost += cost;
+        next.accumulatedCost += cost;
+        m_WorkIndices.push_back(Wrap(i - 1));
+        m_WorkIndices.push_back(Wrap(i + 1));
+    }
+    m_Points.erase(m_Points.begin() + i);
+    for (int32_t& index : m_WorkIndices)
+    {
+        if (index > i)
+            --index;
+    }
+    return true;
+}
+
 bool OutlinePath::SegmentCrossesPath(const Vector2f& a, const Vector2f& b) const
 {
-    // Edges whose boxes lie clear of the segment's box cannot cross it; the
-    // margin keeps every edge the exact test below could find crossing.
-    constexpr float kBoxMargin = 1e-2f;
-    const float minX = std::min(a.x, b.x) - kBoxMargin, maxX = std::max(a.x, b.x) + kBoxMargin;
-    const float minY = std::min(a.y, b.y) - kBoxMargin, maxY = std::max(a.y, b.y) + kBoxMargin;
+    const Vector2f segment[] = {a, b};
+    return PolylineCrossesPath(segment, 2);
+}
+
+bool OutlinePath::PolylineCrossesPath(const Vector2f* polyline, int pointCount) const
+{
+    MOXEL_ASSERT(pointCount >= 2 && pointCount <= kMaxCrossingPolylinePoints);
+    const int segmentCount = pointCount - 1;
+    CrossingBox boxes[kMaxCrossingPolylinePoints - 1];
+    CrossingBox all = CrossingBox::Of(polyline[0], polyline[1]);
+    for (int s = 0; s < segmentCount; ++s)
+    {
+        boxes[s] = CrossingBox::Of(polyline[s], polyline[s + 1]);
+        all = all.Union(boxes[s]);
+    }
     const int count = static_cast<int>(m_Points.size());
     for (int k = 0; k < count; ++k)
     {
         const Vector2f& p = m_Points[k].position;
         const Vector2f& r = m_Points[k + 1 < count ? k + 1 : 0].position;
-        if ((p.x < minX && r.x < minX) || (p.x > maxX && r.x > maxX) || (p.y < minY && r.y < minY) ||
-            (p.y > maxY && r.y > maxY))
+        // An edge clear of the box around every segment is clear of each.
+        if (all.Excludes(p, r))
             continue;
-        if (p == a || r == b || p == b || r == a)
-            continue;
-        const float den = (b.x - a.x) * (r.y - p.y) - (b.y - a.y) * (r.x - p.x);
-        if (std::fabs(den) < kParallelEpsilon)
-            continue;
-        const double s = static_cast<double>((b.x - a.x) * (a.y - p.y) - (b.y - a.y) * (a.x - p.x)) / den;
-        const double t = static_cast<double>((a.y - p.y) * (r.x - p.x) - (a.x - p.x) * (r.y - p.y)) / den;
-        if (s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0)
-            return true;
+        for (int s = 0; s < segmentCount; ++s)
+        {
+            if (!boxes[s].Excludes(p, r) && SegmentsCross(polyline[s], polyline[s + 1], p, r))
+                return true;
+        }
     }
     return false;
 }
 
 void OutlinePath::ClipToBounds()
 {
-    for (int edge : {kClipMinX, kClipMaxX, kClipMinY, kClipMaxY})
+    constexpr int kEdges[] = {kClipMinX, kClipMaxX, kClipMinY, kClipMaxY};
+    // A path inside every edge passes each whole, and each shifts it by one.
+    const bool inside = std::all_of(m_Points.begin(), m_Points.end(), [&](const OutlineVertex& vertex) {
+        return std::all_of(std::begin(kEdges), std::end(kEdges),
+                           [&](int edge) { return IsInsideEdge(edge, vertex.position); });
+    });
+    if (inside && !m_Points.empty())
+    {
+        const size_t shift = std::size(kEdges) % m_Points.size();
+        std::rotate(m_Points.begin(), m_Points.begin() + static_cast<std::ptrdiff_t>(shift), m_Points.end());
+        return;
+    }
+    for (int edge : kEdges)
         ClipToBoundsEdge(edge);
 }
 
@@ -331,6 +492,17 @@ Vector2f OutlinePath::ClipSegmentToBoundsEdge(int edge, const Vector2f& inside, 
 void OutlinePath::ClipToBoundsEdge(int edge)
 {
     const int count = static_cast<int>(m_Points.size());
+    // With every point inside, the walk below emits each point after its
+    // predecessor: the same points, shifted by one.
+    const bool allInside = std::all_of(m_Points.begin(), m_Points.end(), [&](const OutlineVertex& vertex) {
+        return IsInsideEdge(edge, vertex.position);
+    });
+    if (allInside)
+    {
+        if (count > 1)
+            std::rotate(m_Points.begin(), m_Points.begin() + 1, m_Points.end());
+        return;
+    }
     OutlineVertices clipped;
     clipped.reserve(static_cast<size_t>(count) + 4);
     for (int i = 0; i < count; ++i)

@@ -21,6 +21,7 @@ void SpriteOutlineTracer::Trace(const uint8_t* pixels, int width, int height, in
     m_Paths.clear();
     const float quarter = static_cast<float>(width) * static_cast<float>(height) * 0.25f;
     float totalSignedArea = 0.0f;
+    const bool automatic = amount < 0.0f;
     OutlineVertices points;
     int32_t sign = 0;
     float area = 0.0f;
@@ -29,23 +30,31 @@ void SpriteOutlineTracer::Trace(const uint8_t* pixels, int width, int height, in
         const bool hole = sign == OutlinePath::kSignHole;
         if (hole && (flags & kKeepHolesFlag) == 0)
             continue;
-        if (hole && area < quarter && amount < 0.0f)
+        if (hole && area < quarter && automatic)
             continue;
         totalSignedArea += hole ? -area : area;
-        m_Paths.emplace_back(std::move(points), width, height, sign, area, offset);
-        points = OutlineVertices();
+        // The contour buffer stays with the tracer for the next contour; the
+        // path takes a copy of just its size.
+        m_Paths.emplace_back(OutlineVertices(points), width, height, sign, area, offset);
+        // Paths simplify independently, so a known amount finishes each
+        // while its points are still in the cache.
+        if (!automatic)
+            SimplifyAndSnap(m_Paths.back(), mode, amount);
     }
-    if (amount < 0.0f)
-        amount = ComputeAutoSimplification(kAutoSimplificationFactor, totalSignedArea);
+    if (!automatic)
+        return;
+    amount = ComputeAutoSimplification(kAutoSimplificationFactor, totalSignedArea);
     for (OutlinePath& path : m_Paths)
-        path.Simplify(mode, amount);
-    for (OutlinePath& path : m_Paths)
+        SimplifyAndSnap(path, mode, amount);
+}
+
+void SpriteOutlineTracer::SimplifyAndSnap(OutlinePath& path, int mode, float amount)
+{
+    path.Simplify(mode, amount);
+    for (OutlineVertex& vertex : path.GetPoints())
     {
-        for (OutlineVertex& vertex : path.GetPoints())
-        {
-            vertex.position.x = std::floor(vertex.position.x + 0.5f);
-            vertex.position.y = std::floor(vertex.position.y + 0.5f);
-        }
+        vertex.position.x = std::floor(vertex.position.x + 0.5f);
+        vertex.position.y = std::floor(vertex.position.y + 0.5f);
     }
 }
 
@@ -80,24 +89,30 @@ bool SpriteOutlineTracer::FindNextPath(OutlineVertices& points, int32_t& sign, f
             return false;
         }
         m_ScanStart = first;
-        const Vector2f start(static_cast<float>(first % width), static_cast<float>(first / width));
-        sign = m_Mask.Get(PixelOf(start.x), PixelOf(start.y)) ? OutlinePath::kSignOuter : OutlinePath::kSignHole;
+        const int startX = static_cast<int>(first % width);
+        const int startY = static_cast<int>(first / width);
+        sign = m_Mask.Get(startX, startY) ? OutlinePath::kSignOuter : OutlinePath::kSignHole;
 
         points.clear();
         area = 0.0f;
-        Vector2f previous(start.x - 1.0f, start.y);
-        Vector2f current = start;
+        // The walk enters the start corner from its left neighbour.
+        int back = OutlineDirectionOf(-1, 0);
+        int x = startX;
+        int y = startY;
         for (size_t step = 0; step < stepLimit; ++step)
         {
+            const Vector2f current(static_cast<float>(x), static_cast<float>(y));
             points.emplace_back(current);
-            Vector2f next;
-            if (!NextContourPoint(previous, current, next))
+            const int direction = NextContourDirection(x, y, back);
+            if (direction < 0)
                 break;
+            x += kOutlineDirections[direction].dx;
+            y += kOutlineDirections[direction].dy;
+            const Vector2f next(static_cast<float>(x), static_cast<float>(y));
             area += (current.x * next.y - current.y * next.x) * 0.5f;
-            if (next == start)
+            if (x == startX && y == startY)
                 break;
-            previous = current;
-            current = next;
+            back = (direction + kOutlineDirectionCount / 2) % kOutlineDirectionCount;
         }
         EraseTracedRegion(points);
         if (std::fabs(area) < kMinimumPathArea)
@@ -112,6 +127,17 @@ bool SpriteOutlineTracer::FindNextPath(OutlineVertices& points, int32_t& sign, f
     }
 }
 
+int SpriteOutlineTracer::NextContourDirection(int x, int y, int back) const
+{
+    for (int turn = 1; turn <= kOutlineDirectionCount; ++turn)
+    {
+        const int direction = (back + turn) % kOutlineDirectionCount;
+        if (m_Work.Get(x + kOutlineDirections[direction].dx, y + kOutlineDirections[direction].dy))
+            return direction;
+    }
+    return -1;
+}
+
 bool SpriteOutlineTracer::NextContourPoint(const Vector2f& previous, const Vector2f& current, Vector2f& next) const
 {
     next = Vector2f(-1.0f, -1.0f);
@@ -120,16 +146,12 @@ bool SpriteOutlineTracer::NextContourPoint(const Vector2f& previous, const Vecto
         return false;
     const int x = PixelOf(current.x);
     const int y = PixelOf(current.y);
-    for (int i = 0; i < kOutlineDirectionCount; ++i)
-    {
-        const OutlineDirection& step = kOutlineDirections[(back + 1 + i) % kOutlineDirectionCount];
-        if (m_Work.Get(x + step.dx, y + step.dy))
-        {
-            next = Vector2f(static_cast<float>(x + step.dx), static_cast<float>(y + step.dy));
-            return true;
-        }
-    }
-    return false;
+    const int direction = NextContourDirection(x, y, back);
+    if (direction < 0)
+        return false;
+    next = Vector2f(static_cast<float>(x + kOutlineDirections[direction].dx),
+                    static_cast<float>(y + kOutlineDirections[direction].dy));
+    return true;
 }
 
 void SpriteOutlineTracer::EraseTracedRegion(const OutlineVertices& points)
@@ -152,16 +174,11 @@ void SpriteOutlineTracer::EraseTracedRegion(const OutlineVertices& points)
                 spanStart = x;
         }
         const int a = PixelOf(spanStart);
-        const int y = PixelOf(row);
-        const int low = std::min(a, referenceX);
-        const int high = std::max(a, referenceX);
-        for (int x = low; x < high; ++x)
-            m_Work.Toggle(x, y);
-        if (end < count && previousRow != row && points[end].position.y == previousRow)
-        {
-            for (int x = low; x < high; ++x)
-                m_Work.Toggle(x, y);
-        }
+        // A row the contour turns back on is toggled twice, which leaves it
+        // as it was.
+        const bool togglesTwice = end < count && previousRow != row && points[end].position.y == previousRow;
+        if (!togglesTwice)
+            m_Work.ToggleSpan(std::min(a, referenceX), std::max(a, referenceX), PixelOf(row));
         if (end >= count)
             break;
         spanStart = points[end].position.x;

@@ -54,6 +54,13 @@ public:
     float ComputeAutoSimplification(float factor, float totalSignedArea) const;
 
 private:
+    // The direction of the contour's step from corner (x, y): the first set
+    // neighbour searched round from `back`, the direction the walk came
+    // from; -1 when none is set.
+    int NextContourDirection(int x, int y, int back) const;
+    // Simplifies the path and snaps its points to whole pixels.
+    static void SimplifyAndSnap(OutlinePath& path, int mode, float amount);
+
     ScanOrder m_ScanOrder;
     size_t m_ScanStart = 0;
     std::vector<OutlinePath> m_Paths;

@@ -1,6 +1,7 @@
 // The bit set's labelled word storage.
 #include "Runtime/Support/DynamicBitset.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -64,6 +65,21 @@ void DynamicBitset::Free()
     m_Words = nullptr;
     m_BitCount = 0;
     m_WordCount = 0;
+}
+
+void DynamicBitset::FlipRange(size_t from, size_t count)
+{
+    MOXEL_ASSERT(from + count <= m_BitCount);
+    constexpr size_t wordBits = kBitsPerWord;
+    const size_t end = from + count;
+    for (size_t bit = from; bit < end;)
+    {
+        const size_t shift = bit % wordBits;
+        const size_t span = std::min(wordBits - shift, end - bit);
+        const uint32_t ones = span == wordBits ? ~0u : (1u << span) - 1u;
+        m_Words[bit / wordBits] ^= ones << shift;
+        bit += span;
+    }
 }
 
 size_t DynamicBitset::FindFirstSetFrom(size_t from) const

@@ -48,6 +48,8 @@ public:
         MOXEL_ASSERT(bit < m_BitCount);
         m_Words[bit / kBitsPerWord] ^= 1u << (bit % kBitsPerWord);
     }
+    // Flips `count` bits from `from` on, a word at a time.
+    void FlipRange(size_t from, size_t count);
     // The lowest set bit at or after `from`, or the bit count when none is.
     size_t FindFirstSetFrom(size_t from) const;
 

@@ -1,9 +1,16 @@
 // Outline simplification: vertex budgets of both modes, push and fill costs,
-// the crossing test and the clipping of outer paths to their bounds.
+// the crossing test and the clipping of outer paths to their bounds, and
+// removal checked against its steps taken one at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <numeric>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "Runtime/Geometry/OutlinePath.h"
 #include "Tests/Runtime/Geometry/OutlineTestPixels.h"
@@ -254,5 +261,170 @@ TEST(OutlineSimplify, RemovalKeepsRandomOutlinesFreeOfCrossings)
             EXPECT_FALSE(HasCrossingEdges(path.GetPoints())) << "round " << round;
         }
     }
+}
+// Removal taken one public step at a time, each vertex found by scanning
+// them all: the plain form that Simplify must match point for point, also
+// where long paths find their vertices through a queue.
+void SimplifyByScanningSteps(OutlinePath& path, float amount)
+{
+    OutlineVertices& points = path.GetPoints();
+    points = path.GetUnsimplifiedPoints();
+    const int count = static_cast<int>(points.size());
+    if (count >= 5)
+    {
+        const int target = std::max(5, static_cast<int>(static_cast<float>(count) * (1.0f - amount)));
+        std::vector<int32_t> work(points.size());
+        std::iota(work.begin(), work.end(), 0);
+        size_t seen = path.GetWorkIndices().size();
+        for (;;)
+        {
+            const int countBefore = static_cast<int>(points.size());
+            for (int index : work)
+            {
+                path.ComputeVertexNormal(index);
+                path.ComputeVertexTurn(index);
+            }
+            for (int index : work)
+            {
+                if (points[index].turn < 1)
+                    path.ComputePushCost(index);
+                else
+                    path.ComputeFillCost(index);
+            }
+            const bool removed = path.RemoveCheapestVertex();
+            // The indices this removal added, after those of earlier ones.
+            const std::vector<int32_t>& added = path.GetWorkIndices();
+            work.assign(added.begin() + static_cast<std::ptrdiff_t>(seen), added.end());
+            seen = added.size();
+            if (!removed || countBefore <= target)
+                break;
+        }
+    }
+    if (path.GetSign() == OutlinePath::kSignOuter)
+        path.ClipToBounds();
+}
+
+// A disc with a ragged rim and single pixels cleared inside; its outline
+// has more points than the queue's threshold.
+OutlinePixels RaggedDisc(std::mt19937& random, int side)
+{
+    std::vector<std::string> rows(side, std::string(side, '.'));
+    const float centre = 0.5f * static_cast<float>(side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const float dx = static_cast<float>(x) - centre;
+            const float dy = static_cast<float>(y) - centre;
+            const float radius = 0.42f * static_cast<float>(side) + static_cast<float>(random() % 9);
+            if (dx * dx + dy * dy < radius * radius && random() % 40 != 0)
+                rows[y][x] = '#';
+        }
+    return DrawOutlinePixels(rows);
+}
+
+TEST(OutlineSimplify, RemovalMatchesItsStepsOnRaggedAndSpeckledMasks)
+{
+    std::mt19937 random(7474);
+    size_t longestPath = 0;
+    for (int round = 0; round < 16; ++round)
+    {
+        const bool disc = round % 4 == 0;
+        const int side = disc ? 240 : 20 + static_cast<int>(random() % 40);
+        const OutlinePixels pixels = disc ? RaggedDisc(random, side) : RandomOutlinePixels(random, side, side, 4);
+        const float amount = std::array<float, 4>{0.0f, 0.5f, 0.75f, 0.95f}[(round + round / 4) % 4];
+        TracedContours contours(pixels, round % 3 == 0 ? 0 : 1);
+        while (contours.Next())
+        {
+            const OutlinePath traced(contours.points, side, side, contours.sign, contours.area, 1.0f);
+            longestPath = std::max(longestPath, traced.GetPoints().size());
+            OutlinePath simplified = traced;
+            simplified.Simplify(kOutlineSimplifyRemoval, amount);
+            OutlinePath stepped = traced;
+            SimplifyByScanningSteps(stepped, amount);
+            ASSERT_EQ(PositionsOf(stepped.GetPoints()), PositionsOf(simplified.GetPoints()))
+                << "round " << round << ", " << traced.GetPoints().size() << " points";
+        }
+    }
+    EXPECT_GE(longestPath, static_cast<size_t>(OutlinePath::kQueuedRemovalCount));
+}
+
+// The crossing test of a polyline walks the path once for all of its
+// segments; it must answer what testing each segment alone answers.
+TEST(OutlineSimplify, APolylineCrossesWhereOneOfItsSegmentsDoes)
+{
+    std::mt19937 random(1212);
+    const auto coordinate = [&] {
+        return static_cast<float>(random() % 17) * 0.5f;
+    };
+    int crossings = 0;
+    for (int round = 0; round < 400; ++round)
+    {
+        std::vector<Vector2f> positions;
+        const int pathPoints = 3 + static_cast<int>(random() % 10);
+        for (int i = 0; i < pathPoints; ++i)
+            positions.emplace_back(coordinate(), coordinate());
+        const OutlinePath path = PathWithPoints(positions);
+        // Polylines share ends with the path now and then, as removals do.
+        Vector2f polyline[OutlinePath::kMaxCrossingPolylinePoints];
+        const int polylinePoints = 2 + static_cast<int>(random() % 3);
+        for (int i = 0; i < polylinePoints; ++i)
+            polyline[i] =
+                random() % 3 == 0 ? positions[random() % positions.size()] : Vector2f(coordinate(), coordinate());
+        bool anySegment = false;
+        for (int i = 0; i + 1 < polylinePoints; ++i)
+            anySegment |= path.SegmentCrossesPath(polyline[i], polyline[i + 1]);
+        crossings += anySegment;
+        ASSERT_EQ(anySegment, path.PolylineCrossesPath(polyline, polylinePoints)) << "round " << round;
+    }
+    EXPECT_GT(crossings, 0);
+    EXPECT_LT(crossings, 400);
+}
+
+// All normals at once share each edge's normal between its two ends; they
+// must be those of the vertices one at a time, to the bit.
+TEST(OutlineSimplify, AllVertexNormalsAreThoseOfEachVertex)
+{
+    std::mt19937 random(99);
+    for (int round = 0; round < 50; ++round)
+    {
+        std::vector<Vector2f> positions;
+        const int count = 3 + static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i)
+            positions.emplace_back(static_cast<float>(random() % 1000) * 0.01f, static_cast<float>(random() % 4));
+        OutlinePath together = PathWithPoints(positions);
+        together.ComputeAllVertexNormals();
+        OutlinePath single = PathWithPoints(positions);
+        for (int i = 0; i < count; ++i)
+            single.ComputeVertexNormal(i);
+        for (int i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(single.GetPoints()[i].normal.x, together.GetPoints()[i].normal.x) << round << ":" << i;
+            EXPECT_EQ(single.GetPoints()[i].normal.y, together.GetPoints()[i].normal.y) << round << ":" << i;
+        }
+    }
+}
+
+// Against a bounds edge no point lies outside of, clipping keeps every
+// vertex whole and shifts the path by one point, as the walk emits it.
+TEST(OutlineSimplify, ClippingWithAllPointsInsideRotatesByOnePerEdge)
+{
+    for (int edge : {OutlinePath::kClipMinX, OutlinePath::kClipMaxX, OutlinePath::kClipMinY, OutlinePath::kClipMaxY})
+    {
+        SCOPED_TRACE(edge);
+        OutlinePath path = PathWithPoints({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 2}});
+        path.ComputeBounds();
+        for (int i = 0; i < 5; ++i)
+            path.GetPoints()[i].accumulatedCost = static_cast<float>(i);
+        path.ClipToBoundsEdge(edge);
+        ASSERT_EQ(5u, path.GetPoints().size());
+        EXPECT_EQ((std::vector<Vector2f>{{4, 0}, {4, 4}, {0, 4}, {0, 2}, {0, 0}}), PositionsOf(path.GetPoints()));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(static_cast<float>((i + 1) % 5), path.GetPoints()[i].accumulatedCost);
+    }
+    // All four edges in turn: shifted by four points.
+    OutlinePath path = PathWithPoints({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 2}});
+    path.ComputeBounds();
+    path.ClipToBounds();
+    EXPECT_EQ((std::vector<Vector2f>{{0, 2}, {0, 0}, {4, 0}, {4, 4}, {0, 4}}), PositionsOf(path.GetPoints()));
 }
 }  // namespace

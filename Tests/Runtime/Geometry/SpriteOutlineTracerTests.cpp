@@ -3,9 +3,12 @@
 // paths, automatic simplification and the final snapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
+#include "Runtime/Geometry/OutlineMath.h"
 #include "Runtime/Geometry/SpriteOutlineTracer.h"
 #include "Tests/Runtime/Geometry/OutlineTestPixels.h"
 
@@ -35,6 +38,41 @@ TEST(OutlineBitmap, ReadsOutsideAsClearAndIgnoresWritesThere)
     EXPECT_FALSE(bitmap.Get(0, 2));
     bitmap.Toggle(2, 1);
     EXPECT_FALSE(bitmap.Get(2, 1));
+}
+
+// A span flips the cells of its row from its start up to its end, those
+// inside the mask; the rows around it stay as they were.
+TEST(OutlineBitmap, ToggledSpansFlipTheirCellsInsideTheMask)
+{
+    struct Case
+    {
+        int from;
+        int to;
+        int y;
+        const char* row;
+    };
+    const Case cases[] = {
+        {2, 5, 1, "###.#.#" /* against the row "##.#..#" */},
+        {-3, 2, 1, "...#..#"},
+        {5, 40, 1, "##.#.#."},
+        {4, 4, 1, "##.#..#"},
+        {6, 2, 1, "##.#..#"},
+        {0, 7, 2, nullptr},
+        {0, 7, -1, nullptr},
+    };
+    for (const Case& test : cases)
+    {
+        OutlineBitmap bitmap(7, 2);
+        for (int x : {0, 1, 3, 6})
+            bitmap.Set(x, 1);
+        bitmap.ToggleSpan(test.from, test.to, test.y);
+        const char* row = test.row != nullptr ? test.row : "##.#..#";
+        for (int x = 0; x < 7; ++x)
+        {
+            EXPECT_EQ(row[x] == '#', bitmap.Get(x, 1)) << test.from << ".." << test.to << " at " << x;
+            EXPECT_FALSE(bitmap.Get(x, 0)) << test.from << ".." << test.to << " at " << x;
+        }
+    }
 }
 
 TEST(OutlineBitmap, DistanceFieldIsCityBlockAndDilationGrowsADiamond)
@@ -272,6 +310,92 @@ TEST(SpriteOutlineTracer, NextContourPointWithoutAStepFails)
     // From the left, the first set neighbour clockwise after the way back.
     EXPECT_TRUE(tracer.NextContourPoint(Vector2f(1, 2), Vector2f(2, 2), next));
     EXPECT_EQ(Vector2f(3, 2), next);
+}
+
+TEST(SpriteOutlineTracer, DirectionNumbersFollowTheSignsOfTheStep)
+{
+    for (int i = 0; i < kOutlineDirectionCount; ++i)
+    {
+        const OutlineDirection& step = kOutlineDirections[i];
+        EXPECT_EQ(i, OutlineDirectionOf(step.dx, step.dy));
+        EXPECT_EQ(i, OutlineDirectionOf(step.dx * 3.5f, step.dy * 0.25f));
+    }
+    EXPECT_EQ(-1, OutlineDirectionOf(0, 0));
+    EXPECT_EQ(-1, OutlineDirectionOf(0.0f, -0.0f));
+}
+
+// The contours the tracer walks are those its one-step search gives when
+// followed from the contour's first corner in scan order, entering from the
+// left (run backwards where the contour was reversed).
+TEST(SpriteOutlineTracer, ContoursFollowTheOneStepSearch)
+{
+    std::mt19937 random(404);
+    int contourCount = 0;
+    for (int round = 0; round < 30; ++round)
+    {
+        const int width = 5 + static_cast<int>(random() % 30);
+        const int height = 5 + static_cast<int>(random() % 30);
+        const OutlinePixels pixels = RandomOutlinePixels(random, width, height, 5 + static_cast<int>(random() % 60));
+        TracedContours contours(pixels, static_cast<int>(random() % 2));
+        for (;;)
+        {
+            // The work mask as it stands before the contour is erased.
+            const SpriteOutlineTracer before = contours.tracer;
+            if (!contours.Next())
+                break;
+            ++contourCount;
+            std::vector<Vector2f> positions = PositionsOf(contours.points);
+            const Vector2f start = *std::min_element(positions.begin(), positions.end(), [](Vector2f a, Vector2f b) {
+                return a.y < b.y || (a.y == b.y && a.x < b.x);
+            });
+            std::vector<Vector2f> walk;
+            Vector2f previous(start.x - 1.0f, start.y);
+            Vector2f current = start;
+            for (size_t step = 0; step < positions.size(); ++step)
+            {
+                walk.push_back(current);
+                Vector2f next;
+                if (!before.NextContourPoint(previous, current, next) || next == start)
+                    break;
+                previous = current;
+                current = next;
+            }
+            if (positions.front() != start)
+                std::reverse(positions.begin(), positions.end());
+            ASSERT_EQ(walk, positions) << "round " << round;
+        }
+    }
+    EXPECT_GT(contourCount, 30);
+}
+
+// With a known amount each path is simplified and snapped as it is traced;
+// the paths are those of tracing them all first and finishing each after.
+TEST(SpriteOutlineTracer, TracedPathsAreTheTracedContoursSimplifiedAndSnapped)
+{
+    std::mt19937 random(1974);
+    for (int round = 0; round < 20; ++round)
+    {
+        const int side = 10 + static_cast<int>(random() % 40);
+        const OutlinePixels pixels = RandomOutlinePixels(random, side, side, 5 + static_cast<int>(random() % 50));
+        const int dilation = static_cast<int>(random() % 2);
+        const int mode = round % 2 == 0 ? kOutlineSimplifyRemoval : kOutlineSimplifyRefine;
+        const SpriteOutlineTracer tracer =
+            TraceOf(pixels, SpriteOutlineTracer::kKeepHolesFlag, dilation, mode, 0.6f, 1.0f);
+        TracedContours contours(pixels, dilation);
+        int index = 0;
+        while (contours.Next())
+        {
+            OutlinePath path(contours.points, side, side, contours.sign, contours.area, 1.0f);
+            path.Simplify(mode, 0.6f);
+            for (OutlineVertex& vertex : path.GetPoints())
+                vertex.position = Vector2f(std::floor(vertex.position.x + 0.5f), std::floor(vertex.position.y + 0.5f));
+            ASSERT_LT(index, tracer.GetPathCount()) << "round " << round;
+            EXPECT_EQ(PositionsOf(path.GetPoints()), PositionsOf(tracer.GetPaths()[index].GetPoints()))
+                << "round " << round << " path " << index;
+            ++index;
+        }
+        EXPECT_EQ(index, tracer.GetPathCount()) << "round " << round;
+    }
 }
 
 // Resuming the scan where the last region was erased finds what rescanning

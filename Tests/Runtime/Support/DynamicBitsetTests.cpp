@@ -1,6 +1,6 @@
 // The bit set under the outline masks: word layout, zeroed storage, no
 // storage for no bits, copies, the search for the next set bit, and ranges
-// copied out and ORed back at any bit offset.
+// copied out, ORed back and flipped at any bit offset.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -99,6 +99,27 @@ TEST(DynamicBitset, RangesCopyAndOrAtAnyOffsetAndLeaveTheOtherBitsAlone)
             target.OrRange(from, count, ones.data());
             for (size_t i = 0; i < kBits; ++i)
                 EXPECT_EQ(i >= from && i < from + count, target.Test(i)) << from << "," << count << " bit " << i;
+        }
+}
+TEST(DynamicBitset, FlippingARangeFlipsJustItsBitsAcrossWordEdges)
+{
+    std::mt19937 random(21);
+    const size_t kBits = 130;
+    for (size_t from : {0u, 1u, 30u, 31u, 32u, 33u, 64u, 97u})
+        for (size_t count : {0u, 1u, 2u, 31u, 32u, 33u, 64u, 65u})
+        {
+            if (from + count > kBits)
+                continue;
+            DynamicBitset flipped(kBits, kMemDefault);
+            for (size_t i = 0; i < kBits; ++i)
+                if (random() % 2 == 0)
+                    flipped.Set(i);
+            DynamicBitset expected = flipped;
+            for (size_t i = from; i < from + count; ++i)
+                expected.Flip(i);
+            flipped.FlipRange(from, count);
+            for (size_t i = 0; i < kBits; ++i)
+                ASSERT_EQ(expected.Test(i), flipped.Test(i)) << from << "+" << count << " bit " << i;
         }
 }
 }  // namespace
