@@ -2,10 +2,16 @@
 // position, rotation and scale, half of them moved since the last pass:
 // packing and unpacking in delta mode (change bits against each view's
 // previous state) and in plain mode. The peer is a straight copy of the same
-// 40 bytes per view into one buffer, the least any sender does. After the
-// table, prints each run's time as a ratio of the copy's.
+// 40 bytes per view into one buffer, the least any sender does. The delta
+// pack's floor is the same pass written out by hand for this one layout:
+// the ten comparisons, the change bits and changed values gathered in a
+// register, and each view's new state stored whole into its own buffer. After the table, prints
+// each run's time as a ratio of the copy's.
 #include <benchmark/benchmark.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -171,6 +177,80 @@ void BM_UnpackPlain(benchmark::State& state)
     state.counters["bytes/pass"] = stream.GetNumberOfBytesUsed();
 }
 
+constexpr int kFloatsPerView = 10;
+// A change bit and a whole float for each of a view's values.
+constexpr size_t kMostBytesPerView = (kFloatsPerView * 33 + 7) / 8;
+
+void BM_PackDeltaFloor(benchmark::State& state)
+{
+    std::vector<TransformState> views = MakeViews();
+    std::vector<std::vector<uint8_t>> previous(kViewCount, std::vector<uint8_t>(sizeof(TransformState)));
+    std::vector<std::vector<uint8_t>> next = previous;
+    std::vector<uint8_t> bytes(kViewCount * kMostBytesPerView);
+    size_t bytesUsed = 0;
+    const float deltas[kFloatsPerView] = {kPositionDelta, kPositionDelta, kPositionDelta, kRotationDelta,
+                                          kRotationDelta, kRotationDelta, kRotationDelta, kPositionDelta,
+                                          kPositionDelta, kPositionDelta};
+    int pass = 0;
+    const auto packPass = [&] {
+        MoveHalf(views, pass++);
+        // The bits not yet stored, most significant first, as the stream packs them.
+        uint64_t pending = 0;
+        uint32_t pendingBits = 0;
+        uint8_t* out = bytes.data();
+        const auto put = [&](uint64_t bits, uint32_t count) {
+            pending = pending << count | bits;
+            pendingBits += count;
+            if (pendingBits >= 32)
+            {
+                pendingBits -= 32;
+                const uint32_t word = static_cast<uint32_t>(pending >> pendingBits);
+                const uint8_t wordBytes[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
+                                              static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
+                std::memcpy(out, wordBytes, sizeof wordBytes);
+                out += sizeof wordBytes;
+            }
+        };
+        for (int i = 0; i < kViewCount; ++i)
+        {
+            float current[kFloatsPerView];
+            static_assert(sizeof current == sizeof(TransformState));
+            std::memcpy(current, &views[i], sizeof current);
+            float before[kFloatsPerView];
+            std::memcpy(before, previous[i].data(), sizeof before);
+            float after[kFloatsPerView];
+            for (int k = 0; k < kFloatsPerView; ++k)
+            {
+                if (std::fabs(current[k] - before[k]) <= deltas[k])
+                {
+                    put(0, 1);
+                    after[k] = before[k];
+                }
+                else
+                {
+                    put(uint64_t{1} << 32 | std::bit_cast<uint32_t>(current[k]), 33);
+                    after[k] = current[k];
+                }
+            }
+            std::memcpy(next[i].data(), after, sizeof after);
+            previous[i].swap(next[i]);
+        }
+        for (; pendingBits > 0; pendingBits = pendingBits > 8 ? pendingBits - 8 : 0)
+            *out++ =
+                static_cast<uint8_t>(pendingBits >= 8 ? pending >> (pendingBits - 8) : pending << (8 - pendingBits));
+        bytesUsed = static_cast<size_t>(out - bytes.data());
+    };
+    packPass();  // the first pass sends everything
+    for (auto _ : state)
+    {
+        packPass();
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kViewCount);
+    state.counters["bytes/pass"] = static_cast<double>(bytesUsed);
+}
+
 // The peer: each view's 40 bytes copied as they are into one buffer.
 void BM_CopyStates(benchmark::State& state)
 {
@@ -194,6 +274,7 @@ void BM_CopyStates(benchmark::State& state)
 }
 
 BENCHMARK(BM_PackDelta)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PackDeltaFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnpackDelta)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PackPlain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnpackPlain)->Unit(benchmark::kMicrosecond);
@@ -204,6 +285,8 @@ int main(int argc, char** argv)
 {
     return RatioReporter::RunAll(argc, argv,
                                  {{"delta pack / state copy", "BM_PackDelta", "BM_CopyStates"},
+                                  {"delta pack floor / state copy", "BM_PackDeltaFloor", "BM_CopyStates"},
+                                  {"delta pack / its floor", "BM_PackDelta", "BM_PackDeltaFloor"},
                                   {"delta unpack / state copy", "BM_UnpackDelta", "BM_CopyStates"},
                                   {"plain pack / state copy", "BM_PackPlain", "BM_CopyStates"},
                                   {"plain unpack / state copy", "BM_UnpackPlain", "BM_CopyStates"}});

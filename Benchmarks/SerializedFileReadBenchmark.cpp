@@ -2,13 +2,20 @@
 // large ones, with the plain read (unchanged layout), the converting read
 // (changed layout) and the byte-swapped read, beside a hand decoder with no
 // checks and a plain memcpy of the same object bytes. Objects per second and
-// bytes per second.
+// bytes per second; after the table, the reads as ratios of their peers.
+//
+// The converting read's floor is the plain read after the object's reset:
+// a converting read must reset first, because the reset is the class's own
+// (the engine's objects override it, and it may set members no stored field
+// holds, or fields whose conversion fails), so no plan over the stored
+// fields can stand in for it.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Benchmarks/RatioReporter.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -349,16 +356,20 @@ BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     StartRuntime();
     RegisterAllConverters();
     g_Files = new Files;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = RatioReporter::RunAll(
+        argc, argv,
+        {{"plain read / unchecked decode", "BM_ReadSmallObjects", "BM_DecodeSmallObjectsUnchecked"},
+         {"swapped read / plain read", "BM_ReadSmallObjectsSwapped", "BM_ReadSmallObjects"},
+         {"converting read / plain read", "BM_ReadSmallObjectsConverting", "BM_ReadSmallObjects"},
+         {"converting read / its floor (reset, then plain read)", "BM_ReadSmallObjectsConverting",
+          "BM_ReadSmallObjectsAfterReset"},
+         {"reset, then plain read / plain read", "BM_ReadSmallObjectsAfterReset", "BM_ReadSmallObjects"},
+         {"large read / memcpy", "BM_ReadLargeObjects", "BM_MemcpyLargeObjects"}});
     delete g_Files;
     ClearConverters();
     StopRuntime();
-    return 0;
+    return result;
 }

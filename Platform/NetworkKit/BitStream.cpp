@@ -13,7 +13,6 @@ namespace
 {
 // The bit count is 32 bits wide, so a stream holds at most this many whole bytes.
 constexpr uint32_t kMaxStreamBytes = UINT32_MAX / 8;
-constexpr uint32_t kBitsPerByte = 8;
 
 unsigned char HighBitsMask(uint32_t count) { return static_cast<unsigned char>(0xFF00u >> count); }
 }  // namespace
@@ -33,7 +32,10 @@ BitStream::BitStream(const unsigned char* data, uint32_t lengthInBytes)
 
 void BitStream::Reset()
 {
-    // The buffer is kept for the next pass: every byte is assigned before it is added to.
+    // The buffer is kept for the next pass, cleared: appends count on every
+    // bit past the written ones being zero.
+    if (m_BitsUsed > 0)
+        std::memset(m_Data.data(), 0, GetNumberOfBytesUsed());
     m_BitsUsed = 0;
     m_ReadOffset = 0;
 }
@@ -46,31 +48,15 @@ bool BitStream::HasRoomFor(uint32_t count) const
     return false;
 }
 
-void BitStream::ReserveBits(uint32_t count)
+bool BitStream::GrowFor(uint32_t count)
 {
-    const size_t bytesNeeded = (static_cast<size_t>(m_BitsUsed) + count + kBitsPerByte - 1) / kBitsPerByte;
+    if (!HasRoomFor(count))
+        return false;
+    const size_t bytesNeeded =
+        (static_cast<size_t>(m_BitsUsed) + count + kBitsPerByte - 1) / kBitsPerByte + kStoreBytes;
     if (m_Data.size() < bytesNeeded)
         m_Data.resize(std::max(bytesNeeded, m_Data.size() * 2));
-}
-
-void BitStream::AppendHighBits(unsigned char byte, uint32_t count)
-{
-    byte &= HighBitsMask(count);
-    const uint32_t index = m_BitsUsed / kBitsPerByte;
-    const uint32_t shift = m_BitsUsed % kBitsPerByte;
-    if (shift == 0)
-    {
-        m_Data[index] = byte;
-    }
-    else
-    {
-        // The free low bits of a partial last byte are always zero: the byte
-        // was assigned when the write position reached it.
-        m_Data[index] |= static_cast<unsigned char>(byte >> shift);
-        if (shift + count > kBitsPerByte)
-            m_Data[index + 1] = static_cast<unsigned char>(byte << (kBitsPerByte - shift));
-    }
-    m_BitsUsed += count;
+    return true;
 }
 
 unsigned char BitStream::TakeHighBits(uint32_t count)
@@ -84,26 +70,23 @@ unsigned char BitStream::TakeHighBits(uint32_t count)
     return static_cast<unsigned char>(bits) & HighBitsMask(count);
 }
 
-void BitStream::WriteBits(const unsigned char* input, uint32_t numberOfBitsToWrite, bool rightAlignedBits)
+void BitStream::WriteManyBits(const unsigned char* input, uint32_t numberOfBitsToWrite, bool rightAlignedBits)
 {
     if (numberOfBitsToWrite == 0 || input == nullptr)
         return;
-    if (!HasRoomFor(numberOfBitsToWrite))
+    if (!GrowFor(numberOfBitsToWrite))
         return;
-    ReserveBits(numberOfBitsToWrite);
     if (m_BitsUsed % kBitsPerByte == 0 && numberOfBitsToWrite % kBitsPerByte == 0)
     {
         std::memcpy(m_Data.data() + m_BitsUsed / kBitsPerByte, input, numberOfBitsToWrite / kBitsPerByte);
         m_BitsUsed += numberOfBitsToWrite;
         return;
     }
-    for (uint32_t offset = 0; numberOfBitsToWrite > 0; ++offset)
+    // A word at a time; only the last piece can end in a partial byte.
+    for (uint32_t offset = 0; numberOfBitsToWrite > 0; offset += kWordBits / kBitsPerByte)
     {
-        const uint32_t count = std::min(numberOfBitsToWrite, kBitsPerByte);
-        unsigned char byte = input[offset];
-        if (count < kBitsPerByte && rightAlignedBits)
-            byte = static_cast<unsigned char>(byte << (kBitsPerByte - count));
-        AppendHighBits(byte, count);
+        const uint32_t count = std::min(numberOfBitsToWrite, kWordBits);
+        AppendBits(GatherBits(input + offset, count, rightAlignedBits), count);
         numberOfBitsToWrite -= count;
     }
 }
@@ -130,22 +113,6 @@ bool BitStream::ReadBits(unsigned char* output, uint32_t numberOfBitsToRead, boo
         numberOfBitsToRead -= count;
     }
     return true;
-}
-
-void BitStream::Write0()
-{
-    if (!HasRoomFor(1))
-        return;
-    ReserveBits(1);
-    AppendHighBits(0x00, 1);
-}
-
-void BitStream::Write1()
-{
-    if (!HasRoomFor(1))
-        return;
-    ReserveBits(1);
-    AppendHighBits(0x80, 1);
 }
 
 void BitStream::ReverseBytes(const unsigned char* input, unsigned char* output, uint32_t length)

@@ -4,7 +4,10 @@
 // stream from the network that ends early fails the read and changes nothing.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace RakNet
@@ -23,14 +26,26 @@ public:
     // byte from its most significant bit. Of a last partial byte the low
     // (right-aligned) bits are taken, else the high ones. input must not
     // point into this stream.
-    void WriteBits(const unsigned char* input, uint32_t numberOfBitsToWrite, bool rightAlignedBits = true);
+    void WriteBits(const unsigned char* input, uint32_t numberOfBitsToWrite, bool rightAlignedBits = true)
+    {
+        // Fields of up to a word, the common case, go in as one value.
+        if (numberOfBitsToWrite - 1 < kWordBits && input != nullptr)
+            AppendBits(GatherBits(input, numberOfBitsToWrite, rightAlignedBits), numberOfBitsToWrite);
+        else
+            WriteManyBits(input, numberOfBitsToWrite, rightAlignedBits);
+    }
     // The reverse of WriteBits: fills ceil(n / 8) bytes of output, the bits of
     // a last partial byte in its low bits (right-aligned) or its high ones,
     // the rest of that byte zero. False, with the cursor and output left as
     // they were, when fewer bits remain unread.
     bool ReadBits(unsigned char* output, uint32_t numberOfBitsToRead, bool alignBitsToRight = true);
-    void Write0();
-    void Write1();
+    void Write0()
+    {
+        // The bit past the written ones is zero already.
+        if (HasBufferFor(1))
+            ++m_BitsUsed;
+    }
+    void Write1() { AppendBits(1, 1); }
 
     // output[i] = input[length - 1 - i]; input and output may be one buffer.
     static void ReverseBytes(const unsigned char* input, unsigned char* output, uint32_t length);
@@ -48,13 +63,66 @@ public:
     const unsigned char* GetData() const { return m_Data.data(); }
 
 private:
+    static constexpr uint32_t kWordBits = 32;
+    static constexpr uint32_t kBitsPerByte = 8;
+    // An append stores the 8 bytes from the one holding the write position,
+    // so the buffer keeps that many past it.
+    static constexpr size_t kStoreBytes = 8;
+
+    // The first count bits (1..32) of input as WriteBits takes them, in the
+    // low bits of the result.
+    static uint32_t GatherBits(const unsigned char* input, uint32_t count, bool rightAligned)
+    {
+        uint32_t bits = 0;
+        const uint32_t wholeBytes = count / kBitsPerByte;
+        for (uint32_t i = 0; i < wholeBytes; ++i)
+            bits = bits << kBitsPerByte | input[i];
+        const uint32_t partial = count % kBitsPerByte;
+        if (partial != 0)
+        {
+            const unsigned char last = input[wholeBytes];
+            const uint32_t taken = rightAligned ? last & ((1u << partial) - 1) : last >> (kBitsPerByte - partial);
+            bits = bits << partial | taken;
+        }
+        return bits;
+    }
+
+    // Appends the low count bits (1..32) of bits, the most significant first.
+    void AppendBits(uint32_t bits, uint32_t count)
+    {
+        if (!HasBufferFor(count))
+            return;
+        // Every bit past the written ones is zero, so the byte holding the
+        // write position and the new bits after it go in as one big-endian
+        // store (a byte load that the last store forwards, where a wider one
+        // overlapping it would wait for it).
+        unsigned char* at = m_Data.data() + m_BitsUsed / kBitsPerByte;
+        const uint32_t shift = m_BitsUsed % kBitsPerByte;
+        const uint64_t added = static_cast<uint64_t>(bits & (UINT32_MAX >> (kWordBits - count)))
+                               << (64 - shift - count);
+        uint64_t word = static_cast<uint64_t>(at[0]) << 56 | added;
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap64(word);
+        std::memcpy(at, &word, sizeof word);
+        m_BitsUsed += count;
+    }
+
+    // Whether the buffer holds count (1..32) more bits and the store after
+    // them, grown if not; false when the bit count cannot hold them.
+    bool HasBufferFor(uint32_t count)
+    {
+        if (count <= UINT32_MAX - m_BitsUsed && m_Data.size() - m_BitsUsed / kBitsPerByte >= kStoreBytes)
+            return true;
+        return GrowFor(count);
+    }
+
+    // WriteBits past a word, or of nothing.
+    void WriteManyBits(const unsigned char* input, uint32_t numberOfBitsToWrite, bool rightAlignedBits);
     // False, logged, when count more bits would overflow the bit count.
     bool HasRoomFor(uint32_t count) const;
-    // Grows the buffer to hold count more bits.
-    void ReserveBits(uint32_t count);
-    // The top count bits of byte (1..8), appended after the last written bit;
-    // the buffer already holds them.
-    void AppendHighBits(unsigned char byte, uint32_t count);
+    // Grows the buffer to hold count more bits and the store after them;
+    // false, with nothing changed, when the bit count cannot hold them.
+    bool GrowFor(uint32_t count);
     // The next count unread bits (1..8), in the top bits of the result.
     unsigned char TakeHighBits(uint32_t count);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Platform/NetworkKit/BitStream.h"
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
@@ -80,6 +81,61 @@ void WriteBit(RakNet::BitStream& stream, bool bit)
         stream.Write0();
 }
 
+// Change bits and changed values gathered in a register and handed to the
+// stream a word at a time, so that a run of unchanged values costs a shift
+// each rather than a stream append each.
+class PendingBits
+{
+public:
+    explicit PendingBits(RakNet::BitStream& stream) : m_Stream(stream) {}
+    PendingBits(const PendingBits&) = delete;
+    PendingBits& operator=(const PendingBits&) = delete;
+    ~PendingBits() { Flush(); }
+
+    void PutUnchanged() { Put(0, 1); }
+    void PutChanged(int32_t value) { PutChangedWord(static_cast<uint32_t>(value)); }
+    void PutChanged(float value) { PutChangedWord(std::bit_cast<uint32_t>(value)); }
+    void PutChanged(unsigned char value) { Put(uint64_t{1} << kByteBits | value, kByteBits + 1); }
+    void PutChanged(const NetworkViewID& value)
+    {
+        Put(1, 1);
+        Flush();
+        value.Write(m_Stream);
+    }
+
+    // Hands every gathered bit to the stream.
+    void Flush()
+    {
+        if (m_Count == 0)
+            return;
+        // Left-aligned in a word, the bits go out as its first m_Count bits.
+        const uint32_t word = static_cast<uint32_t>(m_Bits << (kWordBits - m_Count));
+        const unsigned char bytes[4] = {static_cast<unsigned char>(word >> 24), static_cast<unsigned char>(word >> 16),
+                                        static_cast<unsigned char>(word >> 8), static_cast<unsigned char>(word)};
+        m_Stream.WriteBits(bytes, m_Count, false);
+        m_Count = 0;
+    }
+
+private:
+    void PutChangedWord(uint32_t word) { Put(uint64_t{1} << kWordBits | word, kWordBits + 1); }
+
+    // The low count bits (at most 33) of bits; fewer than a word stay gathered.
+    void Put(uint64_t bits, uint32_t count)
+    {
+        m_Bits = m_Bits << count | bits;
+        m_Count += count;
+        if (m_Count >= kWordBits)
+        {
+            m_Count -= kWordBits;
+            WriteWord(m_Stream, static_cast<uint32_t>(m_Bits >> m_Count));
+        }
+    }
+
+    RakNet::BitStream& m_Stream;
+    uint64_t m_Bits = 0;
+    uint32_t m_Count = 0;
+};
+
 bool ReadBit(RakNet::BitStream& stream, bool& bit)
 {
     unsigned char byte = 0;
@@ -100,7 +156,11 @@ NetworkStatePacker::NetworkStatePacker(RakNet::BitStream* stream, const uint8_t*
       m_Reading(reading)
 {
     if (m_NewState != nullptr)
+    {
+        // A view's state keeps its layout from pass to pass: one allocation at most.
         m_NewState->clear();
+        m_NewState->reserve(m_PreviousStateSize);
+    }
 }
 
 NetworkStatePacker::NetworkStatePacker(RakNet::BitStream* stream, bool reading)
@@ -119,21 +179,57 @@ T NetworkStatePacker::ReadPrevious()
     return value;
 }
 
-template <class T>
-void NetworkStatePacker::AppendNew(const T& value)
+template <size_t Count, class T> void NetworkStatePacker::AppendNew(const T* values)
 {
     if (m_NewState != nullptr)
     {
         // Appended as bytes: the vector grows geometrically and nothing is
         // zeroed before it is overwritten.
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-        m_NewState->insert(m_NewState->end(), bytes, bytes + sizeof(T));
+        const auto* bytes = reinterpret_cast<const uint8_t*>(values);
+        m_NewState->insert(m_NewState->end(), bytes, bytes + Count * sizeof(T));
     }
-    m_WritePos += sizeof(T);
+    m_WritePos += Count * sizeof(T);
 }
 
-template <class T, class Same>
-void NetworkStatePacker::SerializeValue(T& value, Same same)
+template <size_t Count, class T, class Same> void NetworkStatePacker::SerializeValues(T* values, Same same)
+{
+    if (m_Delta && !m_Reading)
+    {
+        WriteDeltas<Count>(values, same);
+        return;
+    }
+    for (size_t i = 0; i < Count; ++i)
+        SerializeValue(values[i]);
+}
+
+template <size_t Count, class T, class Same> void NetworkStatePacker::WriteDeltas(const T* values, Same same)
+{
+    T sent[Count];
+    bool changed = false;
+    {
+        PendingBits pending(*m_BitStream);
+        for (size_t i = 0; i < Count; ++i)
+        {
+            const T previous = ReadPrevious<T>();
+            if (same(values[i], previous))
+            {
+                // The previous value goes on, so small float drifts add up until they exceed the delta.
+                pending.PutUnchanged();
+                sent[i] = previous;
+            }
+            else
+            {
+                pending.PutChanged(values[i]);
+                sent[i] = values[i];
+                changed = true;
+            }
+        }
+    }
+    m_Changed = m_Changed || changed;
+    AppendNew<Count>(sent);
+}
+
+template <class T> void NetworkStatePacker::SerializeValue(T& value)
 {
     RakNet::BitStream& stream = *m_BitStream;
     if (!m_Delta)
@@ -154,25 +250,8 @@ void NetworkStatePacker::SerializeValue(T& value, Same same)
         return;
     }
 
+    MOXEL_ASSERT(m_Reading);
     const T previous = ReadPrevious<T>();
-    if (!m_Reading)
-    {
-        if (same(value, previous))
-        {
-            // The previous value goes on, so small float drifts add up until they exceed the delta.
-            stream.Write0();
-            AppendNew(previous);
-        }
-        else
-        {
-            stream.Write1();
-            WriteStreamValue(stream, value);
-            AppendNew(value);
-            m_Changed = true;
-        }
-        return;
-    }
-
     T result = previous;
     bool changedBit = false;
     if (m_Ok && !ReadBit(stream, changedBit))
@@ -186,43 +265,46 @@ void NetworkStatePacker::SerializeValue(T& value, Same same)
             m_Ok = false;
     }
     value = result;
-    AppendNew(result);
+    AppendNew<1>(&result);
 }
 
 void NetworkStatePacker::Serialize(NetworkViewID& value)
 {
-    SerializeValue(value, [](const NetworkViewID& a, const NetworkViewID& b) { return a == b; });
+    SerializeValues<1>(&value, [](const NetworkViewID& a, const NetworkViewID& b) { return a == b; });
 }
 
 void NetworkStatePacker::Serialize(int32_t& value)
 {
-    SerializeValue(value, [](int32_t a, int32_t b) { return a == b; });
+    SerializeValues<1>(&value, [](int32_t a, int32_t b) { return a == b; });
 }
 
 void NetworkStatePacker::Serialize(unsigned char& value)
 {
-    SerializeValue(value, [](unsigned char a, unsigned char b) { return a == b; });
+    SerializeValues<1>(&value, [](unsigned char a, unsigned char b) { return a == b; });
 }
 
-void NetworkStatePacker::Serialize(float& value, float maxDelta)
+template <size_t Count> void NetworkStatePacker::SerializeFloats(float* values, float maxDelta)
 {
     // A NaN difference compares false, so it counts as changed.
-    SerializeValue(value, [maxDelta](float current, float previous) { return std::fabs(current - previous) <= maxDelta; });
+    SerializeValues<Count>(
+        values, [maxDelta](float current, float previous) { return std::fabs(current - previous) <= maxDelta; });
 }
+
+void NetworkStatePacker::Serialize(float& value, float maxDelta) { SerializeFloats<1>(&value, maxDelta); }
 
 void NetworkStatePacker::Serialize(Vector3f& value, float maxDelta)
 {
-    Serialize(value.x, maxDelta);
-    Serialize(value.y, maxDelta);
-    Serialize(value.z, maxDelta);
+    // The components go as one run: one gathering of their bits, one append of their state.
+    float components[3] = {value.x, value.y, value.z};
+    SerializeFloats<3>(components, maxDelta);
+    value = Vector3f(components[0], components[1], components[2]);
 }
 
 void NetworkStatePacker::Serialize(Quaternionf& value, float maxDelta)
 {
-    Serialize(value.x, maxDelta);
-    Serialize(value.y, maxDelta);
-    Serialize(value.z, maxDelta);
-    Serialize(value.w, maxDelta);
+    float components[4] = {value.x, value.y, value.z, value.w};
+    SerializeFloats<4>(components, maxDelta);
+    value = Quaternionf{components[0], components[1], components[2], components[3]};
 }
 
 void NetworkStatePacker::Serialize(bool& value)
@@ -236,11 +318,11 @@ void NetworkStatePacker::Serialize(bool& value)
         const uint8_t current = value ? 1 : 0;
         if (m_Delta && current == previous)
         {
-            AppendNew(previous);
+            AppendNew<1>(&previous);
             return;
         }
         if (m_Delta)
-            AppendNew(current);
+            AppendNew<1>(&current);
         m_Changed = true;
         return;
     }
@@ -250,5 +332,8 @@ void NetworkStatePacker::Serialize(bool& value)
         m_Ok = false;
     value = read;
     if (m_Delta)
-        AppendNew(static_cast<uint8_t>(value ? 1 : 0));
+    {
+        const uint8_t stored = value ? 1 : 0;
+        AppendNew<1>(&stored);
+    }
 }

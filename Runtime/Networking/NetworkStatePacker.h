@@ -52,13 +52,17 @@ public:
     RakNet::BitStream* GetBitStream() const { return m_BitStream; }
 
 private:
-    template <class T, class Same>
-    void SerializeValue(T& value, Same same);
+    // Count values in order, unchanged while same(current, previous).
+    template <size_t Count, class T, class Same> void SerializeValues(T* values, Same same);
+    // Delta mode, writing.
+    template <size_t Count, class T, class Same> void WriteDeltas(const T* values, Same same);
+    // Plain mode, and delta mode reading.
+    template <class T> void SerializeValue(T& value);
+    template <size_t Count> void SerializeFloats(float* values, float maxDelta);
 
     template <class T>
     T ReadPrevious();
-    template <class T>
-    void AppendNew(const T& value);
+    template <size_t Count, class T> void AppendNew(const T* values);
 
     RakNet::BitStream* m_BitStream;
     const uint8_t* m_PreviousState = nullptr;

@@ -15,6 +15,7 @@
 #include "Runtime/Audio/sound/SoundThreadRules.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Objects/Object.h"
 
 namespace
 {
@@ -30,7 +31,12 @@ constexpr int kEncoderDelayCompressionFormat = 7;
 // front loop past it, to the clip's length; computed in 64 bits and clamped.
 void ApplyEncoderDelayLoop(FMOD::Sound* sound, PPtr<SampleClip> clipReference)
 {
-    const auto* clip = dynamic_cast<const SampleClip*>(InstanceIDToObject(clipReference.GetInstanceID()));
+    // Only a clip still in memory: one destroyed while its sound loaded must
+    // not be read back from its file. Reading it would also enter the loader
+    // under the object-creation lock, which the player's shutdown holds while
+    // destroying the audio manager, whose last polls end up here; the loader
+    // takes its own locks first and the creation lock inside them.
+    const auto* clip = dynamic_cast<const SampleClip*>(Object::IDToPointer(clipReference.GetInstanceID()));
     if (sound == nullptr || clip == nullptr || clip->m_CompressionFormat != kEncoderDelayCompressionFormat ||
         !clip->HasPlayableFormat())
         return;

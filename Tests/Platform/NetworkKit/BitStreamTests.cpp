@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "Platform/NetworkKit/BitStream.h"
+#include "Tests/Platform/NetworkKit/ReferenceBits.h"
 
 namespace
 {
@@ -164,4 +166,56 @@ TEST(BitStream, ReversesBytesIntoAnotherBufferOrInPlace)
         RakNet::BitStream::ReverseBytes(inPlace.data(), inPlace.data(), static_cast<uint32_t>(inPlace.size()));
         EXPECT_EQ(c.reversed, inPlace);
     }
+}
+
+TEST(BitStream, PacksLikeABitByBitReferenceThroughResetsAndGrowth)
+{
+    // Writes of every width from none to past two words, at every offset,
+    // into one stream reset between rounds: each round is longer than the
+    // last, so it runs over the bytes the round before left and past the
+    // buffer's end. The same writes go onto a stream made from data.
+    std::mt19937 random(72);
+    std::vector<unsigned char> source(16);
+    RakNet::BitStream stream;
+    const unsigned char data[3] = {0xFF, 0x00, 0xA5};
+    RakNet::BitStream fromData(data, 3);
+    ReferenceBits fromDataReference;
+    fromDataReference.Bytes(data, 24, true);
+    for (int round = 1; round <= 6; ++round)
+    {
+        SCOPED_TRACE(round);
+        stream.Reset();
+        ReferenceBits reference;
+        for (int write = 0; write < round * 40; ++write)
+        {
+            const uint32_t kind = random() % 4;
+            if (kind == 0)
+            {
+                stream.Write0();
+                reference.Bit(false);
+                continue;
+            }
+            if (kind == 1)
+            {
+                stream.Write1();
+                reference.Bit(true);
+                continue;
+            }
+            for (unsigned char& byte : source)
+                byte = static_cast<unsigned char>(random());
+            const uint32_t bits = random() % 81;
+            const bool rightAligned = random() % 2 == 0;
+            stream.WriteBits(source.data(), bits, rightAligned);
+            reference.Bytes(source.data(), bits, rightAligned);
+            if (round == 1)
+            {
+                fromData.WriteBits(source.data(), bits, rightAligned);
+                fromDataReference.Bytes(source.data(), bits, rightAligned);
+            }
+        }
+        ASSERT_EQ(reference.Count(), stream.GetNumberOfBitsUsed());
+        EXPECT_EQ(reference.Packed(), Bytes(stream));
+    }
+    ASSERT_EQ(fromDataReference.Count(), fromData.GetNumberOfBitsUsed());
+    EXPECT_EQ(fromDataReference.Packed(), Bytes(fromData));
 }

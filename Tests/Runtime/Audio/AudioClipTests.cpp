@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Tests/Platform/AudioKit/AudioKitTestSounds.h"
 #include "Tests/Runtime/Audio/AudioManagerTestFixture.h"
+#include "Tests/Runtime/Objects/RecordingPersistentManager.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 
 namespace
@@ -67,14 +68,19 @@ protected:
     {
         AudioClip* clip = ProduceObject<AudioClip>();
         m_Clips.push_back(clip);
-        clip->m_Frequency = m_Rate;
-        clip->m_Channels = 2;
-        clip->m_BitsPerSample = 16;
-        clip->m_Length = 3000.0f / static_cast<float>(m_Rate);
-        clip->m_PreloadAudioData = preload;
-        clip->m_LoadInBackground = background;
-        clip->m_Resource = {"Data/sharedassets0.resource", 8, m_WavSize};
+        Describe(*clip, preload, background);
         return *clip;
+    }
+    // The clip's settings and its resource, the test sine.
+    void Describe(AudioClip& clip, bool preload, bool background)
+    {
+        clip.m_Frequency = m_Rate;
+        clip.m_Channels = 2;
+        clip.m_BitsPerSample = 16;
+        clip.m_Length = 3000.0f / static_cast<float>(m_Rate);
+        clip.m_PreloadAudioData = preload;
+        clip.m_LoadInBackground = background;
+        clip.m_Resource = {"Data/sharedassets0.resource", 8, m_WavSize};
     }
     void SoundFrame()
     {
@@ -265,6 +271,34 @@ TEST_F(AudioClipTest, TheEncoderDelayFormatLoopsPastItsDelayWithinTheSound)
     background.m_Sound->GetSound()->getLoopPoints(&start, FMOD_TIMEUNIT_PCM, &end, FMOD_TIMEUNIT_PCM);
     EXPECT_EQ(2112u, start);
     EXPECT_EQ(2999u, end);
+}
+
+TEST_F(AudioClipTest, ABackgroundLoadThatEndsAfterItsClipWasDestroyedReadsNoClipBack)
+{
+    // A stored clip, whose instance ID a file could give an object again.
+    RecordingPersistentManager stored;
+    PersistentManagerInterface* previous = GetPersistentManagerInterface();
+    SetPersistentManagerInterface(&stored);
+    const int32_t id = stored.AddStoredObject("sharedassets0.assets", 5, AudioClip::kClassID);
+    auto* clip = dynamic_cast<AudioClip*>(InstanceIDToObject(id));
+    ASSERT_NE(nullptr, clip);
+    Describe(*clip, true, true);
+    // The format whose loop the poll sets once the load ends.
+    clip->m_CompressionFormat = 7;
+    FMOD_HoldLoads(true);
+    clip->AwakeFromLoad(0);
+    SoundManager& sounds = *Manager().GetSoundManager();
+    EXPECT_EQ(1, sounds.LoadingCount());
+    DestroySingleObject(clip);
+    stored.calls.clear();
+
+    FMOD_HoldLoads(false);
+    for (int poll = 0; poll < 1000 && sounds.LoadingCount() > 0; ++poll)
+        SoundFrame();
+    EXPECT_EQ(0, sounds.LoadingCount());
+    EXPECT_EQ(std::vector<std::string>{}, stored.calls);
+    EXPECT_EQ(nullptr, Object::IDToPointer(id));
+    SetPersistentManagerInterface(previous);
 }
 
 // The clip's stored fields as another program wrote them; the converting

@@ -3,6 +3,7 @@
 // streams that end early.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
+#include "Tests/Platform/NetworkKit/ReferenceBits.h"
 
 namespace
 {
@@ -402,6 +404,225 @@ TEST(NetworkStatePacker, ReadsNothingMoreOnceAReadFoundTooFewBits)
         if (delta)
         {
             EXPECT_EQ(previous, received);
+        }
+    }
+}
+
+namespace
+{
+// The expected stream and new state of a delta or plain pass over ViewStates,
+// value by value from the wire format: a change bit before every value but a
+// bool in delta mode, 32-bit values most significant byte first, view IDs in
+// their short scene form (two zero bits, the prefix's 4 bits, the ID's 10
+// bits as its low byte and then its next 2 bits).
+class ReferencePacker
+{
+public:
+    // previous is null in plain mode.
+    ReferencePacker(ReferenceBits& bits, const ViewState* previous, State* newState)
+        : m_Bits(bits), m_Previous(previous), m_NewState(newState)
+    {}
+
+    void Pack(const ViewState& view)
+    {
+        Value(view.viewID, m_Previous ? &m_Previous->viewID : nullptr);
+        Value(view.number, m_Previous ? &m_Previous->number : nullptr);
+        Value(view.byte, m_Previous ? &m_Previous->byte : nullptr);
+        m_Bits.Bit(view.flag);
+        Store(static_cast<uint8_t>(view.flag ? 1 : 0));
+        const float current[8] = {view.speed,      view.position.x, view.position.y, view.position.z,
+                                  view.rotation.x, view.rotation.y, view.rotation.z, view.rotation.w};
+        for (int i = 0; i < 8; ++i)
+        {
+            const float delta = i < 4 ? kPositionDelta : kRotationDelta;
+            if (m_Previous == nullptr)
+            {
+                Whole(current[i]);
+                continue;
+            }
+            const float before[8] = {m_Previous->speed,      m_Previous->position.x, m_Previous->position.y,
+                                     m_Previous->position.z, m_Previous->rotation.x, m_Previous->rotation.y,
+                                     m_Previous->rotation.z, m_Previous->rotation.w};
+            const bool same = std::fabs(current[i] - before[i]) <= delta;
+            m_Bits.Bit(!same);
+            if (!same)
+                Whole(current[i]);
+            else
+                Store(before[i]);
+        }
+    }
+
+private:
+    template <class T> void Value(const T& value, const T* previous)
+    {
+        if (previous == nullptr)
+        {
+            Whole(value);
+            return;
+        }
+        const bool same = value == *previous;
+        m_Bits.Bit(!same);
+        if (!same)
+            Whole(value);
+        else
+            Store(*previous);
+    }
+
+    void Whole(const NetworkViewID& value)
+    {
+        m_Bits.Field(0, 2);
+        m_Bits.Field(value.GetLevelPrefix(), 4);
+        m_Bits.Field(value.GetIDNumber() & 0xFF, 8);
+        m_Bits.Field(value.GetIDNumber() >> 8, 2);
+        Store(value);
+    }
+    void Whole(int32_t value)
+    {
+        m_Bits.Field(static_cast<uint32_t>(value), 32);
+        Store(value);
+    }
+    void Whole(unsigned char value)
+    {
+        m_Bits.Field(value, 8);
+        Store(value);
+    }
+    void Whole(float value)
+    {
+        m_Bits.Field(std::bit_cast<uint32_t>(value), 32);
+        Store(value);
+    }
+
+    template <class T> void Store(const T& value)
+    {
+        if (m_NewState == nullptr)
+            return;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+        m_NewState->insert(m_NewState->end(), bytes, bytes + sizeof(T));
+    }
+
+    ReferenceBits& m_Bits;
+    const ViewState* m_Previous;
+    State* m_NewState;
+};
+
+// The values a state record holds, in the serialization order.
+ViewState FromState(const State& state)
+{
+    ViewState view;
+    EXPECT_EQ(kViewStateBytes, state.size());
+    if (state.size() != kViewStateBytes)
+        return view;
+    const uint8_t* at = state.data();
+    const auto take = [&at](auto& value) {
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+    };
+    uint8_t flag = 0;
+    take(view.viewID);
+    take(view.number);
+    take(view.byte);
+    take(flag);
+    view.flag = flag != 0;
+    take(view.speed);
+    take(view.position.x);
+    take(view.position.y);
+    take(view.position.z);
+    take(view.rotation.x);
+    take(view.rotation.y);
+    take(view.rotation.z);
+    take(view.rotation.w);
+    return view;
+}
+
+// What a missing previous state reads as: every byte zero.
+ViewState ZeroState()
+{
+    ViewState zero;
+    const uint8_t bytes[sizeof(NetworkViewID)] = {};
+    std::memcpy(&zero.viewID, bytes, sizeof bytes);
+    zero.rotation = Quaternionf{0.0f, 0.0f, 0.0f, 0.0f};
+    return zero;
+}
+
+// Views that move in every way between two passes: values equal, within
+// their delta, past it, NaN, signed zeros, and a view ID that changes.
+std::vector<ViewState> FirstPassViews()
+{
+    std::vector<ViewState> views(5, MovedState());
+    views[1].viewID = NetworkViewID(15, 1023, NetworkViewID::kSceneViewID);
+    views[2].position = Vector3f(0.0f, -0.0f, 3.0f);
+    views[3].speed = std::numeric_limits<float>::quiet_NaN();
+    views[4].rotation = Quaternionf{0.0f, 0.0f, 0.0f, 1.0f};
+    views[4].flag = false;
+    return views;
+}
+
+std::vector<ViewState> SecondPassViews(std::vector<ViewState> views)
+{
+    views[0].number += 1;
+    views[0].position.x += kPositionDelta * 0.5f;
+    views[1].viewID = NetworkViewID(2, 5, NetworkViewID::kSceneViewID);
+    views[1].byte = 0;
+    views[2].position = Vector3f(-0.0f, 0.0f, 3.0f + kPositionDelta * 4.0f);
+    views[2].rotation.w += kRotationDelta * 0.5f;
+    views[3].speed = 1.0f;
+    views[3].flag = !views[3].flag;
+    views[4].rotation.y = 0.5f;
+    return views;
+}
+}  // namespace
+
+TEST(NetworkStatePacker, PacksStreamsAndStatesAsAValueByValueReferenceDoes)
+{
+    const std::vector<ViewState> first = FirstPassViews();
+    const std::vector<ViewState> second = SecondPassViews(first);
+    // Lead bits put every view's values at every offset within a byte.
+    for (uint32_t lead = 0; lead < 8; ++lead)
+    {
+        for (const bool delta : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "lead " << lead << " delta " << delta);
+            RakNet::BitStream stream;
+            ReferenceBits expected;
+            for (uint32_t i = 0; i < lead; ++i)
+            {
+                (i % 3 == 0) ? stream.Write1() : stream.Write0();
+                expected.Bit(i % 3 == 0);
+            }
+            std::vector<State> firstStates(first.size());
+            std::vector<State> secondStates(first.size());
+            std::vector<ViewState> firstSent(first.size());
+            for (const std::vector<ViewState>* pass : {&first, &second})
+            {
+                for (size_t v = 0; v < first.size(); ++v)
+                {
+                    ViewState view = (*pass)[v];
+                    const bool isSecond = pass == &second;
+                    if (!delta)
+                    {
+                        NetworkStatePacker packer(&stream, false);
+                        view.Serialize(packer);
+                        ReferencePacker(expected, nullptr, nullptr).Pack(view);
+                        continue;
+                    }
+                    const State* previous = isSecond ? &firstStates[v] : nullptr;
+                    State* next = isSecond ? &secondStates[v] : &firstStates[v];
+                    NetworkStatePacker packer(&stream, previous ? previous->data() : nullptr,
+                                              previous ? previous->size() : 0, next, false);
+                    view.Serialize(packer);
+
+                    // The first pass compares against zeros; the second against what the first stored.
+                    const ViewState zero = ZeroState();
+                    State expectedState;
+                    ReferencePacker(expected, isSecond ? &firstSent[v] : &zero, &expectedState).Pack(view);
+                    if (!isSecond)
+                        firstSent[v] = FromState(expectedState);
+                    EXPECT_EQ(expectedState, *next) << "view " << v;
+                }
+            }
+            ASSERT_EQ(expected.Count(), stream.GetNumberOfBitsUsed());
+            const std::vector<unsigned char> bytes(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+            EXPECT_EQ(expected.Packed(), bytes);
         }
     }
 }
