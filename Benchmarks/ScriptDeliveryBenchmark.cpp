@@ -2,19 +2,24 @@
 // 10,000 coroutines that yield null, started and resumed by the next
 // frame's delayed-call pass, against stepping the same C++ coroutines
 // directly; and SendMessage by name with an int argument to 1,000 game
-// objects, against calling the same C++ method directly.
+// objects, against the method resolved once and called through the
+// engine's invocation, through the runtime's own call (the floor) and
+// directly. After the table the rows are printed as ratios of their peers'.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "Benchmarks/RatioReporter.h"
 #include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/Box.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Enumerator.h"
 #include "Platform/ScriptRuntime/Finalizer.h"
+#include "Platform/ScriptRuntime/Invoke.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/DelayedCallClock.h"
@@ -159,6 +164,44 @@ void BM_SendMessageByNameToGameObjects(benchmark::State& state)
 }
 BENCHMARK(BM_SendMessageByNameToGameObjects)->Unit(benchmark::kMicrosecond);
 
+// The method resolved once, as a cached message slot holds it, and called
+// through the engine's invocation with the same int argument.
+void BM_PingThroughResolvedMethod(benchmark::State& state)
+{
+    Environment& env = Env();
+    ScriptingMethodPtr ping = ostrac::ClassOf<Crowd>()->FindMethod("Ping", 1, 0);
+    for (auto _ : state)
+    {
+        for (MonoBehaviour* behaviour : env.behaviours)
+        {
+            ScriptingInvocation invocation(ping);
+            invocation.target = behaviour->GetInstance();
+            invocation.objectInstanceID = behaviour->GetInstanceID();
+            invocation.Arguments().AddInt(1);
+            benchmark::DoNotOptimize(invocation.InvokeChecked(nullptr));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kReceiverCount);
+}
+BENCHMARK(BM_PingThroughResolvedMethod)->Unit(benchmark::kMicrosecond);
+
+// The floor: the runtime's call of the resolved method, nothing around it.
+void BM_PingThroughRuntimeInvoke(benchmark::State& state)
+{
+    Environment& env = Env();
+    ScriptingMethodPtr ping = ostrac::ClassOf<Crowd>()->FindMethod("Ping", 1, 0);
+    int32_t one = 1;
+    void* arguments[] = {&one};
+    ostrac::Ref<ostrac::Exception> exception;
+    for (auto _ : state)
+    {
+        for (MonoBehaviour* behaviour : env.behaviours)
+            benchmark::DoNotOptimize(ostrac::Invoke(ping, behaviour->GetInstance(), arguments, 1, &exception));
+    }
+    state.SetItemsProcessed(state.iterations() * kReceiverCount);
+}
+BENCHMARK(BM_PingThroughRuntimeInvoke)->Unit(benchmark::kMicrosecond);
+
 void BM_PingCalledDirectly(benchmark::State& state)
 {
     Environment& env = Env();
@@ -178,4 +221,11 @@ void BM_PingCalledDirectly(benchmark::State& state)
 BENCHMARK(BM_PingCalledDirectly)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RatioReporter::RunAll(argc, argv,
+                                 {{"SendMessage by name over the resolved method's invocation",
+                                   "BM_SendMessageByNameToGameObjects", "BM_PingThroughResolvedMethod"},
+                                  {"SendMessage by name over the runtime's call (floor)",
+                                   "BM_SendMessageByNameToGameObjects", "BM_PingThroughRuntimeInvoke"}});
+}

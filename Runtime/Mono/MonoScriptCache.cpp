@@ -18,6 +18,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Support/MurmurHash.h"
 #include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/ThreadId.h"
 
 namespace
 {
@@ -380,6 +381,17 @@ void MonoScriptCache::Release()
 ScriptingMethodPtr MonoScriptCache::GetMethod(int slot) const
 {
     return slot >= 0 && static_cast<size_t>(slot) < methods.size() ? methods[static_cast<size_t>(slot)] : nullptr;
+}
+
+ScriptingMethodPtr MonoScriptCache::FindInstanceMethod(const char* name)
+{
+    MOXEL_ASSERT_MAIN_THREAD();
+    const auto found = m_InstanceMethodsByName.find(std::string_view(name));
+    if (found != m_InstanceMethodsByName.end())
+        return found->second;
+    ScriptingMethodPtr method = FindScriptingMethod(klass, name, -1, kScriptingMethodInstanceOnly);
+    m_InstanceMethodsByName.emplace(name, method);
+    return method;
 }
 
 bool CheckMessageSignature(ScriptingMethodPtr method, ScriptingClassPtr klass, const ScriptingClassPtr* expected,

@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Runtime/Memory/StlAllocator.h"
@@ -69,6 +72,17 @@ enum ScriptMessageSlot : int
 
 using ScriptCacheKey = std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemScriptManagerId>>;
 
+// Hashes a method name as its characters, so a lookup by a plain C string
+// makes no key.
+struct ScriptMethodNameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+using ScriptMethodsByName =
+    std::unordered_map<ScriptCacheKey, ScriptingMethodPtr, ScriptMethodNameHash, std::equal_to<>,
+                       stl_allocator<std::pair<const ScriptCacheKey, ScriptingMethodPtr>, kMemScriptManagerId>>;
+
 struct MonoScriptCache
 {
     // 1 at creation: the registry's reference.
@@ -93,6 +107,15 @@ struct MonoScriptCache
 
     // Null for a slot out of range or left empty.
     ScriptingMethodPtr GetMethod(int slot) const;
+    // The class's instance method of that name (any parameter count), as
+    // FindScriptingMethod finds it; null when there is none. Each name is
+    // looked up once: a class's methods do not change while its cache lives.
+    // Main thread only (the calls by name are main-thread entry points).
+    ScriptingMethodPtr FindInstanceMethod(const char* name);
+
+private:
+    // The lookups so far, misses included.
+    ScriptMethodsByName m_InstanceMethodsByName;
 };
 
 // "ClassNotFound" for null, else "image:namespace:class".

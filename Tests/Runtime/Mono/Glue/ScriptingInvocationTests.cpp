@@ -54,6 +54,10 @@ public:
         ++Last().calls;
         Last().number = a * 10 + b;
     }
+    void TakeTexts(ostrac::String* first, ostrac::String* second)
+    {
+        Last().text = ScriptingStringToUTF8(first) + "|" + ScriptingStringToUTF8(second);
+    }
     void Fail() { ostrac::Raise<ostrac::ArgumentException>("no luck"); }
     bool Answer() { return true; }
     static int32_t Twice(int32_t value) { return value * 2; }
@@ -64,6 +68,7 @@ OSTRAC_CLASS(invocationscripts::Receiver, ostrac::Object, "Game.dll", "Tests", "
 {
     OSTRAC_METHOD(TakeAll);
     OSTRAC_METHOD(TakeTwo);
+    OSTRAC_METHOD(TakeTexts);
     OSTRAC_METHOD(Fail);
     OSTRAC_METHOD(Answer);
     OSTRAC_METHOD(Twice);
@@ -154,6 +159,38 @@ TEST_F(ScriptingInvocationTest, AnEleventhArgumentIsRefusedAndTheBlockKept)
         EXPECT_EQ(i, *static_cast<const int32_t*>(arguments.GetArguments()[i]));
     }
     EXPECT_EQ(-1, arguments.GetKind(ScriptingArguments::kMaxArguments));
+}
+
+TEST_F(ScriptingInvocationTest, EachBlockHoldsItsOwnReferenceToEveryStringItPasses)
+{
+    ScriptingInvocation invocation(m_Receiver.Get(), "TakeTexts");
+    ScriptingArguments& arguments = invocation.Arguments();
+    arguments.AddString("one");
+    arguments.AddString(std::string("two"));
+    // Cut back and filled again: the slot passes its new string.
+    arguments.LimitCount(1);
+    arguments.AddString("three");
+    auto textAt = [](const ScriptingArguments& block, int index) {
+        return static_cast<ostrac::Object*>(block.GetArguments()[index]);
+    };
+    EXPECT_EQ(1, ostrac::GetObjectReferenceCount(textAt(arguments, 1)));
+
+    ScriptingInvocation copy = invocation;
+    ASSERT_EQ(textAt(arguments, 0), textAt(copy.Arguments(), 0));
+    EXPECT_EQ(2, ostrac::GetObjectReferenceCount(textAt(copy.Arguments(), 0)));
+    EXPECT_EQ(2, ostrac::GetObjectReferenceCount(textAt(copy.Arguments(), 1)));
+    invocation.Arguments() = ScriptingArguments();
+    EXPECT_EQ(1, ostrac::GetObjectReferenceCount(textAt(copy.Arguments(), 0)));
+    EXPECT_EQ(1, ostrac::GetObjectReferenceCount(textAt(copy.Arguments(), 1)));
+    ASSERT_TRUE(copy.Check());
+    copy.InvokeIfChecked();
+    EXPECT_EQ(nullptr, copy.exception);
+    EXPECT_EQ("one|three", Last().text);
+
+    // A block assigned to itself keeps its strings.
+    ScriptingArguments& same = copy.Arguments();
+    copy.Arguments() = same;
+    EXPECT_EQ(1, ostrac::GetObjectReferenceCount(textAt(copy.Arguments(), 0)));
 }
 
 TEST_F(ScriptingInvocationTest, ExceptionsAreReturnedAndLoggedOnlyWhenAsked)
