@@ -1,10 +1,11 @@
 // The cost of script coroutines and of SendMessage through the engine:
 // 10,000 coroutines that yield null, started and resumed by the next
 // frame's delayed-call pass, against stepping the same C++ coroutines
-// directly; and SendMessage by name with an int argument to 1,000 game
-// objects, against the method resolved once and called through the
-// engine's invocation, through the runtime's own call (the floor) and
-// directly. After the table the rows are printed as ratios of their peers'.
+// directly and through the runtime's call of MoveNext (the floor); and
+// SendMessage by name with an int argument to 1,000 game objects, against
+// the method resolved once and called through the engine's invocation,
+// through the runtime's own call (the floor) and directly. After the table
+// the rows are printed as ratios of their peers'.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -150,6 +151,37 @@ void BM_CoroutinesSteppedDirectly(benchmark::State& state)
 }
 BENCHMARK(BM_CoroutinesSteppedDirectly)->Unit(benchmark::kMillisecond);
 
+// The floor: the same coroutines stepped through the runtime's call of
+// their MoveNext, and kept for the next frame in a plain array.
+void BM_CoroutinesSteppedThroughRuntimeInvoke(benchmark::State& state)
+{
+    Environment& env = Env();
+    std::vector<ostrac::Enumerator> coroutines(kCoroutineCount);
+    ostrac::Method* moveNext = nullptr;
+    ostrac::Ref<ostrac::Exception> exception;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCoroutineCount; ++i)
+        {
+            ostrac::Enumerator& coroutine = coroutines[static_cast<size_t>(i)];
+            coroutine = ScriptOf(env.behaviours[static_cast<size_t>(i % kCoroutineBehaviours)]).WaitOneFrame();
+            if (moveNext == nullptr)
+                moveNext = coroutine.GetObject()->GetClass()->FindMethod("MoveNext", 0, 0);
+            bool more = false;
+            benchmark::DoNotOptimize(ostrac::InvokeForValue(moveNext, coroutine.GetObject(), nullptr, 0,
+                                                            ostrac::ClassOf<bool>(), &more, &exception));
+        }
+        for (ostrac::Enumerator& coroutine : coroutines)
+        {
+            bool more = false;
+            benchmark::DoNotOptimize(ostrac::InvokeForValue(moveNext, coroutine.GetObject(), nullptr, 0,
+                                                            ostrac::ClassOf<bool>(), &more, &exception));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCoroutineCount);
+}
+BENCHMARK(BM_CoroutinesSteppedThroughRuntimeInvoke)->Unit(benchmark::kMillisecond);
+
 void BM_SendMessageByNameToGameObjects(benchmark::State& state)
 {
     Environment& env = Env();
@@ -223,9 +255,14 @@ BENCHMARK(BM_PingCalledDirectly)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return RatioReporter::RunAll(argc, argv,
-                                 {{"SendMessage by name over the resolved method's invocation",
-                                   "BM_SendMessageByNameToGameObjects", "BM_PingThroughResolvedMethod"},
-                                  {"SendMessage by name over the runtime's call (floor)",
-                                   "BM_SendMessageByNameToGameObjects", "BM_PingThroughRuntimeInvoke"}});
+    return RatioReporter::RunAll(
+        argc, argv,
+        {{"coroutines through the engine over stepped directly", "BM_CoroutinesYieldingNullThroughTheEngine",
+          "BM_CoroutinesSteppedDirectly"},
+         {"coroutines through the engine over the runtime's calls (floor)", "BM_CoroutinesYieldingNullThroughTheEngine",
+          "BM_CoroutinesSteppedThroughRuntimeInvoke"},
+         {"SendMessage by name over the resolved method's invocation", "BM_SendMessageByNameToGameObjects",
+          "BM_PingThroughResolvedMethod"},
+         {"SendMessage by name over the runtime's call (floor)", "BM_SendMessageByNameToGameObjects",
+          "BM_PingThroughRuntimeInvoke"}});
 }
