@@ -386,11 +386,10 @@ ScriptingMethodPtr MonoScriptCache::GetMethod(int slot) const
 ScriptingMethodPtr MonoScriptCache::FindInstanceMethod(const char* name)
 {
     MOXEL_ASSERT_MAIN_THREAD();
-    const auto found = m_InstanceMethodsByName.find(std::string_view(name));
-    if (found != m_InstanceMethodsByName.end())
-        return found->second;
+    if (const ScriptingMethodPtr* found = m_InstanceMethodsByName.Find(name))
+        return *found;
     ScriptingMethodPtr method = FindScriptingMethod(klass, name, -1, kScriptingMethodInstanceOnly);
-    m_InstanceMethodsByName.emplace(name, method);
+    m_InstanceMethodsByName.Store(name, method);
     return method;
 }
 

@@ -6,13 +6,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Runtime/Memory/StlAllocator.h"
+#include "Runtime/Mono/ScriptMethodNameCache.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class Object;
@@ -72,17 +70,6 @@ enum ScriptMessageSlot : int
 
 using ScriptCacheKey = std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemScriptManagerId>>;
 
-// Hashes a method name as its characters, so a lookup by a plain C string
-// makes no key.
-struct ScriptMethodNameHash
-{
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-};
-using ScriptMethodsByName =
-    std::unordered_map<ScriptCacheKey, ScriptingMethodPtr, ScriptMethodNameHash, std::equal_to<>,
-                       stl_allocator<std::pair<const ScriptCacheKey, ScriptingMethodPtr>, kMemScriptManagerId>>;
-
 struct MonoScriptCache
 {
     // 1 at creation: the registry's reference.
@@ -115,7 +102,7 @@ struct MonoScriptCache
 
 private:
     // The lookups so far, misses included.
-    ScriptMethodsByName m_InstanceMethodsByName;
+    ScriptMethodNameCache m_InstanceMethodsByName;
 };
 
 // "ClassNotFound" for null, else "image:namespace:class".
