@@ -1,8 +1,10 @@
 // An event with 10 listeners invoked 100,000 times: listeners bound to the
 // member functions, bound through registered methods, built from stored
 // calls, and half stored, half added by code; the peer is a flat array of std::function callbacks calling
-// the same methods. After the table each event row's time is printed as a
-// ratio of the peer's.
+// the same methods, and the floor a flat array of the listeners' actions
+// called directly (the delegate calls an event cannot do without). After the
+// table each event row's time is printed as a ratio of the peer's and the
+// member listeners' of the floor's.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -152,11 +154,33 @@ void BM_FlatFunctionArray(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kInvocations);
 }
 
+// The floor: the same actions, without the event's lists around them.
+void BM_FlatActionArray(benchmark::State& state)
+{
+    Environment& env = Env();
+    std::vector<ostrac::Ref<MoxelAction<float>>> actions;
+    for (const auto& gauge : env.gauges)
+        actions.push_back(MoxelAction<float>::Create(gauge.Get(), &benchevents::Gauge::OnValue));
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kInvocations; ++i)
+        {
+            float value = 1.0f;
+            benchmark::DoNotOptimize(value);
+            for (const auto& action : actions)
+                action->Invoke(value);
+        }
+    }
+    benchmark::DoNotOptimize(Env().gauges[0]->sum);
+    state.SetItemsProcessed(state.iterations() * kInvocations);
+}
+
 BENCHMARK(BM_EventMemberListeners)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventRegisteredMethodListeners)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventStoredCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventStoredAndRuntimeListeners)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlatFunctionArray)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlatActionArray)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,6 +190,6 @@ int main(int argc, char** argv)
         {{"member listeners / function array", "BM_EventMemberListeners", "BM_FlatFunctionArray"},
          {"registered-method listeners / function array", "BM_EventRegisteredMethodListeners", "BM_FlatFunctionArray"},
          {"stored calls / function array", "BM_EventStoredCalls", "BM_FlatFunctionArray"},
-         {"stored and runtime listeners / function array", "BM_EventStoredAndRuntimeListeners",
-          "BM_FlatFunctionArray"}});
+         {"stored and runtime listeners / function array", "BM_EventStoredAndRuntimeListeners", "BM_FlatFunctionArray"},
+         {"member listeners / action array (floor)", "BM_EventMemberListeners", "BM_FlatActionArray"}});
 }

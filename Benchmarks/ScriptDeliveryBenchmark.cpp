@@ -1,20 +1,26 @@
 // The cost of script coroutines and of SendMessage through the engine:
 // 10,000 coroutines that yield null, started and resumed by the next
 // frame's delayed-call pass, against stepping the same C++ coroutines
-// directly; and SendMessage by name with an int argument to 1,000 game
-// objects, against calling the same C++ method directly.
+// directly and through the runtime's call of MoveNext (the floor); and
+// SendMessage by name with an int argument to 1,000 game objects, against
+// the method resolved once and called through the engine's invocation,
+// through the runtime's own call (the floor) and directly. After the table
+// the rows are printed as ratios of their peers'.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "Benchmarks/RatioReporter.h"
 #include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/Box.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Enumerator.h"
 #include "Platform/ScriptRuntime/Finalizer.h"
+#include "Platform/ScriptRuntime/Invoke.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/DelayedCallClock.h"
@@ -145,6 +151,37 @@ void BM_CoroutinesSteppedDirectly(benchmark::State& state)
 }
 BENCHMARK(BM_CoroutinesSteppedDirectly)->Unit(benchmark::kMillisecond);
 
+// The floor: the same coroutines stepped through the runtime's call of
+// their MoveNext, and kept for the next frame in a plain array.
+void BM_CoroutinesSteppedThroughRuntimeInvoke(benchmark::State& state)
+{
+    Environment& env = Env();
+    std::vector<ostrac::Enumerator> coroutines(kCoroutineCount);
+    ostrac::Method* moveNext = nullptr;
+    ostrac::Ref<ostrac::Exception> exception;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCoroutineCount; ++i)
+        {
+            ostrac::Enumerator& coroutine = coroutines[static_cast<size_t>(i)];
+            coroutine = ScriptOf(env.behaviours[static_cast<size_t>(i % kCoroutineBehaviours)]).WaitOneFrame();
+            if (moveNext == nullptr)
+                moveNext = coroutine.GetObject()->GetClass()->FindMethod("MoveNext", 0, 0);
+            bool more = false;
+            benchmark::DoNotOptimize(ostrac::InvokeForValue(moveNext, coroutine.GetObject(), nullptr, 0,
+                                                            ostrac::ClassOf<bool>(), &more, &exception));
+        }
+        for (ostrac::Enumerator& coroutine : coroutines)
+        {
+            bool more = false;
+            benchmark::DoNotOptimize(ostrac::InvokeForValue(moveNext, coroutine.GetObject(), nullptr, 0,
+                                                            ostrac::ClassOf<bool>(), &more, &exception));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCoroutineCount);
+}
+BENCHMARK(BM_CoroutinesSteppedThroughRuntimeInvoke)->Unit(benchmark::kMillisecond);
+
 void BM_SendMessageByNameToGameObjects(benchmark::State& state)
 {
     Environment& env = Env();
@@ -158,6 +195,44 @@ void BM_SendMessageByNameToGameObjects(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kReceiverCount);
 }
 BENCHMARK(BM_SendMessageByNameToGameObjects)->Unit(benchmark::kMicrosecond);
+
+// The method resolved once, as a cached message slot holds it, and called
+// through the engine's invocation with the same int argument.
+void BM_PingThroughResolvedMethod(benchmark::State& state)
+{
+    Environment& env = Env();
+    ScriptingMethodPtr ping = ostrac::ClassOf<Crowd>()->FindMethod("Ping", 1, 0);
+    for (auto _ : state)
+    {
+        for (MonoBehaviour* behaviour : env.behaviours)
+        {
+            ScriptingInvocation invocation(ping);
+            invocation.target = behaviour->GetInstance();
+            invocation.objectInstanceID = behaviour->GetInstanceID();
+            invocation.Arguments().AddInt(1);
+            benchmark::DoNotOptimize(invocation.InvokeChecked(nullptr));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kReceiverCount);
+}
+BENCHMARK(BM_PingThroughResolvedMethod)->Unit(benchmark::kMicrosecond);
+
+// The floor: the runtime's call of the resolved method, nothing around it.
+void BM_PingThroughRuntimeInvoke(benchmark::State& state)
+{
+    Environment& env = Env();
+    ScriptingMethodPtr ping = ostrac::ClassOf<Crowd>()->FindMethod("Ping", 1, 0);
+    int32_t one = 1;
+    void* arguments[] = {&one};
+    ostrac::Ref<ostrac::Exception> exception;
+    for (auto _ : state)
+    {
+        for (MonoBehaviour* behaviour : env.behaviours)
+            benchmark::DoNotOptimize(ostrac::Invoke(ping, behaviour->GetInstance(), arguments, 1, &exception));
+    }
+    state.SetItemsProcessed(state.iterations() * kReceiverCount);
+}
+BENCHMARK(BM_PingThroughRuntimeInvoke)->Unit(benchmark::kMicrosecond);
 
 void BM_PingCalledDirectly(benchmark::State& state)
 {
@@ -178,4 +253,16 @@ void BM_PingCalledDirectly(benchmark::State& state)
 BENCHMARK(BM_PingCalledDirectly)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RatioReporter::RunAll(
+        argc, argv,
+        {{"coroutines through the engine over stepped directly", "BM_CoroutinesYieldingNullThroughTheEngine",
+          "BM_CoroutinesSteppedDirectly"},
+         {"coroutines through the engine over the runtime's calls (floor)", "BM_CoroutinesYieldingNullThroughTheEngine",
+          "BM_CoroutinesSteppedThroughRuntimeInvoke"},
+         {"SendMessage by name over the resolved method's invocation", "BM_SendMessageByNameToGameObjects",
+          "BM_PingThroughResolvedMethod"},
+         {"SendMessage by name over the runtime's call (floor)", "BM_SendMessageByNameToGameObjects",
+          "BM_PingThroughRuntimeInvoke"}});
+}

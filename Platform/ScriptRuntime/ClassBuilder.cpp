@@ -65,6 +65,12 @@ Field* ClassBuilderBase::AddField(const char* name, Class* type, int32_t offset,
     return field;
 }
 
+void ClassBuilderBase::SetValueThunk(Method* method, Method::ValueThunk thunk)
+{
+    if (method != nullptr)
+        method->m_ValueThunk = thunk;
+}
+
 Method* ClassBuilderBase::AddMethod(const char* name, uint32_t flags, MetadataVector<const Type*>&& parameters,
                                     const Type* result, Method::Thunk thunk, const void* function, size_t functionSize)
 {

@@ -71,6 +71,8 @@ protected:
     Field* AddField(const char* name, Class* type, int32_t offset, void* staticAddress, uint32_t flags);
     Method* AddMethod(const char* name, uint32_t flags, MetadataVector<const Type*>&& parameters, const Type* result,
                       ostrac::Method::Thunk thunk, const void* function, size_t functionSize);
+    // Null leaves the method without one.
+    static void SetValueThunk(Method* method, Method::ValueThunk thunk);
     void AddInterface(Class* interfaceClass);
     // A null argument (an unregistered type) leaves the use out.
     void AddAttribute(Class* attribute, std::initializer_list<Class*> typeArguments);
@@ -188,8 +190,11 @@ private:
         MetadataVector<const Type*> parameters;
         detail::AppendParameterTypes<typename Traits::Parameters>(
             parameters, std::make_index_sequence<std::tuple_size_v<typename Traits::Parameters>>{});
-        return AddMethod(name, flags, std::move(parameters), detail::ResultTypeOf<typename Traits::Result>(),
-                         &detail::CallThunk<F>, &function, sizeof(F));
+        ostrac::Method* method =
+            AddMethod(name, flags, std::move(parameters), detail::ResultTypeOf<typename Traits::Result>(),
+                      &detail::CallThunk<F>, &function, sizeof(F));
+        SetValueThunk(method, detail::ValueThunkOf<F>());
+        return method;
     }
 };
 

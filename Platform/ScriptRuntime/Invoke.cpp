@@ -4,12 +4,14 @@
 
 #include <cstring>
 
+#include "Platform/ScriptRuntime/Box.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/Method.h"
 #include "Platform/ScriptRuntime/StackTrace.h"
 #include "Platform/ScriptRuntime/Thread.h"
 #include "Platform/ScriptRuntime/Type.h"
+#include "Platform/ScriptRuntime/ValueOps.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 
@@ -67,6 +69,20 @@ Method* ResolveCall(Method* method, Object* target)
     return resolved;
 }
 
+// The method that runs, its target and arguments checked; raises what the
+// call could not take.
+Method* PrepareCall(Method* method, Object* target, void* const* arguments, int32_t argumentCount)
+{
+    if (method == nullptr)
+        Raise<NullReferenceException>("The method to invoke is null.");
+    Method* resolved = ResolveCall(method, target);
+    if (argumentCount != resolved->GetParameterCount())
+        Raise<ArgumentException>("Parameter count mismatch.");
+    for (int32_t i = 0; i < argumentCount; ++i)
+        CheckArgument(resolved->GetParameterType(i), arguments[i]);
+    return resolved;
+}
+
 void RunConstructorChain(Class* klass, Object* object)
 {
     if (klass->GetParent() != nullptr)
@@ -104,17 +120,40 @@ Ref<Object> Invoke(Method* method, Object* target, void* const* arguments, int32
     if (!IsCallingThreadAttached())
         return nullptr;
     return CallScript(
-        [&]() -> Ref<Object>
-        {
-            if (method == nullptr)
-                Raise<NullReferenceException>("The method to invoke is null.");
-            Method* resolved = ResolveCall(method, target);
-            if (argumentCount != resolved->GetParameterCount())
-                Raise<ArgumentException>("Parameter count mismatch.");
-            for (int32_t i = 0; i < argumentCount; ++i)
-                CheckArgument(resolved->GetParameterType(i), arguments[i]);
+        [&]() -> Ref<Object> {
+            Method* resolved = PrepareCall(method, target, arguments, argumentCount);
             ScopedStackFrame frame(resolved);
             return resolved->GetThunk()(resolved->GetFunction(), resolved->IsInstance() ? target : nullptr, arguments);
+        },
+        exception);
+}
+
+bool InvokeForValue(Method* method, Object* target, void* const* arguments, int32_t argumentCount, Class* valueClass,
+                    void* result, Ref<Exception>* exception) noexcept
+{
+    if (exception != nullptr)
+        *exception = nullptr;
+    if (!IsCallingThreadAttached())
+        return false;
+    return CallScript(
+        [&]() -> bool {
+            Method* resolved = PrepareCall(method, target, arguments, argumentCount);
+            ScopedStackFrame frame(resolved);
+            Object* self = resolved->IsInstance() ? target : nullptr;
+            const Type* returned = resolved->GetReturnType();
+            if (returned != nullptr && !returned->byRef && returned->klass == valueClass &&
+                resolved->GetValueThunk() != nullptr)
+            {
+                resolved->GetValueThunk()(resolved->GetFunction(), self, arguments, result);
+                return true;
+            }
+            // A method without a value thunk returns its value boxed.
+            Ref<Object> boxed = resolved->GetThunk()(resolved->GetFunction(), self, arguments);
+            const ValueOps* ops = valueClass != nullptr ? valueClass->GetValueOps() : nullptr;
+            if (!boxed || boxed->GetClass() != valueClass || !valueClass->IsValueType() || ops == nullptr)
+                return false;
+            ops->copyAssign(result, UnboxValue(boxed.Get()));
+            return true;
         },
         exception);
 }

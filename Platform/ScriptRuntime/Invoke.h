@@ -10,6 +10,7 @@
 
 namespace ostrac
 {
+class Class;
 class Exception;
 class Method;
 
@@ -28,6 +29,13 @@ Method* GetVirtualMethod(Object* object, Method* method);
 // result is null.
 Ref<Object> Invoke(Method* method, Object* target, void* const* arguments, int32_t argumentCount,
                    Ref<Exception>* exception) noexcept;
+
+// Calls the method as Invoke does, for a result of the value class: the
+// value is assigned to *result (a value of that class) without a box.
+// False, with nothing written, when the call threw (the exception stored
+// as by Invoke) or returned anything else.
+bool InvokeForValue(Method* method, Object* target, void* const* arguments, int32_t argumentCount, Class* valueClass,
+                    void* result, Ref<Exception>* exception) noexcept;
 
 // Runs the registered parameterless constructors of the object's class
 // chain, base class first. False (the exception stored) when one threw.

@@ -28,6 +28,9 @@ public:
     // Calls `function` (the stored C++ function pointer) on the target with the
     // arguments already checked against the parameter types; may throw script exceptions.
     using Thunk = Ref<Object> (*)(const void* function, Object* target, void* const* arguments);
+    // The same for a method returning a plain value: the value is written to
+    // `result` (room for the return type's value), not boxed.
+    using ValueThunk = void (*)(const void* function, Object* target, void* const* arguments, void* result);
     static constexpr size_t kMaxFunctionSize = 16;
 
     Method(const char* name, Class* klass, uint32_t flags);
@@ -44,6 +47,8 @@ public:
     bool HasAttribute(const Class* attribute) const;
 
     Thunk GetThunk() const { return m_Thunk; }
+    // Null unless the method returns a plain value.
+    ValueThunk GetValueThunk() const { return m_ValueThunk; }
     const void* GetFunction() const { return m_Function; }
 
 private:
@@ -57,6 +62,7 @@ private:
     const Type* m_ReturnType = nullptr;
     MetadataVector<Class*> m_Attributes;
     Thunk m_Thunk = nullptr;
+    ValueThunk m_ValueThunk = nullptr;
     alignas(16) unsigned char m_Function[kMaxFunctionSize] = {};
 };
 

@@ -1,7 +1,8 @@
 // The thunks that turn an invocation (target object, argument pointers) into
 // a call of the registered C++ function, and its result into an object:
 // reference arguments arrive as object pointers, values and ref parameters
-// as addresses; values are returned boxed.
+// as addresses; values are returned boxed, or by the value thunk of a
+// function returning a plain value, written where the caller asks.
 #pragma once
 
 #include <cstddef>
@@ -80,36 +81,56 @@ Ref<Object> ResultOf(Call&& call)
     }
 }
 
+// The function called on the target with the arguments converted.
 template <class F, size_t... I>
-Ref<Object> CallWithArguments(F function, Object* target, [[maybe_unused]] void* const* arguments,
-                              std::index_sequence<I...>)
+typename FunctionTraits<F>::Result CallConverted(F function, Object* target, [[maybe_unused]] void* const* arguments,
+                                                 std::index_sequence<I...>)
 {
     using Traits = FunctionTraits<F>;
     using Parameters = typename Traits::Parameters;
-    using Result = typename Traits::Result;
-    return ResultOf<Result>(
-        [&]() -> Result
-        {
-            if constexpr (Traits::kIsStatic)
-            {
-                (void)target;
-                return function(Parameter<std::tuple_element_t<I, Parameters>>::Convert(arguments[I])...);
-            }
-            else
-            {
-                auto* self = static_cast<typename Traits::Self*>(target);
-                return (self->*function)(Parameter<std::tuple_element_t<I, Parameters>>::Convert(arguments[I])...);
-            }
-        });
+    if constexpr (Traits::kIsStatic)
+    {
+        (void)target;
+        return function(Parameter<std::tuple_element_t<I, Parameters>>::Convert(arguments[I])...);
+    }
+    else
+    {
+        auto* self = static_cast<typename Traits::Self*>(target);
+        return (self->*function)(Parameter<std::tuple_element_t<I, Parameters>>::Convert(arguments[I])...);
+    }
 }
 
 template <class F>
-Ref<Object> CallThunk(const void* stored, Object* target, void* const* arguments)
+typename FunctionTraits<F>::Result CallStored(const void* stored, Object* target, void* const* arguments)
 {
     F function;
     std::memcpy(static_cast<void*>(&function), stored, sizeof(F));
     constexpr size_t kCount = std::tuple_size_v<typename FunctionTraits<F>::Parameters>;
-    return CallWithArguments(function, target, arguments, std::make_index_sequence<kCount>{});
+    return CallConverted(function, target, arguments, std::make_index_sequence<kCount>{});
+}
+
+template <class F> Ref<Object> CallThunk(const void* stored, Object* target, void* const* arguments)
+{
+    using Result = typename FunctionTraits<F>::Result;
+    return ResultOf<Result>([&]() -> Result { return CallStored<F>(stored, target, arguments); });
+}
+
+// The same for a function returning a plain value, written to `result`
+// (room for the value) instead of boxed.
+template <class F> void CallValueThunk(const void* stored, Object* target, void* const* arguments, void* result)
+{
+    using Value = std::remove_cvref_t<typename FunctionTraits<F>::Result>;
+    const Value value = CallStored<F>(stored, target, arguments);
+    std::memcpy(result, &value, sizeof(Value));
+}
+
+template <class F> constexpr auto ValueThunkOf() -> void (*)(const void*, Object*, void* const*, void*)
+{
+    using Value = std::remove_cvref_t<typename FunctionTraits<F>::Result>;
+    if constexpr (std::is_void_v<Value> || ReferenceSlot<Value> || !std::is_trivially_copyable_v<Value>)
+        return nullptr;
+    else
+        return &CallValueThunk<F>;
 }
 
 template <class Parameters, size_t... I>

@@ -57,6 +57,18 @@ ScriptingObjectRef Coroutine::CallEnumerator(ScriptingMethodPtr enumeratorMethod
     return result;
 }
 
+bool Coroutine::MoveNext(bool& threw)
+{
+    ScriptingInvocationNoArgs invocation(moveNext);
+    invocation.target = enumerator;
+    invocation.objectInstanceID = GetBehaviourInstanceID();
+    ScriptingExceptionPtr exception = nullptr;
+    bool more = false;
+    const bool returned = invocation.InvokeForBoolean(&more, &exception);
+    threw = exception != nullptr;
+    return returned && more;
+}
+
 Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethodPtr method)
 {
     ScriptingManager* manager = GetScriptingManager();
@@ -94,8 +106,7 @@ void Coroutine::Run(Coroutine* coroutine)
 {
     ++coroutine->refCount;
     bool threw = false;
-    ScriptingObjectRef moved = coroutine->CallEnumerator(coroutine->moveNext, threw);
-    const bool more = !threw && moved != nullptr && *static_cast<const bool*>(ScriptingUnboxValue(moved.Get()));
+    const bool more = coroutine->MoveNext(threw);
     const int32_t count = coroutine->refCount;
     Release(coroutine);
     if (count == 1 || threw)

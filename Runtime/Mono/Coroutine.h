@@ -44,6 +44,8 @@ public:
     // Calls MoveNext or get_Current; an exception is logged against the
     // behaviour, reported through the flag, and the result is null.
     ScriptingObjectRef CallEnumerator(ScriptingMethodPtr enumeratorMethod, bool& threw);
+    // Calls MoveNext the same way; true when it returned true.
+    bool MoveNext(bool& threw);
     bool IsInList() const { return listNode.IsInList(); }
 
     ListNode<Coroutine> listNode{this};

@@ -206,7 +206,10 @@ ScriptingMethodPtr MonoBehaviour::FindMethodForMessage(const char* name) const
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr || name == nullptr)
         return nullptr;
-    return FindScriptingMethod(ScriptingObjectGetClass(instance), name, -1, kScriptingMethodInstanceOnly);
+    ScriptingClassPtr klass = ScriptingObjectGetClass(instance);
+    if (m_Cache != nullptr && m_Cache->klass == klass)
+        return m_Cache->FindInstanceMethod(name);
+    return FindScriptingMethod(klass, name, -1, kScriptingMethodInstanceOnly);
 }
 
 ScriptingObjectRef MonoBehaviour::CallMethodWithArgument(ScriptingMethodPtr method, ScriptingObjectPtr argument,

@@ -18,6 +18,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Support/MurmurHash.h"
 #include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/ThreadId.h"
 
 namespace
 {
@@ -380,6 +381,16 @@ void MonoScriptCache::Release()
 ScriptingMethodPtr MonoScriptCache::GetMethod(int slot) const
 {
     return slot >= 0 && static_cast<size_t>(slot) < methods.size() ? methods[static_cast<size_t>(slot)] : nullptr;
+}
+
+ScriptingMethodPtr MonoScriptCache::FindInstanceMethod(const char* name)
+{
+    MOXEL_ASSERT_MAIN_THREAD();
+    if (const ScriptingMethodPtr* found = m_InstanceMethodsByName.Find(name))
+        return *found;
+    ScriptingMethodPtr method = FindScriptingMethod(klass, name, -1, kScriptingMethodInstanceOnly);
+    m_InstanceMethodsByName.Store(name, method);
+    return method;
 }
 
 bool CheckMessageSignature(ScriptingMethodPtr method, ScriptingClassPtr klass, const ScriptingClassPtr* expected,

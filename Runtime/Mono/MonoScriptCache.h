@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/Memory/StlAllocator.h"
+#include "Runtime/Mono/ScriptMethodNameCache.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class Object;
@@ -93,6 +94,15 @@ struct MonoScriptCache
 
     // Null for a slot out of range or left empty.
     ScriptingMethodPtr GetMethod(int slot) const;
+    // The class's instance method of that name (any parameter count), as
+    // FindScriptingMethod finds it; null when there is none. Each name is
+    // looked up once: a class's methods do not change while its cache lives.
+    // Main thread only (the calls by name are main-thread entry points).
+    ScriptingMethodPtr FindInstanceMethod(const char* name);
+
+private:
+    // The lookups so far, misses included.
+    ScriptMethodNameCache m_InstanceMethodsByName;
 };
 
 // "ClassNotFound" for null, else "image:namespace:class".

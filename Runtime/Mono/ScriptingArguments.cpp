@@ -1,6 +1,8 @@
 // The argument block's storage and its bound.
 #include "Runtime/Mono/ScriptingArguments.h"
 
+#include <utility>
+
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Core/LogMessage.h"
 
@@ -19,16 +21,41 @@ ScriptingArguments& ScriptingArguments::operator=(const ScriptingArguments& othe
 {
     if (this == &other)
         return *this;
-    for (int i = 0; i < kMaxArguments; ++i)
+    ReleaseStrings();
+    for (int i = 0; i < other.m_Count; ++i)
     {
         m_Values[i] = other.m_Values[i];
         m_Pointers[i] = other.m_Pointers[i];
         m_Kinds[i] = other.m_Kinds[i];
-        m_Strings[i] = other.m_Strings[i];
     }
+    for (int i = 0; i < other.m_StringSlots; ++i)
+    {
+        m_Strings[i] = other.m_Strings[i];
+        if (m_Strings[i] != nullptr)
+            ostrac::RetainObject(m_Strings[i]);
+    }
+    m_StringSlots = other.m_StringSlots;
     m_Count = other.m_Count;
     PointValuesAtThisBlock();
     return *this;
+}
+
+void ScriptingArguments::HoldString(int index, ostrac::Ref<ostrac::String> text)
+{
+    while (m_StringSlots <= index)
+        m_Strings[m_StringSlots++] = nullptr;
+    if (ostrac::String* previous = std::exchange(m_Strings[index], text.Detach()))
+        ostrac::ReleaseObject(previous);
+}
+
+void ScriptingArguments::ReleaseStrings() noexcept
+{
+    for (int i = 0; i < m_StringSlots; ++i)
+    {
+        if (m_Strings[i] != nullptr)
+            ostrac::ReleaseObject(m_Strings[i]);
+    }
+    m_StringSlots = 0;
 }
 
 void ScriptingArguments::PointValuesAtThisBlock()
@@ -100,16 +127,16 @@ void ScriptingArguments::AddString(const char* text)
 {
     if (!HasRoom())
         return;
-    m_Strings[m_Count] = CreateScriptingString(text);
-    AddPointer(kString, m_Strings[m_Count].Get());
+    HoldString(m_Count, CreateScriptingString(text));
+    AddPointer(kString, m_Strings[m_Count]);
 }
 
 void ScriptingArguments::AddString(const std::string& text)
 {
     if (!HasRoom())
         return;
-    m_Strings[m_Count] = CreateScriptingStringWithLength(text.data(), text.size());
-    AddPointer(kString, m_Strings[m_Count].Get());
+    HoldString(m_Count, CreateScriptingStringWithLength(text.data(), text.size()));
+    AddPointer(kString, m_Strings[m_Count]);
 }
 
 void ScriptingArguments::AddObject(ScriptingObjectPtr object) { AddPointer(kObject, object); }

@@ -1,6 +1,7 @@
 // ScriptingArguments: the argument block of a script invocation. By-value
 // arguments live inside the block, so the runtime is handed plain pointers
-// and no argument needs the heap; a copy points at its own values.
+// and no argument needs the heap; a copy points at its own values. Only the
+// slots the call uses are ever written, read or released.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@ public:
     ScriptingArguments() = default;
     ScriptingArguments(const ScriptingArguments& other);
     ScriptingArguments& operator=(const ScriptingArguments& other);
+    ~ScriptingArguments() { ReleaseStrings(); }
 
     // Each refuses an eleventh argument: logged, the block unchanged.
     void AddBoolean(bool value);
@@ -65,11 +67,18 @@ private:
     void AddValue(ArgumentKind kind, Value value);
     void AddPointer(ArgumentKind kind, void* pointer);
     void PointValuesAtThisBlock();
+    // Takes a reference to the string as slot index's, dropping what the
+    // slot held before.
+    void HoldString(int index, ostrac::Ref<ostrac::String> text);
+    void ReleaseStrings() noexcept;
 
-    Value m_Values[kMaxArguments] = {};
-    void* m_Pointers[kMaxArguments] = {};
-    int32_t m_Kinds[kMaxArguments] = {};
-    // Holds the strings the block made until the call is over.
-    ostrac::Ref<ostrac::String> m_Strings[kMaxArguments];
+    // Slots below m_Count are set.
+    Value m_Values[kMaxArguments];
+    void* m_Pointers[kMaxArguments];
+    int32_t m_Kinds[kMaxArguments];
+    // Holds the strings the block made until the call is over: each of the
+    // first m_StringSlots entries is null or owns one reference.
+    ostrac::String* m_Strings[kMaxArguments];
+    int m_StringSlots = 0;
     int m_Count = 0;
 };

@@ -50,18 +50,38 @@ void ScriptingRunDefaultConstructorLogged(ScriptingObjectPtr object)
         LogScriptingException(exception.Get(), "", 0);
 }
 
+bool ScriptingInvocationNoArgs::HandOnException(ScriptingExceptionPtr* thrown)
+{
+    if (exception == nullptr)
+        return true;
+    if (thrown != nullptr)
+        *thrown = exception.Get();
+    if (logException)
+        LogScriptingException(exception.Get(), "", objectInstanceID);
+    return false;
+}
+
 ScriptingObjectRef ScriptingInvocationNoArgs::Call(void* const* arguments, int count, ScriptingExceptionPtr* thrown)
 {
     if (thrown != nullptr)
         *thrown = nullptr;
     ScriptingObjectRef result = ScriptingInvokeMethod(method, target, arguments, count, &exception);
-    if (exception == nullptr)
-        return result;
+    return HandOnException(thrown) ? result : nullptr;
+}
+
+bool ScriptingInvocationNoArgs::InvokeForBoolean(bool* value, ScriptingExceptionPtr* thrown)
+{
     if (thrown != nullptr)
-        *thrown = exception.Get();
-    if (logException)
-        LogScriptingException(exception.Get(), "", objectInstanceID);
-    return nullptr;
+        *thrown = nullptr;
+    exception = nullptr;
+    if (method == nullptr)
+    {
+        LogError("A script invocation was asked to run no method");
+        return false;
+    }
+    const bool returned =
+        ostrac::InvokeForValue(method, target, nullptr, 0, ostrac::ClassOf<bool>(), value, &exception);
+    return HandOnException(thrown) && returned;
 }
 
 ScriptingObjectRef ScriptingInvocationNoArgs::InvokeChecked(ScriptingExceptionPtr* thrown)

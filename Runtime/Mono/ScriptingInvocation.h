@@ -48,6 +48,10 @@ public:
     ScriptingObjectRef InvokeIfChecked(ScriptingExceptionPtr* exception = nullptr);
     // True when the call threw nothing and returned a boxed true.
     bool InvokeBoolean();
+    // The call of a method without parameters that returns a bool, the
+    // value not boxed: true, with *value set, when it threw nothing and
+    // returned a bool. An exception is handled as InvokeChecked handles it.
+    bool InvokeForBoolean(bool* value, ScriptingExceptionPtr* exception);
 
     ScriptingMethodPtr method = nullptr;
     ScriptingObjectPtr target = nullptr;
@@ -57,6 +61,10 @@ public:
 
 protected:
     ScriptingObjectRef Call(void* const* arguments, int count, ScriptingExceptionPtr* exception);
+
+private:
+    // Hands on and logs the exception a call left here; false when there is one.
+    bool HandOnException(ScriptingExceptionPtr* thrown);
 };
 
 // A call with an argument block of up to ten arguments.

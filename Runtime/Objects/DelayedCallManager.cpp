@@ -55,7 +55,10 @@ void DelayedCallManager::CallDelayed(DelayedCallback callback, int32_t objectID,
     call.object = objectID;
     call.mode = mode;
     call.timestamp = m_PassCounter;
-    m_Calls.insert(call);
+    // Most calls are due no earlier than every pending one: the hint at the
+    // end places them without a search, after the calls of equal time as a
+    // plain insert does.
+    m_Calls.insert(m_Calls.end(), call);
 }
 
 void DelayedCallManager::Remove(CallSet::iterator call)

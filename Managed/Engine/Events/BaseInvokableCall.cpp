@@ -17,13 +17,6 @@ BaseInvokableCall::BaseInvokableCall(ostrac::Object* target, const ostrac::Metho
         ostrac::RaiseArgumentNull("function");
 }
 
-bool BaseInvokableCall::AllowInvoke(const DelegateBase* delegate)
-{
-    if (delegate == nullptr)
-        ostrac::Raise<ostrac::NullReferenceException>();
-    return delegate->GetMethod().IsStatic() || delegate->GetTarget() != nullptr;
-}
-
 void BaseInvokableCall::ThrowOnInvalidArg(ostrac::Object* arg, ostrac::Class* expected)
 {
     if (arg == nullptr)

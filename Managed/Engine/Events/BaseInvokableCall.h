@@ -22,7 +22,12 @@ public:
     // True when the delegate's method is static or it has a target (a plain
     // reference test: a destroyed engine object still counts); a null
     // delegate raises the null-reference exception.
-    static bool AllowInvoke(const DelegateBase* delegate);
+    static bool AllowInvoke(const DelegateBase* delegate)
+    {
+        if (delegate == nullptr)
+            ostrac::Raise<ostrac::NullReferenceException>();
+        return delegate->GetMethod().IsStatic() || delegate->GetTarget() != nullptr;
+    }
     // Null and instances of T pass (a boxed value must be exactly of T);
     // anything else raises the argument exception naming both types.
     template <class T> static void ThrowOnInvalidArg(ostrac::Object* arg)

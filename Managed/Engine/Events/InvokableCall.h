@@ -28,13 +28,19 @@ public:
         if constexpr (sizeof...(Args) == 0)
         {
             (void)args;
-            if (AllowInvoke(Delegate.Get()))
-                Delegate->Invoke();
+            InvokeDirect();
         }
         else
         {
             InvokeWith(args, std::index_sequence_for<Args...>{});
         }
+    }
+    // The call with arguments already of the listener's types, which need
+    // no checks (an event's own invocation).
+    void InvokeDirect(Args... args)
+    {
+        if (AllowInvoke(Delegate.Get()))
+            Delegate->Invoke(args...);
     }
 
     bool Find(ostrac::Object* targetObj, const DelegateMethod& method) const override
@@ -69,8 +75,7 @@ private:
     {
         ThrowOnInvalidSize(args, static_cast<int32_t>(sizeof...(Args)));
         (ThrowOnInvalidArg<Args>(args[static_cast<int32_t>(I)].Get()), ...);
-        if (AllowInvoke(Delegate.Get()))
-            Delegate->Invoke(detail::ArgumentAs<Args>(args[static_cast<int32_t>(I)].Get())...);
+        InvokeDirect(detail::ArgumentAs<Args>(args[static_cast<int32_t>(I)].Get())...);
     }
 };
 

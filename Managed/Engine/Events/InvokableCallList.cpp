@@ -5,29 +5,6 @@
 
 namespace MoxelEngine::Events
 {
-namespace
-{
-// Counts the invocations running, however each one leaves.
-class InvocationScope
-{
-public:
-    explicit InvocationScope(int32_t& depth) : m_Depth(depth) { ++m_Depth; }
-    ~InvocationScope() { --m_Depth; }
-    InvocationScope(const InvocationScope&) = delete;
-    InvocationScope& operator=(const InvocationScope&) = delete;
-
-private:
-    int32_t& m_Depth;
-};
-
-void InvokeAll(InvokableCallList::CallList& calls, const ArgumentArray& parameters)
-{
-    const int32_t count = calls.Count();
-    for (int32_t i = 0; i < count; ++i)
-        calls[i]->Invoke(parameters);
-}
-} // namespace
-
 InvokableCallList::InvokableCallList() : m_PersistentCalls(CallList::Create()), m_RuntimeCalls(CallList::Create()) {}
 
 InvokableCallList::CallList& InvokableCallList::Writable(ostrac::Ref<CallList>& list)
@@ -37,6 +14,7 @@ InvokableCallList::CallList& InvokableCallList::Writable(ostrac::Ref<CallList>& 
         ostrac::Ref<CallList> copy = CallList::Create();
         for (int32_t i = 0; i < list->Count(); ++i)
             copy->Add((*list)[i]);
+        m_RetiredCalls.push_back(std::move(list));
         list = std::move(copy);
     }
     return *list;
@@ -86,12 +64,17 @@ void InvokableCallList::Invoke(const ArgumentArray& parameters)
     // walks. An invocation started by a listener of the same event takes
     // the current lists, runs once, and leaves the outer walk untouched; a
     // throwing listener leaves nothing behind.
-    ostrac::Ref<CallList> persistentCalls = m_PersistentCalls;
-    ostrac::Ref<CallList> runtimeCalls = m_RuntimeCalls;
-    InvocationScope scope(m_InvokeDepth);
-    InvokeAll(*persistentCalls, parameters);
-    InvokeAll(*runtimeCalls, parameters);
+    InvokeEach([&](BaseInvokableCall& call) { call.Invoke(parameters); });
 }
+
+void InvokableCallList::ReleaseRetiredCalls() noexcept
+{
+    // Released from a moved-out copy: a list's release may run code that
+    // invokes this event again.
+    ostrac::ScriptVector<ostrac::Ref<CallList>> retired = std::move(m_RetiredCalls);
+    m_RetiredCalls.clear();
+}
+
 } // namespace MoxelEngine::Events
 
 OSTRAC_CLASS(MoxelEngine::Events::InvokableCallList, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,

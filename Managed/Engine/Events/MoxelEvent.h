@@ -30,7 +30,10 @@ public:
     {
         // The argument array is reused, except by an invocation started from
         // a listener: the outer invocation's later listeners keep their arguments.
-        ArgumentArray arguments = m_Invoking == 0 ? m_InvokeArray : ArgumentArray::Create(sizeof...(Args));
+        ArgumentArray nested;
+        if (m_Invoking != 0)
+            nested = ArgumentArray::Create(sizeof...(Args));
+        const ArgumentArray& arguments = m_Invoking == 0 ? m_InvokeArray : nested;
         [[maybe_unused]] int32_t index = 0;
         (detail::StoreArgument(arguments, index++, args), ...);
         ++m_Invoking;
@@ -39,7 +42,15 @@ public:
             int32_t& depth;
             ~Leave() { --depth; }
         } leave{m_Invoking};
-        MoxelEventBase::Invoke(arguments);
+        // A listener of exactly the event's arguments takes them as they are:
+        // the array holds the same values, of the types it checks for.
+        ostrac::Class* direct = ostrac::ClassOf<InvokableCall<Args...>>();
+        InvokeEach([&](BaseInvokableCall& call) {
+            if (call.GetClass() == direct)
+                static_cast<InvokableCall<Args...>&>(call).InvokeDirect(args...);
+            else
+                call.Invoke(arguments);
+        });
     }
 
     static ostrac::Ref<BaseInvokableCall> GetDelegate(ostrac::Ref<Action> action)

@@ -47,6 +47,12 @@ protected:
     virtual const ostrac::Method* FindMethod_Impl(ostrac::String* name, ostrac::Object* targetObj) = 0;
     void RemoveListener(ostrac::Object* targetObj, const DelegateMethod& method);
     void Invoke(const ArgumentArray& parameters);
+    // The same, each listener run by call(BaseInvokableCall&).
+    template <class Call> void InvokeEach(Call&& call)
+    {
+        RebuildPersistentCallsIfNeeded();
+        m_Calls->InvokeEach(call);
+    }
 
 private:
     OSTRAC_REGISTRATION_ACCESS;

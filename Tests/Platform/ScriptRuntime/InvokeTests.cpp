@@ -3,6 +3,7 @@
 // calls refused at the boundary, and thread attachment.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/ScriptRuntime/Thread.h"
+#include "Platform/ScriptRuntime/ValueOps.h"
 #include "TestScriptClasses.h"
 
 namespace calls
@@ -125,6 +127,78 @@ TEST_F(Invocation, ValuesArePassedByAddressAndReturnedBoxed)
     EXPECT_EQ(ostrac::kTypeValueType, GreeterMethod("Move")->GetParameterType(0)->code);
     EXPECT_TRUE(GreeterMethod("Move")->GetParameterType(0)->byRef);
     EXPECT_FALSE(GreeterMethod("Twice")->GetParameterType(0)->byRef);
+}
+
+TEST_F(Invocation, ValueResultsWrittenInPlaceAreTheBoxedResults)
+{
+    int32_t a = 2;
+    int32_t b = 40;
+    void* addArguments[] = {&a, &b};
+    testscripts::Vector3 vector = {1.0f, -2.0f, 3.5f};
+    void* vectorArgument[] = {&vector};
+    Ref<testscripts::Texture> texture = ostrac::New<testscripts::Texture>();
+    void* textureArgument[] = {texture.Get()};
+    void* noTexture[] = {nullptr};
+    struct Case
+    {
+        const char* method;
+        ostrac::Object* target;
+        void** arguments;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"Add", greeter.Get(), addArguments, 2},
+        {"Twice", greeter.Get(), vectorArgument, 1},
+        {"Holds", greeter.Get(), textureArgument, 1},
+        {"Holds", greeter.Get(), noTexture, 1},
+        {"Answer", nullptr, nullptr, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.method);
+        Method* method = GreeterMethod(c.method);
+        ASSERT_NE(nullptr, method->GetValueThunk());
+        Ref<ostrac::Object> boxed = ostrac::Invoke(method, c.target, c.arguments, c.count, &exception);
+        ASSERT_TRUE(boxed);
+        ostrac::Class* valueClass = boxed->GetClass();
+        const size_t size = valueClass->GetValueOps()->size;
+        unsigned char written[32];
+        std::memset(written, 0xAB, sizeof(written));
+        EXPECT_TRUE(ostrac::InvokeForValue(method, c.target, c.arguments, c.count, valueClass, written, &exception));
+        EXPECT_FALSE(exception);
+        EXPECT_EQ(0, std::memcmp(written, ostrac::UnboxValue(boxed.Get()), size));
+        EXPECT_EQ(0xAB, written[size]) << "written past the value";
+    }
+
+    // Anything but a value of the class asked for writes nothing: a bool,
+    // an object, nothing at all.
+    int32_t untouched = -7;
+    const Case others[] = {
+        {"Holds", greeter.Get(), noTexture, 1},
+        {"Describe", greeter.Get(), nullptr, 0},
+        {"Move", greeter.Get(), vectorArgument, 1},
+    };
+    for (const Case& c : others)
+    {
+        SCOPED_TRACE(c.method);
+        EXPECT_FALSE(ostrac::InvokeForValue(GreeterMethod(c.method), c.target, c.arguments, c.count, ClassOf<int32_t>(),
+                                            &untouched, &exception));
+        EXPECT_FALSE(exception);
+        EXPECT_EQ(-7, untouched);
+    }
+    EXPECT_EQ(nullptr, GreeterMethod("Describe")->GetValueThunk());
+    EXPECT_EQ(nullptr, GreeterMethod("Move")->GetValueThunk());
+
+    // Exceptions, thrown or raised at the boundary, are stored as by Invoke.
+    EXPECT_FALSE(ostrac::InvokeForValue(GreeterMethod("Fail"), greeter.Get(), nullptr, 0, ClassOf<int32_t>(),
+                                        &untouched, &exception));
+    ASSERT_TRUE(exception);
+    EXPECT_EQ(ClassOf<testscripts::MoxelException>(), exception->GetClass());
+    EXPECT_FALSE(ostrac::InvokeForValue(GreeterMethod("Add"), greeter.Get(), addArguments, 1, ClassOf<int32_t>(),
+                                        &untouched, &exception));
+    ASSERT_TRUE(exception);
+    EXPECT_EQ("Parameter count mismatch.", ostrac::StringToUtf8(exception->GetMessage()));
+    EXPECT_EQ(-7, untouched);
 }
 
 TEST_F(Invocation, ReferencesArePassedAsObjectsAndStaticMethodsNeedNoTarget)

@@ -111,6 +111,27 @@ TEST_F(DelayedCalls, EqualTimesRunInQueueingOrderAndOnlyInTheirKindOfPass)
     EXPECT_EQ(Take(), (std::vector<std::string>{"fixed", "fixed cleanup"}));
 }
 
+TEST_F(DelayedCalls, CallsRunInTimeOrderWhateverOrderTheyWereQueuedIn)
+{
+    // Later, earlier and equal times mixed: earlier ones run first, ties in
+    // the order they were queued, wherever they fall among the others.
+    const std::pair<const char*, float> queued[] = {
+        {"c1", 3.0f}, {"a1", 1.0f}, {"c2", 3.0f}, {"b1", 2.0f}, {"a2", 1.0f}, {"d1", 4.0f}, {"b2", 2.0f}, {"c3", 3.0f},
+    };
+    for (const auto& [name, delay] : queued)
+        Queue(name, kRunInFrame, delay);
+    SetTime(2.5);
+    m_Manager->Update(kRunInFrame);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a1", "a1 cleanup", "a2", "a2 cleanup", "b1", "b1 cleanup", "b2",
+                                                "b2 cleanup"}));
+    Queue("b3", kRunInFrame, 0.5f);
+    Queue("c4", kRunInFrame, 0.5f);
+    SetTime(4.0);
+    m_Manager->Update(kRunInFrame);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"c1", "c1 cleanup", "c2", "c2 cleanup", "c3", "c3 cleanup", "b3",
+                                                "b3 cleanup", "c4", "c4 cleanup", "d1", "d1 cleanup"}));
+}
+
 TEST_F(DelayedCalls, ACallQueuedInsideACallbackWaitsForALaterPass)
 {
     Probe& outer = NewProbe("outer");

@@ -107,6 +107,36 @@ TEST_F(MoxelEventTest, ChangesDuringAnInvocationTakeEffectFromTheNextOne)
     EXPECT_EQ("Edit Ping ", Log());
 }
 
+TEST_F(MoxelEventTest, ListenersRemovedDuringAnInvocationStillRunThoughOnlyTheListsHeldThem)
+{
+    // The first listener removes the two after it, one at a time (each
+    // removal replaces the list); they are held by nothing but the lists
+    // and still run in this invocation, after the stored call.
+    static MoxelEvent<int32_t>* s_Event = nullptr;
+    static Listener* s_First = nullptr;
+    static Listener* s_Second = nullptr;
+    Ref<Listener> second = Listener::CreateAlive();
+    Ref<MoxelEvent<int32_t>> event = ostrac::New<MoxelEvent<int32_t>>();
+    s_Event = event.Get();
+    s_First = m_Listener.Get();
+    s_Second = second.Get();
+    eventscripts::Store(*event, m_Listener.Get(), "Count", PersistentListenerMode::EventDefined);
+    event->AddListener(MoxelAction<int32_t>::Create(+[](int32_t) {
+        Log() += "Clear ";
+        s_Event->RemoveListener(MoxelAction<int32_t>::Create(s_First, &Listener::Count));
+        s_Event->RemoveListener(MoxelAction<int32_t>::Create(s_Second, &Listener::Count));
+    }));
+    event->AddListener(MoxelAction<int32_t>::Create(m_Listener.Get(), &Listener::Count));
+    event->AddListener(MoxelAction<int32_t>::Create(second.Get(), &Listener::Count));
+    event->Invoke(4);
+    EXPECT_EQ("Count(4) Clear Count(4) Count(4) ", Log());
+    EXPECT_EQ(1, event->GetCalls()->GetRuntimeCount());
+
+    Log().clear();
+    event->Invoke(5);
+    EXPECT_EQ("Count(5) Clear ", Log());
+}
+
 TEST_F(MoxelEventTest, AnInvocationStartedByAListenerRunsOnceAndLeavesTheOuterOneWhole)
 {
     // Listeners: Reenter (invokes the event again once, with 2), then Count.

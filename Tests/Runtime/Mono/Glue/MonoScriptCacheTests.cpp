@@ -3,6 +3,7 @@
 // compared in full, and one published cache when two threads build it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 #include "EngineScriptStandIns.h"
@@ -117,7 +118,7 @@ class MonoScriptCacheTest : public testing::Test
 {
 protected:
     // A cache held as a component holds it, released with the fixture.
-    const MonoScriptCache& Acquire(ostrac::Class* klass)
+    MonoScriptCache& Acquire(ostrac::Class* klass)
     {
         MonoScriptCache* cache = AcquireMonoScriptCache(klass, nullptr);
         m_Held.push_back(cache);
@@ -187,6 +188,83 @@ TEST_F(MonoScriptCacheTest, FixedSlotsHoldTheMessagesTheClassImplements)
     EXPECT_EQ(mover.GetMethod(kSlotLateUpdate), faster.GetMethod(kSlotLateUpdate));
     EXPECT_EQ(nullptr, Acquire(ostrac::ClassOf<StaticUpdater>()).GetMethod(kSlotUpdate));
     EXPECT_TRUE(m_Console.Messages().empty());
+}
+
+TEST_F(MonoScriptCacheTest, MethodsFoundByNameAreTheClassLookupsEveryTimeTheyAreAsked)
+{
+    struct Case
+    {
+        ostrac::Class* klass;
+        const char* name;
+        bool found;
+    };
+    const Case cases[] = {
+        {ostrac::ClassOf<Mover>(), "Update", true},
+        // The derived method, then one only the base declares.
+        {ostrac::ClassOf<FasterMover>(), "Update", true},
+        {ostrac::ClassOf<FasterMover>(), "LateUpdate", true},
+        // Static methods are not called by name on a component.
+        {ostrac::ClassOf<StaticUpdater>(), "Update", false},
+        {ostrac::ClassOf<CoroutineUpdater>(), "Update", true},
+        {ostrac::ClassOf<Mover>(), "update", false},
+        {ostrac::ClassOf<Mover>(), "", false},
+    };
+    // The second pass answers from what the first one found, the third
+    // after a hundred more names have grown the table several times.
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << ScriptingClassGetName(c.klass) << "." << c.name << ", pass " << pass);
+            ScriptingMethodPtr method = Acquire(c.klass).FindInstanceMethod(c.name);
+            EXPECT_EQ(FindScriptingMethod(c.klass, c.name, -1, kScriptingMethodInstanceOnly), method);
+            EXPECT_EQ(c.found, method != nullptr);
+        }
+        for (int i = 0; pass == 1 && i < 100; ++i)
+        {
+            const std::string name = "Update" + std::to_string(i);
+            EXPECT_EQ(nullptr, Acquire(ostrac::ClassOf<Mover>()).FindInstanceMethod(name.c_str())) << name;
+        }
+    }
+
+    // The name is copied: the caller's text may change afterwards.
+    MonoScriptCache& faster = Acquire(ostrac::ClassOf<FasterMover>());
+    std::string name = "Fixed";
+    EXPECT_EQ(nullptr, faster.FindInstanceMethod(name.c_str()));
+    name = "LateUpdate";
+    EXPECT_EQ(faster.GetMethod(kSlotLateUpdate), faster.FindInstanceMethod(name.c_str()));
+}
+
+TEST_F(MonoScriptCacheTest, ANameTableKeepsEveryNameThroughItsGrowthAndTellsNamesApart)
+{
+    ScriptingMethodPtr update = Acquire(ostrac::ClassOf<Mover>()).GetMethod(kSlotUpdate);
+    ASSERT_NE(nullptr, update);
+    ScriptMethodNameCache names;
+    EXPECT_EQ(nullptr, names.Find("Update"));
+    // Names of one length that differ in one character, hits and misses.
+    auto nameOf = [](int i) {
+        return "Update" + std::to_string(1000 + i);
+    };
+    for (int i = 0; i < 200; ++i)
+        names.Store(nameOf(i).c_str(), i % 3 == 0 ? update : nullptr);
+    EXPECT_EQ(200u, names.GetCount());
+    for (int i = 0; i < 200; ++i)
+    {
+        const ScriptingMethodPtr* found = names.Find(nameOf(i).c_str());
+        ASSERT_NE(nullptr, found) << nameOf(i);
+        EXPECT_EQ(i % 3 == 0 ? update : nullptr, *found) << nameOf(i);
+    }
+    EXPECT_EQ(nullptr, names.Find(nameOf(200).c_str()));
+    EXPECT_EQ(nullptr, names.Find("Update1"));
+    EXPECT_EQ(nullptr, names.Find(""));
+
+    // Stored again, a name keeps its one entry and takes the new method.
+    names.Store(nameOf(1).c_str(), update);
+    names.Store("", nullptr);
+    EXPECT_EQ(201u, names.GetCount());
+    EXPECT_EQ(update, *names.Find(nameOf(1).c_str()));
+    ASSERT_NE(nullptr, names.Find(""));
+    EXPECT_EQ(nullptr, *names.Find(""));
 }
 
 TEST_F(MonoScriptCacheTest, AStartReturningAnEnumeratorIsOnlyACoroutineStart)

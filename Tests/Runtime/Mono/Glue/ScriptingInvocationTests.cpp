@@ -9,6 +9,7 @@
 #include "LoadedMonoManager.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -54,8 +55,14 @@ public:
         ++Last().calls;
         Last().number = a * 10 + b;
     }
+    void TakeTexts(ostrac::String* first, ostrac::String* second)
+    {
+        Last().text = ScriptingStringToUTF8(first) + "|" + ScriptingStringToUTF8(second);
+    }
     void Fail() { ostrac::Raise<ostrac::ArgumentException>("no luck"); }
     bool Answer() { return true; }
+    bool Decline() { return false; }
+    int32_t Three() { return 3; }
     static int32_t Twice(int32_t value) { return value * 2; }
 };
 }  // namespace invocationscripts
@@ -64,8 +71,11 @@ OSTRAC_CLASS(invocationscripts::Receiver, ostrac::Object, "Game.dll", "Tests", "
 {
     OSTRAC_METHOD(TakeAll);
     OSTRAC_METHOD(TakeTwo);
+    OSTRAC_METHOD(TakeTexts);
     OSTRAC_METHOD(Fail);
     OSTRAC_METHOD(Answer);
+    OSTRAC_METHOD(Decline);
+    OSTRAC_METHOD(Three);
     OSTRAC_METHOD(Twice);
 }
 
@@ -156,6 +166,38 @@ TEST_F(ScriptingInvocationTest, AnEleventhArgumentIsRefusedAndTheBlockKept)
     EXPECT_EQ(-1, arguments.GetKind(ScriptingArguments::kMaxArguments));
 }
 
+TEST_F(ScriptingInvocationTest, EachBlockHoldsItsOwnReferenceToEveryStringItPasses)
+{
+    ScriptingInvocation invocation(m_Receiver.Get(), "TakeTexts");
+    ScriptingArguments& arguments = invocation.Arguments();
+    arguments.AddString("one");
+    arguments.AddString(std::string("two"));
+    // Cut back and filled again: the slot passes its new string.
+    arguments.LimitCount(1);
+    arguments.AddString("three");
+    auto textAt = [](const ScriptingArguments& block, int index) {
+        return static_cast<ostrac::Object*>(block.GetArguments()[index]);
+    };
+    EXPECT_EQ(1, ostrac::GetObjectReferenceCount(textAt(arguments, 1)));
+
+    ScriptingInvocation copy = invocation;
+    ASSERT_EQ(textAt(arguments, 0), textAt(copy.Arguments(), 0));
+    EXPECT_EQ(2, ostrac::GetObjectReferenceCount(textAt(copy.Arguments(), 0)));
+    EXPECT_EQ(2, ostrac::GetObjectReferenceCount(textAt(copy.Arguments(), 1)));
+    invocation.Arguments() = ScriptingArguments();
+    EXPECT_EQ(1, ostrac::GetObjectReferenceCount(textAt(copy.Arguments(), 0)));
+    EXPECT_EQ(1, ostrac::GetObjectReferenceCount(textAt(copy.Arguments(), 1)));
+    ASSERT_TRUE(copy.Check());
+    copy.InvokeIfChecked();
+    EXPECT_EQ(nullptr, copy.exception);
+    EXPECT_EQ("one|three", Last().text);
+
+    // A block assigned to itself keeps its strings.
+    ScriptingArguments& same = copy.Arguments();
+    copy.Arguments() = same;
+    EXPECT_EQ(1, ostrac::GetObjectReferenceCount(textAt(copy.Arguments(), 0)));
+}
+
 TEST_F(ScriptingInvocationTest, ExceptionsAreReturnedAndLoggedOnlyWhenAsked)
 {
     for (bool logException : {false, true})
@@ -169,6 +211,41 @@ TEST_F(ScriptingInvocationTest, ExceptionsAreReturnedAndLoggedOnlyWhenAsked)
         ASSERT_NE(nullptr, thrown);
         EXPECT_EQ(thrown, invocation.exception.Get());
         EXPECT_EQ(logException, m_Console.Contains("ArgumentException: no luck")) << logException;
+    }
+}
+
+TEST_F(ScriptingInvocationTest, BooleanResultsAreReadUnboxedAndFailuresReturnFalse)
+{
+    struct Case
+    {
+        const char* method;
+        bool returned;
+        bool value;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"Answer", true, true, nullptr},
+        {"Decline", true, false, nullptr},
+        // Another result type, a call the method cannot take, a throw.
+        {"Three", false, false, nullptr},
+        {"TakeTwo", false, false, "Parameter count mismatch."},
+        {"Fail", false, false, "ArgumentException: no luck"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.method);
+        m_Console.Clear();
+        ScriptingInvocationNoArgs invocation(FindScriptingMethod(ostrac::ClassOf<Receiver>(), c.method, -1, 0));
+        invocation.target = m_Receiver.Get();
+        bool value = !c.value;
+        ScriptingExceptionPtr thrown = nullptr;
+        EXPECT_EQ(c.returned, invocation.InvokeForBoolean(&value, &thrown));
+        if (c.returned)
+            EXPECT_EQ(c.value, value);
+        EXPECT_EQ(c.logged != nullptr, thrown != nullptr);
+        EXPECT_EQ(thrown, invocation.exception.Get());
+        if (c.logged != nullptr)
+            EXPECT_TRUE(m_Console.Contains(c.logged));
     }
 }
 
