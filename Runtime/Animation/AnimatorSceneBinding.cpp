@@ -184,6 +184,20 @@ int32_t* RunningIndex(int32_t (&indexes)[3], uint32_t attribute)
     return &indexes[attribute - kTransformBindingPosition];
 }
 
+// Calls visit(property, valueIndex) for each bound transform property, the
+// index running per attribute as the value arrays hold them.
+template <class Visit> void ForEachTransformValue(const AnimatorSceneBinding& binding, Visit&& visit)
+{
+    int32_t running[3] = {};
+    for (uint32_t i = 0; i < binding.transformCount; ++i)
+    {
+        const BoundProperty& property = binding.transforms[i];
+        int32_t* index = RunningIndex(running, static_cast<uint32_t>(property.bindType));
+        if (index != nullptr)
+            visit(property, (*index)++);
+    }
+}
+
 bool LayerAdmitsRoot(const ControllerConstant& controller, uint32_t layer, uint32_t rootPath)
 {
     const OffsetPtrArray<SkeletonMaskElement>* elements = LayerMaskElements(controller, layer);
@@ -273,17 +287,10 @@ void BuildTransformWrites(AnimatorSceneBinding& binding, memory::Allocator& allo
 {
     std::vector<TransformValueWrite> writes;
     std::unordered_map<const Object*, size_t> latest;
-    int32_t running[3] = {};
-    for (uint32_t i = 0; i < binding.transformCount; ++i)
-    {
-        const BoundProperty& property = binding.transforms[i];
-        int32_t* index = RunningIndex(running, static_cast<uint32_t>(property.bindType));
-        if (index == nullptr)
-            continue;
-        const int32_t valueIndex = (*index)++;
+    ForEachTransformValue(binding, [&](const BoundProperty& property, int32_t valueIndex) {
         auto* transform = static_cast<Transform*>(property.targetObject);
         if (transform == nullptr)
-            continue;
+            return;
         auto [found, added] = latest.try_emplace(transform, writes.size());
         if (!added && AttributeSlot(writes[found->second], property.bindType) != -1)
         {
@@ -294,7 +301,7 @@ void BuildTransformWrites(AnimatorSceneBinding& binding, memory::Allocator& allo
         if (added)
             writes.push_back({transform});
         AttributeSlot(writes[found->second], property.bindType) = valueIndex;
-    }
+    });
     // In the order of the hierarchy arrays, so that a frame runs through
     // them front to back; one transform's writes keep their order.
     std::stable_sort(writes.begin(), writes.end(), [](const TransformValueWrite& a, const TransformValueWrite& b) {
@@ -350,18 +357,11 @@ void ReadDefaults(AnimatorSceneBinding& binding, const ControllerConstant& contr
     ValueArray* defaults = binding.valueSet->defaults;
     if (defaults == nullptr)
         return;
-    int32_t running[3] = {};
-    for (uint32_t i = 0; i < binding.transformCount; ++i)
-    {
-        const BoundProperty& property = binding.transforms[i];
-        int32_t* index = RunningIndex(running, static_cast<uint32_t>(property.bindType));
-        if (index == nullptr)
-            continue;
+    ForEachTransformValue(binding, [&](const BoundProperty& property, int32_t valueIndex) {
         if (property.targetObject != nullptr)
             StoreTransformDefault(*defaults, *static_cast<Transform*>(property.targetObject),
-                                  static_cast<uint32_t>(property.bindType), *index);
-        ++*index;
-    }
+                                  static_cast<uint32_t>(property.bindType), valueIndex);
+    });
     for (uint32_t i = 0; i < binding.floatCount && i < defaults->floatCount; ++i)
         if (binding.floats[i].bindType != kBoundPropertyUnbound)
             defaults->floatValues[i] = ReadBoundFloat(binding.floats[i]);
