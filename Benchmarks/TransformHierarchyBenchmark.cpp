@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -97,7 +98,8 @@ enum Creation
     kCreatedByShape,
     kCreatedDepthFirst,
     // Every transform made as a root, then put under its parent in a random
-    // order, as a game's SetParent calls assemble a hierarchy at run time
+    // order (each parent's children in theirs), as a game's SetParent calls
+    // assemble a hierarchy at run time
     // (through the step of SetParent that moves the arrays), and never
     // ordered explicitly.
     kBuiltByReparenting,
@@ -125,13 +127,28 @@ public:
         }
         if (reparented)
         {
+            // The links come in a random order over the whole hierarchy,
+            // but each parent takes its children in their order, so that the
+            // tree is the loaded one: linked in a random order, the siblings
+            // would be shuffled, and reads in creation order would then jump
+            // through the arrays that follow the tree.
+            std::vector<std::vector<int>> children(parents.size());
+            for (size_t node = 0; node < parents.size(); ++node)
+            {
+                if (const int parent = parents[node]; parent >= 0)
+                    children[static_cast<size_t>(parent)].push_back(static_cast<int>(node));
+            }
             std::vector<int> order(parents.size());
             std::iota(order.begin(), order.end(), 0);
             std::shuffle(order.begin(), order.end(), std::mt19937(11));
+            std::vector<size_t> linked(parents.size(), 0);
             for (int node : order)
             {
                 if (const int parent = parents[static_cast<size_t>(node)]; parent >= 0)
-                    SetParentInternal(Node(node), &Node(parent));
+                {
+                    const size_t index = static_cast<size_t>(parent);
+                    SetParentInternal(Node(children[index][linked[index]++]), &Node(parent));
+                }
             }
             return;
         }
@@ -390,6 +407,32 @@ void BM_FrameWithBatchedChangesAndOnePassBuiltByReparenting(benchmark::State& st
     RunFrames(state, true, Hierarchy::kPassPerRoot, Hierarchy::kReadEachTransform, kBuiltByReparenting);
 }
 
+// The first frame of a hierarchy put together by SetParent calls, which
+// orders what the links left unordered, beside the first frame of the same
+// hierarchy loaded with its arrays unordered (its floor: the ordering
+// itself is unavoidable). Each repetition builds the hierarchy anew outside
+// the timing.
+void RunFirstFrame(benchmark::State& state, Creation creation)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto hierarchy = std::make_unique<Hierarchy>(static_cast<Shape>(state.range(0)), creation);
+        if (creation != kBuiltByReparenting)
+            hierarchy->Unorder();
+        state.ResumeTiming();
+        hierarchy->MoveHalf(0, true);
+        benchmark::DoNotOptimize(hierarchy->UpdateWorldMatrices());
+        state.PauseTiming();
+        hierarchy.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kNodeCount);
+}
+
+void BM_FirstFrameBuiltByReparenting(benchmark::State& state) { RunFirstFrame(state, kBuiltByReparenting); }
+void BM_FirstFrameCreatedDepthFirstUnordered(benchmark::State& state) { RunFirstFrame(state, kCreatedDepthFirst); }
+
 // Rebuilding every root's arrays from its tree, as after loading or after
 // the tree changed.
 void BM_OrderBuiltHierarchy(benchmark::State& state)
@@ -480,6 +523,8 @@ BENCHMARK(BM_FrameWithBatchedChangesAndOnePassCreatedDepthFirst)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesBuiltByReparenting)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesCreatedDepthFirst)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesAndOnePassBuiltByReparenting)->Apply(Shapes);
+BENCHMARK(BM_FirstFrameBuiltByReparenting)->Apply(Shapes)->Iterations(1);
+BENCHMARK(BM_FirstFrameCreatedDepthFirstUnordered)->Apply(Shapes)->Iterations(1);
 BENCHMARK(BM_OrderBuiltHierarchy)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesInPhases)->Apply(Shapes);
 BENCHMARK(BM_MoveSubtreeAndOrder)->Apply(Shapes)->Unit(benchmark::kMicrosecond);
