@@ -326,25 +326,45 @@ void BM_FrameWithBatchedChangesInPhases(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kNodeCount);
 }
 
+Transform& RootOf(Transform& transform)
+{
+    Transform* root = &transform;
+    while (Transform* parent = root->GetParent())
+        root = parent;
+    return *root;
+}
+
 // A subtree from the middle of the creation order (a leaf of a fan, the
 // lower half of a chain, a small subtree of the random tree) moved back and
 // forth between its parent and an early node, each move followed by what
-// the next pass does first: ordering the roots concerned. Beside it,
+// the next pass does first: making the arrays of the roots concerned fit for
+// a pass over them, which orders them once the moves have left enough
+// holes (the time of those orderings is spread over the moves). Its floor
+// makes the same moves in the same hierarchy with its arrays left unordered
+// and never ordered: the re-linking and the messages alone. Beside them,
 // BM_OrderBuiltHierarchy orders the same hierarchies from their child lists.
-void BM_MoveSubtreeAndOrder(benchmark::State& state)
+void RunSubtreeMoves(benchmark::State& state, bool arraysFollow)
 {
     Hierarchy hierarchy(static_cast<Shape>(state.range(0)));
+    if (!arraysFollow)
+        hierarchy.Unorder();
     Transform& moved = hierarchy.Node(kNodeCount / 2 + 500);
     Transform* parents[2] = {moved.GetParent(), &hierarchy.Node(1)};
     int move = 0;
     for (auto _ : state)
     {
         SetParent(moved, parents[++move & 1], false);
-        for (Transform* parent : parents)
-            parent->OrderHierarchy();
+        if (arraysFollow)
+        {
+            for (Transform* parent : parents)
+                TransformHierarchyArrays::OrderForPass(RootOf(*parent));
+        }
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_MoveSubtreeAndOrder(benchmark::State& state) { RunSubtreeMoves(state, true); }
+void BM_MoveSubtreeFloorArraysUnordered(benchmark::State& state) { RunSubtreeMoves(state, false); }
 
 void BM_FrameWithBatchedChanges(benchmark::State& state) { RunFrames(state, true); }
 void BM_FrameWithBatchedChangesAndOnePass(benchmark::State& state) { RunFrames(state, true, Hierarchy::kPassPerRoot); }
@@ -528,6 +548,7 @@ BENCHMARK(BM_FirstFrameCreatedDepthFirstUnordered)->Apply(Shapes)->Iterations(1)
 BENCHMARK(BM_OrderBuiltHierarchy)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesInPhases)->Apply(Shapes);
 BENCHMARK(BM_MoveSubtreeAndOrder)->Apply(Shapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveSubtreeFloorArraysUnordered)->Apply(Shapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatBaselineFrame)->Apply(Shapes);
 BENCHMARK(BM_FlatBaselineReads)->Apply(Shapes);
 BENCHMARK(BM_FloorSetsInCreationOrder)->Apply(Shapes);

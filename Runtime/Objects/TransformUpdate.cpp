@@ -40,13 +40,14 @@ void Transform::OrderHierarchy() { TransformHierarchyArrays::Order(RootOf(*this)
 
 // This transform's matrix first (through the walk up, which also brings its
 // invalid ancestors up to date), then its subtree straight through the
-// root's arrays, where it is one range.
+// root's arrays, where it is one range: the whole set, or below the root a
+// range of arrays in order.
 void Transform::UpdateSubtreeWorldMatrices()
 {
     Matrix4x4f unused;
     CalculateLocalToWorldMatrixCached(unused);
-    TransformHierarchyArrays* arrays = TransformHierarchyArrays::Order(RootOf(*this));
-    if (arrays == nullptr || arrays != m_Hierarchy)
+    TransformHierarchyArrays* arrays = TransformHierarchyArrays::OrderForPass(RootOf(*this));
+    if (arrays == nullptr || arrays != m_Hierarchy || (m_HierarchyIndex != 0 && !arrays->IsOrdered()))
     {
         UpdateSubtreeWorldMatricesByChildLists();
         return;
@@ -163,7 +164,7 @@ void ScheduleWorldMatrixUpdates(JobFence& fence, Transform** roots, int count)
     int total = 0;
     for (int i = 0; i < count; ++i)
     {
-        if (TransformHierarchyArrays* arrays = TransformHierarchyArrays::Order(*roots[i]))
+        if (TransformHierarchyArrays* arrays = TransformHierarchyArrays::OrderForPass(*roots[i]))
             total += arrays->GetCount();
     }
     const int target = std::max(kMinNodesPerJob, total / (kRangesPerWorker * (GetJobWorkerCount() + 1)));
@@ -171,8 +172,9 @@ void ScheduleWorldMatrixUpdates(JobFence& fence, Transform** roots, int count)
     for (int i = 0; i < count; ++i)
     {
         Transform& root = *roots[i];
-        TransformHierarchyArrays* arrays = TransformHierarchyArrays::Order(root);
-        if (arrays == nullptr || arrays->GetCount() <= 2 * target)
+        TransformHierarchyArrays* arrays = TransformHierarchyArrays::OrderForPass(root);
+        // Only arrays in order are cut by subtrees; others run whole.
+        if (arrays == nullptr || arrays->GetCount() <= 2 * target || !arrays->IsOrdered())
         {
             jobs->ranges.push_back(WorldMatrixRange{&root, arrays, 0, arrays != nullptr ? arrays->GetCount() : 0});
             continue;
