@@ -117,6 +117,7 @@ TransformHierarchyArrays* TransformHierarchyArrays::CreateFor(Transform& transfo
     arrays->m_Scales[index] = Vector3f{};
     arrays->StateAt(index) = TransformNodeState{0, 0, kPositionChanged | kRotationChanged | kScaleChanged, 0};
     arrays->m_InvalidCount = 1;
+    arrays->m_OrderedEnd = 1;
     arrays->PointTransformAt(transform, index);
     return arrays;
 }
@@ -283,8 +284,7 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
     }
     LabelFree(old.m_Block, arrays->m_Label);
     arrays->m_Owner = &root;
-    arrays->m_Ordered = true;
-    arrays->m_ParentsFirst = true;
+    arrays->MarkOrderedAsItIs();
     arrays->m_Disorder = 0;
     arrays->m_MoveWork = 0;
     return arrays;
@@ -400,20 +400,15 @@ void TransformHierarchyArrays::ShiftSubtree(Transform& transform, Transform* new
     const int index = transform.m_HierarchyIndex;
     TransformHierarchyArrays* moved = index == 0 ? from : ExtractSubtree(*from, index);
     if (moved != from)
-    {
-        from->m_Ordered = true;
-        from->m_ParentsFirst = true;
-    }
+        from->MarkOrderedAsItIs();
     if (newParent == nullptr)
     {
-        moved->m_Ordered = true;
-        moved->m_ParentsFirst = true;
+        moved->MarkOrderedAsItIs();
         return;
     }
     TransformHierarchyArrays* to = newParent->m_Hierarchy;
     to->InsertAsLastChild(*moved, newParent->m_HierarchyIndex);
-    to->m_Ordered = true;
-    to->m_ParentsFirst = true;
+    to->MarkOrderedAsItIs();
     Destroy(moved);
 }
 
@@ -442,14 +437,14 @@ void TransformHierarchyArrays::CopySubtreeToEnd(Transform& transform, Transform*
         from->MakeHole(index);
     }
     to->m_SubtreeEnds[0] = to->m_Count;
-    to->m_ParentsFirst = true;
     if (newParent != nullptr)
     {
         to->m_Ordered = false;
+        to->m_ParentsFirst = true;
         to->m_Disorder += count;
     }
     else
-        to->m_Ordered = true;
+        to->MarkOrderedAsItIs();
     if (from->m_Live == 0)
     {
         Destroy(from);
@@ -634,9 +629,16 @@ void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
         m_InvalidCount = 0;
 }
 
+void TransformHierarchyArrays::MarkOrderedAsItIs()
+{
+    m_Ordered = true;
+    m_ParentsFirst = true;
+    m_OrderedEnd = m_Count;
+}
+
 void TransformHierarchyArrays::MarkAllMatricesValid()
 {
-    MOXEL_ASSERT(m_Ordered);
+    MOXEL_ASSERT(m_ParentsFirst);
     MOXEL_ASSERT(std::all_of(m_PositionsAndStates, m_PositionsAndStates + m_Count,
                              [](const TransformPositionAndState& node) {
                                  return (node.state.flags & kNodeMatrixValid) != 0;

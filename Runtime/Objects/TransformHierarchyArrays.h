@@ -130,12 +130,17 @@ public:
 
     bool IsOrdered() const { return m_Ordered; }
     bool HasParentsFirst() const { return m_ParentsFirst; }
+    // In a set in parents-first order, the nodes before this one are in
+    // depth-first order apart from holes and their subtrees' ranges hold,
+    // leaving out the subtrees copied behind it; node 0's range ends here.
+    // The count for a set in order.
+    int GetOrderedEnd() const { return m_OrderedEnd; }
     // Whether every node here has a valid world matrix, so that a read needs
     // nothing of the node but its matrix: after a pass over the whole set, or
     // once the walks of cached reads have made the last invalid one valid.
     bool AllMatricesValid() const { return m_InvalidCount == 0; }
-    // For passes that together covered every node of an ordered set, such as
-    // the ranges of one set run as jobs.
+    // For passes that together covered every node of a set in parents-first
+    // order, such as the ranges of one set run as jobs.
     void MarkAllMatricesValid();
     void InvalidateMatrix(int index)
     {
@@ -207,6 +212,8 @@ private:
     // The shifting and the copying forms of MoveSubtree.
     static void ShiftSubtree(Transform& transform, Transform* newParent);
     static void CopySubtreeToEnd(Transform& transform, Transform* newParent);
+    // After a move that left the set laid out in depth-first order.
+    void MarkOrderedAsItIs();
     // The slot's node gone elsewhere: no transform, a matrix that counts as
     // valid, no parent and nothing pending.
     void MakeHole(int index);
@@ -250,6 +257,8 @@ private:
     // cost much more than the orderings they put off, and the holes never
     // take more than a fraction of the arrays.
     int m_Disorder = 0;
+    // Set to the count whenever the set is in order; copies go behind it.
+    int m_OrderedEnd = 0;
     bool m_ParentsFirst = true;
 };
 

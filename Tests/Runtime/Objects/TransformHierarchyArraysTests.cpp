@@ -938,3 +938,44 @@ TEST_F(TransformArrays, AFlushOutOfDepthFirstOrderSendsInTheListsOrder)
     EXPECT_EQ(0, T(children[0]).GetPendingChanges());
     EXPECT_EQ(0, T(children[99]).GetPendingChanges());
 }
+
+// Jobs cut a large set in parents-first order by the subtrees of its part in
+// depth-first order, and run the nodes copied behind it once those are done:
+// every matrix is valid after the jobs and is the product walked up the
+// parents, also under a copied subtree moved below another copied one.
+TEST_F(TransformArraysMoves, JobsCutASetOutOfDepthFirstOrderAndRunItsCopiesAfter)
+{
+    const ScopedJobQueue queue(2);
+    std::vector<Transform*> middles;
+    Transform& root = MakeFan(60, middles);
+    std::vector<Transform*> leaves;
+    for (Transform* middle : middles)
+    {
+        for (int i = 0; i < 60; ++i)
+        {
+            leaves.push_back(&MakeTransform());
+            SetParentInternal(*leaves.back(), middle);
+        }
+    }
+    root.OrderHierarchy();
+    SetParent(*middles[0], leaves[30 * 60], false);
+    SetParent(*leaves[60], leaves[1], false);
+    const TransformHierarchyArrays& arrays = root.GetHierarchyArrays();
+    ASSERT_FALSE(arrays.IsOrdered());
+    ASSERT_TRUE(arrays.HasParentsFirst());
+    ASSERT_LT(leaves[1]->GetHierarchyIndex(), leaves[60]->GetHierarchyIndex());
+    ASSERT_LE(arrays.GetOrderedEnd(), leaves[1]->GetHierarchyIndex());
+
+    for (size_t i = 0; i < transforms.size(); ++i)
+        transforms[i]->SetLocalPositionWithoutNotification(Vector3f(0.01f * static_cast<float>(i % 50), 0.1f, 0.0f));
+    root.FlushPendingChanges();
+    JobFence fence;
+    Transform* roots[] = {&root};
+    ScheduleWorldMatrixUpdates(fence, roots, 1);
+    SyncJobFence(fence);
+    EXPECT_EQ(&arrays, &root.GetHierarchyArrays());
+    EXPECT_TRUE(arrays.AllMatricesValid());
+    for (Transform* transform : transforms)
+        ASSERT_TRUE(transform->HasValidMatrix()) << transform->GetHierarchyIndex();
+    ExpectWorldMatricesByWalkingParents(transforms);
+}
