@@ -274,13 +274,20 @@ private:
     std::vector<Transform*> m_Roots;
 };
 
+// Subtrees from the middle of the creation order moved under an early node
+// before the frames, as a game's SetParent calls move them at run time.
+constexpr int kFarMoves = 16;
+
 void RunFrames(benchmark::State& state, bool silently, Hierarchy::Update update = Hierarchy::kWalkUpPerTransform,
-               Hierarchy::Read read = Hierarchy::kReadEachTransform, Creation creation = kCreatedByShape)
+               Hierarchy::Read read = Hierarchy::kReadEachTransform, Creation creation = kCreatedByShape,
+               int farMoves = 0)
 {
     Hierarchy hierarchy(static_cast<Shape>(state.range(0)), creation);
+    for (int move = 0; move < farMoves; ++move)
+        SetParent(hierarchy.Node(kNodeCount / 2 + 500 + 7 * move), &hierarchy.Node(1), false);
     // What reparenting left unordered, the first frame's flush orders (a
-    // second or so for a million nodes under one root): the rows time the
-    // frames after it.
+    // quarter to half a second for a million nodes, BM_FirstFrame*): the
+    // rows time the frames after it.
     if (creation == kBuiltByReparenting)
         hierarchy.MoveHalf(0, silently);
     hierarchy.UpdateWorldMatrices();
@@ -374,6 +381,16 @@ void BM_FrameWithBatchedChangesAndJobsReadThroughArrays(benchmark::State& state)
     RunFrames(state, true, Hierarchy::kJobPerRoot, Hierarchy::kReadThroughArrays);
 }
 void BM_FrameWithImmediateChanges(benchmark::State& state) { RunFrames(state, false); }
+// The frames with one pass and with jobs after subtrees were moved far in
+// the arrays, beside the same frames without the moves.
+void BM_FrameWithBatchedChangesAndOnePassAfterFarMoves(benchmark::State& state)
+{
+    RunFrames(state, true, Hierarchy::kPassPerRoot, Hierarchy::kReadEachTransform, kCreatedByShape, kFarMoves);
+}
+void BM_FrameWithBatchedChangesAndJobsAfterFarMoves(benchmark::State& state)
+{
+    RunFrames(state, true, Hierarchy::kJobPerRoot, Hierarchy::kReadEachTransform, kCreatedByShape, kFarMoves);
+}
 
 void BM_FrameWithBatchedChangesAndOnePassReadThroughArrays(benchmark::State& state)
 {
@@ -534,6 +551,8 @@ BENCHMARK(BM_FrameWithBatchedChangesAndJobs)->Apply(Shapes)->UseRealTime();
 BENCHMARK(BM_FrameWithBatchedChangesAndOnePassReadThroughArrays)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesAndJobsReadThroughArrays)->Apply(Shapes)->UseRealTime();
 BENCHMARK(BM_FrameWithImmediateChanges)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesAndOnePassAfterFarMoves)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesAndJobsAfterFarMoves)->Apply(Shapes)->UseRealTime();
 BENCHMARK(BM_WorldMatricesAllValid)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValidThroughArrays)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValidCreatedDepthFirst)->Apply(Shapes);
