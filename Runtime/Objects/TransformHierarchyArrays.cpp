@@ -293,7 +293,7 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
 TransformHierarchyArrays* TransformHierarchyArrays::OrderForPass(Transform& root)
 {
     TransformHierarchyArrays* arrays = root.m_Hierarchy;
-    if (arrays->m_Owner == &root && arrays->m_ParentsFirst && arrays->m_Disorder * kDisorderShare <= arrays->m_Count)
+    if (arrays->m_Owner == &root && arrays->m_ParentsFirst && !arrays->HasDisorderToOrder())
     {
         arrays->m_MoveWork = 0;
         return arrays;
@@ -366,6 +366,10 @@ TransformHierarchyArrays::SubtreeMove TransformHierarchyArrays::PlanSubtreeMove(
                 return SubtreeMove::kLeftToOrdering;
         }
     }
+    // Copies stop where the next pass orders the set anyway, so that moves
+    // with no pass between them grow the arrays by no more than a share.
+    if (from->HasDisorderToOrder() || (to != nullptr && to->HasDisorderToOrder()))
+        return SubtreeMove::kLeftToOrdering;
     // Copying whole sets only into sets not much smaller keeps a hierarchy
     // linked one set at a time from copying a node more than a few times.
     if (index == 0 && from->m_Live > to->m_Live + kMoveBudgetSlack)
@@ -628,6 +632,8 @@ void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
     if (begin <= 1 && end == m_Count && m_ParentsFirst && (m_PositionsAndStates[0].state.flags & kNodeMatrixValid) != 0)
         m_InvalidCount = 0;
 }
+
+bool TransformHierarchyArrays::HasDisorderToOrder() const { return m_Disorder * kDisorderShare > m_Count; }
 
 void TransformHierarchyArrays::MarkOrderedAsItIs()
 {

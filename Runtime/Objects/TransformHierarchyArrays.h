@@ -214,6 +214,9 @@ private:
     static void CopySubtreeToEnd(Transform& transform, Transform* newParent);
     // After a move that left the set laid out in depth-first order.
     void MarkOrderedAsItIs();
+    // Whether the holes and copied nodes have passed the share at which a
+    // pass orders the set.
+    bool HasDisorderToOrder() const;
     // The slot's node gone elsewhere: no transform, a matrix that counts as
     // valid, no parent and nothing pending.
     void MakeHole(int index);

@@ -912,6 +912,22 @@ TEST_F(TransformArraysMoves, APassOrdersASetWhoseHolesPassAQuarterOfIt)
     ExpectWorldMatricesByWalkingParents(transforms);
 }
 
+// Moves with no pass between them stop copying once the holes would be
+// ordered by the next pass: the arrays stay within a share of the tree, and
+// the rest is left to that ordering.
+TEST_F(TransformArraysMoves, MovesWithoutAPassKeepTheHolesWithinAShare)
+{
+    std::vector<Transform*> middles;
+    Transform& root = MakeFan(200, middles);
+    root.OrderHierarchy();
+    for (int move = 0; move < 1000; ++move)
+        SetParent(*middles[0], middles[100 + move % 2 * 50], false);
+    EXPECT_LT(root.GetHierarchyArrays().GetCount(), 2 * 201);
+    ExpectArraysFollowTheTree(root);
+    root.UpdateSubtreeWorldMatrices();
+    ExpectWorldMatricesByWalkingParents(transforms);
+}
+
 // Out of depth-first order, a flush with listeners sends its messages in the
 // order of the child lists, not of the arrays: the copied subtree, now under
 // an earlier sibling of a pending node, hears first.
