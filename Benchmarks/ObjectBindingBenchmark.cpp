@@ -97,8 +97,23 @@ void BM_GetComponentDirect(benchmark::State& state)
 }
 BENCHMARK(BM_GetComponentDirect)->Unit(benchmark::kMillisecond);
 
-// The floor: a plain scan of the components' class IDs and their script
-// instances' classes, stopping at the first of exactly the searched class.
+// The floors: a plain scan of the components' class IDs and their script
+// instances' classes, stopping at the first of exactly the searched class;
+// and the same scan handing back the found instance as the query does, as a
+// counted reference (one retain and one release, atomic).
+[[gnu::always_inline]] inline ScriptingObject* ScanForClass(Moxel::GameObject& native, ostrac::Class* searched)
+{
+    for (int c = 0; c < native.GetComponentCount(); ++c)
+    {
+        Moxel::Component* component = native.GetComponentPtrAtIndex(c);
+        ScriptingObject* instance = component->GetCachedScriptingObject();
+        if (component->GetCachedClassID() == MonoBehaviour::kClassID && instance != nullptr &&
+            FromEngineWrapper(instance)->GetClass() == searched)
+            return instance;
+    }
+    return nullptr;
+}
+
 void BM_ComponentClassScan(benchmark::State& state)
 {
     Moxel::GameObject& native = *Env().native;
@@ -106,21 +121,26 @@ void BM_ComponentClassScan(benchmark::State& state)
     for (auto _ : state)
     {
         for (int i = 0; i < kCalls; ++i)
-        {
-            Moxel::Component* found = nullptr;
-            for (int c = 0; c < native.GetComponentCount() && found == nullptr; ++c)
-            {
-                Moxel::Component* component = native.GetComponentPtrAtIndex(c);
-                ScriptingObject* instance = component->GetCachedScriptingObject();
-                if (component->GetCachedClassID() == MonoBehaviour::kClassID && instance != nullptr &&
-                    FromEngineWrapper(instance)->GetClass() == searched)
-                    found = component;
-            }
-            benchmark::DoNotOptimize(found);
-        }
+            benchmark::DoNotOptimize(ScanForClass(native, searched));
     }
 }
 BENCHMARK(BM_ComponentClassScan)->Unit(benchmark::kMillisecond);
+
+void BM_ComponentClassScanReturningAReference(benchmark::State& state)
+{
+    Moxel::GameObject& native = *Env().native;
+    ostrac::Class* searched = ostrac::ClassOf<benchscripts::Target>();
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCalls; ++i)
+        {
+            ScriptingObject* found = ScanForClass(native, searched);
+            const ScriptingObjectRef result(found != nullptr ? FromEngineWrapper(found) : nullptr);
+            benchmark::DoNotOptimize(result.Get());
+        }
+    }
+}
+BENCHMARK(BM_ComponentClassScanReturningAReference)->Unit(benchmark::kMillisecond);
 
 // Script code compares with null by reading the wrapper's address field;
 // engine code looks the instance ID up in the instance-ID map.
@@ -155,12 +175,13 @@ BENCHMARK(BM_DestroyedNullTestDirect)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return RatioReporter::RunAll(
-        argc, argv,
-        {{"GetComponent<T> of 8 components, internal call / direct", "BM_GetComponentThroughInternalCall",
-          "BM_GetComponentDirect"},
-         {"GetComponent<T> of 8 components, direct / a plain class scan (floor)", "BM_GetComponentDirect",
-          "BM_ComponentClassScan"},
-         {"null test of a destroyed object, script / engine lookup", "BM_DestroyedNullTestInScript",
-          "BM_DestroyedNullTestDirect"}});
+    return RatioReporter::RunAll(argc, argv,
+                                 {{"GetComponent<T> of 8 components, internal call / direct",
+                                   "BM_GetComponentThroughInternalCall", "BM_GetComponentDirect"},
+                                  {"GetComponent<T> of 8 components, direct / a plain class scan (floor)",
+                                   "BM_GetComponentDirect", "BM_ComponentClassScan"},
+                                  {"GetComponent<T> of 8 components, direct / the scan returning a reference (floor)",
+                                   "BM_GetComponentDirect", "BM_ComponentClassScanReturningAReference"},
+                                  {"null test of a destroyed object, script / engine lookup",
+                                   "BM_DestroyedNullTestInScript", "BM_DestroyedNullTestDirect"}});
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -97,7 +98,8 @@ enum Creation
     kCreatedByShape,
     kCreatedDepthFirst,
     // Every transform made as a root, then put under its parent in a random
-    // order, as a game's SetParent calls assemble a hierarchy at run time
+    // order (each parent's children in theirs), as a game's SetParent calls
+    // assemble a hierarchy at run time
     // (through the step of SetParent that moves the arrays), and never
     // ordered explicitly.
     kBuiltByReparenting,
@@ -125,13 +127,28 @@ public:
         }
         if (reparented)
         {
+            // The links come in a random order over the whole hierarchy,
+            // but each parent takes its children in their order, so that the
+            // tree is the loaded one: linked in a random order, the siblings
+            // would be shuffled, and reads in creation order would then jump
+            // through the arrays that follow the tree.
+            std::vector<std::vector<int>> children(parents.size());
+            for (size_t node = 0; node < parents.size(); ++node)
+            {
+                if (const int parent = parents[node]; parent >= 0)
+                    children[static_cast<size_t>(parent)].push_back(static_cast<int>(node));
+            }
             std::vector<int> order(parents.size());
             std::iota(order.begin(), order.end(), 0);
             std::shuffle(order.begin(), order.end(), std::mt19937(11));
+            std::vector<size_t> linked(parents.size(), 0);
             for (int node : order)
             {
                 if (const int parent = parents[static_cast<size_t>(node)]; parent >= 0)
-                    SetParentInternal(Node(node), &Node(parent));
+                {
+                    const size_t index = static_cast<size_t>(parent);
+                    SetParentInternal(Node(children[index][linked[index]++]), &Node(parent));
+                }
             }
             return;
         }
@@ -257,13 +274,20 @@ private:
     std::vector<Transform*> m_Roots;
 };
 
+// Subtrees from the middle of the creation order moved under an early node
+// before the frames, as a game's SetParent calls move them at run time.
+constexpr int kFarMoves = 16;
+
 void RunFrames(benchmark::State& state, bool silently, Hierarchy::Update update = Hierarchy::kWalkUpPerTransform,
-               Hierarchy::Read read = Hierarchy::kReadEachTransform, Creation creation = kCreatedByShape)
+               Hierarchy::Read read = Hierarchy::kReadEachTransform, Creation creation = kCreatedByShape,
+               int farMoves = 0)
 {
     Hierarchy hierarchy(static_cast<Shape>(state.range(0)), creation);
+    for (int move = 0; move < farMoves; ++move)
+        SetParent(hierarchy.Node(kNodeCount / 2 + 500 + 7 * move), &hierarchy.Node(1), false);
     // What reparenting left unordered, the first frame's flush orders (a
-    // second or so for a million nodes under one root): the rows time the
-    // frames after it.
+    // quarter to half a second for a million nodes, BM_FirstFrame*): the
+    // rows time the frames after it.
     if (creation == kBuiltByReparenting)
         hierarchy.MoveHalf(0, silently);
     hierarchy.UpdateWorldMatrices();
@@ -309,25 +333,45 @@ void BM_FrameWithBatchedChangesInPhases(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kNodeCount);
 }
 
+Transform& RootOf(Transform& transform)
+{
+    Transform* root = &transform;
+    while (Transform* parent = root->GetParent())
+        root = parent;
+    return *root;
+}
+
 // A subtree from the middle of the creation order (a leaf of a fan, the
 // lower half of a chain, a small subtree of the random tree) moved back and
 // forth between its parent and an early node, each move followed by what
-// the next pass does first: ordering the roots concerned. Beside it,
+// the next pass does first: making the arrays of the roots concerned fit for
+// a pass over them, which orders them once the moves have left enough
+// holes (the time of those orderings is spread over the moves). Its floor
+// makes the same moves in the same hierarchy with its arrays left unordered
+// and never ordered: the re-linking and the messages alone. Beside them,
 // BM_OrderBuiltHierarchy orders the same hierarchies from their child lists.
-void BM_MoveSubtreeAndOrder(benchmark::State& state)
+void RunSubtreeMoves(benchmark::State& state, bool arraysFollow)
 {
     Hierarchy hierarchy(static_cast<Shape>(state.range(0)));
+    if (!arraysFollow)
+        hierarchy.Unorder();
     Transform& moved = hierarchy.Node(kNodeCount / 2 + 500);
     Transform* parents[2] = {moved.GetParent(), &hierarchy.Node(1)};
     int move = 0;
     for (auto _ : state)
     {
         SetParent(moved, parents[++move & 1], false);
-        for (Transform* parent : parents)
-            parent->OrderHierarchy();
+        if (arraysFollow)
+        {
+            for (Transform* parent : parents)
+                TransformHierarchyArrays::OrderForPass(RootOf(*parent));
+        }
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_MoveSubtreeAndOrder(benchmark::State& state) { RunSubtreeMoves(state, true); }
+void BM_MoveSubtreeFloorArraysUnordered(benchmark::State& state) { RunSubtreeMoves(state, false); }
 
 void BM_FrameWithBatchedChanges(benchmark::State& state) { RunFrames(state, true); }
 void BM_FrameWithBatchedChangesAndOnePass(benchmark::State& state) { RunFrames(state, true, Hierarchy::kPassPerRoot); }
@@ -337,6 +381,16 @@ void BM_FrameWithBatchedChangesAndJobsReadThroughArrays(benchmark::State& state)
     RunFrames(state, true, Hierarchy::kJobPerRoot, Hierarchy::kReadThroughArrays);
 }
 void BM_FrameWithImmediateChanges(benchmark::State& state) { RunFrames(state, false); }
+// The frames with one pass and with jobs after subtrees were moved far in
+// the arrays, beside the same frames without the moves.
+void BM_FrameWithBatchedChangesAndOnePassAfterFarMoves(benchmark::State& state)
+{
+    RunFrames(state, true, Hierarchy::kPassPerRoot, Hierarchy::kReadEachTransform, kCreatedByShape, kFarMoves);
+}
+void BM_FrameWithBatchedChangesAndJobsAfterFarMoves(benchmark::State& state)
+{
+    RunFrames(state, true, Hierarchy::kJobPerRoot, Hierarchy::kReadEachTransform, kCreatedByShape, kFarMoves);
+}
 
 void BM_FrameWithBatchedChangesAndOnePassReadThroughArrays(benchmark::State& state)
 {
@@ -389,6 +443,32 @@ void BM_FrameWithBatchedChangesAndOnePassBuiltByReparenting(benchmark::State& st
 {
     RunFrames(state, true, Hierarchy::kPassPerRoot, Hierarchy::kReadEachTransform, kBuiltByReparenting);
 }
+
+// The first frame of a hierarchy put together by SetParent calls, which
+// orders what the links left unordered, beside the first frame of the same
+// hierarchy loaded with its arrays unordered (its floor: the ordering
+// itself is unavoidable). Each repetition builds the hierarchy anew outside
+// the timing.
+void RunFirstFrame(benchmark::State& state, Creation creation)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto hierarchy = std::make_unique<Hierarchy>(static_cast<Shape>(state.range(0)), creation);
+        if (creation != kBuiltByReparenting)
+            hierarchy->Unorder();
+        state.ResumeTiming();
+        hierarchy->MoveHalf(0, true);
+        benchmark::DoNotOptimize(hierarchy->UpdateWorldMatrices());
+        state.PauseTiming();
+        hierarchy.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kNodeCount);
+}
+
+void BM_FirstFrameBuiltByReparenting(benchmark::State& state) { RunFirstFrame(state, kBuiltByReparenting); }
+void BM_FirstFrameCreatedDepthFirstUnordered(benchmark::State& state) { RunFirstFrame(state, kCreatedDepthFirst); }
 
 // Rebuilding every root's arrays from its tree, as after loading or after
 // the tree changed.
@@ -471,6 +551,8 @@ BENCHMARK(BM_FrameWithBatchedChangesAndJobs)->Apply(Shapes)->UseRealTime();
 BENCHMARK(BM_FrameWithBatchedChangesAndOnePassReadThroughArrays)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesAndJobsReadThroughArrays)->Apply(Shapes)->UseRealTime();
 BENCHMARK(BM_FrameWithImmediateChanges)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesAndOnePassAfterFarMoves)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesAndJobsAfterFarMoves)->Apply(Shapes)->UseRealTime();
 BENCHMARK(BM_WorldMatricesAllValid)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValidThroughArrays)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValidCreatedDepthFirst)->Apply(Shapes);
@@ -480,9 +562,12 @@ BENCHMARK(BM_FrameWithBatchedChangesAndOnePassCreatedDepthFirst)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesBuiltByReparenting)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesCreatedDepthFirst)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesAndOnePassBuiltByReparenting)->Apply(Shapes);
+BENCHMARK(BM_FirstFrameBuiltByReparenting)->Apply(Shapes)->Iterations(1);
+BENCHMARK(BM_FirstFrameCreatedDepthFirstUnordered)->Apply(Shapes)->Iterations(1);
 BENCHMARK(BM_OrderBuiltHierarchy)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesInPhases)->Apply(Shapes);
 BENCHMARK(BM_MoveSubtreeAndOrder)->Apply(Shapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveSubtreeFloorArraysUnordered)->Apply(Shapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatBaselineFrame)->Apply(Shapes);
 BENCHMARK(BM_FlatBaselineReads)->Apply(Shapes);
 BENCHMARK(BM_FloorSetsInCreationOrder)->Apply(Shapes);

@@ -37,7 +37,10 @@ struct SearchedType
         // A script component's instance is its cached wrapper: its class is
         // read without holding it, and only a match is retained.
         ScriptingObject* cached = component.GetCachedScriptingObject();
-        if (cached == nullptr || !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(FromEngineWrapper(cached)), klass))
+        if (cached == nullptr)
+            return nullptr;
+        ScriptingClassPtr instanceClass = ScriptingObjectGetClass(FromEngineWrapper(cached));
+        if (instanceClass != klass && !ScriptingClassIsSubclassOf(instanceClass, klass))
             return nullptr;
         return ScriptingObjectRef(FromEngineWrapper(cached));
     }
@@ -51,26 +54,47 @@ SearchedType Classify(ScriptingObjectPtr searchType)
     return SearchedType{klass, classID};
 }
 
-// False once the first match is taken.
-bool Collect(Moxel::GameObject& gameObject, const SearchedType& type, const GetComponentsArgs& args,
-             WrapperList& matches)
+// Where the matches go; Take is false once the search is to stop. The first
+// match alone is held without a list, so that the query for one component
+// allocates nothing.
+struct EveryMatch
+{
+    WrapperList& matches;
+
+    bool Take(ScriptingObjectRef&& match)
+    {
+        matches.push_back(std::move(match));
+        return true;
+    }
+};
+
+struct FirstMatch
+{
+    ScriptingObjectRef match;
+
+    bool Take(ScriptingObjectRef&& found)
+    {
+        match = std::move(found);
+        return false;
+    }
+};
+
+template <class Matches>
+bool Collect(Moxel::GameObject& gameObject, const SearchedType& type, const GetComponentsArgs& args, Matches& matches)
 {
     if (!args.includeInactive && !gameObject.IsActive())
         return true;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         ScriptingObjectRef match = type.Match(*gameObject.GetComponentPtrAtIndex(i));
-        if (match == nullptr)
-            continue;
-        matches.push_back(std::move(match));
-        if (args.firstOnly)
+        if (match != nullptr && !matches.Take(std::move(match)))
             return false;
     }
     return true;
 }
 
-bool VisitChildren(Transform& transform, const SearchedType& type, const GetComponentsArgs& args,
-                   WrapperList& matches)
+template <class Matches>
+bool VisitChildren(Transform& transform, const SearchedType& type, const GetComponentsArgs& args, Matches& matches)
 {
     for (int i = 0; i < transform.GetChildrenCount(); ++i)
     {
@@ -81,7 +105,7 @@ bool VisitChildren(Transform& transform, const SearchedType& type, const GetComp
     return true;
 }
 
-void Visit(const SearchedType& type, const GetComponentsArgs& args, WrapperList& matches)
+template <class Matches> void Visit(const SearchedType& type, const GetComponentsArgs& args, Matches& matches)
 {
     if (!Collect(*args.gameObject, type, args, matches) || !args.recursive)
         return;
@@ -148,10 +172,15 @@ ScriptingObjectRef GetComponentsImplementation(const GetComponentsArgs& args)
     if (args.gameObject == nullptr)
         return nullptr;
     const SearchedType type = Classify(args.searchType);
-    WrapperList matches;
-    Visit(type, args, matches);
     if (args.firstOnly)
-        return matches.empty() ? nullptr : std::move(matches.front());
+    {
+        FirstMatch first;
+        Visit(type, args, first);
+        return std::move(first.match);
+    }
+    WrapperList matches;
+    EveryMatch every{matches};
+    Visit(type, args, every);
     const ScriptingManager* manager = GetScriptingManager();
     ScriptingClassPtr elementClass = args.useSearchTypeAsArrayReturnType || manager == nullptr
                                          ? type.klass

@@ -70,21 +70,21 @@ bool IsChildOf(const Transform& transform, const Transform& other)
     return false;
 }
 
-// The arrays follow the move as whole ranges when both sides are in order;
-// otherwise the next pass over the root orders them from the lists.
+// The arrays follow the move, shifting a range or copying the subtree's
+// nodes, when both sides are in order; otherwise the next pass over the root
+// orders them from the lists.
 void SetParentInternal(Transform& transform, Transform* newParent)
 {
     Transform* oldParent = transform.GetParent();
     if (oldParent == newParent)
         return;
-    const bool movesRanges = TransformHierarchyArrays::CanMoveSubtree(transform, newParent);
+    const TransformHierarchyArrays::SubtreeMove plan = TransformHierarchyArrays::PlanSubtreeMove(transform, newParent);
     if (oldParent != nullptr)
         RemoveChildEntry(*oldParent, transform);
     if (newParent != nullptr)
         newParent->GetChildrenInternal().push_back(&transform);
     transform.SetParentPointerInternal(newParent);
-    if (movesRanges)
-        TransformHierarchyArrays::MoveSubtree(transform, newParent);
+    TransformHierarchyArrays::MoveSubtree(transform, newParent, plan);
 }
 
 void SendBeforeParentChanged(Transform& transform)

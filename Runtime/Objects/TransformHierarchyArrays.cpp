@@ -30,8 +30,12 @@ constexpr size_t kNodeBytes = sizeof(Matrix4x4f) + sizeof(Quaternionf) + sizeof(
 constexpr size_t kHeaderBytes = (sizeof(TransformHierarchyArrays) + kBlockAlignment - 1) & ~(kBlockAlignment - 1);
 
 // Range moves a set takes beyond its node count between two orderings, so
-// that small sets still move a few nodes in place.
+// that small sets still move a few nodes in place; also the nodes beyond the
+// moved ones that a range shift may touch, and how much larger than the set
+// it joins a whole set may be and still be copied.
 constexpr int kMoveBudgetSlack = 64;
+// A pass orders a set once its holes and copied nodes pass this share of it.
+constexpr int kDisorderShare = 4;
 
 int GrownCapacity(int capacity, int count) { return count <= capacity ? capacity : std::max(count, 2 * capacity); }
 
@@ -40,6 +44,9 @@ int GrownCapacity(int capacity, int count) { return count <= capacity ? capacity
 void MoveColumns(const TransformNodeColumns& to, int toIndex, const TransformNodeColumns& from, int fromIndex,
                  int count)
 {
+    // A set not yet given a block has no columns to move from.
+    if (count == 0)
+        return;
     const auto move = [&](auto* target, auto* source) {
         std::memmove(target + toIndex, source + fromIndex, sizeof(*source) * static_cast<size_t>(count));
     };
@@ -52,13 +59,20 @@ void MoveColumns(const TransformNodeColumns& to, int toIndex, const TransformNod
     move(to.m_SubtreeEnds, from.m_SubtreeEnds);
 }
 
-// Where the depth-first walk of Order stands at one level.
+// Where the depth-first walk of a tree stands at one level.
 struct OrderFrame
 {
     int node;
     size_t nextChild;
 };
 }  // namespace
+
+struct TransformHierarchyArrays::ListedNodes
+{
+    DynamicArray<Transform*> nodes = DynamicArray<Transform*>(kMemTempAllocId);
+    DynamicArray<int32_t> parents = DynamicArray<int32_t>(kMemTempAllocId);
+    DynamicArray<int32_t> ends = DynamicArray<int32_t>(kMemTempAllocId);
+};
 
 uint8_t FinishTransformTypeBits(uint8_t bits, uint8_t mirroredParity)
 {
@@ -103,6 +117,7 @@ TransformHierarchyArrays* TransformHierarchyArrays::CreateFor(Transform& transfo
     arrays->m_Scales[index] = Vector3f{};
     arrays->StateAt(index) = TransformNodeState{0, 0, kPositionChanged | kRotationChanged | kScaleChanged, 0};
     arrays->m_InvalidCount = 1;
+    arrays->m_OrderedEnd = 1;
     arrays->PointTransformAt(transform, index);
     return arrays;
 }
@@ -112,7 +127,7 @@ void TransformHierarchyArrays::ReleaseNode(TransformHierarchyArrays* arrays, int
     if (arrays->m_Transforms[index] == arrays->m_Owner)
         arrays->m_Owner = nullptr;
     arrays->m_Transforms[index] = nullptr;
-    arrays->m_Ordered = false;
+    arrays->MarkUnordered();
     if (--arrays->m_Live == 0)
         Destroy(arrays);
 }
@@ -173,24 +188,19 @@ void TransformHierarchyArrays::AppendNode(const TransformNodeColumns& from, int 
 
 // Children whose parent reference agrees are placed in list order; null
 // entries are passed over and an entry repeated in a list is placed once.
-TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
+// Every listed node is left marked as being ordered; false, with no node
+// marked, when a list names a child whose parent reference is another one.
+bool TransformHierarchyArrays::ListDepthFirst(Transform& top, ListedNodes& listed)
 {
-    TransformHierarchyArrays* arrays = root.m_Hierarchy;
-    if (arrays->m_Owner == &root && arrays->m_Ordered)
-    {
-        arrays->m_MoveWork = 0;
-        return arrays;
-    }
-
-    DynamicArray<Transform*> nodes(kMemTempAllocId);
-    DynamicArray<int32_t> parents(kMemTempAllocId);
-    DynamicArray<int32_t> ends(kMemTempAllocId);
+    DynamicArray<Transform*>& nodes = listed.nodes;
+    DynamicArray<int32_t>& parents = listed.parents;
+    DynamicArray<int32_t>& ends = listed.ends;
     DynamicArray<OrderFrame> stack(kMemTempAllocId);
     bool regular = true;
-    nodes.push_back(&root);
+    nodes.push_back(&top);
     parents.push_back(-1);
     ends.push_back(0);
-    root.NodeFlags() |= kNodeBeingOrdered;
+    top.NodeFlags() |= kNodeBeingOrdered;
     stack.push_back(OrderFrame{0, 0});
     while (!stack.empty())
     {
@@ -221,9 +231,23 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
     {
         for (Transform* node : nodes)
             node->NodeFlags() &= ~kNodeBeingOrdered;
-        return nullptr;
     }
+    return regular;
+}
 
+TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
+{
+    TransformHierarchyArrays* arrays = root.m_Hierarchy;
+    if (arrays->m_Owner == &root && arrays->m_Ordered)
+    {
+        arrays->m_MoveWork = 0;
+        return arrays;
+    }
+    ListedNodes listed;
+    if (!ListDepthFirst(root, listed))
+        return nullptr;
+
+    const DynamicArray<Transform*>& nodes = listed.nodes;
     if (arrays->m_Owner != &root)
         arrays = Create(&root, root.GetMemoryLabel());
     const int count = static_cast<int>(nodes.size());
@@ -238,8 +262,8 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
         TransformHierarchyArrays* source = node.m_Hierarchy;
         const int index = node.m_HierarchyIndex;
         arrays->AppendNode(source == arrays ? old : *source, index);
-        arrays->m_Parents[i] = parents[static_cast<size_t>(i)];
-        arrays->m_SubtreeEnds[i] = ends[static_cast<size_t>(i)];
+        arrays->m_Parents[i] = listed.parents[static_cast<size_t>(i)];
+        arrays->m_SubtreeEnds[i] = listed.ends[static_cast<size_t>(i)];
         if (source == arrays)
             old.m_Transforms[index] = nullptr;
         else
@@ -255,14 +279,26 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
             own->AppendNode(old, i);
             own->m_Parents[0] = -1;
             own->m_SubtreeEnds[0] = 1;
-            own->m_Ordered = false;
+            own->MarkUnordered();
         }
     }
     LabelFree(old.m_Block, arrays->m_Label);
     arrays->m_Owner = &root;
-    arrays->m_Ordered = true;
+    arrays->MarkOrderedAsItIs();
+    arrays->m_Disorder = 0;
     arrays->m_MoveWork = 0;
     return arrays;
+}
+
+TransformHierarchyArrays* TransformHierarchyArrays::OrderForPass(Transform& root)
+{
+    TransformHierarchyArrays* arrays = root.m_Hierarchy;
+    if (arrays->m_Owner == &root && arrays->m_ParentsFirst && !arrays->HasDisorderToOrder())
+    {
+        arrays->m_MoveWork = 0;
+        return arrays;
+    }
+    return Order(root);
 }
 
 void TransformHierarchyArrays::Reserve(int count)
@@ -285,27 +321,60 @@ void TransformHierarchyArrays::PointTransformAt(Transform& transform, int index)
 void TransformHierarchyArrays::RepointTransforms(int begin, int end)
 {
     for (int i = begin; i < end; ++i)
-        PointTransformAt(*m_Transforms[i], i);
+    {
+        if (Transform* transform = m_Transforms[i])
+            PointTransformAt(*transform, i);
+    }
 }
 
-bool TransformHierarchyArrays::CanMoveSubtree(const Transform& transform, const Transform* newParent)
+// A set in parents-first order holds only its owner's tree, so a new parent
+// in another set lies outside the subtree; in the same set, an ordered one
+// answers by the subtree's range and another by a walk up from the parent.
+TransformHierarchyArrays::SubtreeMove TransformHierarchyArrays::PlanSubtreeMove(const Transform& transform,
+                                                                                const Transform* newParent)
 {
     const TransformHierarchyArrays* from = transform.m_Hierarchy;
-    if (!from->m_Ordered || from->m_Owner == nullptr)
-        return false;
+    const TransformHierarchyArrays* to = newParent != nullptr ? newParent->m_Hierarchy : nullptr;
+    if (!from->m_ParentsFirst || from->m_Owner == nullptr ||
+        (to != nullptr && (!to->m_ParentsFirst || to->m_Owner == nullptr)))
+        return SubtreeMove::kLeftToOrdering;
     const int index = transform.m_HierarchyIndex;
-    const int end = from->m_SubtreeEnds[index];
-    if (index > 0 && !from->MoveFitsBudget(end, 0, from->m_Parents[index]))
-        return false;
-    if (newParent == nullptr)
-        return true;
-    const TransformHierarchyArrays* to = newParent->m_Hierarchy;
-    if (!to->m_Ordered || to->m_Owner == nullptr)
-        return false;
-    const int parentIndex = newParent->m_HierarchyIndex;
-    if (to == from && parentIndex >= index && parentIndex < end)
-        return false;
-    return to->MoveFitsBudget(to->m_SubtreeEnds[parentIndex], end - index, parentIndex);
+    if (index == 0 && to == nullptr)
+        return from->m_Ordered ? SubtreeMove::kShiftRange : SubtreeMove::kLeftToOrdering;
+    if (from->m_Ordered && (to == nullptr || to->m_Ordered))
+    {
+        const int end = from->m_SubtreeEnds[index];
+        const int moved = end - index;
+        if (to == from && newParent->m_HierarchyIndex >= index && newParent->m_HierarchyIndex < end)
+            return SubtreeMove::kLeftToOrdering;
+        bool shifts = index == 0 || (from->m_Count - end <= moved + kMoveBudgetSlack &&
+                                     from->MoveFitsBudget(end, 0, from->m_Parents[index]));
+        if (shifts && to != nullptr)
+        {
+            const int parentEnd = to->m_SubtreeEnds[newParent->m_HierarchyIndex];
+            shifts = to->m_Count - parentEnd <= moved + kMoveBudgetSlack &&
+                     to->MoveFitsBudget(parentEnd, moved, newParent->m_HierarchyIndex);
+        }
+        if (shifts)
+            return SubtreeMove::kShiftRange;
+    }
+    else if (to == from)
+    {
+        for (const Transform* level = newParent; level != nullptr; level = level->m_Father)
+        {
+            if (level == &transform)
+                return SubtreeMove::kLeftToOrdering;
+        }
+    }
+    // Copies stop where the next pass orders the set anyway, so that moves
+    // with no pass between them grow the arrays by no more than a share.
+    if (from->HasDisorderToOrder() || (to != nullptr && to->HasDisorderToOrder()))
+        return SubtreeMove::kLeftToOrdering;
+    // Copying whole sets only into sets not much smaller keeps a hierarchy
+    // linked one set at a time from copying a node more than a few times.
+    if (index == 0 && from->m_Live > to->m_Live + kMoveBudgetSlack)
+        return SubtreeMove::kLeftToOrdering;
+    return SubtreeMove::kCopyToEnd;
 }
 
 bool TransformHierarchyArrays::MoveFitsBudget(int rangeEnd, int moved, int ancestor) const
@@ -317,24 +386,88 @@ bool TransformHierarchyArrays::MoveFitsBudget(int rangeEnd, int moved, int ances
     return work <= budget;
 }
 
+// The re-linking marked both sets unordered; the move puts them back in the
+// order the plan promised.
+void TransformHierarchyArrays::MoveSubtree(Transform& transform, Transform* newParent, SubtreeMove plan)
+{
+    if (plan == SubtreeMove::kShiftRange)
+        ShiftSubtree(transform, newParent);
+    else if (plan == SubtreeMove::kCopyToEnd)
+        CopySubtreeToEnd(transform, newParent);
+}
+
 // A set in order holds only its owner's tree, so a transform at node 0 is
 // that root and its whole set moves as it is.
-void TransformHierarchyArrays::MoveSubtree(Transform& transform, Transform* newParent)
+void TransformHierarchyArrays::ShiftSubtree(Transform& transform, Transform* newParent)
 {
     TransformHierarchyArrays* from = transform.m_Hierarchy;
     const int index = transform.m_HierarchyIndex;
     TransformHierarchyArrays* moved = index == 0 ? from : ExtractSubtree(*from, index);
     if (moved != from)
-        from->m_Ordered = true;
+        from->MarkOrderedAsItIs();
     if (newParent == nullptr)
     {
-        moved->m_Ordered = true;
+        moved->MarkOrderedAsItIs();
         return;
     }
     TransformHierarchyArrays* to = newParent->m_Hierarchy;
     to->InsertAsLastChild(*moved, newParent->m_HierarchyIndex);
-    to->m_Ordered = true;
+    to->MarkOrderedAsItIs();
     Destroy(moved);
+}
+
+// The subtree's lists were not touched by the re-linking, and every other
+// change of a list unorders its set, so they hold exactly the subtree. Its
+// nodes land depth first behind the last node, the top one under the new
+// parent, which comes earlier: parents still come first. Node 0's subtree
+// end stays the count, so that a scan of the whole set reads every node.
+void TransformHierarchyArrays::CopySubtreeToEnd(Transform& transform, Transform* newParent)
+{
+    TransformHierarchyArrays* from = transform.m_Hierarchy;
+    ListedNodes listed;
+    if (!ListDepthFirst(transform, listed))
+        return;
+    const int count = static_cast<int>(listed.nodes.size());
+    TransformHierarchyArrays* to = newParent != nullptr ? newParent->m_Hierarchy : Create(&transform, from->m_Label);
+    to->Reserve(to->m_Count + count);
+    const int base = to->m_Count;
+    for (int i = 0; i < count; ++i)
+    {
+        const int index = listed.nodes[static_cast<size_t>(i)]->m_HierarchyIndex;
+        to->AppendNode(*from, index);
+        to->m_Parents[base + i] = i == 0 ? (newParent != nullptr ? newParent->m_HierarchyIndex : -1)
+                                         : base + listed.parents[static_cast<size_t>(i)];
+        to->m_SubtreeEnds[base + i] = base + listed.ends[static_cast<size_t>(i)];
+        from->MakeHole(index);
+    }
+    to->m_SubtreeEnds[0] = to->m_Count;
+    if (newParent != nullptr)
+    {
+        to->m_Ordered = false;
+        to->m_ParentsFirst = true;
+        to->m_Disorder += count;
+    }
+    else
+        to->MarkOrderedAsItIs();
+    if (from->m_Live == 0)
+    {
+        Destroy(from);
+        return;
+    }
+    from->m_ParentsFirst = true;
+    from->m_Ordered = false;
+    from->m_Disorder += count;
+}
+
+void TransformHierarchyArrays::MakeHole(int index)
+{
+    TransformNodeState& state = StateAt(index);
+    m_InvalidCount -= (state.flags & kNodeMatrixValid) == 0;
+    state = TransformNodeState{0, 0, 0, kNodeMatrixValid};
+    m_Transforms[index] = nullptr;
+    m_Parents[index] = -1;
+    m_SubtreeEnds[index] = index + 1;
+    --m_Live;
 }
 
 TransformHierarchyArrays* TransformHierarchyArrays::ExtractSubtree(TransformHierarchyArrays& from, int index)
@@ -496,13 +629,22 @@ void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
         UpdateWorldMatricesWithAvx2(begin, end);
     else
         UpdateWorldMatricesPortably(begin, end);
-    if (begin <= 1 && end == m_Count && m_Ordered && (m_PositionsAndStates[0].state.flags & kNodeMatrixValid) != 0)
+    if (begin <= 1 && end == m_Count && m_ParentsFirst && (m_PositionsAndStates[0].state.flags & kNodeMatrixValid) != 0)
         m_InvalidCount = 0;
+}
+
+bool TransformHierarchyArrays::HasDisorderToOrder() const { return m_Disorder * kDisorderShare > m_Count; }
+
+void TransformHierarchyArrays::MarkOrderedAsItIs()
+{
+    m_Ordered = true;
+    m_ParentsFirst = true;
+    m_OrderedEnd = m_Count;
 }
 
 void TransformHierarchyArrays::MarkAllMatricesValid()
 {
-    MOXEL_ASSERT(m_Ordered);
+    MOXEL_ASSERT(m_ParentsFirst);
     MOXEL_ASSERT(std::all_of(m_PositionsAndStates, m_PositionsAndStates + m_Count,
                              [](const TransformPositionAndState& node) {
                                  return (node.state.flags & kNodeMatrixValid) != 0;
@@ -537,4 +679,29 @@ void TransformHierarchyArrays::InvalidateSubtreeSilently(int index)
         StateAt(i).flags = static_cast<uint8_t>((StateAt(i).flags & ~kNodeMatrixValid) | kNodeSubtreeAlreadyInvalid);
     }
     m_InvalidCount += invalidated;
+}
+
+// A node's subtree is invalid as a whole once the node is marked, so in
+// parents-first order a node is reached by the invalidation when it is
+// pending or its parent is marked. A node marked by an earlier notification
+// has its whole subtree invalid already, with nothing pending, so passing
+// through it again changes nothing. Holes have no parent and nothing pending.
+bool TransformHierarchyArrays::InvalidatePendingSubtreesSilently()
+{
+    MOXEL_ASSERT(m_ParentsFirst);
+    if (!IsSubtreeSilent(0))
+        return false;
+    int invalidated = 0;
+    for (int i = 0; i < m_Count; ++i)
+    {
+        TransformNodeState& state = StateAt(i);
+        const int parent = m_Parents[i];
+        if (state.pending == 0 && (parent < 0 || (StateAt(parent).flags & kNodeSubtreeAlreadyInvalid) == 0))
+            continue;
+        invalidated += (state.flags & kNodeMatrixValid) != 0;
+        state.pending = 0;
+        state.flags = static_cast<uint8_t>((state.flags & ~kNodeMatrixValid) | kNodeSubtreeAlreadyInvalid);
+    }
+    m_InvalidCount += invalidated;
+    return true;
 }

@@ -11,15 +11,25 @@
 //
 // The tree itself stays in the transforms' child lists and parent references
 // (the stored form and the sibling order). A re-parenting between sets in
-// order moves the subtree's range of nodes and keeps both in order; whatever
-// else changes the tree marks the arrays concerned as unordered, and Order
-// rebuilds a root's arrays in depth-first order from its tree, pulling each
-// node in from wherever it is stored. A new transform gets a one-node array set of its own, so that
-// producing transforms on a loading thread touches no hierarchy in use.
+// order moves the subtree's range of nodes and keeps both in order when that
+// shifts few other nodes; otherwise the subtree's nodes are copied behind the
+// last node of the new root's arrays and leave holes where they were, so that
+// a move costs time in proportion to the subtree moved, not to the
+// hierarchy. Whatever else changes the tree marks the arrays concerned as
+// unordered, and Order rebuilds a root's arrays in depth-first order from its
+// tree, pulling each node in from wherever it is stored. A new transform gets
+// a one-node array set of its own, so that producing transforms on a loading
+// thread touches no hierarchy in use.
 //
 // An ordered array set holds exactly its owner root's tree: node 0 is the
 // root, each parent comes before its children and a node's subtree is the
-// range up to its subtree end.
+// range up to its subtree end. A set in parents-first order also holds
+// exactly its owner root's tree with node 0 the root and each parent before
+// its children, but may hold holes (slots without a transform, whose matrix
+// counts as valid) and its subtree ends hold only for node 0: a pass over
+// the whole set serves, whereas what needs a subtree's range walks the child
+// lists. The passes take such a set as it is until its holes and copied
+// nodes pass a fraction of it, and then order it.
 #pragma once
 
 #include <cstdint>
@@ -89,24 +99,48 @@ public:
     // reference is another one (data not yet repaired), which only the walks
     // over child lists handle as stored. The root has no parent.
     static TransformHierarchyArrays* Order(Transform& root);
-    // Whether MoveSubtree can follow a move of the transform to the new parent
-    // (null: to become a root): both array sets in order, the new parent
-    // outside the transform's subtree, and the move's work within each set's
-    // budget (see m_MoveWork).
-    static bool CanMoveSubtree(const Transform& transform, const Transform* newParent);
+    // The root's arrays as a pass over the whole set needs them: as they are
+    // when in parents-first order with few holes and copied nodes, otherwise
+    // as Order leaves them.
+    static TransformHierarchyArrays* OrderForPass(Transform& root);
+
+    // How the arrays follow a move of a transform to a new parent.
+    enum class SubtreeMove : uint8_t
+    {
+        // Both sets are left to the next ordering of their roots.
+        kLeftToOrdering,
+        // The subtree's range moves to the end of the new parent's subtree,
+        // shifting the nodes between; both sets stay in order.
+        kShiftRange,
+        // The subtree's nodes are copied behind the new root's last node (or
+        // into arrays of their own), leaving holes; both sets are then in
+        // parents-first order.
+        kCopyToEnd,
+    };
+    // What MoveSubtree can do for a move of the transform to the new parent
+    // (null: to become a root), asked before the move: both sets in
+    // parents-first order and the new parent outside the transform's subtree;
+    // the range is shifted when both sets are in order, the shift touches few
+    // nodes besides the moved ones and the work fits each set's budget (see
+    // m_MoveWork); a whole set is copied only into one not much smaller.
+    static SubtreeMove PlanSubtreeMove(const Transform& transform, const Transform* newParent);
     // After the transform was re-linked as the new parent's last child (or as
-    // a root), when CanMoveSubtree said so before: its subtree's nodes move as
-    // one range to the end of the new parent's subtree (or into arrays of its
-    // own), and both array sets are in order again, with no walk of the tree.
-    static void MoveSubtree(Transform& transform, Transform* newParent);
+    // a root), as the plan says, with no walk of the tree beyond the subtree.
+    static void MoveSubtree(Transform& transform, Transform* newParent, SubtreeMove plan);
 
     bool IsOrdered() const { return m_Ordered; }
+    bool HasParentsFirst() const { return m_ParentsFirst; }
+    // In a set in parents-first order, the nodes before this one are in
+    // depth-first order apart from holes and their subtrees' ranges hold,
+    // leaving out the subtrees copied behind it; node 0's range ends here.
+    // The count for a set in order.
+    int GetOrderedEnd() const { return m_OrderedEnd; }
     // Whether every node here has a valid world matrix, so that a read needs
     // nothing of the node but its matrix: after a pass over the whole set, or
     // once the walks of cached reads have made the last invalid one valid.
     bool AllMatricesValid() const { return m_InvalidCount == 0; }
-    // For passes that together covered every node of an ordered set, such as
-    // the ranges of one set run as jobs.
+    // For passes that together covered every node of a set in parents-first
+    // order, such as the ranges of one set run as jobs.
     void MarkAllMatricesValid();
     void InvalidateMatrix(int index)
     {
@@ -115,7 +149,11 @@ public:
     }
     // A cached read's walk up made the node's invalid matrix valid.
     void CountMatrixMadeValid() { --m_InvalidCount; }
-    void MarkUnordered() { m_Ordered = false; }
+    void MarkUnordered()
+    {
+        m_Ordered = false;
+        m_ParentsFirst = false;
+    }
     int GetCount() const { return m_Count; }
     int GetCapacity() const { return m_Capacity; }
     int GetSubtreeEnd(int index) const { return m_SubtreeEnds[index]; }
@@ -134,6 +172,10 @@ public:
     // What a notification without messages does to a subtree: nothing
     // pending, every matrix invalid, every node an already-invalid subtree.
     void InvalidateSubtreeSilently(int index);
+    // For a set in parents-first order whose nodes would hear no message: the
+    // subtree of every pending node invalidated silently, in one pass in the
+    // arrays' order; false, with nothing done, when a message would be sent.
+    bool InvalidatePendingSubtreesSilently();
 
 private:
     TransformHierarchyArrays(Transform* owner, MemLabelIdentifier label) : m_Owner(owner), m_Label(label) {}
@@ -147,7 +189,7 @@ private:
     TransformNodeColumns SwapBlock(int capacity);
     void PointColumnsAt(uint8_t* block, int capacity);
     // Room for the count of nodes, growing geometrically and keeping the
-    // nodes; only for a set in order (every node has its transform).
+    // nodes and holes.
     void Reserve(int count);
     // The transform's handle pointed at the node at the index here.
     void PointTransformAt(Transform& transform, int index);
@@ -163,7 +205,23 @@ private:
     bool MoveFitsBudget(int rangeEnd, int moved, int ancestor) const;
     // Another set's nodes placed as the last child subtree of the parent.
     void InsertAsLastChild(TransformHierarchyArrays& from, int parent);
-    // The transforms of the nodes [begin, end) pointed at their slots here.
+    // A tree as its child lists give it, depth first: each node, its
+    // parent's place in the list and its subtree's end there.
+    struct ListedNodes;
+    static bool ListDepthFirst(Transform& top, ListedNodes& listed);
+    // The shifting and the copying forms of MoveSubtree.
+    static void ShiftSubtree(Transform& transform, Transform* newParent);
+    static void CopySubtreeToEnd(Transform& transform, Transform* newParent);
+    // After a move that left the set laid out in depth-first order.
+    void MarkOrderedAsItIs();
+    // Whether the holes and copied nodes have passed the share at which a
+    // pass orders the set.
+    bool HasDisorderToOrder() const;
+    // The slot's node gone elsewhere: no transform, a matrix that counts as
+    // valid, no parent and nothing pending.
+    void MakeHole(int index);
+    // The transforms of the nodes [begin, end) pointed at their slots here;
+    // holes are passed over.
     void RepointTransforms(int begin, int end);
     void DropNode(int index);
     uint8_t CombineTypeBits(uint8_t bits, int index) const;
@@ -197,6 +255,14 @@ private:
     // the whole set that finds none clears it.
     bool m_MayHaveMessages = true;
     bool m_Ordered = true;
+    // Holes and copied nodes since the set was last ordered: a pass orders a
+    // set in which they pass a quarter of the nodes, so that copies never
+    // cost much more than the orderings they put off, and the holes never
+    // take more than a fraction of the arrays.
+    int m_Disorder = 0;
+    // Set to the count whenever the set is in order; copies go behind it.
+    int m_OrderedEnd = 0;
+    bool m_ParentsFirst = true;
 };
 
 // Bit 4 replaced by the parity of the mirrored levels of the chain (when it

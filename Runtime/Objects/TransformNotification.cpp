@@ -59,10 +59,17 @@ void Transform::FlushPendingChanges()
 {
     if (m_Father == nullptr)
     {
-        if (TransformHierarchyArrays* arrays = TransformHierarchyArrays::Order(*this))
+        if (TransformHierarchyArrays* arrays = TransformHierarchyArrays::OrderForPass(*this))
         {
-            FlushPendingChangesOverArrays(*arrays);
-            return;
+            if (arrays->IsOrdered())
+            {
+                FlushPendingChangesOverArrays(*arrays);
+                return;
+            }
+            // Out of depth-first order only a flush that sends nothing runs
+            // through the arrays; messages go in the lists' order.
+            if (arrays->InvalidatePendingSubtreesSilently())
+                return;
         }
     }
     FlushPendingChangesByChildLists();

@@ -40,13 +40,14 @@ void Transform::OrderHierarchy() { TransformHierarchyArrays::Order(RootOf(*this)
 
 // This transform's matrix first (through the walk up, which also brings its
 // invalid ancestors up to date), then its subtree straight through the
-// root's arrays, where it is one range.
+// root's arrays, where it is one range: the whole set, or below the root a
+// range of arrays in order.
 void Transform::UpdateSubtreeWorldMatrices()
 {
     Matrix4x4f unused;
     CalculateLocalToWorldMatrixCached(unused);
-    TransformHierarchyArrays* arrays = TransformHierarchyArrays::Order(RootOf(*this));
-    if (arrays == nullptr || arrays != m_Hierarchy)
+    TransformHierarchyArrays* arrays = TransformHierarchyArrays::OrderForPass(RootOf(*this));
+    if (arrays == nullptr || arrays != m_Hierarchy || (m_HierarchyIndex != 0 && !arrays->IsOrdered()))
     {
         UpdateSubtreeWorldMatricesByChildLists();
         return;
@@ -95,16 +96,20 @@ struct WorldMatrixRange
 struct WorldMatrixJobs
 {
     DynamicArray<WorldMatrixRange> ranges = DynamicArray<WorldMatrixRange>(kMemTransformId);
+    // The nodes of cut sets in parents-first order copied behind their
+    // ordered ends, run after every range above: their parents may lie in any.
+    DynamicArray<WorldMatrixRange> copied = DynamicArray<WorldMatrixRange>(kMemTransformId);
     // The sets cut into ranges: no one job covers them whole, so they are
     // marked all valid once every job is done.
     DynamicArray<TransformHierarchyArrays*> cut = DynamicArray<TransformHierarchyArrays*>(kMemTransformId);
 };
 
-// Cuts the subtree under a node whose matrix is up to date into ranges of
-// whole sibling subtrees of about the target size. A subtree much larger
-// than the target is cut further below its top node, which is brought up to
-// date here first so that its ranges find it valid.
-void AddRanges(TransformHierarchyArrays& arrays, Transform& root, int top, int target,
+// Cuts the subtree under a node whose matrix is up to date, up to the end
+// given for it, into ranges of whole sibling subtrees of about the target
+// size. A subtree much larger than the target is cut further below its top
+// node, which is brought up to date here first so that its ranges find it
+// valid.
+void AddRanges(TransformHierarchyArrays& arrays, Transform& root, int top, int topEnd, int target,
                DynamicArray<WorldMatrixRange>& ranges)
 {
     DynamicArray<int> pending(kMemTempAllocId);
@@ -114,7 +119,7 @@ void AddRanges(TransformHierarchyArrays& arrays, Transform& root, int top, int t
         const int node = pending.back();
         pending.pop_back();
         int begin = node + 1;
-        const int end = arrays.GetSubtreeEnd(node);
+        const int end = node == top ? topEnd : arrays.GetSubtreeEnd(node);
         for (int child = node + 1; child < end; child = arrays.GetSubtreeEnd(child))
         {
             const int childEnd = arrays.GetSubtreeEnd(child);
@@ -137,13 +142,19 @@ void AddRanges(TransformHierarchyArrays& arrays, Transform& root, int top, int t
     }
 }
 
-void UpdateRangeJob(void* jobs, unsigned index)
+void UpdateRange(const WorldMatrixRange& range)
 {
-    const WorldMatrixRange& range = static_cast<WorldMatrixJobs*>(jobs)->ranges[index];
     if (range.arrays != nullptr)
         range.arrays->UpdateWorldMatrices(range.begin, range.end);
     else
         range.root->UpdateSubtreeWorldMatrices();
+}
+
+void UpdateRangeJob(void* jobs, unsigned index) { UpdateRange(static_cast<WorldMatrixJobs*>(jobs)->ranges[index]); }
+
+void UpdateCopiedRangeJob(void* jobs, unsigned index)
+{
+    UpdateRange(static_cast<WorldMatrixJobs*>(jobs)->copied[index]);
 }
 
 void FinishJobs(void* userData)
@@ -163,7 +174,7 @@ void ScheduleWorldMatrixUpdates(JobFence& fence, Transform** roots, int count)
     int total = 0;
     for (int i = 0; i < count; ++i)
     {
-        if (TransformHierarchyArrays* arrays = TransformHierarchyArrays::Order(*roots[i]))
+        if (TransformHierarchyArrays* arrays = TransformHierarchyArrays::OrderForPass(*roots[i]))
             total += arrays->GetCount();
     }
     const int target = std::max(kMinNodesPerJob, total / (kRangesPerWorker * (GetJobWorkerCount() + 1)));
@@ -171,14 +182,18 @@ void ScheduleWorldMatrixUpdates(JobFence& fence, Transform** roots, int count)
     for (int i = 0; i < count; ++i)
     {
         Transform& root = *roots[i];
-        TransformHierarchyArrays* arrays = TransformHierarchyArrays::Order(root);
+        TransformHierarchyArrays* arrays = TransformHierarchyArrays::OrderForPass(root);
         if (arrays == nullptr || arrays->GetCount() <= 2 * target)
         {
             jobs->ranges.push_back(WorldMatrixRange{&root, arrays, 0, arrays != nullptr ? arrays->GetCount() : 0});
             continue;
         }
+        // Only the part in depth-first order is cut by subtrees.
+        const int orderedEnd = arrays->GetOrderedEnd();
         arrays->UpdateWorldMatrices(0, 1);
-        AddRanges(*arrays, root, 0, target, jobs->ranges);
+        AddRanges(*arrays, root, 0, orderedEnd, target, jobs->ranges);
+        if (orderedEnd < arrays->GetCount())
+            jobs->copied.push_back(WorldMatrixRange{&root, arrays, orderedEnd, arrays->GetCount()});
         jobs->cut.push_back(arrays);
     }
     if (jobs->ranges.empty())
@@ -186,5 +201,13 @@ void ScheduleWorldMatrixUpdates(JobFence& fence, Transform** roots, int count)
         FinishJobs(jobs);
         return;
     }
-    ScheduleJobForEach(fence, &UpdateRangeJob, jobs, static_cast<int>(jobs->ranges.size()), &FinishJobs);
+    if (jobs->copied.empty())
+    {
+        ScheduleJobForEach(fence, &UpdateRangeJob, jobs, static_cast<int>(jobs->ranges.size()), &FinishJobs);
+        return;
+    }
+    JobFence ranges;
+    ScheduleJobForEach(ranges, &UpdateRangeJob, jobs, static_cast<int>(jobs->ranges.size()));
+    ScheduleJobForEachDepends(fence, &UpdateCopiedRangeJob, jobs, static_cast<int>(jobs->copied.size()), ranges,
+                              &FinishJobs);
 }

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,7 +19,9 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformPaths.h"
 #include "Runtime/Objects/TransformTransfer.h"
+#include "Runtime/Objects/TransformUpdate.h"
 #include "TestScene.h"
+#include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 using Moxel::GameObject;
@@ -629,4 +634,364 @@ TEST_F(TransformArrays, AFlushWithoutListenersInvalidatesWholeSubtrees)
     EXPECT_TRUE(T(r1).HasValidMatrix());
     EXPECT_TRUE(T(b).HasValidMatrix());
     EXPECT_FALSE(T(r1).IsSubtreeAlreadyInvalid());
+}
+
+namespace
+{
+// The world matrix as the product of the local matrices from the root down,
+// computed apart from the arrays.
+Matrix4x4f WorldMatrixByWalkingParents(const Transform& transform)
+{
+    Matrix4x4f world;
+    world.SetTRS(transform.GetLocalPosition(), transform.GetLocalRotation(), transform.GetLocalScale());
+    for (const Transform* level = transform.GetParent(); level != nullptr; level = level->GetParent())
+    {
+        Matrix4x4f local;
+        local.SetTRS(level->GetLocalPosition(), level->GetLocalRotation(), level->GetLocalScale());
+        world = local * world;
+    }
+    return world;
+}
+
+// The root's arrays hold exactly its tree, each node in its own slot and
+// each parent before its children, whether in depth-first order or not.
+void ExpectParentsFirst(Transform& root)
+{
+    SCOPED_TRACE(root.GetInstanceID());
+    ListedTree tree;
+    ListSubtree(root, -1, tree);
+    const TransformHierarchyArrays& arrays = root.GetHierarchyArrays();
+    ASSERT_TRUE(arrays.HasParentsFirst());
+    EXPECT_EQ(&root, arrays.GetTransform(0));
+    int live = 0;
+    for (int i = 0; i < arrays.GetCount(); ++i)
+    {
+        Transform* node = arrays.GetTransform(i);
+        if (node == nullptr)
+            continue;
+        SCOPED_TRACE(i);
+        ++live;
+        EXPECT_EQ(&arrays, &node->GetHierarchyArrays());
+        EXPECT_EQ(i, node->GetHierarchyIndex());
+        const int parent = arrays.m_Parents[i];
+        if (node->GetParent() == nullptr)
+            EXPECT_EQ(-1, parent);
+        else
+        {
+            ASSERT_GE(parent, 0);
+            EXPECT_LT(parent, i);
+            EXPECT_EQ(node->GetParent(), arrays.GetTransform(parent));
+        }
+    }
+    EXPECT_EQ(static_cast<int>(tree.nodes.size()), live);
+    for (Transform* node : tree.nodes)
+        EXPECT_EQ(&arrays, &node->GetHierarchyArrays());
+}
+
+void ExpectWorldMatricesByWalkingParents(const std::vector<Transform*>& transforms)
+{
+    for (Transform* transform : transforms)
+    {
+        SCOPED_TRACE(transform->GetInstanceID());
+        Matrix4x4f cached;
+        transform->CalculateLocalToWorldMatrixCached(cached);
+        const Matrix4x4f walked = WorldMatrixByWalkingParents(*transform);
+        for (int element = 0; element < 16; ++element)
+            EXPECT_NEAR(walked.m_Data[element], cached.m_Data[element],
+                        1e-4f * std::max(1.0f, std::fabs(walked.m_Data[element])))
+                << element;
+    }
+}
+
+// A forest of bare transforms with values of their own, each in its own
+// arrays until linked.
+class TransformArraysMoves : public TestScene
+{
+protected:
+    void TearDown() override
+    {
+        for (Transform* transform : transforms)
+            SetParentInternal(*transform, nullptr);
+        for (Transform* transform : transforms)
+            DestroySingleObject(transform);
+        TestScene::TearDown();
+    }
+
+    Transform& MakeTransform()
+    {
+        Transform& transform = *ProduceObject<Transform>();
+        transform.Reset();
+        const float seed = static_cast<float>(transforms.size());
+        transform.SetLocalPosition(Vector3f(0.01f * seed, 1.0f - 0.002f * seed, 0.5f));
+        transform.SetLocalRotation(NormalizeSafe(Quaternionf(0.01f * seed, 0.3f, -0.2f, 1.0f)));
+        transform.SetLocalScale(seed > 10.0f && static_cast<int>(seed) % 7 == 0 ? Vector3f(1.0f, -1.5f, 1.0f)
+                                                                                : Vector3f(1.0f, 1.0f, 1.0f));
+        transforms.push_back(&transform);
+        return transform;
+    }
+
+    // A root with the count of children, returned in the list.
+    Transform& MakeFan(int count, std::vector<Transform*>& children)
+    {
+        Transform& root = MakeTransform();
+        for (int i = 0; i < count; ++i)
+        {
+            children.push_back(&MakeTransform());
+            SetParentInternal(*children.back(), &root);
+        }
+        return root;
+    }
+
+    std::vector<Transform*> Roots() const
+    {
+        std::vector<Transform*> roots;
+        for (Transform* transform : transforms)
+        {
+            if (transform->GetParent() == nullptr)
+                roots.push_back(transform);
+        }
+        return roots;
+    }
+
+    std::vector<Transform*> transforms;
+};
+}  // namespace
+
+// A move into the middle of a large set copies the subtree behind its last
+// node and leaves a hole: no other node changes its slot, the set is in
+// parents-first order, and a pass over it and a flush through it compute what
+// the walk up the parents does. Explicit ordering lays it out depth first.
+TEST_F(TransformArraysMoves, AMoveFarFromTheEndCopiesTheSubtreeAndShiftsNothing)
+{
+    std::vector<Transform*> middles;
+    Transform& root = MakeFan(150, middles);
+    Transform& below = MakeTransform();
+    SetParentInternal(below, middles.front());
+    root.OrderHierarchy();
+    root.UpdateSubtreeWorldMatrices();
+    const TransformHierarchyArrays& arrays = root.GetHierarchyArrays();
+    const int countBefore = arrays.GetCount();
+    std::vector<int> slotsBefore;
+    for (Transform* middle : middles)
+        slotsBefore.push_back(middle->GetHierarchyIndex());
+
+    SetParent(*middles.front(), middles[100], false);
+    EXPECT_FALSE(arrays.IsOrdered());
+    ExpectParentsFirst(root);
+    EXPECT_EQ(countBefore + 2, arrays.GetCount());
+    for (size_t i = 1; i < middles.size(); ++i)
+        EXPECT_EQ(slotsBefore[i], middles[i]->GetHierarchyIndex()) << i;
+    EXPECT_EQ(countBefore, middles.front()->GetHierarchyIndex());
+    EXPECT_EQ(countBefore + 1, below.GetHierarchyIndex());
+
+    root.UpdateSubtreeWorldMatrices();
+    ASSERT_TRUE(below.HasValidMatrix());
+    middles[100]->SetLocalPositionWithoutNotification(Vector3f(3.0f, 2.0f, 1.0f));
+    root.FlushPendingChanges();
+    EXPECT_FALSE(below.HasValidMatrix());
+    EXPECT_TRUE(below.IsSubtreeAlreadyInvalid());
+    EXPECT_TRUE(middles[99]->HasValidMatrix());
+    root.UpdateSubtreeWorldMatrices();
+    EXPECT_TRUE(arrays.AllMatricesValid());
+    EXPECT_EQ(&arrays, &root.GetHierarchyArrays());
+    ExpectWorldMatricesByWalkingParents(transforms);
+
+    ExpectArraysFollowTheTree(root);
+    ExpectWorldMatricesByWalkingParents(transforms);
+}
+
+// Random sequences of moves (subtrees between roots, within a root, to and
+// from being roots), each followed by one of the ways a frame brings the
+// matrices up to date: after every move each root's arrays hold its tree with
+// parents first, and every world matrix is the product walked up the parents.
+TEST_F(TransformArraysMoves, RandomMovesKeepParentsFirstAndTheWorldMatrices)
+{
+    const ScopedJobQueue queue(2);
+    constexpr int kNodes = 400;
+    for (unsigned seed : {1u, 2u, 3u})
+    {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        // Two roots of two hundred nodes, each node under a random earlier
+        // one of its root's.
+        for (int i = 0; i < kNodes; ++i)
+        {
+            Transform& transform = MakeTransform();
+            const size_t last = transforms.size() - 1;
+            if (i % 200 != 0)
+                SetParentInternal(transform, transforms[std::uniform_int_distribution<size_t>(
+                                                 last - static_cast<size_t>(i % 200), last - 1)(random)]);
+        }
+        for (Transform* root : Roots())
+            root->OrderHierarchy();
+        bool copied = false;
+        for (int move = 0; move < 300; ++move)
+        {
+            SCOPED_TRACE(move);
+            Transform& moved = *transforms[std::uniform_int_distribution<size_t>(0, transforms.size() - 1)(random)];
+            const int choice = std::uniform_int_distribution<int>(0, 19)(random);
+            Transform* newParent =
+                choice == 0 ? nullptr
+                            : transforms[std::uniform_int_distribution<size_t>(0, transforms.size() - 1)(random)];
+            if (newParent != nullptr && IsChildOf(*newParent, moved))
+                continue;
+            SetParent(moved, newParent, false);
+            moved.SetLocalPositionWithoutNotification(Vector3f(0.25f * static_cast<float>(move % 8), 0.5f, -0.25f));
+            const std::vector<Transform*> roots = Roots();
+            switch (move % 4)
+            {
+            case 0:
+                for (Transform* root : roots)
+                {
+                    root->FlushPendingChanges();
+                    root->UpdateSubtreeWorldMatrices();
+                }
+                break;
+            case 1: {
+                for (Transform* root : roots)
+                    root->FlushPendingChanges();
+                JobFence fence;
+                std::vector<Transform*> scheduled = roots;
+                ScheduleWorldMatrixUpdates(fence, scheduled.data(), static_cast<int>(scheduled.size()));
+                SyncJobFence(fence);
+                break;
+            }
+            case 2:
+                moved.FlushPendingChanges();
+                moved.UpdateSubtreeWorldMatrices();
+                break;
+            default:
+                for (Transform* root : roots)
+                    root->FlushPendingChanges();
+                break;
+            }
+            // Every root went through a flush or a pass, except in the
+            // pass over the moved subtree alone.
+            for (Transform* root : roots)
+            {
+                if (move % 4 != 2 || root->GetHierarchyArrays().HasParentsFirst())
+                    ExpectParentsFirst(*root);
+                copied |= root->GetHierarchyArrays().HasParentsFirst() && !root->GetHierarchyArrays().IsOrdered();
+            }
+            ExpectWorldMatricesByWalkingParents(transforms);
+            if (HasFailure())
+                return;
+        }
+        EXPECT_TRUE(copied);
+        for (Transform* root : Roots())
+            ExpectArraysFollowTheTree(*root);
+        for (Transform* transform : transforms)
+            SetParentInternal(*transform, nullptr);
+        for (Transform* transform : transforms)
+            DestroySingleObject(transform);
+        transforms.clear();
+    }
+}
+
+// Copied nodes and holes past a quarter of the set make the next pass order
+// it: the holes are gone and the layout is depth first again.
+TEST_F(TransformArraysMoves, APassOrdersASetWhoseHolesPassAQuarterOfIt)
+{
+    std::vector<Transform*> middles;
+    Transform& root = MakeFan(200, middles);
+    root.OrderHierarchy();
+    const TransformHierarchyArrays& arrays = root.GetHierarchyArrays();
+    // Each move copies one node and leaves one hole: ordered long before
+    // the holes take half of the set.
+    int moves = 0;
+    while (!arrays.IsOrdered() || moves == 0)
+    {
+        ASSERT_LT(moves, 60);
+        SetParent(*middles[static_cast<size_t>(moves)], middles.back(), false);
+        ++moves;
+        EXPECT_FALSE(arrays.IsOrdered());
+        root.UpdateSubtreeWorldMatrices();
+    }
+    EXPECT_GT(moves, 1);
+    ExpectArraysMatchTheTree(root);
+    ExpectWorldMatricesByWalkingParents(transforms);
+}
+
+// Moves with no pass between them stop copying once the holes would be
+// ordered by the next pass: the arrays stay within a share of the tree, and
+// the rest is left to that ordering.
+TEST_F(TransformArraysMoves, MovesWithoutAPassKeepTheHolesWithinAShare)
+{
+    std::vector<Transform*> middles;
+    Transform& root = MakeFan(200, middles);
+    root.OrderHierarchy();
+    for (int move = 0; move < 1000; ++move)
+        SetParent(*middles[0], middles[100 + move % 2 * 50], false);
+    EXPECT_LT(root.GetHierarchyArrays().GetCount(), 2 * 201);
+    ExpectArraysFollowTheTree(root);
+    root.UpdateSubtreeWorldMatrices();
+    ExpectWorldMatricesByWalkingParents(transforms);
+}
+
+// Out of depth-first order, a flush with listeners sends its messages in the
+// order of the child lists, not of the arrays: the copied subtree, now under
+// an earlier sibling of a pending node, hears first.
+TEST_F(TransformArrays, AFlushOutOfDepthFirstOrderSendsInTheListsOrder)
+{
+    GameObject& root = Make("Root");
+    std::vector<GameObject*> children;
+    for (int i = 0; i < 100; ++i)
+        children.push_back(&Make(("C" + std::to_string(i)).c_str(), &root));
+    T(&root).OrderHierarchy();
+    SetParent(T(children[0]), &T(children[98]), false);
+    ASSERT_FALSE(T(&root).GetHierarchyArrays().IsOrdered());
+    ASSERT_TRUE(T(&root).GetHierarchyArrays().HasParentsFirst());
+    ASSERT_LT(T(children[99]).GetHierarchyIndex(), T(children[0]).GetHierarchyIndex());
+    Add<RecordingComponent>(*children[0]);
+    Add<RecordingComponent>(*children[99]);
+    T(&root).FlushPendingChanges();
+    TakeEvents();
+
+    T(children[99]).SetLocalPositionWithoutNotification(Vector3f(1.0f, 0.0f, 0.0f));
+    T(children[0]).SetLocalPositionWithoutNotification(Vector3f(2.0f, 0.0f, 0.0f));
+    T(&root).FlushPendingChanges();
+    EXPECT_EQ((std::vector<std::string>{"C0 OnTransformChanged 1", "C99 OnTransformChanged 1"}), TakeEvents());
+    EXPECT_EQ(0, T(children[0]).GetPendingChanges());
+    EXPECT_EQ(0, T(children[99]).GetPendingChanges());
+}
+
+// Jobs cut a large set in parents-first order by the subtrees of its part in
+// depth-first order, and run the nodes copied behind it once those are done:
+// every matrix is valid after the jobs and is the product walked up the
+// parents, also under a copied subtree moved below another copied one.
+TEST_F(TransformArraysMoves, JobsCutASetOutOfDepthFirstOrderAndRunItsCopiesAfter)
+{
+    const ScopedJobQueue queue(2);
+    std::vector<Transform*> middles;
+    Transform& root = MakeFan(60, middles);
+    std::vector<Transform*> leaves;
+    for (Transform* middle : middles)
+    {
+        for (int i = 0; i < 60; ++i)
+        {
+            leaves.push_back(&MakeTransform());
+            SetParentInternal(*leaves.back(), middle);
+        }
+    }
+    root.OrderHierarchy();
+    SetParent(*middles[0], leaves[30 * 60], false);
+    SetParent(*leaves[60], leaves[1], false);
+    const TransformHierarchyArrays& arrays = root.GetHierarchyArrays();
+    ASSERT_FALSE(arrays.IsOrdered());
+    ASSERT_TRUE(arrays.HasParentsFirst());
+    ASSERT_LT(leaves[1]->GetHierarchyIndex(), leaves[60]->GetHierarchyIndex());
+    ASSERT_LE(arrays.GetOrderedEnd(), leaves[1]->GetHierarchyIndex());
+
+    for (size_t i = 0; i < transforms.size(); ++i)
+        transforms[i]->SetLocalPositionWithoutNotification(Vector3f(0.01f * static_cast<float>(i % 50), 0.1f, 0.0f));
+    root.FlushPendingChanges();
+    JobFence fence;
+    Transform* roots[] = {&root};
+    ScheduleWorldMatrixUpdates(fence, roots, 1);
+    SyncJobFence(fence);
+    EXPECT_EQ(&arrays, &root.GetHierarchyArrays());
+    EXPECT_TRUE(arrays.AllMatricesValid());
+    for (Transform* transform : transforms)
+        ASSERT_TRUE(transform->HasValidMatrix()) << transform->GetHierarchyIndex();
+    ExpectWorldMatricesByWalkingParents(transforms);
 }

@@ -343,6 +343,54 @@ TEST_F(ScriptingObjectUtilityTest, ChildrenQueriesSkipAnInactiveSubtreeButNotIts
     EXPECT_EQ(inDeep, GetComponentsImplementation(args).Get());
 }
 
+// The query for one component answers the first of what the query for all
+// of them lists, in every direction and with inactive objects in or out:
+// script classes and an engine class found through a derived one, the start
+// object holding no match and a match only below an inactive object.
+TEST_F(ScriptingObjectUtilityTest, TheFirstMatchIsTheFirstOfAllMatchesInEverySearch)
+{
+    Moxel::GameObject& root = Make("Root");
+    Moxel::GameObject& inactive = Make("Inactive", &root);
+    Moxel::GameObject& deep = Make("Deep", &inactive);
+    Moxel::GameObject& later = Make("Later", &root);
+    Moxel::GameObject& leaf = Make("Leaf", &later);
+    AddInventory(inactive);
+    AddInventory(deep);
+    AddInventory(leaf);
+    AddInventory(leaf);
+    inactive.SetActive(false);
+
+    for (ostrac::Class* searched : {ostrac::ClassOf<utilityscripts::Inventory>(),
+                                    ostrac::ClassOf<standins::Component>(), ostrac::ClassOf<utilityscripts::Preset>()})
+    {
+        for (Moxel::GameObject* start : {&root, &deep, &leaf})
+        {
+            for (int direction : {kSearchChildren, kSearchParents})
+            {
+                for (const bool recursive : {false, true})
+                {
+                    for (const bool includeInactive : {false, true})
+                    {
+                        SCOPED_TRACE(std::string(searched->GetName()) + " from " + start->GetName() +
+                                     (direction == kSearchChildren ? " down" : " up") +
+                                     (recursive ? " recursive" : "") + (includeInactive ? " with inactive" : ""));
+                        GetComponentsArgs args;
+                        args.gameObject = start;
+                        args.searchType = TypeOf(searched);
+                        args.direction = direction;
+                        args.recursive = recursive;
+                        args.includeInactive = includeInactive;
+                        args.useSearchTypeAsArrayReturnType = true;
+                        const std::vector<ScriptingObjectPtr> all = Elements(GetComponentsImplementation(args));
+                        args.firstOnly = true;
+                        EXPECT_EQ(all.empty() ? nullptr : all.front(), GetComponentsImplementation(args).Get());
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ScriptingObjectUtilityTest, AResultListIsFilledInPlace)
 {
     Moxel::GameObject& root = Make("Root");
