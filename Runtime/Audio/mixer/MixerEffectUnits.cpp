@@ -68,17 +68,10 @@ DuckCurve DuckCurveOf(const DuckVolumeState& duck)
             duck.knee};
 }
 
-// Where the processor has them, the curve runs in eight lanes instead of four.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define MOXEL_DUCK_CURVE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define MOXEL_DUCK_CURVE_CLONES
-#endif
-
 // Turns `count` (at least 1) levels into gains in place and applies them;
 // returns the last gain. Without branches, so that the loop vectorises.
-MOXEL_DUCK_CURVE_CLONES float ApplyDuckCurve(const DuckCurve& curve, float* levels, const float* in, float* out,
-                                             size_t count)
+[[gnu::always_inline]] inline float ApplyDuckCurveLoop(const DuckCurve& curve, float* levels, const float* in,
+                                                       float* out, size_t count)
 {
     const DuckCurve c = curve;
     for (size_t i = 0; i < count; ++i)
@@ -92,6 +85,33 @@ MOXEL_DUCK_CURVE_CLONES float ApplyDuckCurve(const DuckCurve& curve, float* leve
         out[i] = in[i] * levels[i];
     }
     return levels[count - 1];
+}
+
+float ApplyDuckCurveDefault(const DuckCurve& curve, float* levels, const float* in, float* out, size_t count)
+{
+    return ApplyDuckCurveLoop(curve, levels, in, out, count);
+}
+
+// Where the processor has them, the curve runs in eight lanes instead of
+// four. Chosen by a test at the first call rather than by an ifunc: an ifunc
+// resolver runs before the sanitizers' runtimes start, and their
+// instrumentation of it crashes the program at load.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) float ApplyDuckCurveAvx2(const DuckCurve& curve, float* levels, const float* in,
+                                                         float* out, size_t count)
+{
+    return ApplyDuckCurveLoop(curve, levels, in, out, count);
+}
+#endif
+
+float ApplyDuckCurve(const DuckCurve& curve, float* levels, const float* in, float* out, size_t count)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2)
+        return ApplyDuckCurveAvx2(curve, levels, in, out, count);
+#endif
+    return ApplyDuckCurveDefault(curve, levels, in, out, count);
 }
 
 size_t SampleCount(unsigned int frames, int channels) { return size_t(frames) * size_t(std::max(channels, 0)); }
