@@ -1,7 +1,9 @@
 // A script's Transform.position get and set, each through the managed
 // property and its internal call (resolved once, then a direct call through
 // the call site), against the same native transform operation called
-// directly; 1,000,000 calls each.
+// directly; 1,000,000 calls each. The get's floor is the work a binding
+// cannot skip: the native pointer read from the script object, then the
+// engine's getter.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
@@ -9,6 +11,7 @@
 #include "Managed/Engine/Transform.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/ScriptingWrapper.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
@@ -58,6 +61,18 @@ void BM_DirectPositionGet(benchmark::State& state)
 }
 BENCHMARK(BM_DirectPositionGet)->Iterations(kCalls);
 
+void BM_FloorPositionGet(benchmark::State& state)
+{
+    ScriptingObject* wrapper = ToEngineWrapper(Env().script);
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(wrapper);
+        benchmark::DoNotOptimize(static_cast<Transform*>(ScriptingObjectGetCachedPtr(wrapper))->GetPosition());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FloorPositionGet)->Iterations(kCalls);
+
 void BM_ScriptPositionSet(benchmark::State& state)
 {
     MoxelEngine::Transform& transform = *Env().script;
@@ -84,6 +99,8 @@ int main(int argc, char** argv)
     return RatioReporter::RunAll(argc, argv,
                                  {{"position get, script over direct", "BM_ScriptPositionGet/iterations:1000000",
                                    "BM_DirectPositionGet/iterations:1000000"},
+                                  {"position get, script over floor", "BM_ScriptPositionGet/iterations:1000000",
+                                   "BM_FloorPositionGet/iterations:1000000"},
                                   {"position set, script over direct", "BM_ScriptPositionSet/iterations:1000000",
                                    "BM_DirectPositionSet/iterations:1000000"}});
 }

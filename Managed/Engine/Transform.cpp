@@ -38,16 +38,6 @@ Vector3 ConvertByCall(const Calls::Transform::VectorConversion& call, const Tran
 
 }  // namespace
 
-Vector3 Transform::position() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_position, this);
-}
-
-void Transform::set_position(Vector3 value)
-{
-    SetValueByCall(Calls::Transform::INTERNAL_set_position, this, value);
-}
-
 Quaternion Transform::rotation() const
 {
     return GetValueByCall(Calls::Transform::INTERNAL_get_rotation, this);

@@ -10,7 +10,9 @@
 #include "Managed/Engine/Component.h"
 #include "Managed/Engine/Matrix4x4.h"
 #include "Managed/Engine/Quaternion.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
 #include "Managed/Engine/Vector3.h"
+#include "Runtime/InternalCalls/TransformCalls.h"
 
 namespace MoxelEngine
 {
@@ -38,9 +40,10 @@ public:
         int32_t currentIndex = -1;
     };
 
-    // World space.
-    Vector3 position() const;
-    void set_position(Vector3 value);
+    // World space. The position's calls are inline: scripts read and write
+    // it every frame, and a call site then reaches the binding directly.
+    Vector3 position() const { return GetValueByCall(Calls::Transform::INTERNAL_get_position, this); }
+    void set_position(Vector3 value) { SetValueByCall(Calls::Transform::INTERNAL_set_position, this, value); }
     Quaternion rotation() const;
     void set_rotation(Quaternion value);
     // Degrees, read from the rotation; setting one sets the rotation.

@@ -71,6 +71,14 @@ void ClassBuilderBase::SetValueThunk(Method* method, Method::ValueThunk thunk)
         method->m_ValueThunk = thunk;
 }
 
+void ClassBuilderBase::SetDirectCall(Method* method, const detail::DirectCallEntry& entry)
+{
+    if (method == nullptr)
+        return;
+    method->m_DirectCall = entry.function;
+    method->m_DirectSignature = entry.signature;
+}
+
 Method* ClassBuilderBase::AddMethod(const char* name, uint32_t flags, MetadataVector<const Type*>&& parameters,
                                     const Type* result, Method::Thunk thunk, const void* function, size_t functionSize)
 {

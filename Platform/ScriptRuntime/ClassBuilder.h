@@ -73,6 +73,8 @@ protected:
                       ostrac::Method::Thunk thunk, const void* function, size_t functionSize);
     // Null leaves the method without one.
     static void SetValueThunk(Method* method, Method::ValueThunk thunk);
+    // An entry without a function leaves the method without one.
+    static void SetDirectCall(Method* method, const detail::DirectCallEntry& entry);
     void AddInterface(Class* interfaceClass);
     // A null argument (an unregistered type) leaves the use out.
     void AddAttribute(Class* attribute, std::initializer_list<Class*> typeArguments);
@@ -194,6 +196,7 @@ private:
             AddMethod(name, flags, std::move(parameters), detail::ResultTypeOf<typename Traits::Result>(),
                       &detail::CallThunk<F>, &function, sizeof(F));
         SetValueThunk(method, detail::ValueThunkOf<F>());
+        SetDirectCall(method, detail::DirectCallOf<F>());
         return method;
     }
 };

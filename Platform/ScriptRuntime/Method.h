@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Platform/ScriptRuntime/RuntimeContainers.h"
 
@@ -31,6 +32,9 @@ public:
     // The same for a method returning a plain value: the value is written to
     // `result` (room for the return type's value), not boxed.
     using ValueThunk = void (*)(const void* function, Object* target, void* const* arguments, void* result);
+    // The same for a function returning nothing, called with its arguments
+    // as they are: no argument array, no result object.
+    template <class... P> using DirectCall = void (*)(const void* function, Object* target, P... arguments);
     static constexpr size_t kMaxFunctionSize = 16;
 
     Method(const char* name, Class* klass, uint32_t flags);
@@ -50,6 +54,14 @@ public:
     // Null unless the method returns a plain value.
     ValueThunk GetValueThunk() const { return m_ValueThunk; }
     const void* GetFunction() const { return m_Function; }
+    // Null unless the method returns nothing and takes exactly P, each by
+    // value or const reference.
+    template <class... P> DirectCall<P...> GetDirectCall() const
+    {
+        if (m_DirectSignature != &detail::SignatureTag<void(P...)>::kTag)
+            return nullptr;
+        return reinterpret_cast<DirectCall<P...>>(m_DirectCall);
+    }
 
 private:
     friend class ClassBuilderBase;
@@ -63,6 +75,8 @@ private:
     MetadataVector<Class*> m_Attributes;
     Thunk m_Thunk = nullptr;
     ValueThunk m_ValueThunk = nullptr;
+    detail::AnyFunction m_DirectCall = nullptr;
+    detail::SignatureId m_DirectSignature = nullptr;
     alignas(16) unsigned char m_Function[kMaxFunctionSize] = {};
 };
 

@@ -13,6 +13,7 @@
 
 #include "Platform/ScriptRuntime/Box.h"
 #include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/FunctionTraits.h"
 #include "Platform/ScriptRuntime/ScriptSlot.h"
 
@@ -131,6 +132,58 @@ template <class F> constexpr auto ValueThunkOf() -> void (*)(const void*, Object
         return nullptr;
     else
         return &CallValueThunk<F>;
+}
+
+// A function returning nothing called with its arguments as they are, each
+// named by its plain type; an instance method without a target raises the
+// null-reference exception.
+template <class F, class... P> void CallDirect(const void* stored, Object* target, P... arguments)
+{
+    using Traits = FunctionTraits<F>;
+    F function;
+    std::memcpy(static_cast<void*>(&function), stored, sizeof(F));
+    if constexpr (Traits::kIsStatic)
+    {
+        (void)target;
+        function(std::move(arguments)...);
+    }
+    else
+    {
+        if (target == nullptr)
+            Raise<NullReferenceException>();
+        (static_cast<typename Traits::Self*>(target)->*function)(std::move(arguments)...);
+    }
+}
+
+// The direct call of a function and its signature, or none for a function
+// with a result or a parameter written back to the caller.
+struct DirectCallEntry
+{
+    AnyFunction function = nullptr;
+    SignatureId signature = nullptr;
+};
+
+template <class F, size_t... I> DirectCallEntry DirectCallFor(std::index_sequence<I...>)
+{
+    using Traits = FunctionTraits<F>;
+    using Parameters = typename Traits::Parameters;
+    if constexpr (!std::is_void_v<typename Traits::Result> ||
+                  (Parameter<std::tuple_element_t<I, Parameters>>::kByRef || ...))
+    {
+        return {};
+    }
+    else
+    {
+        using Call = void (*)(const void*, Object*, std::remove_cvref_t<std::tuple_element_t<I, Parameters>>...);
+        Call call = &CallDirect<F, std::remove_cvref_t<std::tuple_element_t<I, Parameters>>...>;
+        return {reinterpret_cast<AnyFunction>(call),
+                &SignatureTag<void(std::remove_cvref_t<std::tuple_element_t<I, Parameters>>...)>::kTag};
+    }
+}
+
+template <class F> DirectCallEntry DirectCallOf()
+{
+    return DirectCallFor<F>(std::make_index_sequence<std::tuple_size_v<typename FunctionTraits<F>::Parameters>>{});
 }
 
 template <class Parameters, size_t... I>

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <span>
 #include <type_traits>
+#include <typeinfo>
 
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/InternalCall.h"
@@ -60,12 +61,16 @@ void RegisterBinding(const ostrac::DeclaredCall<R(A...)>& call, std::type_identi
 // destroyed object (m_CachedPtr null) and for a native of another class.
 // Optional arguments (a new parent, a context object) read this way, so a
 // destroyed one clears the reference.
+// A call's declaration names the class it expects, and the native is
+// nearly always exactly of that class: its class ID and its C++ type
+// settle it without the class table or a walk of the bases.
 template <class T>
 T* ScriptingObjectToOptionalNative(ScriptingObjectPtr object)
 {
-    if (object == nullptr)
-        return nullptr;
-    return DynamicObjectCast<T>(ScriptingObjectGetCachedPtr(ToEngineWrapper(object)));
+    Object* native = ScriptingObjectGetCachedPtr(ToEngineWrapper(object));
+    if (native != nullptr && native->GetCachedClassID() == T::kClassID && &typeid(*native) == &typeid(T))
+        return static_cast<T*>(native);
+    return DynamicObjectCast<T>(native);
 }
 
 // `this` and required engine-object arguments: null or destroyed raises

@@ -29,11 +29,6 @@ int32_t ScriptingObjectGetInstanceID(const ScriptingObject* wrapper)
     return wrapper != nullptr ? Fields(wrapper)->m_InstanceID : 0;
 }
 
-Object* ScriptingObjectGetCachedPtr(const ScriptingObject* wrapper)
-{
-    return wrapper != nullptr ? Fields(wrapper)->m_CachedPtr : nullptr;
-}
-
 void SetScriptingHandleFunctions(const ScriptingHandleFunctions* functions) { g_HandleFunctions = functions; }
 
 uint32_t ScriptingGCHandleNew(ScriptingObject* wrapper)

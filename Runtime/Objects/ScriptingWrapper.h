@@ -22,7 +22,12 @@ static_assert(offsetof(ScriptingObjectEngineFields, m_CachedPtr) == 24, "m_Cache
 void ScriptingObjectSetInstanceID(ScriptingObject* wrapper, int32_t instanceID);
 void ScriptingObjectSetCachedPtr(ScriptingObject* wrapper, Object* object);
 int32_t ScriptingObjectGetInstanceID(const ScriptingObject* wrapper);
-Object* ScriptingObjectGetCachedPtr(const ScriptingObject* wrapper);
+// Inline: every internal call on an engine object reads it. A null wrapper
+// (a script field that holds nothing) reads as no object.
+inline Object* ScriptingObjectGetCachedPtr(const ScriptingObject* wrapper)
+{
+    return wrapper != nullptr ? reinterpret_cast<const ScriptingObjectEngineFields*>(wrapper)->m_CachedPtr : nullptr;
+}
 
 // A strong handle keeps the wrapper alive while the native object holds it.
 struct ScriptingHandleFunctions

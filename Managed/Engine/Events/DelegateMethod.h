@@ -33,10 +33,13 @@ public:
         method.m_Set = true;
         return method;
     }
-    template <class F> F GetFunction() const
+    template <class F> F GetFunction() const { return FunctionFromBytes<F>(m_Bytes); }
+    // The bytes GetFunction reads, for a call handed them without the method.
+    const void* GetFunctionBytes() const { return m_Bytes; }
+    template <class F> static F FunctionFromBytes(const void* bytes)
     {
         F function;
-        std::memcpy(static_cast<void*>(&function), m_Bytes, sizeof(F));
+        std::memcpy(static_cast<void*>(&function), bytes, sizeof(F));
         return function;
     }
 

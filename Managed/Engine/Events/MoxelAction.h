@@ -47,7 +47,11 @@ protected:
     // The chain combined before this entry; it runs first.
     ostrac::Ref<ostrac::MulticastDelegate> m_Previous;
     DelegateMethod m_Method;
+    // Called with m_CallData, the target and the arguments. The data is the
+    // method's function bytes, or the registered method itself for a call
+    // through its argument array.
     AnyCall m_Call = nullptr;
+    const void* m_CallData = nullptr;
 };
 
 namespace detail
@@ -83,7 +87,9 @@ public:
     {
         return Make(nullptr, DelegateMethod::FromFunction(function, true), reinterpret_cast<AnyCall>(&CallStatic));
     }
-    // The runtime's delegate creation for a registered method.
+    // The runtime's delegate creation for a registered method. A method
+    // taking exactly the action's arguments is called directly, as a member
+    // function is; any other goes through its argument array.
     static ostrac::Ref<Derived> CreateDelegate(ostrac::Object* target, const ostrac::Method* method)
     {
         ostrac::Class* classes[] = {ostrac::ScriptSlot<std::remove_cvref_t<Args>>::GetClass()..., nullptr};
@@ -95,6 +101,8 @@ public:
                                                std::span<ostrac::Class* const> parameterClasses)
     {
         CheckBinding(target, method, parameterClasses);
+        if (auto direct = method->template GetDirectCall<Args...>())
+            return Make(target, DelegateMethod(method), reinterpret_cast<AnyCall>(direct));
         return Make(target, DelegateMethod(method), reinterpret_cast<AnyCall>(&CallReflected));
     }
 
@@ -134,11 +142,12 @@ public:
     {
         if (m_Previous)
             static_cast<const Derived*>(m_Previous.Get())->Invoke(args...);
-        reinterpret_cast<CallFunction>(m_Call)(*this, args...);
+        reinterpret_cast<CallFunction>(m_Call)(m_CallData, m_target.Get(), args...);
     }
 
 private:
-    using CallFunction = void (*)(const TypedDelegate& self, Args... args);
+    // The shape of the runtime's direct call of a registered method.
+    using CallFunction = ostrac::Method::DirectCall<Args...>;
 
     static ostrac::Ref<Derived> Make(ostrac::Object* target, const DelegateMethod& method, AnyCall call)
     {
@@ -146,27 +155,29 @@ private:
         delegate->m_target = target;
         delegate->m_Method = method;
         delegate->m_Call = call;
+        delegate->m_CallData = call == reinterpret_cast<AnyCall>(&CallReflected)
+                                   ? static_cast<const void*>(method.GetReflected())
+                                   : delegate->m_Method.GetFunctionBytes();
         return delegate;
     }
 
-    template <class C> static void CallMember(const TypedDelegate& self, Args... args)
+    template <class C> static void CallMember(const void* function, ostrac::Object* target, Args... args)
     {
-        if (!self.m_target)
+        if (target == nullptr)
             ostrac::Raise<ostrac::NullReferenceException>();
-        auto method = self.m_Method.template GetFunction<void (C::*)(Args...)>();
-        (static_cast<C*>(self.m_target.Get())->*method)(args...);
+        (static_cast<C*>(target)->*DelegateMethod::FunctionFromBytes<void (C::*)(Args...)>(function))(args...);
     }
-    static void CallStatic(const TypedDelegate& self, Args... args)
+    static void CallStatic(const void* function, ostrac::Object*, Args... args)
     {
-        self.m_Method.template GetFunction<void (*)(Args...)>()(args...);
+        DelegateMethod::FunctionFromBytes<void (*)(Args...)>(function)(args...);
     }
-    static void CallReflected(const TypedDelegate& self, Args... args)
+    static void CallReflected(const void* registered, ostrac::Object* target, Args... args)
     {
-        const ostrac::Method* method = self.m_Method.GetReflected();
-        if (method->IsInstance() && !self.m_target)
+        const auto* method = static_cast<const ostrac::Method*>(registered);
+        if (method->IsInstance() && target == nullptr)
             ostrac::Raise<ostrac::NullReferenceException>();
         void* arguments[] = {detail::ArgumentPointer(args)..., nullptr};
-        method->GetThunk()(method->GetFunction(), self.m_target.Get(), arguments);
+        method->GetThunk()(method->GetFunction(), target, arguments);
     }
 };
 

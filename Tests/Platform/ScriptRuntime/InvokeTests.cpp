@@ -43,6 +43,16 @@ public:
     void FailInCpp() { throw std::runtime_error("plain C++ failure"); }
     static int32_t Answer() { return 42; }
     void Secret() {}
+    void Remember(int32_t count, const Ref<String>& name)
+    {
+        rememberedCount = count;
+        rememberedName = name;
+    }
+    static void Tally(int32_t amount) { s_Tally += amount; }
+
+    int32_t rememberedCount = 0;
+    Ref<String> rememberedName;
+    static inline int32_t s_Tally = 0;
 };
 
 class LoudGreeter : public Greeter
@@ -74,6 +84,8 @@ OSTRAC_GAME_CLASS(calls::Greeter, ostrac::Object)
     OSTRAC_METHOD(Fail);
     OSTRAC_METHOD(FailInCpp);
     OSTRAC_METHOD(Answer);
+    OSTRAC_METHOD(Remember);
+    OSTRAC_METHOD(Tally);
 }
 OSTRAC_GAME_CLASS(calls::LoudGreeter, calls::Greeter)
 {
@@ -314,6 +326,50 @@ TEST_F(Invocation, VirtualAndInterfaceMethodsResolveForTheObjectsClass)
     EXPECT_FALSE(ostrac::Invoke(greet, mute.Get(), arguments, 1, &exception));
     ASSERT_TRUE(exception);
     EXPECT_EQ(ClassOf<ostrac::MissingMethodException>(), exception->GetClass());
+}
+
+// The direct call exists only for a method returning nothing whose
+// parameters are taken by value or const reference, under exactly those
+// plain types, and does what the thunk with an argument array does.
+TEST_F(Invocation, DirectCallsTakeExactlyTheParametersAndActAsTheThunk)
+{
+    Method* remember = GreeterMethod("Remember");
+    EXPECT_EQ(nullptr, (remember->GetDirectCall<int32_t, String*>()));
+    EXPECT_EQ(nullptr, (remember->GetDirectCall<Ref<String>, int32_t>()));
+    EXPECT_EQ(nullptr, remember->GetDirectCall<int32_t>());
+    EXPECT_EQ(nullptr, (GreeterMethod("Add")->GetDirectCall<int32_t, int32_t>()));
+    EXPECT_EQ(nullptr, GreeterMethod("Move")->GetDirectCall<testscripts::Vector3>());
+    EXPECT_EQ(nullptr, GreeterMethod("Move")->GetDirectCall<testscripts::Vector3&>());
+
+    auto direct = remember->GetDirectCall<int32_t, Ref<String>>();
+    ASSERT_NE(nullptr, direct);
+    int32_t count = 7;
+    Ref<String> name = String::Create("Mora");
+    void* arguments[] = {&count, name.Get()};
+    Ref<calls::Greeter> byThunk = ostrac::New<calls::Greeter>();
+    EXPECT_FALSE(ostrac::Invoke(remember, byThunk.Get(), arguments, 2, &exception));
+    direct(remember->GetFunction(), greeter.Get(), 7, name);
+    EXPECT_EQ(byThunk->rememberedCount, greeter->rememberedCount);
+    EXPECT_EQ(byThunk->rememberedName, greeter->rememberedName);
+    EXPECT_EQ(name, greeter->rememberedName);
+
+    // An instance method without a target raises, as the thunk's caller does.
+    ostrac::CallScript([&] { direct(remember->GetFunction(), nullptr, 1, name); }, &exception);
+    ASSERT_TRUE(exception);
+    EXPECT_EQ(ClassOf<ostrac::NullReferenceException>(), exception->GetClass());
+    EXPECT_EQ(7, greeter->rememberedCount);
+
+    // A static method needs none; an exception raised inside passes through.
+    const int32_t tally = calls::Greeter::s_Tally;
+    Method* tallyMethod = GreeterMethod("Tally");
+    ASSERT_NE(nullptr, tallyMethod->GetDirectCall<int32_t>());
+    tallyMethod->GetDirectCall<int32_t>()(tallyMethod->GetFunction(), nullptr, 5);
+    EXPECT_EQ(tally + 5, calls::Greeter::s_Tally);
+    Method* fail = GreeterMethod("Fail");
+    ASSERT_NE(nullptr, fail->GetDirectCall<>());
+    ostrac::CallScript([&] { fail->GetDirectCall<>()(fail->GetFunction(), greeter.Get()); }, &exception);
+    ASSERT_TRUE(exception);
+    EXPECT_EQ(ClassOf<testscripts::MoxelException>(), exception->GetClass());
 }
 
 TEST_F(Invocation, OnlyRegisteredMethodsCanBeFoundByName)

@@ -271,6 +271,49 @@ TEST_F(MoxelEventTest, ListenerChecksRaiseTheRuntimeExceptionsWithTheirTexts)
     EXPECT_EQ("Count(7) ", Log());
 }
 
+// A registered method taking exactly the action's arguments is called
+// directly, one taking a base class of an argument through the argument
+// array; either way the chain runs in order after the actions it was
+// combined from are gone, and a missing target raises at the call.
+TEST_F(MoxelEventTest, RegisteredMethodActionsActAsMemberOnesWhicheverWayTheyAreCalled)
+{
+    const ostrac::Method* count = ostrac::ClassOf<Listener>()->FindMethod("Count", 1, 0);
+    const ostrac::Method* take = ostrac::ClassOf<Listener>()->FindMethod("Take", 1, 0);
+    Ref<Listener> second = Listener::CreateAlive();
+    Ref<eventscripts::DerivedListener> derived = eventscripts::DerivedListener::CreateAlive();
+    Ref<MoxelAction<int32_t>> counts;
+    {
+        Ref<MoxelAction<int32_t>> direct = MoxelAction<int32_t>::CreateDelegate(m_Listener.Get(), count);
+        Ref<MoxelAction<int32_t>> member = MoxelAction<int32_t>::Create(second.Get(), &Listener::Count);
+        Ref<MoxelAction<int32_t>> overridden = MoxelAction<int32_t>::CreateDelegate(
+            derived.Get(), ostrac::ClassOf<eventscripts::DerivedListener>()->FindMethod("Count", 1, 0));
+        counts = MoxelAction<int32_t>::Combine(MoxelAction<int32_t>::Combine(direct, member), overridden);
+    }
+    counts->Invoke(3);
+    EXPECT_EQ("Count(3) Count(3) DerivedCount(3) ", Log());
+
+    Log().clear();
+    Ref<eventscripts::Texture> texture = ostrac::New<eventscripts::Texture>();
+    Ref<MoxelAction<eventscripts::Texture*>> byArray =
+        MoxelAction<eventscripts::Texture*>::CreateDelegate(m_Listener.Get(), take);
+    Ref<MoxelAction<MoxelEngine::Object*>> direct =
+        MoxelAction<MoxelEngine::Object*>::CreateDelegate(m_Listener.Get(), take);
+    byArray->Invoke(texture.Get());
+    direct->Invoke(texture.Get());
+    direct->Invoke(nullptr);
+    EXPECT_EQ("Take(Texture) Take(Texture) Take(null) ", Log());
+
+    const Ref<ostrac::Exception> raisedDirect =
+        eventscripts::Raised([&] { MoxelAction<int32_t>::CreateDelegate(nullptr, count)->Invoke(1); });
+    const Ref<ostrac::Exception> raisedByArray = eventscripts::Raised(
+        [&] { MoxelAction<eventscripts::Texture*>::CreateDelegate(nullptr, take)->Invoke(texture.Get()); });
+    ASSERT_TRUE(raisedDirect);
+    ASSERT_TRUE(raisedByArray);
+    EXPECT_EQ(ostrac::ClassOf<ostrac::NullReferenceException>(), raisedDirect->GetClass());
+    EXPECT_EQ(ostrac::ClassOf<ostrac::NullReferenceException>(), raisedByArray->GetClass());
+    EXPECT_EQ("Take(Texture) Take(Texture) Take(null) ", Log());
+}
+
 TEST_F(MoxelEventTest, AListenerWithoutATargetIsSkippedAndAStaticOneRuns)
 {
     // A delegate bound to an instance method with no target is not called.
