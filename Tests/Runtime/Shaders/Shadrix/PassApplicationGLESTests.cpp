@@ -41,6 +41,7 @@
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Shaders/Shadrix/SubShaderSupport.h"
+#include "Tests/Runtime/GfxDevice/opengles/TexturedProgramGLES.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderModelTestSupport.h"
 #include "Tests/Runtime/Shaders/Shadrix/ContentShaderBuilds.h"
 
@@ -65,15 +66,7 @@ const char* const kColorProgram = "!!GLES3"
                                   "#endif\n";
 
 const char* const kGrabbedProgram =
-    "!!GLES3"
-    "#ifdef VERTEX\n"
-    "#version 300 es\n"
-    "in highp vec4 _glesVertex;\n"
-    "in highp vec4 _glesMultiTexCoord0;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "out highp vec2 uv;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }\n"
-    "#endif\n"
+    "!!GLES3" MOXEL_TEST_GLES3_UV_VERTEX_STAGE
     "#ifdef FRAGMENT\n"
     "#version 300 es\n"
     "precision mediump float;\n"

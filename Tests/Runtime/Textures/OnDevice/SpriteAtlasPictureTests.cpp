@@ -24,6 +24,7 @@
 #include "Runtime/Textures/Sprite.h"
 #include "Tests/Runtime/GfxDevice/opengles/PlainDrawStates.h"
 #include "Tests/Runtime/GfxDevice/opengles/ReadbackPng.h"
+#include "Tests/Runtime/GfxDevice/opengles/TexturedProgramGLES.h"
 #include "Tests/Runtime/Textures/OnDevice/BuiltDataObjects.h"
 #include "Tests/Runtime/Textures/OnDevice/TextureClassesGLESTest.h"
 
@@ -39,15 +40,7 @@ constexpr float kTagScale = 2.0f;
 constexpr int kTolerance = 3;
 
 const char* const kSpriteProgram =
-    "!!GLES3"
-    "#ifdef VERTEX\n"
-    "#version 300 es\n"
-    "in highp vec4 _glesVertex;\n"
-    "in highp vec4 _glesMultiTexCoord0;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "out highp vec2 uv;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }\n"
-    "#endif\n"
+    "!!GLES3" MOXEL_TEST_GLES3_UV_VERTEX_STAGE
     "#ifdef FRAGMENT\n"
     "#version 300 es\n"
     "precision mediump float;\n"
