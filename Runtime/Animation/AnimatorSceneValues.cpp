@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -53,14 +54,12 @@ private:
     bool m_FlagRectTransforms;
 };
 
-// The values written in blocks of this many, gathered first so that the
-// comparison and the stores run over whole blocks.
-constexpr uint32_t kGatheredFloats = 64;
-
-// Whether any field differs from its value (as floats compare: 0 and -0 are
-// equal, NaN never is), the values stored. Fields are read and written as
-// bytes, since they sit inside objects of any type.
-bool StoreChangedFloats(char* fields, const float* values, uint32_t count)
+// Whether any of the side-by-side fields differs from its value (as floats
+// compare: 0 and -0 are equal, NaN never is), the values stored; field k
+// takes the value at valueIndexes[k]. Fields are read and written as bytes,
+// since they sit inside objects of any type. The values are gathered into
+// registers: four single stores read back as one load would stall.
+bool WriteFloatBlock(char* fields, const float* values, const uint32_t* valueIndexes, uint32_t count)
 {
     uint32_t k = 0;
     bool differs = false;
@@ -70,7 +69,8 @@ bool StoreChangedFloats(char* fields, const float* values, uint32_t count)
     for (; k + 4 <= count; k += 4)
     {
         float* at = reinterpret_cast<float*>(fields + k * sizeof(float));
-        const __m128 value = _mm_loadu_ps(values + k);
+        const __m128 value = _mm_setr_ps(values[valueIndexes[k]], values[valueIndexes[k + 1]],
+                                         values[valueIndexes[k + 2]], values[valueIndexes[k + 3]]);
         any = _mm_or_ps(any, _mm_cmpneq_ps(_mm_loadu_ps(at), value));
         _mm_storeu_ps(at, value);
     }
@@ -79,28 +79,13 @@ bool StoreChangedFloats(char* fields, const float* values, uint32_t count)
     for (; k < count; ++k)
     {
         char* at = fields + k * sizeof(float);
+        const float value = values[valueIndexes[k]];
         float before;
         std::memcpy(&before, at, sizeof(before));
-        differs |= before != values[k];
-        std::memcpy(at, values + k, sizeof(float));
+        differs |= before != value;
+        std::memcpy(at, &value, sizeof(value));
     }
     return differs;
-}
-
-// Whether any of the side-by-side fields changed; field k takes the value
-// at valueIndexes[k].
-bool WriteFloatBlock(char* fields, const float* values, const uint32_t* valueIndexes, uint32_t count)
-{
-    bool changed = false;
-    float gathered[kGatheredFloats];
-    for (uint32_t first = 0; first < count; first += kGatheredFloats)
-    {
-        const uint32_t n = std::min(kGatheredFloats, count - first);
-        for (uint32_t k = 0; k < n; ++k)
-            gathered[k] = values[valueIndexes[first + k]];
-        changed |= StoreChangedFloats(fields + first * sizeof(float), gathered, n);
-    }
-    return changed;
 }
 
 template <class Write>
@@ -139,6 +124,184 @@ void WriteScale(Transform& transform, const ValueArray& values, int32_t index)
     const math::float4& s = values.scaleValues[index];
     transform.SetLocalScaleWithoutNotification(Vector3f(s.x, s.y, s.z));
     transform.RecalculateTransformType();
+}
+
+// Every write through its transform, as the binding lists them.
+void ApplyTransformValuesByTransform(const AnimatorSceneBinding& binding, const ValueArray& values, Transform& root)
+{
+    for (uint32_t i = 0; i < binding.transformWriteCount; ++i)
+    {
+        const TransformValueWrite& write = binding.transformWrites[i];
+        Transform* transform = write.transform;
+        if (transform == nullptr || transform == &root)
+            continue;
+        if (ValueIndexHeld(write.position, values.positionCount) &&
+            ValueIndexHeld(write.rotation, values.rotationCount))
+        {
+            const math::float4& p = values.positionValues[write.position];
+            transform->SetLocalPositionAndRotationWithoutNotification(
+                Vector3f(p.x, p.y, p.z), NormalizeAnimatedRotation(values.rotationValues[write.rotation]));
+        }
+        else
+        {
+            WritePosition(*transform, values, write.position);
+            WriteRotation(*transform, values, write.rotation);
+        }
+        WriteScale(*transform, values, write.scale);
+    }
+}
+
+// Whether the anchor's set is as it was when the slots were resolved.
+bool TransformSlotsCurrent(const TransformSlotCache& slots, const Transform& root)
+{
+    return slots.arrays != nullptr && slots.root == &root && &slots.anchor->GetHierarchyArrays() == slots.arrays &&
+           slots.arrays->GetLayoutStamp() == slots.layoutStamp;
+}
+
+// Unresolved when no transform but the root is bound. Transforms found in
+// several sets leave the slots split, keeping the anchor's set and stamp:
+// they can only come together in one set by changing that set or by the
+// anchor's leaving it, so nothing is resolved again until then.
+void ResolveTransformSlots(const AnimatorSceneBinding& binding, const Transform& root, TransformSlotCache& slots)
+{
+    slots.arrays = nullptr;
+    slots.split = false;
+    const TransformHierarchyArrays* arrays = nullptr;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < binding.transformWriteCount && !slots.split; ++i)
+    {
+        const TransformValueWrite& write = binding.transformWrites[i];
+        const Transform* transform = write.transform;
+        if (transform == nullptr || transform == &root)
+            continue;
+        if (arrays == nullptr)
+        {
+            arrays = &transform->GetHierarchyArrays();
+            slots.anchor = transform;
+        }
+        slots.split = &transform->GetHierarchyArrays() != arrays;
+        slots.writes[count++] = {transform->GetHierarchyIndex(), write.position, write.rotation, write.scale};
+    }
+    if (arrays == nullptr)
+        return;
+    // One transform's writes keep their order, so a second binding of an
+    // attribute still writes after the first.
+    std::stable_sort(slots.writes, slots.writes + count,
+                     [](const TransformSlotWrite& a, const TransformSlotWrite& b) { return a.slot < b.slot; });
+    slots.count = count;
+    slots.root = &root;
+    slots.layoutStamp = arrays->GetLayoutStamp();
+    slots.arrays = arrays;
+}
+
+// Rotations normalised ahead of the writes that compare them, four at a
+// time where SSE2 is there: each lane takes the operations of
+// NormalizeAnimatedRotation in its order, so the results are the same. A
+// write without a held rotation gets the identity, which it does not write.
+constexpr uint32_t kRotationBlock = 64;
+
+void NormalizeSlotRotations(const ValueArray& values, const TransformSlotWrite* writes, uint32_t count,
+                            Quaternionf* normalized)
+{
+    const auto rotationAt = [&](uint32_t k) {
+        return ValueIndexHeld(writes[k].rotation, values.rotationCount) ? values.rotationValues[writes[k].rotation]
+                                                                        : math::float4{0.0f, 0.0f, 0.0f, 1.0f};
+    };
+    uint32_t k = 0;
+#if defined(__SSE2__)
+    const __m128 shortest = _mm_set1_ps(kShortestRotation);
+    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (; k + 4 <= count; k += 4)
+    {
+        const math::float4 r0 = rotationAt(k), r1 = rotationAt(k + 1), r2 = rotationAt(k + 2), r3 = rotationAt(k + 3);
+        __m128 x = _mm_loadu_ps(&r0.x), y = _mm_loadu_ps(&r1.x), z = _mm_loadu_ps(&r2.x), w = _mm_loadu_ps(&r3.x);
+        _MM_TRANSPOSE4_PS(x, y, z, w);
+        __m128 squared = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y));
+        squared = _mm_add_ps(squared, _mm_mul_ps(z, z));
+        squared = _mm_add_ps(squared, _mm_mul_ps(w, w));
+        // Finite and long enough; NaN fails both tests.
+        const __m128 usable = _mm_and_ps(_mm_cmplt_ps(squared, infinity), _mm_cmpge_ps(squared, shortest));
+        const __m128 scale = _mm_div_ps(one, _mm_sqrt_ps(squared));
+        x = _mm_and_ps(usable, _mm_mul_ps(x, scale));
+        y = _mm_and_ps(usable, _mm_mul_ps(y, scale));
+        z = _mm_and_ps(usable, _mm_mul_ps(z, scale));
+        w = _mm_or_ps(_mm_and_ps(usable, _mm_mul_ps(w, scale)), _mm_andnot_ps(usable, one));
+        _MM_TRANSPOSE4_PS(x, y, z, w);
+        _mm_storeu_ps(&normalized[k].x, x);
+        _mm_storeu_ps(&normalized[k + 1].x, y);
+        _mm_storeu_ps(&normalized[k + 2].x, z);
+        _mm_storeu_ps(&normalized[k + 3].x, w);
+    }
+#endif
+    for (; k < count; ++k)
+        normalized[k] = NormalizeAnimatedRotation(rotationAt(k));
+}
+
+// The writes straight into the set's columns, with the change tests and
+// marks of the transforms' silent setters. A changed node that an earlier
+// notification left marked as an invalid subtree must lose that mark (and
+// its marked ancestors theirs); that is rare, so the marks are gathered and
+// the transforms asked once after the pass.
+void WriteTransformSlots(const TransformSlotCache& slots, const ValueArray& values)
+{
+    const TransformHierarchyArrays& arrays = *slots.arrays;
+    Quaternionf* const rotations = arrays.m_Rotations;
+    TransformPositionAndState* const nodes = arrays.m_PositionsAndStates;
+    Vector3f* const scales = arrays.m_Scales;
+    uint8_t changedFlags = 0;
+    Quaternionf normalized[kRotationBlock];
+    for (uint32_t first = 0; first < slots.count; first += kRotationBlock)
+    {
+        const uint32_t n = std::min(kRotationBlock, slots.count - first);
+        const TransformSlotWrite* writes = slots.writes + first;
+        NormalizeSlotRotations(values, writes, n, normalized);
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            const TransformSlotWrite& write = writes[k];
+            TransformPositionAndState& node = nodes[write.slot];
+            uint8_t changed = 0;
+            if (ValueIndexHeld(write.position, values.positionCount))
+            {
+                const math::float4& p = values.positionValues[write.position];
+                const Vector3f position(p.x, p.y, p.z);
+                if (Transform::SilentlyMoved(position, node.position))
+                {
+                    node.position = position;
+                    changed |= kPositionChanged;
+                }
+            }
+            if (ValueIndexHeld(write.rotation, values.rotationCount) &&
+                Transform::SilentlyTurned(normalized[k], rotations[write.slot]))
+            {
+                rotations[write.slot] = normalized[k];
+                changed |= kRotationChanged;
+            }
+            if (ValueIndexHeld(write.scale, values.scaleCount)) [[unlikely]]
+            {
+                const math::float4& s = values.scaleValues[write.scale];
+                const Vector3f scale(s.x, s.y, s.z);
+                if (Transform::SilentlyMoved(scale, scales[write.slot]))
+                {
+                    scales[write.slot] = scale;
+                    changed |= kScaleChanged;
+                }
+                node.state.localType = ClassifyLocalScale(scales[write.slot]);
+            }
+            node.state.pending |= changed;
+            changedFlags |= changed != 0 ? node.state.flags : 0;
+        }
+    }
+    if ((changedFlags & kNodeSubtreeAlreadyInvalid) == 0) [[likely]]
+        return;
+    // A marked subtree had nothing pending, so a marked node with pending
+    // changes is one written here.
+    for (uint32_t i = 0; i < slots.count; ++i)
+    {
+        const TransformNodeState& state = nodes[slots.writes[i].slot].state;
+        if ((state.flags & kNodeSubtreeAlreadyInvalid) != 0 && state.pending != 0)
+            arrays.GetTransform(slots.writes[i].slot)->AddPendingChanges(state.pending);
+    }
 }
 }  // namespace
 
@@ -217,26 +380,13 @@ void ApplyRootTransformValues(const AnimatorSceneBinding& binding, const ValueAr
 
 void ApplyTransformValues(const AnimatorSceneBinding& binding, const ValueArray& values, Transform& root)
 {
-    for (uint32_t i = 0; i < binding.transformWriteCount; ++i)
-    {
-        const TransformValueWrite& write = binding.transformWrites[i];
-        Transform* transform = write.transform;
-        if (transform == nullptr || transform == &root)
-            continue;
-        if (ValueIndexHeld(write.position, values.positionCount) &&
-            ValueIndexHeld(write.rotation, values.rotationCount))
-        {
-            const math::float4& p = values.positionValues[write.position];
-            transform->SetLocalPositionAndRotationWithoutNotification(
-                Vector3f(p.x, p.y, p.z), NormalizeAnimatedRotation(values.rotationValues[write.rotation]));
-        }
-        else
-        {
-            WritePosition(*transform, values, write.position);
-            WriteRotation(*transform, values, write.rotation);
-        }
-        WriteScale(*transform, values, write.scale);
-    }
+    TransformSlotCache* slots = binding.transformSlots;
+    if (slots != nullptr && !TransformSlotsCurrent(*slots, root))
+        ResolveTransformSlots(binding, root, *slots);
+    if (slots != nullptr && slots->arrays != nullptr && !slots->split)
+        WriteTransformSlots(*slots, values);
+    else
+        ApplyTransformValuesByTransform(binding, values, root);
 }
 
 void ApplyHumanSkeletonPose(const SkeletonTransformBinding& binding, const math::xform* pose, uint32_t nodeCount)
