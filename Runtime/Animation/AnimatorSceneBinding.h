@@ -100,6 +100,11 @@ struct TransformSlotCache
     uint64_t layoutStamp = 0;
     uint32_t count = 0;
     bool split = false;
+    // Every write has a position and a rotation, none a scale, and no two
+    // share a slot; the highest value indexes they read.
+    bool uniform = false;
+    int32_t highestPosition = -1;
+    int32_t highestRotation = -1;
     // Room for every transform write.
     TransformSlotWrite* writes = nullptr;
 };

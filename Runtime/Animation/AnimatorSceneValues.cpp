@@ -184,20 +184,61 @@ void ResolveTransformSlots(const AnimatorSceneBinding& binding, const Transform&
     }
     if (arrays == nullptr)
         return;
+    slots.root = &root;
+    slots.layoutStamp = arrays->GetLayoutStamp();
+    slots.arrays = arrays;
+    if (slots.split)
+        return;
     // One transform's writes keep their order, so a second binding of an
     // attribute still writes after the first.
     std::stable_sort(slots.writes, slots.writes + count,
                      [](const TransformSlotWrite& a, const TransformSlotWrite& b) { return a.slot < b.slot; });
+    slots.uniform = true;
+    slots.highestPosition = -1;
+    slots.highestRotation = -1;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const TransformSlotWrite& write = slots.writes[i];
+        slots.uniform &= write.position >= 0 && write.rotation >= 0 && write.scale < 0 &&
+                         (i == 0 || write.slot != slots.writes[i - 1].slot);
+        slots.highestPosition = std::max(slots.highestPosition, write.position);
+        slots.highestRotation = std::max(slots.highestRotation, write.rotation);
+    }
     slots.count = count;
-    slots.root = &root;
-    slots.layoutStamp = arrays->GetLayoutStamp();
-    slots.arrays = arrays;
 }
 
+#if defined(__SSE2__)
+// Four rotations side by side (x, y, z and w of each in one register), each
+// lane taking the operations of NormalizeAnimatedRotation in its order, so
+// that the results are the same.
+void NormalizeFourRotations(__m128& x, __m128& y, __m128& z, __m128& w)
+{
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 squared = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y));
+    squared = _mm_add_ps(squared, _mm_mul_ps(z, z));
+    squared = _mm_add_ps(squared, _mm_mul_ps(w, w));
+    // Finite and long enough; NaN fails both tests.
+    const __m128 usable = _mm_and_ps(_mm_cmplt_ps(squared, _mm_set1_ps(std::numeric_limits<float>::infinity())),
+                                     _mm_cmpge_ps(squared, _mm_set1_ps(kShortestRotation)));
+    const __m128 scale = _mm_div_ps(one, _mm_sqrt_ps(squared));
+    x = _mm_and_ps(usable, _mm_mul_ps(x, scale));
+    y = _mm_and_ps(usable, _mm_mul_ps(y, scale));
+    z = _mm_and_ps(usable, _mm_mul_ps(z, scale));
+    w = _mm_or_ps(_mm_and_ps(usable, _mm_mul_ps(w, scale)), _mm_andnot_ps(usable, one));
+}
+
+// Four squared lengths, term by term in Dot's order.
+__m128 FourSquaredLengths(__m128 x, __m128 y, __m128 z, __m128 w)
+{
+    __m128 sum = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y));
+    sum = _mm_add_ps(sum, _mm_mul_ps(z, z));
+    return _mm_add_ps(sum, _mm_mul_ps(w, w));
+}
+#endif
+
 // Rotations normalised ahead of the writes that compare them, four at a
-// time where SSE2 is there: each lane takes the operations of
-// NormalizeAnimatedRotation in its order, so the results are the same. A
-// write without a held rotation gets the identity, which it does not write.
+// time where SSE2 is there. A write without a held rotation gets the
+// identity, which it does not write.
 constexpr uint32_t kRotationBlock = 64;
 
 void NormalizeSlotRotations(const ValueArray& values, const TransformSlotWrite* writes, uint32_t count,
@@ -209,24 +250,12 @@ void NormalizeSlotRotations(const ValueArray& values, const TransformSlotWrite* 
     };
     uint32_t k = 0;
 #if defined(__SSE2__)
-    const __m128 shortest = _mm_set1_ps(kShortestRotation);
-    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
-    const __m128 one = _mm_set1_ps(1.0f);
     for (; k + 4 <= count; k += 4)
     {
         const math::float4 r0 = rotationAt(k), r1 = rotationAt(k + 1), r2 = rotationAt(k + 2), r3 = rotationAt(k + 3);
         __m128 x = _mm_loadu_ps(&r0.x), y = _mm_loadu_ps(&r1.x), z = _mm_loadu_ps(&r2.x), w = _mm_loadu_ps(&r3.x);
         _MM_TRANSPOSE4_PS(x, y, z, w);
-        __m128 squared = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y));
-        squared = _mm_add_ps(squared, _mm_mul_ps(z, z));
-        squared = _mm_add_ps(squared, _mm_mul_ps(w, w));
-        // Finite and long enough; NaN fails both tests.
-        const __m128 usable = _mm_and_ps(_mm_cmplt_ps(squared, infinity), _mm_cmpge_ps(squared, shortest));
-        const __m128 scale = _mm_div_ps(one, _mm_sqrt_ps(squared));
-        x = _mm_and_ps(usable, _mm_mul_ps(x, scale));
-        y = _mm_and_ps(usable, _mm_mul_ps(y, scale));
-        z = _mm_and_ps(usable, _mm_mul_ps(z, scale));
-        w = _mm_or_ps(_mm_and_ps(usable, _mm_mul_ps(w, scale)), _mm_andnot_ps(usable, one));
+        NormalizeFourRotations(x, y, z, w);
         _MM_TRANSPOSE4_PS(x, y, z, w);
         _mm_storeu_ps(&normalized[k].x, x);
         _mm_storeu_ps(&normalized[k + 1].x, y);
@@ -238,67 +267,171 @@ void NormalizeSlotRotations(const ValueArray& values, const TransformSlotWrite* 
         normalized[k] = NormalizeAnimatedRotation(rotationAt(k));
 }
 
-// The writes straight into the set's columns, with the change tests and
-// marks of the transforms' silent setters. A changed node that an earlier
-// notification left marked as an invalid subtree must lose that mark (and
-// its marked ancestors theirs); that is rare, so the marks are gathered and
-// the transforms asked once after the pass.
-void WriteTransformSlots(const TransformSlotCache& slots, const ValueArray& values)
+// One write into the set's columns, with the change tests and marks of the
+// transforms' silent setters; returns the change bits.
+uint8_t WriteSlot(const TransformNodeColumns& columns, const TransformSlotWrite& write, const ValueArray& values,
+                  const Quaternionf& normalized)
 {
-    const TransformHierarchyArrays& arrays = *slots.arrays;
-    Quaternionf* const rotations = arrays.m_Rotations;
-    TransformPositionAndState* const nodes = arrays.m_PositionsAndStates;
-    Vector3f* const scales = arrays.m_Scales;
+    TransformPositionAndState& node = columns.m_PositionsAndStates[write.slot];
+    uint8_t changed = 0;
+    if (ValueIndexHeld(write.position, values.positionCount))
+    {
+        const math::float4& p = values.positionValues[write.position];
+        const Vector3f position(p.x, p.y, p.z);
+        if (Transform::SilentlyMoved(position, node.position))
+        {
+            node.position = position;
+            changed |= kPositionChanged;
+        }
+    }
+    Quaternionf& rotation = columns.m_Rotations[write.slot];
+    if (ValueIndexHeld(write.rotation, values.rotationCount) && Transform::SilentlyTurned(normalized, rotation))
+    {
+        rotation = normalized;
+        changed |= kRotationChanged;
+    }
+    if (ValueIndexHeld(write.scale, values.scaleCount))
+    {
+        const math::float4& s = values.scaleValues[write.scale];
+        const Vector3f scale(s.x, s.y, s.z);
+        Vector3f& local = columns.m_Scales[write.slot];
+        if (Transform::SilentlyMoved(scale, local))
+        {
+            local = scale;
+            changed |= kScaleChanged;
+        }
+        node.state.localType = ClassifyLocalScale(local);
+    }
+    node.state.pending |= changed;
+    return changed;
+}
+
+// Writes [first, end) one by one; returns the flags of the changed nodes.
+uint8_t WriteSlotsOneByOne(const TransformSlotCache& slots, uint32_t first, uint32_t end, const ValueArray& values)
+{
+    const TransformNodeColumns& columns = *slots.arrays;
     uint8_t changedFlags = 0;
     Quaternionf normalized[kRotationBlock];
-    for (uint32_t first = 0; first < slots.count; first += kRotationBlock)
+    for (; first < end; first += kRotationBlock)
     {
-        const uint32_t n = std::min(kRotationBlock, slots.count - first);
+        const uint32_t n = std::min(kRotationBlock, end - first);
         const TransformSlotWrite* writes = slots.writes + first;
         NormalizeSlotRotations(values, writes, n, normalized);
         for (uint32_t k = 0; k < n; ++k)
         {
-            const TransformSlotWrite& write = writes[k];
-            TransformPositionAndState& node = nodes[write.slot];
-            uint8_t changed = 0;
-            if (ValueIndexHeld(write.position, values.positionCount))
-            {
-                const math::float4& p = values.positionValues[write.position];
-                const Vector3f position(p.x, p.y, p.z);
-                if (Transform::SilentlyMoved(position, node.position))
-                {
-                    node.position = position;
-                    changed |= kPositionChanged;
-                }
-            }
-            if (ValueIndexHeld(write.rotation, values.rotationCount) &&
-                Transform::SilentlyTurned(normalized[k], rotations[write.slot]))
-            {
-                rotations[write.slot] = normalized[k];
-                changed |= kRotationChanged;
-            }
-            if (ValueIndexHeld(write.scale, values.scaleCount)) [[unlikely]]
-            {
-                const math::float4& s = values.scaleValues[write.scale];
-                const Vector3f scale(s.x, s.y, s.z);
-                if (Transform::SilentlyMoved(scale, scales[write.slot]))
-                {
-                    scales[write.slot] = scale;
-                    changed |= kScaleChanged;
-                }
-                node.state.localType = ClassifyLocalScale(scales[write.slot]);
-            }
-            node.state.pending |= changed;
-            changedFlags |= changed != 0 ? node.state.flags : 0;
+            if (WriteSlot(columns, writes[k], values, normalized[k]) != 0)
+                changedFlags |= columns.m_PositionsAndStates[writes[k].slot].state.flags;
         }
     }
+    return changedFlags;
+}
+
+// Whether every write has a position and a rotation that the values hold,
+// no scale, and a slot of its own: the shape of a frame the writes can take
+// four at a time.
+bool WritesAreUniform(const TransformSlotCache& slots, const ValueArray& values)
+{
+    return slots.uniform && slots.highestPosition < static_cast<int64_t>(values.positionCount) &&
+           slots.highestRotation < static_cast<int64_t>(values.rotationCount);
+}
+
+#if defined(__SSE2__)
+// Four writes side by side: their values and the nodes' are compared lane
+// by lane in the silent setters' order of operations, and each node takes
+// its changed values and change bits. Returns the flags of the changed
+// nodes. No two of the writes share a slot.
+uint8_t WriteFourSlots(const TransformNodeColumns& columns, const TransformSlotWrite* writes, const ValueArray& values)
+{
+    const __m128 epsilon = _mm_set1_ps(Transform::kSilentChangeEpsilon);
+    Quaternionf* const rotations = columns.m_Rotations;
+    TransformPositionAndState* const nodes = columns.m_PositionsAndStates;
+    const int32_t s0 = writes[0].slot, s1 = writes[1].slot, s2 = writes[2].slot, s3 = writes[3].slot;
+
+    __m128 qx = _mm_loadu_ps(&values.rotationValues[writes[0].rotation].x);
+    __m128 qy = _mm_loadu_ps(&values.rotationValues[writes[1].rotation].x);
+    __m128 qz = _mm_loadu_ps(&values.rotationValues[writes[2].rotation].x);
+    __m128 qw = _mm_loadu_ps(&values.rotationValues[writes[3].rotation].x);
+    _MM_TRANSPOSE4_PS(qx, qy, qz, qw);
+    NormalizeFourRotations(qx, qy, qz, qw);
+    __m128 cx = _mm_loadu_ps(&rotations[s0].x), cy = _mm_loadu_ps(&rotations[s1].x),
+           cz = _mm_loadu_ps(&rotations[s2].x), cw = _mm_loadu_ps(&rotations[s3].x);
+    _MM_TRANSPOSE4_PS(cx, cy, cz, cw);
+    // As IsSameRotationWithin: the difference's and the sum's squared lengths.
+    const __m128 apart =
+        FourSquaredLengths(_mm_sub_ps(qx, cx), _mm_sub_ps(qy, cy), _mm_sub_ps(qz, cz), _mm_sub_ps(qw, cw));
+    const __m128 opposite =
+        FourSquaredLengths(_mm_add_ps(qx, cx), _mm_add_ps(qy, cy), _mm_add_ps(qz, cz), _mm_add_ps(qw, cw));
+    const int turned = _mm_movemask_ps(_mm_and_ps(_mm_cmpnle_ps(apart, epsilon), _mm_cmpnle_ps(opposite, epsilon)));
+
+    __m128 p0 = _mm_loadu_ps(&values.positionValues[writes[0].position].x);
+    __m128 p1 = _mm_loadu_ps(&values.positionValues[writes[1].position].x);
+    __m128 p2 = _mm_loadu_ps(&values.positionValues[writes[2].position].x);
+    __m128 p3 = _mm_loadu_ps(&values.positionValues[writes[3].position].x);
+    // Each node's position with its state in the last lane.
+    const __m128 n0 = _mm_loadu_ps(&nodes[s0].position.x), n1 = _mm_loadu_ps(&nodes[s1].position.x),
+                 n2 = _mm_loadu_ps(&nodes[s2].position.x), n3 = _mm_loadu_ps(&nodes[s3].position.x);
+    __m128 px = p0, py = p1, pz = p2, pw = p3;
+    _MM_TRANSPOSE4_PS(px, py, pz, pw);
+    __m128 nx = n0, ny = n1, nz = n2, ns = n3;
+    _MM_TRANSPOSE4_PS(nx, ny, nz, ns);
+    const __m128 dx = _mm_sub_ps(px, nx), dy = _mm_sub_ps(py, ny), dz = _mm_sub_ps(pz, nz);
+    const __m128 distance = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    const int moved = _mm_movemask_ps(_mm_cmpnle_ps(distance, epsilon));
+
+    _MM_TRANSPOSE4_PS(qx, qy, qz, qw);
+    const __m128 normalized[4] = {qx, qy, qz, qw};
+    const __m128 positions[4] = {p0, p1, p2, p3};
+    const __m128 before[4] = {n0, n1, n2, n3};
+    const int32_t slots[4] = {s0, s1, s2, s3};
+    uint8_t changedFlags = 0;
+    for (int j = 0; j < 4; ++j)
+    {
+        uint8_t changed = 0;
+        if (moved & (1 << j))
+        {
+            // The value's x, y and z beside the node's state.
+            const __m128 zw = _mm_unpackhi_ps(positions[j], before[j]);
+            _mm_storeu_ps(&nodes[slots[j]].position.x, _mm_shuffle_ps(positions[j], zw, _MM_SHUFFLE(3, 0, 1, 0)));
+            changed |= kPositionChanged;
+        }
+        if (turned & (1 << j))
+        {
+            _mm_storeu_ps(&rotations[slots[j]].x, normalized[j]);
+            changed |= kRotationChanged;
+        }
+        TransformNodeState& state = nodes[slots[j]].state;
+        state.pending |= changed;
+        changedFlags |= changed != 0 ? state.flags : 0;
+    }
+    return changedFlags;
+}
+#endif
+
+// The writes straight into the set's columns. A changed node that an
+// earlier notification left marked as an invalid subtree must lose that
+// mark (and its marked ancestors theirs); that is rare, so the marks are
+// gathered and the transforms asked once after the pass.
+void WriteTransformSlots(const TransformSlotCache& slots, const ValueArray& values)
+{
+    MOXEL_ASSERT(slots.arrays != nullptr && !slots.split);
+    uint32_t first = 0;
+    uint8_t changedFlags = 0;
+#if defined(__SSE2__)
+    if (WritesAreUniform(slots, values))
+    {
+        for (; first + 4 <= slots.count; first += 4)
+            changedFlags |= WriteFourSlots(*slots.arrays, slots.writes + first, values);
+    }
+#endif
+    changedFlags |= WriteSlotsOneByOne(slots, first, slots.count, values);
     if ((changedFlags & kNodeSubtreeAlreadyInvalid) == 0) [[likely]]
         return;
     // A marked subtree had nothing pending, so a marked node with pending
     // changes is one written here.
+    const TransformHierarchyArrays& arrays = *slots.arrays;
     for (uint32_t i = 0; i < slots.count; ++i)
     {
-        const TransformNodeState& state = nodes[slots.writes[i].slot].state;
+        const TransformNodeState& state = arrays.StateAt(slots.writes[i].slot);
         if ((state.flags & kNodeSubtreeAlreadyInvalid) != 0 && state.pending != 0)
             arrays.GetTransform(slots.writes[i].slot)->AddPendingChanges(state.pending);
     }

@@ -363,15 +363,62 @@ TEST_F(AnimatorScene, TransformValuesLandAsABindingByBindingWalkWouldWriteThem)
 // over its bindings through the transforms' own silent setters, changed
 // alike between frames: grown, re-parented inside and out of the tree,
 // ordered, a bound transform destroyed. Every frame leaves both alike.
-TEST_F(AnimatorScene, TransformWritesMatchTheWalkAfterTheHierarchyChanges)
+class AnimatorSceneWalk : public AnimatorScene
 {
+protected:
+    static constexpr uint32_t P = kTransformBindingPosition, R = kTransformBindingRotation, S = kTransformBindingScale;
+    void ExpectWritesMatchTheWalk(std::vector<TransformBinding> bindings);
+};
+
+// Scales, a transform bound twice for one attribute, a missing path and
+// the root among the bindings.
+TEST_F(AnimatorSceneWalk, MixedTransformWritesMatchTheWalkAfterTheHierarchyChanges)
+{
+    ExpectWritesMatchTheWalk({
+        {Path("Arm"), P},
+        {Path("Arm"), R},
+        {Path("Arm/Hand"), P},
+        {Path("Arm/Hand"), R},
+        {Path("Leg"), R},
+        {Path("Leg"), S},
+        {Path("Tail"), P},
+        {Path("Tail"), R},
+        {Path("Gone"), P},
+        {kRootPathHash, R},
+        {Path("Leg"), P},
+        {Path("Leg"), P},
+        {Path("Arm/Hand"), S},
+        {Path("Head"), R},
+    });
+}
+
+// Only positions and rotations, each transform once: the writes go four at a time.
+TEST_F(AnimatorSceneWalk, PositionAndRotationWritesMatchTheWalkAfterTheHierarchyChanges)
+{
+    ExpectWritesMatchTheWalk({
+        {Path("Arm"), P},
+        {Path("Arm"), R},
+        {Path("Arm/Hand"), P},
+        {Path("Arm/Hand"), R},
+        {Path("Leg"), P},
+        {Path("Leg"), R},
+        {Path("Tail"), P},
+        {Path("Tail"), R},
+        {Path("Head"), P},
+        {Path("Head"), R},
+        {kRootPathHash, P},
+    });
+}
+
+void AnimatorSceneWalk::ExpectWritesMatchTheWalk(std::vector<TransformBinding> bindings)
+{
+    constexpr int kRoot = 0, kArm = 1, kHand = 2, kLeg = 3, kTail = 4, kHead = 5, kNodes = 6;
     struct Tree
     {
-        Moxel::GameObject* nodes[5];
+        Moxel::GameObject* nodes[kNodes];
         Transform& Root() const { return *nodes[0]->QueryTransform(); }
         Transform* At(int i) const { return nodes[i] != nullptr ? nodes[i]->QueryTransform() : nullptr; }
     };
-    constexpr int kRoot = 0, kArm = 1, kHand = 2, kLeg = 3, kTail = 4;
     auto makeTree = [&](const char* rootName) {
         Tree tree{};
         tree.nodes[kRoot] = &MakeGameObject(rootName);
@@ -379,21 +426,16 @@ TEST_F(AnimatorScene, TransformWritesMatchTheWalkAfterTheHierarchyChanges)
         tree.nodes[kHand] = &Child("Hand", *tree.nodes[kArm]);
         tree.nodes[kLeg] = &Child("Leg", *tree.nodes[kRoot]);
         tree.nodes[kTail] = &Child("Tail", *tree.nodes[kRoot]);
+        tree.nodes[kHead] = &Child("Head", *tree.nodes[kRoot]);
         return tree;
     };
     Tree written = makeTree("Written");
     Tree walked = makeTree("Walked");
 
-    const uint32_t P = kTransformBindingPosition, R = kTransformBindingRotation, S = kTransformBindingScale;
-    TransformBinding bindings[] = {
-        {Path("Arm"), P}, {Path("Arm"), R},  {Path("Arm/Hand"), P}, {Path("Arm/Hand"), R}, {Path("Leg"), R},
-        {Path("Leg"), S}, {Path("Tail"), P}, {Path("Tail"), R},     {Path("Gone"), P},     {kRootPathHash, R},
-        {Path("Leg"), P}, {Path("Leg"), P},  {Path("Arm/Hand"), S},
-    };
     ClipBindingSet handMade;
-    handMade.transformBindingCount = static_cast<uint32_t>(std::size(bindings));
+    handMade.transformBindingCount = static_cast<uint32_t>(bindings.size());
     handMade.animatedTransformCount = handMade.transformBindingCount;
-    handMade.transformBindings = bindings;
+    handMade.transformBindings = bindings.data();
     AnimatorSceneBinding* bound =
         BindAnimatorScene(handMade, written.Root(), AvatarConstant(), *controller.Get(), false, allocator);
     AnimatorSceneBinding* walkedBinding =
@@ -440,7 +482,7 @@ TEST_F(AnimatorScene, TransformWritesMatchTheWalkAfterTheHierarchyChanges)
         }
     };
     auto expectAlike = [&](const char* step) {
-        for (int node = kRoot; node <= kTail; ++node)
+        for (int node = kRoot; node < kNodes; ++node)
         {
             const Transform* a = written.At(node);
             const Transform* b = walked.At(node);
@@ -458,7 +500,7 @@ TEST_F(AnimatorScene, TransformWritesMatchTheWalkAfterTheHierarchyChanges)
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     // Rotation value indexes, in the bindings' order: the hand's is the
     // second; one past the last changes none.
-    constexpr int kHandRotation = 1, kNoRotation = 5;
+    constexpr int kHandRotation = 1, kNoRotation = 6;
     struct Step
     {
         const char* name;
@@ -469,26 +511,26 @@ TEST_F(AnimatorScene, TransformWritesMatchTheWalkAfterTheHierarchyChanges)
         int turned = -1;
     };
     const Step steps[] = {
-        {"as bound", [](Tree&) {}, 6, 5, 2},
-        {"the same values again", [](Tree&) {}, 6, 5, 2, kNoRotation},
-        {"a child added below a bound transform", [&](Tree& tree) { Child("Finger", *tree.nodes[kHand]); }, 6, 5, 2},
+        {"as bound", [](Tree&) {}, 6, 6, 2},
+        {"the same values again", [](Tree&) {}, 6, 6, 2, kNoRotation},
+        {"a child added below a bound transform", [&](Tree& tree) { Child("Finger", *tree.nodes[kHand]); }, 6, 6, 2},
         {"a bound transform re-parented inside the tree",
-         [](Tree& tree) { SetParent(*tree.At(kLeg), tree.At(kArm), false); }, 6, 5, 2},
+         [](Tree& tree) { SetParent(*tree.At(kLeg), tree.At(kArm), false); }, 6, 6, 2},
         {"a bound transform moved out of the tree", [](Tree& tree) { SetParent(*tree.At(kTail), nullptr, false); }, 6,
-         5, 2},
+         6, 2},
         {"fewer values held", [](Tree&) {}, 2, 3, 0},
-        {"moved back", [](Tree& tree) { SetParent(*tree.At(kTail), &tree.Root(), true); }, 6, 5, 2},
-        {"the tree ordered", [](Tree& tree) { tree.Root().OrderHierarchy(); }, 6, 5, 2},
+        {"moved back", [](Tree& tree) { SetParent(*tree.At(kTail), &tree.Root(), true); }, 6, 6, 2},
+        {"the tree ordered", [](Tree& tree) { tree.Root().OrderHierarchy(); }, 6, 6, 2},
         // Below the arm, which the last changes left marked as an invalid subtree.
-        {"only the hand turns", [](Tree&) {}, 6, 5, 2, kHandRotation},
+        {"only the hand turns", [](Tree&) {}, 6, 6, 2, kHandRotation},
         {"a bound transform destroyed",
          [](Tree& tree) {
              DestroyGameObjectHierarchy(*tree.nodes[kHand]);
              tree.nodes[kHand] = nullptr;
          },
-         6, 5, 2},
+         6, 6, 2},
     };
-    math::float4 positions[6], rotations[5], scales[2];
+    math::float4 positions[6], rotations[6], scales[2];
     ValueArray values;
     values.positionValues = positions;
     values.rotationValues = rotations;
@@ -510,11 +552,11 @@ TEST_F(AnimatorScene, TransformWritesMatchTheWalkAfterTheHierarchyChanges)
         const float f = static_cast<float>(frame);
         for (int i = 0; i < 6; ++i)
             positions[i] = {f + i, 0.5f * i, -f, 0};
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 6; ++i)
             rotations[i] = {0.1f * f, 2.0f - i, 0.25f * i, 1};
-        rotations[frame % 5] = {0, 0, 0, 0};
-        rotations[(frame + 2) % 5] = {kNaN, 0, 0, 1};
-        if (step.turned >= 0 && step.turned < 5)
+        rotations[frame % 6] = {0, 0, 0, 0};
+        rotations[(frame + 2) % 6] = {kNaN, 0, 0, 1};
+        if (step.turned >= 0 && step.turned < 6)
             rotations[step.turned] = {0.5f, -0.5f, 0.5f, 0.5f};
         scales[0] = {1 + f, 1 + f, 1 + f, 0};
         scales[1] = {-1, 2, f, 0};
@@ -534,7 +576,7 @@ TEST_F(AnimatorScene, TransformWritesMatchTheWalkAfterTheHierarchyChanges)
         }
         expectAlike(step.name);
     }
-    for (int node = kRoot; node <= kTail; ++node)
+    for (int node = kRoot; node < kNodes; ++node)
     {
         if (written.At(node) != nullptr)
         {
