@@ -157,9 +157,9 @@ public:
     int GetCount() const { return m_Count; }
     int GetCapacity() const { return m_Capacity; }
     // Changes whenever a node joins, leaves or moves to another slot, or the
-    // columns move to another block, and never takes a value any set had
-    // before: a slot read from a transform stays its slot while the stamp
-    // read with it is unchanged.
+    // columns move to another block, and never takes a value another set
+    // had (nor, short of 2^32 changes, one this set had): a slot read from a
+    // transform stays its slot while the stamp read with it is unchanged.
     uint64_t GetLayoutStamp() const { return m_LayoutStamp; }
     int GetSubtreeEnd(int index) const { return m_SubtreeEnds[index]; }
     Transform* GetTransform(int index) const { return m_Transforms[index]; }
