@@ -134,6 +134,9 @@ void HandleSceneObjectEvent(void* userData, Object* object, int eventCode)
     for (uint32_t i = 0; i < binding.transformWriteCount; ++i)
         if (binding.transformWrites[i].transform == object)
             binding.transformWrites[i] = TransformValueWrite();
+    // The anchor may be the object going away.
+    if (binding.transformSlots != nullptr)
+        binding.transformSlots->arrays = nullptr;
     // The run's properties are cleared: written one by one, they are skipped.
     for (uint32_t i = 0; i < binding.floatRunCount; ++i)
         if (binding.floatRuns[i].fieldOwner == object)
@@ -302,6 +305,10 @@ void BuildTransformWrites(AnimatorSceneBinding& binding, memory::Allocator& allo
             writes.push_back({transform});
         AttributeSlot(writes[found->second], property.bindType) = valueIndex;
     });
+    // The bound transforms share one tree: ordered, it lies in one array
+    // set, which a frame's writes then run through in slot order.
+    if (!writes.empty())
+        writes.front().transform->OrderHierarchy();
     // In the order of the hierarchy arrays, so that a frame runs through
     // them front to back; one transform's writes keep their order.
     std::stable_sort(writes.begin(), writes.end(), [](const TransformValueWrite& a, const TransformValueWrite& b) {
@@ -312,6 +319,18 @@ void BuildTransformWrites(AnimatorSceneBinding& binding, memory::Allocator& allo
         return a.transform->GetHierarchyIndex() < b.transform->GetHierarchyIndex();
     });
     binding.transformWrites = CopyToArena(writes, allocator, binding.transformWriteCount);
+    if (binding.transformWriteCount == 0)
+        return;
+    // Without room the writes go through the transforms.
+    auto* slots = NewInArena<TransformSlotCache>(allocator);
+    if (slots != nullptr)
+        slots->writes = NewArrayInArena<TransformSlotWrite>(allocator, binding.transformWriteCount);
+    if (slots != nullptr && slots->writes == nullptr)
+    {
+        allocator.Deallocate(slots);
+        slots = nullptr;
+    }
+    binding.transformSlots = slots;
 }
 
 // Whether the run's fields are distinct and side by side; if so the run
@@ -710,6 +729,9 @@ void DestroyAnimatorSceneBinding(AnimatorSceneBinding* binding, memory::Allocato
     DeallocateIfAny(allocator, binding->transforms);
     DeallocateIfAny(allocator, binding->floats);
     DeallocateIfAny(allocator, binding->transformWrites);
+    if (binding->transformSlots != nullptr)
+        DeallocateIfAny(allocator, binding->transformSlots->writes);
+    DeallocateIfAny(allocator, binding->transformSlots);
     DeallocateIfAny(allocator, binding->floatRuns);
     DeallocateIfAny(allocator, binding->floatBlockValues);
     DeallocateIfAny(allocator, binding->exposedScale);

@@ -13,6 +13,7 @@
 
 class Object;
 class Transform;
+class TransformHierarchyArrays;
 
 struct TransformPathEntry
 {
@@ -75,6 +76,39 @@ struct TransformValueWrite
     int32_t scale = -1;
 };
 
+// A transform write resolved to the transform's slot in its hierarchy arrays.
+struct TransformSlotWrite
+{
+    int32_t slot = 0;
+    int32_t position = -1;
+    int32_t rotation = -1;
+    int32_t scale = -1;
+};
+
+// The transform writes (but the root's) resolved to the slots of the one
+// array set holding all their transforms, in slot order, so that a frame
+// writes the set's columns in one pass without visiting the transforms.
+// They hold while the anchor (one of the transforms) is in the set and the
+// set's layout stamp is the one read with the slots; otherwise they are
+// resolved again. Writes whose transforms lie in several sets (split) go
+// through the transforms. Arrays null: not resolved.
+struct TransformSlotCache
+{
+    const TransformHierarchyArrays* arrays = nullptr;
+    const Transform* anchor = nullptr;
+    const Transform* root = nullptr;
+    uint64_t layoutStamp = 0;
+    uint32_t count = 0;
+    bool split = false;
+    // Every write has a position and a rotation, none a scale, and no two
+    // share a slot; the highest value indexes they read.
+    bool uniform = false;
+    int32_t highestPosition = -1;
+    int32_t highestRotation = -1;
+    // Room for every transform write.
+    TransformSlotWrite* writes = nullptr;
+};
+
 // Consecutive float properties [begin, end) written alike: native float
 // fields of one object, stored at their offsets from it, or (fieldOwner
 // null) properties written one by one through the cache. Distinct fields
@@ -103,6 +137,9 @@ struct AnimatorSceneBinding
     // attribute has a second write after the first.
     uint32_t transformWriteCount = 0;
     TransformValueWrite* transformWrites = nullptr;
+    // Filled by the writes themselves, hence not part of the binding's
+    // constant state.
+    TransformSlotCache* transformSlots = nullptr;
     // The float properties cut into runs, in binding order.
     uint32_t floatRunCount = 0;
     FloatPropertyRun* floatRuns = nullptr;

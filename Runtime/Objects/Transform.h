@@ -219,10 +219,8 @@ public:
     const TransformHierarchyArrays& GetHierarchyArrays() const { return *m_Hierarchy; }
     int GetHierarchyIndex() const { return m_HierarchyIndex; }
 
-private:
-    friend class TransformHierarchyArrays;
-
-    // Whether a silent setter sees a change (NaN always is one).
+    // Whether a silent setter sees a change (NaN always is one); also for
+    // writers that set values straight in the hierarchy arrays.
     static bool SilentlyMoved(const Vector3f& position, const Vector3f& local)
     {
         return !(SqrMagnitude(position - local) <= kSilentChangeEpsilon);
@@ -231,6 +229,10 @@ private:
     {
         return !IsSameRotationWithin(rotation, local, kSilentChangeEpsilon);
     }
+
+private:
+    friend class TransformHierarchyArrays;
+
     friend uint8_t CalculateLocalToWorldMatrixDeep(Transform& transform, Matrix4x4f& matrix);
 
     // This transform's values in its hierarchy's arrays.

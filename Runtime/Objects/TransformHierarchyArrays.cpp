@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "Runtime/Core/Assert.h"
@@ -36,6 +37,12 @@ constexpr size_t kHeaderBytes = (sizeof(TransformHierarchyArrays) + kBlockAlignm
 constexpr int kMoveBudgetSlack = 64;
 // A pass orders a set once its holes and copied nodes pass this share of it.
 constexpr int kDisorderShare = 4;
+
+// Each set's layout stamps count up from a base of its own, so that a set
+// made where a freed one lay never repeats the stamps of the freed one.
+// Sets are made on loading threads too.
+std::atomic<uint64_t> g_NextLayoutBase{1};
+constexpr int kLayoutBaseShift = 32;
 
 int GrownCapacity(int capacity, int count) { return count <= capacity ? capacity : std::max(count, 2 * capacity); }
 
@@ -93,6 +100,7 @@ TransformHierarchyArrays* TransformHierarchyArrays::Create(Transform* owner, Mem
     const size_t bytes = kHeaderBytes + kNodeBytes * static_cast<size_t>(inlineCapacity);
     void* memory = LabelNew(bytes, label, true, kBlockAlignment, __FILE__, __LINE__);
     TransformHierarchyArrays* arrays = new (memory) TransformHierarchyArrays(owner, label);
+    arrays->m_LayoutStamp = g_NextLayoutBase.fetch_add(1, std::memory_order_relaxed) << kLayoutBaseShift;
     if (inlineCapacity > 0)
         arrays->PointColumnsAt(static_cast<uint8_t*>(memory) + kHeaderBytes, inlineCapacity);
     return arrays;
@@ -127,6 +135,7 @@ void TransformHierarchyArrays::ReleaseNode(TransformHierarchyArrays* arrays, int
     if (arrays->m_Transforms[index] == arrays->m_Owner)
         arrays->m_Owner = nullptr;
     arrays->m_Transforms[index] = nullptr;
+    arrays->ChangeLayout();
     arrays->MarkUnordered();
     if (--arrays->m_Live == 0)
         Destroy(arrays);
@@ -144,6 +153,7 @@ TransformNodeColumns TransformHierarchyArrays::SwapBlock(int capacity)
         madvise(block, bytes & ~(kHugePageBytes - 1), MADV_HUGEPAGE);
     PointColumnsAt(block, capacity);
     m_Block = block;
+    ChangeLayout();
     return old;
 }
 
@@ -316,6 +326,7 @@ void TransformHierarchyArrays::PointTransformAt(Transform& transform, int index)
     transform.m_Hierarchy = this;
     transform.m_HierarchyIndex = index;
     transform.m_WorldMatrix = &m_WorldMatrices[index];
+    ChangeLayout();
 }
 
 void TransformHierarchyArrays::RepointTransforms(int begin, int end)
@@ -468,6 +479,7 @@ void TransformHierarchyArrays::MakeHole(int index)
     m_Parents[index] = -1;
     m_SubtreeEnds[index] = index + 1;
     --m_Live;
+    ChangeLayout();
 }
 
 TransformHierarchyArrays* TransformHierarchyArrays::ExtractSubtree(TransformHierarchyArrays& from, int index)
@@ -515,6 +527,7 @@ void TransformHierarchyArrays::RemoveRange(int begin, int count)
     }
     m_Count -= count;
     m_Live -= count;
+    ChangeLayout();
     RepointTransforms(begin, m_Count);
 }
 

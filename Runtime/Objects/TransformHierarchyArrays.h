@@ -156,6 +156,11 @@ public:
     }
     int GetCount() const { return m_Count; }
     int GetCapacity() const { return m_Capacity; }
+    // Changes whenever a node joins, leaves or moves to another slot, or the
+    // columns move to another block, and never takes a value another set
+    // had (nor, short of 2^32 changes, one this set had): a slot read from a
+    // transform stays its slot while the stamp read with it is unchanged.
+    uint64_t GetLayoutStamp() const { return m_LayoutStamp; }
     int GetSubtreeEnd(int index) const { return m_SubtreeEnds[index]; }
     Transform* GetTransform(int index) const { return m_Transforms[index]; }
 
@@ -224,6 +229,7 @@ private:
     // holes are passed over.
     void RepointTransforms(int begin, int end);
     void DropNode(int index);
+    void ChangeLayout() { ++m_LayoutStamp; }
     uint8_t CombineTypeBits(uint8_t bits, int index) const;
     // The pass's loop, compiled for any processor and for those with AVX2.
     void UpdateWorldMatricesInRange(int begin, int end);
@@ -232,6 +238,7 @@ private:
 
     Transform* m_Owner;
     MemLabelIdentifier m_Label;
+    uint64_t m_LayoutStamp = 0;
     int m_Count = 0;
     int m_Capacity = 0;
     // Nodes whose transform is still there.

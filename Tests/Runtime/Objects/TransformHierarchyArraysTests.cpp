@@ -217,6 +217,90 @@ TEST_F(TransformArrays, EveryChangeOfTheTreeIsFollowedByItsRootsArrays)
     }
 }
 
+// A slot read with a set's layout stamp is still the transform's while the
+// stamp is unchanged, whatever changed the tree in between; value writes,
+// matrix passes and ordering a set already in order keep the stamp, and a
+// set made after another was freed takes none of its stamps.
+TEST_F(TransformArrays, ASlotHoldsWhileItsSetsLayoutStampDoes)
+{
+    struct Slot
+    {
+        int32_t instanceID;
+        const TransformHierarchyArrays* arrays;
+        int index;
+        uint64_t stamp;
+    };
+    // What the step does to the stamp of r1's set.
+    enum class R1Stamp
+    {
+        kKept,
+        kChanged,
+        kEither,
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        R1Stamp r1Stamp;
+    };
+    BuildScene();
+    const Step steps[] = {
+        {"values written and matrices brought up to date",
+         [&] {
+             T(a1).SetLocalPosition(Vector3f(4, 5, 6));
+             T(b).SetLocalRotation(Quaternionf(0, 1, 0, 0));
+             T(r1).UpdateSubtreeWorldMatrices();
+             T(r1).OrderHierarchy();
+         },
+         R1Stamp::kKept},
+        {"a child added", [&] { Make("A3", a); }, R1Stamp::kChanged},
+        {"ordered after the addition", [&] { T(r1).OrderHierarchy(); }, R1Stamp::kEither},
+        {"a subtree moved to another root", [&] { SetParent(T(a), &T(c), false); }, R1Stamp::kChanged},
+        {"ordered after the move", [&] { T(r2).OrderHierarchy(); }, R1Stamp::kEither},
+        {"siblings reordered", [&] { SetSiblingIndex(T(b), 0, true); }, R1Stamp::kEither},
+        {"ordered after the sibling change", [&] { T(r1).OrderHierarchy(); }, R1Stamp::kEither},
+        {"a subtree of another root destroyed", [&] { DestroyObjectWithChecks(a, false); }, R1Stamp::kKept},
+        {"ordered after the destruction", [&] { T(r2).OrderHierarchy(); }, R1Stamp::kEither},
+    };
+    // Looked up by ID, since a step destroys some.
+    std::vector<int32_t> transformIDs;
+    for (GameObject* gameObject : {r1, a, a1, a2, b, r2, c})
+        transformIDs.push_back(T(gameObject).GetInstanceID());
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        std::vector<Slot> slots;
+        for (int32_t id : transformIDs)
+        {
+            const auto* found = static_cast<const Transform*>(Object::IDToPointer(id));
+            if (found == nullptr)
+                continue;
+            const Transform& transform = *found;
+            slots.push_back({transform.GetInstanceID(), &transform.GetHierarchyArrays(), transform.GetHierarchyIndex(),
+                             transform.GetHierarchyArrays().GetLayoutStamp()});
+        }
+        const uint64_t r1Stamp = T(r1).GetHierarchyArrays().GetLayoutStamp();
+        step.change();
+        if (step.r1Stamp != R1Stamp::kEither)
+            EXPECT_EQ(step.r1Stamp == R1Stamp::kKept, T(r1).GetHierarchyArrays().GetLayoutStamp() == r1Stamp);
+        for (const Slot& slot : slots)
+        {
+            const auto* transform = static_cast<const Transform*>(Object::IDToPointer(slot.instanceID));
+            if (transform == nullptr || &transform->GetHierarchyArrays() != slot.arrays ||
+                slot.arrays->GetLayoutStamp() != slot.stamp)
+                continue;
+            EXPECT_EQ(slot.index, transform->GetHierarchyIndex()) << transform->GetName();
+            EXPECT_EQ(transform, slot.arrays->GetTransform(slot.index)) << transform->GetName();
+        }
+    }
+
+    GameObject* first = &Make("First");
+    const uint64_t freedStamp = T(first).GetHierarchyArrays().GetLayoutStamp();
+    DestroyObjectWithChecks(first, false);
+    GameObject* second = &Make("Second");
+    EXPECT_NE(freedStamp, T(second).GetHierarchyArrays().GetLayoutStamp());
+}
+
 TEST_F(TransformArrays, ACloneGetsArraysOfItsOwnInTheSourcesOrder)
 {
     BuildScene();

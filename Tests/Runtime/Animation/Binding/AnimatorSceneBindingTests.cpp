@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "Runtime/Animation/AnimatorSceneBinding.h"
 #include "Runtime/Animation/AnimatorSceneValues.h"
@@ -355,6 +357,234 @@ TEST_F(AnimatorScene, TransformValuesLandAsABindingByBindingWalkWouldWriteThem)
     EXPECT_EQ(Vector3f(2, 2, 2), legTransform.GetLocalScale());
     EXPECT_EQ(kRotationChanged, legTransform.GetPendingChanges());
     DestroyAnimatorSceneBinding(bound, allocator);
+}
+
+// Two like trees, one written by ApplyTransformValues and one by a walk
+// over its bindings through the transforms' own silent setters, changed
+// alike between frames: grown, re-parented inside and out of the tree,
+// ordered, a bound transform destroyed. Every frame leaves both alike.
+class AnimatorSceneWalk : public AnimatorScene
+{
+protected:
+    static constexpr uint32_t P = kTransformBindingPosition, R = kTransformBindingRotation, S = kTransformBindingScale;
+    void ExpectWritesMatchTheWalk(std::vector<TransformBinding> bindings);
+};
+
+// Scales, a transform bound twice for one attribute, a missing path and
+// the root among the bindings.
+TEST_F(AnimatorSceneWalk, MixedTransformWritesMatchTheWalkAfterTheHierarchyChanges)
+{
+    ExpectWritesMatchTheWalk({
+        {Path("Arm"), P},
+        {Path("Arm"), R},
+        {Path("Arm/Hand"), P},
+        {Path("Arm/Hand"), R},
+        {Path("Leg"), R},
+        {Path("Leg"), S},
+        {Path("Tail"), P},
+        {Path("Tail"), R},
+        {Path("Gone"), P},
+        {kRootPathHash, R},
+        {Path("Leg"), P},
+        {Path("Leg"), P},
+        {Path("Arm/Hand"), S},
+        {Path("Head"), R},
+    });
+}
+
+// Only positions and rotations, each transform once: the writes go four at a time.
+TEST_F(AnimatorSceneWalk, PositionAndRotationWritesMatchTheWalkAfterTheHierarchyChanges)
+{
+    ExpectWritesMatchTheWalk({
+        {Path("Arm"), P},
+        {Path("Arm"), R},
+        {Path("Arm/Hand"), P},
+        {Path("Arm/Hand"), R},
+        {Path("Leg"), P},
+        {Path("Leg"), R},
+        {Path("Tail"), P},
+        {Path("Tail"), R},
+        {Path("Head"), P},
+        {Path("Head"), R},
+        {kRootPathHash, P},
+    });
+}
+
+void AnimatorSceneWalk::ExpectWritesMatchTheWalk(std::vector<TransformBinding> bindings)
+{
+    constexpr int kRoot = 0, kArm = 1, kHand = 2, kLeg = 3, kTail = 4, kHead = 5, kNodes = 6;
+    struct Tree
+    {
+        Moxel::GameObject* nodes[kNodes];
+        Transform& Root() const { return *nodes[0]->QueryTransform(); }
+        Transform* At(int i) const { return nodes[i] != nullptr ? nodes[i]->QueryTransform() : nullptr; }
+    };
+    auto makeTree = [&](const char* rootName) {
+        Tree tree{};
+        tree.nodes[kRoot] = &MakeGameObject(rootName);
+        tree.nodes[kArm] = &Child("Arm", *tree.nodes[kRoot]);
+        tree.nodes[kHand] = &Child("Hand", *tree.nodes[kArm]);
+        tree.nodes[kLeg] = &Child("Leg", *tree.nodes[kRoot]);
+        tree.nodes[kTail] = &Child("Tail", *tree.nodes[kRoot]);
+        tree.nodes[kHead] = &Child("Head", *tree.nodes[kRoot]);
+        return tree;
+    };
+    Tree written = makeTree("Written");
+    Tree walked = makeTree("Walked");
+
+    ClipBindingSet handMade;
+    handMade.transformBindingCount = static_cast<uint32_t>(bindings.size());
+    handMade.animatedTransformCount = handMade.transformBindingCount;
+    handMade.transformBindings = bindings.data();
+    AnimatorSceneBinding* bound =
+        BindAnimatorScene(handMade, written.Root(), AvatarConstant(), *controller.Get(), false, allocator);
+    AnimatorSceneBinding* walkedBinding =
+        BindAnimatorScene(handMade, walked.Root(), AvatarConstant(), *controller.Get(), false, allocator);
+    ASSERT_NE(nullptr, bound);
+    ASSERT_NE(nullptr, walkedBinding);
+
+    // The walk's writes in binding order, each attribute's value index
+    // running over the bindings.
+    struct WalkedWrite
+    {
+        Transform* transform;
+        uint32_t attribute;
+        int32_t index;
+    };
+    std::vector<WalkedWrite> walk;
+    int32_t running[3] = {};
+    for (uint32_t i = 0; i < walkedBinding->transformCount; ++i)
+    {
+        const BoundProperty& property = walkedBinding->transforms[i];
+        const int32_t index = running[property.bindType - P]++;
+        auto* transform = static_cast<Transform*>(property.targetObject);
+        if (transform != nullptr && transform != &walked.Root())
+            walk.push_back({transform, static_cast<uint32_t>(property.bindType), index});
+    }
+    auto walkValues = [&](const ValueArray& values) {
+        for (const WalkedWrite& write : walk)
+        {
+            const uint32_t index = static_cast<uint32_t>(write.index);
+            if (write.attribute == P && index < values.positionCount)
+            {
+                const math::float4& p = values.positionValues[index];
+                write.transform->SetLocalPositionWithoutNotification(Vector3f(p.x, p.y, p.z));
+            }
+            else if (write.attribute == R && index < values.rotationCount)
+                write.transform->SetLocalRotationWithoutNotification(
+                    NormalizeAnimatedRotation(values.rotationValues[index]));
+            else if (write.attribute == S && index < values.scaleCount)
+            {
+                const math::float4& s = values.scaleValues[index];
+                write.transform->SetLocalScaleWithoutNotification(Vector3f(s.x, s.y, s.z));
+                write.transform->RecalculateTransformType();
+            }
+        }
+    };
+    auto expectAlike = [&](const char* step) {
+        for (int node = kRoot; node < kNodes; ++node)
+        {
+            const Transform* a = written.At(node);
+            const Transform* b = walked.At(node);
+            ASSERT_EQ(a == nullptr, b == nullptr) << step;
+            if (a == nullptr)
+                continue;
+            EXPECT_EQ(b->GetLocalPosition(), a->GetLocalPosition()) << step << ", node " << node;
+            EXPECT_EQ(b->GetLocalRotation(), a->GetLocalRotation()) << step << ", node " << node;
+            EXPECT_EQ(b->GetLocalScale(), a->GetLocalScale()) << step << ", node " << node;
+            EXPECT_EQ(b->GetLocalTransformType(), a->GetLocalTransformType()) << step << ", node " << node;
+            EXPECT_EQ(b->GetPendingChanges(), a->GetPendingChanges()) << step << ", node " << node;
+        }
+    };
+
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    // Rotation value indexes, in the bindings' order: the hand's is the
+    // second; one past the last changes none.
+    constexpr int kHandRotation = 1, kNoRotation = 6;
+    struct Step
+    {
+        const char* name;
+        std::function<void(Tree&)> change;
+        // Values held of each attribute; fewer leave the later bindings unwritten.
+        uint32_t positionCount, rotationCount, scaleCount;
+        // The last frame's values, but for this rotation; -1 for a new frame.
+        int turned = -1;
+    };
+    const Step steps[] = {
+        {"as bound", [](Tree&) {}, 6, 6, 2},
+        {"the same values again", [](Tree&) {}, 6, 6, 2, kNoRotation},
+        {"a child added below a bound transform", [&](Tree& tree) { Child("Finger", *tree.nodes[kHand]); }, 6, 6, 2},
+        {"a bound transform re-parented inside the tree",
+         [](Tree& tree) { SetParent(*tree.At(kLeg), tree.At(kArm), false); }, 6, 6, 2},
+        {"a bound transform moved out of the tree", [](Tree& tree) { SetParent(*tree.At(kTail), nullptr, false); }, 6,
+         6, 2},
+        {"fewer values held", [](Tree&) {}, 2, 3, 0},
+        {"moved back", [](Tree& tree) { SetParent(*tree.At(kTail), &tree.Root(), true); }, 6, 6, 2},
+        {"the tree ordered", [](Tree& tree) { tree.Root().OrderHierarchy(); }, 6, 6, 2},
+        // Below the arm, which the last changes left marked as an invalid subtree.
+        {"only the hand turns", [](Tree&) {}, 6, 6, 2, kHandRotation},
+        {"a bound transform destroyed",
+         [](Tree& tree) {
+             DestroyGameObjectHierarchy(*tree.nodes[kHand]);
+             tree.nodes[kHand] = nullptr;
+         },
+         6, 6, 2},
+    };
+    math::float4 positions[6], rotations[6], scales[2];
+    ValueArray values;
+    values.positionValues = positions;
+    values.rotationValues = rotations;
+    values.scaleValues = scales;
+    int frame = 0;
+    for (const Step& step : steps)
+    {
+        Transform* hand = walked.At(kHand);
+        step.change(written);
+        step.change(walked);
+        if (walked.At(kHand) != hand)
+            walk.erase(std::remove_if(walk.begin(), walk.end(),
+                                      [&](const WalkedWrite& write) { return write.transform == hand; }),
+                       walk.end());
+        // Each frame's values differ from the last; among the rotations a
+        // zero and a NaN one.
+        if (step.turned < 0)
+            ++frame;
+        const float f = static_cast<float>(frame);
+        for (int i = 0; i < 6; ++i)
+            positions[i] = {f + i, 0.5f * i, -f, 0};
+        for (int i = 0; i < 6; ++i)
+            rotations[i] = {0.1f * f, 2.0f - i, 0.25f * i, 1};
+        rotations[frame % 6] = {0, 0, 0, 0};
+        rotations[(frame + 2) % 6] = {kNaN, 0, 0, 1};
+        if (step.turned >= 0 && step.turned < 6)
+            rotations[step.turned] = {0.5f, -0.5f, 0.5f, 0.5f};
+        scales[0] = {1 + f, 1 + f, 1 + f, 0};
+        scales[1] = {-1, 2, f, 0};
+        values.positionCount = step.positionCount;
+        values.rotationCount = step.rotationCount;
+        values.scaleCount = step.scaleCount;
+
+        ApplyTransformValues(*bound, values, written.Root());
+        walkValues(values);
+        expectAlike(step.name);
+        SendPendingTransformChanges(written.Root());
+        SendPendingTransformChanges(walked.Root());
+        if (Transform* tail = written.At(kTail); tail->GetParent() == nullptr)
+        {
+            SendPendingTransformChanges(*tail);
+            SendPendingTransformChanges(*walked.At(kTail));
+        }
+        expectAlike(step.name);
+    }
+    for (int node = kRoot; node < kNodes; ++node)
+    {
+        if (written.At(node) != nullptr)
+        {
+            EXPECT_EQ(walked.At(node)->GetPosition(), written.At(node)->GetPosition()) << "node " << node;
+        }
+    }
+    DestroyAnimatorSceneBinding(bound, allocator);
+    DestroyAnimatorSceneBinding(walkedBinding, allocator);
 }
 
 // Float fields of one object written as a block whatever the bindings'
