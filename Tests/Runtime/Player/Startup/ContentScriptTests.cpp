@@ -14,6 +14,7 @@
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/Serialization/ScriptManagedAccess.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
@@ -26,6 +27,7 @@
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/SceneLoadRequests.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/SceneFileSupport.h"
 #include "Tests/Support/StartupTestSupport.h"
@@ -519,6 +521,36 @@ TEST_F(ContentScriptTest, ReferencesToObjectsStoredBeforeAndAfterAScriptArriveBe
         EXPECT_EQ(1u, log.Count(misfiled));
         EXPECT_EQ(1u, log.Count("The reference is cleared.")) << "only the misfiled reference is refused";
         EXPECT_FALSE(log.Contains("Recursive Serialization is not supported"));
+        StopEngine();
+    });
+}
+
+// A reference read on the loading thread to an asset of another file makes
+// the asset's wrapper before the asset is read; an asset removed before the
+// load reads it is dropped, and the reference reads as null, never as the
+// freed object.
+TEST_F(ContentScriptTest, AReferenceToAnAssetRemovedBeforeTheLoadReadsItReadsAsNull)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        Moxel::GameObject& crate = CreateGameObject("Crate", "Transform", nullptr);
+        const std::string path = folder + "/crates.assets";
+        ASSERT_TRUE(WriteSceneFile(path, {&crate, crate.QueryTransform()}));
+        PersistentManager& manager = *GetPersistentManager();
+        const int32_t transformID = manager.InstanceIDForPathAndLocalID(path.c_str(), 2);
+
+        ScriptingObjectRef reference =
+            ResolveScriptReference(transformID, kTransferFileReferences | kTransferThreadSafeReferences,
+                                   ostrac::ClassOf<MoxelEngine::Transform>());
+        ASSERT_NE(nullptr, reference.Get()) << "the unread asset's wrapper";
+        auto* transform = static_cast<MoxelEngine::Transform*>(reference.Get());
+        EXPECT_FALSE(MoxelEngine::Object::EqualsNull(transform));
+        manager.MakeObjectUnpersistent(transformID, 1);
+        manager.LoadPendingReferences();
+        EXPECT_TRUE(MoxelEngine::Object::EqualsNull(transform));
+        EXPECT_EQ(nullptr, Object::IDToPointer(transformID));
+        reference = nullptr;
         StopEngine();
     });
 }
