@@ -216,7 +216,9 @@ void PersistentManager::LoadPendingReferences()
         {
             if (LoadObjectFromDisk(instanceID) == nullptr)
             {
-                // Unreadable: drop it, or the passes would never end.
+                // Unreadable: drop it, or the passes would never end. A
+                // script field may hold its wrapper already: destroying it
+                // unbinds the wrapper, which then reads as null.
                 Mutex::AutoLock integration(m_IntegrationMutex);
                 PendingObject* entry = m_Pending.Find(instanceID);
                 if (entry != nullptr && !entry->readRequested)
@@ -224,7 +226,7 @@ void PersistentManager::LoadPendingReferences()
                     Object* object = entry->object;
                     m_Pending.Erase(instanceID);
                     LockObjectCreation();
-                    Object::DeleteAfterPrepare(object);
+                    Object::DestroyUnderLock(object);
                     UnlockObjectCreation();
                 }
             }

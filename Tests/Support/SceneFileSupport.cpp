@@ -27,6 +27,11 @@ public:
 
 bool WriteSceneFile(const std::string& path, const std::vector<Object*>& objects)
 {
+    return WriteSceneFile(path, objects, {});
+}
+
+bool WriteSceneFile(const std::string& path, const std::vector<Object*>& objects, const std::vector<Object*>& absent)
+{
     InFileMapping mapping;
     BuiltFile file;
     file.name = path;
@@ -36,6 +41,8 @@ bool WriteSceneFile(const std::string& path, const std::vector<Object*>& objects
         mapping.pathIDs[object->GetInstanceID()] = pathID;
         file.objects.push_back({pathID, object});
     }
+    for (Object* object : absent)
+        mapping.pathIDs[object->GetInstanceID()] = static_cast<int64_t>(mapping.pathIDs.size()) + 1;
     SetLocalIdentifierMapping(&mapping);
     WrittenForms written;
     const bool writtenWhole = WriteBuiltFile(file, path, written);

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/DirectReference.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 void StoreScriptReference(void* slot, ScriptingObjectPtr value) { ostrac::StoreReference(slot, value); }
 
@@ -32,13 +33,32 @@ ScriptingObjectRef GetOrCreateFieldObject(void* slot, ScriptingClassPtr klass, b
     return created;
 }
 
+namespace
+{
+constexpr int kThreadedLookup = 1;
+
+// A file read on a loading thread reads nothing else, but an object of the
+// load not read yet (later in the file, or in another file) is produced as
+// the loader's own references are: the field gets its wrapper now, and the
+// load reads the object before it integrates. Objects in memory come first,
+// as they are all there is without a persistent manager. Other reads with
+// flags set look up only.
+Object* FindReferencedObject(int32_t instanceID, uint32_t transferFlags)
+{
+    if ((transferFlags & kTransferThreadSafeReferences) == 0)
+        return transferFlags != 0 ? Object::IDToPointerForThread(instanceID, static_cast<int>(transferFlags))
+                                  : InstanceIDToObject(instanceID);
+    if (Object* object = Object::IDToPointerForThread(instanceID, kThreadedLookup))
+        return object;
+    return ResolveInstanceID(instanceID, true);
+}
+}  // namespace
+
 ScriptingObjectRef ResolveScriptReference(int32_t instanceID, uint32_t transferFlags, ScriptingClassPtr fieldClass)
 {
     if (instanceID == 0)
         return nullptr;
-    // With flags set the reader may be a loading thread: look up, never load.
-    Object* object = transferFlags != 0 ? Object::IDToPointerForThread(instanceID, static_cast<int>(transferFlags))
-                                        : InstanceIDToObject(instanceID);
+    Object* object = FindReferencedObject(instanceID, transferFlags);
     // A script component read later in the same load has its script named
     // but no instance yet: it is bound now, and its own read fills that
     // instance. One bound before (also one whose class failed) is left as is.

@@ -25,8 +25,9 @@ ScriptingObjectRef CreateConstructedScriptObject(ScriptingClassPtr klass);
 ScriptingObjectRef GetOrCreateFieldObject(void* slot, ScriptingClassPtr klass, bool store);
 
 // The managed object of an instance ID for a script field of the class:
-// null for 0, for no object and for an object of an unrelated class. With
-// transfer flags set only objects in memory or being loaded are found.
+// null for 0, for no object and for an object of an unrelated class. A read
+// on a loading thread also finds an object its load will read, producing it
+// unread; other flags find only objects in memory or being loaded.
 ScriptingObjectRef ResolveScriptReference(int32_t instanceID, uint32_t transferFlags, ScriptingClassPtr fieldClass);
 // 0 for null.
 int32_t GetScriptReferenceInstanceID(ScriptingObjectPtr object);

@@ -1,17 +1,20 @@
 // Script components of the content's scenes on a started engine: read on
 // the loading thread with the field values their text gives, cloned into an
 // instance of their own, read by name from a stored layout their class no
-// longer has, and kept without an instance when their class is missing.
+// longer has, and kept without an instance when their class is missing; their
+// references to objects stored before and after them arrive before Awake.
 #include <string>
 #include <vector>
 
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/ScriptableObject.h"
+#include "Managed/Engine/Transform.h"
 #include "Managed/Game/Shelf.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/Serialization/ScriptManagedAccess.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
@@ -24,6 +27,7 @@
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/SceneLoadRequests.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/SceneFileSupport.h"
 #include "Tests/Support/StartupTestSupport.h"
@@ -54,6 +58,70 @@ class StockSettings : public MoxelEngine::ScriptableObject
 public:
     int32_t reorderLevel = 0;
 };
+
+// The fields of the till that both its stored and its read forms have: its
+// scene's objects, stored before and after the till's own component.
+class TillFields : public MoxelEngine::MonoBehaviour
+{
+public:
+    ostrac::Ref<MoxelEngine::Transform> entrance;
+    ostrac::Ref<MoxelEngine::Transform> backShelf;
+    ostrac::Array<ostrac::Ref<MoxelEngine::Transform>> route;
+    ostrac::Ref<TillFields> partner;
+    ostrac::Ref<MoxelEngine::Transform> removed;
+};
+
+// The till as it is read: what its fields hold when it wakes is noted.
+class Till : public TillFields
+{
+public:
+    ostrac::Ref<MoxelEngine::Transform> misfiled;
+    void Awake();
+};
+
+// The till as it was stored: misfiled names a game object, not its transform.
+class StoredTill : public TillFields
+{
+public:
+    ostrac::Ref<MoxelEngine::GameObject> misfiled;
+};
+
+// The instance IDs a till's fields name in its Awake; 0 for null or destroyed.
+struct TillAwakeView
+{
+    int32_t till = 0;
+    int32_t entrance = 0;
+    int32_t backShelf = 0;
+    std::vector<int32_t> route;
+    int32_t partner = 0;
+    ostrac::Object* partnerInstance = nullptr;
+    int32_t removed = 0;
+    int32_t misfiled = 0;
+};
+std::vector<TillAwakeView> g_TillAwakeViews;
+
+int32_t LiveInstanceID(const MoxelEngine::Object* object)
+{
+    return MoxelEngine::Object::EqualsNull(object) ? 0 : object->GetInstanceID();
+}
+
+void Till::Awake()
+{
+    TillAwakeView view;
+    view.till = GetInstanceID();
+    view.entrance = LiveInstanceID(entrance.Get());
+    view.backShelf = LiveInstanceID(backShelf.Get());
+    if (route)
+    {
+        for (const ostrac::Ref<MoxelEngine::Transform>& stop : route)
+            view.route.push_back(LiveInstanceID(stop.Get()));
+    }
+    view.partner = LiveInstanceID(partner.Get());
+    view.partnerInstance = partner.Get();
+    view.removed = LiveInstanceID(removed.Get());
+    view.misfiled = LiveInstanceID(misfiled.Get());
+    g_TillAwakeViews.push_back(view);
+}
 }  // namespace storedshelves
 
 OSTRAC_GAME_CLASS(storedshelves::OldShelf, MoxelEngine::MonoBehaviour)
@@ -70,6 +138,19 @@ OSTRAC_GAME_CLASS(storedshelves::MisfiledShelf, MoxelEngine::MonoBehaviour)
 }
 
 OSTRAC_GAME_CLASS(storedshelves::StockSettings, MoxelEngine::ScriptableObject) { OSTRAC_FIELD(reorderLevel); }
+
+OSTRAC_GAME_CLASS(storedshelves::TillFields, MoxelEngine::MonoBehaviour)
+{
+    OSTRAC_FIELD(entrance);
+    OSTRAC_FIELD(backShelf);
+    OSTRAC_FIELD(route);
+    OSTRAC_FIELD(partner);
+    OSTRAC_FIELD(removed);
+}
+
+OSTRAC_GAME_CLASS(storedshelves::Till, storedshelves::TillFields) { OSTRAC_FIELD(misfiled); }
+
+OSTRAC_GAME_CLASS(storedshelves::StoredTill, storedshelves::TillFields) { OSTRAC_FIELD(misfiled); }
 
 namespace
 {
@@ -339,6 +420,137 @@ TEST_F(ContentScriptTest, AnAssetReadOnItsOwnBindsTheScriptStoredAfterIt)
         EXPECT_EQ(12, static_cast<storedshelves::StockSettings*>(loaded->GetInstance())->reorderLevel);
         EXPECT_FALSE(log.Contains(kMissingScriptMessage));
         EXPECT_FALSE(log.Contains("Recursive Serialization is not supported"));
+        StopEngine();
+    });
+}
+
+template <class Managed> ostrac::Ref<Managed> WrapperOf(Object* object)
+{
+    return ostrac::Ref<Managed>(static_cast<Managed*>(GetScriptingWrapper(object).Get()));
+}
+
+// The second scene's file replaced by three game objects, path IDs in this
+// order: "Entrance", the till's own (with its script component and script),
+// "Back Shelf" with a second till component. The first till's fields name
+// the transforms before and after it, the later till, a transform the file
+// lacks and (misfiled) the later game object.
+void WriteStoreWithTill(const std::string& folder)
+{
+    MonoScript* script = ProduceObject<MonoScript>();
+    script->Reset();
+    script->Init(MonoScript::ScriptString(), "Till", "", "Game.dll", false);
+    TempString error;
+    auto addTill = [&](Moxel::GameObject& gameObject) {
+        auto* behaviour = static_cast<MonoBehaviour*>(
+            AddComponent(gameObject, MonoBehaviour::kClassID, ostrac::ClassOf<storedshelves::StoredTill>(), &error));
+        EXPECT_NE(nullptr, behaviour) << error.c_str();
+        if (behaviour != nullptr)
+            behaviour->SetScriptInstanceID(script->GetInstanceID());
+        return behaviour;
+    };
+    Moxel::GameObject& entrance = CreateGameObject("Entrance", "Transform", nullptr);
+    Moxel::GameObject& tillObject = CreateGameObject("Till", "Transform", nullptr);
+    MonoBehaviour* till = addTill(tillObject);
+    Moxel::GameObject& backShelf = CreateGameObject("Back Shelf", "Transform", nullptr);
+    MonoBehaviour* partner = addTill(backShelf);
+    Moxel::GameObject& removed = CreateGameObject("Removed", "Transform", nullptr);
+    ASSERT_TRUE(till != nullptr && partner != nullptr);
+
+    auto* stored = static_cast<storedshelves::StoredTill*>(till->GetInstance());
+    stored->entrance = WrapperOf<MoxelEngine::Transform>(entrance.QueryTransform());
+    stored->backShelf = WrapperOf<MoxelEngine::Transform>(backShelf.QueryTransform());
+    stored->removed = WrapperOf<MoxelEngine::Transform>(removed.QueryTransform());
+    stored->route = ostrac::Array<ostrac::Ref<MoxelEngine::Transform>>::Create(3);
+    stored->route[0] = stored->backShelf;
+    stored->route[1] = stored->entrance;
+    stored->route[2] = stored->removed;
+    stored->partner = WrapperOf<storedshelves::TillFields>(partner);
+    stored->misfiled = WrapperOf<MoxelEngine::GameObject>(&backShelf);
+
+    EXPECT_TRUE(WriteSceneFile(folder + "/level0",
+                               {&entrance, entrance.QueryTransform(), &tillObject, tillObject.QueryTransform(), till,
+                                script, &backShelf, backShelf.QueryTransform(), partner},
+                               {removed.QueryTransform()}));
+    DestroyObjectWithChecks(&removed, false);
+    DestroySingleObject(script);
+}
+
+int32_t TransformIDOf(const char* gameObjectName)
+{
+    Moxel::GameObject* gameObject = FindNamed(gameObjectName);
+    return gameObject != nullptr ? gameObject->QueryTransform()->GetInstanceID() : -1;
+}
+
+// Read on the preload thread, the till's references to objects stored after
+// it are as whole as those to objects before it, in single fields and in an
+// array, by the time the till wakes; a reference to an object the file lacks
+// and one to an object of another class read as null.
+TEST_F(ContentScriptTest, ReferencesToObjectsStoredBeforeAndAfterAScriptArriveBeforeItsAwake)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        WriteStoreWithTill(folder);
+        storedshelves::g_TillAwakeViews.clear();
+        LogCapture log;
+        LoadSceneAndWait("Store");
+
+        MonoBehaviour* till = ScriptComponentOf("Till");
+        MonoBehaviour* partner = ScriptComponentOf("Back Shelf");
+        ASSERT_TRUE(till != nullptr && partner != nullptr);
+        ASSERT_NE(nullptr, partner->GetInstance());
+        const storedshelves::TillAwakeView* view = nullptr;
+        for (const storedshelves::TillAwakeView& seen : storedshelves::g_TillAwakeViews)
+        {
+            if (seen.till == till->GetInstanceID())
+                view = &seen;
+        }
+        ASSERT_NE(nullptr, view) << "the till woke";
+        const int32_t entrance = TransformIDOf("Entrance");
+        const int32_t backShelf = TransformIDOf("Back Shelf");
+        EXPECT_EQ(entrance, view->entrance);
+        EXPECT_EQ(backShelf, view->backShelf);
+        EXPECT_EQ((std::vector<int32_t>{backShelf, entrance, 0}), view->route);
+        EXPECT_EQ(partner->GetInstanceID(), view->partner);
+        EXPECT_EQ(partner->GetInstance(), view->partnerInstance) << "the later till keeps the instance bound to it";
+        EXPECT_EQ(0, view->removed);
+        EXPECT_EQ(0, view->misfiled);
+        const std::string misfiled = "A reference to a Transform was expected, but instance ID " +
+                                     std::to_string(FindNamed("Back Shelf")->GetInstanceID()) +
+                                     " is a GameObject. The reference is cleared.";
+        EXPECT_EQ(1u, log.Count(misfiled));
+        EXPECT_EQ(1u, log.Count("The reference is cleared.")) << "only the misfiled reference is refused";
+        EXPECT_FALSE(log.Contains("Recursive Serialization is not supported"));
+        StopEngine();
+    });
+}
+
+// A reference read on the loading thread to an asset of another file makes
+// the asset's wrapper before the asset is read; an asset removed before the
+// load reads it is dropped, and the reference reads as null, never as the
+// freed object.
+TEST_F(ContentScriptTest, AReferenceToAnAssetRemovedBeforeTheLoadReadsItReadsAsNull)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        Moxel::GameObject& crate = CreateGameObject("Crate", "Transform", nullptr);
+        const std::string path = folder + "/crates.assets";
+        ASSERT_TRUE(WriteSceneFile(path, {&crate, crate.QueryTransform()}));
+        PersistentManager& manager = *GetPersistentManager();
+        const int32_t transformID = manager.InstanceIDForPathAndLocalID(path.c_str(), 2);
+
+        ScriptingObjectRef reference =
+            ResolveScriptReference(transformID, kTransferFileReferences | kTransferThreadSafeReferences,
+                                   ostrac::ClassOf<MoxelEngine::Transform>());
+        ASSERT_NE(nullptr, reference.Get()) << "the unread asset's wrapper";
+        auto* transform = static_cast<MoxelEngine::Transform*>(reference.Get());
+        EXPECT_FALSE(MoxelEngine::Object::EqualsNull(transform));
+        manager.MakeObjectUnpersistent(transformID, 1);
+        manager.LoadPendingReferences();
+        EXPECT_TRUE(MoxelEngine::Object::EqualsNull(transform));
+        EXPECT_EQ(nullptr, Object::IDToPointer(transformID));
+        reference = nullptr;
         StopEngine();
     });
 }
