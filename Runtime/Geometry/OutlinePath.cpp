@@ -9,25 +9,6 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Geometry/OutlineMath.h"
 
-namespace
-{
-constexpr float kNormalEpsilon = 1e-5f;
-
-Vector2f EdgeNormal(const Vector2f& edge)
-{
-    const float length = std::sqrt(edge.x * edge.x + edge.y * edge.y);
-    return length > kNormalEpsilon ? Vector2f(edge.y / length, -edge.x / length) : Vector2f(0.0f, 0.0f);
-}
-
-// The unit bisector of the normals of the edges into and out of a vertex.
-Vector2f VertexNormal(const Vector2f& incoming, const Vector2f& outgoing)
-{
-    const Vector2f sum = incoming + outgoing;
-    const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y);
-    return length > kNormalEpsilon ? sum / length : Vector2f(0.0f, 0.0f);
-}
-}  // namespace
-
 OutlinePath::OutlinePath(OutlineVertices points, int maskWidth, int maskHeight, int32_t sign, float area, float offset)
     : m_Points(std::move(points)), m_MaskWidth(maskWidth), m_MaskHeight(maskHeight), m_Sign(sign), m_Area(area)
 {
@@ -145,7 +126,7 @@ void OutlinePath::ComputeVertexNormal(int index)
     const Vector2f& previous = At(index - 1).position;
     const Vector2f& current = At(index).position;
     const Vector2f& next = At(index + 1).position;
-    At(index).normal = VertexNormal(EdgeNormal(current - previous), EdgeNormal(next - current));
+    At(index).normal = OutlineVertexNormal(OutlineEdgeNormal(current - previous), OutlineEdgeNormal(next - current));
 }
 
 void OutlinePath::ComputeAllVertexNormals()
@@ -154,11 +135,11 @@ void OutlinePath::ComputeAllVertexNormals()
     if (count < 3)
         return;
     // Each edge's normal serves both of its ends.
-    Vector2f incoming = EdgeNormal(m_Points[0].position - m_Points[count - 1].position);
+    Vector2f incoming = OutlineEdgeNormal(m_Points[0].position - m_Points[count - 1].position);
     for (int i = 0; i < count; ++i)
     {
-        const Vector2f outgoing = EdgeNormal(m_Points[i + 1 < count ? i + 1 : 0].position - m_Points[i].position);
-        m_Points[i].normal = VertexNormal(incoming, outgoing);
+        const Vector2f outgoing = OutlineEdgeNormal(m_Points[i + 1 < count ? i + 1 : 0].position - m_Points[i].position);
+        m_Points[i].normal = OutlineVertexNormal(incoming, outgoing);
         incoming = outgoing;
     }
 }

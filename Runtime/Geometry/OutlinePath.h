@@ -150,6 +150,11 @@ private:
         std::vector<int32_t> m_Ids;
         std::vector<Candidate> m_Candidates;
     };
+    // Removal of paths of fewer than kQueuedRemovalCount points, on
+    // buffers of its own; it leaves the points and work indices as the
+    // steps above leave them.
+    void SimplifyShortByRemoval(int target);
+    // Removal of longer paths through a RemovalQueue.
     void SimplifyByRemoval(int target);
     bool RemoveCheapestQueuedVertex(RemovalQueue& queue);
     // Removes vertex i unless its replacement edges would cross the path,
