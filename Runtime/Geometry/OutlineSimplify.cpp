@@ -297,10 +297,12 @@ void OutlinePath::ClipToBounds()
 {
     constexpr int kEdges[] = {kClipMinX, kClipMaxX, kClipMinY, kClipMaxY};
     // A path inside every edge passes each whole, and each shifts it by one.
-    const bool inside = std::all_of(m_Points.begin(), m_Points.end(), [&](const OutlineVertex& vertex) {
-        return std::all_of(std::begin(kEdges), std::end(kEdges),
-                           [&](int edge) { return IsInsideEdge(edge, vertex.position); });
-    });
+    bool inside = true;
+    for (const OutlineVertex& vertex : m_Points)
+    {
+        const Vector2f& p = vertex.position;
+        inside &= (p.x >= m_MinX) & (p.x <= m_MaxX) & (p.y >= m_MinY) & (p.y <= m_MaxY);
+    }
     if (inside && !m_Points.empty())
     {
         const size_t shift = std::size(kEdges) % m_Points.size();

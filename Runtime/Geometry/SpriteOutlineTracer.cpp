@@ -12,6 +12,50 @@
 namespace
 {
 int PixelOf(float coordinate) { return static_cast<int>(coordinate); }
+
+// Flips the cells inside the closed contour of `count` points (point i at
+// `positionAt(i)`) row by row, then clears the contour's own cells.
+template <class PositionAt> void EraseRegion(OutlineBitmap& work, int count, const PositionAt& positionAt)
+{
+    if (count == 0)
+        return;
+    const int referenceX = PixelOf(positionAt(0).x);
+    float previousRow = positionAt(count - 1).y;
+    float spanStart = positionAt(0).x;
+    int j = 0;
+    for (;;)
+    {
+        const float row = positionAt(j).y;
+        int end = j + 1;
+        for (; end < count && positionAt(end).y == row; ++end)
+        {
+            const float x = positionAt(end).x;
+            if ((spanStart - x < 0.0f && previousRow < row) || (spanStart - x > 0.0f && previousRow > row))
+                spanStart = x;
+        }
+        const int a = PixelOf(spanStart);
+        // A row the contour turns back on is toggled twice, which leaves it
+        // as it was.
+        const bool togglesTwice = end < count && previousRow != row && positionAt(end).y == previousRow;
+        if (!togglesTwice)
+            work.ToggleSpan(std::min(a, referenceX), std::max(a, referenceX), PixelOf(row));
+        if (end >= count)
+            break;
+        spanStart = positionAt(end).x;
+        previousRow = row;
+        j = end;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector2f point = positionAt(i);
+        work.Clear(PixelOf(point.x), PixelOf(point.y));
+    }
+}
+
+Vector2f PositionOf(const OutlineCorner& corner)
+{
+    return Vector2f(static_cast<float>(corner.x), static_cast<float>(corner.y));
+}
 }  // namespace
 
 void SpriteOutlineTracer::Trace(const uint8_t* pixels, int width, int height, int alphaThreshold, int flags,
@@ -22,10 +66,9 @@ void SpriteOutlineTracer::Trace(const uint8_t* pixels, int width, int height, in
     const float quarter = static_cast<float>(width) * static_cast<float>(height) * 0.25f;
     float totalSignedArea = 0.0f;
     const bool automatic = amount < 0.0f;
-    OutlineVertices points;
     int32_t sign = 0;
     float area = 0.0f;
-    while (FindNextPath(points, sign, area))
+    while (TraceNextContour(sign, area))
     {
         const bool hole = sign == OutlinePath::kSignHole;
         if (hole && (flags & kKeepHolesFlag) == 0)
@@ -33,9 +76,7 @@ void SpriteOutlineTracer::Trace(const uint8_t* pixels, int width, int height, in
         if (hole && area < quarter && automatic)
             continue;
         totalSignedArea += hole ? -area : area;
-        // The contour buffer stays with the tracer for the next contour; the
-        // path takes a copy of just its size.
-        m_Paths.emplace_back(OutlineVertices(points), width, height, sign, area, offset);
+        m_Paths.emplace_back(m_Contour, m_ReductionScratch, width, height, sign, area, offset);
         // Paths simplify independently, so a known amount finishes each
         // while its points are still in the cache.
         if (!automatic)
@@ -75,6 +116,16 @@ OutlinePath SpriteOutlineTracer::GetPath(int index) const
 
 bool SpriteOutlineTracer::FindNextPath(OutlineVertices& points, int32_t& sign, float& area)
 {
+    if (!TraceNextContour(sign, area))
+        return false;
+    points.clear();
+    for (const OutlineCorner& corner : m_Contour)
+        points.emplace_back(PositionOf(corner));
+    return true;
+}
+
+bool SpriteOutlineTracer::TraceNextContour(int32_t& sign, float& area)
+{
     const DynamicBitset& bits = m_Work.GetBits();
     const int width = m_Work.GetWidth();
     // A contour visits each corner at most once per direction it leaves by.
@@ -93,7 +144,7 @@ bool SpriteOutlineTracer::FindNextPath(OutlineVertices& points, int32_t& sign, f
         const int startY = static_cast<int>(first / width);
         sign = m_Mask.Get(startX, startY) ? OutlinePath::kSignOuter : OutlinePath::kSignHole;
 
-        points.clear();
+        m_Contour.clear();
         area = 0.0f;
         // The walk enters the start corner from its left neighbour.
         int back = OutlineDirectionOf(-1, 0);
@@ -102,26 +153,25 @@ bool SpriteOutlineTracer::FindNextPath(OutlineVertices& points, int32_t& sign, f
         for (size_t step = 0; step < stepLimit; ++step)
         {
             const Vector2f current(static_cast<float>(x), static_cast<float>(y));
-            points.emplace_back(current);
+            m_Contour.push_back({x, y});
             const int direction = NextContourDirection(x, y, back);
             if (direction < 0)
                 break;
             x += kOutlineDirections[direction].dx;
             y += kOutlineDirections[direction].dy;
-            const Vector2f next(static_cast<float>(x), static_cast<float>(y));
-            area += (current.x * next.y - current.y * next.x) * 0.5f;
+            area += (current.x * static_cast<float>(y) - current.y * static_cast<float>(x)) * 0.5f;
             if (x == startX && y == startY)
                 break;
             back = (direction + kOutlineDirectionCount / 2) % kOutlineDirectionCount;
         }
-        EraseTracedRegion(points);
+        EraseRegion(m_Work, static_cast<int>(m_Contour.size()), [this](int i) { return PositionOf(m_Contour[i]); });
         if (std::fabs(area) < kMinimumPathArea)
         {
             area = 0.0f;
             continue;
         }
         if ((sign == OutlinePath::kSignOuter && area < 0.0f) || (sign == OutlinePath::kSignHole && area > 0.0f))
-            std::reverse(points.begin(), points.end());
+            std::reverse(m_Contour.begin(), m_Contour.end());
         area = std::fabs(area);
         return true;
     }
@@ -156,37 +206,7 @@ bool SpriteOutlineTracer::NextContourPoint(const Vector2f& previous, const Vecto
 
 void SpriteOutlineTracer::EraseTracedRegion(const OutlineVertices& points)
 {
-    if (points.empty())
-        return;
-    const int count = static_cast<int>(points.size());
-    const int referenceX = PixelOf(points[0].position.x);
-    float previousRow = points[count - 1].position.y;
-    float spanStart = points[0].position.x;
-    int j = 0;
-    for (;;)
-    {
-        const float row = points[j].position.y;
-        int end = j + 1;
-        for (; end < count && points[end].position.y == row; ++end)
-        {
-            const float x = points[end].position.x;
-            if ((spanStart - x < 0.0f && previousRow < row) || (spanStart - x > 0.0f && previousRow > row))
-                spanStart = x;
-        }
-        const int a = PixelOf(spanStart);
-        // A row the contour turns back on is toggled twice, which leaves it
-        // as it was.
-        const bool togglesTwice = end < count && previousRow != row && points[end].position.y == previousRow;
-        if (!togglesTwice)
-            m_Work.ToggleSpan(std::min(a, referenceX), std::max(a, referenceX), PixelOf(row));
-        if (end >= count)
-            break;
-        spanStart = points[end].position.x;
-        previousRow = row;
-        j = end;
-    }
-    for (const OutlineVertex& point : points)
-        m_Work.Clear(PixelOf(point.position.x), PixelOf(point.position.y));
+    EraseRegion(m_Work, static_cast<int>(points.size()), [&points](int i) { return points[i].position; });
 }
 
 float SpriteOutlineTracer::ComputeAutoSimplification(float factor, float totalSignedArea) const
