@@ -170,32 +170,55 @@ inline bool SegmentsCross(const Vector2f& a, const Vector2f& b, const Vector2f& 
     return s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0;
 }
 
+// The boxes of an open polyline's segments (2 to 4 points) and the box
+// around them all, for testing the edges of a path against the polyline.
+class PolylineBoxes
+{
+public:
+    PolylineBoxes(const Vector2f* polyline, int pointCount) : m_Polyline(polyline), m_SegmentCount(pointCount - 1)
+    {
+        MOXEL_ASSERT(pointCount >= 2 && pointCount <= kMaxPolylinePoints);
+        m_All = CrossingBox::Of(polyline[0], polyline[1]);
+        for (int s = 0; s < m_SegmentCount; ++s)
+        {
+            m_Boxes[s] = CrossingBox::Of(polyline[s], polyline[s + 1]);
+            m_All = m_All.Union(m_Boxes[s]);
+        }
+    }
+
+    const CrossingBox& GetAll() const { return m_All; }
+    // Whether a segment crosses edge p-r, which the box around them all
+    // does not exclude.
+    bool CrossesEdge(const Vector2f& p, const Vector2f& r) const
+    {
+        for (int s = 0; s < m_SegmentCount; ++s)
+        {
+            if (!m_Boxes[s].Excludes(p, r) && SegmentsCross(m_Polyline[s], m_Polyline[s + 1], p, r))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const Vector2f* m_Polyline;
+    int m_SegmentCount;
+    CrossingBox m_Boxes[kMaxPolylinePoints - 1];
+    CrossingBox m_All;
+};
+
 // Whether any segment of the open polyline (2 to 4 points) crosses an edge
 // of the closed path of `count` points, point k at `positionAt(k)`.
 template <class PositionAt>
 bool PolylineCrossesPath(const Vector2f* polyline, int pointCount, int count, const PositionAt& positionAt)
 {
-    MOXEL_ASSERT(pointCount >= 2 && pointCount <= kMaxPolylinePoints);
-    const int segmentCount = pointCount - 1;
-    CrossingBox boxes[kMaxPolylinePoints - 1];
-    CrossingBox all = CrossingBox::Of(polyline[0], polyline[1]);
-    for (int s = 0; s < segmentCount; ++s)
-    {
-        boxes[s] = CrossingBox::Of(polyline[s], polyline[s + 1]);
-        all = all.Union(boxes[s]);
-    }
+    const PolylineBoxes boxes(polyline, pointCount);
     for (int k = 0; k < count; ++k)
     {
         const Vector2f& p = positionAt(k);
         const Vector2f& r = positionAt(k + 1 < count ? k + 1 : 0);
         // An edge clear of the box around every segment is clear of each.
-        if (all.Excludes(p, r))
-            continue;
-        for (int s = 0; s < segmentCount; ++s)
-        {
-            if (!boxes[s].Excludes(p, r) && SegmentsCross(polyline[s], polyline[s + 1], p, r))
-                return true;
-        }
+        if (!boxes.GetAll().Excludes(p, r) && boxes.CrossesEdge(p, r))
+            return true;
     }
     return false;
 }
