@@ -3,6 +3,8 @@
 #include "Runtime/Geometry/SpriteOutlineTracer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -51,6 +53,22 @@ template <class PositionAt> void EraseRegion(OutlineBitmap& work, int count, con
         work.Clear(PixelOf(point.x), PixelOf(point.y));
     }
 }
+
+// For each 3 x 3 block of OutlineBitmap::GetBlock3x3, the directions of
+// its set neighbours: bit d for kOutlineDirections[d].
+constexpr std::array<uint8_t, 512> kNeighbourDirections = [] {
+    std::array<uint8_t, 512> directions{};
+    for (uint32_t block = 0; block < directions.size(); ++block)
+    {
+        for (int d = 0; d < kOutlineDirectionCount; ++d)
+        {
+            const int bit = (kOutlineDirections[d].dy + 1) * 3 + kOutlineDirections[d].dx + 1;
+            if ((block >> bit) & 1u)
+                directions[block] |= static_cast<uint8_t>(1u << d);
+        }
+    }
+    return directions;
+}();
 
 Vector2f PositionOf(const OutlineCorner& corner)
 {
@@ -179,13 +197,14 @@ bool SpriteOutlineTracer::TraceNextContour(int32_t& sign, float& area)
 
 int SpriteOutlineTracer::NextContourDirection(int x, int y, int back) const
 {
-    for (int turn = 1; turn <= kOutlineDirectionCount; ++turn)
-    {
-        const int direction = (back + turn) % kOutlineDirectionCount;
-        if (m_Work.Get(x + kOutlineDirections[direction].dx, y + kOutlineDirections[direction].dy))
-            return direction;
-    }
-    return -1;
+    const uint32_t around = kNeighbourDirections[m_Work.GetBlock3x3(x, y)];
+    if (around == 0)
+        return -1;
+    // The directions turned to from `back`, one after the other, as bits
+    // from bit 0 on: the first set one is the first set neighbour.
+    const int from = (back + 1) % kOutlineDirectionCount;
+    const uint32_t turned = ((around >> from) | (around << (kOutlineDirectionCount - from))) & 0xffu;
+    return (from + std::countr_zero(turned)) % kOutlineDirectionCount;
 }
 
 bool SpriteOutlineTracer::NextContourPoint(const Vector2f& previous, const Vector2f& current, Vector2f& next) const

@@ -144,6 +144,60 @@ TEST(OutlineBitmap, CornerMaskSetsTheFourCornersOfEachPixelAboveTheThreshold)
     EXPECT_FALSE(corners.Get(2, 0));
 }
 
+// The corner mask of random alphas is the one each pixel's own test gives,
+// on rows whose pixels fill whole blocks of 16, leave some over or are
+// shorter than one, for thresholds inside and outside the alpha range.
+TEST(OutlineBitmap, CornerMaskOfRandomAlphasFollowsEachPixelsTest)
+{
+    std::mt19937 random(16);
+    for (int width : {1, 15, 16, 17, 32, 33, 47, 64})
+        for (int threshold : {-40000, -300, -1, 0, 1, 127, 254, 255, 999, 70000})
+        {
+            const int height = 3;
+            std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+            for (uint8_t& byte : rgba)
+                byte = static_cast<uint8_t>(random());
+            // Alphas right at and beside the threshold, where it lies in range.
+            for (size_t i = 3; i < rgba.size() && threshold >= 0 && threshold <= 255; i += 12)
+                rgba[i] = static_cast<uint8_t>(std::clamp(threshold + static_cast<int>(random() % 3) - 1, 0, 255));
+            const OutlineBitmap corners = OutlineBitmap::FromAlpha(rgba.data(), width, height, threshold, 0);
+            const auto solid = [&](int x, int y) {
+                return x >= 0 && y >= 0 && x < width && y < height &&
+                       rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] > threshold;
+            };
+            for (int y = 0; y <= height; ++y)
+                for (int x = 0; x <= width; ++x)
+                    ASSERT_EQ(solid(x, y) || solid(x - 1, y) || solid(x, y - 1) || solid(x - 1, y - 1),
+                              corners.Get(x, y))
+                        << "width " << width << " threshold " << threshold << " at " << x << "," << y;
+        }
+}
+
+// The 3 x 3 block around a cell holds the nine cells' bits, also where the
+// block reaches over the mask's sides or a word boundary, and around cells
+// outside the mask.
+TEST(OutlineBitmap, BlocksAroundACellHoldItsNineNeighbours)
+{
+    std::mt19937 random(33);
+    for (int width : {1, 2, 3, 31, 32, 33, 65})
+    {
+        OutlineBitmap bitmap(width, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < width; ++x)
+                if (random() % 2 == 0)
+                    bitmap.Set(x, y);
+        for (int y = -2; y <= 5; ++y)
+            for (int x = -2; x <= width + 1; ++x)
+            {
+                uint32_t expected = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        expected |= (bitmap.Get(x + dx, y + dy) ? 1u : 0u) << ((dy + 1) * 3 + dx + 1);
+                ASSERT_EQ(expected, bitmap.GetBlock3x3(x, y)) << "width " << width << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(SpriteOutlineTracer, TransparentPixelsAndASinglePixelGiveNoPath)
 {
     EXPECT_EQ(0, TraceOf(FilledOutlinePixels(4, 4, 0, 0, 4), 1, 0, kOutlineSimplifyRemoval, 0.0f, 1.0f).GetPathCount());
