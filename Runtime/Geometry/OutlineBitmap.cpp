@@ -77,6 +77,17 @@ OutlineBitmap::OutlineBitmap(int width, int height)
       m_Bits(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), kMemDefault)
 {}
 
+uint32_t OutlineBitmap::GetBlock3x3AtSide(int x, int y) const
+{
+    uint32_t block = 0;
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+            block |= (Get(x - 1 + column, y - 1 + row) ? 1u : 0u) << (3 * row + column);
+    }
+    return block;
+}
+
 void OutlineBitmap::ToggleSpan(int from, int to, int y)
 {
     from = std::max(from, 0);

@@ -32,13 +32,7 @@ public:
             const size_t width = static_cast<size_t>(m_Width);
             return ReadThreeBits(middle - width) | ReadThreeBits(middle) << 3 | ReadThreeBits(middle + width) << 6;
         }
-        uint32_t block = 0;
-        for (int row = 0; row < 3; ++row)
-        {
-            for (int column = 0; column < 3; ++column)
-                block |= (Get(x - 1 + column, y - 1 + row) ? 1u : 0u) << (3 * row + column);
-        }
-        return block;
+        return GetBlock3x3AtSide(x, y);
     }
     // These do nothing outside the mask.
     void Set(int x, int y)
@@ -78,6 +72,8 @@ private:
     std::vector<uint32_t> CopyRows() const;
     void OrRows(const std::vector<uint32_t>& rows);
 
+    // GetBlock3x3 of a block that reaches over a side of the mask.
+    uint32_t GetBlock3x3AtSide(int x, int y) const;
     // Bits `bit` to `bit` + 2, which lie inside the mask, as bits 0 to 2.
     uint32_t ReadThreeBits(size_t bit) const
     {

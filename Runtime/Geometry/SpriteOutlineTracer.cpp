@@ -163,7 +163,9 @@ bool SpriteOutlineTracer::TraceNextContour(int32_t& sign, float& area)
         sign = m_Mask.Get(startX, startY) ? OutlinePath::kSignOuter : OutlinePath::kSignHole;
 
         m_Contour.clear();
-        area = 0.0f;
+        // Summed in a local: `area` may alias the contour's storage, which
+        // would keep the sum in memory across every step.
+        float sum = 0.0f;
         // The walk enters the start corner from its left neighbour.
         int back = OutlineDirectionOf(-1, 0);
         int x = startX;
@@ -177,12 +179,13 @@ bool SpriteOutlineTracer::TraceNextContour(int32_t& sign, float& area)
                 break;
             x += kOutlineDirections[direction].dx;
             y += kOutlineDirections[direction].dy;
-            area += (current.x * static_cast<float>(y) - current.y * static_cast<float>(x)) * 0.5f;
+            sum += (current.x * static_cast<float>(y) - current.y * static_cast<float>(x)) * 0.5f;
             if (x == startX && y == startY)
                 break;
             back = (direction + kOutlineDirectionCount / 2) % kOutlineDirectionCount;
         }
         EraseRegion(m_Work, static_cast<int>(m_Contour.size()), [this](int i) { return PositionOf(m_Contour[i]); });
+        area = sum;
         if (std::fabs(area) < kMinimumPathArea)
         {
             area = 0.0f;
