@@ -70,7 +70,7 @@ constexpr std::array<uint8_t, 512> kNeighbourDirections = [] {
     return directions;
 }();
 
-Vector2f PositionOf(const OutlineCorner& corner)
+Vector2f CornerPosition(const OutlineCorner& corner)
 {
     return Vector2f(static_cast<float>(corner.x), static_cast<float>(corner.y));
 }
@@ -138,7 +138,7 @@ bool SpriteOutlineTracer::FindNextPath(OutlineVertices& points, int32_t& sign, f
         return false;
     points.clear();
     for (const OutlineCorner& corner : m_Contour)
-        points.emplace_back(PositionOf(corner));
+        points.emplace_back(CornerPosition(corner));
     return true;
 }
 
@@ -184,7 +184,7 @@ bool SpriteOutlineTracer::TraceNextContour(int32_t& sign, float& area)
                 break;
             back = (direction + kOutlineDirectionCount / 2) % kOutlineDirectionCount;
         }
-        EraseRegion(m_Work, static_cast<int>(m_Contour.size()), [this](int i) { return PositionOf(m_Contour[i]); });
+        EraseRegion(m_Work, static_cast<int>(m_Contour.size()), [this](int i) { return CornerPosition(m_Contour[i]); });
         area = sum;
         if (std::fabs(area) < kMinimumPathArea)
         {
