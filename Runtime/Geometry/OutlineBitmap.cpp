@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr int kBytesPerPixel = 4;
@@ -20,6 +24,35 @@ uint32_t ShiftedFromLeft(const uint32_t* row, size_t i)
 uint32_t ShiftedFromRight(const uint32_t* row, size_t i, size_t rowWords)
 {
     return (row[i] >> 1) | (i + 1 < rowWords ? row[i + 1] << 31 : 0u);
+}
+
+// Sets the bits of the row's pixels whose alpha is above the threshold, 16
+// pixels at a time where the target has SSE2; returns how many pixels from
+// the row's start it has done.
+int SetAlphaBitsOfBlocks([[maybe_unused]] const uint8_t* row, [[maybe_unused]] int width,
+                         [[maybe_unused]] int threshold, [[maybe_unused]] uint32_t* bits)
+{
+#if defined(__SSE2__)
+    constexpr int kBlock = 16;
+    // Alphas are 0 to 255, so a threshold outside -1 to 255 answers as the
+    // nearest of those, which the 16-bit comparison holds.
+    const __m128i limit = _mm_set1_epi16(static_cast<int16_t>(std::clamp(threshold, -1, 255)));
+    int x = 0;
+    for (; x + kBlock <= width; x += kBlock)
+    {
+        const uint8_t* block = row + static_cast<size_t>(x) * kBytesPerPixel;
+        __m128i alpha[4];
+        for (int i = 0; i < 4; ++i)
+            alpha[i] = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)), 24);
+        const __m128i low = _mm_cmpgt_epi16(_mm_packs_epi32(alpha[0], alpha[1]), limit);
+        const __m128i high = _mm_cmpgt_epi16(_mm_packs_epi32(alpha[2], alpha[3]), limit);
+        const uint32_t above = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        bits[x / 32] |= above << (x % 32);
+    }
+    return x;
+#else
+    return 0;
+#endif
 }
 }  // namespace
 
@@ -43,6 +76,17 @@ OutlineBitmap::OutlineBitmap(int width, int height)
     : m_Width(std::max(width, 0)), m_Height(std::max(height, 0)),
       m_Bits(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), kMemDefault)
 {}
+
+uint32_t OutlineBitmap::GetBlock3x3AtSide(int x, int y) const
+{
+    uint32_t block = 0;
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+            block |= (Get(x - 1 + column, y - 1 + row) ? 1u : 0u) << (3 * row + column);
+    }
+    return block;
+}
 
 void OutlineBitmap::ToggleSpan(int from, int to, int y)
 {
@@ -138,7 +182,8 @@ OutlineBitmap OutlineBitmap::FromAlpha(const uint8_t* pixels, int width, int hei
     {
         const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(solid.m_Width) * kBytesPerPixel;
         uint32_t* bits = rows.data() + rowWords * y;
-        for (int x = 0; x < solid.m_Width; ++x)
+        const int done = SetAlphaBitsOfBlocks(row, solid.m_Width, threshold, bits);
+        for (int x = done; x < solid.m_Width; ++x)
             bits[x / 32] |= static_cast<uint32_t>(row[x * kBytesPerPixel + kAlphaByte] > threshold) << (x % 32);
     }
     if (dilation != 0)

@@ -21,6 +21,19 @@ public:
 
     // False outside the mask.
     bool Get(int x, int y) const { return Contains(x, y) && m_Bits.Test(IndexOf(x, y)); }
+    // The 3 x 3 cells around (x, y) as nine bits, bit (dy + 1) * 3 + dx + 1
+    // for cell (x + dx, y + dy); cells outside the mask read as clear.
+    uint32_t GetBlock3x3(int x, int y) const
+    {
+        const bool inside = x >= 1 && y >= 1 && x + 1 < m_Width && y + 1 < m_Height;
+        if (inside)
+        {
+            const size_t middle = IndexOf(x - 1, y);
+            const size_t width = static_cast<size_t>(m_Width);
+            return ReadThreeBits(middle - width) | ReadThreeBits(middle) << 3 | ReadThreeBits(middle + width) << 6;
+        }
+        return GetBlock3x3AtSide(x, y);
+    }
     // These do nothing outside the mask.
     void Set(int x, int y)
     {
@@ -59,6 +72,21 @@ private:
     std::vector<uint32_t> CopyRows() const;
     void OrRows(const std::vector<uint32_t>& rows);
 
+    // GetBlock3x3 of a block that reaches over a side of the mask.
+    uint32_t GetBlock3x3AtSide(int x, int y) const;
+    // Bits `bit` to `bit` + 2, which lie inside the mask, as bits 0 to 2.
+    uint32_t ReadThreeBits(size_t bit) const
+    {
+        const uint32_t* words = m_Bits.GetWords();
+        const size_t word = bit / 32;
+        const unsigned shift = static_cast<unsigned>(bit % 32);
+        uint32_t bits = words[word] >> shift;
+        // The bits lie inside the mask, so a word after this one holds any
+        // of them that this one does not.
+        if (shift > 29)
+            bits |= words[word + 1] << (32 - shift);
+        return bits & 7u;
+    }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
     size_t IndexOf(int x, int y) const
     {

@@ -31,6 +31,24 @@ struct OutlineVertex
 
 using OutlineVertices = std::vector<OutlineVertex>;
 
+// A corner of the tracing grid as the contour walk records it: the whole
+// contour in a quarter of a vertex's room.
+struct OutlineCorner
+{
+    int32_t x;
+    int32_t y;
+};
+
+using OutlineCorners = std::vector<OutlineCorner>;
+
+// The index lists of corner reduction, lent by a tracer to the paths it
+// makes, so that making a path allocates only the path's own points.
+struct OutlineReductionScratch
+{
+    std::vector<int> breaks;
+    std::vector<int> kept;
+};
+
 // The two simplification modes: cheapest-vertex removal (the physics
 // outline's) and farthest-point refinement (every other value).
 inline constexpr int kOutlineSimplifyRemoval = 1;
@@ -45,6 +63,9 @@ public:
     // Takes the traced contour, keeps only its corners, moves them by
     // `offset` along their normals and records the bounds.
     OutlinePath(OutlineVertices points, int maskWidth, int maskHeight, int32_t sign, float area, float offset);
+    // The same path from a contour of grid corners.
+    OutlinePath(const OutlineCorners& contour, OutlineReductionScratch& scratch, int maskWidth, int maskHeight,
+                int32_t sign, float area, float offset);
 
     const OutlineVertices& GetPoints() const { return m_Points; }
     OutlineVertices& GetPoints() { return m_Points; }
@@ -116,6 +137,8 @@ private:
     }
     OutlineVertex& At(int index) { return m_Points[Wrap(index)]; }
     const OutlineVertex& At(int index) const { return m_Points[Wrap(index)]; }
+    // The corners' normals, and the corners moved along them by `offset`.
+    void OffsetCorners(float offset);
     bool IsInsideEdge(int edge, const Vector2f& point) const;
     Vector2f ClipSegmentToBoundsEdge(int edge, const Vector2f& inside, const Vector2f& outside) const;
     // The removable vertices by cost for long paths: the cheapest comes out
@@ -150,6 +173,11 @@ private:
         std::vector<int32_t> m_Ids;
         std::vector<Candidate> m_Candidates;
     };
+    // Removal of paths of fewer than kQueuedRemovalCount points, on
+    // buffers of its own; it leaves the points and work indices as the
+    // steps above leave them.
+    void SimplifyShortByRemoval(int target);
+    // Removal of longer paths through a RemovalQueue.
     void SimplifyByRemoval(int target);
     bool RemoveCheapestQueuedVertex(RemovalQueue& queue);
     // Removes vertex i unless its replacement edges would cross the path,

@@ -6,35 +6,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <iterator>
 #include <limits>
 #include <queue>
 
 #include "Runtime/Geometry/OutlineMath.h"
+#include "Runtime/Geometry/OutlineRemovalMath.h"
 
 namespace
 {
-constexpr float kPushEpsilon = 1e-5f;
-constexpr float kParallelEpsilon = 1e-5f;
-constexpr int kNormalUlps = 10;
 constexpr int kMinimumRemovalTarget = 5;
 constexpr int kMinimumRefineTarget = 4;
 constexpr int kFirstSimplifiedCount = 5;
-
-// Floats as integers that order like the floats, -0 and +0 alike.
-int64_t OrderedBits(float value)
-{
-    int32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits < 0 ? -static_cast<int64_t>(bits & 0x7fffffff) : static_cast<int64_t>(bits);
-}
-
-bool WithinUlps(float a, float b, int ulps)
-{
-    const int64_t distance = OrderedBits(a) - OrderedBits(b);
-    return distance <= ulps && distance >= -ulps;
-}
 
 float DistanceToSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b)
 {
@@ -49,58 +32,9 @@ float DistanceToSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b)
     const Vector2f away = p - closest;
     return std::sqrt(OutlineDot(away, away));
 }
-
-// Edges whose boxes lie clear of a segment's box cannot cross it; the
-// margin keeps every edge the exact test could find crossing.
-struct CrossingBox
-{
-    static constexpr float kMargin = 1e-2f;
-
-    float minX;
-    float maxX;
-    float minY;
-    float maxY;
-
-    static CrossingBox Of(const Vector2f& a, const Vector2f& b)
-    {
-        return {std::min(a.x, b.x) - kMargin, std::max(a.x, b.x) + kMargin, std::min(a.y, b.y) - kMargin,
-                std::max(a.y, b.y) + kMargin};
-    }
-    CrossingBox Union(const CrossingBox& other) const
-    {
-        return {std::min(minX, other.minX), std::max(maxX, other.maxX), std::min(minY, other.minY),
-                std::max(maxY, other.maxY)};
-    }
-    // Both ends beyond one side. The comparisons are combined without
-    // branches: most edges of a path lie clear, at no predictable place.
-    bool Excludes(const Vector2f& p, const Vector2f& r) const
-    {
-        return ((p.x < minX) & (r.x < minX)) | ((p.x > maxX) & (r.x > maxX)) | ((p.y < minY) & (r.y < minY)) |
-               ((p.y > maxY) & (r.y > maxY));
-    }
-};
-
-// Whether segment a-b meets edge p-r; edges sharing an end with the segment
-// and edges parallel to it never do.
-bool SegmentsCross(const Vector2f& a, const Vector2f& b, const Vector2f& p, const Vector2f& r)
-{
-    if (p == a || r == b || p == b || r == a)
-        return false;
-    const float den = (b.x - a.x) * (r.y - p.y) - (b.y - a.y) * (r.x - p.x);
-    if (std::fabs(den) < kParallelEpsilon)
-        return false;
-    const double s = static_cast<double>((b.x - a.x) * (a.y - p.y) - (b.y - a.y) * (a.x - p.x)) / den;
-    const double t = static_cast<double>((a.y - p.y) * (r.x - p.x) - (a.x - p.x) * (r.y - p.y)) / den;
-    return s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0;
-}
-
-// The cross product the turn and the fill cost are taken from: twice the
-// signed area of the triangle previous, current, next.
-float TurnCross(const Vector2f& p, const Vector2f& c, const Vector2f& n)
-{
-    return (n.x - p.x) * (c.y - p.y) - (n.y - p.y) * (c.x - p.x);
-}
 }  // namespace
+
+static_assert(OutlinePath::kMaxCrossingPolylinePoints == OutlineRemoval::kMaxPolylinePoints);
 
 void OutlinePath::Simplify(int mode, float amount)
 {
@@ -108,9 +42,15 @@ void OutlinePath::Simplify(int mode, float amount)
     const int count = static_cast<int>(m_Points.size());
     if (count >= kFirstSimplifiedCount)
     {
-        const int target = static_cast<int>(static_cast<float>(count) * (1.0f - std::clamp(amount, 0.0f, 1.0f)));
+        int target = static_cast<int>(static_cast<float>(count) * (1.0f - std::clamp(amount, 0.0f, 1.0f)));
         if (mode == kOutlineSimplifyRemoval)
-            SimplifyByRemoval(target);
+        {
+            target = std::max(target, kMinimumRemovalTarget);
+            if (count < kQueuedRemovalCount)
+                SimplifyShortByRemoval(target);
+            else
+                SimplifyByRemoval(target);
+        }
         else
             SimplifyByRefinement(target);
     }
@@ -120,7 +60,7 @@ void OutlinePath::Simplify(int mode, float amount)
 
 void OutlinePath::SimplifyByRemoval(int target)
 {
-    target = std::max(target, kMinimumRemovalTarget);
+    MOXEL_ASSERT(static_cast<int>(m_Points.size()) >= kQueuedRemovalCount);
     // Every vertex starts as work; the passes after a removal redo only the
     // vertices it moved or gave new neighbours, four at most.
     m_WorkIndices.clear();
@@ -132,10 +72,8 @@ void OutlinePath::SimplifyByRemoval(int target)
         ComputeRemovalCost(i);
     // Long paths keep their candidates in a queue: a scan per removal
     // would make their simplification quadratic.
-    const bool queued = static_cast<int>(m_Points.size()) >= kQueuedRemovalCount;
     RemovalQueue queue;
-    if (queued)
-        queue.Start(m_Points);
+    queue.Start(m_Points);
     for (;;)
     {
         const int countBefore = static_cast<int>(m_Points.size());
@@ -147,12 +85,10 @@ void OutlinePath::SimplifyByRemoval(int target)
         for (int index : m_WorkIndices)
         {
             ComputeRemovalCost(index);
-            if (queued)
-                queue.Update(m_Points, index);
+            queue.Update(m_Points, index);
         }
         m_WorkIndices.clear();
-        const bool removed = queued ? RemoveCheapestQueuedVertex(queue) : RemoveCheapestVertex();
-        if (!removed || countBefore <= target)
+        if (!RemoveCheapestQueuedVertex(queue) || countBefore <= target)
             return;
     }
 }
@@ -169,94 +105,31 @@ void OutlinePath::ComputeVertexTurn(int index)
 {
     if (m_Points.size() < 3)
         return;
-    const Vector2f& p = At(index - 1).position;
-    const Vector2f& c = At(index).position;
-    const Vector2f& n = At(index + 1).position;
-    const float cross = TurnCross(p, c, n);
-    int turn = cross > 0.0f ? 1 : -1;
-    if (cross == 0.0f)
-        turn = (p.y - n.y == 0.0f ? n.x - p.x < 0.0f : p.y - n.y < 0.0f) ? 1 : -1;
-    At(index).turn = turn;
+    At(index).turn = OutlineRemoval::TurnOf(At(index - 1).position, At(index).position, At(index + 1).position);
 }
 
 void OutlinePath::MarkUnremovable(int index)
 {
-    At(index).removalCost = -1.0f;
-    At(index).pushDistance = 0.0f;
+    OutlineRemoval::MarkUnremovable(At(index).removalCost, At(index).pushDistance);
 }
 
 bool OutlinePath::ComputeFillCost(int index)
 {
     if (m_Points.size() < 3)
         return false;
-    const float cross = TurnCross(At(index - 1).position, At(index).position, At(index + 1).position);
-    if (cross >= 0.0f)
-    {
-        At(index).removalCost = cross;
-        At(index).pushDistance = 0.0f;
-        return true;
-    }
-    MarkUnremovable(index);
-    return false;
+    OutlineVertex& vertex = At(index);
+    return OutlineRemoval::FillCost(At(index - 1).position, vertex.position, At(index + 1).position,
+                                    vertex.removalCost, vertex.pushDistance);
 }
 
 bool OutlinePath::ComputePushCost(int index)
 {
     if (m_Points.size() < 5)
         return false;
-    const Vector2f q0 = At(index - 2).position;
-    const Vector2f p0 = At(index - 1).position;
-    const Vector2f c = At(index).position;
-    const Vector2f n0 = At(index + 1).position;
-    const Vector2f r0 = At(index + 2).position;
-    const Vector2f p = At(index - 1).normal;
-    const Vector2f q = At(index + 1).normal;
-
-    const float d = OutlineDot(p, q);
-    if (d < 0.0f || WithinUlps(d, 0.0f, kNormalUlps) || WithinUlps(d, 1.0f, kNormalUlps))
-    {
-        MarkUnremovable(index);
-        return true;
-    }
-    // The push J at which the segment from P + J p to N + J q passes through C.
-    const float f = OutlineCross(q, p);
-    const float g = OutlineCross(p0 - n0, p) + OutlineCross(q - p, c - p0);
-    const float h = OutlineCross(p0 - n0, c - p0);
-    float push = 0.0f;
-    if (std::fabs(f) < kPushEpsilon)
-    {
-        if (std::fabs(g) <= kPushEpsilon)
-        {
-            MarkUnremovable(index);
-            return false;
-        }
-        push = std::max(h / g, -1.0f);
-    }
-    else
-    {
-        const float discriminant = g * g - 4.0f * f * h;
-        if (discriminant < 0.0f)
-        {
-            MarkUnremovable(index);
-            return false;
-        }
-        const float root = std::sqrt(discriminant);
-        const float r1 = (0.5f / f) * (g + root);
-        const float r2 = (0.5f / f) * (g - root);
-        push = r1 > 0.0f && r2 > 0.0f ? std::min(r1, r2) : std::max(r1, r2);
-    }
-    if (push < 0.0f)
-    {
-        MarkUnremovable(index);
-        return false;
-    }
-    const Vector2f pushedP = p0 + p * push;
-    const Vector2f pushedN = n0 + q * push;
-    At(index).removalCost = OutlineCross(pushedN - c, n0 - c) +
-                            (OutlineCross(c - pushedP, p0 - pushedP) + OutlineCross(pushedP - q0, p0 - q0)) +
-                            OutlineCross(r0 - pushedN, n0 - pushedN);
-    At(index).pushDistance = push;
-    return true;
+    OutlineVertex& vertex = At(index);
+    return OutlineRemoval::PushCost(At(index - 2).position, At(index - 1).position, vertex.position,
+                                    At(index + 1).position, At(index + 2).position, At(index - 1).normal,
+                                    At(index + 1).normal, vertex.removalCost, vertex.pushDistance);
 }
 
 void OutlinePath::RemovalQueue::Start(const OutlineVertices& points)
@@ -416,40 +289,20 @@ bool OutlinePath::SegmentCrossesPath(const Vector2f& a, const Vector2f& b) const
 
 bool OutlinePath::PolylineCrossesPath(const Vector2f* polyline, int pointCount) const
 {
-    MOXEL_ASSERT(pointCount >= 2 && pointCount <= kMaxCrossingPolylinePoints);
-    const int segmentCount = pointCount - 1;
-    CrossingBox boxes[kMaxCrossingPolylinePoints - 1];
-    CrossingBox all = CrossingBox::Of(polyline[0], polyline[1]);
-    for (int s = 0; s < segmentCount; ++s)
-    {
-        boxes[s] = CrossingBox::Of(polyline[s], polyline[s + 1]);
-        all = all.Union(boxes[s]);
-    }
-    const int count = static_cast<int>(m_Points.size());
-    for (int k = 0; k < count; ++k)
-    {
-        const Vector2f& p = m_Points[k].position;
-        const Vector2f& r = m_Points[k + 1 < count ? k + 1 : 0].position;
-        // An edge clear of the box around every segment is clear of each.
-        if (all.Excludes(p, r))
-            continue;
-        for (int s = 0; s < segmentCount; ++s)
-        {
-            if (!boxes[s].Excludes(p, r) && SegmentsCross(polyline[s], polyline[s + 1], p, r))
-                return true;
-        }
-    }
-    return false;
+    return OutlineRemoval::PolylineCrossesPath(polyline, pointCount, static_cast<int>(m_Points.size()),
+                                               [this](int k) -> const Vector2f& { return m_Points[k].position; });
 }
 
 void OutlinePath::ClipToBounds()
 {
     constexpr int kEdges[] = {kClipMinX, kClipMaxX, kClipMinY, kClipMaxY};
     // A path inside every edge passes each whole, and each shifts it by one.
-    const bool inside = std::all_of(m_Points.begin(), m_Points.end(), [&](const OutlineVertex& vertex) {
-        return std::all_of(std::begin(kEdges), std::end(kEdges),
-                           [&](int edge) { return IsInsideEdge(edge, vertex.position); });
-    });
+    bool inside = true;
+    for (const OutlineVertex& vertex : m_Points)
+    {
+        const Vector2f& p = vertex.position;
+        inside &= (p.x >= m_MinX) & (p.x <= m_MaxX) & (p.y >= m_MinY) & (p.y <= m_MaxY);
+    }
     if (inside && !m_Points.empty())
     {
         const size_t shift = std::size(kEdges) % m_Points.size();

@@ -3,6 +3,8 @@
 #include "Runtime/Geometry/SpriteOutlineTracer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -12,6 +14,66 @@
 namespace
 {
 int PixelOf(float coordinate) { return static_cast<int>(coordinate); }
+
+// Flips the cells inside the closed contour of `count` points (point i at
+// `positionAt(i)`) row by row, then clears the contour's own cells.
+template <class PositionAt> void EraseRegion(OutlineBitmap& work, int count, const PositionAt& positionAt)
+{
+    if (count == 0)
+        return;
+    const int referenceX = PixelOf(positionAt(0).x);
+    float previousRow = positionAt(count - 1).y;
+    float spanStart = positionAt(0).x;
+    int j = 0;
+    for (;;)
+    {
+        const float row = positionAt(j).y;
+        int end = j + 1;
+        for (; end < count && positionAt(end).y == row; ++end)
+        {
+            const float x = positionAt(end).x;
+            if ((spanStart - x < 0.0f && previousRow < row) || (spanStart - x > 0.0f && previousRow > row))
+                spanStart = x;
+        }
+        const int a = PixelOf(spanStart);
+        // A row the contour turns back on is toggled twice, which leaves it
+        // as it was.
+        const bool togglesTwice = end < count && previousRow != row && positionAt(end).y == previousRow;
+        if (!togglesTwice)
+            work.ToggleSpan(std::min(a, referenceX), std::max(a, referenceX), PixelOf(row));
+        if (end >= count)
+            break;
+        spanStart = positionAt(end).x;
+        previousRow = row;
+        j = end;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector2f point = positionAt(i);
+        work.Clear(PixelOf(point.x), PixelOf(point.y));
+    }
+}
+
+// For each 3 x 3 block of OutlineBitmap::GetBlock3x3, the directions of
+// its set neighbours: bit d for kOutlineDirections[d].
+constexpr std::array<uint8_t, 512> kNeighbourDirections = [] {
+    std::array<uint8_t, 512> directions{};
+    for (uint32_t block = 0; block < directions.size(); ++block)
+    {
+        for (int d = 0; d < kOutlineDirectionCount; ++d)
+        {
+            const int bit = (kOutlineDirections[d].dy + 1) * 3 + kOutlineDirections[d].dx + 1;
+            if ((block >> bit) & 1u)
+                directions[block] |= static_cast<uint8_t>(1u << d);
+        }
+    }
+    return directions;
+}();
+
+Vector2f CornerPosition(const OutlineCorner& corner)
+{
+    return Vector2f(static_cast<float>(corner.x), static_cast<float>(corner.y));
+}
 }  // namespace
 
 void SpriteOutlineTracer::Trace(const uint8_t* pixels, int width, int height, int alphaThreshold, int flags,
@@ -22,10 +84,9 @@ void SpriteOutlineTracer::Trace(const uint8_t* pixels, int width, int height, in
     const float quarter = static_cast<float>(width) * static_cast<float>(height) * 0.25f;
     float totalSignedArea = 0.0f;
     const bool automatic = amount < 0.0f;
-    OutlineVertices points;
     int32_t sign = 0;
     float area = 0.0f;
-    while (FindNextPath(points, sign, area))
+    while (TraceNextContour(sign, area))
     {
         const bool hole = sign == OutlinePath::kSignHole;
         if (hole && (flags & kKeepHolesFlag) == 0)
@@ -33,9 +94,7 @@ void SpriteOutlineTracer::Trace(const uint8_t* pixels, int width, int height, in
         if (hole && area < quarter && automatic)
             continue;
         totalSignedArea += hole ? -area : area;
-        // The contour buffer stays with the tracer for the next contour; the
-        // path takes a copy of just its size.
-        m_Paths.emplace_back(OutlineVertices(points), width, height, sign, area, offset);
+        m_Paths.emplace_back(m_Contour, m_ReductionScratch, width, height, sign, area, offset);
         // Paths simplify independently, so a known amount finishes each
         // while its points are still in the cache.
         if (!automatic)
@@ -75,6 +134,16 @@ OutlinePath SpriteOutlineTracer::GetPath(int index) const
 
 bool SpriteOutlineTracer::FindNextPath(OutlineVertices& points, int32_t& sign, float& area)
 {
+    if (!TraceNextContour(sign, area))
+        return false;
+    points.clear();
+    for (const OutlineCorner& corner : m_Contour)
+        points.emplace_back(CornerPosition(corner));
+    return true;
+}
+
+bool SpriteOutlineTracer::TraceNextContour(int32_t& sign, float& area)
+{
     const DynamicBitset& bits = m_Work.GetBits();
     const int width = m_Work.GetWidth();
     // A contour visits each corner at most once per direction it leaves by.
@@ -93,8 +162,10 @@ bool SpriteOutlineTracer::FindNextPath(OutlineVertices& points, int32_t& sign, f
         const int startY = static_cast<int>(first / width);
         sign = m_Mask.Get(startX, startY) ? OutlinePath::kSignOuter : OutlinePath::kSignHole;
 
-        points.clear();
-        area = 0.0f;
+        m_Contour.clear();
+        // Summed in a local: `area` may alias the contour's storage, which
+        // would keep the sum in memory across every step.
+        float sum = 0.0f;
         // The walk enters the start corner from its left neighbour.
         int back = OutlineDirectionOf(-1, 0);
         int x = startX;
@@ -102,26 +173,26 @@ bool SpriteOutlineTracer::FindNextPath(OutlineVertices& points, int32_t& sign, f
         for (size_t step = 0; step < stepLimit; ++step)
         {
             const Vector2f current(static_cast<float>(x), static_cast<float>(y));
-            points.emplace_back(current);
+            m_Contour.push_back({x, y});
             const int direction = NextContourDirection(x, y, back);
             if (direction < 0)
                 break;
             x += kOutlineDirections[direction].dx;
             y += kOutlineDirections[direction].dy;
-            const Vector2f next(static_cast<float>(x), static_cast<float>(y));
-            area += (current.x * next.y - current.y * next.x) * 0.5f;
+            sum += (current.x * static_cast<float>(y) - current.y * static_cast<float>(x)) * 0.5f;
             if (x == startX && y == startY)
                 break;
             back = (direction + kOutlineDirectionCount / 2) % kOutlineDirectionCount;
         }
-        EraseTracedRegion(points);
+        EraseRegion(m_Work, static_cast<int>(m_Contour.size()), [this](int i) { return CornerPosition(m_Contour[i]); });
+        area = sum;
         if (std::fabs(area) < kMinimumPathArea)
         {
             area = 0.0f;
             continue;
         }
         if ((sign == OutlinePath::kSignOuter && area < 0.0f) || (sign == OutlinePath::kSignHole && area > 0.0f))
-            std::reverse(points.begin(), points.end());
+            std::reverse(m_Contour.begin(), m_Contour.end());
         area = std::fabs(area);
         return true;
     }
@@ -129,13 +200,14 @@ bool SpriteOutlineTracer::FindNextPath(OutlineVertices& points, int32_t& sign, f
 
 int SpriteOutlineTracer::NextContourDirection(int x, int y, int back) const
 {
-    for (int turn = 1; turn <= kOutlineDirectionCount; ++turn)
-    {
-        const int direction = (back + turn) % kOutlineDirectionCount;
-        if (m_Work.Get(x + kOutlineDirections[direction].dx, y + kOutlineDirections[direction].dy))
-            return direction;
-    }
-    return -1;
+    const uint32_t around = kNeighbourDirections[m_Work.GetBlock3x3(x, y)];
+    if (around == 0)
+        return -1;
+    // The directions turned to from `back`, one after the other, as bits
+    // from bit 0 on: the first set one is the first set neighbour.
+    const int from = (back + 1) % kOutlineDirectionCount;
+    const uint32_t turned = ((around >> from) | (around << (kOutlineDirectionCount - from))) & 0xffu;
+    return (from + std::countr_zero(turned)) % kOutlineDirectionCount;
 }
 
 bool SpriteOutlineTracer::NextContourPoint(const Vector2f& previous, const Vector2f& current, Vector2f& next) const
@@ -156,37 +228,7 @@ bool SpriteOutlineTracer::NextContourPoint(const Vector2f& previous, const Vecto
 
 void SpriteOutlineTracer::EraseTracedRegion(const OutlineVertices& points)
 {
-    if (points.empty())
-        return;
-    const int count = static_cast<int>(points.size());
-    const int referenceX = PixelOf(points[0].position.x);
-    float previousRow = points[count - 1].position.y;
-    float spanStart = points[0].position.x;
-    int j = 0;
-    for (;;)
-    {
-        const float row = points[j].position.y;
-        int end = j + 1;
-        for (; end < count && points[end].position.y == row; ++end)
-        {
-            const float x = points[end].position.x;
-            if ((spanStart - x < 0.0f && previousRow < row) || (spanStart - x > 0.0f && previousRow > row))
-                spanStart = x;
-        }
-        const int a = PixelOf(spanStart);
-        // A row the contour turns back on is toggled twice, which leaves it
-        // as it was.
-        const bool togglesTwice = end < count && previousRow != row && points[end].position.y == previousRow;
-        if (!togglesTwice)
-            m_Work.ToggleSpan(std::min(a, referenceX), std::max(a, referenceX), PixelOf(row));
-        if (end >= count)
-            break;
-        spanStart = points[end].position.x;
-        previousRow = row;
-        j = end;
-    }
-    for (const OutlineVertex& point : points)
-        m_Work.Clear(PixelOf(point.position.x), PixelOf(point.position.y));
+    EraseRegion(m_Work, static_cast<int>(points.size()), [&points](int i) { return points[i].position; });
 }
 
 float SpriteOutlineTracer::ComputeAutoSimplification(float factor, float totalSignedArea) const

@@ -58,12 +58,16 @@ private:
     // neighbour searched round from `back`, the direction the walk came
     // from; -1 when none is set.
     int NextContourDirection(int x, int y, int back) const;
+    // FindNextPath's search, the contour left in m_Contour.
+    bool TraceNextContour(int32_t& sign, float& area);
     // Simplifies the path and snaps its points to whole pixels.
     static void SimplifyAndSnap(OutlinePath& path, int mode, float amount);
 
     ScanOrder m_ScanOrder;
     size_t m_ScanStart = 0;
     std::vector<OutlinePath> m_Paths;
+    OutlineCorners m_Contour;
+    OutlineReductionScratch m_ReductionScratch;
     OutlineBitmap m_Mask{0, 0};
     OutlineBitmap m_Work{0, 0};
 };

@@ -264,9 +264,11 @@ TEST(OutlineSimplify, RemovalKeepsRandomOutlinesFreeOfCrossings)
 }
 // Removal taken one public step at a time, each vertex found by scanning
 // them all: the plain form that Simplify must match point for point, also
-// where long paths find their vertices through a queue.
-void SimplifyByScanningSteps(OutlinePath& path, float amount)
+// where long paths find their vertices through a queue. Returns the work
+// indices of the last removal, those its vertices still wait on.
+std::vector<int32_t> SimplifyByScanningSteps(OutlinePath& path, float amount)
 {
+    std::vector<int32_t> pending;
     OutlineVertices& points = path.GetPoints();
     points = path.GetUnsimplifiedPoints();
     const int count = static_cast<int>(points.size());
@@ -299,27 +301,11 @@ void SimplifyByScanningSteps(OutlinePath& path, float amount)
             if (!removed || countBefore <= target)
                 break;
         }
+        pending = work;
     }
     if (path.GetSign() == OutlinePath::kSignOuter)
         path.ClipToBounds();
-}
-
-// A disc with a ragged rim and single pixels cleared inside; its outline
-// has more points than the queue's threshold.
-OutlinePixels RaggedDisc(std::mt19937& random, int side)
-{
-    std::vector<std::string> rows(side, std::string(side, '.'));
-    const float centre = 0.5f * static_cast<float>(side);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-        {
-            const float dx = static_cast<float>(x) - centre;
-            const float dy = static_cast<float>(y) - centre;
-            const float radius = 0.42f * static_cast<float>(side) + static_cast<float>(random() % 9);
-            if (dx * dx + dy * dy < radius * radius && random() % 40 != 0)
-                rows[y][x] = '#';
-        }
-    return DrawOutlinePixels(rows);
+    return pending;
 }
 
 TEST(OutlineSimplify, RemovalMatchesItsStepsOnRaggedAndSpeckledMasks)
@@ -346,6 +332,53 @@ TEST(OutlineSimplify, RemovalMatchesItsStepsOnRaggedAndSpeckledMasks)
         }
     }
     EXPECT_GE(longestPath, static_cast<size_t>(OutlinePath::kQueuedRemovalCount));
+}
+
+// Simplify leaves every field of every vertex, and the pending work, as
+// the steps do: on the short paths of speckle noise (grown by the
+// collider's dilation of 1, as in the tracing benchmark), on denser random
+// masks whose paths reach the queue's threshold, and on ragged discs past
+// it, from keeping everything down to the minimum of five points.
+TEST(OutlineSimplify, RemovalLeavesEveryFieldAsItsSteps)
+{
+    struct Case
+    {
+        const char* name;
+        int side;
+        int percentOpaque;
+        int dilation;
+    };
+    const Case cases[] = {
+        {"speckle", 96, 3, 1},    {"speckle, undilated", 64, 8, 0}, {"dense", 48, 45, 1},
+        {"half full", 40, 60, 0}, {"ragged disc", 240, 0, 1},
+    };
+    const float amounts[] = {0.0f, 0.3f, 0.75f, 1.0f};
+    std::mt19937 random(2474);
+    for (const Case& test : cases)
+    {
+        const OutlinePixels pixels = test.percentOpaque == 0
+                                         ? RaggedDisc(random, test.side)
+                                         : RandomOutlinePixels(random, test.side, test.side, test.percentOpaque);
+        TracedContours contours(pixels, test.dilation);
+        int pathIndex = 0;
+        while (contours.Next())
+        {
+            const OutlinePath traced(contours.points, test.side, test.side, contours.sign, contours.area, 1.0f);
+            for (float amount : amounts)
+            {
+                const std::string what = std::string(test.name) + ", path " + std::to_string(pathIndex) + " of " +
+                                         std::to_string(traced.GetPoints().size()) + " points, amount " +
+                                         std::to_string(amount);
+                OutlinePath simplified = traced;
+                simplified.Simplify(kOutlineSimplifyRemoval, amount);
+                OutlinePath stepped = traced;
+                const std::vector<int32_t> pending = SimplifyByScanningSteps(stepped, amount);
+                ExpectSamePaths(stepped, simplified, what);
+                EXPECT_EQ(pending, simplified.GetWorkIndices()) << what;
+            }
+            ++pathIndex;
+        }
+    }
 }
 
 // The crossing test of a polyline walks the path once for all of its

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Runtime/Geometry/OutlineMath.h"
@@ -141,6 +142,60 @@ TEST(OutlineBitmap, CornerMaskSetsTheFourCornersOfEachPixelAboveTheThreshold)
     EXPECT_EQ(4, set);
     EXPECT_TRUE(corners.Get(1, 1));
     EXPECT_FALSE(corners.Get(2, 0));
+}
+
+// The corner mask of random alphas is the one each pixel's own test gives,
+// on rows whose pixels fill whole blocks of 16, leave some over or are
+// shorter than one, for thresholds inside and outside the alpha range.
+TEST(OutlineBitmap, CornerMaskOfRandomAlphasFollowsEachPixelsTest)
+{
+    std::mt19937 random(16);
+    for (int width : {1, 15, 16, 17, 32, 33, 47, 64})
+        for (int threshold : {-40000, -300, -1, 0, 1, 127, 254, 255, 999, 70000})
+        {
+            const int height = 3;
+            std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+            for (uint8_t& byte : rgba)
+                byte = static_cast<uint8_t>(random());
+            // Alphas right at and beside the threshold, where it lies in range.
+            for (size_t i = 3; i < rgba.size() && threshold >= 0 && threshold <= 255; i += 12)
+                rgba[i] = static_cast<uint8_t>(std::clamp(threshold + static_cast<int>(random() % 3) - 1, 0, 255));
+            const OutlineBitmap corners = OutlineBitmap::FromAlpha(rgba.data(), width, height, threshold, 0);
+            const auto solid = [&](int x, int y) {
+                return x >= 0 && y >= 0 && x < width && y < height &&
+                       rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] > threshold;
+            };
+            for (int y = 0; y <= height; ++y)
+                for (int x = 0; x <= width; ++x)
+                    ASSERT_EQ(solid(x, y) || solid(x - 1, y) || solid(x, y - 1) || solid(x - 1, y - 1),
+                              corners.Get(x, y))
+                        << "width " << width << " threshold " << threshold << " at " << x << "," << y;
+        }
+}
+
+// The 3 x 3 block around a cell holds the nine cells' bits, also where the
+// block reaches over the mask's sides or a word boundary, and around cells
+// outside the mask.
+TEST(OutlineBitmap, BlocksAroundACellHoldItsNineNeighbours)
+{
+    std::mt19937 random(33);
+    for (int width : {1, 2, 3, 31, 32, 33, 65})
+    {
+        OutlineBitmap bitmap(width, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < width; ++x)
+                if (random() % 2 == 0)
+                    bitmap.Set(x, y);
+        for (int y = -2; y <= 5; ++y)
+            for (int x = -2; x <= width + 1; ++x)
+            {
+                uint32_t expected = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        expected |= (bitmap.Get(x + dx, y + dy) ? 1u : 0u) << ((dy + 1) * 3 + dx + 1);
+                ASSERT_EQ(expected, bitmap.GetBlock3x3(x, y)) << "width " << width << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(SpriteOutlineTracer, TransparentPixelsAndASinglePixelGiveNoPath)
@@ -423,6 +478,89 @@ TEST(SpriteOutlineTracer, ResumedScanFindsWhatAFullRescanFinds)
             EXPECT_EQ(rescanned.GetPaths()[i].GetArea(), resumed.GetPaths()[i].GetArea());
             EXPECT_EQ(PositionsOf(rescanned.GetPaths()[i].GetPoints()), PositionsOf(resumed.GetPaths()[i].GetPoints()));
         }
+    }
+}
+// A path made from the contour's grid corners is the path made from its
+// vertices, field for field, for outer paths and holes, specks and long
+// ragged rims, with and without an offset.
+TEST(SpriteOutlineTracer, PathsFromGridCornersAreThoseFromVertices)
+{
+    std::mt19937 random(7410);
+    const OutlinePixels masks[] = {RandomOutlinePixels(random, 96, 96, 6), RandomOutlinePixels(random, 40, 40, 55),
+                                   RaggedDisc(random, 120), FilledOutlinePixels(10, 10, 3, 3, 4)};
+    OutlineReductionScratch scratch;
+    int pathCount = 0;
+    for (const OutlinePixels& pixels : masks)
+    {
+        for (int dilation : {0, 1})
+        {
+            TracedContours contours(pixels, dilation);
+            while (contours.Next())
+            {
+                OutlineCorners corners;
+                for (const OutlineVertex& point : contours.points)
+                    corners.push_back({static_cast<int32_t>(point.position.x), static_cast<int32_t>(point.position.y)});
+                for (float offset : {0.0f, 1.0f})
+                {
+                    const OutlinePath fromVertices(contours.points, pixels.width, pixels.height, contours.sign,
+                                                   contours.area, offset);
+                    const OutlinePath fromCorners(corners, scratch, pixels.width, pixels.height, contours.sign,
+                                                  contours.area, offset);
+                    ExpectSamePaths(fromVertices, fromCorners,
+                                    "path " + std::to_string(pathCount) + ", offset " + std::to_string(offset));
+                }
+                ++pathCount;
+            }
+        }
+    }
+    EXPECT_GT(pathCount, 100);
+}
+
+// Trace gives the paths of its public steps (each contour found, made into
+// a path from its vertices, simplified and snapped) on the masks it is
+// slowest on: speckle noise with the collider's settings, dense noise and
+// ragged discs, in both simplification modes.
+TEST(SpriteOutlineTracer, TraceMatchesItsStepsOnSpeckleAndRaggedDiscs)
+{
+    struct Case
+    {
+        const char* name;
+        int side;
+        int percentOpaque;
+        int dilation;
+        int mode;
+        float amount;
+    };
+    const Case cases[] = {
+        {"speckle, removal", 128, 3, 1, kOutlineSimplifyRemoval, 0.75f},
+        {"speckle, refinement", 128, 3, 1, kOutlineSimplifyRefine, 0.75f},
+        {"dense, removal", 64, 40, 0, kOutlineSimplifyRemoval, 0.5f},
+        {"dense, refinement", 64, 40, 2, kOutlineSimplifyRefine, 0.2f},
+        {"ragged disc, removal", 240, 0, 1, kOutlineSimplifyRemoval, 0.9f},
+        {"ragged disc, refinement", 240, 0, 0, kOutlineSimplifyRefine, 0.5f},
+    };
+    std::mt19937 random(1024);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const OutlinePixels pixels = test.percentOpaque == 0
+                                         ? RaggedDisc(random, test.side)
+                                         : RandomOutlinePixels(random, test.side, test.side, test.percentOpaque);
+        const SpriteOutlineTracer tracer =
+            TraceOf(pixels, SpriteOutlineTracer::kKeepHolesFlag, test.dilation, test.mode, test.amount, 1.0f);
+        TracedContours contours(pixels, test.dilation);
+        int index = 0;
+        while (contours.Next())
+        {
+            OutlinePath path(contours.points, test.side, test.side, contours.sign, contours.area, 1.0f);
+            path.Simplify(test.mode, test.amount);
+            for (OutlineVertex& vertex : path.GetPoints())
+                vertex.position = Vector2f(std::floor(vertex.position.x + 0.5f), std::floor(vertex.position.y + 0.5f));
+            ASSERT_LT(index, tracer.GetPathCount());
+            ExpectSamePaths(path, tracer.GetPaths()[index], "path " + std::to_string(index));
+            ++index;
+        }
+        EXPECT_EQ(index, tracer.GetPathCount());
     }
 }
 }  // namespace
