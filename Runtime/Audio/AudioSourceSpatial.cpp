@@ -4,6 +4,7 @@
 // send and spread, and the distance attenuation the kit asks for.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Platform/AudioKit/Channel.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -75,11 +76,77 @@ void AudioSource::Update3D()
         return;
     const Vector3f position = transform->GetPosition();
     const Vector3f velocity = ComputeVelocity(position);
-    m_UpdateVelocity = velocity;
     // One placement for every channel of the source: they share its position and curves.
     Placement placement;
-    placement.velocity = ToKitVector(velocity);
     ComputePlacement(*transform, position, placement);
+    HandPlacement(position, velocity, placement);
+}
+
+void AudioSource::Update3DOfSources(List<AudioSource>& sources, int mode, AudioSpatialFrame& frame)
+{
+    frame.Clear();
+    for (auto* node = sources.begin(); node != sources.end(); node = node->GetNext())
+    {
+        AudioSource& source = *node->GetOwner();
+        source.ChooseVelocityUpdateMode();
+        if (source.m_VelocityUpdateMode != mode || !source.IsAddedToManager() || source.GetGameObjectPtr() == nullptr)
+            continue;
+        Transform* transform = source.GetGameObject().QueryTransform();
+        if (transform == nullptr)
+            continue;
+        const Vector3f position = transform->GetPosition();
+        frame.sources.push_back(&source);
+        frame.positions.push_back(position);
+        frame.velocities.push_back(source.ComputeVelocity(position));
+        frame.lowPasses.push_back(source.GatherPlacement(*transform, position, frame.placements.emplace_back()));
+        frame.x.push_back(position.x);
+        frame.y.push_back(position.y);
+        frame.z.push_back(position.z);
+        frame.maxDistances.push_back(source.MaxDistance);
+    }
+    const size_t count = frame.sources.size();
+    AudioManager* manager = GetAudioManagerPtr();
+    AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
+    if (listener != nullptr)
+    {
+        // Magnitude(position − listener) ÷ MaxDistance, operation for operation.
+        const Vector3f ears = listener->GetLastPosition();
+        frame.normalized.resize_uninitialized(count);
+        const float* x = frame.x.data();
+        const float* y = frame.y.data();
+        const float* z = frame.z.data();
+        const float* maxDistances = frame.maxDistances.data();
+        float* normalized = frame.normalized.data();
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float dx = x[i] - ears.x, dy = y[i] - ears.y, dz = z[i] - ears.z;
+            normalized[i] = std::sqrt(dx * dx + dy * dy + dz * dz) / maxDistances[i];
+        }
+        for (size_t i = 0; i < count; ++i)
+            frame.sources[i]->PlaceAtDistance(frame.normalized[i], frame.lowPasses[i], frame.placements[i]);
+    }
+    for (size_t i = 0; i < count; ++i)
+        frame.sources[i]->HandPlacement(frame.positions[i], frame.velocities[i], frame.placements[i]);
+}
+
+void AudioSpatialFrame::Clear()
+{
+    sources.clear();
+    lowPasses.clear();
+    placements.clear();
+    positions.clear();
+    velocities.clear();
+    x.clear();
+    y.clear();
+    z.clear();
+    maxDistances.clear();
+    normalized.clear();
+}
+
+void AudioSource::HandPlacement(const Vector3f& position, const Vector3f& velocity, Placement& placement)
+{
+    m_UpdateVelocity = velocity;
+    placement.velocity = ToKitVector(velocity);
     for (auto* node = m_OneShots.begin(); node != m_OneShots.end();)
     {
         auto* next = node->GetNext();
@@ -92,26 +159,47 @@ void AudioSource::Update3D()
     m_LastPosition = position;
 }
 
+const FMOD_VECTOR& AudioSource::OrientationOf(const Quaternionf& rotation)
+{
+    if (!m_HasOrientation || std::memcmp(&rotation, &m_OrientedRotation, sizeof(Quaternionf)) != 0)
+    {
+        m_Orientation = ToKitVector(UnitOrZero(QuaternionToEuler(rotation)));
+        m_OrientedRotation = rotation;
+        m_HasOrientation = true;
+    }
+    return m_Orientation;
+}
+
 void AudioSource::ComputePlacement(const Transform& transform, const Vector3f& position, Placement& placement)
 {
-    placement.position = ToKitVector(position);
-    placement.orientation = ToKitVector(UnitOrZero(QuaternionToEuler(transform.GetRotation())));
+    AudioLowPassFilter* lowPass = GatherPlacement(transform, position, placement);
     AudioManager* manager = GetAudioManagerPtr();
     AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
-    placement.heard = listener != nullptr;
-    if (!placement.heard)
-        return;
-    const float normalized = Magnitude(position - listener->GetLastPosition()) / MaxDistance;
-    placement.panLevel = CurveLookup(panLevelCustomCurve, normalized);
+    if (listener != nullptr)
+        PlaceAtDistance(Magnitude(position - listener->GetLastPosition()) / MaxDistance, lowPass, placement);
+}
+
+AudioLowPassFilter* AudioSource::GatherPlacement(const Transform& transform, const Vector3f& position,
+                                                 Placement& placement)
+{
+    placement.position = ToKitVector(position);
+    placement.orientation = OrientationOf(transform.GetRotation());
+    placement.spreads = GetClip() != nullptr;
     // A one-key low-pass curve is never evaluated: its filter keeps its own cutoff.
     auto* lowPass =
         static_cast<AudioLowPassFilter*>(GetGameObject().QueryComponentDerivedFrom(AudioLowPassFilter::kClassID));
-    if (lowPass != nullptr && lowPass->GetCustomLowpassLevelCurve().GetKeyCount() >= 2)
+    return lowPass != nullptr && lowPass->GetCustomLowpassLevelCurve().GetKeyCount() >= 2 ? lowPass : nullptr;
+}
+
+void AudioSource::PlaceAtDistance(float normalized, AudioLowPassFilter* lowPass, Placement& placement)
+{
+    placement.heard = true;
+    placement.panLevel = CurveLookup(panLevelCustomCurve, normalized);
+    if (lowPass != nullptr)
         lowPass->SetCutoffFrequency(
             AudioLowPassFilter::CutoffForCurveValue(CurveLookup(lowPass->GetCustomLowpassLevelCurve(), normalized)));
     const float mix = BypassReverbZones ? 0.0f : CurveLookup(reverbZoneMixCustomCurve, normalized);
     placement.room = ReverbRoomLevel(mix);
-    placement.spreads = GetClip() != nullptr;
     if (placement.spreads)
         placement.spread =
             std::clamp(CurveLookup(spreadCustomCurve, normalized) * kAudioFullCircle, 0.0f, kAudioFullCircle);
