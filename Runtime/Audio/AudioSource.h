@@ -21,7 +21,6 @@
 class AudioClip;
 class AudioLowPassFilter;
 struct AudioSpatialFrame;
-class Transform;
 namespace FMOD
 {
 class ChannelGroup;
@@ -185,10 +184,10 @@ private:
     // What one update gives every channel of the source.
     using Placement = SoundChannelInstance::Placement3D;
     // All of the placement but the velocity, which the caller sets.
-    void ComputePlacement(const Transform& transform, const Vector3f& position, Placement& placement);
+    void ComputePlacement(const Vector3f& position, const Quaternionf& rotation, Placement& placement);
     // The placement's part read off the objects: position, cone orientation,
     // whether a clip spreads; the low-pass filter a distance drives, or null.
-    AudioLowPassFilter* GatherPlacement(const Transform& transform, const Vector3f& position, Placement& placement);
+    AudioLowPassFilter* GatherPlacement(const Vector3f& position, const Quaternionf& rotation, Placement& placement);
     // The placement's part the distance to the listener (normalized by
     // MaxDistance) gives; sets the low-pass filter's cutoff.
     void PlaceAtDistance(float normalized, AudioLowPassFilter* lowPass, Placement& placement);

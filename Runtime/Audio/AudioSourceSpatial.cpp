@@ -27,11 +27,13 @@ constexpr float kMinimumRolloffDistance = 0.000001f;
 // clamped to its key range; 0 for a value that is no finite number.
 float CurveLookup(AnimationCurve& curve, float t)
 {
-    if (curve.GetKeyCount() == 1)
+    const int count = curve.GetKeyCount();
+    if (count == 1)
         return curve.GetKey(0).value;
-    if (curve.GetKeyCount() == 0)
+    if (count == 0)
         return 0.0f;
-    const auto [first, last] = curve.GetRange();
+    // The range of the keys, read here rather than through a call in every lookup.
+    const float first = curve.GetKey(0).time, last = curve.GetKey(count - 1).time;
     const float value = curve.Evaluate(std::clamp(std::isnan(t) ? first : t, first, last));
     // Keys read from a file may hold slopes that no number survives.
     return std::isfinite(value) ? value : 0.0f;
@@ -74,11 +76,13 @@ void AudioSource::Update3D()
     Transform* transform = GetGameObject().QueryTransform();
     if (transform == nullptr)
         return;
-    const Vector3f position = transform->GetPosition();
+    Vector3f position;
+    Quaternionf rotation;
+    transform->GetPositionAndRotation(position, rotation);
     const Vector3f velocity = ComputeVelocity(position);
     // One placement for every channel of the source: they share its position and curves.
     Placement placement;
-    ComputePlacement(*transform, position, placement);
+    ComputePlacement(position, rotation, placement);
     HandPlacement(position, velocity, placement);
 }
 
@@ -94,11 +98,13 @@ void AudioSource::Update3DOfSources(List<AudioSource>& sources, int mode, AudioS
         Transform* transform = source.GetGameObject().QueryTransform();
         if (transform == nullptr)
             continue;
-        const Vector3f position = transform->GetPosition();
+        Vector3f position;
+        Quaternionf rotation;
+        transform->GetPositionAndRotation(position, rotation);
         frame.sources.push_back(&source);
         frame.positions.push_back(position);
         frame.velocities.push_back(source.ComputeVelocity(position));
-        frame.lowPasses.push_back(source.GatherPlacement(*transform, position, frame.placements.emplace_back()));
+        frame.lowPasses.push_back(source.GatherPlacement(position, rotation, frame.placements.emplace_back()));
         frame.x.push_back(position.x);
         frame.y.push_back(position.y);
         frame.z.push_back(position.z);
@@ -170,20 +176,20 @@ const FMOD_VECTOR& AudioSource::OrientationOf(const Quaternionf& rotation)
     return m_Orientation;
 }
 
-void AudioSource::ComputePlacement(const Transform& transform, const Vector3f& position, Placement& placement)
+void AudioSource::ComputePlacement(const Vector3f& position, const Quaternionf& rotation, Placement& placement)
 {
-    AudioLowPassFilter* lowPass = GatherPlacement(transform, position, placement);
+    AudioLowPassFilter* lowPass = GatherPlacement(position, rotation, placement);
     AudioManager* manager = GetAudioManagerPtr();
     AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
     if (listener != nullptr)
         PlaceAtDistance(Magnitude(position - listener->GetLastPosition()) / MaxDistance, lowPass, placement);
 }
 
-AudioLowPassFilter* AudioSource::GatherPlacement(const Transform& transform, const Vector3f& position,
+AudioLowPassFilter* AudioSource::GatherPlacement(const Vector3f& position, const Quaternionf& rotation,
                                                  Placement& placement)
 {
     placement.position = ToKitVector(position);
-    placement.orientation = OrientationOf(transform.GetRotation());
+    placement.orientation = OrientationOf(rotation);
     placement.spreads = GetClip() != nullptr;
     // A one-key low-pass curve is never evaluated: its filter keeps its own cutoff.
     auto* lowPass =
@@ -215,9 +221,12 @@ bool AudioSource::UpdateChannel3D(SoundChannelInstance& channel)
     Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().QueryTransform() : nullptr;
     if (transform == nullptr)
         return false;
+    Vector3f position;
+    Quaternionf rotation;
+    transform->GetPositionAndRotation(position, rotation);
     Placement placement;
     placement.velocity = ToKitVector(m_UpdateVelocity);
-    ComputePlacement(*transform, transform->GetPosition(), placement);
+    ComputePlacement(position, rotation, placement);
     return ApplyPlacement(channel, placement);
 }
 
