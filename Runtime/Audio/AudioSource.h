@@ -260,8 +260,7 @@ struct AudioSpatialFrame
     DynamicArray<AudioLowPassFilter*> lowPasses;
     DynamicArray<SoundChannelInstance::Placement3D> placements;
     DynamicArray<Vector3f> positions, velocities;
-    // The distance's inputs in lanes of their own, so that its loop runs in vector registers.
-    DynamicArray<float> x, y, z, maxDistances, normalized;
+    DynamicArray<float> maxDistances, normalized;
 };
 
 // Beside the class: both of the source's files run it over its channels.

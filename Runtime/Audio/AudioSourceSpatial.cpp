@@ -1,6 +1,7 @@
 // The audio source in space: the choice of the per-frame or fixed-step
 // update, the velocity of an update, the push of position, velocity and
-// cone orientation to every channel, the distance-driven pan level, reverb
+// cone orientation to every channel (of one source, or of all the sources
+// of an update in one batch), the distance-driven pan level, reverb
 // send and spread, and the distance attenuation the kit asks for.
 #include <algorithm>
 #include <cmath>
@@ -105,9 +106,6 @@ void AudioSource::Update3DOfSources(List<AudioSource>& sources, int mode, AudioS
         frame.positions.push_back(position);
         frame.velocities.push_back(source.ComputeVelocity(position));
         frame.lowPasses.push_back(source.GatherPlacement(position, rotation, frame.placements.emplace_back()));
-        frame.x.push_back(position.x);
-        frame.y.push_back(position.y);
-        frame.z.push_back(position.z);
         frame.maxDistances.push_back(source.MaxDistance);
     }
     const size_t count = frame.sources.size();
@@ -115,19 +113,11 @@ void AudioSource::Update3DOfSources(List<AudioSource>& sources, int mode, AudioS
     AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
     if (listener != nullptr)
     {
-        // Magnitude(position − listener) ÷ MaxDistance, operation for operation.
+        // The expression ComputePlacement uses, so that each source gets the same bits.
         const Vector3f ears = listener->GetLastPosition();
         frame.normalized.resize_uninitialized(count);
-        const float* x = frame.x.data();
-        const float* y = frame.y.data();
-        const float* z = frame.z.data();
-        const float* maxDistances = frame.maxDistances.data();
-        float* normalized = frame.normalized.data();
         for (size_t i = 0; i < count; ++i)
-        {
-            const float dx = x[i] - ears.x, dy = y[i] - ears.y, dz = z[i] - ears.z;
-            normalized[i] = std::sqrt(dx * dx + dy * dy + dz * dz) / maxDistances[i];
-        }
+            frame.normalized[i] = Magnitude(frame.positions[i] - ears) / frame.maxDistances[i];
         for (size_t i = 0; i < count; ++i)
             frame.sources[i]->PlaceAtDistance(frame.normalized[i], frame.lowPasses[i], frame.placements[i]);
     }
@@ -142,9 +132,6 @@ void AudioSpatialFrame::Clear()
     placements.clear();
     positions.clear();
     velocities.clear();
-    x.clear();
-    y.clear();
-    z.clear();
     maxDistances.clear();
     normalized.clear();
 }
