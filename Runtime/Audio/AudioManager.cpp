@@ -68,7 +68,11 @@ AudioManager::AudioManager(MemLabelIdentifier label, ObjectCreationMode mode) : 
     m_StreamCallbacks = {&WWWStreamOpen, &WWWStreamClose, &WWWStreamRead, &WWWStreamSeek, &AudioClip::pcmread};
 }
 
-AudioManager::~AudioManager() { LabelDeleteObject(m_ScriptBufferManager, kMemAudioId); }
+AudioManager::~AudioManager()
+{
+    LabelDeleteObject(m_ScriptBufferManager, kMemAudioId);
+    LabelDeleteObject(m_SpatialFrame, kMemAudioId);
+}
 
 template <class TransferFunction> void AudioManager::Transfer(TransferFunction& transfer)
 {
@@ -315,12 +319,7 @@ void AudioManager::Update()
         node->GetOwner()->Update();
         node = next;
     }
-    for (auto* node = m_Sources.begin(); node != m_Sources.end();)
-    {
-        auto* next = node->GetNext();
-        node->GetOwner()->Update();
-        node = next;
-    }
+    AudioSource::Update3DOfSources(m_Sources, kVelocityUpdateDynamic, SpatialFrame());
     for (auto* node = m_ReverbZones.begin(); node != m_ReverbZones.end(); node = node->GetNext())
         node->GetOwner()->Update();
     GlobalDSPClock& clock = GetGlobalDSPClock();
@@ -347,8 +346,14 @@ void AudioManager::FixedUpdate()
         return;
     for (auto* node = m_Listeners.begin(); node != m_Listeners.end(); node = node->GetNext())
         node->GetOwner()->FixedUpdate();
-    for (auto* node = m_Sources.begin(); node != m_Sources.end(); node = node->GetNext())
-        node->GetOwner()->FixedUpdate();
+    AudioSource::Update3DOfSources(m_Sources, kVelocityUpdateFixed, SpatialFrame());
+}
+
+AudioSpatialFrame& AudioManager::SpatialFrame()
+{
+    if (m_SpatialFrame == nullptr)
+        m_SpatialFrame = LabelNewObject<AudioSpatialFrame>(kMemAudioId);
+    return *m_SpatialFrame;
 }
 
 void AudioManager::ProcessScheduledSources()

@@ -21,6 +21,7 @@ class AudioMixer;
 class AudioReverbZone;
 class AudioScriptBufferManager;
 class AudioSource;
+struct AudioSpatialFrame;
 namespace Moxel
 {
 class GameObject;
@@ -172,6 +173,7 @@ private:
     void UpdatePauseState();
     void ApplyListenerVolume();
     void ReleaseChannelGroups();
+    AudioSpatialFrame& SpatialFrame();
 
     float m_Volume = kDefaultVolume;
     float m_RolloffScale = kDefaultRolloffScale;
@@ -203,6 +205,8 @@ private:
     bool m_IsKitRunning = false;
     StreamCallbacks m_StreamCallbacks;
     AudioScriptBufferManager* m_ScriptBufferManager = nullptr;
+    // The sources' batched 3D update's arrays, made at the first update.
+    AudioSpatialFrame* m_SpatialFrame = nullptr;
 
     List<AudioSource> m_Sources;
     List<AudioListener> m_Listeners;

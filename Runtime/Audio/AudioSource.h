@@ -12,13 +12,15 @@
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Numerics/AnimationCurve.h"
+#include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/LinkedList.h"
 #include "Runtime/Audio/AudioMixerReferences.h"
 #include "Runtime/Serialize/PPtr.h"
 
 class AudioClip;
-class Transform;
+class AudioLowPassFilter;
+struct AudioSpatialFrame;
 namespace FMOD
 {
 class ChannelGroup;
@@ -141,6 +143,12 @@ public:
 
     // Space.
     void Update3D();
+    // Update3D of every source in sources whose update mode (chosen first,
+    // as Update and FixedUpdate choose it) is mode, placing each as Update3D
+    // alone would: the sources' inputs go into the frame's flat arrays, one
+    // loop computes their distances and curve values, then each source's
+    // channels take its placement.
+    static void Update3DOfSources(List<AudioSource>& sources, int mode, AudioSpatialFrame& frame);
     bool UpdateChannel3D(SoundChannelInstance& channel);
     // Gain at the distance (0 .. 1) by the rolloff mode.
     float ComputeRolloff(float distance);
@@ -176,7 +184,18 @@ private:
     // What one update gives every channel of the source.
     using Placement = SoundChannelInstance::Placement3D;
     // All of the placement but the velocity, which the caller sets.
-    void ComputePlacement(const Transform& transform, const Vector3f& position, Placement& placement);
+    void ComputePlacement(const Vector3f& position, const Quaternionf& rotation, Placement& placement);
+    // The placement's part read off the objects: position, cone orientation,
+    // whether a clip spreads; the low-pass filter a distance drives, or null.
+    AudioLowPassFilter* GatherPlacement(const Vector3f& position, const Quaternionf& rotation, Placement& placement);
+    // The placement's part the distance to the listener (normalized by
+    // MaxDistance) gives; sets the low-pass filter's cutoff.
+    void PlaceAtDistance(float normalized, AudioLowPassFilter* lowPass, Placement& placement);
+    // The velocity and the placement to every channel, the position kept for the next update.
+    void HandPlacement(const Vector3f& position, const Vector3f& velocity, Placement& placement);
+    // The cone orientation of the rotation; a rotation equal to the last one
+    // (bit for bit) takes the last answer.
+    const FMOD_VECTOR& OrientationOf(const Quaternionf& rotation);
     // False off the main thread.
     static bool ApplyPlacement(SoundChannelInstance& channel, const Placement& placement);
     // Play without a clip: the game object's script filter as the main channel.
@@ -225,6 +244,23 @@ private:
     bool m_ChannelPaused = false;
     // This update's velocity, shared by every channel of the source.
     Vector3f m_UpdateVelocity{0.0f, 0.0f, 0.0f};
+    // The last rotation OrientationOf converted and its answer: most sources never turn.
+    Quaternionf m_OrientedRotation{0.0f, 0.0f, 0.0f, 0.0f};
+    FMOD_VECTOR m_Orientation{};
+    bool m_HasOrientation = false;
+};
+
+// The batched 3D update's per-frame arrays, one entry per source placed;
+// kept across frames so that an update allocates nothing.
+struct AudioSpatialFrame
+{
+    void Clear();
+
+    DynamicArray<AudioSource*> sources;
+    DynamicArray<AudioLowPassFilter*> lowPasses;
+    DynamicArray<SoundChannelInstance::Placement3D> placements;
+    DynamicArray<Vector3f> positions, velocities;
+    DynamicArray<float> maxDistances, normalized;
 };
 
 // Beside the class: both of the source's files run it over its channels.

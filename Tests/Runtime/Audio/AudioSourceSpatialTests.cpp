@@ -4,12 +4,16 @@
 // the listener the sources measure to.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioSpace.h"
+#include "Runtime/Numerics/EulerAngles.h"
 #include "Tests/Runtime/Audio/AudioSourceFixture.h"
 #include "Tests/Runtime/Audio/AudioTestBody.h"
 #include "Tests/Support/PhysicsStandIn.h"
@@ -244,6 +248,200 @@ TEST_F(SourceSpace, AListenerUnderABodyUpdatesInTheFixedStepOnly)
     Manager().FixedUpdate();
     Manager().GetFMODSystem()->get3DListenerAttributes(0, &position, nullptr, nullptr, nullptr);
     EXPECT_EQ(2.0f, position.z);
+}
+
+// Everything a channel holds of its placement and the mix the kit made of
+// it, bit for bit.
+void RecordChannel(const SoundChannelInstance& channel, std::vector<uint32_t>& record)
+{
+    const SoundChannelInstance::ParameterBuffer& buffer = channel.GetBuffer();
+    const float values[] = {buffer.pos.x,         buffer.pos.y,    buffer.pos.z,         buffer.vel.x,
+                            buffer.vel.y,         buffer.vel.z,    buffer.orientation.x, buffer.orientation.y,
+                            buffer.orientation.z, buffer.panlevel, buffer.spread};
+    for (float value : values)
+        record.push_back(std::bit_cast<uint32_t>(value));
+    record.push_back(static_cast<uint32_t>(buffer.reverbproperties.Room));
+    if (FMOD::Channel* kit = channel.GetFMODChannel())
+        for (float value : {kit->GetMixGain(), kit->GetMixPan(), kit->GetDopplerFactor()})
+            record.push_back(std::bit_cast<uint32_t>(value));
+}
+
+// Sources that differ in everything the placement reads: each mode of
+// rolloff, curves of one and of several keys, a paused one, one with only a
+// one-shot and no clip, one under a body, one at the listener with a
+// low-pass filter, one turning and one bypassing the reverb; they and the
+// listener move every frame. The same frames run through the manager's
+// batched update and through each source's own update must leave every
+// channel with the same bits.
+class BatchedPlacement : public AudioSourceTest
+{
+protected:
+    static constexpr int kFrames = 6;
+    static constexpr float kStep = 0.02f;
+    static constexpr size_t kAtListener = 5;
+
+    void Build()
+    {
+        m_Listener = &MakeListener(Vector3f(0.5f, 0.0f, -1.0f));
+        m_Sources.clear();
+        const Keyframe rising[] = {Keyframe(0.0f, 0.2f), Keyframe(1.0f, 1.0f)};
+        const Keyframe falling[] = {Keyframe(0.0f, 0.9f), Keyframe(0.3f, 0.1f)};
+        const Keyframe send[] = {Keyframe(0.0f, 1.1f), Keyframe(0.5f, 0.05f)};
+
+        AudioSource& logarithmic = PlayingSource(Vector3f(3.0f, 1.0f, 4.0f));
+        logarithmic.SetMinDistance(2.0f);
+        logarithmic.SetMaxDistance(40.0f);
+        logarithmic.GetPanLevelCurve().Assign(rising, rising + 2);
+        m_Sources.push_back(&logarithmic);
+
+        AudioSource& linear = PlayingSource(Vector3f(-6.0f, 0.0f, 2.0f));
+        linear.SetRolloffMode(AudioSource::kRolloffLinear);
+        linear.SetMaxDistance(30.0f);
+        linear.GetPanLevelCurve().Assign(rising, rising + 2);
+        linear.GetSpreadCurve().Assign(falling, falling + 2);
+        linear.GetReverbZoneMixCurve().Assign(send, send + 2);
+        m_Sources.push_back(&linear);
+
+        AudioSource& custom = PlayingSource(Vector3f(0.0f, 8.0f, -3.0f));
+        custom.SetRolloffMode(AudioSource::kRolloffCustom);
+        custom.SetMaxDistance(20.0f);
+        custom.GetRolloffCurve().Assign(falling, falling + 2);
+        custom.GetRolloffCurve().SetPostInfinity(kWrapRepeat);
+        custom.GetPanLevelCurve().Assign(rising, rising + 2);
+        custom.Pause();
+        m_Sources.push_back(&custom);
+
+        AudioSource& clipless = MakeSource(Vector3f(2.0f, -1.0f, 9.0f));
+        clipless.GetSpreadCurve().Assign(falling, falling + 2);
+        clipless.PlayOneShot(NewClip(), 0.5f);
+        m_Sources.push_back(&clipless);
+
+        Moxel::GameObject& body = MakeObject("Body");
+        Add<AudioTestBody>(body);
+        AudioSource& carried = MakeSource(Vector3f(1.0f, 2.0f, 3.0f), &body);
+        carried.SetClip(&NewClip());
+        carried.SetLoop(true);
+        carried.Play(0.0);
+        carried.GetReverbZoneMixCurve().Assign(send, send + 2);
+        m_Sources.push_back(&carried);
+
+        AudioSource& atListener = PlayingSource(m_Listener->GetGameObject().QueryTransform()->GetPosition());
+        atListener.GetPanLevelCurve().Assign(falling, falling + 2);
+        m_LowPass = &Add<AudioLowPassFilter>(atListener.GetGameObject());
+        AnimationCurve& cutoff = m_LowPass->GetCustomLowpassLevelCurve();
+        cutoff.RemoveKeys(0, cutoff.GetKeyCount());
+        cutoff.AddKey(Keyframe(0.0f, 0.0f));
+        cutoff.AddKey(Keyframe(0.1f, 1.0f));
+        m_Sources.push_back(&atListener);
+
+        AudioSource& turning = PlayingSource(Vector3f(-2.0f, 0.5f, -7.0f));
+        turning.SetBypassReverbZones(true);
+        turning.SetConeInsideAngle(60.0f);
+        turning.SetConeOutsideAngle(120.0f);
+        turning.SetConeOutsideVolume(0.25f);
+        turning.GetPanLevelCurve().Assign(rising, rising + 2);
+        turning.PlayOneShot(NewClip(), 1.0f);
+        m_Sources.push_back(&turning);
+        // Starts the scheduled plays, so that every channel is live before the frames compared.
+        Step(kStep);
+    }
+
+    // Moves everything for frame; the turning source faces one way, then
+    // another, then back, so a kept orientation would show.
+    void Move(int frame)
+    {
+        const float t = static_cast<float>(frame);
+        const Vector3f ears(0.5f + 0.1f * t, 0.0f, -1.0f);
+        m_Listener->GetGameObject().QueryTransform()->SetPosition(ears);
+        for (size_t i = 0; i < m_Sources.size(); ++i)
+        {
+            Transform* transform = m_Sources[i]->GetGameObject().QueryTransform();
+            if (transform->GetParent() != nullptr)
+                transform = transform->GetParent();
+            const Vector3f offset(0.3f * t, -0.2f * t * static_cast<float>(i % 3), 0.7f * t);
+            transform->SetPosition(i == kAtListener ? ears : transform->GetPosition() + offset);
+        }
+        const float yaw = (frame % 3 == 1) ? 1.2f : 0.3f;
+        m_Sources.back()->GetGameObject().QueryTransform()->SetRotation(EulerToQuaternion(Vector3f(0.1f, yaw, 0.0f)));
+    }
+
+    std::vector<uint32_t> Record()
+    {
+        std::vector<uint32_t> record;
+        for (AudioSource* source : m_Sources)
+        {
+            if (const SoundChannelInstance* main = source->GetMainChannel().Get())
+                RecordChannel(*main, record);
+            record.push_back(static_cast<uint32_t>(source->CountOneShots()));
+            for (auto* node = source->GetOneShots().begin(); node != source->GetOneShots().end();
+                 node = node->GetNext())
+                if (const SoundChannelInstance* oneShot = node->GetOwner()->channel.Get())
+                    RecordChannel(*oneShot, record);
+        }
+        record.push_back(std::bit_cast<uint32_t>(m_LowPass->m_CutoffFrequency));
+        return record;
+    }
+
+    // Each frame: the batched update of the manager, or each component's own.
+    std::vector<std::vector<uint32_t>> Run(bool batched)
+    {
+        MovingBodies physics;
+        SetIPhysics(&physics);
+        Build();
+        std::vector<std::vector<uint32_t>> frames;
+        for (int frame = 1; frame <= kFrames; ++frame)
+        {
+            Move(frame);
+            if (batched)
+            {
+                Manager().FixedUpdate();
+                Step(kStep);
+            }
+            else
+            {
+                m_Listener->FixedUpdate();
+                for (AudioSource* source : m_Sources)
+                    source->FixedUpdate();
+                m_Clock.Advance(kStep);
+                m_Listener->Update();
+                for (AudioSource* source : m_Sources)
+                    source->Update();
+                Manager().GetFMODSystem()->update();
+            }
+            frames.push_back(Record());
+            // Both paths keep the last orientation of a rotation that did not change: check it
+            // against the plain conversion, as it turns and turns back.
+            const AudioSource& turning = *m_Sources.back();
+            const Vector3f facing =
+                UnitOrZero(QuaternionToEuler(turning.GetGameObject().QueryTransform()->GetRotation()));
+            const FMOD_VECTOR& orientation = turning.GetMainChannel()->GetBuffer().orientation;
+            EXPECT_EQ(std::bit_cast<uint32_t>(facing.x), std::bit_cast<uint32_t>(orientation.x)) << frame;
+            EXPECT_EQ(std::bit_cast<uint32_t>(facing.y), std::bit_cast<uint32_t>(orientation.y)) << frame;
+            EXPECT_EQ(std::bit_cast<uint32_t>(facing.z), std::bit_cast<uint32_t>(orientation.z)) << frame;
+        }
+        SetIPhysics(nullptr);
+        return frames;
+    }
+
+    AudioListener* m_Listener = nullptr;
+    AudioLowPassFilter* m_LowPass = nullptr;
+    std::vector<AudioSource*> m_Sources;
+};
+
+TEST_F(BatchedPlacement, GivesEachSourceWhatItsOwnUpdateGives)
+{
+    StartWithClips();
+    const std::vector<std::vector<uint32_t>> batched = Run(true);
+    for (int32_t id : m_Created)
+        if (auto* gameObject = static_cast<Moxel::GameObject*>(Object::IDToPointer(id)))
+            if (gameObject->QueryTransform()->GetParent() == nullptr)
+                DestroyGameObjectHierarchy(*gameObject);
+    m_Created.clear();
+    const std::vector<std::vector<uint32_t>> alone = Run(false);
+    ASSERT_EQ(alone.size(), batched.size());
+    for (size_t frame = 0; frame < alone.size(); ++frame)
+        EXPECT_EQ(alone[frame], batched[frame]) << "frame " << frame + 1;
+    EXPECT_NE(batched[1], batched[2]) << "the frames differ, so equal records mean something";
 }
 
 // A script filter held by one of the two components on a game object is refused by the other.
