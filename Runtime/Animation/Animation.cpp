@@ -91,6 +91,7 @@ void Animation::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Animation)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(Animation);
 
 Animation::Animation(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 

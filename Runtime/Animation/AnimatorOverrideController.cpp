@@ -27,6 +27,7 @@ template <class TransferFunction> void AnimatorOverrideController::Transfer(Tran
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(AnimatorOverrideController)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(AnimatorOverrideController);
 
 AnimatorOverrideController::AnimatorOverrideController(MemLabelIdentifier label, ObjectCreationMode mode)
     : RuntimeAnimatorController(label, mode), m_Allocator(label), m_BaseLink(this)

@@ -23,6 +23,7 @@ template <class TransferFunction> void Halo::Transfer(TransferFunction& transfer
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Halo)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(Halo);
 
 void Halo::InitializeClass()
 {

@@ -39,6 +39,7 @@ template <class TransferFunction> void LensFlare::Transfer(TransferFunction& tra
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(LensFlare)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(LensFlare);
 
 void LensFlare::InitializeClass()
 {

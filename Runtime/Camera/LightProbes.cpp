@@ -120,6 +120,7 @@ template <class TransferFunction> void LightProbes::Transfer(TransferFunction& t
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(LightProbes)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(LightProbes);
 
 void LightProbes::AwakeFromLoad(int awakeMode)
 {

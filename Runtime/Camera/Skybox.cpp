@@ -24,5 +24,6 @@ template <class TransferFunction> void Skybox::Transfer(TransferFunction& transf
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Skybox)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(Skybox);
 
 int32_t Skybox::GetMaterial() const { return InstanceIDToObject(m_CustomSkybox) != nullptr ? m_CustomSkybox : 0; }

@@ -65,3 +65,4 @@ NavMeshAreas* GetNavMeshAreas() { return static_cast<NavMeshAreas*>(GetManagerFr
 
 IMPLEMENT_OBJECT_TRANSFERS(NavMeshAreas)
 INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(NavMeshAreas);
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(NavMeshAreaData);

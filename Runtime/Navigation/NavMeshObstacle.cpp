@@ -323,3 +323,4 @@ template <class TransferFunction> void NavMeshObstacle::Transfer(TransferFunctio
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(NavMeshObstacle)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(NavMeshObstacle);

@@ -141,3 +141,4 @@ template <class TransferFunction> void OffMeshLink::Transfer(TransferFunction& t
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(OffMeshLink)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(OffMeshLink);

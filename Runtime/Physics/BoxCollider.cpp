@@ -111,3 +111,4 @@ void BoxCollider::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(BoxCollider)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(BoxCollider);

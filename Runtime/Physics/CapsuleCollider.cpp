@@ -150,3 +150,4 @@ template <class TransferFunction> void CapsuleCollider::Transfer(TransferFunctio
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(CapsuleCollider)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(CapsuleCollider);

@@ -289,3 +289,4 @@ void MeshCollider::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(MeshCollider)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(MeshCollider);

@@ -23,3 +23,4 @@ template <class TransferFunction> void BillboardAsset::Transfer(TransferFunction
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(BillboardAsset)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(BillboardAsset);

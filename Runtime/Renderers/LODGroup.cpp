@@ -75,6 +75,7 @@ template <class TransferFunction> void LODGroup::Transfer(TransferFunction& tran
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(LODGroup)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(LODGroup);
 
 void LODGroup::ConvertVersion1LODs(const std::vector<LODStruct50>& stored)
 {

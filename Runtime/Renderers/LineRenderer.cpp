@@ -31,6 +31,8 @@ template <class TransferFunction> void LineRenderer::Transfer(TransferFunction& 
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(LineRenderer)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(LineRenderer);
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(LineParameters);
 
 void LineRenderer::InitializeClass() { RegisterFieldRename("LineRenderer", "m_WorldSpace", "m_UseWorldSpace"); }
 

@@ -36,6 +36,7 @@ void MeshFilter::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(MeshFilter)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(MeshFilter);
 
 void MeshFilter::InitializeClass()
 {

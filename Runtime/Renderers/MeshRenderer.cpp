@@ -34,6 +34,7 @@ void MeshRenderer::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(MeshRenderer)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(MeshRenderer);
 
 void MeshRenderer::InitializeClass()
 {

@@ -73,6 +73,8 @@ template <class TransferFunction> void TrailRenderer::Transfer(TransferFunction&
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(TrailRenderer)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(TrailRenderer);
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(TrailRenderer::Colors);
 
 void TrailRenderer::InitializeClass()
 {

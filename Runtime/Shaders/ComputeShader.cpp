@@ -131,6 +131,7 @@ template <class TransferFunction> void ComputeShader::Transfer(TransferFunction&
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(ComputeShader)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(ComputeShader);
 
 ComputeKernelTable::ComputeKernelTable()
 {

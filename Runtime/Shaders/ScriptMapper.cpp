@@ -83,3 +83,4 @@ Shader* FindShaderThroughScriptMapper(const std::string& name)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(ScriptMapper)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(ScriptMapper);

@@ -62,6 +62,7 @@ template <class TransferFunction> void ShaderVariantCollection::Transfer(Transfe
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(ShaderVariantCollection)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(ShaderVariantCollection);
 
 bool ShaderVariantCollection::FindWarmUpPass(const Shadrix::RuntimeShader& runtime, int passType, int maximumLOD,
                                              int& subShader, int& pass)

@@ -636,3 +636,4 @@ void RenderTexture::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(RenderTexture)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(RenderTexture);

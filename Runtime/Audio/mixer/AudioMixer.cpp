@@ -155,6 +155,7 @@ template <class TransferFunction> void AudioMixer::Transfer(TransferFunction& tr
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(AudioMixer)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(AudioMixer);
 
 void AudioMixer::CheckConstant()
 {

@@ -21,6 +21,7 @@ template <class TransferFunction> void AudioMixerGroup::Transfer(TransferFunctio
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(AudioMixerGroup)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(AudioMixerGroup);
 
 void AudioMixerGroup::AwakeFromLoad(int awakeMode)
 {

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Numerics/Vector3.h"
+#include "Runtime/Objects/ComponentTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/CollisionToScripting.h"
