@@ -20,12 +20,7 @@ constexpr uint32_t kWordBits = 32;
 constexpr uint32_t kByteBits = 8;
 
 // Most significant byte first, whatever the host's byte order.
-void WriteWord(RakNet::BitStream& stream, uint32_t word)
-{
-    const unsigned char bytes[4] = {static_cast<unsigned char>(word >> 24), static_cast<unsigned char>(word >> 16),
-                                    static_cast<unsigned char>(word >> 8), static_cast<unsigned char>(word)};
-    stream.WriteBits(bytes, kWordBits, true);
-}
+void WriteWord(RakNet::BitStream& stream, uint32_t word) { stream.WriteLowBits(word, kWordBits); }
 
 bool ReadWord(RakNet::BitStream& stream, uint32_t& word)
 {
@@ -108,11 +103,7 @@ public:
     {
         if (m_Count == 0)
             return;
-        // Left-aligned in a word, the bits go out as its first m_Count bits.
-        const uint32_t word = static_cast<uint32_t>(m_Bits << (kWordBits - m_Count));
-        const unsigned char bytes[4] = {static_cast<unsigned char>(word >> 24), static_cast<unsigned char>(word >> 16),
-                                        static_cast<unsigned char>(word >> 8), static_cast<unsigned char>(word)};
-        m_Stream.WriteBits(bytes, m_Count, false);
+        m_Stream.WriteLowBits(static_cast<uint32_t>(m_Bits), m_Count);
         m_Count = 0;
     }
 
@@ -179,6 +170,21 @@ T NetworkStatePacker::ReadPrevious()
     return value;
 }
 
+template <size_t Count, class T> const uint8_t* NetworkStatePacker::ReadPrevious(T (&spare)[Count])
+{
+    // Values wholly inside the previous state are read in place; a short
+    // state's missing values are zero.
+    if (m_ReadPos <= m_PreviousStateSize && sizeof spare <= m_PreviousStateSize - m_ReadPos)
+    {
+        const uint8_t* inPlace = m_PreviousState + m_ReadPos;
+        m_ReadPos += sizeof spare;
+        return inPlace;
+    }
+    for (T& value : spare)
+        value = ReadPrevious<T>();
+    return reinterpret_cast<const uint8_t*>(spare);
+}
+
 template <size_t Count, class T> void NetworkStatePacker::AppendNew(const T* values)
 {
     if (m_NewState != nullptr)
@@ -189,6 +195,28 @@ template <size_t Count, class T> void NetworkStatePacker::AppendNew(const T* val
         m_NewState->insert(m_NewState->end(), bytes, bytes + Count * sizeof(T));
     }
     m_WritePos += Count * sizeof(T);
+}
+
+template <size_t Count, class T>
+void NetworkStatePacker::AppendNew(const uint8_t* previous, const T* current, uint32_t changedMask)
+{
+    if (m_NewState == nullptr)
+    {
+        m_WritePos += Count * sizeof(T);
+        return;
+    }
+    // The previous values go in as one block and the changed ones over them,
+    // each from where it lies: gathering them first in one buffer would
+    // make the block's wide load wait on the narrow stores that filled it.
+    const size_t start = m_NewState->size();
+    m_NewState->insert(m_NewState->end(), previous, previous + Count * sizeof(T));
+    m_WritePos += Count * sizeof(T);
+    uint8_t* out = m_NewState->data() + start;
+    for (size_t i = 0; i < Count; ++i)
+    {
+        if ((changedMask >> i & 1) != 0)
+            std::memcpy(out + i * sizeof(T), &current[i], sizeof(T));
+    }
 }
 
 template <size_t Count, class T, class Same> void NetworkStatePacker::SerializeValues(T* values, Same same)
@@ -204,29 +232,30 @@ template <size_t Count, class T, class Same> void NetworkStatePacker::SerializeV
 
 template <size_t Count, class T, class Same> void NetworkStatePacker::WriteDeltas(const T* values, Same same)
 {
-    T sent[Count];
-    bool changed = false;
+    static_assert(Count <= 32, "the changed values' mask is a 32-bit word");
+    T spare[Count];
+    const uint8_t* previousBytes = ReadPrevious(spare);
+    uint32_t changedMask = 0;
     {
         PendingBits pending(*m_BitStream);
         for (size_t i = 0; i < Count; ++i)
         {
-            const T previous = ReadPrevious<T>();
+            T previous;
+            std::memcpy(&previous, previousBytes + i * sizeof(T), sizeof(T));
+            // An unchanged value keeps its previous one, so small float drifts add up until they exceed the delta.
             if (same(values[i], previous))
             {
-                // The previous value goes on, so small float drifts add up until they exceed the delta.
                 pending.PutUnchanged();
-                sent[i] = previous;
             }
             else
             {
                 pending.PutChanged(values[i]);
-                sent[i] = values[i];
-                changed = true;
+                changedMask |= uint32_t{1} << i;
             }
         }
     }
-    m_Changed = m_Changed || changed;
-    AppendNew<Count>(sent);
+    m_Changed = m_Changed || changedMask != 0;
+    AppendNew<Count>(previousBytes, values, changedMask);
 }
 
 template <class T> void NetworkStatePacker::SerializeValue(T& value)

@@ -62,7 +62,12 @@ private:
 
     template <class T>
     T ReadPrevious();
+    // Count values of the previous state: in place, or in spare when it is
+    // too short to hold them all.
+    template <size_t Count, class T> const uint8_t* ReadPrevious(T (&spare)[Count]);
     template <size_t Count, class T> void AppendNew(const T* values);
+    // The previous values, but the current one wherever changedMask has its bit.
+    template <size_t Count, class T> void AppendNew(const uint8_t* previous, const T* current, uint32_t changedMask);
 
     RakNet::BitStream* m_BitStream;
     const uint8_t* m_PreviousState = nullptr;
