@@ -10,6 +10,7 @@
 
 #include "Platform/NetworkKit/BitStream.h"
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Networking/NetworkStateLayout.h"
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
@@ -68,6 +69,9 @@ bool ReadStreamValue(RakNet::BitStream& stream, unsigned char& value)
 }
 bool ReadStreamValue(RakNet::BitStream& stream, NetworkViewID& value) { return value.Read(stream); }
 
+// A NaN difference compares false, so it counts as changed.
+bool SameFloat(float current, float previous, float maxDelta) { return std::fabs(current - previous) <= maxDelta; }
+
 void WriteBit(RakNet::BitStream& stream, bool bit)
 {
     if (bit)
@@ -78,16 +82,18 @@ void WriteBit(RakNet::BitStream& stream, bool bit)
 
 // Change bits and changed values gathered in a register and handed to the
 // stream a word at a time, so that a run of unchanged values costs a shift
-// each rather than a stream append each.
+// each rather than a stream append each. The last partial word goes out at
+// Flush, which the user calls: a destructor doing it would keep the register
+// in memory for the unwinding path.
 class PendingBits
 {
 public:
     explicit PendingBits(RakNet::BitStream& stream) : m_Stream(stream) {}
     PendingBits(const PendingBits&) = delete;
     PendingBits& operator=(const PendingBits&) = delete;
-    ~PendingBits() { Flush(); }
 
     void PutUnchanged() { Put(0, 1); }
+    void PutBit(bool bit) { Put(bit ? 1 : 0, 1); }
     void PutChanged(int32_t value) { PutChangedWord(static_cast<uint32_t>(value)); }
     void PutChanged(float value) { PutChangedWord(std::bit_cast<uint32_t>(value)); }
     void PutChanged(unsigned char value) { Put(uint64_t{1} << kByteBits | value, kByteBits + 1); }
@@ -236,24 +242,23 @@ template <size_t Count, class T, class Same> void NetworkStatePacker::WriteDelta
     T spare[Count];
     const uint8_t* previousBytes = ReadPrevious(spare);
     uint32_t changedMask = 0;
+    PendingBits pending(*m_BitStream);
+    for (size_t i = 0; i < Count; ++i)
     {
-        PendingBits pending(*m_BitStream);
-        for (size_t i = 0; i < Count; ++i)
+        T previous;
+        std::memcpy(&previous, previousBytes + i * sizeof(T), sizeof(T));
+        // An unchanged value keeps its previous one, so small float drifts add up until they exceed the delta.
+        if (same(values[i], previous))
         {
-            T previous;
-            std::memcpy(&previous, previousBytes + i * sizeof(T), sizeof(T));
-            // An unchanged value keeps its previous one, so small float drifts add up until they exceed the delta.
-            if (same(values[i], previous))
-            {
-                pending.PutUnchanged();
-            }
-            else
-            {
-                pending.PutChanged(values[i]);
-                changedMask |= uint32_t{1} << i;
-            }
+            pending.PutUnchanged();
+        }
+        else
+        {
+            pending.PutChanged(values[i]);
+            changedMask |= uint32_t{1} << i;
         }
     }
+    pending.Flush();
     m_Changed = m_Changed || changedMask != 0;
     AppendNew<Count>(previousBytes, values, changedMask);
 }
@@ -314,9 +319,8 @@ void NetworkStatePacker::Serialize(unsigned char& value)
 
 template <size_t Count> void NetworkStatePacker::SerializeFloats(float* values, float maxDelta)
 {
-    // A NaN difference compares false, so it counts as changed.
     SerializeValues<Count>(
-        values, [maxDelta](float current, float previous) { return std::fabs(current - previous) <= maxDelta; });
+        values, [maxDelta](float current, float previous) { return SameFloat(current, previous, maxDelta); });
 }
 
 void NetworkStatePacker::Serialize(float& value, float maxDelta) { SerializeFloats<1>(&value, maxDelta); }
@@ -365,4 +369,165 @@ void NetworkStatePacker::Serialize(bool& value)
         const uint8_t stored = value ? 1 : 0;
         AppendNew<1>(&stored);
     }
+}
+
+namespace
+{
+// One value of a layout through the value-at-a-time path, stored back into
+// the object only when reading.
+template <class T, class... MaxDelta>
+void SerializeMember(NetworkStatePacker& packer, unsigned char* at, MaxDelta... maxDelta)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    packer.Serialize(value, maxDelta...);
+    if (packer.IsReading())
+        std::memcpy(at, &value, sizeof value);
+}
+
+template <class T> T LoadValue(const unsigned char* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+}  // namespace
+
+void NetworkStatePacker::SerializeLayout(const NetworkStateLayout& layout, unsigned char* object, size_t objectSize)
+{
+    MOXEL_ASSERT_MSG(layout.GetObjectExtent() <= objectSize, "a layout reaches past the object it serializes");
+    const size_t stateSize = layout.GetStateSize();
+    if (m_Delta && !m_Reading && m_ReadPos <= m_PreviousStateSize && stateSize <= m_PreviousStateSize - m_ReadPos)
+    {
+        WriteLayoutDeltas(layout, object);
+        return;
+    }
+    // Reading, plain mode, and a previous state too short for the layout
+    // (whose missing values read as zeros one by one).
+    using Kind = NetworkStateLayout::Kind;
+    for (const NetworkStateLayout::Step& step : layout.GetSteps())
+    {
+        unsigned char* at = object + step.offset;
+        switch (step.kind)
+        {
+        case Kind::ViewID:
+            SerializeMember<NetworkViewID>(*this, at);
+            break;
+        case Kind::Int32:
+            SerializeMember<int32_t>(*this, at);
+            break;
+        case Kind::Byte:
+            SerializeMember<unsigned char>(*this, at);
+            break;
+        case Kind::Bool:
+            SerializeMember<bool>(*this, at);
+            break;
+        case Kind::Float:
+            SerializeMember<float>(*this, at, step.maxDelta);
+            break;
+        }
+    }
+}
+
+void NetworkStatePacker::WriteLayoutDeltas(const NetworkStateLayout& layout, const unsigned char* object)
+{
+    using Kind = NetworkStateLayout::Kind;
+    const size_t stateSize = layout.GetStateSize();
+    const uint8_t* previous = m_PreviousState + m_ReadPos;
+    m_ReadPos += stateSize;
+    // The new state starts as the previous one; changed values are written over it.
+    uint8_t* sent = nullptr;
+    if (m_NewState != nullptr)
+    {
+        const size_t start = m_NewState->size();
+        m_NewState->insert(m_NewState->end(), previous, previous + stateSize);
+        sent = m_NewState->data() + start;
+    }
+    m_WritePos += stateSize;
+
+    bool changed = false;
+    size_t at = 0;
+    const auto send = [&](const unsigned char* current, size_t width) {
+        changed = true;
+        if (sent != nullptr)
+            std::memcpy(sent + at, current, width);
+    };
+    PendingBits pending(*m_BitStream);
+    for (const NetworkStateLayout::Step& step : layout.GetSteps())
+    {
+        const unsigned char* current = object + step.offset;
+        // Floats, the common kind, skip the dispatch.
+        if (step.kind == Kind::Float)
+        {
+            const float value = LoadValue<float>(current);
+            if (SameFloat(value, LoadValue<float>(previous + at), step.maxDelta))
+            {
+                pending.PutUnchanged();
+            }
+            else
+            {
+                pending.PutChanged(value);
+                send(current, sizeof value);
+            }
+            at += sizeof value;
+            continue;
+        }
+        switch (step.kind)
+        {
+        case Kind::Float:
+            break;
+        case Kind::Int32: {
+            const int32_t value = LoadValue<int32_t>(current);
+            if (value == LoadValue<int32_t>(previous + at))
+            {
+                pending.PutUnchanged();
+            }
+            else
+            {
+                pending.PutChanged(value);
+                send(current, sizeof value);
+            }
+            at += sizeof value;
+            break;
+        }
+        case Kind::Byte:
+            if (*current == previous[at])
+            {
+                pending.PutUnchanged();
+            }
+            else
+            {
+                pending.PutChanged(*current);
+                send(current, 1);
+            }
+            at += 1;
+            break;
+        case Kind::Bool: {
+            // Its one bit always; the state holds it as 0 or 1.
+            const bool value = LoadValue<bool>(current);
+            const uint8_t stored = value ? 1 : 0;
+            pending.PutBit(value);
+            if (stored != previous[at])
+                send(&stored, 1);
+            at += 1;
+            break;
+        }
+        case Kind::ViewID: {
+            const NetworkViewID value = LoadValue<NetworkViewID>(current);
+            if (value == LoadValue<NetworkViewID>(previous + at))
+            {
+                pending.PutUnchanged();
+            }
+            else
+            {
+                pending.PutChanged(value);
+                send(current, sizeof value);
+            }
+            at += sizeof value;
+            break;
+        }
+        }
+    }
+    pending.Flush();
+    m_Changed = m_Changed || changed;
 }

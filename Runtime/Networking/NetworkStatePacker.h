@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
+class NetworkStateLayout;
 class NetworkViewID;
 struct Quaternionf;
 struct Vector3f;
@@ -40,6 +42,13 @@ public:
     void Serialize(float& value, float maxDelta);
     void Serialize(Vector3f& value, float maxDelta);
     void Serialize(Quaternionf& value, float maxDelta);
+    // Every value of layout, in its order, from or into object: the same
+    // stream, state and flags as serializing them one at a time, in one call.
+    template <class Object> void Serialize(const NetworkStateLayout& layout, Object& object)
+    {
+        static_assert(std::is_trivially_copyable_v<Object>, "a layout's values are read and stored as bytes");
+        SerializeLayout(layout, reinterpret_cast<unsigned char*>(&object), sizeof object);
+    }
 
     bool IsReading() const { return m_Reading; }
     bool IsWriting() const { return !m_Reading; }
@@ -52,6 +61,10 @@ public:
     RakNet::BitStream* GetBitStream() const { return m_BitStream; }
 
 private:
+    void SerializeLayout(const NetworkStateLayout& layout, unsigned char* object, size_t objectSize);
+    // Delta mode, writing, with the whole layout inside the previous state:
+    // one gathering of the bits, one append of the new state.
+    void WriteLayoutDeltas(const NetworkStateLayout& layout, const unsigned char* object);
     // Count values in order, unchanged while same(current, previous).
     template <size_t Count, class T, class Same> void SerializeValues(T* values, Same same);
     // Delta mode, writing.
