@@ -41,35 +41,29 @@ size_t WidthOfKind(NetworkStateLayout::Kind kind)
 }
 }  // namespace
 
-NetworkStateLayout& NetworkStateLayout::Add(size_t offset, Kind kind, float maxDelta)
+NetworkStateLayout& NetworkStateLayout::Add(size_t offset, Kind kind, uint8_t count, float maxDelta)
 {
-    const size_t width = WidthOfKind(kind);
+    const size_t width = WidthOfKind(kind) * count;
     MOXEL_ASSERT_MSG(offset <= std::numeric_limits<uint32_t>::max() - width, "a layout step's offset is too large");
-    m_Steps.push_back(Step{static_cast<uint32_t>(offset), kind, maxDelta});
+    m_Steps.push_back(Step{static_cast<uint32_t>(offset), kind, count, maxDelta});
     m_StateSize += width;
     m_ObjectExtent = std::max(m_ObjectExtent, offset + width);
     return *this;
 }
 
-NetworkStateLayout& NetworkStateLayout::AddViewID(size_t offset) { return Add(offset, Kind::ViewID, 0.0f); }
-NetworkStateLayout& NetworkStateLayout::AddInt32(size_t offset) { return Add(offset, Kind::Int32, 0.0f); }
-NetworkStateLayout& NetworkStateLayout::AddByte(size_t offset) { return Add(offset, Kind::Byte, 0.0f); }
-NetworkStateLayout& NetworkStateLayout::AddBool(size_t offset) { return Add(offset, Kind::Bool, 0.0f); }
+NetworkStateLayout& NetworkStateLayout::AddViewID(size_t offset) { return Add(offset, Kind::ViewID, 1, 0.0f); }
+NetworkStateLayout& NetworkStateLayout::AddInt32(size_t offset) { return Add(offset, Kind::Int32, 1, 0.0f); }
+NetworkStateLayout& NetworkStateLayout::AddByte(size_t offset) { return Add(offset, Kind::Byte, 1, 0.0f); }
+NetworkStateLayout& NetworkStateLayout::AddBool(size_t offset) { return Add(offset, Kind::Bool, 1, 0.0f); }
 NetworkStateLayout& NetworkStateLayout::AddFloat(size_t offset, float maxDelta)
 {
-    return Add(offset, Kind::Float, maxDelta);
+    return Add(offset, Kind::Float, 1, maxDelta);
 }
-
 NetworkStateLayout& NetworkStateLayout::AddVector3(size_t offset, float maxDelta)
 {
-    for (size_t i = 0; i < 3; ++i)
-        AddFloat(offset + i * sizeof(float), maxDelta);
-    return *this;
+    return Add(offset, Kind::Float, 3, maxDelta);
 }
-
 NetworkStateLayout& NetworkStateLayout::AddQuaternion(size_t offset, float maxDelta)
 {
-    for (size_t i = 0; i < 4; ++i)
-        AddFloat(offset + i * sizeof(float), maxDelta);
-    return *this;
+    return Add(offset, Kind::Float, 4, maxDelta);
 }

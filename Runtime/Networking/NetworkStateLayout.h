@@ -21,11 +21,13 @@ public:
         Float,
     };
 
+    // count values of one kind side by side in the object (a vector's or a
+    // quaternion's floats), the first at offset bytes from its start.
     struct Step
     {
-        // Bytes from the start of the object.
         uint32_t offset;
         Kind kind;
+        uint8_t count;
         // Floats only: the change that still counts as unchanged.
         float maxDelta;
     };
@@ -48,7 +50,7 @@ public:
     size_t GetObjectExtent() const { return m_ObjectExtent; }
 
 private:
-    NetworkStateLayout& Add(size_t offset, Kind kind, float maxDelta);
+    NetworkStateLayout& Add(size_t offset, Kind kind, uint8_t count, float maxDelta);
 
     std::vector<Step> m_Steps;
     size_t m_StateSize = 0;

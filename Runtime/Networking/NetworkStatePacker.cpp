@@ -143,23 +143,6 @@ bool ReadBit(RakNet::BitStream& stream, bool& bit)
 }
 }  // namespace
 
-NetworkStatePacker::NetworkStatePacker(RakNet::BitStream* stream, const uint8_t* previousState,
-                                       size_t previousStateSize, std::vector<uint8_t>* newState, bool reading)
-    : m_BitStream(stream),
-      m_PreviousState(previousState),
-      m_PreviousStateSize(previousState != nullptr ? previousStateSize : 0),
-      m_NewState(newState),
-      m_Delta(true),
-      m_Reading(reading)
-{
-    if (m_NewState != nullptr)
-    {
-        // A view's state keeps its layout from pass to pass: one allocation at most.
-        m_NewState->clear();
-        m_NewState->reserve(m_PreviousStateSize);
-    }
-}
-
 NetworkStatePacker::NetworkStatePacker(RakNet::BitStream* stream, bool reading)
     : m_BitStream(stream), m_Delta(false), m_Reading(reading)
 {
@@ -393,17 +376,8 @@ template <class T> T LoadValue(const unsigned char* at)
 }
 }  // namespace
 
-void NetworkStatePacker::SerializeLayout(const NetworkStateLayout& layout, unsigned char* object, size_t objectSize)
+void NetworkStatePacker::SerializeLayoutValueByValue(const NetworkStateLayout& layout, unsigned char* object)
 {
-    MOXEL_ASSERT_MSG(layout.GetObjectExtent() <= objectSize, "a layout reaches past the object it serializes");
-    const size_t stateSize = layout.GetStateSize();
-    if (m_Delta && !m_Reading && m_ReadPos <= m_PreviousStateSize && stateSize <= m_PreviousStateSize - m_ReadPos)
-    {
-        WriteLayoutDeltas(layout, object);
-        return;
-    }
-    // Reading, plain mode, and a previous state too short for the layout
-    // (whose missing values read as zeros one by one).
     using Kind = NetworkStateLayout::Kind;
     for (const NetworkStateLayout::Step& step : layout.GetSteps())
     {
@@ -423,16 +397,28 @@ void NetworkStatePacker::SerializeLayout(const NetworkStateLayout& layout, unsig
             SerializeMember<bool>(*this, at);
             break;
         case Kind::Float:
-            SerializeMember<float>(*this, at, step.maxDelta);
+            for (uint32_t i = 0; i < step.count; ++i)
+                SerializeMember<float>(*this, at + i * sizeof(float), step.maxDelta);
             break;
         }
     }
 }
 
-void NetworkStatePacker::WriteLayoutDeltas(const NetworkStateLayout& layout, const unsigned char* object)
+void NetworkStatePacker::SerializeLayout(const NetworkStateLayout& layout, unsigned char* object, size_t objectSize)
 {
-    using Kind = NetworkStateLayout::Kind;
+    MOXEL_ASSERT_MSG(layout.GetObjectExtent() <= objectSize, "a layout reaches past the object it serializes");
     const size_t stateSize = layout.GetStateSize();
+    // Reading, plain mode, and a previous state too short for the layout
+    // (whose missing values read as zeros one by one) go value by value.
+    if (!m_Delta || m_Reading || m_ReadPos > m_PreviousStateSize || stateSize > m_PreviousStateSize - m_ReadPos)
+    {
+        SerializeLayoutValueByValue(layout, object);
+        return;
+    }
+
+    // Delta mode, writing, with the whole layout inside the previous state:
+    // one gathering of the bits, one append of the new state.
+    using Kind = NetworkStateLayout::Kind;
     const uint8_t* previous = m_PreviousState + m_ReadPos;
     m_ReadPos += stateSize;
     // The new state starts as the previous one; changed values are written over it.
@@ -459,17 +445,23 @@ void NetworkStatePacker::WriteLayoutDeltas(const NetworkStateLayout& layout, con
         // Floats, the common kind, skip the dispatch.
         if (step.kind == Kind::Float)
         {
-            const float value = LoadValue<float>(current);
-            if (SameFloat(value, LoadValue<float>(previous + at), step.maxDelta))
+            // Held apart from the step: the stores into the new state might alias it.
+            const uint32_t count = step.count;
+            const float maxDelta = step.maxDelta;
+            for (uint32_t i = 0; i < count; ++i, current += sizeof(float))
             {
-                pending.PutUnchanged();
+                const float value = LoadValue<float>(current);
+                if (SameFloat(value, LoadValue<float>(previous + at), maxDelta))
+                {
+                    pending.PutUnchanged();
+                }
+                else
+                {
+                    pending.PutChanged(value);
+                    send(current, sizeof value);
+                }
+                at += sizeof value;
             }
-            else
-            {
-                pending.PutChanged(value);
-                send(current, sizeof value);
-            }
-            at += sizeof value;
             continue;
         }
         switch (step.kind)

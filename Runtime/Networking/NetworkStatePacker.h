@@ -1,9 +1,9 @@
 // NetworkStatePacker: the one path by which a network view's state (and the
 // parameters of a network instantiation) goes into a bit stream and comes
-// back out, one value at a time. In delta mode it compares against the state
-// last sent or received: an unchanged value costs one bit, and the state of
-// this pass is built alongside for the next comparison. In plain mode every
-// value is sent whole.
+// back out, one value at a time or a whole state through its layout. In
+// delta mode it compares against the state last sent or received: an
+// unchanged value costs one bit, and the state of this pass is built
+// alongside for the next comparison. In plain mode every value is sent whole.
 #pragma once
 
 #include <cstddef>
@@ -26,9 +26,20 @@ class NetworkStatePacker
 public:
     // Delta mode. previousState (may be null) holds the last state; newState
     // (may be null) is emptied and receives this pass's state, and must not
-    // be the previous state's buffer.
+    // be the previous state's buffer. Inline: a pass makes one per view.
     NetworkStatePacker(RakNet::BitStream* stream, const uint8_t* previousState, size_t previousStateSize,
-                       std::vector<uint8_t>* newState, bool reading);
+                       std::vector<uint8_t>* newState, bool reading)
+        : m_BitStream(stream), m_PreviousState(previousState),
+          m_PreviousStateSize(previousState != nullptr ? previousStateSize : 0), m_NewState(newState), m_Delta(true),
+          m_Reading(reading)
+    {
+        if (m_NewState != nullptr)
+        {
+            // A view's state keeps its layout from pass to pass: one allocation at most.
+            m_NewState->clear();
+            m_NewState->reserve(m_PreviousStateSize);
+        }
+    }
     // Plain mode: no previous or new state.
     NetworkStatePacker(RakNet::BitStream* stream, bool reading);
 
@@ -62,9 +73,8 @@ public:
 
 private:
     void SerializeLayout(const NetworkStateLayout& layout, unsigned char* object, size_t objectSize);
-    // Delta mode, writing, with the whole layout inside the previous state:
-    // one gathering of the bits, one append of the new state.
-    void WriteLayoutDeltas(const NetworkStateLayout& layout, const unsigned char* object);
+    // Each step through its value-at-a-time Serialize.
+    void SerializeLayoutValueByValue(const NetworkStateLayout& layout, unsigned char* object);
     // Count values in order, unchanged while same(current, previous).
     template <size_t Count, class T, class Same> void SerializeValues(T* values, Same same);
     // Delta mode, writing.

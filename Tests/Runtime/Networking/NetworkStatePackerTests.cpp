@@ -783,11 +783,13 @@ TEST(NetworkStateLayout, AddsUpTheWidthsOfItsValues)
     const NetworkStateLayout& layout = ViewStateLayout();
     EXPECT_EQ(kViewStateBytes, layout.GetStateSize());
     EXPECT_EQ(offsetof(ViewState, rotation) + sizeof(Quaternionf), layout.GetObjectExtent());
-    ASSERT_EQ(12u, layout.GetSteps().size());  // ID, integer, byte, bool, speed, 3 + 4 floats
+    ASSERT_EQ(7u, layout.GetSteps().size());  // ID, integer, byte, bool, speed, position, rotation
     EXPECT_EQ(NetworkStateLayout::Kind::Bool, layout.GetSteps()[3].kind);
-    EXPECT_EQ(NetworkStateLayout::Kind::Float, layout.GetSteps()[11].kind);
-    EXPECT_EQ(offsetof(ViewState, rotation) + 3 * sizeof(float), layout.GetSteps()[11].offset);
-    EXPECT_EQ(kRotationDelta, layout.GetSteps()[11].maxDelta);
+    const NetworkStateLayout::Step& rotation = layout.GetSteps()[6];
+    EXPECT_EQ(NetworkStateLayout::Kind::Float, rotation.kind);
+    EXPECT_EQ(4u, rotation.count);
+    EXPECT_EQ(offsetof(ViewState, rotation), rotation.offset);
+    EXPECT_EQ(kRotationDelta, rotation.maxDelta);
 }
 
 TEST(NetworkStatePacker, TakesALayoutAsItsValuesOneAtATime)
