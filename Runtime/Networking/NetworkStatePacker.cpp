@@ -439,6 +439,19 @@ void NetworkStatePacker::SerializeLayout(const NetworkStateLayout& layout, unsig
             std::memcpy(sent + at, current, width);
     };
     PendingBits pending(*m_BitStream);
+    // A value against its previous one: a change bit, then the value if it changed.
+    const auto putDelta = [&](const auto& value, bool same, const unsigned char* current) {
+        if (same)
+        {
+            pending.PutUnchanged();
+        }
+        else
+        {
+            pending.PutChanged(value);
+            send(current, sizeof value);
+        }
+        at += sizeof value;
+    };
     for (const NetworkStateLayout::Step& step : layout.GetSteps())
     {
         const unsigned char* current = object + step.offset;
@@ -451,16 +464,7 @@ void NetworkStatePacker::SerializeLayout(const NetworkStateLayout& layout, unsig
             for (uint32_t i = 0; i < count; ++i, current += sizeof(float))
             {
                 const float value = LoadValue<float>(current);
-                if (SameFloat(value, LoadValue<float>(previous + at), maxDelta))
-                {
-                    pending.PutUnchanged();
-                }
-                else
-                {
-                    pending.PutChanged(value);
-                    send(current, sizeof value);
-                }
-                at += sizeof value;
+                putDelta(value, SameFloat(value, LoadValue<float>(previous + at), maxDelta), current);
             }
             continue;
         }
@@ -470,29 +474,11 @@ void NetworkStatePacker::SerializeLayout(const NetworkStateLayout& layout, unsig
             break;
         case Kind::Int32: {
             const int32_t value = LoadValue<int32_t>(current);
-            if (value == LoadValue<int32_t>(previous + at))
-            {
-                pending.PutUnchanged();
-            }
-            else
-            {
-                pending.PutChanged(value);
-                send(current, sizeof value);
-            }
-            at += sizeof value;
+            putDelta(value, value == LoadValue<int32_t>(previous + at), current);
             break;
         }
         case Kind::Byte:
-            if (*current == previous[at])
-            {
-                pending.PutUnchanged();
-            }
-            else
-            {
-                pending.PutChanged(*current);
-                send(current, 1);
-            }
-            at += 1;
+            putDelta(*current, *current == previous[at], current);
             break;
         case Kind::Bool: {
             // Its one bit always; the state holds it as 0 or 1.
@@ -506,16 +492,7 @@ void NetworkStatePacker::SerializeLayout(const NetworkStateLayout& layout, unsig
         }
         case Kind::ViewID: {
             const NetworkViewID value = LoadValue<NetworkViewID>(current);
-            if (value == LoadValue<NetworkViewID>(previous + at))
-            {
-                pending.PutUnchanged();
-            }
-            else
-            {
-                pending.PutChanged(value);
-                send(current, sizeof value);
-            }
-            at += sizeof value;
+            putDelta(value, value == LoadValue<NetworkViewID>(previous + at), current);
             break;
         }
         }
