@@ -470,7 +470,7 @@ void NetworkStatePacker::SerializeLayout(const NetworkStateLayout& layout, unsig
         }
         switch (step.kind)
         {
-        case Kind::Float:
+        case Kind::Float:  // taken above
             break;
         case Kind::Int32: {
             const int32_t value = LoadValue<int32_t>(current);
