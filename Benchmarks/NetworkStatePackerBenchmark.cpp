@@ -1,22 +1,26 @@
 // The network state packer over 10,000 network views per pass, each with a
 // position, rotation and scale, half of them moved since the last pass:
 // packing and unpacking in delta mode (change bits against each view's
-// previous state) and in plain mode. The peer is a straight copy of the same
-// 40 bytes per view into one buffer, the least any sender does. The delta
-// pack's floor is the same pass written out by hand for this one layout:
-// the ten comparisons, the change bits and changed values gathered in a
-// register, and each view's new state stored whole into its own buffer. After the table, prints
-// each run's time as a ratio of the copy's.
+// previous state) and in plain mode. The delta pack takes each view's state
+// in one call through its layout, and again one value at a time. The peer is
+// a straight copy of the same 40 bytes per view into one buffer, the least
+// any sender does. The delta pack's floor is the same pass written out by
+// hand for this one layout: the ten comparisons, the change bits and changed
+// values gathered in a register, and each view's new state stored whole into
+// its own buffer. After the table, prints each run's time as a ratio of the
+// copy's.
 #include <benchmark/benchmark.h>
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "Benchmarks/RatioReporter.h"
 #include "Platform/NetworkKit/BitStream.h"
+#include "Runtime/Networking/NetworkStateLayout.h"
 #include "Runtime/Networking/NetworkStatePacker.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
@@ -44,6 +48,23 @@ struct TransformState
     }
 };
 
+// The same values in the same order, as one layout.
+const NetworkStateLayout& TransformLayout()
+{
+    static const NetworkStateLayout layout = NetworkStateLayout()
+                                                 .AddVector3(offsetof(TransformState, position), kPositionDelta)
+                                                 .AddQuaternion(offsetof(TransformState, rotation), kRotationDelta)
+                                                 .AddVector3(offsetof(TransformState, scale), kPositionDelta);
+    return layout;
+}
+
+// How a pass hands a view's state to the packer.
+enum class ViewSerialization
+{
+    ByLayout,
+    ValueByValue,
+};
+
 std::vector<TransformState> MakeViews()
 {
     std::vector<TransformState> views(kViewCount);
@@ -67,13 +88,17 @@ void MoveHalf(std::vector<TransformState>& views, int pass)
 // One delta pass of every view into the stream; each view's new state
 // becomes its previous one.
 void PackDelta(std::vector<TransformState>& views, std::vector<std::vector<uint8_t>>& previous,
-               std::vector<std::vector<uint8_t>>& next, RakNet::BitStream& stream)
+               std::vector<std::vector<uint8_t>>& next, RakNet::BitStream& stream, ViewSerialization serialization)
 {
     stream.Reset();
+    const NetworkStateLayout& layout = TransformLayout();
     for (int i = 0; i < kViewCount; ++i)
     {
         NetworkStatePacker packer(&stream, previous[i].data(), previous[i].size(), &next[i], false);
-        views[i].Serialize(packer);
+        if (serialization == ViewSerialization::ByLayout)
+            packer.Serialize(layout, views[i]);
+        else
+            views[i].Serialize(packer);
         previous[i].swap(next[i]);
     }
 }
@@ -94,18 +119,20 @@ struct DeltaSender
     std::vector<std::vector<uint8_t>> previous = std::vector<std::vector<uint8_t>>(kViewCount);
     std::vector<std::vector<uint8_t>> next = std::vector<std::vector<uint8_t>>(kViewCount);
     RakNet::BitStream stream;
+    ViewSerialization serialization = ViewSerialization::ByLayout;
     int pass = 0;
 
     void Pass()
     {
         MoveHalf(views, pass++);
-        PackDelta(views, previous, next, stream);
+        PackDelta(views, previous, next, stream, serialization);
     }
 };
 
-void BM_PackDelta(benchmark::State& state)
+void BM_PackDelta(benchmark::State& state, ViewSerialization serialization)
 {
     DeltaSender sender;
+    sender.serialization = serialization;
     sender.Pass();  // the first pass sends everything
     for (auto _ : state)
     {
@@ -273,7 +300,8 @@ void BM_CopyStates(benchmark::State& state)
     state.counters["bytes/pass"] = static_cast<double>(buffer.size());
 }
 
-BENCHMARK(BM_PackDelta)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PackDelta, ByLayout, ViewSerialization::ByLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PackDelta, ValueByValue, ViewSerialization::ValueByValue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PackDeltaFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnpackDelta)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PackPlain)->Unit(benchmark::kMicrosecond);
@@ -283,11 +311,14 @@ BENCHMARK(BM_CopyStates)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return RatioReporter::RunAll(argc, argv,
-                                 {{"delta pack / state copy", "BM_PackDelta", "BM_CopyStates"},
-                                  {"delta pack floor / state copy", "BM_PackDeltaFloor", "BM_CopyStates"},
-                                  {"delta pack / its floor", "BM_PackDelta", "BM_PackDeltaFloor"},
-                                  {"delta unpack / state copy", "BM_UnpackDelta", "BM_CopyStates"},
-                                  {"plain pack / state copy", "BM_PackPlain", "BM_CopyStates"},
-                                  {"plain unpack / state copy", "BM_UnpackPlain", "BM_CopyStates"}});
+    return RatioReporter::RunAll(
+        argc, argv,
+        {{"delta pack / state copy", "BM_PackDelta/ByLayout", "BM_CopyStates"},
+         {"delta pack floor / state copy", "BM_PackDeltaFloor", "BM_CopyStates"},
+         {"delta pack / its floor", "BM_PackDelta/ByLayout", "BM_PackDeltaFloor"},
+         {"delta pack value by value / state copy", "BM_PackDelta/ValueByValue", "BM_CopyStates"},
+         {"delta pack value by value / its floor", "BM_PackDelta/ValueByValue", "BM_PackDeltaFloor"},
+         {"delta unpack / state copy", "BM_UnpackDelta", "BM_CopyStates"},
+         {"plain pack / state copy", "BM_PackPlain", "BM_CopyStates"},
+         {"plain unpack / state copy", "BM_UnpackPlain", "BM_CopyStates"}});
 }

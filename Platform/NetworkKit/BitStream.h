@@ -46,6 +46,8 @@ public:
             ++m_BitsUsed;
     }
     void Write1() { AppendBits(1, 1); }
+    // Appends the low count bits (1..32) of bits, the most significant first.
+    void WriteLowBits(uint32_t bits, uint32_t count) { AppendBits(bits, count); }
 
     // output[i] = input[length - 1 - i]; input and output may be one buffer.
     static void ReverseBytes(const unsigned char* input, unsigned char* output, uint32_t length);

@@ -10,6 +10,7 @@
 
 #include "Platform/NetworkKit/BitStream.h"
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Networking/NetworkStateLayout.h"
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
@@ -20,12 +21,7 @@ constexpr uint32_t kWordBits = 32;
 constexpr uint32_t kByteBits = 8;
 
 // Most significant byte first, whatever the host's byte order.
-void WriteWord(RakNet::BitStream& stream, uint32_t word)
-{
-    const unsigned char bytes[4] = {static_cast<unsigned char>(word >> 24), static_cast<unsigned char>(word >> 16),
-                                    static_cast<unsigned char>(word >> 8), static_cast<unsigned char>(word)};
-    stream.WriteBits(bytes, kWordBits, true);
-}
+void WriteWord(RakNet::BitStream& stream, uint32_t word) { stream.WriteLowBits(word, kWordBits); }
 
 bool ReadWord(RakNet::BitStream& stream, uint32_t& word)
 {
@@ -73,6 +69,9 @@ bool ReadStreamValue(RakNet::BitStream& stream, unsigned char& value)
 }
 bool ReadStreamValue(RakNet::BitStream& stream, NetworkViewID& value) { return value.Read(stream); }
 
+// A NaN difference compares false, so it counts as changed.
+bool SameFloat(float current, float previous, float maxDelta) { return std::fabs(current - previous) <= maxDelta; }
+
 void WriteBit(RakNet::BitStream& stream, bool bit)
 {
     if (bit)
@@ -83,16 +82,18 @@ void WriteBit(RakNet::BitStream& stream, bool bit)
 
 // Change bits and changed values gathered in a register and handed to the
 // stream a word at a time, so that a run of unchanged values costs a shift
-// each rather than a stream append each.
+// each rather than a stream append each. The last partial word goes out at
+// Flush, which the user calls: a destructor doing it would keep the register
+// in memory for the unwinding path.
 class PendingBits
 {
 public:
     explicit PendingBits(RakNet::BitStream& stream) : m_Stream(stream) {}
     PendingBits(const PendingBits&) = delete;
     PendingBits& operator=(const PendingBits&) = delete;
-    ~PendingBits() { Flush(); }
 
     void PutUnchanged() { Put(0, 1); }
+    void PutBit(bool bit) { Put(bit ? 1 : 0, 1); }
     void PutChanged(int32_t value) { PutChangedWord(static_cast<uint32_t>(value)); }
     void PutChanged(float value) { PutChangedWord(std::bit_cast<uint32_t>(value)); }
     void PutChanged(unsigned char value) { Put(uint64_t{1} << kByteBits | value, kByteBits + 1); }
@@ -108,11 +109,7 @@ public:
     {
         if (m_Count == 0)
             return;
-        // Left-aligned in a word, the bits go out as its first m_Count bits.
-        const uint32_t word = static_cast<uint32_t>(m_Bits << (kWordBits - m_Count));
-        const unsigned char bytes[4] = {static_cast<unsigned char>(word >> 24), static_cast<unsigned char>(word >> 16),
-                                        static_cast<unsigned char>(word >> 8), static_cast<unsigned char>(word)};
-        m_Stream.WriteBits(bytes, m_Count, false);
+        m_Stream.WriteLowBits(static_cast<uint32_t>(m_Bits), m_Count);
         m_Count = 0;
     }
 
@@ -146,23 +143,6 @@ bool ReadBit(RakNet::BitStream& stream, bool& bit)
 }
 }  // namespace
 
-NetworkStatePacker::NetworkStatePacker(RakNet::BitStream* stream, const uint8_t* previousState,
-                                       size_t previousStateSize, std::vector<uint8_t>* newState, bool reading)
-    : m_BitStream(stream),
-      m_PreviousState(previousState),
-      m_PreviousStateSize(previousState != nullptr ? previousStateSize : 0),
-      m_NewState(newState),
-      m_Delta(true),
-      m_Reading(reading)
-{
-    if (m_NewState != nullptr)
-    {
-        // A view's state keeps its layout from pass to pass: one allocation at most.
-        m_NewState->clear();
-        m_NewState->reserve(m_PreviousStateSize);
-    }
-}
-
 NetworkStatePacker::NetworkStatePacker(RakNet::BitStream* stream, bool reading)
     : m_BitStream(stream), m_Delta(false), m_Reading(reading)
 {
@@ -179,6 +159,21 @@ T NetworkStatePacker::ReadPrevious()
     return value;
 }
 
+template <size_t Count, class T> const uint8_t* NetworkStatePacker::ReadPrevious(T (&spare)[Count])
+{
+    // Values wholly inside the previous state are read in place; a short
+    // state's missing values are zero.
+    if (m_ReadPos <= m_PreviousStateSize && sizeof spare <= m_PreviousStateSize - m_ReadPos)
+    {
+        const uint8_t* inPlace = m_PreviousState + m_ReadPos;
+        m_ReadPos += sizeof spare;
+        return inPlace;
+    }
+    for (T& value : spare)
+        value = ReadPrevious<T>();
+    return reinterpret_cast<const uint8_t*>(spare);
+}
+
 template <size_t Count, class T> void NetworkStatePacker::AppendNew(const T* values)
 {
     if (m_NewState != nullptr)
@@ -189,6 +184,28 @@ template <size_t Count, class T> void NetworkStatePacker::AppendNew(const T* val
         m_NewState->insert(m_NewState->end(), bytes, bytes + Count * sizeof(T));
     }
     m_WritePos += Count * sizeof(T);
+}
+
+template <size_t Count, class T>
+void NetworkStatePacker::AppendNew(const uint8_t* previous, const T* current, uint32_t changedMask)
+{
+    if (m_NewState == nullptr)
+    {
+        m_WritePos += Count * sizeof(T);
+        return;
+    }
+    // The previous values go in as one block and the changed ones over them,
+    // each from where it lies: gathering them first in one buffer would
+    // make the block's wide load wait on the narrow stores that filled it.
+    const size_t start = m_NewState->size();
+    m_NewState->insert(m_NewState->end(), previous, previous + Count * sizeof(T));
+    m_WritePos += Count * sizeof(T);
+    uint8_t* out = m_NewState->data() + start;
+    for (size_t i = 0; i < Count; ++i)
+    {
+        if ((changedMask >> i & 1) != 0)
+            std::memcpy(out + i * sizeof(T), &current[i], sizeof(T));
+    }
 }
 
 template <size_t Count, class T, class Same> void NetworkStatePacker::SerializeValues(T* values, Same same)
@@ -204,29 +221,29 @@ template <size_t Count, class T, class Same> void NetworkStatePacker::SerializeV
 
 template <size_t Count, class T, class Same> void NetworkStatePacker::WriteDeltas(const T* values, Same same)
 {
-    T sent[Count];
-    bool changed = false;
+    static_assert(Count <= 32, "the changed values' mask is a 32-bit word");
+    T spare[Count];
+    const uint8_t* previousBytes = ReadPrevious(spare);
+    uint32_t changedMask = 0;
+    PendingBits pending(*m_BitStream);
+    for (size_t i = 0; i < Count; ++i)
     {
-        PendingBits pending(*m_BitStream);
-        for (size_t i = 0; i < Count; ++i)
+        T previous;
+        std::memcpy(&previous, previousBytes + i * sizeof(T), sizeof(T));
+        // An unchanged value keeps its previous one, so small float drifts add up until they exceed the delta.
+        if (same(values[i], previous))
         {
-            const T previous = ReadPrevious<T>();
-            if (same(values[i], previous))
-            {
-                // The previous value goes on, so small float drifts add up until they exceed the delta.
-                pending.PutUnchanged();
-                sent[i] = previous;
-            }
-            else
-            {
-                pending.PutChanged(values[i]);
-                sent[i] = values[i];
-                changed = true;
-            }
+            pending.PutUnchanged();
+        }
+        else
+        {
+            pending.PutChanged(values[i]);
+            changedMask |= uint32_t{1} << i;
         }
     }
-    m_Changed = m_Changed || changed;
-    AppendNew<Count>(sent);
+    pending.Flush();
+    m_Changed = m_Changed || changedMask != 0;
+    AppendNew<Count>(previousBytes, values, changedMask);
 }
 
 template <class T> void NetworkStatePacker::SerializeValue(T& value)
@@ -285,9 +302,8 @@ void NetworkStatePacker::Serialize(unsigned char& value)
 
 template <size_t Count> void NetworkStatePacker::SerializeFloats(float* values, float maxDelta)
 {
-    // A NaN difference compares false, so it counts as changed.
     SerializeValues<Count>(
-        values, [maxDelta](float current, float previous) { return std::fabs(current - previous) <= maxDelta; });
+        values, [maxDelta](float current, float previous) { return SameFloat(current, previous, maxDelta); });
 }
 
 void NetworkStatePacker::Serialize(float& value, float maxDelta) { SerializeFloats<1>(&value, maxDelta); }
@@ -336,4 +352,151 @@ void NetworkStatePacker::Serialize(bool& value)
         const uint8_t stored = value ? 1 : 0;
         AppendNew<1>(&stored);
     }
+}
+
+namespace
+{
+// One value of a layout through the value-at-a-time path, stored back into
+// the object only when reading.
+template <class T, class... MaxDelta>
+void SerializeMember(NetworkStatePacker& packer, unsigned char* at, MaxDelta... maxDelta)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    packer.Serialize(value, maxDelta...);
+    if (packer.IsReading())
+        std::memcpy(at, &value, sizeof value);
+}
+
+template <class T> T LoadValue(const unsigned char* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+}  // namespace
+
+void NetworkStatePacker::SerializeLayoutValueByValue(const NetworkStateLayout& layout, unsigned char* object)
+{
+    using Kind = NetworkStateLayout::Kind;
+    for (const NetworkStateLayout::Step& step : layout.GetSteps())
+    {
+        unsigned char* at = object + step.offset;
+        switch (step.kind)
+        {
+        case Kind::ViewID:
+            SerializeMember<NetworkViewID>(*this, at);
+            break;
+        case Kind::Int32:
+            SerializeMember<int32_t>(*this, at);
+            break;
+        case Kind::Byte:
+            SerializeMember<unsigned char>(*this, at);
+            break;
+        case Kind::Bool:
+            SerializeMember<bool>(*this, at);
+            break;
+        case Kind::Float:
+            for (uint32_t i = 0; i < step.count; ++i)
+                SerializeMember<float>(*this, at + i * sizeof(float), step.maxDelta);
+            break;
+        }
+    }
+}
+
+void NetworkStatePacker::SerializeLayout(const NetworkStateLayout& layout, unsigned char* object, size_t objectSize)
+{
+    MOXEL_ASSERT_MSG(layout.GetObjectExtent() <= objectSize, "a layout reaches past the object it serializes");
+    const size_t stateSize = layout.GetStateSize();
+    // Reading, plain mode, and a previous state too short for the layout
+    // (whose missing values read as zeros one by one) go value by value.
+    if (!m_Delta || m_Reading || m_ReadPos > m_PreviousStateSize || stateSize > m_PreviousStateSize - m_ReadPos)
+    {
+        SerializeLayoutValueByValue(layout, object);
+        return;
+    }
+
+    // Delta mode, writing, with the whole layout inside the previous state:
+    // one gathering of the bits, one append of the new state.
+    using Kind = NetworkStateLayout::Kind;
+    const uint8_t* previous = m_PreviousState + m_ReadPos;
+    m_ReadPos += stateSize;
+    // The new state starts as the previous one; changed values are written over it.
+    uint8_t* sent = nullptr;
+    if (m_NewState != nullptr)
+    {
+        const size_t start = m_NewState->size();
+        m_NewState->insert(m_NewState->end(), previous, previous + stateSize);
+        sent = m_NewState->data() + start;
+    }
+    m_WritePos += stateSize;
+
+    bool changed = false;
+    size_t at = 0;
+    const auto send = [&](const unsigned char* current, size_t width) {
+        changed = true;
+        if (sent != nullptr)
+            std::memcpy(sent + at, current, width);
+    };
+    PendingBits pending(*m_BitStream);
+    // A value against its previous one: a change bit, then the value if it changed.
+    const auto putDelta = [&](const auto& value, bool same, const unsigned char* current) {
+        if (same)
+        {
+            pending.PutUnchanged();
+        }
+        else
+        {
+            pending.PutChanged(value);
+            send(current, sizeof value);
+        }
+        at += sizeof value;
+    };
+    for (const NetworkStateLayout::Step& step : layout.GetSteps())
+    {
+        const unsigned char* current = object + step.offset;
+        // Floats, the common kind, skip the dispatch.
+        if (step.kind == Kind::Float)
+        {
+            // Held apart from the step: the stores into the new state might alias it.
+            const uint32_t count = step.count;
+            const float maxDelta = step.maxDelta;
+            for (uint32_t i = 0; i < count; ++i, current += sizeof(float))
+            {
+                const float value = LoadValue<float>(current);
+                putDelta(value, SameFloat(value, LoadValue<float>(previous + at), maxDelta), current);
+            }
+            continue;
+        }
+        switch (step.kind)
+        {
+        case Kind::Float:  // taken above
+            break;
+        case Kind::Int32: {
+            const int32_t value = LoadValue<int32_t>(current);
+            putDelta(value, value == LoadValue<int32_t>(previous + at), current);
+            break;
+        }
+        case Kind::Byte:
+            putDelta(*current, *current == previous[at], current);
+            break;
+        case Kind::Bool: {
+            // Its one bit always; the state holds it as 0 or 1.
+            const bool value = LoadValue<bool>(current);
+            const uint8_t stored = value ? 1 : 0;
+            pending.PutBit(value);
+            if (stored != previous[at])
+                send(&stored, 1);
+            at += 1;
+            break;
+        }
+        case Kind::ViewID: {
+            const NetworkViewID value = LoadValue<NetworkViewID>(current);
+            putDelta(value, value == LoadValue<NetworkViewID>(previous + at), current);
+            break;
+        }
+        }
+    }
+    pending.Flush();
+    m_Changed = m_Changed || changed;
 }

@@ -93,6 +93,34 @@ TEST(BitStream, WritesAndReadsEveryWidthAtEveryBitOffset)
     }
 }
 
+TEST(BitStream, AppendsOnlyTheLowBitsOfAWordAtEveryOffset)
+{
+    // Every bit above the count is set, so any that leaked in would show.
+    const uint32_t value = 0xFFFF5A5Au;
+    for (uint32_t lead = 0; lead < 8; ++lead)
+    {
+        for (uint32_t bits = 1; bits <= 32; ++bits)
+        {
+            SCOPED_TRACE(testing::Message() << "lead " << lead << " bits " << bits);
+            RakNet::BitStream stream;
+            ReferenceBits reference;
+            for (uint32_t i = 0; i < lead; ++i)
+            {
+                (i % 2 == 0) ? stream.Write1() : stream.Write0();
+                reference.Bit(i % 2 == 0);
+            }
+            stream.WriteLowBits(value, bits);
+            reference.Field(bits == 32 ? value : value & ((1u << bits) - 1), bits);
+            stream.Write0();
+            stream.Write1();
+            reference.Bit(false);
+            reference.Bit(true);
+            ASSERT_EQ(reference.Count(), stream.GetNumberOfBitsUsed());
+            EXPECT_EQ(reference.Packed(), Bytes(stream));
+        }
+    }
+}
+
 TEST(BitStream, ReadingMoreThanRemainsFailsAndChangesNothing)
 {
     const unsigned char data[2] = {0xAB, 0xCD};

@@ -1,15 +1,17 @@
 // The network state packer: change bits and float deltas against the
-// previous state, the state built alongside, plain mode, byte order, and
-// streams that end early.
+// previous state, the state built alongside, plain mode, byte order, streams
+// that end early, and whole states taken through a layout.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <vector>
 
 #include "Platform/NetworkKit/BitStream.h"
+#include "Runtime/Networking/NetworkStateLayout.h"
 #include "Runtime/Networking/NetworkStatePacker.h"
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/Numerics/Quaternion.h"
@@ -623,6 +625,211 @@ TEST(NetworkStatePacker, PacksStreamsAndStatesAsAValueByValueReferenceDoes)
             ASSERT_EQ(expected.Count(), stream.GetNumberOfBitsUsed());
             const std::vector<unsigned char> bytes(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
             EXPECT_EQ(expected.Packed(), bytes);
+        }
+    }
+}
+
+namespace
+{
+// ViewState's values in its Serialize order, as a layout.
+const NetworkStateLayout& ViewStateLayout()
+{
+    static const NetworkStateLayout layout = NetworkStateLayout()
+                                                 .AddViewID(offsetof(ViewState, viewID))
+                                                 .AddInt32(offsetof(ViewState, number))
+                                                 .AddByte(offsetof(ViewState, byte))
+                                                 .AddBool(offsetof(ViewState, flag))
+                                                 .AddFloat(offsetof(ViewState, speed), kPositionDelta)
+                                                 .AddVector3(offsetof(ViewState, position), kPositionDelta)
+                                                 .AddQuaternion(offsetof(ViewState, rotation), kRotationDelta);
+    return layout;
+}
+
+// A value serialized one at a time before the view, so that the view's
+// values start part-way into the previous state and the stream.
+constexpr int32_t kLeadingNumber = 77;
+
+// What one pass left behind: the stream's bits, the new state, the flags
+// and the values as the packer left them.
+struct LayoutPass
+{
+    std::vector<unsigned char> bytes;
+    uint32_t bits = 0;
+    State state;
+    bool changed = false;
+    bool ok = false;
+    int32_t leading = 0;
+    ViewState values;
+};
+
+struct LayoutCase
+{
+    const char* name;
+    bool delta;
+    // The previous state's bytes; absent when hasPrevious is false.
+    bool hasPrevious;
+    State previous;
+    bool hasNewState;
+    bool leadingValue;
+};
+
+// One writing or reading pass over view with the layout or value by value.
+// Reading takes input from the start; writing starts after lead bits.
+LayoutPass RunPass(const LayoutCase& pass, bool byLayout, bool reading, ViewState view,
+                   const std::vector<unsigned char>& input, uint32_t inputBits, uint32_t lead)
+{
+    RakNet::BitStream stream;
+    if (reading)
+    {
+        stream.WriteBits(input.data(), inputBits, false);
+        for (uint32_t i = 0; i < lead; ++i)
+        {
+            unsigned char bit = 0;
+            stream.ReadBits(&bit, 1, true);
+        }
+    }
+    else
+    {
+        for (uint32_t i = 0; i < lead; ++i)
+            (i % 2 == 0) ? stream.Write1() : stream.Write0();
+    }
+    LayoutPass result;
+    State* newState = pass.hasNewState ? &result.state : nullptr;
+    NetworkStatePacker packer = pass.delta
+                                    ? NetworkStatePacker(&stream, pass.hasPrevious ? pass.previous.data() : nullptr,
+                                                         pass.previous.size(), newState, reading)
+                                    : NetworkStatePacker(&stream, reading);
+    result.leading = reading ? 0 : kLeadingNumber;
+    if (pass.leadingValue)
+        packer.Serialize(result.leading);
+    if (byLayout)
+        packer.Serialize(ViewStateLayout(), view);
+    else
+        view.Serialize(packer);
+    result.bytes.assign(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+    result.bits = stream.GetNumberOfBitsUsed();
+    result.changed = packer.HasChanged();
+    result.ok = packer.IsOk();
+    result.values = view;
+    return result;
+}
+
+// Floats by their bits, so that NaNs and signed zeros compare too.
+void ExpectSameBits(const ViewState& expected, const ViewState& actual)
+{
+    EXPECT_EQ(expected.viewID, actual.viewID);
+    EXPECT_EQ(expected.number, actual.number);
+    EXPECT_EQ(expected.byte, actual.byte);
+    EXPECT_EQ(expected.flag, actual.flag);
+    const float expectedFloats[8] = {expected.speed,      expected.position.x, expected.position.y,
+                                     expected.position.z, expected.rotation.x, expected.rotation.y,
+                                     expected.rotation.z, expected.rotation.w};
+    const float actualFloats[8] = {actual.speed,      actual.position.x, actual.position.y, actual.position.z,
+                                   actual.rotation.x, actual.rotation.y, actual.rotation.z, actual.rotation.w};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(std::bit_cast<uint32_t>(expectedFloats[i]), std::bit_cast<uint32_t>(actualFloats[i]))
+            << "float " << i;
+}
+
+void ExpectSamePass(const LayoutPass& expected, const LayoutPass& actual)
+{
+    EXPECT_EQ(expected.bits, actual.bits);
+    EXPECT_EQ(expected.bytes, actual.bytes);
+    EXPECT_EQ(expected.state, actual.state);
+    EXPECT_EQ(expected.changed, actual.changed);
+    EXPECT_EQ(expected.ok, actual.ok);
+    EXPECT_EQ(expected.leading, actual.leading);
+    ExpectSameBits(expected.values, actual.values);
+}
+
+// A delta state of view packed against nothing, optionally after the leading value.
+State StateOf(const ViewState& view, bool leadingValue)
+{
+    RakNet::BitStream stream;
+    State state;
+    ViewState copy = view;
+    NetworkStatePacker packer(&stream, nullptr, 0, &state, false);
+    int32_t leading = kLeadingNumber - 1;
+    if (leadingValue)
+        packer.Serialize(leading);
+    copy.Serialize(packer);
+    return state;
+}
+
+std::vector<LayoutCase> LayoutCases(const ViewState& previousView)
+{
+    const State full = StateOf(previousView, false);
+    State shortState = full;
+    shortState.resize(full.size() - 3);
+    State longer = full;
+    longer.insert(longer.end(), 5, 0xAB);
+    return {
+        {"plain", false, false, {}, false, false},
+        {"plain after a value", false, false, {}, false, true},
+        {"delta, no previous state", true, false, {}, true, false},
+        {"delta, full previous state", true, true, full, true, false},
+        {"delta, previous state after a value", true, true, StateOf(previousView, true), true, true},
+        {"delta, previous state 3 bytes short", true, true, shortState, true, false},
+        {"delta, previous state longer than the layout", true, true, longer, true, false},
+        // Every byte 7: bools that were neither 0 nor 1, an ID of type 7.
+        {"delta, foreign previous bytes", true, true, State(kViewStateBytes, 7), true, false},
+        {"delta, no new state", true, true, full, false, false},
+    };
+}
+}  // namespace
+
+TEST(NetworkStateLayout, AddsUpTheWidthsOfItsValues)
+{
+    const NetworkStateLayout& layout = ViewStateLayout();
+    EXPECT_EQ(kViewStateBytes, layout.GetStateSize());
+    EXPECT_EQ(offsetof(ViewState, rotation) + sizeof(Quaternionf), layout.GetObjectExtent());
+    ASSERT_EQ(7u, layout.GetSteps().size());  // ID, integer, byte, bool, speed, position, rotation
+    EXPECT_EQ(NetworkStateLayout::Kind::Bool, layout.GetSteps()[3].kind);
+    const NetworkStateLayout::Step& rotation = layout.GetSteps()[6];
+    EXPECT_EQ(NetworkStateLayout::Kind::Float, rotation.kind);
+    EXPECT_EQ(4u, rotation.count);
+    EXPECT_EQ(offsetof(ViewState, rotation), rotation.offset);
+    EXPECT_EQ(kRotationDelta, rotation.maxDelta);
+}
+
+TEST(NetworkStatePacker, TakesALayoutAsItsValuesOneAtATime)
+{
+    const std::vector<ViewState> first = FirstPassViews();
+    const std::vector<ViewState> second = SecondPassViews(first);
+    for (size_t v = 0; v < first.size(); ++v)
+    {
+        for (const LayoutCase& pass : LayoutCases(first[v]))
+        {
+            // Lead bits put the values at every offset within a byte.
+            for (uint32_t lead = 0; lead < 8; ++lead)
+            {
+                SCOPED_TRACE(testing::Message() << "view " << v << ", " << pass.name << ", lead " << lead);
+                const LayoutPass written = RunPass(pass, false, false, second[v], {}, 0, lead);
+                {
+                    SCOPED_TRACE("writing");
+                    ExpectSamePass(written, RunPass(pass, true, false, second[v], {}, 0, lead));
+                }
+                // Read back whole and cut short at every bit, into a view holding other values.
+                for (uint32_t kept = lead; kept <= written.bits; ++kept)
+                {
+                    SCOPED_TRACE(testing::Message() << "reading " << kept << " of " << written.bits << " bits");
+                    const LayoutPass expected = RunPass(pass, false, true, first[0], written.bytes, kept, lead);
+                    ExpectSamePass(expected, RunPass(pass, true, true, first[0], written.bytes, kept, lead));
+                    // Whole, it gives what the writer sent: its values in plain mode, its new state in delta mode.
+                    if (kept == written.bits)
+                    {
+                        EXPECT_TRUE(expected.ok);
+                        if (!pass.delta)
+                        {
+                            ExpectSameBits(second[v], expected.values);
+                        }
+                        else if (pass.hasNewState)
+                        {
+                            EXPECT_EQ(written.state, expected.state);
+                        }
+                    }
+                }
+            }
         }
     }
 }
