@@ -92,7 +92,18 @@ public:
     const ValueOps* GetValueOps() const { return m_ValueOps; }
 
     // True for the class itself, its bases and the interfaces it implements.
-    bool IsSubclassOf(const Class* other) const;
+    // A base class stands at its own depth in this class's chain, so the
+    // test of a class is one comparison, inline for the queries that make it
+    // per component.
+    bool IsSubclassOf(const Class* other) const
+    {
+        if (other == nullptr)
+            return false;
+        if (other->IsInterface())
+            return ChainImplements(other);
+        const uint32_t depth = other->m_Depth;
+        return depth <= m_Depth && m_Ancestors[depth] == other;
+    }
     bool HasAttribute(const Class* attribute) const;
     // The class's own attribute uses (not its bases'), in declaration order.
     std::span<const AttributeUse> GetAttributeUses() const { return {m_AttributeUses.data(), m_AttributeUses.size()}; }
@@ -135,6 +146,8 @@ private:
     friend class ClassRegistry;
 
     void UpdateTypeCode(TypeCode code);
+    // The interface is this class, or a class of the chain implements it.
+    bool ChainImplements(const Class* interfaceClass) const;
 
     Image* m_Image;
     MetadataString m_Namespace;
@@ -160,6 +173,8 @@ private:
     // The base chain from the root class down to this one, so that a class
     // test is one comparison at the base's depth.
     MetadataVector<const Class*> m_Ancestors;
+    // This class's place in m_Ancestors: 0 for a root.
+    uint32_t m_Depth = 0;
     std::atomic<Class*> m_ArrayClass{nullptr};
     std::atomic<Object*> m_TypeObject{nullptr};
     std::atomic<int32_t> m_LiveObjects{0};
