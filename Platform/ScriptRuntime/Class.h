@@ -101,9 +101,13 @@ public:
             return false;
         if (other->IsInterface())
             return ChainImplements(other);
-        const uint32_t depth = other->m_Depth;
-        return depth <= m_Depth && m_Ancestors[depth] == other;
+        return HasBaseAt(other->m_Depth, other);
     }
+    // IsSubclassOf for a class that is not an interface, at the depth the
+    // caller read once for many tests.
+    bool HasBaseAt(uint32_t depth, const Class* base) const { return depth <= m_Depth && m_Ancestors[depth] == base; }
+    // The number of bases above the class.
+    uint32_t GetDepth() const { return m_Depth; }
     bool HasAttribute(const Class* attribute) const;
     // The class's own attribute uses (not its bases'), in declaration order.
     std::span<const AttributeUse> GetAttributeUses() const { return {m_AttributeUses.data(), m_AttributeUses.size()}; }

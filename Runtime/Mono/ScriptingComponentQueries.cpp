@@ -28,6 +28,9 @@ struct SearchedType
 {
     ScriptingClassPtr klass;
     int classID;
+    // The class's own, read once for every component tested.
+    bool isInterface;
+    uint32_t depth;
 
     bool Accepts(const Moxel::Component& component) const
     {
@@ -41,7 +44,9 @@ struct SearchedType
         if (cached == nullptr)
             return false;
         const ostrac::Class* instanceClass = FromEngineWrapper(cached)->GetClass();
-        return instanceClass == klass || instanceClass->IsSubclassOf(klass);
+        if (instanceClass == klass)
+            return true;
+        return isInterface ? instanceClass->IsSubclassOf(klass) : instanceClass->HasBaseAt(depth, klass);
     }
 
     // The wrapper of a component that Accepts.
@@ -58,7 +63,8 @@ SearchedType Classify(ScriptingObjectPtr searchType)
     ScriptingClassPtr klass = ScriptingTypeObjectToClass(searchType);
     const ScriptingManager* manager = GetScriptingManager();
     const int classID = manager != nullptr && klass != nullptr ? manager->GetClassIDForScriptingClass(klass) : -1;
-    return SearchedType{klass, classID};
+    const bool isInterface = klass != nullptr && klass->IsInterface();
+    return SearchedType{klass, classID, isInterface, klass != nullptr ? klass->GetDepth() : 0};
 }
 
 // Where the matches go; Take is false once the search is to stop. The first
