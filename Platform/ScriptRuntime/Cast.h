@@ -18,23 +18,35 @@ bool IsInstanceOf(const Object* object)
     return object != nullptr && object->GetClass()->IsSubclassOf(ClassOf<T>());
 }
 
+namespace detail
+{
 // Script classes are registered with their C++ bases as parents, so an
-// object of T's script class or a subclass is a T in C++ as well.
-template <class T>
-Ref<T> CastTo(Object* object)
+// object of T's script class or a subclass is a T in C++ as well. Null
+// stays null; an object of another class raises.
+template <class T> T* CastTarget(Object* object)
 {
     static_assert(std::is_base_of_v<Object, T>, "casts are between script reference classes");
-    if (object == nullptr)
-        return nullptr;
-    if (!IsInstanceOf<T>(object))
+    if (object != nullptr && !IsInstanceOf<T>(object))
         Raise<InvalidCastException>("Specified cast is not valid.");
-    return Ref<T>(static_cast<T*>(object));
+    return static_cast<T*>(object);
 }
+}  // namespace detail
+
+template <class T> Ref<T> CastTo(Object* object) { return Ref<T>(detail::CastTarget<T>(object)); }
 
 template <class T, class U>
 Ref<T> CastTo(const Ref<U>& object)
 {
     return CastTo<T>(static_cast<Object*>(object.Get()));
+}
+
+// A reference given up by the caller (a call's result) is handed on, not
+// counted again.
+template <class T, class U> Ref<T> CastTo(Ref<U>&& object)
+{
+    T* target = detail::CastTarget<T>(object.Get());
+    object.Detach();
+    return Ref<T>::Adopt(target);
 }
 
 // "as T": null for an object of another class.

@@ -47,6 +47,7 @@ Class::Class(Image* image, const char* nameSpace, const char* name, ClassKind ki
     if (parent != nullptr)
         m_Ancestors.assign(parent->m_Ancestors.begin(), parent->m_Ancestors.end());
     m_Ancestors.push_back(this);
+    m_Depth = static_cast<uint32_t>(m_Ancestors.size() - 1);
 }
 
 Class::~Class()
@@ -68,21 +69,11 @@ int32_t Class::GetArrayElementSize() const
     return m_ValueOps != nullptr ? static_cast<int32_t>(m_ValueOps->size) : static_cast<int32_t>(sizeof(Object*));
 }
 
-bool Class::IsSubclassOf(const Class* other) const
+bool Class::ChainImplements(const Class* interfaceClass) const
 {
-    if (other == nullptr)
-        return false;
-    // A class is a base when it stands at its own depth in this chain.
-    if (!other->IsInterface())
-    {
-        const size_t depth = other->m_Ancestors.size() - 1;
-        return depth < m_Ancestors.size() && m_Ancestors[depth] == other;
-    }
     for (const Class* klass = this; klass != nullptr; klass = klass->m_Parent)
     {
-        if (klass == other)
-            return true;
-        if (other->IsInterface() && ImplementsInterface(klass, other))
+        if (klass == interfaceClass || ImplementsInterface(klass, interfaceClass))
             return true;
     }
     return false;

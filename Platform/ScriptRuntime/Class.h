@@ -92,7 +92,22 @@ public:
     const ValueOps* GetValueOps() const { return m_ValueOps; }
 
     // True for the class itself, its bases and the interfaces it implements.
-    bool IsSubclassOf(const Class* other) const;
+    // A base class stands at its own depth in this class's chain, so the
+    // test of a class is one comparison, inline for the queries that make it
+    // per component.
+    bool IsSubclassOf(const Class* other) const
+    {
+        if (other == nullptr)
+            return false;
+        if (other->IsInterface())
+            return ChainImplements(other);
+        return HasBaseAt(other->m_Depth, other);
+    }
+    // IsSubclassOf for a class that is not an interface, at the depth the
+    // caller read once for many tests.
+    bool HasBaseAt(uint32_t depth, const Class* base) const { return depth <= m_Depth && m_Ancestors[depth] == base; }
+    // The number of bases above the class.
+    uint32_t GetDepth() const { return m_Depth; }
     bool HasAttribute(const Class* attribute) const;
     // The class's own attribute uses (not its bases'), in declaration order.
     std::span<const AttributeUse> GetAttributeUses() const { return {m_AttributeUses.data(), m_AttributeUses.size()}; }
@@ -135,6 +150,8 @@ private:
     friend class ClassRegistry;
 
     void UpdateTypeCode(TypeCode code);
+    // The interface is this class, or a class of the chain implements it.
+    bool ChainImplements(const Class* interfaceClass) const;
 
     Image* m_Image;
     MetadataString m_Namespace;
@@ -160,6 +177,8 @@ private:
     // The base chain from the root class down to this one, so that a class
     // test is one comparison at the base's depth.
     MetadataVector<const Class*> m_Ancestors;
+    // This class's place in m_Ancestors: 0 for a root.
+    uint32_t m_Depth = 0;
     std::atomic<Class*> m_ArrayClass{nullptr};
     std::atomic<Object*> m_TypeObject{nullptr};
     std::atomic<int32_t> m_LiveObjects{0};

@@ -206,6 +206,8 @@ void FillCommonScriptingClasses(CommonScriptingClasses& common, const MonoManage
     common.engineImage = common.engineObject != nullptr ? ScriptingClassGetImage(common.engineObject) : nullptr;
     common.floatSingleArray =
         common.single != nullptr ? ScriptingArrayClassFromElementClass(common.single, 1) : nullptr;
+    common.coroutinePointer =
+        common.coroutine != nullptr ? ScriptingClassGetFieldFromName(common.coroutine, "m_Ptr") : nullptr;
     common.serializePrivateVariables = manager.GetBuiltinScriptingClass("SerializePrivateVariables", !report);
     common.formerlySerializedAsAttribute =
         manager.GetScriptingClass(kEngine, "MoxelEngine.Serialization", "FormerlySerializedAsAttribute");

@@ -163,6 +163,8 @@ struct CommonScriptingClasses
     // Derived from the entries above.
     ScriptingImagePtr engineImage;
     ScriptingClassPtr floatSingleArray;
+    // The coroutine handle's m_Ptr, which points at its native record.
+    ScriptingFieldPtr coroutinePointer;
     // Looked up in the first assembly image.
     ScriptingClassPtr serializePrivateVariables;
     ScriptingClassPtr formerlySerializedAsAttribute;

@@ -49,7 +49,7 @@ int32_t Coroutine::GetBehaviourInstanceID() const
 ScriptingObjectRef Coroutine::CallEnumerator(ScriptingMethodPtr enumeratorMethod, bool& threw)
 {
     ScriptingInvocationNoArgs invocation(enumeratorMethod);
-    invocation.target = enumerator;
+    invocation.target = enumerator.Get();
     invocation.objectInstanceID = GetBehaviourInstanceID();
     ScriptingExceptionPtr exception = nullptr;
     ScriptingObjectRef result = invocation.InvokeChecked(&exception);
@@ -60,7 +60,7 @@ ScriptingObjectRef Coroutine::CallEnumerator(ScriptingMethodPtr enumeratorMethod
 bool Coroutine::MoveNext(bool& threw)
 {
     ScriptingInvocationNoArgs invocation(moveNext);
-    invocation.target = enumerator;
+    invocation.target = enumerator.Get();
     invocation.objectInstanceID = GetBehaviourInstanceID();
     ScriptingExceptionPtr exception = nullptr;
     bool more = false;
@@ -89,7 +89,6 @@ Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerat
     if (coroutine == nullptr)
         return nullptr;
     coroutine->enumerator = enumerator;
-    coroutine->handle = ostrac::GCHandleNew(enumerator);
     coroutine->method = method;
     coroutine->moveNext = moveNext;
     coroutine->getCurrent = getCurrent;
@@ -155,8 +154,6 @@ void Coroutine::Release(void* record)
         operation->CleanupCoroutine();
         operation->Release();
     }
-    ostrac::GCHandleFree(coroutine->handle);
-    coroutine->handle = ostrac::kInvalidGCHandle;
     coroutine->enumerator = nullptr;
     if (coroutine->heldByManaged == 0)
         DeleteRecord(coroutine);

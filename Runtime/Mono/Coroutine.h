@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "Platform/ScriptRuntime/GCHandle.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Objects/LinkedList.h"
 
@@ -49,9 +48,8 @@ public:
     bool IsInList() const { return listNode.IsInList(); }
 
     ListNode<Coroutine> listNode{this};
-    // Kept alive by the handle while the record exists.
-    ScriptingObjectPtr enumerator = nullptr;
-    ostrac::GCHandle handle = ostrac::kInvalidGCHandle;
+    // Held until the record ends.
+    ScriptingObjectRef enumerator;
     ScriptingMethodPtr method = nullptr;
     ScriptingMethodPtr moveNext = nullptr;
     ScriptingMethodPtr getCurrent = nullptr;

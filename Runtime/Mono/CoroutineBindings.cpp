@@ -11,9 +11,24 @@
 
 namespace
 {
+// The engine's handle class has its field looked up once; other classes
+// (and a runtime without its script manager) by name.
+void** PointerSlotOf(ScriptingObjectPtr handle)
+{
+    const ScriptingManager* manager = GetScriptingManager();
+    if (manager != nullptr && handle != nullptr)
+    {
+        const CommonScriptingClasses& common = manager->GetCommonClasses();
+        if (common.coroutinePointer != nullptr && ScriptingObjectGetClass(handle) == common.coroutine)
+            return reinterpret_cast<void**>(reinterpret_cast<char*>(handle) +
+                                            ScriptingFieldGetOffset(common.coroutinePointer));
+    }
+    return ScriptingObjectGetNativePointerSlot(handle);
+}
+
 void ReleaseCoroutine(ScriptingObjectPtr handle)
 {
-    void** slot = ScriptingObjectGetNativePointerSlot(handle);
+    void** slot = PointerSlotOf(handle);
     if (slot == nullptr)
         return;
     auto* coroutine = static_cast<Coroutine*>(*slot);
@@ -28,7 +43,7 @@ ScriptingObjectRef CreateManagedCoroutine(Coroutine* coroutine)
     if (coroutine == nullptr || manager == nullptr)
         return nullptr;
     ScriptingObjectRef handle = ScriptingInstantiateObject(manager->GetCommonClasses().coroutine);
-    void** slot = ScriptingObjectGetNativePointerSlot(handle.Get());
+    void** slot = PointerSlotOf(handle.Get());
     if (slot == nullptr)
         return nullptr;
     *slot = coroutine;
@@ -38,7 +53,7 @@ ScriptingObjectRef CreateManagedCoroutine(Coroutine* coroutine)
 
 Coroutine* GetCoroutineFromHandle(ScriptingObjectPtr handle)
 {
-    void** slot = ScriptingObjectGetNativePointerSlot(handle);
+    void** slot = PointerSlotOf(handle);
     return slot != nullptr ? static_cast<Coroutine*>(*slot) : nullptr;
 }
 

@@ -17,7 +17,10 @@ bool HasMethodNamed(void* record, void* name)
     return methodName != nullptr && std::strcmp(methodName, static_cast<const char*>(name)) == 0;
 }
 
-bool HasEnumerator(void* record, void* enumerator) { return static_cast<Coroutine*>(record)->enumerator == enumerator; }
+bool HasEnumerator(void* record, void* enumerator)
+{
+    return static_cast<Coroutine*>(record)->enumerator.Get() == enumerator;
+}
 
 bool IsRecord(void* record, void* wanted) { return record == wanted; }
 

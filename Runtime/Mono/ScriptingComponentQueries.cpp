@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Field.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -27,22 +28,33 @@ struct SearchedType
 {
     ScriptingClassPtr klass;
     int classID;
+    // The class's own, read once for every component tested.
+    bool isInterface;
+    uint32_t depth;
 
-    ScriptingObjectRef Match(Moxel::Component& component) const
+    bool Accepts(const Moxel::Component& component) const
     {
         if (classID >= 0)
-            return component.IsDerivedFrom(classID) ? GetScriptingWrapper(&component) : nullptr;
+            return component.IsDerivedFrom(classID);
         if (component.GetCachedClassID() != MonoBehaviour::kClassID)
-            return nullptr;
+            return false;
         // A script component's instance is its cached wrapper: its class is
         // read without holding it, and only a match is retained.
         ScriptingObject* cached = component.GetCachedScriptingObject();
         if (cached == nullptr)
-            return nullptr;
-        ScriptingClassPtr instanceClass = ScriptingObjectGetClass(FromEngineWrapper(cached));
-        if (instanceClass != klass && !ScriptingClassIsSubclassOf(instanceClass, klass))
-            return nullptr;
-        return ScriptingObjectRef(FromEngineWrapper(cached));
+            return false;
+        const ostrac::Class* instanceClass = FromEngineWrapper(cached)->GetClass();
+        if (instanceClass == klass)
+            return true;
+        return isInterface ? instanceClass->IsSubclassOf(klass) : instanceClass->HasBaseAt(depth, klass);
+    }
+
+    // The wrapper of a component that Accepts.
+    ScriptingObjectRef Wrap(Moxel::Component& component) const
+    {
+        if (classID >= 0)
+            return GetScriptingWrapper(&component);
+        return ScriptingObjectRef(FromEngineWrapper(component.GetCachedScriptingObject()));
     }
 };
 
@@ -51,7 +63,8 @@ SearchedType Classify(ScriptingObjectPtr searchType)
     ScriptingClassPtr klass = ScriptingTypeObjectToClass(searchType);
     const ScriptingManager* manager = GetScriptingManager();
     const int classID = manager != nullptr && klass != nullptr ? manager->GetClassIDForScriptingClass(klass) : -1;
-    return SearchedType{klass, classID};
+    const bool isInterface = klass != nullptr && klass->IsInterface();
+    return SearchedType{klass, classID, isInterface, klass != nullptr ? klass->GetDepth() : 0};
 }
 
 // Where the matches go; Take is false once the search is to stop. The first
@@ -84,9 +97,13 @@ bool Collect(Moxel::GameObject& gameObject, const SearchedType& type, const GetC
 {
     if (!args.includeInactive && !gameObject.IsActive())
         return true;
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    const int count = gameObject.GetComponentCount();
+    for (int i = 0; i < count; ++i)
     {
-        ScriptingObjectRef match = type.Match(*gameObject.GetComponentPtrAtIndex(i));
+        Moxel::Component& component = *gameObject.GetComponentPtrAtIndex(i);
+        if (!type.Accepts(component))
+            continue;
+        ScriptingObjectRef match = type.Wrap(component);
         if (match != nullptr && !matches.Take(std::move(match)))
             return false;
     }

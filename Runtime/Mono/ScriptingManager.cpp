@@ -73,6 +73,10 @@ ScriptingClassPtr ScriptingManager::GetScriptingClassForClassID(int classID) con
 
 int ScriptingManager::GetClassIDForScriptingClass(ScriptingClassPtr klass) const
 {
+    // Engine classes are all found in the engine's image: a script class of
+    // any other image (every query for a game's own class) needs no search.
+    if (klass == nullptr || ScriptingClassGetImage(klass) != m_CommonClasses.engineImage)
+        return -1;
     auto it = std::lower_bound(m_ScriptingClassToClassID.begin(), m_ScriptingClassToClassID.end(),
                                ClassAndID(klass, 0), ClassLess);
     return it != m_ScriptingClassToClassID.end() && it->first == klass ? it->second : -1;

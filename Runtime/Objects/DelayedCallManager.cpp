@@ -49,15 +49,22 @@ void DelayedCallManager::CallDelayed(DelayedCallback callback, int32_t objectID,
     call.frame = (mode & kWaitForNextFrame) != 0 ? clocks.frameCount + 1 : -1;
     call.repeatRate = repeatRate;
     call.repeat = repeatRate != 0.0f;
+    call.dropped = false;
     call.userData = userData;
     call.callback = callback;
     call.cleanup = cleanup;
     call.object = objectID;
     call.mode = mode;
     call.timestamp = m_PassCounter;
+    call.sequence = m_NextSequence++;
+    if (delay <= 0.0f && (m_Queue.empty() || m_Queue.back().time <= call.time))
+    {
+        m_Queue.push_back(call);
+        ++m_QueuedLive;
+        return;
+    }
     // Most calls are due no earlier than every pending one: the hint at the
-    // end places them without a search, after the calls of equal time as a
-    // plain insert does.
+    // end places them without a search.
     m_Calls.insert(m_Calls.end(), call);
 }
 
@@ -68,8 +75,31 @@ void DelayedCallManager::Remove(CallSet::iterator call)
     m_Calls.erase(call);
 }
 
-// The matching records leave the set before any cleanup runs, so a cleanup
-// that queues or cancels calls cannot invalidate the walk.
+void DelayedCallManager::FoldQueueIntoSet()
+{
+    for (const Call& call : m_Queue)
+    {
+        if (!call.dropped)
+            m_Calls.insert(call);
+    }
+    m_QueueBase += m_Queue.size();
+    m_Queue.clear();
+    m_QueuedLive = 0;
+}
+
+// Only between passes: a running pass holds a position in the queue.
+void DelayedCallManager::DropRunQueueFront()
+{
+    while (!m_Queue.empty() && m_Queue.front().dropped)
+    {
+        m_Queue.pop_front();
+        ++m_QueueBase;
+    }
+}
+
+// The matching records leave the set and the queue before any cleanup
+// runs, so a cleanup that queues or cancels calls cannot invalidate the
+// walk; the cleanups run in the order the calls would have come due.
 template <class Predicate>
 void DelayedCallManager::CancelWhere(Predicate&& matches)
 {
@@ -84,6 +114,19 @@ void DelayedCallManager::CancelWhere(Predicate&& matches)
         }
         call = following;
     }
+    const size_t fromSet = removed.size();
+    for (Call& call : m_Queue)
+    {
+        if (!call.dropped && matches(call))
+        {
+            removed.push_back(call);
+            call.dropped = true;
+            --m_QueuedLive;
+        }
+    }
+    if (removed.size() > fromSet && fromSet > 0)
+        std::inplace_merge(removed.begin(), removed.begin() + static_cast<std::ptrdiff_t>(fromSet), removed.end(),
+                           EarlierCall());
     for (const Call& call : removed)
     {
         if (call.cleanup != nullptr)
@@ -105,47 +148,87 @@ void DelayedCallManager::CancelCallDelayedPair(int32_t objectID, DelayedCallback
                 { return call.object == objectID && (call.callback == first || call.callback == second); });
 }
 
+// The set and the queue are each in due order; the pass takes whichever
+// holds the earlier next call, so the calls run as one ordered sequence.
+// Calls queued while the pass runs carry its stamp and wait for a later one.
 void DelayedCallManager::Update(uint32_t modeMask)
 {
     const DelayedCallClocks clocks = ReadDelayedCallClocks();
     ++m_PassCounter;
-    CallSet::iterator call = m_Calls.begin();
-    while (call != m_Calls.end() && call->time <= clocks.activeTime)
+    const EarlierCall earlier;
+    m_NextPosition = m_Calls.begin();
+    uint64_t queued = m_QueueBase;
+    for (;;)
     {
-        m_NextPosition = std::next(call);
-        const bool qualifies = (call->mode & modeMask) != 0 && call->timestamp != m_PassCounter &&
-                               call->frame <= clocks.frameCount;
-        if (qualifies)
+        Call* queuedCall = nullptr;
+        for (; queued - m_QueueBase < m_Queue.size(); ++queued)
         {
-            Call record = *call;
-            Object* object = Object::IDToPointer(record.object);
-            if (object != nullptr && record.repeat)
+            Call& candidate = m_Queue[static_cast<size_t>(queued - m_QueueBase)];
+            if (!candidate.dropped)
             {
-                Call again = record;
-                again.time += again.repeatRate;
-                if ((again.mode & kWaitForNextFrame) != 0)
-                    again.frame = clocks.frameCount + 1;
-                m_Calls.insert(again);
+                queuedCall = &candidate;
+                break;
             }
-            Remove(call);
-            if (object != nullptr)
-                record.callback(object, record.userData);
-            if ((object == nullptr || !record.repeat) && record.cleanup != nullptr)
-                record.cleanup(record.userData);
         }
-        call = m_NextPosition;
+        const bool fromSet =
+            m_NextPosition != m_Calls.end() && (queuedCall == nullptr || earlier(*m_NextPosition, *queuedCall));
+        const Call* next = fromSet ? &*m_NextPosition : queuedCall;
+        if (next == nullptr || next->time > clocks.activeTime)
+            break;
+        const bool qualifies =
+            (next->mode & modeMask) != 0 && next->timestamp != m_PassCounter && next->frame <= clocks.frameCount;
+        if (!qualifies)
+        {
+            if (fromSet)
+                ++m_NextPosition;
+            else
+                ++queued;
+            continue;
+        }
+        const Call record = *next;
+        if (fromSet)
+        {
+            const CallSet::iterator current = m_NextPosition;
+            ++m_NextPosition;
+            m_Calls.erase(current);
+        }
+        else
+        {
+            queuedCall->dropped = true;
+            --m_QueuedLive;
+            ++queued;
+        }
+        Object* object = Object::IDToPointer(record.object);
+        if (object != nullptr && record.repeat)
+        {
+            // Stamped with this pass, so that a call late by more than its
+            // rate still runs once per pass.
+            Call again = record;
+            again.time += again.repeatRate;
+            if ((again.mode & kWaitForNextFrame) != 0)
+                again.frame = clocks.frameCount + 1;
+            again.timestamp = m_PassCounter;
+            again.sequence = m_NextSequence++;
+            m_Calls.insert(again);
+        }
+        if (object != nullptr)
+            record.callback(object, record.userData);
+        if ((object == nullptr || !record.repeat) && record.cleanup != nullptr)
+            record.cleanup(record.userData);
     }
     m_NextPosition = m_Calls.end();
+    DropRunQueueFront();
 }
 
-// The pending set is moved aside before anything runs: callbacks destroy
+// The pending calls are moved aside before anything runs: callbacks destroy
 // objects (which cancel their own calls) and queue new calls, neither of
 // which may touch the records being walked. What they queued meanwhile is
 // cleared the same way until nothing is left.
 void DelayedCallManager::ClearAll()
 {
-    while (!m_Calls.empty())
+    while (!m_Calls.empty() || !m_Queue.empty())
     {
+        FoldQueueIntoSet();
         CallSet pending(std::move(m_Calls));
         m_Calls.clear();
         m_NextPosition = m_Calls.end();

@@ -4,6 +4,7 @@
 // due is dropped and only its cleanup runs.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <set>
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Objects/GameManager.h"
@@ -45,7 +46,7 @@ public:
     // and every pending cleanup; leaves no call.
     void ClearAll();
 
-    size_t GetPendingCallCount() const { return m_Calls.size(); }
+    size_t GetPendingCallCount() const { return m_Calls.size() + m_QueuedLive; }
 
 private:
     struct Call
@@ -54,26 +55,46 @@ private:
         int32_t frame;
         float repeatRate;
         bool repeat;
+        // A queue entry that ran or was cancelled, left for the queue's front to drop.
+        bool dropped;
         void* userData;
         DelayedCallback callback;
         DelayedCallCleanup cleanup;
         int32_t object;
         uint32_t mode;
         int32_t timestamp;
+        // Queueing order, which breaks ties of equal times.
+        uint64_t sequence;
     };
-    struct EarlierTime
+    struct EarlierCall
     {
-        bool operator()(const Call& a, const Call& b) const { return a.time < b.time; }
+        bool operator()(const Call& a, const Call& b) const
+        {
+            return a.time < b.time || (a.time == b.time && a.sequence < b.sequence);
+        }
     };
-    using CallSet = std::multiset<Call, EarlierTime, stl_allocator<Call, kMemManagerId>>;
+    using CallSet = std::multiset<Call, EarlierCall, stl_allocator<Call, kMemManagerId>>;
+    using CallQueue = std::deque<Call, stl_allocator<Call, kMemManagerId>>;
 
     // Keeps the running pass's next position valid.
     void Remove(CallSet::iterator call);
     template <class Predicate>
     void CancelWhere(Predicate&& matches);
+    // Moves the queue's pending calls into the set.
+    void FoldQueueIntoSet();
+    void DropRunQueueFront();
 
+    // Calls in the order they come due. Calls without a delay that are due
+    // no earlier than the queue's last (each frame's yields and next-frame
+    // calls) wait in m_Queue instead, a plain array kept in the same order,
+    // so that they cost no tree node; a pass walks both as one sequence.
     CallSet m_Calls;
+    CallQueue m_Queue;
+    // m_Queue's front is call number m_QueueBase of every call ever queued there.
+    uint64_t m_QueueBase = 0;
+    size_t m_QueuedLive = 0;
     CallSet::iterator m_NextPosition;
+    uint64_t m_NextSequence = 0;
     int32_t m_PassCounter = 0;
 };
 

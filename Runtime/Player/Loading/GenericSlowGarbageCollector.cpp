@@ -239,7 +239,7 @@ bool GenericSlowGarbageCollector::SearchMonoBehaviour(Object& object)
     for (ListNode<Coroutine>* node = coroutines.begin(); node != coroutines.end(); node = node->GetNext())
     {
         if (node->GetOwner()->enumerator != nullptr)
-            ScriptingLivenessFromRoot(node->GetOwner()->enumerator, m_Walk);
+            ScriptingLivenessFromRoot(node->GetOwner()->enumerator.Get(), m_Walk);
     }
     return true;
 }

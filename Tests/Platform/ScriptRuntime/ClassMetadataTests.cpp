@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Enumerator.h"
@@ -66,6 +67,16 @@ public:
     bool goodBoy = true;
 };
 
+// An interface that extends another, and a class two levels below Animal
+// that implements it.
+struct IGuard
+{
+};
+
+class Puppy : public Dog
+{
+};
+
 class Cage : public ostrac::Object
 {
 public:
@@ -105,6 +116,8 @@ OSTRAC_CLASS(zoo::Dog, zoo::Animal, ZOO, "Zoo", "Dog")
     klass.Method("Speak", &zoo::Dog::Speak);
     klass.Method("Fetch", &zoo::Dog::Fetch).Attribute<testscripts::SerializeField>();
 }
+OSTRAC_INTERFACE(zoo::IGuard, ZOO, "Zoo", "IGuard") { klass.Implements<zoo::IPet>(); }
+OSTRAC_CLASS(zoo::Puppy, zoo::Dog, ZOO, "Zoo", "Puppy") { klass.Implements<zoo::IGuard>(); }
 OSTRAC_CLASS(zoo::Cage, ostrac::Object, ZOO, "Zoo", "Cage")
 {
     klass.Attribute<testscripts::SerializeField, zoo::Dog, zoo::Feeding>();
@@ -402,6 +415,67 @@ TEST(ClassMetadata, SubclassTestsCountInterfaces)
     EXPECT_FALSE(dog->IsSubclassOf(cage));
     EXPECT_FALSE(ClassOf<ostrac::Object>()->IsSubclassOf(animal));
     EXPECT_TRUE(ClassOf<ostrac::Iterator>()->IsSubclassOf(ClassOf<ostrac::IEnumerator>()));
+}
+
+// The definition the constant-time test must agree with: a walk up the
+// base chain, with each class's interfaces and the interfaces they extend.
+bool InterfaceReachable(const Class* klass, const Class* interfaceClass)
+{
+    for (const Class* implemented : klass->GetInterfaces())
+    {
+        if (implemented == interfaceClass || InterfaceReachable(implemented, interfaceClass))
+            return true;
+    }
+    return false;
+}
+
+bool WalkedSubclassOf(const Class* klass, const Class* other)
+{
+    for (const Class* base = klass; other != nullptr && base != nullptr; base = base->GetParent())
+    {
+        if (base == other || (other->IsInterface() && InterfaceReachable(base, other)))
+            return true;
+    }
+    return false;
+}
+
+TEST(ClassMetadata, SubclassTestAgreesWithTheChainWalkOverEveryPair)
+{
+    const std::vector<Class*> classes = {
+        ClassOf<ostrac::Object>(),
+        ClassOf<zoo::Animal>(),
+        ClassOf<zoo::Dog>(),
+        ClassOf<zoo::Puppy>(),
+        ClassOf<zoo::Cage>(),
+        ClassOf<zoo::IPet>(),
+        ClassOf<zoo::IGuard>(),
+        ClassOf<zoo::Feeding>(),
+        ClassOf<zoo::Mood>(),
+        ClassOf<ostrac::String>(),
+        ClassOf<ostrac::Iterator>(),
+        ClassOf<ostrac::IEnumerator>(),
+        ClassOf<ostrac::List<int32_t>>(),
+        ClassOf<zoo::Dog>()->GetArrayClass(),
+        ClassOf<zoo::Puppy>()->GetArrayClass(),
+        nullptr,
+    };
+    for (const Class* klass : classes)
+    {
+        if (klass == nullptr)
+            continue;
+        for (const Class* other : classes)
+        {
+            SCOPED_TRACE(testing::Message() << klass->GetName() << " of " << (other ? other->GetName() : "null"));
+            EXPECT_EQ(WalkedSubclassOf(klass, other), klass->IsSubclassOf(other));
+        }
+    }
+    // The deep class reaches every base and both interfaces; the extended
+    // interface counts for the class that implements only the extending one.
+    EXPECT_TRUE(ClassOf<zoo::Puppy>()->IsSubclassOf(ClassOf<zoo::Animal>()));
+    EXPECT_TRUE(ClassOf<zoo::Puppy>()->IsSubclassOf(ClassOf<zoo::IGuard>()));
+    EXPECT_TRUE(ClassOf<zoo::IGuard>()->IsSubclassOf(ClassOf<zoo::IPet>()));
+    EXPECT_FALSE(ClassOf<zoo::Dog>()->IsSubclassOf(ClassOf<zoo::IGuard>()));
+    EXPECT_FALSE(ClassOf<zoo::Dog>()->IsSubclassOf(ClassOf<zoo::Puppy>()));
 }
 
 TEST(ClassMetadata, AttributesOnClassesMethodsAndFields)

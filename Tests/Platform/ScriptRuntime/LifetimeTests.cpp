@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/Finalizer.h"
@@ -110,6 +111,36 @@ TEST_F(Lifetime, TheLastReferenceDestroysTheObject)
     }
     EXPECT_EQ(1, ostrac::GetObjectReferenceCount(node.Get()));
     node = nullptr;
+    EXPECT_EQ(before, Alive(nodeClass));
+}
+
+// A cast of a held reference counts one more; a cast of a reference given
+// up hands that one on; a failed cast raises and leaves nothing held.
+TEST_F(Lifetime, CastsCountOnlyTheReferencesTheyAdd)
+{
+    ostrac::Class* nodeClass = ClassOf<lifetime::Node>();
+    const int32_t before = Alive(nodeClass);
+    Ref<ostrac::Object> held = ostrac::New<lifetime::Node>();
+    Ref<lifetime::Node> copied = ostrac::CastTo<lifetime::Node>(held);
+    EXPECT_EQ(held.Get(), copied.Get());
+    EXPECT_EQ(2, ostrac::GetObjectReferenceCount(held.Get()));
+
+    Ref<ostrac::Object> given = held;
+    Ref<lifetime::Node> moved = ostrac::CastTo<lifetime::Node>(std::move(given));
+    EXPECT_EQ(nullptr, given.Get());
+    EXPECT_EQ(held.Get(), moved.Get());
+    EXPECT_EQ(3, ostrac::GetObjectReferenceCount(held.Get()));
+    EXPECT_EQ(nullptr, ostrac::CastTo<lifetime::Node>(Ref<ostrac::Object>()).Get());
+
+    Ref<ostrac::Exception> exception;
+    ostrac::CallScript([&] { ostrac::CastTo<lifetime::Resource>(Ref<ostrac::Object>(held)); }, &exception);
+    ASSERT_TRUE(exception);
+    EXPECT_EQ(ClassOf<ostrac::InvalidCastException>(), exception->GetClass());
+    EXPECT_EQ(3, ostrac::GetObjectReferenceCount(held.Get()));
+
+    held = nullptr;
+    copied = nullptr;
+    moved = nullptr;
     EXPECT_EQ(before, Alive(nodeClass));
 }
 

@@ -2,7 +2,10 @@
 // from callbacks, dropped calls of destroyed objects and clearing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -238,4 +241,212 @@ TEST_F(DelayedCalls, DelayedDestructionHappensWhenDueOrWhenCleared)
     DestroyObjectDelayed(other, 100.0f);
     m_Manager->ClearAll();
     EXPECT_EQ(Object::IDToPointer(otherID), nullptr);
+}
+
+// A repeating call whose next time is also due in this pass waits for the
+// next pass, whatever lies between its two times.
+TEST_F(DelayedCalls, ARepeatingCallLateByMoreThanItsRateRunsOncePerPass)
+{
+    Queue("tick", kRunInFrame, 1.0f, 0.5f);
+    Queue("between", kRunInFrame, 1.2f);
+    SetTime(2.6);
+    m_Manager->Update(kRunInFrame);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"tick", "between", "between cleanup"}));
+    m_Manager->Update(kRunInFrame);
+    EXPECT_EQ(Take(), std::vector<std::string>{"tick"});
+}
+
+namespace
+{
+// The plain ordering the manager must reproduce: every call in one
+// sequence sorted by due time, ties in queueing order, walked from the
+// front in each pass.
+class ReferenceCalls
+{
+public:
+    struct Call
+    {
+        double time;
+        int32_t frame;
+        float repeatRate;
+        void* userData;
+        uint32_t mode;
+        int32_t timestamp;
+        uint64_t sequence;
+    };
+
+    void Queue(void* userData, uint32_t mode, float delay, float repeatRate)
+    {
+        const bool fixed = (mode & kRunInFixedStep) != 0;
+        const bool frame = (mode & kRunInFrame) != 0;
+        const double base = fixed && frame ? std::min(g_Clocks.fixedStepTime, g_Clocks.frameTime)
+                            : fixed        ? g_Clocks.fixedStepTime
+                            : frame        ? g_Clocks.frameTime
+                                           : g_Clocks.activeTime;
+        const int32_t dueFrame = (mode & kWaitForNextFrame) != 0 ? g_Clocks.frameCount + 1 : -1;
+        Insert({delay + base, dueFrame, repeatRate, userData, mode, m_Pass, m_Sequence++});
+    }
+
+    void Cancel(const std::function<bool(void*)>& matches)
+    {
+        std::vector<Call> removed;
+        for (auto call = m_Calls.begin(); call != m_Calls.end();)
+        {
+            if (matches(call->userData))
+            {
+                removed.push_back(*call);
+                call = m_Calls.erase(call);
+            }
+            else
+            {
+                ++call;
+            }
+        }
+        for (const Call& call : removed)
+            RecordCleanup(call.userData);
+    }
+
+    // Calls are taken one at a time from the front of what is still due, so
+    // that callbacks may queue and cancel freely.
+    void Update(uint32_t modeMask)
+    {
+        ++m_Pass;
+        std::vector<uint64_t> visited;
+        for (;;)
+        {
+            auto call = std::find_if(m_Calls.begin(), m_Calls.end(), [&](const Call& c) {
+                return std::find(visited.begin(), visited.end(), c.sequence) == visited.end();
+            });
+            if (call == m_Calls.end() || call->time > g_Clocks.activeTime)
+                return;
+            visited.push_back(call->sequence);
+            if ((call->mode & modeMask) == 0 || call->timestamp == m_Pass || call->frame > g_Clocks.frameCount)
+                continue;
+            const Call record = *call;
+            m_Calls.erase(call);
+            if (record.repeatRate != 0.0f)
+            {
+                Call again = record;
+                again.time += again.repeatRate;
+                if ((again.mode & kWaitForNextFrame) != 0)
+                    again.frame = g_Clocks.frameCount + 1;
+                again.timestamp = m_Pass;
+                again.sequence = m_Sequence++;
+                Insert(again);
+            }
+            Record(nullptr, record.userData);
+            if (record.repeatRate == 0.0f)
+                RecordCleanup(record.userData);
+        }
+    }
+
+    size_t GetPendingCallCount() const { return m_Calls.size(); }
+
+private:
+    void Insert(const Call& call)
+    {
+        auto place = std::upper_bound(m_Calls.begin(), m_Calls.end(), call,
+                                      [](const Call& a, const Call& b) { return a.time < b.time; });
+        m_Calls.insert(place, call);
+    }
+
+    std::vector<Call> m_Calls;
+    uint64_t m_Sequence = 0;
+    int32_t m_Pass = 0;
+};
+
+bool HasPrefix(void* userData, void* prefix)
+{
+    return static_cast<Probe*>(userData)->name.rfind(*static_cast<const std::string*>(prefix), 0) == 0;
+}
+}  // namespace
+
+// Frames of mixed calls, as a game queues them: next-frame yields, zero and
+// negative delays of every kind of pass, timed and repeating calls, calls
+// that queue more calls when they run and cancellations; the manager runs
+// them in exactly the reference's order.
+TEST_F(DelayedCalls, MixedFramesRunInTheOrderOfOneSortedSequence)
+{
+    struct Kind
+    {
+        uint32_t mode;
+        float delay;
+        float repeat;
+    };
+    const Kind kinds[] = {
+        {kRunInFrame | kWaitForNextFrame, 0.0f, 0.0f},  // yield null
+        {kRunInFrame | kWaitForNextFrame, 0.0f, 0.0f},
+        {kRunInFrame | kWaitForNextFrame, 0.0f, 0.0f},
+        {kRunInFrame, 0.0f, 0.0f},
+        {kRunInFrame, 0.015f, 0.0f},
+        {kRunInFrame, 0.5f, 0.0f},
+        {kRunInFrame, 0.0f, 0.05f},  // repeating from now
+        {kRunInFixedStep, 0.0f, 0.0f},
+        {kRunInFixedStep | kRunInFrame, 0.02f, 0.0f},
+        {kRunAtEndOfFrame, -1.0f, 0.0f},
+    };
+    for (uint32_t seed = 1; seed <= 12; ++seed)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        g_Clocks = DelayedCallClocks();
+        ReferenceCalls reference;
+        std::vector<std::string> referenceLog;
+        std::vector<std::unique_ptr<Probe>> referenceProbes;
+        std::mt19937 random(seed);
+        int made = 0;
+
+        // Each call is made twice, one probe for each side; a call that
+        // queues more when it runs does so on its own side.
+        auto queueBoth = [&](const Kind& kind) {
+            const std::string name = "c" + std::to_string(made++);
+            Probe& ours = NewProbe(name);
+            referenceProbes.push_back(std::make_unique<Probe>(Probe{name, &referenceLog, nullptr}));
+            Probe& theirs = *referenceProbes.back();
+            if (random() % 3 == 0)
+            {
+                const Kind& follow = kinds[random() % std::size(kinds)];
+                const std::string inner = name + "/";
+                ours.action = [this, follow, inner] {
+                    Queue(inner, follow.mode, follow.delay, follow.repeat);
+                };
+                theirs.action = [&reference, &referenceProbes, &referenceLog, follow, inner] {
+                    referenceProbes.push_back(std::make_unique<Probe>(Probe{inner, &referenceLog, nullptr}));
+                    reference.Queue(referenceProbes.back().get(), follow.mode, follow.delay, follow.repeat);
+                };
+            }
+            m_Manager->CallDelayed(&Record, m_TargetID, &ours, &RecordCleanup, kind.mode, kind.delay, kind.repeat);
+            reference.Queue(&theirs, kind.mode, kind.delay, kind.repeat);
+        };
+
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            const int queued = static_cast<int>(random() % 6);
+            for (int i = 0; i < queued; ++i)
+                queueBoth(kinds[random() % std::size(kinds)]);
+            if (random() % 7 == 0)
+            {
+                std::string prefix = "c" + std::to_string(random() % std::max(made, 1));
+                m_Manager->CancelCallDelayed(m_TargetID, &Record, &HasPrefix, &prefix);
+                reference.Cancel([&](void* userData) { return HasPrefix(userData, &prefix); });
+            }
+            ++g_Clocks.frameCount;
+            g_Clocks.frameTime += random() % 4 == 0 ? 0.0 : 0.01 * static_cast<double>(1 + random() % 3);
+            for (; g_Clocks.fixedStepTime + 0.02 <= g_Clocks.frameTime; g_Clocks.fixedStepTime += 0.02)
+            {
+                g_Clocks.activeTime = g_Clocks.fixedStepTime + 0.02;
+                m_Manager->Update(kRunInFixedStep);
+                reference.Update(kRunInFixedStep);
+            }
+            g_Clocks.activeTime = g_Clocks.frameTime;
+            for (uint32_t pass : {kRunInFrame, kRunAtEndOfFrame})
+            {
+                m_Manager->Update(pass);
+                reference.Update(pass);
+            }
+            ASSERT_EQ(referenceLog, log) << "frame " << frame;
+            ASSERT_EQ(reference.GetPendingCallCount(), m_Manager->GetPendingCallCount()) << "frame " << frame;
+        }
+        m_Manager->ClearAll();
+        log.clear();
+    }
 }

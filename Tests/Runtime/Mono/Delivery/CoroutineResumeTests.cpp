@@ -5,8 +5,11 @@
 #include "CoroutineScripts.h"
 #include "DeliveryFixture.h"
 #include "Managed/Engine/YieldInstructions.h"
+#include "Platform/ScriptRuntime/Box.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 
 using coroutines::Walker;
 
@@ -27,6 +30,9 @@ protected:
     MonoBehaviour& walker;
     ScriptingObjectRef handle;
 };
+
+// A delayed call that notes its name.
+void NoteCall(Object*, void* name) { Note(static_cast<const char*>(name)); }
 
 struct ResumeCase
 {
@@ -144,5 +150,45 @@ TEST_F(CoroutineResume, ASecondWaiterOnOneCoroutineIsReportedAndNeverResumes)
                                         "await 1 2", "render", "frame", "Update", "render", "frame", "Update",
                                         "render"}),
               Journal());
+}
+// Delayed calls of the engine and coroutines resumed in the same frames
+// keep one order: by due time, then by when each was queued, whatever
+// they wait for (a call due now, one due before it, the next frame, zero
+// seconds, a number, another coroutine, a later time).
+TEST_F(CoroutineResume, DelayedCallsAndCoroutinesResumeInOneOrder)
+{
+    static char dueNow[] = "call now";
+    static char dueBefore[] = "call before";
+    static char nextFrame[] = "call next frame";
+    static char later[] = "call later";
+    ostrac::Ref<MoxelEngine::WaitForSeconds> zeroSeconds = MoxelEngine::WaitForSeconds::Create(0.0f);
+    const int32_t seven = 7;
+    ScriptingObjectRef number = ostrac::BoxValue(ostrac::ClassOf<int32_t>(), &seven);
+    InstanceOf<Walker>(walker).onUpdate = [&](Walker& script) {
+        auto await = [&](ostrac::Object* awaited) {
+            return walker.StartCoroutineManaged(script.Await(awaited).GetObject());
+        };
+        const int32_t id = walker.GetInstanceID();
+        m_Calls->CallDelayed(&NoteCall, id, dueNow, nullptr, kRunInFrame, 0.0f, 0.0f);
+        await(nullptr);
+        m_Calls->CallDelayed(&NoteCall, id, dueBefore, nullptr, kRunInFrame, -0.005f, 0.0f);
+        m_Calls->CallDelayed(&NoteCall, id, nextFrame, nullptr, kRunInFrame | kWaitForNextFrame, 0.0f, 0.0f);
+        await(zeroSeconds.Get());
+        ScriptingObjectRef inner = walker.StartCoroutineManaged(script.Inner().GetObject());
+        await(inner.Get());
+        m_Calls->CallDelayed(&NoteCall, id, later, nullptr, kRunInFrame, 0.01f, 0.0f);
+        await(number.Get());
+        await(nullptr);
+    };
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(
+        (std::vector<std::string>{"frame",     "Update",    "await 1 1",       "await 2 1", "inner",      "await 3 1",
+                                  "await 4 1", "await 5 1", "call before",     "call now",  "render",     "frame",
+                                  "Update",    "await 1 2", "call next frame", "await 2 2", "inner done", "await 3 2",
+                                  "await 4 2", "await 5 2", "call later",      "render"}),
+        Journal());
+    EXPECT_TRUE(walker.GetActiveCoroutines().empty());
+    EXPECT_TRUE(Reports().empty());
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include "EngineScriptStandIns.h"
 #include "LoadedMonoManager.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
+#include "Platform/ScriptRuntime/Enumerator.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -47,6 +48,13 @@ class Unrelated : public ostrac::Object
 class Inventory : public standins::MonoBehaviour
 {
 };
+// A script interface, and a script class derived from another that implements it.
+struct IStackable
+{
+};
+class Crate : public Inventory
+{
+};
 class StateRecord : public ostrac::Object
 {
 public:
@@ -58,6 +66,8 @@ OSTRAC_GAME_CLASS(utilityscripts::Transform, standins::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(utilityscripts::Preset, standins::ScriptableObject) {}
 OSTRAC_GAME_CLASS(utilityscripts::Unrelated, ostrac::Object) {}
 OSTRAC_GAME_CLASS(utilityscripts::Inventory, standins::MonoBehaviour) {}
+OSTRAC_GAME_INTERFACE(utilityscripts::IStackable) {}
+OSTRAC_GAME_CLASS(utilityscripts::Crate, utilityscripts::Inventory) { klass.Implements<utilityscripts::IStackable>(); }
 OSTRAC_GAME_CLASS(utilityscripts::StateRecord, ostrac::Object) { OSTRAC_FIELD(m_Ptr).Private(); }
 
 namespace
@@ -96,9 +106,10 @@ protected:
     }
 
     // A script component with its script instance, as script components bind them.
-    ScriptingObjectPtr AddInventory(Moxel::GameObject& gameObject)
+    ScriptingObjectPtr AddInventory(Moxel::GameObject& gameObject,
+                                    ostrac::Class* klass = ostrac::ClassOf<utilityscripts::Inventory>())
     {
-        ScriptingObjectRef instance = ostrac::ClassOf<utilityscripts::Inventory>()->Instantiate();
+        ScriptingObjectRef instance = klass->Instantiate();
         return BindScriptingWrapper(instance.Get(), AddScript(gameObject)).Get();
     }
 
@@ -311,6 +322,25 @@ TEST_F(ScriptingObjectUtilityTest, GetComponentByScriptTypeFindsItOnAnInactiveOb
     EXPECT_EQ(GetScriptingWrapper(gameObject.QueryTransform()).Get(),
               ScriptingGetComponentOfType(gameObject, TypeOf(ostrac::ClassOf<standins::Component>())).Get());
     EXPECT_FALSE(ScriptingGetComponentOfType(gameObject, TypeOf(ostrac::ClassOf<utilityscripts::Preset>())));
+}
+
+// A script class matches the components of its subclasses and an interface
+// those of the classes implementing it, in component order; a class of
+// another branch or an interface nothing implements matches none.
+TEST_F(ScriptingObjectUtilityTest, GetComponentByScriptTypeFindsSubclassesAndImplementers)
+{
+    Moxel::GameObject& gameObject = Make("Shelf");
+    ScriptingObjectPtr crate = AddInventory(gameObject, ostrac::ClassOf<utilityscripts::Crate>());
+    AddInventory(gameObject);
+    auto first = [&](ostrac::Class* klass) {
+        return ScriptingGetComponentOfType(gameObject, TypeOf(klass)).Get();
+    };
+    EXPECT_EQ(crate, first(ostrac::ClassOf<utilityscripts::Inventory>()));
+    EXPECT_EQ(crate, first(ostrac::ClassOf<utilityscripts::Crate>()));
+    EXPECT_EQ(crate, first(ostrac::ClassOf<utilityscripts::IStackable>()));
+    EXPECT_EQ(crate, first(ostrac::ClassOf<standins::MonoBehaviour>()));
+    EXPECT_EQ(nullptr, first(ostrac::ClassOf<utilityscripts::Transform>()));
+    EXPECT_EQ(nullptr, first(ostrac::ClassOf<ostrac::IEnumerator>()));
 }
 
 TEST_F(ScriptingObjectUtilityTest, ChildrenQueriesSkipAnInactiveSubtreeButNotItsLaterSiblings)
