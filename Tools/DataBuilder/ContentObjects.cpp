@@ -206,10 +206,15 @@ public:
         if (!m_Passed)
             return false;
         DeriveHierarchyLists();
+        // Every script is bound before any field is read, so that a script
+        // field naming a script component later in the file reaches it;
+        // without its script bound every script field would be refused too.
+        std::vector<bool> bound(m_Content.objects.size());
+        for (size_t i = 0; i < m_Content.objects.size(); ++i)
+            bound[i] = BindScript(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]);
         for (size_t i = 0; i < m_Content.objects.size(); ++i)
         {
-            // Without its script bound every script field would be refused as well.
-            if (BindScript(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]))
+            if (bound[i])
                 ReadFields(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]);
         }
         // Atlases take their pixels from the sprites that name them, and

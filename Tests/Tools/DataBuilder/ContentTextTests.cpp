@@ -417,6 +417,32 @@ TEST(ContentText, ScriptComponentsRoundTripThroughTheirScriptsLayouts)
     ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
 }
 
+// A script's field may name a script component stored after it: every
+// script is bound before any field is read, or the reference is written null.
+TEST(ContentText, AScriptFieldReachesAScriptComponentStoredAfterIt)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(BuildParts(
+        {{"scene.yaml",
+          "file: scene\nobjects:\n"
+          "  - {id: 1, class: MonoScript, m_ClassName: ServiceBell, m_AssemblyName: Game.dll}\n"
+          "  - {id: 2, class: MonoScript, m_ClassName: Clerk, m_AssemblyName: Game.dll}\n"
+          "  - id: 3\n    class: MonoBehaviour\n    m_Script: {id: 1}\n    onRing:\n      m_PersistentCalls:\n"
+          "        m_Calls:\n          - {m_Target: {id: 5}, m_MethodName: Serve, m_Mode: 3, m_CallState: 2, "
+          "m_Arguments: {m_ObjectArgument: null, m_ObjectArgumentAssemblyTypeName: '', m_IntArgument: 1, "
+          "m_FloatArgument: 0, m_StringArgument: '', m_BoolArgument: 0}}\n"
+          "          - {m_Target: {id: 4}, m_MethodName: Serve, m_Mode: 3, m_CallState: 2, "
+          "m_Arguments: {m_ObjectArgument: null, m_ObjectArgumentAssemblyTypeName: '', m_IntArgument: 2, "
+          "m_FloatArgument: 0, m_StringArgument: '', m_BoolArgument: 0}}\n"
+          "  - {id: 4, class: MonoBehaviour, m_Script: {id: 2}}\n"
+          "  - {id: 5, class: MonoBehaviour, m_Script: {id: 2}}\n"}},
+        folder.Path("built")));
+    const std::string scene = Dump(folder.Path("built"), "scene");
+    EXPECT_NE(std::string::npos, scene.find("- m_Target: {id: 5}\n            m_MethodName: \"Serve\"")) << scene;
+    EXPECT_NE(std::string::npos, scene.find("- m_Target: {id: 4}\n            m_MethodName: \"Serve\"")) << scene;
+    ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
+}
+
 TEST(ContentText, ReferencesToOtherFilesGoThroughTheExternals)
 {
     ScratchFolder folder;
