@@ -1,7 +1,7 @@
 // SoundFixture: what the stored scenes cannot say about sound. A source
 // that is to outlive its scene (the title music) is marked so when it
-// awakes; on the bell, the source's clip plays once as a one-shot each
-// time the ring calls the clerk to serve.
+// awakes; on the bell, the ring's stored call plays the source's clip once
+// as a one-shot each time it calls the clerk to serve.
 #pragma once
 
 #include "Managed/Engine/AudioClip.h"
@@ -14,8 +14,6 @@ class SoundFixture : public MonoBehaviour
 {
 public:
     void Awake();
-    // Listens to the ring of a bell on the same game object.
-    void Start();
     void PlayServeSound();
 
     bool keepAcrossScenes = false;
