@@ -25,8 +25,16 @@ bool IsBoundTextureImmutable(GLDispatchGLES& dispatch, int dimension)
 int AllocateTextureStorage(GLDispatchGLES& dispatch, int dimension, uint32_t internalFormat, int width, int height,
                            int depth, int levels)
 {
-    if (!CanUseImmutableStorage(dispatch, internalFormat) || IsBoundTextureImmutable(dispatch, dimension))
+    if (!CanUseImmutableStorage(dispatch, internalFormat))
         return levels;
+    // A texture filled again keeps the storage it was made with, which may
+    // lack the smallest levels: writing those would fail.
+    if (IsBoundTextureImmutable(dispatch, dimension))
+    {
+        GLint allocated = levels;
+        dispatch.gl.glGetTexParameteriv(dispatch.GetTextureTarget(dimension), GL_TEXTURE_IMMUTABLE_LEVELS, &allocated);
+        return std::min(levels, static_cast<int>(allocated));
+    }
     if (levels >= 2)
     {
         const int minimum = GetMinMipDimension(dimension, internalFormat);

@@ -11,8 +11,9 @@ class GLDispatchGLES;
 
 constexpr int kCubeFaceCount = 6;
 
-// The number of levels the texture has afterwards; `levels` unchanged when
-// immutable storage cannot be used (nothing allocated then).
+// The number of levels the texture has afterwards, at most `levels`: those
+// of its storage when it has immutable storage already; `levels` unchanged
+// when immutable storage cannot be used (nothing allocated then).
 int AllocateTextureStorage(GLDispatchGLES& dispatch, int dimension, uint32_t internalFormat, int width, int height,
                            int depth, int levels);
 void AllocateTextureLevels(GLDispatchGLES& dispatch, int dimension, uint32_t internalFormat, int width, int height,

@@ -82,6 +82,25 @@ TEST_F(TextureUploadGLESTest, ImmutableTexturesAreNotReallocated)
     m_Device->DeleteTexture(texture);
 }
 
+// Filled again, a mipped texture writes only the levels its storage holds:
+// the one-pixel level was never allocated.
+TEST_F(TextureUploadGLESTest, AMippedTextureFilledAgainWritesOnlyItsAllocatedLevels)
+{
+    const TextureID texture = NewTexture();
+    const size_t chain = CalculateTextureChainSize(kTexFormatRGB24, 128, 256, 1, 9);
+    const std::vector<uint8_t> data = Filled(chain, 0x60);
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 128, 256, kTexFormatRGB24, 9, 0,
+                              0, kTextureColorSpaceLinear);
+    ASSERT_EQ(static_cast<GLenum>(GL_NO_ERROR), m_Api->gl.glGetError());
+    GLCallRecorder recorder(*m_Api);
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 128, 256, kTexFormatRGB24, 9, 0,
+                              0, kTextureColorSpaceLinear);
+    EXPECT_TRUE(recorder.CallsTo({"glTexStorage2D", "glTexImage2D"}).empty()) << recorder.Text();
+    EXPECT_EQ(8u, recorder.CallsTo("glTexSubImage2D").size()) << recorder.Text();
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), m_Api->gl.glGetError());
+    m_Device->DeleteTexture(texture);
+}
+
 TEST_F(TextureUploadGLESTest, CubeFacesStartAtTheirFaceSize)
 {
     constexpr int kEdge = 4;
