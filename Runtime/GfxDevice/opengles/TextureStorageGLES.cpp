@@ -13,6 +13,18 @@ bool CanUseImmutableStorage(const GLDispatchGLES& dispatch, uint32_t internalFor
 {
     return dispatch.GetCaps().gles.hasTextureStorage && IsStorableInternalFormat(internalFormat);
 }
+
+void AllocateImmutableLevels(GLDispatchGLES& dispatch, int dimension, uint32_t internalFormat, int width, int height,
+                             int depth, int levels)
+{
+    const GLenum target = dispatch.GetTextureTarget(dimension);
+    if (dimension == kTextureDimension3D)
+        dispatch.gl.glTexStorage3D(target, levels, internalFormat, width, height, depth);
+    else
+        dispatch.gl.glTexStorage2D(target, levels, internalFormat, width, height);
+    if (dispatch.GetCaps().hasMipMaxLevel)
+        dispatch.gl.glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, levels - 1);
+}
 }  // namespace
 
 bool IsBoundTextureImmutable(GLDispatchGLES& dispatch, int dimension)
@@ -41,13 +53,7 @@ int AllocateTextureStorage(GLDispatchGLES& dispatch, int dimension, uint32_t int
         const int tooSmall = CalculateMipMapCount3D(minimum, minimum, depth);
         levels = levels < tooSmall ? 1 : levels - tooSmall + 1;
     }
-    const GLenum target = dispatch.GetTextureTarget(dimension);
-    if (dimension == kTextureDimension3D)
-        dispatch.gl.glTexStorage3D(target, levels, internalFormat, width, height, depth);
-    else
-        dispatch.gl.glTexStorage2D(target, levels, internalFormat, width, height);
-    if (dispatch.GetCaps().hasMipMaxLevel)
-        dispatch.gl.glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    AllocateImmutableLevels(dispatch, dimension, internalFormat, width, height, depth, levels);
     return levels;
 }
 
@@ -57,7 +63,10 @@ void AllocateTextureLevels(GLDispatchGLES& dispatch, int dimension, uint32_t int
     const int levels = withMips ? CalculateMipMapCount3D(width, height, std::max(depth, 1)) : 1;
     if (CanUseImmutableStorage(dispatch, internalFormat))
     {
-        AllocateTextureStorage(dispatch, dimension, internalFormat, width, height, depth, levels);
+        // A render target is drawn into level by level down to 1 x 1 (a
+        // probe's convolution does), so it keeps every level of its chain.
+        if (!IsBoundTextureImmutable(dispatch, dimension))
+            AllocateImmutableLevels(dispatch, dimension, internalFormat, width, height, depth, levels);
         return;
     }
     const uint32_t image = GetTexImageInternalFormat(internalFormat);

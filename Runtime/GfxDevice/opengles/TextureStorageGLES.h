@@ -1,6 +1,7 @@
 // GL storage for the texture bound on the active unit: immutable storage
-// where the context allows it (levels too small for the format's blocks are
-// left out), else level 0 allocated without data.
+// where the context allows it (an uploaded texture leaves out the levels
+// too small for the format's blocks; a render target keeps every level),
+// else level 0 allocated without data.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@ constexpr int kCubeFaceCount = 6;
 // when immutable storage cannot be used (nothing allocated then).
 int AllocateTextureStorage(GLDispatchGLES& dispatch, int dimension, uint32_t internalFormat, int width, int height,
                            int depth, int levels);
+// A render target's storage: its whole chain when mipmaps are wanted.
 void AllocateTextureLevels(GLDispatchGLES& dispatch, int dimension, uint32_t internalFormat, int width, int height,
                            int depth, bool withMips, int samples);
 // Whether the bound texture of the dimension has immutable storage.

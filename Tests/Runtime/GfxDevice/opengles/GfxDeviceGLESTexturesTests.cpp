@@ -191,6 +191,31 @@ TEST_F(GfxDeviceGLESTexturesTest, LoadAndStoreActionsAloneAreNoRenderTargetChang
     m_Device->DeleteTexture(texture);
 }
 
+// A mipped render target is drawn into down to its 1 x 1 level (a probe's
+// convolution does), so its storage holds the whole chain.
+TEST_F(GfxDeviceGLESTexturesTest, AMippedColourSurfaceTakesDrawsAtEveryLevel)
+{
+    const TextureID texture = GfxDevice::CreateTextureID();
+    GLCallRecorder recorder(*m_Api);
+    RenderSurfaceBase* color = m_Device->CreateRenderColorSurface(texture, 64, 64, 1, 1, kTextureDimension2D,
+                                                                  kRenderTextureRGBA32, kSurfaceCreateMipmap);
+    EXPECT_TRUE(recorder.Contains(GLCall("glTexStorage2D", GL_TEXTURE_2D, 7, GL_RGBA8, 64, 64))) << recorder.Text();
+    LogCapture log;
+    const float black[4] = {0, 0, 0, 1};
+    for (int level = 0; level < 7; ++level)
+    {
+        RenderTargetSetup setup = SingleColorTargetSetup(color, nullptr);
+        setup.mipLevel = level;
+        m_Device->SetRenderTargets(setup);
+        m_Device->Clear(kGfxClearColor, black, 1.0f, 0);
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), m_Api->gl.glGetError()) << "level " << level;
+    }
+    EXPECT_FALSE(log.Contains("framebuffer fail")) << log.Text();
+    m_Device->SetRenderTargets(SingleColorTargetSetup(&GetDefaultColorSurface(), &GetDefaultDepthSurface()));
+    m_Device->DestroyRenderSurface(color);
+    m_Device->DeleteTexture(texture);
+}
+
 TEST_F(GfxDeviceGLESTexturesTest, ColourSurfacesGetTextureStorageAndDepthSurfacesRenderbuffers)
 {
     const TextureID texture = GfxDevice::CreateTextureID();
