@@ -88,13 +88,20 @@ void DelayedCallManager::FoldQueueIntoSet()
 }
 
 // Only between passes: a running pass holds a position in the queue.
-void DelayedCallManager::DropRunQueueFront()
+void DelayedCallManager::TidyQueue()
 {
     while (!m_Queue.empty() && m_Queue.front().dropped)
     {
         m_Queue.pop_front();
         ++m_QueueBase;
     }
+    // A call waiting for a kind of pass that does not come (the end of a
+    // frame nothing renders) holds the front while the calls behind it run:
+    // their records go once they outnumber the live ones.
+    constexpr size_t kFewestTidied = 32;
+    const size_t dropped = m_Queue.size() - m_QueuedLive;
+    if (dropped > std::max(m_QueuedLive, kFewestTidied))
+        std::erase_if(m_Queue, [](const Call& call) { return call.dropped; });
 }
 
 // The matching records leave the set and the queue before any cleanup
@@ -155,6 +162,7 @@ void DelayedCallManager::Update(uint32_t modeMask)
 {
     const DelayedCallClocks clocks = ReadDelayedCallClocks();
     ++m_PassCounter;
+    ++m_PassDepth;
     const EarlierCall earlier;
     m_NextPosition = m_Calls.begin();
     uint64_t queued = m_QueueBase;
@@ -217,7 +225,8 @@ void DelayedCallManager::Update(uint32_t modeMask)
             record.cleanup(record.userData);
     }
     m_NextPosition = m_Calls.end();
-    DropRunQueueFront();
+    if (--m_PassDepth == 0)
+        TidyQueue();
 }
 
 // The pending calls are moved aside before anything runs: callbacks destroy

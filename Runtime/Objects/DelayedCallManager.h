@@ -82,7 +82,8 @@ private:
     void CancelWhere(Predicate&& matches);
     // Moves the queue's pending calls into the set.
     void FoldQueueIntoSet();
-    void DropRunQueueFront();
+    // Drops the records of run and cancelled calls from the queue.
+    void TidyQueue();
 
     // Calls in the order they come due. Calls without a delay that are due
     // no earlier than the queue's last (each frame's yields and next-frame
@@ -90,9 +91,13 @@ private:
     // so that they cost no tree node; a pass walks both as one sequence.
     CallSet m_Calls;
     CallQueue m_Queue;
-    // m_Queue's front is call number m_QueueBase of every call ever queued there.
+    // A pass's position in m_Queue counts from m_QueueBase, which moves on
+    // as the queue's front is dropped.
     uint64_t m_QueueBase = 0;
     size_t m_QueuedLive = 0;
+    // Passes running, a callback's pass inside another's counted too: the
+    // queue is tidied only when none is.
+    int m_PassDepth = 0;
     CallSet::iterator m_NextPosition;
     uint64_t m_NextSequence = 0;
     int32_t m_PassCounter = 0;

@@ -365,6 +365,34 @@ bool HasPrefix(void* userData, void* prefix)
 // negative delays of every kind of pass, timed and repeating calls, calls
 // that queue more calls when they run and cancellations; the manager runs
 // them in exactly the reference's order.
+// A call waiting for a kind of pass that does not come keeps its place
+// while hundreds of calls queued behind it run and their records are
+// tidied away; when its pass comes it still runs, once.
+TEST_F(DelayedCalls, ACallWaitingForItsPassOutlastsTheCallsRunBehindIt)
+{
+    Queue("end of frame", kRunAtEndOfFrame, -1.0f);
+    std::vector<std::string> expected;
+    for (int frame = 0; frame < 300; ++frame)
+    {
+        SetTime(frame);
+        const std::string name = "frame " + std::to_string(frame);
+        Queue(name, kRunInFrame, 0.0f);
+        if (frame % 7 == 0)
+            Queue(name + " later", kRunInFrame | kWaitForNextFrame, 0.0f);
+        m_Manager->Update(kRunInFrame);
+        ++g_Clocks.frameCount;
+        if (frame % 7 == 1)
+            expected.insert(expected.end(), {"frame " + std::to_string(frame - 1) + " later",
+                                             "frame " + std::to_string(frame - 1) + " later cleanup"});
+        expected.insert(expected.end(), {name, name + " cleanup"});
+        ASSERT_EQ(1u + (frame % 7 == 0 ? 1u : 0u), m_Manager->GetPendingCallCount()) << name;
+    }
+    m_Manager->Update(kRunAtEndOfFrame);
+    expected.insert(expected.end(), {"end of frame", "end of frame cleanup"});
+    EXPECT_EQ(expected, Take());
+    EXPECT_EQ(0u, m_Manager->GetPendingCallCount());
+}
+
 TEST_F(DelayedCalls, MixedFramesRunInTheOrderOfOneSortedSequence)
 {
     struct Kind
