@@ -1,6 +1,6 @@
 // The internal-call round trip of script code against the same engine
 // operation called directly: GetComponent<T> on a game object with 8
-// components (and, as its floor, a plain scan of the components' classes),
+// components (and, as its floors, scans of the components' classes),
 // and the null test of a destroyed object (the transform
 // position's round trip is TransformScriptBenchmark's). Each run makes
 // 1,000,000 calls; the ratios follow the table.
@@ -12,6 +12,7 @@
 #include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Platform/ScriptRuntime/TypeObject.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -99,19 +100,43 @@ BENCHMARK(BM_GetComponentDirect)->Unit(benchmark::kMillisecond);
 
 // The floors: a plain scan of the components' class IDs and their script
 // instances' classes, stopping at the first of exactly the searched class;
-// and the same scan handing back the found instance as the query does, as a
-// counted reference (one retain and one release, atomic).
-[[gnu::always_inline]] inline ScriptingObject* ScanForClass(Moxel::GameObject& native, ostrac::Class* searched)
+// the same scan handing back the found instance as the query does, as a
+// counted reference (one retain and one release, atomic); and that scan
+// doing the rest of the query's unavoidable work, the class read from the
+// type object on every call and each instance's class tested by the
+// constant-time subclass test, since a query for a class also finds its
+// subclasses.
+template <class Accepts>
+[[gnu::always_inline]] inline ScriptingObject* ScanFor(Moxel::GameObject& native, Accepts accepts)
 {
     for (int c = 0; c < native.GetComponentCount(); ++c)
     {
         Moxel::Component* component = native.GetComponentPtrAtIndex(c);
         ScriptingObject* instance = component->GetCachedScriptingObject();
         if (component->GetCachedClassID() == MonoBehaviour::kClassID && instance != nullptr &&
-            FromEngineWrapper(instance)->GetClass() == searched)
+            accepts(FromEngineWrapper(instance)->GetClass()))
             return instance;
     }
     return nullptr;
+}
+
+[[gnu::always_inline]] inline ScriptingObject* ScanForClass(Moxel::GameObject& native, ostrac::Class* searched)
+{
+    return ScanFor(native, [searched](const ostrac::Class* klass) { return klass == searched; });
+}
+
+template <class Scan> void BenchmarkScanReturningAReference(benchmark::State& state, Scan scan)
+{
+    Moxel::GameObject& native = *Env().native;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCalls; ++i)
+        {
+            ScriptingObject* found = scan(native);
+            const ScriptingObjectRef result(found != nullptr ? FromEngineWrapper(found) : nullptr);
+            benchmark::DoNotOptimize(result.Get());
+        }
+    }
 }
 
 void BM_ComponentClassScan(benchmark::State& state)
@@ -128,19 +153,25 @@ BENCHMARK(BM_ComponentClassScan)->Unit(benchmark::kMillisecond);
 
 void BM_ComponentClassScanReturningAReference(benchmark::State& state)
 {
-    Moxel::GameObject& native = *Env().native;
     ostrac::Class* searched = ostrac::ClassOf<benchscripts::Target>();
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kCalls; ++i)
-        {
-            ScriptingObject* found = ScanForClass(native, searched);
-            const ScriptingObjectRef result(found != nullptr ? FromEngineWrapper(found) : nullptr);
-            benchmark::DoNotOptimize(result.Get());
-        }
-    }
+    BenchmarkScanReturningAReference(state,
+                                     [searched](Moxel::GameObject& native) { return ScanForClass(native, searched); });
 }
 BENCHMARK(BM_ComponentClassScanReturningAReference)->Unit(benchmark::kMillisecond);
+
+void BM_ComponentSubclassScanReturningAReference(benchmark::State& state)
+{
+    ostrac::Object* type = ostrac::TypeOf<benchscripts::Target>();
+    BenchmarkScanReturningAReference(state, [type](Moxel::GameObject& native) {
+        benchmark::DoNotOptimize(type);
+        const ostrac::Class* searched = ostrac::ClassFromTypeObject(type);
+        const uint32_t depth = searched->GetDepth();
+        return ScanFor(native, [searched, depth](const ostrac::Class* klass) {
+            return klass == searched || klass->HasBaseAt(depth, searched);
+        });
+    });
+}
+BENCHMARK(BM_ComponentSubclassScanReturningAReference)->Unit(benchmark::kMillisecond);
 
 // Script code compares with null by reading the wrapper's address field;
 // engine code looks the instance ID up in the instance-ID map.
@@ -182,6 +213,9 @@ int main(int argc, char** argv)
                                    "BM_GetComponentDirect", "BM_ComponentClassScan"},
                                   {"GetComponent<T> of 8 components, direct / the scan returning a reference (floor)",
                                    "BM_GetComponentDirect", "BM_ComponentClassScanReturningAReference"},
+                                  {"GetComponent<T> of 8 components, direct / the subclass scan from the type, "
+                                   "returning a reference (floor)",
+                                   "BM_GetComponentDirect", "BM_ComponentSubclassScanReturningAReference"},
                                   {"null test of a destroyed object, script / engine lookup",
                                    "BM_DestroyedNullTestInScript", "BM_DestroyedNullTestDirect"}});
 }
