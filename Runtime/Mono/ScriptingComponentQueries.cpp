@@ -173,13 +173,21 @@ void FillList(ScriptingObjectPtr list, const WrapperList& matches, ScriptingClas
 
 ScriptingObjectRef ScriptingGetComponentOfType(Moxel::GameObject& gameObject, ScriptingObjectPtr searchType)
 {
-    GetComponentsArgs args;
-    args.gameObject = &gameObject;
-    args.searchType = searchType;
-    args.firstOnly = true;
-    args.includeInactive = true;
-    args.useSearchTypeAsArrayReturnType = true;
-    return GetComponentsImplementation(args);
+    // The query scripts make most: one game object, the first match, so the
+    // general walk's arguments and visits are left out.
+    if (searchType == nullptr)
+        RaiseArgumentException("Type cannot be null.");
+    const SearchedType type = Classify(searchType);
+    const int count = gameObject.GetComponentCount();
+    for (int i = 0; i < count; ++i)
+    {
+        Moxel::Component& component = *gameObject.GetComponentPtrAtIndex(i);
+        if (!type.Accepts(component))
+            continue;
+        if (ScriptingObjectRef match = type.Wrap(component))
+            return match;
+    }
+    return nullptr;
 }
 
 ScriptingObjectRef GetComponentsImplementation(const GetComponentsArgs& args)

@@ -373,8 +373,9 @@ TEST_F(ScriptingObjectUtilityTest, ChildrenQueriesSkipAnInactiveSubtreeButNotIts
     EXPECT_EQ(inDeep, GetComponentsImplementation(args).Get());
 }
 
-// The query for one component answers the first of what the query for all
-// of them lists, in every direction and with inactive objects in or out:
+// The query for one component (and the one-object query scripts make
+// most) answers the first of what the query for all of them lists, in
+// every direction and with inactive objects in or out:
 // script classes and an engine class found through a derived one, the start
 // object holding no match and a match only below an inactive object.
 TEST_F(ScriptingObjectUtilityTest, TheFirstMatchIsTheFirstOfAllMatchesInEverySearch)
@@ -414,6 +415,12 @@ TEST_F(ScriptingObjectUtilityTest, TheFirstMatchIsTheFirstOfAllMatchesInEverySea
                         const std::vector<ScriptingObjectPtr> all = Elements(GetComponentsImplementation(args));
                         args.firstOnly = true;
                         EXPECT_EQ(all.empty() ? nullptr : all.front(), GetComponentsImplementation(args).Get());
+                        // The one-object query has a path of its own.
+                        if (!recursive && includeInactive)
+                        {
+                            EXPECT_EQ(all.empty() ? nullptr : all.front(),
+                                      ScriptingGetComponentOfType(*start, TypeOf(searched)).Get());
+                        }
                     }
                 }
             }
