@@ -20,7 +20,11 @@ namespace
 struct FinalizationQueue
 {
     Mutex mutex;
+    // Objects whose last reference went on another thread.
     MetadataVector<Object*> pending;
+    // Those whose last reference went on the main thread: the only thread
+    // that queues here and runs the finalizers, so it needs no lock.
+    MetadataVector<Object*> pendingOnMainThread;
 };
 
 FinalizationQueue& GetQueue()
@@ -55,6 +59,11 @@ void QueueForFinalization(Object* object) noexcept
 {
     PrefixOf(object)->state.fetch_or(kObjectFinalizePending, std::memory_order_acq_rel);
     FinalizationQueue& queue = GetQueue();
+    if (CurrentThreadIsMainThread())
+    {
+        queue.pendingOnMainThread.push_back(object);
+        return;
+    }
     Mutex::AutoLock lock(queue.mutex);
     queue.pending.push_back(object);
 }
@@ -66,11 +75,13 @@ int32_t RunPendingFinalizers() noexcept
         LogError("Script finalizers run on the main thread only");
         return 0;
     }
+    FinalizationQueue& queue = GetQueue();
     MetadataVector<Object*> batch;
+    batch.swap(queue.pendingOnMainThread);
     {
-        FinalizationQueue& queue = GetQueue();
         Mutex::AutoLock lock(queue.mutex);
-        batch.swap(queue.pending);
+        batch.insert(batch.end(), queue.pending.begin(), queue.pending.end());
+        queue.pending.clear();
     }
     for (Object* object : batch)
     {

@@ -12,6 +12,7 @@
 #include "Platform/ScriptRuntime/Thread.h"
 #include "Platform/ScriptRuntime/Type.h"
 #include "Platform/ScriptRuntime/ValueOps.h"
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 
@@ -83,6 +84,44 @@ Method* PrepareCall(Method* method, Object* target, void* const* arguments, int3
     return resolved;
 }
 
+// The resolved method run on its target: its value written to `result`
+// when its value thunk gives one of the value class, else unboxed from
+// what it returns. False when it returned anything else.
+bool CallForValue(Method* resolved, Object* target, void* const* arguments, Class* valueClass, void* result)
+{
+    ScopedStackFrame frame(resolved);
+    Object* self = resolved->IsInstance() ? target : nullptr;
+    const Type* returned = resolved->GetReturnType();
+    if (returned != nullptr && !returned->byRef && returned->klass == valueClass &&
+        resolved->GetValueThunk() != nullptr)
+    {
+        resolved->GetValueThunk()(resolved->GetFunction(), self, arguments, result);
+        return true;
+    }
+    // A method without a value thunk returns its value boxed.
+    Ref<Object> boxed = resolved->GetThunk()(resolved->GetFunction(), self, arguments);
+    const ValueOps* ops = valueClass != nullptr ? valueClass->GetValueOps() : nullptr;
+    if (!boxed || boxed->GetClass() != valueClass || !valueClass->IsValueType() || ops == nullptr)
+        return false;
+    ops->copyAssign(result, UnboxValue(boxed.Get()));
+    return true;
+}
+
+Ref<Object> CallForObject(Method* resolved, Object* target, void* const* arguments)
+{
+    ScopedStackFrame frame(resolved);
+    return resolved->GetThunk()(resolved->GetFunction(), resolved->IsInstance() ? target : nullptr, arguments);
+}
+
+void CheckResolvedCall(const Method* resolved, const Object* target)
+{
+    MOXEL_ASSERT_MSG(resolved != nullptr && resolved->IsInstance() && !resolved->IsAbstract() &&
+                         resolved->GetParameterCount() == 0,
+                     "a resolved call takes a concrete instance method without parameters");
+    if (target == nullptr)
+        Raise<NullReferenceException>();
+}
+
 void RunConstructorChain(Class* klass, Object* object)
 {
     if (klass->GetParent() != nullptr)
@@ -121,9 +160,7 @@ Ref<Object> Invoke(Method* method, Object* target, void* const* arguments, int32
         return nullptr;
     return CallScript(
         [&]() -> Ref<Object> {
-            Method* resolved = PrepareCall(method, target, arguments, argumentCount);
-            ScopedStackFrame frame(resolved);
-            return resolved->GetThunk()(resolved->GetFunction(), resolved->IsInstance() ? target : nullptr, arguments);
+            return CallForObject(PrepareCall(method, target, arguments, argumentCount), target, arguments);
         },
         exception);
 }
@@ -137,23 +174,37 @@ bool InvokeForValue(Method* method, Object* target, void* const* arguments, int3
         return false;
     return CallScript(
         [&]() -> bool {
-            Method* resolved = PrepareCall(method, target, arguments, argumentCount);
-            ScopedStackFrame frame(resolved);
-            Object* self = resolved->IsInstance() ? target : nullptr;
-            const Type* returned = resolved->GetReturnType();
-            if (returned != nullptr && !returned->byRef && returned->klass == valueClass &&
-                resolved->GetValueThunk() != nullptr)
-            {
-                resolved->GetValueThunk()(resolved->GetFunction(), self, arguments, result);
-                return true;
-            }
-            // A method without a value thunk returns its value boxed.
-            Ref<Object> boxed = resolved->GetThunk()(resolved->GetFunction(), self, arguments);
-            const ValueOps* ops = valueClass != nullptr ? valueClass->GetValueOps() : nullptr;
-            if (!boxed || boxed->GetClass() != valueClass || !valueClass->IsValueType() || ops == nullptr)
-                return false;
-            ops->copyAssign(result, UnboxValue(boxed.Get()));
-            return true;
+            return CallForValue(PrepareCall(method, target, arguments, argumentCount), target, arguments, valueClass,
+                                result);
+        },
+        exception);
+}
+
+Ref<Object> InvokeResolved(Method* resolved, Object* target, Ref<Exception>* exception) noexcept
+{
+    if (exception != nullptr)
+        *exception = nullptr;
+    if (!IsCallingThreadAttached())
+        return nullptr;
+    return CallScript(
+        [&]() -> Ref<Object> {
+            CheckResolvedCall(resolved, target);
+            return CallForObject(resolved, target, nullptr);
+        },
+        exception);
+}
+
+bool InvokeResolvedForValue(Method* resolved, Object* target, Class* valueClass, void* result,
+                            Ref<Exception>* exception) noexcept
+{
+    if (exception != nullptr)
+        *exception = nullptr;
+    if (!IsCallingThreadAttached())
+        return false;
+    return CallScript(
+        [&]() -> bool {
+            CheckResolvedCall(resolved, target);
+            return CallForValue(resolved, target, nullptr, valueClass, result);
         },
         exception);
 }

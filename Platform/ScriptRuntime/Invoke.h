@@ -37,6 +37,15 @@ Ref<Object> Invoke(Method* method, Object* target, void* const* arguments, int32
 bool InvokeForValue(Method* method, Object* target, void* const* arguments, int32_t argumentCount, Class* valueClass,
                     void* result, Ref<Exception>* exception) noexcept;
 
+// The calls of Invoke and InvokeForValue for a method without parameters
+// already resolved for the target's class (what GetVirtualMethod returns for
+// it): nothing is looked up or checked beyond the target, and exceptions
+// are caught and stored exactly as those calls store them. A null target
+// raises the null-reference exception.
+Ref<Object> InvokeResolved(Method* resolved, Object* target, Ref<Exception>* exception) noexcept;
+bool InvokeResolvedForValue(Method* resolved, Object* target, Class* valueClass, void* result,
+                            Ref<Exception>* exception) noexcept;
+
 // Runs the registered parameterless constructors of the object's class
 // chain, base class first. False (the exception stored) when one threw.
 // Null and value-type objects have nothing to run.

@@ -6,16 +6,17 @@
 // fields touched by the main thread only.
 #include "Runtime/Mono/Coroutine.h"
 
+#include "Platform/ScriptRuntime/ClassOf.h"
+#include "Platform/ScriptRuntime/Invoke.h"
 #include "Runtime/AssetBundles/AsyncOperation.h"
 #include "Runtime/AssetBundles/DownloadCoroutineWaits.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Mono/CoroutineYield.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
-#include "Runtime/Mono/ScriptingObjects.h"
 
 namespace
 {
@@ -34,6 +35,16 @@ void DropWaiter(Coroutine& coroutine)
     waiter->awaited = nullptr;
     Coroutine::Release(waiter);
 }
+
+// Logs what a step threw against the behaviour, as every script boundary
+// does; true when it threw.
+bool LogStepException(const ostrac::Ref<ostrac::Exception>& exception, int32_t behaviourInstanceID)
+{
+    if (exception == nullptr)
+        return false;
+    LogScriptingException(exception.Get(), "", behaviourInstanceID);
+    return true;
+}
 }  // namespace
 
 const char* Coroutine::GetMethodName() const
@@ -48,36 +59,31 @@ int32_t Coroutine::GetBehaviourInstanceID() const
 
 ScriptingObjectRef Coroutine::CallEnumerator(ScriptingMethodPtr enumeratorMethod, bool& threw)
 {
-    ScriptingInvocationNoArgs invocation(enumeratorMethod);
-    invocation.target = enumerator.Get();
-    invocation.objectInstanceID = GetBehaviourInstanceID();
-    ScriptingExceptionPtr exception = nullptr;
-    ScriptingObjectRef result = invocation.InvokeChecked(&exception);
-    threw = exception != nullptr;
-    return result;
+    // The behaviour the step is logged against is the one it started on.
+    const int32_t behaviourInstanceID = GetBehaviourInstanceID();
+    ostrac::Ref<ostrac::Exception> exception;
+    ScriptingObjectRef result = ostrac::InvokeResolved(enumeratorMethod, enumerator.Get(), &exception);
+    threw = LogStepException(exception, behaviourInstanceID);
+    return threw ? nullptr : result;
 }
 
 bool Coroutine::MoveNext(bool& threw)
 {
-    ScriptingInvocationNoArgs invocation(moveNext);
-    invocation.target = enumerator.Get();
-    invocation.objectInstanceID = GetBehaviourInstanceID();
-    ScriptingExceptionPtr exception = nullptr;
+    const int32_t behaviourInstanceID = GetBehaviourInstanceID();
+    ostrac::Ref<ostrac::Exception> exception;
     bool more = false;
-    const bool returned = invocation.InvokeForBoolean(&more, &exception);
-    threw = exception != nullptr;
-    return returned && more;
+    const bool returned =
+        ostrac::InvokeResolvedForValue(moveNext, enumerator.Get(), ostrac::ClassOf<bool>(), &more, &exception);
+    threw = LogStepException(exception, behaviourInstanceID);
+    return !threw && returned && more;
 }
 
 Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethodPtr method)
 {
     ScriptingManager* manager = GetScriptingManager();
-    const CommonScriptingClasses* common = manager != nullptr ? &manager->GetCommonClasses() : nullptr;
-    ScriptingMethodPtr moveNext =
-        common != nullptr ? ScriptingObjectGetVirtualMethod(enumerator, common->iEnumeratorMoveNext) : nullptr;
-    ScriptingMethodPtr getCurrent =
-        common != nullptr ? ScriptingObjectGetVirtualMethod(enumerator, common->iEnumeratorGetCurrent) : nullptr;
-    if (enumerator == nullptr || moveNext == nullptr || getCurrent == nullptr)
+    const EnumeratorMethods methods =
+        manager != nullptr ? manager->ResolveEnumeratorMethods(enumerator) : EnumeratorMethods();
+    if (enumerator == nullptr || methods.moveNext == nullptr || methods.getCurrent == nullptr)
     {
         const std::string message = method != nullptr ? std::string("Coroutine '") + ScriptingMethodGetName(method) +
                                                             "' couldn't be started!"
@@ -90,8 +96,8 @@ Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerat
         return nullptr;
     coroutine->enumerator = enumerator;
     coroutine->method = method;
-    coroutine->moveNext = moveNext;
-    coroutine->getCurrent = getCurrent;
+    coroutine->moveNext = methods.moveNext;
+    coroutine->getCurrent = methods.getCurrent;
     coroutine->behaviour = &behaviour;
     behaviour.GetActiveCoroutines().push_back(coroutine->listNode);
 

@@ -40,8 +40,9 @@ public:
     const char* GetMethodName() const;
     // 0 once stopped.
     int32_t GetBehaviourInstanceID() const;
-    // Calls MoveNext or get_Current; an exception is logged against the
-    // behaviour, reported through the flag, and the result is null.
+    // Calls MoveNext or get_Current (resolved for the enumerator's class);
+    // an exception is logged against the behaviour, reported through the
+    // flag, and the result is null.
     ScriptingObjectRef CallEnumerator(ScriptingMethodPtr enumeratorMethod, bool& threw);
     // Calls MoveNext the same way; true when it returned true.
     bool MoveNext(bool& threw);

@@ -13,9 +13,8 @@ namespace
 {
 // The engine's handle class has its field looked up once; other classes
 // (and a runtime without its script manager) by name.
-void** PointerSlotOf(ScriptingObjectPtr handle)
+void** PointerSlotOf(ScriptingObjectPtr handle, const ScriptingManager* manager)
 {
-    const ScriptingManager* manager = GetScriptingManager();
     if (manager != nullptr && handle != nullptr)
     {
         const CommonScriptingClasses& common = manager->GetCommonClasses();
@@ -25,6 +24,8 @@ void** PointerSlotOf(ScriptingObjectPtr handle)
     }
     return ScriptingObjectGetNativePointerSlot(handle);
 }
+
+void** PointerSlotOf(ScriptingObjectPtr handle) { return PointerSlotOf(handle, GetScriptingManager()); }
 
 void ReleaseCoroutine(ScriptingObjectPtr handle)
 {
@@ -43,7 +44,7 @@ ScriptingObjectRef CreateManagedCoroutine(Coroutine* coroutine)
     if (coroutine == nullptr || manager == nullptr)
         return nullptr;
     ScriptingObjectRef handle = ScriptingInstantiateObject(manager->GetCommonClasses().coroutine);
-    void** slot = PointerSlotOf(handle.Get());
+    void** slot = PointerSlotOf(handle.Get(), manager);
     if (slot == nullptr)
         return nullptr;
     *slot = coroutine;

@@ -131,8 +131,9 @@ void HandleCoroutineCurrent(Coroutine& coroutine)
     if (threw)
         return;
     ScriptingObjectPtr value = current.Get();
-    const ScriptingManager* manager = GetScriptingManager();
-    if (value == nullptr || manager == nullptr)
+    // Null, the common yield, needs no class of the script manager's.
+    const ScriptingManager* manager = value != nullptr ? GetScriptingManager() : nullptr;
+    if (manager == nullptr)
     {
         ResumeNextFrame(coroutine);
         return;

@@ -6,6 +6,7 @@
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 
 namespace
 {
@@ -80,6 +81,24 @@ int ScriptingManager::GetClassIDForScriptingClass(ScriptingClassPtr klass) const
     auto it = std::lower_bound(m_ScriptingClassToClassID.begin(), m_ScriptingClassToClassID.end(),
                                ClassAndID(klass, 0), ClassLess);
     return it != m_ScriptingClassToClassID.end() && it->first == klass ? it->second : -1;
+}
+
+EnumeratorMethods ScriptingManager::ResolveEnumeratorMethods(ScriptingObjectPtr enumerator)
+{
+    if (enumerator == nullptr)
+        return EnumeratorMethods();
+    ScriptingClassPtr klass = ScriptingObjectGetClass(enumerator);
+    ScriptingMethodPtr moveNext = m_CommonClasses.iEnumeratorMoveNext;
+    ScriptingMethodPtr getCurrent = m_CommonClasses.iEnumeratorGetCurrent;
+    if (klass != m_LastEnumeratorMethods.klass || moveNext != m_LastEnumeratorMoveNext ||
+        getCurrent != m_LastEnumeratorGetCurrent)
+    {
+        m_LastEnumeratorMethods = {klass, ScriptingObjectGetVirtualMethod(enumerator, moveNext),
+                                   ScriptingObjectGetVirtualMethod(enumerator, getCurrent)};
+        m_LastEnumeratorMoveNext = moveNext;
+        m_LastEnumeratorGetCurrent = getCurrent;
+    }
+    return m_LastEnumeratorMethods;
 }
 
 void ScriptingManager::RegisterScript(const MonoScript& script) { m_Scripts.insert(PPtr<MonoScript>(script.GetInstanceID())); }

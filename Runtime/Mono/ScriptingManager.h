@@ -17,6 +17,14 @@
 using ScriptReferenceSet =
     std::set<PPtr<MonoScript>, std::less<PPtr<MonoScript>>, stl_allocator<PPtr<MonoScript>, kMemScriptManagerId>>;
 
+// The MoveNext and get_Current that run for an enumerator of the class.
+struct EnumeratorMethods
+{
+    ScriptingClassPtr klass = nullptr;
+    ScriptingMethodPtr moveNext = nullptr;
+    ScriptingMethodPtr getCurrent = nullptr;
+};
+
 class ScriptingManager : public GlobalGameManager
 {
 public:
@@ -34,6 +42,11 @@ public:
     // The largest registered class ID + 1.
     size_t GetClassIDTableSize() const { return m_ClassIDToScriptingClass.size(); }
     const CommonScriptingClasses& GetCommonClasses() const { return m_CommonClasses; }
+    // The enumerator interface's MoveNext and get_Current as they resolve for
+    // the enumerator's class (null for null, or where the class lacks one).
+    // The class met last keeps its answer, so coroutines of one class are
+    // resolved once. Main thread only, as coroutines are.
+    EnumeratorMethods ResolveEnumeratorMethods(ScriptingObjectPtr enumerator);
 
     // The script registry: an ID already present stays once.
     void RegisterScript(const MonoScript& script);
@@ -50,6 +63,12 @@ protected:
 private:
     template <class Matches>
     MonoScript* FindScript(Matches matches);
+
+    // The last answer and the interface methods it was resolved from, which
+    // a new lookup of the common classes may change.
+    EnumeratorMethods m_LastEnumeratorMethods;
+    ScriptingMethodPtr m_LastEnumeratorMoveNext = nullptr;
+    ScriptingMethodPtr m_LastEnumeratorGetCurrent = nullptr;
 
     using ClassAndID = std::pair<ScriptingClassPtr, int>;
     std::vector<ScriptingClassPtr, stl_allocator<ScriptingClassPtr, kMemScriptManagerId>> m_ClassIDToScriptingClass;

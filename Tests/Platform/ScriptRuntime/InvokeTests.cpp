@@ -42,6 +42,7 @@ public:
     void Fail() { ostrac::Raise<testscripts::MoxelException>("Texture 'Logo' is not readable"); }
     void FailInCpp() { throw std::runtime_error("plain C++ failure"); }
     static int32_t Answer() { return 42; }
+    int32_t Remembered() { return rememberedCount; }
     void Secret() {}
     void Remember(int32_t count, const Ref<String>& name)
     {
@@ -84,6 +85,7 @@ OSTRAC_GAME_CLASS(calls::Greeter, ostrac::Object)
     OSTRAC_METHOD(Fail);
     OSTRAC_METHOD(FailInCpp);
     OSTRAC_METHOD(Answer);
+    OSTRAC_METHOD(Remembered);
     OSTRAC_METHOD(Remember);
     OSTRAC_METHOD(Tally);
 }
@@ -376,6 +378,73 @@ TEST_F(Invocation, OnlyRegisteredMethodsCanBeFoundByName)
 {
     EXPECT_EQ(nullptr, ClassOf<calls::Greeter>()->FindMethod("Secret", -1, 0));
     EXPECT_EQ(nullptr, ClassOf<calls::MuteGreeter>()->FindMethod("Greet", -1, 0));
+}
+
+// The text of what a call left: its result, or its exception's class,
+// message and stack.
+std::string Outcome(const Ref<ostrac::Object>& result, const Ref<Exception>& exception)
+{
+    if (exception)
+    {
+        return std::string("threw ") + exception->GetClass()->GetName() + ": " +
+               ostrac::StringToUtf8(exception->GetMessage()).c_str() + " at " +
+               (exception->GetStackTrace() != nullptr ? ostrac::StringToUtf8(exception->GetStackTrace()).c_str() : "");
+    }
+    if (!result)
+        return "null";
+    if (result->GetClass() == ClassOf<String>())
+        return ostrac::StringToUtf8(static_cast<String*>(result.Get())).c_str();
+    return std::string("a ") + result->GetClass()->GetName();
+}
+
+TEST_F(Invocation, ResolvedCallsAnswerAsTheFullCalls)
+{
+    greeter->rememberedCount = 5;
+    struct Case
+    {
+        const char* method;
+        ostrac::Object* target;
+    };
+    const Case cases[] = {
+        {"Describe", greeter.Get()}, {"Describe", loud.Get()},      {"Fail", greeter.Get()},
+        {"FailInCpp", loud.Get()},   {"Remembered", greeter.Get()}, {"Remembered", loud.Get()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.method) + " on " + c.target->GetClass()->GetName());
+        Method* resolved = ostrac::GetVirtualMethod(c.target, GreeterMethod(c.method));
+        ASSERT_NE(nullptr, resolved);
+        Ref<Exception> resolvedException = Exception::Create(ClassOf<Exception>(), "left from before");
+        Ref<ostrac::Object> full = ostrac::Invoke(resolved, c.target, nullptr, 0, &exception);
+        Ref<ostrac::Object> lean = ostrac::InvokeResolved(resolved, c.target, &resolvedException);
+        EXPECT_EQ(Outcome(full, exception), Outcome(lean, resolvedException));
+
+        int32_t fullValue = -7;
+        int32_t leanValue = -7;
+        resolvedException = Exception::Create(ClassOf<Exception>(), "left from before");
+        const bool fullWritten =
+            ostrac::InvokeForValue(resolved, c.target, nullptr, 0, ClassOf<int32_t>(), &fullValue, &exception);
+        const bool leanWritten =
+            ostrac::InvokeResolvedForValue(resolved, c.target, ClassOf<int32_t>(), &leanValue, &resolvedException);
+        EXPECT_EQ(fullWritten, leanWritten);
+        EXPECT_EQ(fullValue, leanValue);
+        EXPECT_EQ(Outcome(nullptr, exception), Outcome(nullptr, resolvedException));
+    }
+    EXPECT_EQ("loud", Outcome(ostrac::InvokeResolved(ostrac::GetVirtualMethod(loud.Get(), GreeterMethod("Describe")),
+                                                     loud.Get(), nullptr),
+                              nullptr));
+
+    // A null target is refused as the full call refuses it.
+    Ref<Exception> resolvedException;
+    ostrac::Invoke(GreeterMethod("Describe"), nullptr, nullptr, 0, &exception);
+    ostrac::InvokeResolved(GreeterMethod("Describe"), nullptr, &resolvedException);
+    ASSERT_TRUE(resolvedException);
+    EXPECT_EQ(Outcome(nullptr, exception), Outcome(nullptr, resolvedException));
+    int32_t untouched = -7;
+    EXPECT_FALSE(ostrac::InvokeResolvedForValue(GreeterMethod("Remembered"), nullptr, ClassOf<int32_t>(), &untouched,
+                                                &exception));
+    EXPECT_EQ(ClassOf<ostrac::NullReferenceException>(), exception->GetClass());
+    EXPECT_EQ(-7, untouched);
 }
 
 TEST_F(Invocation, OnlyAttachedThreadsRunScriptCode)

@@ -54,6 +54,18 @@ public:
 };
 Ref<Reviver> Reviver::s_Revived;
 
+// Lets go of what it holds when finalized.
+class Keeper : public ostrac::Object
+{
+public:
+    void Finalize()
+    {
+        g_Finalized.push_back("Keeper");
+        held = nullptr;
+    }
+    Ref<Resource> held;
+};
+
 class Failing : public ostrac::Object
 {
 public:
@@ -77,6 +89,11 @@ OSTRAC_GAME_CLASS(lifetime::Reviver, ostrac::Object)
 {
     klass.Finalizer(&lifetime::Reviver::Finalize);
     OSTRAC_STATIC_FIELD(s_Revived);
+}
+OSTRAC_GAME_CLASS(lifetime::Keeper, ostrac::Object)
+{
+    klass.Finalizer(&lifetime::Keeper::Finalize);
+    OSTRAC_FIELD(held);
 }
 OSTRAC_GAME_CLASS(lifetime::Failing, ostrac::Object)
 {
@@ -254,6 +271,43 @@ TEST_F(Lifetime, ObjectsReleasedOnOtherThreadsAreFinalizedOnTheMainThread)
     EXPECT_TRUE(g_Finalized.empty());
     EXPECT_EQ(1, ostrac::RunPendingFinalizers());
     EXPECT_EQ((std::vector<std::string>{"Resource"}), g_Finalized);
+}
+
+// Last references dropped on the main thread and on workers at the same
+// time all reach the next run, each finalized once; what a finalizer lets go
+// of waits for the run after.
+TEST_F(Lifetime, ObjectsReleasedOnAnyThreadReachOneRunOnce)
+{
+    ostrac::Class* resourceClass = ClassOf<lifetime::Resource>();
+    const int32_t before = Alive(resourceClass);
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 200;
+    std::vector<std::vector<Ref<lifetime::Resource>>> held(kThreads + 1);
+    for (std::vector<Ref<lifetime::Resource>>& resources : held)
+    {
+        for (int i = 0; i < kPerThread; ++i)
+            resources.push_back(ostrac::New<lifetime::Resource>());
+    }
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([&held, t] { held[static_cast<size_t>(t)].clear(); });
+    held[kThreads].clear();
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ((kThreads + 1) * kPerThread, ostrac::RunPendingFinalizers());
+    EXPECT_EQ(static_cast<size_t>((kThreads + 1) * kPerThread), g_Finalized.size());
+    EXPECT_EQ(before, Alive(resourceClass));
+    EXPECT_EQ(0, ostrac::RunPendingFinalizers());
+
+    g_Finalized.clear();
+    Ref<lifetime::Keeper> keeper = ostrac::New<lifetime::Keeper>();
+    keeper->held = ostrac::New<lifetime::Resource>();
+    keeper = nullptr;
+    EXPECT_EQ(1, ostrac::RunPendingFinalizers());
+    EXPECT_EQ((std::vector<std::string>{"Keeper"}), g_Finalized);
+    EXPECT_EQ(1, ostrac::RunPendingFinalizers());
+    EXPECT_EQ((std::vector<std::string>{"Keeper", "Resource"}), g_Finalized);
+    EXPECT_EQ(before, Alive(resourceClass));
 }
 
 // Weak locks race the last release on other threads: every lock either gets
