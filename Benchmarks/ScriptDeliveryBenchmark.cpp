@@ -1,7 +1,9 @@
 // The cost of script coroutines and of SendMessage through the engine:
 // 10,000 coroutines that yield null, started and resumed by the next
 // frame's delayed-call pass, against stepping the same C++ coroutines
-// directly and through the runtime's call of MoveNext (the floor); and
+// directly, through the runtime's call of MoveNext (a floor), and with the
+// handles scripts are given and their Current read (the floor of what the
+// engine cannot leave out); and
 // SendMessage by name with an int argument to 1,000 game objects, against
 // the method resolved once and called through the engine's invocation,
 // through the runtime's own call (the floor) and directly. After the table
@@ -13,6 +15,7 @@
 #include "Benchmarks/RatioReporter.h"
 #include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/EngineObjects.h"
+#include "Managed/Engine/YieldInstructions.h"
 #include "Platform/ScriptRuntime/Box.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Enumerator.h"
@@ -114,6 +117,15 @@ Environment& Env()
 
 Crowd& ScriptOf(MonoBehaviour* behaviour) { return *static_cast<Crowd*>(behaviour->GetInstance()); }
 
+// Coroutine i of a benchmark's array, made anew on its behaviour and not
+// stepped yet.
+ostrac::Enumerator& MakeCoroutine(std::vector<ostrac::Enumerator>& coroutines, int i)
+{
+    ostrac::Enumerator& coroutine = coroutines[static_cast<size_t>(i)];
+    coroutine = ScriptOf(Env().behaviours[static_cast<size_t>(i % kCoroutineBehaviours)]).WaitOneFrame();
+    return coroutine;
+}
+
 void BM_CoroutinesYieldingNullThroughTheEngine(benchmark::State& state)
 {
     Environment& env = Env();
@@ -134,16 +146,12 @@ BENCHMARK(BM_CoroutinesYieldingNullThroughTheEngine)->Unit(benchmark::kMilliseco
 
 void BM_CoroutinesSteppedDirectly(benchmark::State& state)
 {
-    Environment& env = Env();
+    Env();
     std::vector<ostrac::Enumerator> coroutines(kCoroutineCount);
     for (auto _ : state)
     {
         for (int i = 0; i < kCoroutineCount; ++i)
-        {
-            coroutines[static_cast<size_t>(i)] =
-                ScriptOf(env.behaviours[static_cast<size_t>(i % kCoroutineBehaviours)]).WaitOneFrame();
-            static_cast<ostrac::Iterator*>(coroutines[static_cast<size_t>(i)].GetObject())->MoveNext();
-        }
+            static_cast<ostrac::Iterator*>(MakeCoroutine(coroutines, i).GetObject())->MoveNext();
         for (ostrac::Enumerator& coroutine : coroutines)
             benchmark::DoNotOptimize(static_cast<ostrac::Iterator*>(coroutine.GetObject())->MoveNext());
     }
@@ -155,7 +163,7 @@ BENCHMARK(BM_CoroutinesSteppedDirectly)->Unit(benchmark::kMillisecond);
 // their MoveNext, and kept for the next frame in a plain array.
 void BM_CoroutinesSteppedThroughRuntimeInvoke(benchmark::State& state)
 {
-    Environment& env = Env();
+    Env();
     std::vector<ostrac::Enumerator> coroutines(kCoroutineCount);
     ostrac::Method* moveNext = nullptr;
     ostrac::Ref<ostrac::Exception> exception;
@@ -163,8 +171,7 @@ void BM_CoroutinesSteppedThroughRuntimeInvoke(benchmark::State& state)
     {
         for (int i = 0; i < kCoroutineCount; ++i)
         {
-            ostrac::Enumerator& coroutine = coroutines[static_cast<size_t>(i)];
-            coroutine = ScriptOf(env.behaviours[static_cast<size_t>(i % kCoroutineBehaviours)]).WaitOneFrame();
+            ostrac::Enumerator& coroutine = MakeCoroutine(coroutines, i);
             if (moveNext == nullptr)
                 moveNext = coroutine.GetObject()->GetClass()->FindMethod("MoveNext", 0, 0);
             bool more = false;
@@ -181,6 +188,50 @@ void BM_CoroutinesSteppedThroughRuntimeInvoke(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCoroutineCount);
 }
 BENCHMARK(BM_CoroutinesSteppedThroughRuntimeInvoke)->Unit(benchmark::kMillisecond);
+
+// The floor of what a coroutine scheduler cannot leave out: each coroutine
+// also gets the handle scripts are given (a Coroutine object, finalized at
+// the frame's safe point once dropped), each step goes through the
+// runtime's resolved call with its exception boundary, the yielded value
+// is read to learn what it waits for, and the coroutine waits for the next
+// frame in a plain array.
+void BM_CoroutinesWithTheirHandlesInAPlainArray(benchmark::State& state)
+{
+    Env();
+    std::vector<ostrac::Enumerator> coroutines(kCoroutineCount);
+    std::vector<ScriptingObjectRef> handles(kCoroutineCount);
+    ostrac::Class* handleClass = ostrac::ClassOf<MoxelEngine::Coroutine>();
+    ostrac::Method* moveNext = nullptr;
+    ostrac::Method* getCurrent = nullptr;
+    ostrac::Ref<ostrac::Exception> exception;
+    const auto step = [&](ostrac::Enumerator& coroutine) {
+        bool more = false;
+        ostrac::InvokeResolvedForValue(moveNext, coroutine.GetObject(), ostrac::ClassOf<bool>(), &more, &exception);
+        if (more)
+            benchmark::DoNotOptimize(ostrac::InvokeResolved(getCurrent, coroutine.GetObject(), &exception));
+    };
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCoroutineCount; ++i)
+        {
+            ostrac::Enumerator& coroutine = MakeCoroutine(coroutines, i);
+            if (moveNext == nullptr)
+            {
+                moveNext = coroutine.GetObject()->GetClass()->FindMethod("MoveNext", 0, 0);
+                getCurrent = coroutine.GetObject()->GetClass()->FindMethod("get_Current", 0, 0);
+            }
+            step(coroutine);
+            handles[static_cast<size_t>(i)] = handleClass->Instantiate();
+        }
+        for (ostrac::Enumerator& coroutine : coroutines)
+            step(coroutine);
+        for (ScriptingObjectRef& handle : handles)
+            handle = nullptr;
+        ostrac::RunPendingFinalizers();
+    }
+    state.SetItemsProcessed(state.iterations() * kCoroutineCount);
+}
+BENCHMARK(BM_CoroutinesWithTheirHandlesInAPlainArray)->Unit(benchmark::kMillisecond);
 
 void BM_SendMessageByNameToGameObjects(benchmark::State& state)
 {
@@ -261,6 +312,8 @@ int main(int argc, char** argv)
           "BM_CoroutinesSteppedDirectly"},
          {"coroutines through the engine over the runtime's calls (floor)", "BM_CoroutinesYieldingNullThroughTheEngine",
           "BM_CoroutinesSteppedThroughRuntimeInvoke"},
+         {"coroutines through the engine over their handles and steps in a plain array (floor)",
+          "BM_CoroutinesYieldingNullThroughTheEngine", "BM_CoroutinesWithTheirHandlesInAPlainArray"},
          {"SendMessage by name over the resolved method's invocation", "BM_SendMessageByNameToGameObjects",
           "BM_PingThroughResolvedMethod"},
          {"SendMessage by name over the runtime's call (floor)", "BM_SendMessageByNameToGameObjects",
