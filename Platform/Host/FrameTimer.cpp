@@ -20,6 +20,11 @@ uint64_t GetManualClockNanoseconds() { return g_ManualClock; }
 
 void SetManualClockNanoseconds(uint64_t now) { g_ManualClock = now; }
 
+double GetManualClockSeconds()
+{
+    return static_cast<double>(g_ManualClock) / static_cast<double>(kNanosecondsPerSecond);
+}
+
 FrameTimer::FrameTimer(FrameClock clock, int interval, std::function<void()> tick)
     : m_Clock(clock), m_Interval(interval < 1 ? 1 : interval), m_Tick(std::move(tick))
 {

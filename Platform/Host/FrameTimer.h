@@ -19,6 +19,8 @@ uint64_t GetMonotonicNanoseconds();
 // A clock the caller moves; one per process.
 uint64_t GetManualClockNanoseconds();
 void SetManualClockNanoseconds(uint64_t now);
+// The manual clock in seconds, for the clocks that count in seconds.
+double GetManualClockSeconds();
 
 class FrameTimer
 {

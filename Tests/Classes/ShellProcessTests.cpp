@@ -963,6 +963,25 @@ TEST_F(ShellProcess, TheEntranceRoomIsDrawnThroughItsMainCamera)
         EXPECT_NEAR(texel[channel], seen[static_cast<size_t>(channel)], kSkyTolerance) << "channel " << channel;
 }
 
+// A headless run's game clock follows its frames, not the time a frame
+// takes to compute: two runs of the entrance show the same frame, its
+// walking customers and swinging sign included.
+TEST_F(ShellProcess, TwoHeadlessRunsShowTheSameFrame)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    std::vector<std::vector<uint8_t>> frames;
+    for (const char* name : {"/first.png", "/second.png"})
+    {
+        const std::string png = bundle + name;
+        const ProcessResult run =
+            RunPellmora("-bundle " + bundle + " -frames 31 -capture-frame 30 -capture-png " + png);
+        ASSERT_EQ(0, run.status) << run.output;
+        frames.push_back(ReadPng(png).rgba);
+    }
+    ASSERT_FALSE(frames[0].empty());
+    EXPECT_TRUE(frames[0] == frames[1]) << "the two runs show different frames";
+}
+
 // Frame 59 of the entrance lit: the counter's top faces the daylight and
 // its lamp, its front faces the camera and gets only probe light; the lamp's
 // warm pool lies on the ceiling above the counter, not over the shelf. The

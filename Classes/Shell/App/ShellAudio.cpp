@@ -17,11 +17,6 @@ constexpr int kDefaultCaptureRate = 48000;
 constexpr int kDefaultCaptureChannels = 2;
 constexpr char kTemporarySuffix[] = ".part";
 
-double HeadlessAudioSeconds()
-{
-    return static_cast<double>(GetManualClockNanoseconds()) / static_cast<double>(kNanosecondsPerSecond);
-}
-
 // Written on the mixer thread, finished on the main thread.
 struct WavCapture
 {
@@ -60,7 +55,7 @@ void CaptureBlock(const float* samples, unsigned int frames, int channels, int r
 void ConfigureShellAudio(bool window)
 {
     FMOD_SetAutodetectOutput(window ? FMOD_OUTPUTTYPE_SDL : FMOD_OUTPUTTYPE_HEADLESS);
-    FMOD_SetMixClock(window ? nullptr : &HeadlessAudioSeconds);
+    FMOD_SetMixClock(window ? nullptr : &GetManualClockSeconds);
     if (!HasCommandLineArgument("capture-wav"))
         return;
     g_Capture.path = GetCommandLineValue("capture-wav");

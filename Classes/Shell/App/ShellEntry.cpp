@@ -23,11 +23,13 @@
 #include "Classes/Shell/Keyboard/GUIClipboardSDL.h"
 #include "Classes/Shell/Keyboard/SystemKeyboardPanel.h"
 #include "Platform/Host/DeviceProfile.h"
+#include "Platform/Host/FrameTimer.h"
 #include "Platform/Host/HeadlessHost.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Platform/Host/URLOpener.h"
 #include "Platform/HostSDL/SDLHost.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Support/CommandLine.h"
 
 namespace
@@ -143,6 +145,11 @@ int MoxelMain(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<HostBackend> backend = CreateHostBackend();
     ConfigureShellAudio(backend->HasWindow());
+    // Headless frames and the audio mix follow the manual clock the frame
+    // timer moves; the game's clock follows it too, so a run's times, sounds
+    // and captured frames agree however long a frame takes to compute.
+    if (!backend->HasWindow())
+        TimeManager::SetPlatformClock(&GetManualClockSeconds);
     const GUIClipboardSDLScope clipboard(backend->HasWindow());
     MoxelAppController controller;
     controller.init();
