@@ -3,7 +3,8 @@
 // frame's delayed-call pass, against stepping the same C++ coroutines
 // directly, through the runtime's call of MoveNext (a floor), and with the
 // handles scripts are given and their Current read (the floor of what the
-// engine cannot leave out); and
+// engine cannot leave out), the last two also with each coroutine released
+// as it finishes, as the engine releases it; and
 // SendMessage by name with an int argument to 1,000 game objects, against
 // the method resolved once and called through the engine's invocation,
 // through the runtime's own call (the floor) and directly. After the table
@@ -144,7 +145,23 @@ void BM_CoroutinesYieldingNullThroughTheEngine(benchmark::State& state)
 }
 BENCHMARK(BM_CoroutinesYieldingNullThroughTheEngine)->Unit(benchmark::kMillisecond);
 
-void BM_CoroutinesSteppedDirectly(benchmark::State& state)
+// Where finished coroutines are kept until their slot takes the next
+// frame's, each new one reuses the block its predecessor just gave back;
+// released as they finish, as the engine releases them, the next frame's
+// are all new blocks.
+enum class Finished
+{
+    KeptUntilReplaced,
+    ReleasedAtOnce,
+};
+
+void Retire(ostrac::Enumerator& coroutine, Finished finished)
+{
+    if (finished == Finished::ReleasedAtOnce)
+        coroutine = ostrac::Enumerator();
+}
+
+void StepCoroutinesDirectly(benchmark::State& state, Finished finished)
 {
     Env();
     std::vector<ostrac::Enumerator> coroutines(kCoroutineCount);
@@ -153,11 +170,22 @@ void BM_CoroutinesSteppedDirectly(benchmark::State& state)
         for (int i = 0; i < kCoroutineCount; ++i)
             static_cast<ostrac::Iterator*>(MakeCoroutine(coroutines, i).GetObject())->MoveNext();
         for (ostrac::Enumerator& coroutine : coroutines)
+        {
             benchmark::DoNotOptimize(static_cast<ostrac::Iterator*>(coroutine.GetObject())->MoveNext());
+            Retire(coroutine, finished);
+        }
     }
     state.SetItemsProcessed(state.iterations() * kCoroutineCount);
 }
+
+void BM_CoroutinesSteppedDirectly(benchmark::State& state) { StepCoroutinesDirectly(state, Finished::KeptUntilReplaced); }
 BENCHMARK(BM_CoroutinesSteppedDirectly)->Unit(benchmark::kMillisecond);
+
+void BM_CoroutinesSteppedDirectlyAndReleasedWhenDone(benchmark::State& state)
+{
+    StepCoroutinesDirectly(state, Finished::ReleasedAtOnce);
+}
+BENCHMARK(BM_CoroutinesSteppedDirectlyAndReleasedWhenDone)->Unit(benchmark::kMillisecond);
 
 // The floor: the same coroutines stepped through the runtime's call of
 // their MoveNext, and kept for the next frame in a plain array.
@@ -195,7 +223,7 @@ BENCHMARK(BM_CoroutinesSteppedThroughRuntimeInvoke)->Unit(benchmark::kMillisecon
 // runtime's resolved call with its exception boundary, the yielded value
 // is read to learn what it waits for, and the coroutine waits for the next
 // frame in a plain array.
-void BM_CoroutinesWithTheirHandlesInAPlainArray(benchmark::State& state)
+void StepCoroutinesWithHandles(benchmark::State& state, Finished finished)
 {
     Env();
     std::vector<ostrac::Enumerator> coroutines(kCoroutineCount);
@@ -224,14 +252,28 @@ void BM_CoroutinesWithTheirHandlesInAPlainArray(benchmark::State& state)
             handles[static_cast<size_t>(i)] = handleClass->Instantiate();
         }
         for (ostrac::Enumerator& coroutine : coroutines)
+        {
             step(coroutine);
+            Retire(coroutine, finished);
+        }
         for (ScriptingObjectRef& handle : handles)
             handle = nullptr;
         ostrac::RunPendingFinalizers();
     }
     state.SetItemsProcessed(state.iterations() * kCoroutineCount);
 }
+
+void BM_CoroutinesWithTheirHandlesInAPlainArray(benchmark::State& state)
+{
+    StepCoroutinesWithHandles(state, Finished::KeptUntilReplaced);
+}
 BENCHMARK(BM_CoroutinesWithTheirHandlesInAPlainArray)->Unit(benchmark::kMillisecond);
+
+void BM_CoroutinesWithTheirHandlesReleasedWhenDone(benchmark::State& state)
+{
+    StepCoroutinesWithHandles(state, Finished::ReleasedAtOnce);
+}
+BENCHMARK(BM_CoroutinesWithTheirHandlesReleasedWhenDone)->Unit(benchmark::kMillisecond);
 
 void BM_SendMessageByNameToGameObjects(benchmark::State& state)
 {
@@ -314,6 +356,10 @@ int main(int argc, char** argv)
           "BM_CoroutinesSteppedThroughRuntimeInvoke"},
          {"coroutines through the engine over their handles and steps in a plain array (floor)",
           "BM_CoroutinesYieldingNullThroughTheEngine", "BM_CoroutinesWithTheirHandlesInAPlainArray"},
+         {"coroutines through the engine over stepped directly, released when done",
+          "BM_CoroutinesYieldingNullThroughTheEngine", "BM_CoroutinesSteppedDirectlyAndReleasedWhenDone"},
+         {"coroutines through the engine over their handles and steps, released when done (floor)",
+          "BM_CoroutinesYieldingNullThroughTheEngine", "BM_CoroutinesWithTheirHandlesReleasedWhenDone"},
          {"SendMessage by name over the resolved method's invocation", "BM_SendMessageByNameToGameObjects",
           "BM_PingThroughResolvedMethod"},
          {"SendMessage by name over the runtime's call (floor)", "BM_SendMessageByNameToGameObjects",
