@@ -226,11 +226,14 @@ private:
 template <class T>
 T* DynamicObjectCast(Object* object)
 {
-    if (object == nullptr || !object->IsDerivedFrom<T>())
+    if (object == nullptr)
         return nullptr;
-    // An object of exactly T, the common case, needs no walk of the bases.
-    if (typeid(*object) == typeid(T))
+    // An object of exactly T, the common case, is settled by its type's
+    // address alone: no class table, no name comparison, no walk of the bases.
+    if (&typeid(*object) == &typeid(T))
         return static_cast<T*>(object);
+    if (!object->IsDerivedFrom<T>())
+        return nullptr;
     return dynamic_cast<T*>(object);
 }
 
