@@ -14,10 +14,13 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/Loading/PreloadData.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
+#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Player/SceneLoadRequests.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/SceneFileSupport.h"
@@ -66,6 +69,8 @@ using PendingDestroyOnBuiltData = StartupTest;
 constexpr char kStoreSharedAssets[] = "sharedassets1.assets";
 constexpr int64_t kFirstSpoilerLocalID = 3;
 constexpr int64_t kSecondSpoilerLocalID = 4;
+constexpr int64_t kCrateLocalID = 5;
+constexpr int64_t kCrateTransformLocalID = 6;
 
 MonoBehaviour* MakeSpoiler(MonoScript& script)
 {
@@ -81,10 +86,15 @@ pendingdestroy::Spoiler* ScriptOf(MonoBehaviour& spoiler)
     return static_cast<pendingdestroy::Spoiler*>(spoiler.GetInstance());
 }
 
-// The Store's shared assets: their preload list, the script, and two
-// spoilers naming each other, so that whichever is handed over first finds
-// the other still pending.
-void WriteSpoilers(const std::string& folder)
+ostrac::Ref<MoxelEngine::Object> WrapperOf(Object& object)
+{
+    return ostrac::Ref<MoxelEngine::Object>(static_cast<MoxelEngine::Object*>(GetScriptingWrapper(&object).Get()));
+}
+
+// The Store's shared assets: their preload list, the script, two spoilers
+// and a crate. The spoilers name each other, so that whichever is handed
+// over first finds the other still pending, or both name the crate.
+void WriteSpoilers(const std::string& folder, bool crateVictim)
 {
     auto* preload = ProduceObject<PreloadData>();
     auto* script = ProduceObject<MonoScript>();
@@ -93,11 +103,11 @@ void WriteSpoilers(const std::string& folder)
     MonoBehaviour* first = MakeSpoiler(*script);
     MonoBehaviour* second = MakeSpoiler(*script);
     ASSERT_TRUE(ScriptOf(*first) != nullptr && ScriptOf(*second) != nullptr);
-    ScriptOf(*first)->victim = ostrac::Ref<MoxelEngine::Object>(
-        static_cast<MoxelEngine::Object*>(GetScriptingWrapper(second).Get()));
-    ScriptOf(*second)->victim = ostrac::Ref<MoxelEngine::Object>(
-        static_cast<MoxelEngine::Object*>(GetScriptingWrapper(first).Get()));
-    ASSERT_TRUE(WriteSceneFile(folder + "/" + kStoreSharedAssets, {preload, script, first, second}));
+    Moxel::GameObject& crate = CreateGameObject("Crate", "Transform", nullptr);
+    ScriptOf(*first)->victim = crateVictim ? WrapperOf(crate) : WrapperOf(*second);
+    ScriptOf(*second)->victim = crateVictim ? WrapperOf(crate) : WrapperOf(*first);
+    ASSERT_TRUE(WriteSceneFile(folder + "/" + kStoreSharedAssets,
+                               {preload, script, first, second, &crate, crate.QueryTransform()}));
     for (Object* object : std::initializer_list<Object*>{first, second, script, preload})
         DestroySingleObject(object);
 }
@@ -106,13 +116,15 @@ struct PendingDestroyCase
 {
     const char* name;
     Destruction destruction;
+    bool crateVictim;
     // Destroy waits for the end of the frame: the victim is integrated first.
     bool victimLiveAfterLoad;
 };
 
 const PendingDestroyCase kPendingDestroyCases[] = {
-    {"DestroyImmediate", Destruction::kImmediate, false},
-    {"Destroy", Destruction::kDeferred, true},
+    {"DestroyImmediate of a spoiler", Destruction::kImmediate, false, false},
+    {"Destroy of a spoiler", Destruction::kDeferred, false, true},
+    {"DestroyImmediate of the crate", Destruction::kImmediate, true, false},
 };
 
 TEST_F(PendingDestroyOnBuiltData, AScriptDestroyingAnAssetStillPendingInItsLoadLeavesNoStaleEntry)
@@ -123,7 +135,7 @@ TEST_F(PendingDestroyOnBuiltData, AScriptDestroyingAnAssetStillPendingInItsLoadL
         EXPECT_IN_CHILD_PROCESS({
             InstallBindings();
             ASSERT_TRUE(StartEngine(folder));
-            WriteSpoilers(folder);
+            WriteSpoilers(folder, test.crateVictim);
             pendingdestroy::g_Destruction = test.destruction;
             pendingdestroy::g_FirstWoken = 0;
             pendingdestroy::g_VictimWasPending = false;
@@ -140,11 +152,15 @@ TEST_F(PendingDestroyOnBuiltData, AScriptDestroyingAnAssetStillPendingInItsLoadL
             const int32_t secondID = manager.InstanceIDForPathAndLocalID(kStoreSharedAssets, kSecondSpoilerLocalID);
             const int32_t woken = pendingdestroy::g_FirstWoken;
             ASSERT_TRUE(woken == firstID || woken == secondID) << test.name;
-            const int32_t victimID = woken == firstID ? secondID : firstID;
+            const int32_t crateID = manager.InstanceIDForPathAndLocalID(kStoreSharedAssets, kCrateLocalID);
+            const int32_t victimID = test.crateVictim ? crateID : woken == firstID ? secondID : firstID;
             EXPECT_TRUE(pendingdestroy::g_VictimWasPending) << test.name;
-            EXPECT_EQ(nullptr, manager.FindPendingObject(victimID)) << test.name;
             EXPECT_EQ(nullptr, manager.FindPendingObject(woken)) << test.name;
             EXPECT_EQ(test.victimLiveAfterLoad, Object::IDToPointer(victimID) != nullptr) << test.name;
+            const int32_t transformID = manager.InstanceIDForPathAndLocalID(kStoreSharedAssets, kCrateTransformLocalID);
+            for (const int32_t left : {victimID, crateID, transformID})
+                EXPECT_EQ(nullptr, manager.FindPendingObject(left)) << test.name << ": " << left;
+            EXPECT_EQ(!test.crateVictim, Object::IDToPointer(transformID) != nullptr) << test.name;
             auto* survivor = DynamicObjectCast<MonoBehaviour>(Object::IDToPointer(woken));
             ASSERT_NE(nullptr, survivor) << test.name;
             ASSERT_NE(nullptr, ScriptOf(*survivor)) << test.name;
