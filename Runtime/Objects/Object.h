@@ -249,6 +249,10 @@ Object* ResolveInstanceID(int32_t instanceID, bool fromLoadingThread);
 // Null for 0 and run-time (negative) IDs.
 Object* ReadObjectFromPersistentManager(int32_t instanceID);
 
+// False, with the error logged, while a load is still reading the object;
+// with release, a completed object the load has not handed over leaves it.
+// Callers do not hold the object creation lock.
+bool ReleaseFromLoadBeforeDestroy(Object& object, bool release);
 void DestroySingleObject(Object* object);
 
 void SetDisableImmediateDestruction(bool disable);

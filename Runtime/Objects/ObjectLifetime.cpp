@@ -2,6 +2,7 @@
 // queries over all live objects and the low-level destruction of one object.
 #include <algorithm>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -247,9 +248,22 @@ void Object::DestroyByInstanceID(int32_t instanceID)
     DestroyUnderLock(object);
 }
 
+bool ReleaseFromLoadBeforeDestroy(Object& object, bool release)
+{
+    // A load's pending objects stay outside the map until it hands them over.
+    if (Object::IDToPointer(object.GetInstanceID()) == &object)
+        return true;
+    PersistentManagerInterface* manager = GetPersistentManagerInterface();
+    if (manager == nullptr || manager->ReleasePendingForDestroy(object, release))
+        return true;
+    LogMessage("Cannot destroy an object while it is being loaded. Destroy it once its load has finished.", 0, "", 0,
+               kLogModeError, object.GetInstanceID());
+    return false;
+}
+
 void DestroySingleObject(Object* object)
 {
-    if (object == nullptr)
+    if (object == nullptr || !ReleaseFromLoadBeforeDestroy(*object, true))
         return;
     if (object->IsPersistent())
     {

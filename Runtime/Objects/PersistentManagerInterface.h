@@ -26,6 +26,11 @@ public:
     virtual Object* FindPendingObject(int32_t /*instanceID*/) { return nullptr; }
     // The ID has a file mapping and its stored class can be produced.
     virtual bool IsLoadableFromDisk(int32_t instanceID) = 0;
+    // Main thread, before an object outside the instance-ID map is
+    // destroyed: false while a load holds it as pending and has not finished
+    // reading it. With release, a completed one leaves the load, which would
+    // otherwise hand the freed memory to the object model.
+    virtual bool ReleasePendingForDestroy(Object& /*object*/, bool /*release*/) { return true; }
     // Mode 1 also remembers the object's local identifier as removed.
     virtual void MakeObjectUnpersistent(int32_t instanceID, int mode) = 0;
     // Main thread: reads the object's fields again from its file; false when

@@ -122,6 +122,7 @@ public:
     Object* GetOrProduceForThread(int32_t instanceID) override;
     Object* FindPendingObject(int32_t instanceID) override;
     Object* FindCompletedPendingObject(int32_t instanceID) override;
+    bool ReleasePendingForDestroy(Object& object, bool release) override;
     bool ReloadFromDisk(Object& object) override;
 
     int32_t GetActiveReadStream() const { return m_ActiveReadStream; }

@@ -445,6 +445,23 @@ Object* PersistentManager::FindCompletedPendingObject(int32_t instanceID)
     return entry != nullptr && entry->completed ? entry->object : nullptr;
 }
 
+bool PersistentManager::ReleasePendingForDestroy(Object& object, bool release)
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    PendingObject* entry = m_Pending.Find(object.GetInstanceID());
+    if (entry == nullptr || entry->object != &object)
+        return true;
+    // Until it is completed the loading thread writes the object, or reads it
+    // later in its batch, without the integration mutex: its memory cannot go
+    // now, and deferring the destruction would leave the loader to destroy
+    // what it hands over. A completed one it only looks up from then on.
+    if (!entry->completed)
+        return false;
+    if (release)
+        m_Pending.Erase(object.GetInstanceID());
+    return true;
+}
+
 bool PersistentManager::ReloadFromDisk(Object& object)
 {
     Mutex::AutoLock lock(m_MainMutex);

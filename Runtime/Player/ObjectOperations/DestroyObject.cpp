@@ -69,8 +69,11 @@ uint32_t MarkForDestruction(GameObject& top)
     return total;
 }
 
+// One a load is still reading stays, detached from the hierarchy.
 void Queue(DeleteBatch& batch, Object& object)
 {
+    if (!ReleaseFromLoadBeforeDestroy(object, true))
+        return;
     if (object.IsPersistent())
     {
         if (PersistentManagerInterface* manager = GetPersistentManagerInterface())
@@ -225,7 +228,8 @@ void DestroyGameObjectHierarchy(GameObject& gameObject)
 
 void DestroyObjectWithChecks(Object* object, bool skipRemovalCheck)
 {
-    if (object == nullptr)
+    // Refused before the checks touch it: the loading thread may be writing it.
+    if (object == nullptr || !ReleaseFromLoadBeforeDestroy(*object, false))
         return;
     if (Component* component = DynamicObjectCast<Component>(object))
         return DestroyComponentWithChecks(*component, skipRemovalCheck);

@@ -173,6 +173,65 @@ TEST_F(LoadingThreadTest, ABatchReadInTheBackgroundIsHandedOverOnTheMainThread)
     }
 }
 
+// The main thread destroys an object a load still holds as pending, as a
+// script does through a field the loading thread filled: a completed one
+// leaves the load, which hands over the rest without it and never reads it
+// again; one not read yet is refused with the error and loads as any other.
+struct PendingDestroyCase
+{
+    const char* name;
+    bool readBeforeDestroy;
+    bool destroyed;
+};
+
+const PendingDestroyCase kPendingDestroyCases[] = {
+    {"completed", true, true},
+    {"produced unread", false, false},
+};
+
+TEST_F(LoadingThreadTest, DestroyingAPendingObjectLeavesNoStaleEntry)
+{
+    for (const PendingDestroyCase& test : kPendingDestroyCases)
+    {
+        const std::vector<int32_t> ids = RecordIDs(2);
+        LoadProgress progress;
+        manager.LoadObjects(&ids[1], 1, progress);
+        if (test.readBeforeDestroy)
+            manager.LoadObjects(&ids[0], 1, progress);
+        Object* target = manager.GetOrProduceForThread(ids[0]);
+        ASSERT_NE(nullptr, target) << test.name;
+        EXPECT_EQ(test.readBeforeDestroy, manager.FindCompletedPendingObject(ids[0]) == target) << test.name;
+        ASSERT_EQ(nullptr, Object::IDToPointer(ids[0])) << test.name;
+        RecordWakeLog().clear();
+        LogCapture log;
+        DestroySingleObject(target);
+        EXPECT_EQ(test.destroyed, manager.FindPendingObject(ids[0]) == nullptr) << test.name;
+        manager.IntegrateAllPendingObjects();
+
+        EXPECT_EQ(nullptr, manager.FindPendingObject(ids[0])) << test.name;
+        auto* other = DynamicObjectCast<StoredRecord>(Object::IDToPointer(ids[1]));
+        ASSERT_NE(nullptr, other) << test.name;
+        EXPECT_EQ(20, other->value) << test.name;
+        if (test.destroyed)
+        {
+            EXPECT_EQ(std::vector<int32_t>{ids[1]}, RecordWakeLog()) << test.name << ": the destroyed one never wakes";
+            EXPECT_TRUE(log.Entries().empty()) << test.name;
+            EXPECT_EQ(nullptr, InstanceIDToObject(ids[0])) << test.name << ": not read again";
+            continue;
+        }
+        ASSERT_EQ(1u, log.Entries().size()) << test.name;
+        EXPECT_EQ("Cannot destroy an object while it is being loaded. Destroy it once its load has finished.",
+                  log.Entries()[0].message);
+        EXPECT_EQ(kLogModeError, log.Entries()[0].mode);
+        EXPECT_EQ(ids[0], log.Entries()[0].instanceID);
+        auto* kept = DynamicObjectCast<StoredRecord>(Object::IDToPointer(ids[0]));
+        EXPECT_EQ(target, kept) << test.name;
+        ASSERT_NE(nullptr, kept) << test.name;
+        EXPECT_EQ(10, kept->value) << test.name;
+        RecordWakeLog().clear();
+    }
+}
+
 // Main-thread calls that take the main mutex while the loading thread holds
 // it for a batch and then needs the integration mutex.
 struct LockOrderCase
