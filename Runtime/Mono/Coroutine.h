@@ -6,6 +6,7 @@
 // holds it beyond that until it is finalized.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -80,3 +81,9 @@ ScriptingObjectRef CreateManagedCoroutine(Coroutine* coroutine);
 // The record a managed Coroutine handle points at; null for null. The
 // caller knows the object is a handle.
 Coroutine* GetCoroutineFromHandle(ScriptingObjectPtr handle);
+
+// At the frame's safe point, after the finalizers released their records:
+// lets the kept released records go down to what the frame just ended used.
+void TrimKeptCoroutineRecords();
+// Released records kept for new ones.
+size_t GetKeptCoroutineRecordCount();
