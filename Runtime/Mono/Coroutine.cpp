@@ -168,9 +168,9 @@ bool Coroutine::MoveNext(bool& threw)
     return !threw && returned && more;
 }
 
-Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethodPtr method)
+Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethodPtr method,
+                           ScriptingManager* manager)
 {
-    ScriptingManager* manager = GetScriptingManager();
     const EnumeratorMethods methods =
         manager != nullptr ? manager->ResolveEnumeratorMethods(enumerator) : EnumeratorMethods();
     if (enumerator == nullptr || methods.moveNext == nullptr || methods.getCurrent == nullptr)
