@@ -6,12 +6,17 @@
 // fields touched by the main thread only.
 #include "Runtime/Mono/Coroutine.h"
 
+#include <new>
+
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Invoke.h"
 #include "Runtime/AssetBundles/AsyncOperation.h"
 #include "Runtime/AssetBundles/DownloadCoroutineWaits.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Memory/ThreadBlockCache.h"
 #include "Runtime/Mono/CoroutineYield.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -23,7 +28,92 @@ namespace
 constexpr char kCouldNotStart[] = "Coroutine couldn't be started!";
 constexpr char kStillInList[] = "coroutine->IsInList()";
 
-void DeleteRecord(Coroutine* coroutine) { LabelDeleteObject(coroutine, kMemMono); }
+// Released records kept for the next ones (all on the main thread): a frame's
+// thousands of live records would overflow the thread's block cache and
+// each go to the heap and back. At the frame's safe point the list keeps no
+// more records than the frame's peak of live ones less those still live,
+// so live and kept records together never exceed what the game used in the
+// frame just ended. Kept records are poisoned for the address sanitizer.
+class KeptRecords
+{
+public:
+    Coroutine* Make()
+    {
+        MOXEL_ASSERT_MAIN_THREAD();
+        Coroutine* coroutine =
+            m_Head != nullptr ? new (TakeFront()) Coroutine() : LabelNewObject<Coroutine>(kMemMono);
+        if (coroutine != nullptr && ++m_Live > m_FramePeak)
+            m_FramePeak = m_Live;
+        return coroutine;
+    }
+
+    // Before start-up and after shutdown the record goes back at once.
+    void Delete(Coroutine* coroutine)
+    {
+        MOXEL_ASSERT_MAIN_THREAD();
+        MOXEL_ASSERT(m_Live > 0);
+        --m_Live;
+        if (!m_Keeping)
+        {
+            LabelDeleteObject(coroutine, kMemMono);
+            return;
+        }
+        coroutine->~Coroutine();
+        auto* record = reinterpret_cast<FreeRecord*>(coroutine);
+        record->next = m_Head;
+        m_Head = record;
+        ++m_Count;
+        ThreadBlockCache::MarkUnusable(record, sizeof(Coroutine));
+    }
+
+    void TrimToFramePeak()
+    {
+        MOXEL_ASSERT_MAIN_THREAD();
+        MOXEL_ASSERT(m_FramePeak >= m_Live);
+        while (m_Count > m_FramePeak - m_Live)
+            LabelDelete(TakeFront(), kMemMono, true);
+        m_FramePeak = m_Live;
+    }
+
+    void StartKeeping() { m_Keeping = true; }
+
+    void EndKeeping()
+    {
+        while (m_Count > 0)
+            LabelDelete(TakeFront(), kMemMono, true);
+        m_Keeping = false;
+    }
+
+    size_t GetCount() const { return m_Count; }
+
+private:
+    struct FreeRecord
+    {
+        FreeRecord* next;
+    };
+    static_assert(sizeof(FreeRecord) <= sizeof(Coroutine));
+
+    void* TakeFront()
+    {
+        FreeRecord* record = m_Head;
+        ThreadBlockCache::MarkUsable(record, sizeof(Coroutine));
+        m_Head = record->next;
+        --m_Count;
+        return record;
+    }
+
+    FreeRecord* m_Head = nullptr;
+    size_t m_Count = 0;
+    size_t m_Live = 0;
+    size_t m_FramePeak = 0;
+    bool m_Keeping = false;
+};
+
+constinit KeptRecords g_KeptRecords;
+const StaticInitCleanupEntry g_KeptRecordsLifetime([](void*) { g_KeptRecords.StartKeeping(); },
+                                                   [](void*) { g_KeptRecords.EndKeeping(); }, 0);
+
+void DeleteRecord(Coroutine* coroutine) { g_KeptRecords.Delete(coroutine); }
 
 // The record waiting on this one is told it will never be resumed.
 void DropWaiter(Coroutine& coroutine)
@@ -78,9 +168,9 @@ bool Coroutine::MoveNext(bool& threw)
     return !threw && returned && more;
 }
 
-Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethodPtr method)
+Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethodPtr method,
+                           ScriptingManager* manager)
 {
-    ScriptingManager* manager = GetScriptingManager();
     const EnumeratorMethods methods =
         manager != nullptr ? manager->ResolveEnumeratorMethods(enumerator) : EnumeratorMethods();
     if (enumerator == nullptr || methods.moveNext == nullptr || methods.getCurrent == nullptr)
@@ -91,7 +181,7 @@ Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerat
         LogMessage(message.c_str(), 0, "", 0, kLogModeLog, behaviour.GetInstanceID());
         return nullptr;
     }
-    auto* coroutine = LabelNewObject<Coroutine>(kMemMono);
+    Coroutine* coroutine = g_KeptRecords.Make();
     if (coroutine == nullptr)
         return nullptr;
     coroutine->enumerator = enumerator;
@@ -206,3 +296,7 @@ void Coroutine::Stop(Coroutine* coroutine)
         CancelDownloadWaitOfRecord(coroutine);
     }
 }
+
+void TrimKeptCoroutineRecords() { g_KeptRecords.TrimToFramePeak(); }
+
+size_t GetKeptCoroutineRecordCount() { return g_KeptRecords.GetCount(); }

@@ -6,6 +6,7 @@
 // holds it beyond that until it is finalized.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -14,6 +15,7 @@
 class AsyncOperation;
 class MonoBehaviour;
 class Object;
+class ScriptingManager;
 
 class Coroutine
 {
@@ -71,12 +73,20 @@ constexpr uint32_t kCoroutineEndOfFrameMode = 32;
 constexpr float kCoroutineEndOfFrameDelay = -1.0f;
 
 // Makes the record, appends it to the behaviour's list and runs its first
-// step. Null when the enumerator lacks its methods (reported) or when
-// nothing holds the record after that step (it ended at once).
-Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethodPtr method);
-// The managed Coroutine handle of the record (null for null); the record
-// is then held until the handle is finalized.
-ScriptingObjectRef CreateManagedCoroutine(Coroutine* coroutine);
+// step. Null when the enumerator lacks its methods (reported; always so
+// without a script manager) or when nothing holds the record after that
+// step (it ended at once). The caller looks the manager up once per start.
+Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethodPtr method,
+                           ScriptingManager* manager);
+// The managed Coroutine handle of the record (null for null and without a
+// script manager); the record is then held until the handle is finalized.
+ScriptingObjectRef CreateManagedCoroutine(Coroutine* coroutine, const ScriptingManager* manager);
 // The record a managed Coroutine handle points at; null for null. The
 // caller knows the object is a handle.
 Coroutine* GetCoroutineFromHandle(ScriptingObjectPtr handle);
+
+// At the frame's safe point, after the finalizers released their records:
+// lets the kept released records go down to what the frame just ended used.
+void TrimKeptCoroutineRecords();
+// Released records kept for new ones.
+size_t GetKeptCoroutineRecordCount();

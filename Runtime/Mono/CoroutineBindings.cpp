@@ -38,9 +38,8 @@ void ReleaseCoroutine(ScriptingObjectPtr handle)
 }
 }  // namespace
 
-ScriptingObjectRef CreateManagedCoroutine(Coroutine* coroutine)
+ScriptingObjectRef CreateManagedCoroutine(Coroutine* coroutine, const ScriptingManager* manager)
 {
-    const ScriptingManager* manager = GetScriptingManager();
     if (coroutine == nullptr || manager == nullptr)
         return nullptr;
     ScriptingObjectRef handle = ScriptingInstantiateObject(manager->GetCommonClasses().coroutine);

@@ -7,6 +7,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 
 namespace
@@ -52,7 +53,8 @@ ScriptingObjectRef MonoBehaviour::StartCoroutineManaged(ScriptingObjectPtr enume
                    0, "", 0, kLogModeError, GetInstanceID());
         return nullptr;
     }
-    return CreateManagedCoroutine(CreateCoroutine(*this, enumerator, nullptr));
+    ScriptingManager* manager = GetScriptingManager();
+    return CreateManagedCoroutine(CreateCoroutine(*this, enumerator, nullptr, manager), manager);
 }
 
 ScriptingObjectRef MonoBehaviour::StartCoroutineByName(const char* methodName, ScriptingObjectPtr argument)
@@ -72,7 +74,7 @@ ScriptingObjectRef MonoBehaviour::StartCoroutineByName(const char* methodName, S
                    GetInstanceID());
         return nullptr;
     }
-    return CreateManagedCoroutine(CallMethodOrStartCoroutine(method, argument));
+    return CreateManagedCoroutine(CallMethodOrStartCoroutine(method, argument), GetScriptingManager());
 }
 
 void MonoBehaviour::StopCoroutineByName(const char* methodName)

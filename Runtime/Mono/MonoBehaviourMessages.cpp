@@ -273,10 +273,10 @@ Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethodPtr method, 
 
 Coroutine* MonoBehaviour::StartCoroutineIfEnumerator(ScriptingMethodPtr method, ScriptingObjectPtr returned)
 {
-    const CommonScriptingClasses* common = MessageCommonClasses();
+    ScriptingManager* manager = GetScriptingManager();
+    ScriptingClassPtr iEnumerator = manager != nullptr ? manager->GetCommonClasses().iEnumerator : nullptr;
     ScriptingTypePtr returnType = ScriptingMethodGetReturnType(method);
-    if (common == nullptr || returnType == nullptr || common->iEnumerator == nullptr ||
-        ScriptingClassFromType(returnType) != common->iEnumerator)
+    if (iEnumerator == nullptr || returnType == nullptr || ScriptingClassFromType(returnType) != iEnumerator)
         return nullptr;
-    return CreateCoroutine(*this, returned, method);
+    return CreateCoroutine(*this, returned, method, manager);
 }

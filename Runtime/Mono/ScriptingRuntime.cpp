@@ -5,6 +5,7 @@
 #include "Platform/ScriptRuntime/CycleCollector.h"
 #include "Platform/ScriptRuntime/Thread.h"
 #include "Runtime/Core/LogPreprocessHook.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/DrivenPropertiesNotification.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Objects/RectTransform.h"
@@ -55,7 +56,11 @@ ScriptingObjectRef ScriptingGCHandleGetTarget(uint32_t handle) { return ostrac::
 
 void ScriptingGCCollect() { ostrac::CollectGarbage(); }
 
-void ScriptingRunSafePoint() { ostrac::RunSafePoint(); }
+void ScriptingRunSafePoint()
+{
+    ostrac::RunSafePoint();
+    TrimKeptCoroutineRecords();
+}
 
 // A collecting runtime would prepare a full collection here; ours frees each
 // object as its last reference goes and finds cycles in the collection

@@ -32,7 +32,8 @@ ScriptingObjectRef ScriptingGCHandleGetTarget(uint32_t handle);
 // objects that nothing outside them reaches. Main thread only.
 void ScriptingGCCollect();
 // The frame's safe point, when no script method runs: the waiting
-// finalizers, and a cycle collection once enough objects were made since the last.
+// finalizers, and a cycle collection once enough objects were made since the
+// last; then the coroutine records kept beyond the frame's use are freed.
 void ScriptingRunSafePoint();
 int ScriptingBeforeFullCollect();
 

@@ -57,7 +57,7 @@ void DelayedCallManager::CallDelayed(DelayedCallback callback, int32_t objectID,
     call.mode = mode;
     call.timestamp = m_PassCounter;
     call.sequence = m_NextSequence++;
-    if (delay <= 0.0f && (m_Queue.empty() || m_Queue.back().time <= call.time))
+    if (delay <= 0.0f && (QueuedCount() == 0 || m_Queue.back().time <= call.time))
     {
         m_Queue.push_back(call);
         ++m_QueuedLive;
@@ -82,26 +82,37 @@ void DelayedCallManager::FoldQueueIntoSet()
         if (!call.dropped)
             m_Calls.insert(call);
     }
-    m_QueueBase += m_Queue.size();
+    m_QueueBase += QueuedCount();
     m_Queue.clear();
+    m_QueueFront = 0;
     m_QueuedLive = 0;
 }
 
 // Only between passes: a running pass holds a position in the queue.
 void DelayedCallManager::TidyQueue()
 {
-    while (!m_Queue.empty() && m_Queue.front().dropped)
+    while (QueuedCount() > 0 && m_Queue[m_QueueFront].dropped)
     {
-        m_Queue.pop_front();
+        ++m_QueueFront;
         ++m_QueueBase;
+    }
+    if (QueuedCount() == 0)
+    {
+        m_Queue.clear();
+        m_QueueFront = 0;
+        return;
     }
     // A call waiting for a kind of pass that does not come (the end of a
     // frame nothing renders) holds the front while the calls behind it run:
-    // their records go once they outnumber the live ones.
+    // their records, and those before the front, go once they outnumber the
+    // live ones.
     constexpr size_t kFewestTidied = 32;
     const size_t dropped = m_Queue.size() - m_QueuedLive;
     if (dropped > std::max(m_QueuedLive, kFewestTidied))
+    {
         std::erase_if(m_Queue, [](const Call& call) { return call.dropped; });
+        m_QueueFront = 0;
+    }
 }
 
 // The matching records leave the set and the queue before any cleanup
@@ -169,9 +180,9 @@ void DelayedCallManager::Update(uint32_t modeMask)
     for (;;)
     {
         Call* queuedCall = nullptr;
-        for (; queued - m_QueueBase < m_Queue.size(); ++queued)
+        for (; queued - m_QueueBase < QueuedCount(); ++queued)
         {
-            Call& candidate = m_Queue[static_cast<size_t>(queued - m_QueueBase)];
+            Call& candidate = m_Queue[m_QueueFront + static_cast<size_t>(queued - m_QueueBase)];
             if (!candidate.dropped)
             {
                 queuedCall = &candidate;

@@ -4,8 +4,8 @@
 // due is dropped and only its cleanup runs.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <set>
+#include <vector>
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Objects/GameManager.h"
 
@@ -74,7 +74,7 @@ private:
         }
     };
     using CallSet = std::multiset<Call, EarlierCall, stl_allocator<Call, kMemManagerId>>;
-    using CallQueue = std::deque<Call, stl_allocator<Call, kMemManagerId>>;
+    using CallQueue = std::vector<Call, stl_allocator<Call, kMemManagerId>>;
 
     // Keeps the running pass's next position valid.
     void Remove(CallSet::iterator call);
@@ -84,14 +84,19 @@ private:
     void FoldQueueIntoSet();
     // Drops the records of run and cancelled calls from the queue.
     void TidyQueue();
+    size_t QueuedCount() const { return m_Queue.size() - m_QueueFront; }
 
     // Calls in the order they come due. Calls without a delay that are due
     // no earlier than the queue's last (each frame's yields and next-frame
     // calls) wait in m_Queue instead, a plain array kept in the same order,
     // so that they cost no tree node; a pass walks both as one sequence.
     CallSet m_Calls;
+    // The queue starts at m_QueueFront: the records before it were dropped
+    // and stay until the array empties or is compacted, so that its
+    // capacity serves frame after frame.
     CallQueue m_Queue;
-    // A pass's position in m_Queue counts from m_QueueBase, which moves on
+    size_t m_QueueFront = 0;
+    // A pass's position in the queue counts from m_QueueBase, which moves on
     // as the queue's front is dropped.
     uint64_t m_QueueBase = 0;
     size_t m_QueuedLive = 0;

@@ -478,3 +478,41 @@ TEST_F(DelayedCalls, MixedFramesRunInTheOrderOfOneSortedSequence)
         log.clear();
     }
 }
+
+// Calls that queue their successors for the next frame, as coroutines
+// yielding every frame do, run in their order frame after frame while the
+// queue's front moves on and the records behind it are tidied away; one
+// cancelled on the way leaves the others in place.
+TEST_F(DelayedCalls, CallsRequeuedEveryFrameKeepTheirOrderAsTheQueueMovesOn)
+{
+    constexpr int kChains = 40;
+    constexpr int kFrames = 12;
+    constexpr int kCancelled = 7;
+    std::function<void(int, int)> queueStep = [&](int chain, int frame)
+    {
+        Probe& probe = NewProbe(std::to_string(chain) + "@" + std::to_string(frame));
+        if (frame + 1 < kFrames)
+            probe.action = [&queueStep, chain, frame] { queueStep(chain, frame + 1); };
+        m_Manager->CallDelayed(&Record, m_TargetID, &probe, nullptr, kRunInFrame | kWaitForNextFrame, 0.0f, 0.0f);
+    };
+    for (int chain = 0; chain < kChains; ++chain)
+        queueStep(chain, 0);
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        ++g_Clocks.frameCount;
+        if (frame == kFrames / 2)
+        {
+            std::string prefix = std::to_string(kCancelled) + "@";
+            m_Manager->CancelCallDelayed(m_TargetID, &Record, &HasPrefix, &prefix);
+        }
+        m_Manager->Update(kRunInFrame);
+        std::vector<std::string> expected;
+        for (int chain = 0; chain < kChains; ++chain)
+        {
+            if (chain != kCancelled || frame < kFrames / 2)
+                expected.push_back(std::to_string(chain) + "@" + std::to_string(frame));
+        }
+        ASSERT_EQ(expected, Take()) << "frame " << frame;
+        ASSERT_EQ(frame + 1 < kFrames ? expected.size() : 0u, m_Manager->GetPendingCallCount()) << "frame " << frame;
+    }
+}
