@@ -98,8 +98,18 @@ void DelayedCallManager::TidyQueue()
     }
     if (QueuedCount() == 0)
     {
+        // The array keeps its capacity for the next frames' calls, but not a
+        // burst's: beyond twice what was queued since it last emptied, it goes.
+        constexpr size_t kFewestKept = 64;
+        const size_t queued = m_Queue.size();
         m_Queue.clear();
         m_QueueFront = 0;
+        if (m_Queue.capacity() > 2 * std::max(queued, kFewestKept))
+        {
+            CallQueue fitted(m_Queue.get_allocator());
+            fitted.reserve(queued);
+            m_Queue.swap(fitted);
+        }
         return;
     }
     // A call waiting for a kind of pass that does not come (the end of a

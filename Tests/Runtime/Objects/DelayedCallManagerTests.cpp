@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ObjectTestClasses.h"
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -515,4 +516,29 @@ TEST_F(DelayedCalls, CallsRequeuedEveryFrameKeepTheirOrderAsTheQueueMovesOn)
         ASSERT_EQ(expected, Take()) << "frame " << frame;
         ASSERT_EQ(frame + 1 < kFrames ? expected.size() : 0u, m_Manager->GetPendingCallCount()) << "frame " << frame;
     }
+}
+
+// A burst of next-frame calls does not hold its memory once the frames
+// after it queue fewer; calls queued after the array was fitted run in order.
+TEST_F(DelayedCalls, TheQueueGivesABurstsMemoryBackWhenFramesQueueFewer)
+{
+    const MoxelDefaultAllocator* allocator = DirectLabelAllocator(kMemManagerId);
+    ASSERT_NE(nullptr, allocator);
+    const auto runFrame = [&](int calls, const std::string& name)
+    {
+        for (int i = 0; i < calls; ++i)
+            m_Manager->CallDelayed(&Record, m_TargetID, &NewProbe(name + std::to_string(i)), nullptr,
+                                   kRunInFrame | kWaitForNextFrame, 0.0f, 0.0f);
+        ++g_Clocks.frameCount;
+        m_Manager->Update(kRunInFrame);
+        return Take();
+    };
+    constexpr int kBurst = 4000;
+    ASSERT_EQ(size_t{kBurst}, runFrame(kBurst, "burst ").size());
+    const size_t afterBurst = allocator->GetUsedBytes();
+    EXPECT_EQ((std::vector<std::string>{"quiet 0", "quiet 1", "quiet 2"}), runFrame(3, "quiet "));
+    // The burst's array held a call record of more than 48 bytes for each call.
+    EXPECT_LT(allocator->GetUsedBytes() + size_t{kBurst} * 48, afterBurst);
+    EXPECT_EQ((std::vector<std::string>{"again 0", "again 1"}), runFrame(2, "again "));
+    EXPECT_EQ(0u, m_Manager->GetPendingCallCount());
 }
