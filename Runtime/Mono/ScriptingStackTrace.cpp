@@ -99,7 +99,9 @@ void ExtractStackTraceForLogMessage(std::string&, std::string& postprocessedStac
     std::string extracted;
     if (ExtractScriptStackTrace(extracted))
     {
-        if (!extracted.empty() && (mode & kLogModeNoStackTraceLocation) == 0)
+        // A native message logged without a file has no location to show: a
+        // "[ line 0]" under the script's stack would read as an empty message.
+        if (!extracted.empty() && !file.empty() && (mode & kLogModeNoStackTraceLocation) == 0)
             extracted = FormatString("%s\n[%s line %d]", extracted.c_str(), file.c_str(), *line);
         stackTrace = extracted;
         PostprocessStackTrace(stackTrace, postprocessedStackTrace);

@@ -604,20 +604,32 @@ const RefusedCommandLine kRefusedCommandLines[] = {
     {"-capture-wav", "-capture-wav needs <file> after it"},
 };
 
-// The README's switch list: the text between the backticks that opens each
-// bullet naming a switch ("- `-frames <count>`: ...").
+// What a native message logged from a script call without a file would show
+// under the script's stack, reading as an empty message.
+constexpr const char* kEmptyLocation = "[ line 0]";
+
+// The README's switch table: a row is "| `-name` | `<value>` | ...", the value
+// cell empty for a switch that takes none; each gives "-name <value>".
 std::vector<std::string> ReadmeSwitches()
 {
     std::ifstream readme(std::string(SHELL_TEST_FOLDER) + "/../../README.md");
     std::vector<std::string> switches;
-    const std::string opening = "- `-";
+    const std::string opening = "| `-";
     for (std::string line; std::getline(readme, line);)
     {
         if (line.compare(0, opening.size(), opening) != 0)
             continue;
-        const size_t close = line.find('`', opening.size());
-        if (close != std::string::npos)
-            switches.push_back(line.substr(opening.size() - 1, close - opening.size() + 1));
+        const size_t nameEnd = line.find('`', opening.size());
+        const size_t valueCell = line.find('|', nameEnd);
+        const size_t valueEnd = line.find('|', valueCell + 1);
+        if (nameEnd == std::string::npos || valueCell == std::string::npos || valueEnd == std::string::npos)
+            continue;
+        std::string entry = line.substr(opening.size() - 1, nameEnd - opening.size() + 1);
+        const std::string cell = line.substr(valueCell + 1, valueEnd - valueCell - 1);
+        const size_t valueStart = cell.find('`');
+        if (valueStart != std::string::npos)
+            entry += " " + cell.substr(valueStart + 1, cell.find('`', valueStart + 1) - valueStart - 1);
+        switches.push_back(entry);
     }
     return switches;
 }
@@ -634,6 +646,7 @@ TEST_F(ShellProcess, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZer
     EXPECT_NE(std::string::npos, run.output.find("OPENGL LOG: Creating OpenGL ES 2.0 graphics device")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("Requesting Resolution: 1136x640\n")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("intialization failed")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find(kEmptyLocation)) << run.output;
 }
 
 // With the local services on, the entrance logs the player in with the
@@ -1216,6 +1229,7 @@ TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)
         SCOPED_TRACE(c.arguments);
         const CapturedRun captured = RunAndCapture(std::string("-frames 3 -capture-frame 2 ") + c.arguments);
         ASSERT_EQ(0, captured.run.status) << captured.run.output;
+        EXPECT_EQ(std::string::npos, captured.run.output.find(kEmptyLocation)) << captured.run.output;
         const PngImage& image = captured.image;
         ASSERT_GT(image.width, 0) << captured.run.output;
         for (size_t pixel : {size_t{0}, static_cast<size_t>(image.width * image.height / 2),

@@ -181,10 +181,15 @@ TEST_F(MonoManagerTest, TheLogHookAddsTheScriptStackTraceOnTheMainThreadOnly)
         EXPECT_FALSE(m_Console.Contains("[Game.cs line 13]"));
         EXPECT_TRUE(m_Console.Contains("no location\nGame.Update () \n"));
 
+        // A native message logged without a file shows the stack, no "[ line 0]".
+        LogMessage("no file", 0, "", 0, kLogModeWarning);
+        EXPECT_TRUE(m_Console.Contains("no file\nGame.Update () \n"));
+        EXPECT_FALSE(m_Console.Contains("[ line 0]"));
+
         LogMessage("none", 0, "Game.cs", 14, kLogModeWarning | kLogModeNoStackTrace);
         std::thread worker([] { LogMessage("from a worker", 0, "Game.cs", 15, kLogModeWarning); });
         worker.join();
-        EXPECT_EQ(2, answers.extractCalls);
+        EXPECT_EQ(3, answers.extractCalls);
 
         answers.extractThrows = true;
         LogMessage("failing", 0, "Game.cs", 16, kLogModeWarning);
