@@ -141,5 +141,6 @@ private:
     uint32_t m_MuscleClipSize = 0;
     AnimationClipBindingConstant m_ClipBindingConstant;
     Range m_CachedRange{0.0f, 0.0f};
-    AABB m_Bounds;
+    // Zero until computed: a built clip stores it, so it is never left uninitialised.
+    AABB m_Bounds = kZeroAABB;
 };

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "Platform/ScriptRuntime/EnumNames.h"
 #include "Runtime/Camera/CameraTargets.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LODGroupManager.h"
@@ -134,6 +135,10 @@ public:
         kDepthOnly = 3,
         kDontClear = 4,
     };
+    // By the names scripts give the clear modes.
+    static constexpr ostrac::EnumValueName kClearModeNames[] = {
+        {"Skybox", kSkybox}, {"SolidColor", kSolidColor}, {"Color", kSolidColor}, {"Depth", kDepthOnly},
+        {"Nothing", kDontClear}};
     enum RenderingPath : int32_t
     {
         kRenderPathUsePlayerSettings = -1,
@@ -142,6 +147,11 @@ public:
         kRenderPathPrePass = 2,
         kRenderPathDeferred = 3,
     };
+    static constexpr ostrac::EnumValueName kRenderingPathNames[] = {{"UsePlayerSettings", kRenderPathUsePlayerSettings},
+                                                                    {"Vertex", kRenderPathVertex},
+                                                                    {"Forward", kRenderPathForward},
+                                                                    {"PrePass", kRenderPathPrePass},
+                                                                    {"Deferred", kRenderPathDeferred}};
     enum DepthTextureMode : uint32_t
     {
         kDepthTexDepthBit = 1,

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Platform/ScriptRuntime/EnumNames.h"
 #include "Runtime/Numerics/BitField.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Vector3.h"
@@ -29,6 +30,9 @@ enum ReflectionProbeMode : int32_t
     kReflectionProbeRealtime = 1,
     kReflectionProbeCustom = 2,
 };
+inline constexpr ostrac::EnumValueName kReflectionProbeModeNames[] = {{"Baked", kReflectionProbeBaked},
+                                                             {"Realtime", kReflectionProbeRealtime},
+                                                             {"Custom", kReflectionProbeCustom}};
 
 enum ReflectionProbeRefreshMode : int32_t
 {
@@ -36,6 +40,9 @@ enum ReflectionProbeRefreshMode : int32_t
     kReflectionProbeEveryFrame = 1,
     kReflectionProbeOnRequest = 2,
 };
+inline constexpr ostrac::EnumValueName kReflectionProbeRefreshModeNames[] = {{"OnLoad", kReflectionProbeOnLoad},
+                                                                    {"EveryFrame", kReflectionProbeEveryFrame},
+                                                                    {"OnRequest", kReflectionProbeOnRequest}};
 
 enum ReflectionProbeTimeSlicingMode : int32_t
 {
@@ -43,6 +50,10 @@ enum ReflectionProbeTimeSlicingMode : int32_t
     kReflectionProbeOneFacePerFrame = 1,
     kReflectionProbeImmediate = 2,
 };
+inline constexpr ostrac::EnumValueName kReflectionProbeTimeSlicingModeNames[] = {
+    {"SixFacesPerFrame", kReflectionProbeSixFacesPerFrame},
+    {"OneFacePerFrame", kReflectionProbeOneFacePerFrame},
+    {"Immediate", kReflectionProbeImmediate}};
 
 class ReflectionProbe : public Behaviour
 {

@@ -21,17 +21,6 @@ namespace
 constexpr int kMonoManagerSlot = 5;
 constexpr const char* kEngineAssembly = "MoxelEngine.dll";
 
-// The names hold no references.
-class NoReferences : public ReferenceResolver
-{
-public:
-    bool Resolve(const YAML::Node&, const char*, const char*, LocalIdentifier& stored) override
-    {
-        stored = LocalIdentifier{};
-        return false;
-    }
-};
-
 void AddOnce(std::vector<std::string>& names, const std::string& name)
 {
     if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())

@@ -22,6 +22,7 @@
 namespace
 {
 constexpr const char* kScriptClassName = "MonoScript";
+constexpr const char* kTagManagerClassName = "TagManager";
 
 // A field's text; empty when the text leaves it out or gives no scalar, as
 // a fresh script asset's names are.
@@ -253,6 +254,16 @@ bool LoadContentFolder(const std::string& folder, std::map<std::string, ContentF
     return loaded;
 }
 
+const std::vector<ContentNamedObject>* FindNamedObjects(const ContentIndex& index, const std::string& file,
+                                                        const std::string& name)
+{
+    const auto names = index.names.find(file);
+    if (names == index.names.end())
+        return nullptr;
+    const auto named = names->second.find(name);
+    return named == names->second.end() ? nullptr : &named->second;
+}
+
 ContentIndex IndexContent(const std::map<std::string, ContentFile>& files)
 {
     ContentIndex index;
@@ -262,6 +273,17 @@ ContentIndex IndexContent(const std::map<std::string, ContentFile>& files)
         for (const ContentObject& object : file.objects)
         {
             classes[object.id] = object.className;
+            const YAML::Node objectName = object.node["m_Name"];
+            if (objectName.IsDefined() && objectName.IsScalar() && !objectName.Scalar().empty())
+                index.names[name][objectName.Scalar()].push_back(
+                    ContentNamedObject{object.id, object.part, objectName.Mark()});
+            if (object.ownerID != 0)
+                index.owners[name][object.id] = object.ownerID;
+            if (object.className == kTagManagerClassName)
+            {
+                index.tagManager = object.node;
+                index.tagManagerPart = object.part;
+            }
             if (object.className == kScriptClassName)
                 index.scripts[{name, object.id}] = ContentScript{TextOf(object.node["m_AssemblyName"]),
                                                                  TextOf(object.node["m_Namespace"]),

@@ -47,10 +47,26 @@ struct ContentScript
     std::string className;
 };
 
+// An object that gives an m_Name, and where it gives it.
+struct ContentNamedObject
+{
+    int64_t id;
+    std::string part;
+    YAML::Mark mark;
+};
+
 struct ContentIndex
 {
     // Every data file by name, each with its objects' classes by local ID.
     std::map<std::string, std::map<int64_t, std::string>> objects;
+    // Every data file's objects by m_Name; a name given twice lists both.
+    std::map<std::string, std::map<std::string, std::vector<ContentNamedObject>>> names;
+    // Every data file's components listed under a game object, with its ID.
+    std::map<std::string, std::map<int64_t, int64_t>> owners;
+    // The content's tag manager, whose tag and layer names stored numbers
+    // may be given by; null when the content has none.
+    YAML::Node tagManager;
+    std::string tagManagerPart;
     // Every script asset by its file and local ID.
     std::map<std::pair<std::string, int64_t>, ContentScript> scripts;
 };
@@ -63,3 +79,6 @@ bool AddContentPart(const std::string& partName, const std::string& text, std::m
 // the folder.
 bool LoadContentFolder(const std::string& folder, std::map<std::string, ContentFile>& files);
 ContentIndex IndexContent(const std::map<std::string, ContentFile>& files);
+// The objects of the file that give the name as their m_Name; null when none does.
+const std::vector<ContentNamedObject>* FindNamedObjects(const ContentIndex& index, const std::string& file,
+                                                        const std::string& name);

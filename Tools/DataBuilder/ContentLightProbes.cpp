@@ -10,8 +10,8 @@
 
 #include "Runtime/Camera/LightAttenuation.h"
 #include "Runtime/Camera/LightProbes.h"
-#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Tools/DataBuilder/ContentKeyedObjects.h"
 #include "Tools/DataBuilder/ProbeTetrahedralization.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
@@ -222,22 +222,8 @@ SphericalHarmonicsL2 BakeProbeLighting(const ProbeBake& bake, const Vector3f& po
 
 bool BuildContentLightProbes(const ContentFile& content, BuiltFile& file)
 {
-    MOXEL_ASSERT(file.objects.size() == content.objects.size());
-    bool passed = true;
-    for (size_t i = 0; i < content.objects.size(); ++i)
-    {
-        const ContentObject& object = content.objects[i];
-        const YAML::Node text = object.node[kLightProbesKey];
-        if (!text.IsDefined())
-            continue;
-        auto* probes = DynamicObjectCast<LightProbes>(file.objects[i].object);
-        if (probes == nullptr)
-        {
-            ReportTextError(object.part, text.Mark(), "only a LightProbes takes 'probes'");
-            passed = false;
-            continue;
-        }
-        passed = ProbesText(object).Build(*probes) && passed;
-    }
-    return passed;
+    return ForEachKeyedObject<LightProbes>(content, file, kLightProbesKey,
+                                           [](const ContentObject& object, const YAML::Node&, LightProbes& probes) {
+                                               return ProbesText(object).Build(probes);
+                                           });
 }

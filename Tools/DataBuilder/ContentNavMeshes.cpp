@@ -18,6 +18,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Tools/DataBuilder/ContentKeyedObjects.h"
 #include "Tools/DataBuilder/NavMeshBake.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
@@ -258,19 +259,8 @@ bool ReadContentNavMeshBake(const ContentFile& content, const ContentObject& set
 bool BakeContentNavMeshes(const ContentFile& content, BuiltFile& file)
 {
     std::map<int64_t, Object*> objects = ObjectsByPathID(content, file);
-    bool passed = true;
-    for (const ContentObject& object : content.objects)
-    {
-        const YAML::Node bake = object.node[kNavMeshBakeKey];
-        if (!bake.IsDefined())
-            continue;
-        if (DynamicObjectCast<NavMeshSettings>(objects.at(object.id)) == nullptr)
-        {
-            ReportTextError(object.part, bake.Mark(), "only a NavMeshSettings takes a 'bake'");
-            passed = false;
-            continue;
-        }
-        passed = SceneBake(object, file, objects).Run() && passed;
-    }
-    return passed;
+    return ForEachKeyedObject<NavMeshSettings>(
+        content, file, kNavMeshBakeKey, [&](const ContentObject& object, const YAML::Node&, NavMeshSettings&) {
+            return SceneBake(object, file, objects).Run();
+        });
 }

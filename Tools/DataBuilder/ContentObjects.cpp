@@ -26,6 +26,7 @@
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture3D.h"
+#include "Tools/DataBuilder/ContentKeyedObjects.h"
 #include "Tools/DataBuilder/ContentLightProbes.h"
 #include "Tools/DataBuilder/ContentNavMeshes.h"
 #include "Tools/DataBuilder/ContentOcclusion.h"
@@ -36,6 +37,7 @@
 #include "Tools/DataBuilder/ObjectStoredForm.h"
 #include "Tools/DataBuilder/ShaderTextCheck.h"
 #include "Tools/DataBuilder/SpriteContent.h"
+#include "Tools/DataBuilder/StoredNames.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 #include "Tools/DataBuilder/ProceduralPackageContent.h"
 #include "Tools/DataBuilder/TextureSourceImage.h"
@@ -57,16 +59,15 @@ const std::set<std::string> kObjectKeys = {"id",
                                            kSpriteAtlasKey,
                                            kProceduralPackageKey};
 
-// The key each texture class takes its pixels from, as messages name it.
+// The key each texture class takes its pixels from.
 struct TextureSourceKey
 {
     const char* key;
     int classID;
-    const char* named;
 };
-const TextureSourceKey kTextureSourceKeys[] = {{kTextureImageKey, Texture2D::kClassID, "an 'image'"},
-                                               {kCubemapFacesKey, Cubemap::kClassID, "'faces'"},
-                                               {kVolumeSlicesKey, Texture3D::kClassID, "'slices'"}};
+const TextureSourceKey kTextureSourceKeys[] = {{kTextureImageKey, Texture2D::kClassID},
+                                               {kCubemapFacesKey, Cubemap::kClassID},
+                                               {kVolumeSlicesKey, Texture3D::kClassID}};
 // The script's class is checked as the binding's own refusal.
 constexpr const char* kUncheckedReferenceType = "PPtr<$>";
 
@@ -74,16 +75,6 @@ bool ReadLocalID(const YAML::Node& node, int64_t& id)
 {
     return node.IsScalar() && node.Scalar().find_first_not_of("0123456789") == std::string::npos &&
            YAML::convert<int64_t>::decode(node, id) && id > 0;
-}
-
-// The local ID of a reference within the file, else 0.
-int64_t LocalTarget(const YAML::Node& reference)
-{
-    int64_t id = 0;
-    if (reference.IsMap() && !reference["file"].IsDefined() && reference["id"].IsDefined() &&
-        ReadLocalID(reference["id"], id))
-        return id;
-    return 0;
 }
 
 YAML::Node LocalReference(int64_t id)
@@ -147,26 +138,38 @@ public:
 
     void SetPart(const std::string& part) { m_Part = &part; }
 
+    // The local ID of a reference within this file to an object of the
+    // class, else 0; the reference's own refusal is Resolve's.
+    int64_t LocalTarget(const YAML::Node& reference, const char* className) const
+    {
+        if (!IsReferenceForm(reference) || reference["file"].IsDefined())
+            return 0;
+        const std::string expected(className);
+        std::string problem;
+        YAML::Mark where;
+        int64_t id = 0;
+        return FindTarget(reference, expected, m_Content.name, id, problem, where) ? id : 0;
+    }
+
     bool Resolve(const YAML::Node& reference, const char* fieldName, const char* fieldType,
                  LocalIdentifier& stored) override
     {
         stored = LocalIdentifier{};
         if (reference.IsNull())
             return true;
-        int64_t id = 0;
-        if (!reference.IsMap() || !reference["id"].IsDefined() || !ReadLocalID(reference["id"], id) ||
-            reference.size() != (reference["file"].IsDefined() ? 2u : 1u) ||
-            (reference["file"].IsDefined() && !reference["file"].IsScalar()))
-            return Refuse(reference, "a reference is null, {id: n} or {file: name, id: n}");
+        if (!IsReferenceForm(reference))
+            return Refuse(reference, "a reference is null, {id: n} or {name: text}, either with a 'file'");
         const std::string file = reference["file"].IsDefined() ? reference["file"].Scalar() : m_Content.name;
-        const auto target = m_Index.objects.find(file);
-        if (target == m_Index.objects.end())
-            return Refuse(reference["file"], FormatString("no data file '%s' is built", file.c_str()));
-        const auto object = target->second.find(id);
-        if (object == target->second.end())
-            return Refuse(reference["id"],
-                          FormatString("'%s' has no object %lld", file.c_str(), static_cast<long long>(id)));
         const std::string expected = ReferencedClassName(fieldType);
+        std::string problem;
+        YAML::Mark where;
+        int64_t id = 0;
+        if (!FindTarget(reference, expected, file, id, problem, where))
+        {
+            ReportTextError(*m_Part, where, problem);
+            return false;
+        }
+        const auto object = m_Index.objects.at(file).find(id);
         if (!IsOfReferencedClass(object->second, expected))
             return Refuse(reference, FormatString("'%s' (%s) takes a %s, but object %lld of '%s' is a %s", fieldName,
                                                   fieldType, expected.c_str(), static_cast<long long>(id), file.c_str(),
@@ -183,6 +186,92 @@ private:
         return false;
     }
 
+    static bool IsReferenceForm(const YAML::Node& reference)
+    {
+        if (!reference.IsMap())
+            return false;
+        const YAML::Node file = reference["file"];
+        const YAML::Node name = reference["name"];
+        int64_t id = 0;
+        const bool byID = reference["id"].IsDefined() && ReadLocalID(reference["id"], id);
+        const bool byName = name.IsDefined() && name.IsScalar() && !name.Scalar().empty();
+        return byID != byName && (!file.IsDefined() || file.IsScalar()) &&
+               reference.size() == (file.IsDefined() ? 2u : 1u);
+    }
+
+    // The local ID in file of the object the reference names; false with
+    // the problem and its place otherwise. A name names the one
+    // object of the file that gives it as its m_Name, or, for a field
+    // that takes a component, that game object's one component of the
+    // class.
+    bool FindTarget(const YAML::Node& reference, const std::string& expected, const std::string& file, int64_t& id,
+                    std::string& problem, YAML::Mark& where) const
+    {
+        const auto target = m_Index.objects.find(file);
+        if (target == m_Index.objects.end())
+        {
+            where = reference["file"].Mark();
+            problem = FormatString("no data file '%s' is built", file.c_str());
+            return false;
+        }
+        const YAML::Node given = reference["id"].IsDefined() ? reference["id"] : reference["name"];
+        where = given.Mark();
+        if (reference["id"].IsDefined())
+        {
+            if (!ReadLocalID(given, id) || target->second.count(id) == 0)
+            {
+                problem = FormatString("'%s' has no object %s", file.c_str(), given.Scalar().c_str());
+                return false;
+            }
+            return true;
+        }
+        const std::string& name = given.Scalar();
+        const std::vector<ContentNamedObject>* named = FindNamedObjects(m_Index, file, name);
+        if (named == nullptr)
+        {
+            problem = FormatString("'%s' has no object named '%s'", file.c_str(), name.c_str());
+            return false;
+        }
+        if (named->size() > 1)
+        {
+            problem = FormatString("'%s' names more than one object of '%s': %s and %s", name.c_str(), file.c_str(),
+                                   TextPlace((*named)[0].part, (*named)[0].mark).c_str(),
+                                   TextPlace((*named)[1].part, (*named)[1].mark).c_str());
+            return false;
+        }
+        id = named->front().id;
+        if (IsOfReferencedClass(target->second.at(id), expected))
+            return true;
+        return FindComponent(file, name, expected, id, problem);
+    }
+
+    // The one component of the game object id that is of the class, in
+    // place of id; false, with the problem, when there is more than one.
+    bool FindComponent(const std::string& file, const std::string& name, const std::string& expected, int64_t& id,
+                       std::string& problem) const
+    {
+        const auto owners = m_Index.owners.find(file);
+        if (owners == m_Index.owners.end())
+            return true;
+        const std::map<int64_t, std::string>& classes = m_Index.objects.at(file);
+        int64_t found = 0;
+        for (const auto& [component, owner] : owners->second)
+        {
+            if (owner != id || !IsOfReferencedClass(classes.at(component), expected))
+                continue;
+            if (found != 0)
+            {
+                problem = FormatString("'%s' has more than one %s", name.c_str(), expected.c_str());
+                return false;
+            }
+            found = component;
+        }
+        // Without one, the class check names what the name found.
+        if (found != 0)
+            id = found;
+        return true;
+    }
+
     const ContentFile& m_Content;
     const ContentIndex& m_Index;
     BuiltFileReferences& m_References;
@@ -193,7 +282,7 @@ class ContentFileFiller
 {
 public:
     ContentFileFiller(const ContentFile& content, const ContentIndex& index, BuiltFile& file)
-        : m_Content(content), m_Index(index), m_File(file), m_Resolver(content, index, file.references)
+        : m_Content(content), m_Index(index), m_File(file), m_Resolver(content, index, file.references), m_Names(index)
     {
     }
 
@@ -217,6 +306,13 @@ public:
             if (bound[i])
                 ReadFields(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]);
         }
+        // A mixer's compiled constant comes from its description.
+        if (!ForEachKeyedObject<AudioMixer>(m_Content, m_File, kAudioMixerDescriptionKey,
+                                            [](const ContentObject& object, const YAML::Node& description,
+                                               AudioMixer& mixer) {
+                                                return FillAudioMixerFromDescription(object.part, description, mixer);
+                                            }))
+            m_Passed = false;
         // Atlases take their pixels from the sprites that name them, and
         // sprites their place from the atlas.
         if (m_Passed && !FillSpritesFromContent(m_Content, m_File))
@@ -260,11 +356,12 @@ private:
             if (object.ownerID != 0)
             {
                 const YAML::Node given = node["m_GameObject"];
-                if (given.IsDefined() && LocalTarget(given) != object.ownerID)
+                if (given.IsDefined() && m_Resolver.LocalTarget(given, "GameObject") != object.ownerID)
                     Refuse(object.part, given, "a component listed under a game object belongs to it");
                 node["m_GameObject"] = LocalReference(object.ownerID);
             }
-            const int64_t owner = node["m_GameObject"].IsDefined() ? LocalTarget(node["m_GameObject"]) : 0;
+            const int64_t owner =
+                node["m_GameObject"].IsDefined() ? m_Resolver.LocalTarget(node["m_GameObject"], "GameObject") : 0;
             if (owner != 0 && HasField(owner, "m_Component"))
             {
                 YAML::Node pair(YAML::NodeType::Map);
@@ -272,7 +369,8 @@ private:
                 pair["second"] = LocalReference(object.id);
                 components[owner].push_back(pair);
             }
-            const int64_t father = node["m_Father"].IsDefined() ? LocalTarget(node["m_Father"]) : 0;
+            const int64_t father =
+                node["m_Father"].IsDefined() ? m_Resolver.LocalTarget(node["m_Father"], "Transform") : 0;
             if (father != 0 && HasField(father, "m_Children"))
                 children[father].push_back(LocalReference(object.id));
         }
@@ -363,7 +461,7 @@ private:
             !AcceptsProceduralPackage(object, target))
             return;
         m_Resolver.SetPart(object.part);
-        FieldEncoder encoder(object.part, m_Resolver);
+        FieldEncoder encoder(object.part, m_Resolver, &m_Names);
         TypeTree partial;
         DynamicArray<uint8_t> bytes(kMemSerializationId);
         auto* mesh = DynamicObjectCast<Mesh>(&target);
@@ -386,22 +484,7 @@ private:
         CheckShader(object, target);
         FillTextureImage(object, target);
         FillSoundSource(object, target);
-        FillMixerConstant(object, target);
         FillProceduralPackage(object, target);
-    }
-
-    // A mixer's compiled constant comes from its description; only a mixer takes one.
-    void FillMixerConstant(const ContentObject& object, Object& target)
-    {
-        const YAML::Node description = object.node[kAudioMixerDescriptionKey];
-        if (!description.IsDefined())
-            return;
-        auto* mixer = DynamicObjectCast<AudioMixer>(&target);
-        if (mixer == nullptr)
-            Refuse(object.part, description,
-                   FormatString("only an AudioMixer takes a '%s'", kAudioMixerDescriptionKey));
-        else if (!FillAudioMixerFromDescription(object.part, description, *mixer))
-            m_Passed = false;
     }
 
     // A clip's format and resource range come from the sound it names.
@@ -431,7 +514,8 @@ private:
             return true;
         if (target.GetClassIDVirtual() != SubstanceArchive::kClassID)
         {
-            Refuse(object.part, package, FormatString("only a SubstanceArchive takes a '%s'", kProceduralPackageKey));
+            ReportKeyOfAnotherClass(object, package, SubstanceArchive::GetTypeString(), kProceduralPackageKey);
+            m_Passed = false;
             return false;
         }
         return GivesNoFieldOfSource(object, &IsFieldOfProceduralPackage, "the package's graphs");
@@ -446,7 +530,8 @@ private:
             return true;
         if (target.GetClassIDVirtual() != AudioClip::kClassID)
         {
-            Refuse(object.part, sound, FormatString("only an AudioClip takes a '%s'", kAudioClipSoundKey));
+            ReportKeyOfAnotherClass(object, sound, AudioClip::GetTypeString(), kAudioClipSoundKey);
+            m_Passed = false;
             return false;
         }
         return GivesNoFieldOfSource(object, &IsFieldOfAudioClipSound, "the clip's sound");
@@ -483,8 +568,8 @@ private:
                 continue;
             if (target.GetClassIDVirtual() != entry.classID || given != nullptr)
             {
-                Refuse(object.part, sources,
-                       FormatString("only a %s takes %s", Object::ClassIDToString(entry.classID), entry.named));
+                ReportKeyOfAnotherClass(object, sources, Object::ClassIDToString(entry.classID), entry.key);
+                m_Passed = false;
                 return false;
             }
             given = &entry;
@@ -553,6 +638,7 @@ private:
     const ContentIndex& m_Index;
     BuiltFile& m_File;
     ContentReferences m_Resolver;
+    const StoredNames m_Names;
     std::vector<std::unique_ptr<TypeTree>> m_Trees;
     std::map<int64_t, size_t> m_Positions;
     bool m_Passed = true;

@@ -10,9 +10,9 @@
 
 #include "Platform/OcclusionKit/OcclusionData.h"
 #include "Runtime/Camera/SceneSettings.h"
-#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Tools/DataBuilder/ContentKeyedObjects.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
 namespace
@@ -182,22 +182,8 @@ private:
 
 bool BuildContentOcclusion(const ContentFile& content, BuiltFile& file)
 {
-    MOXEL_ASSERT(file.objects.size() == content.objects.size());
-    bool passed = true;
-    for (size_t i = 0; i < content.objects.size(); ++i)
-    {
-        const ContentObject& object = content.objects[i];
-        const YAML::Node text = object.node[kOcclusionDataKey];
-        if (!text.IsDefined())
-            continue;
-        auto* settings = DynamicObjectCast<SceneSettings>(file.objects[i].object);
-        if (settings == nullptr)
-        {
-            ReportTextError(object.part, text.Mark(), "only a SceneSettings takes 'occlusion'");
-            passed = false;
-            continue;
-        }
-        passed = OcclusionText(object).Build(*settings) && passed;
-    }
-    return passed;
+    return ForEachKeyedObject<SceneSettings>(
+        content, file, kOcclusionDataKey, [](const ContentObject& object, const YAML::Node&, SceneSettings& settings) {
+            return OcclusionText(object).Build(settings);
+        });
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Tools/DataBuilder/StoredFieldKinds.h"
+#include "Tools/DataBuilder/StoredNames.h"
 #include "Tools/DataBuilder/StoredScalars.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
@@ -214,8 +215,18 @@ void FieldEncoder::WriteString(const TypeTreeIterator& node, const YAML::Node& v
 void FieldEncoder::WriteBasic(const TypeTreeIterator& node, const YAML::Node& value)
 {
     std::string problem;
+    const StoredNameTable* names = m_Names == nullptr ? nullptr : m_Names->NamesOf(node);
     if (!value.IsScalar())
         Refuse(value, FormatString("'%s' is a value of type '%s', not %s", node.Name(), node.Type(), KindText(value)));
+    else if (names != nullptr && !LooksLikeNumber(value.Scalar()))
+    {
+        int64_t number = 0;
+        if (!names->Find(value.Scalar(), number))
+            Refuse(value, FormatString("'%s' takes no name '%s'; it takes %s or a number", node.Name(),
+                                       value.Scalar().c_str(), names->Listed().c_str()));
+        else
+            WriteInteger(node, number);
+    }
     else if (!AppendBasicValue(node.Type(), value.Scalar(), *m_Bytes, problem))
         Refuse(value, FormatString("'%s': %s", node.Name(), problem.c_str()));
     AlignAfter(node.GetNode());

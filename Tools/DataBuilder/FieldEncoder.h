@@ -24,11 +24,25 @@ public:
                          LocalIdentifier& stored) = 0;
 };
 
+// For objects whose fields hold no references: a reference is refused.
+class NoReferences : public ReferenceResolver
+{
+public:
+    bool Resolve(const YAML::Node&, const char*, const char*, LocalIdentifier& stored) override
+    {
+        stored = LocalIdentifier{};
+        return false;
+    }
+};
+
+class StoredNames;
+
 class FieldEncoder
 {
 public:
-    FieldEncoder(const std::string& fileName, ReferenceResolver& references)
-        : m_FileName(fileName), m_References(references)
+    // Numbers of the fields names knows may be given by name.
+    FieldEncoder(const std::string& fileName, ReferenceResolver& references, const StoredNames* names = nullptr)
+        : m_FileName(fileName), m_References(references), m_Names(names)
     {
     }
 
@@ -59,6 +73,7 @@ private:
 
     const std::string& m_FileName;
     ReferenceResolver& m_References;
+    const StoredNames* m_Names;
     DynamicArray<uint8_t>* m_Bytes = nullptr;
     bool m_Failed = false;
 };

@@ -116,10 +116,15 @@ bool IsObjectField(const std::string& key)
 const SettingKind* KindOf(const ContentObject& object, const std::string& fileName, const ContentIndex& index)
 {
     const YAML::Node script = object.node["m_Script"];
-    if (object.className != "MonoBehaviour" || !script.IsMap() || !script["id"])
+    if (object.className != "MonoBehaviour" || !script.IsMap() || (!script["id"] && !script["name"]))
         return nullptr;
     const std::string file = script["file"] ? script["file"].as<std::string>() : fileName;
-    const auto found = index.scripts.find({file, script["id"].as<int64_t>()});
+    // A name that names no one object is the reference's own refusal.
+    const std::vector<ContentNamedObject>* named =
+        script["name"] ? FindNamedObjects(index, file, script["name"].as<std::string>()) : nullptr;
+    if (script["name"] && (named == nullptr || named->size() != 1))
+        return nullptr;
+    const auto found = index.scripts.find({file, named != nullptr ? named->front().id : script["id"].as<int64_t>()});
     if (found == index.scripts.end() || found->second.assemblyName != kFrameworkAssembly)
         return nullptr;
     for (const SettingKind& kind : SettingKinds())

@@ -16,6 +16,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture.h"
+#include "Tools/DataBuilder/ContentKeyedObjects.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 #include "Tools/DataBuilder/TextureSourceImage.h"
 
@@ -53,26 +54,19 @@ public:
         std::map<int64_t, std::vector<SpriteEntry*>> atlasSprites;
         std::vector<SpriteEntry> entries;
         entries.reserve(m_Content.objects.size());
-        for (size_t i = 0; i < m_Content.objects.size(); ++i)
-        {
-            const ContentObject& object = m_Content.objects[i];
-            const YAML::Node atlas = object.node[kSpriteAtlasKey];
-            const YAML::Node description = object.node[kSpriteDescriptionKey];
-            Object* made = m_File.objects[i].object;
-            if (atlas.IsDefined() && !CheckAtlas(object, *made))
-                continue;
-            if (!description.IsDefined())
-                continue;
-            auto* sprite = DynamicObjectCast<Sprite>(made);
-            if (sprite == nullptr)
-            {
-                Refuse(object, description, FormatString("only a Sprite takes a '%s'", kSpriteDescriptionKey));
-                continue;
-            }
-            SpriteEntry entry{&object, sprite};
-            if (ReadPlace(entry))
-                entries.push_back(entry);
-        }
+        if (!ForEachKeyedObject<Texture2D>(m_Content, m_File, kSpriteAtlasKey,
+                                           [&](const ContentObject& object, const YAML::Node& atlas, Texture2D&) {
+                                               return CheckAtlas(object, atlas);
+                                           }))
+            m_Passed = false;
+        if (!ForEachKeyedObject<Sprite>(m_Content, m_File, kSpriteDescriptionKey,
+                                        [&](const ContentObject& object, const YAML::Node&, Sprite& sprite) {
+                                            SpriteEntry entry{&object, &sprite};
+                                            if (ReadPlace(entry))
+                                                entries.push_back(entry);
+                                            return true;
+                                        }))
+            m_Passed = false;
         for (SpriteEntry& entry : entries)
         {
             if (entry.atlasID != 0)
@@ -114,12 +108,11 @@ private:
         return nullptr;
     }
 
-    bool CheckAtlas(const ContentObject& object, Object& made)
+    bool CheckAtlas(const ContentObject& object, const YAML::Node& atlas)
     {
-        const YAML::Node atlas = object.node[kSpriteAtlasKey];
-        if (made.GetClassIDVirtual() != Texture2D::kClassID || !atlas.IsMap())
+        if (!atlas.IsMap())
         {
-            Refuse(object, atlas, "only a Texture2D takes an 'atlas' {maximum: n, padding: n}");
+            Refuse(object, atlas, "an 'atlas' is {maximum: n, padding: n}");
             return false;
         }
         for (const auto& entry : atlas)

@@ -10,3 +10,5 @@ struct Mark;
 }
 
 void ReportTextError(const std::string& file, const YAML::Mark& mark, const std::string& message);
+// "file:line:column", as a report names a place; the file alone for a null mark.
+std::string TextPlace(const std::string& file, const YAML::Mark& mark);

@@ -7,6 +7,7 @@
 
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/Events/BaseInvokableCall.h"
+#include "Platform/ScriptRuntime/EnumNames.h"
 #include "Platform/ScriptRuntime/List.h"
 #include "Platform/ScriptRuntime/String.h"
 
@@ -25,6 +26,14 @@ enum class PersistentListenerMode : int32_t
     String = 5,
     Bool = 6,
 };
+inline constexpr ostrac::EnumValueName kPersistentListenerModeNames[] = {
+    {"EventDefined", static_cast<int64_t>(PersistentListenerMode::EventDefined)},
+    {"Void", static_cast<int64_t>(PersistentListenerMode::Void)},
+    {"Object", static_cast<int64_t>(PersistentListenerMode::Object)},
+    {"Int", static_cast<int64_t>(PersistentListenerMode::Int)},
+    {"Float", static_cast<int64_t>(PersistentListenerMode::Float)},
+    {"String", static_cast<int64_t>(PersistentListenerMode::String)},
+    {"Bool", static_cast<int64_t>(PersistentListenerMode::Bool)}};
 
 enum class MoxelEventCallState : int32_t
 {
@@ -32,6 +41,10 @@ enum class MoxelEventCallState : int32_t
     EditorAndRuntime = 1,
     RuntimeOnly = 2,
 };
+inline constexpr ostrac::EnumValueName kMoxelEventCallStateNames[] = {
+    {"Off", static_cast<int64_t>(MoxelEventCallState::Off)},
+    {"EditorAndRuntime", static_cast<int64_t>(MoxelEventCallState::EditorAndRuntime)},
+    {"RuntimeOnly", static_cast<int64_t>(MoxelEventCallState::RuntimeOnly)}};
 
 class ArgumentCache : public ostrac::Object
 {

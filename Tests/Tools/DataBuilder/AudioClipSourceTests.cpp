@@ -166,7 +166,7 @@ const RefusalCase kRefusals[] = {
      "the source 'Sounds/missing.wav' cannot be read"},
     {"not a sound", "{id: 1, class: AudioClip, sound: {source: Sounds/text.wav}}",
      "the source 'Sounds/text.wav' is no sound a clip plays"},
-    {"another class", "{id: 1, class: Texture2D, sound: {source: Sounds/a.wav}}", "only an AudioClip takes a 'sound'"},
+    {"another class", "{id: 1, class: Texture2D, sound: {source: Sounds/a.wav}}", "only an AudioClip takes 'sound'"},
     {"a field of the sound beside it", "{id: 1, class: AudioClip, sound: {source: Sounds/a.wav}, m_Frequency: 8000}",
      "'m_Frequency' comes from the clip's sound and cannot be given beside it"},
 };

@@ -105,7 +105,7 @@ TEST(AudioMixerSource, RefusedDescriptionsAreReportedAtTheirPlace)
          "no value is named 'Loudness'"},
         {"a value named twice", groups + snapshots + "      values: {Master Volume: 3}\n",
          "the value 'Master Volume' is named twice"},
-        {"another class", "", "only an AudioMixer takes a 'mixer'"},
+        {"another class", "", "only an AudioMixer takes 'mixer'"},
     };
     for (const RefusalCase& test : cases)
     {

@@ -130,7 +130,7 @@ const RefusalCase kRefusals[] = {
      "  - {id: 3, class: BoxCollider}\n  - id: 2\n    class: MonoBehaviour\n    m_Script: {id: 1}\n    sign: {id: 3}\n",
      "case.yaml:8:11:", "'sign' (PPtr<$Transform>) takes a Transform, but object 3 of 'data' is a BoxCollider"},
     {"malformed reference", "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Father: {path: 1}\n",
-     "case.yaml:5:15:", "a reference is null, {id: n} or {file: name, id: n}"},
+     "case.yaml:5:15:", "a reference is null, {id: n} or {name: text}, either with a 'file'"},
     {"resource path with capitals",
      "file: data\nobjects:\n  - id: 1\n    class: ResourceManager\n    m_Container:\n      - {first: Texts/Intro, "
      "second: null}\n",

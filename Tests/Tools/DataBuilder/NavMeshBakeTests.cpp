@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BakeTextCase{"Builds", SceneText("{data: 9, walkable: [{id: 1}], heightMesh: true}"), ""},
         BakeTextCase{"OnlySettingsTakeABake", SceneText("{data: 9}", "TagManager"),
-                     "only a NavMeshSettings takes a 'bake'"},
+                     "only a NavMeshSettings takes 'bake'"},
         BakeTextCase{"UnknownSetting", SceneText("{data: 9, agentSpeed: 2}"), "'agentSpeed' is no bake setting"},
         BakeTextCase{"MissingPathID", SceneText("{walkable: [{id: 1}]}"), "'data' gives the baked asset's path ID"},
         BakeTextCase{"TakenPathID", SceneText("{data: 2}"), "the path ID 2 of the baked asset is taken"},

@@ -194,9 +194,9 @@ TEST_F(SpriteContentTest, RefusedDescriptionsAreReportedAtTheirPlace)
     const std::string atlas = "  - id: 1\n    class: Texture2D\n    m_Name: Atlas\n    atlas: {maximum: 64}\n";
     const Case cases[] = {
         {"a sprite on a texture", atlas + "    sprite: {source: block.png, atlas: {id: 1}}\n",
-         "only a Sprite takes a 'sprite'"},
+         "only a Sprite takes 'sprite'"},
         {"an atlas on a sprite", "  - id: 2\n    class: Sprite\n    atlas: {maximum: 64}\n",
-         "only a Texture2D takes an 'atlas'"},
+         "only a Texture2D takes 'atlas'"},
         {"texture and source",
          atlas + "  - id: 2\n    class: Sprite\n    sprite: {source: block.png, atlas: {id: 1}, texture: {id: 1}, "
                  "rect: [0, 0, 1, 1]}\n",

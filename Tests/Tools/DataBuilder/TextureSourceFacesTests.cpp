@@ -177,7 +177,7 @@ TEST_F(TextureSourceFacesTest, RefusedFacesAndSlicesAreReportedAtTheirPlace)
          Part("Texture2D", "faces", std::string("{sources: ") + kFaceList + ", format: RGB24}"),
          "only a Cubemap takes 'faces'"},
         {"an image on a cube map", Part("Cubemap", "image", "{source: f0.png, format: RGB24}"),
-         "only a Texture2D takes an 'image'"},
+         "only a Texture2D takes 'image'"},
         {"size beside the faces",
          Part("Cubemap", "faces", std::string("{sources: ") + kFaceList + ", format: RGB24}", "    m_Width: 8\n"),
          "'m_Width' comes from the texture's image"},

@@ -213,7 +213,7 @@ TEST_F(TextureSourceImageTest, RefusedDescriptionsAreReportedAtTheirPlace)
         {"size beside it", TexturePart("{source: source.png, format: RGB24}", "    m_Width: 4\n"),
          "'m_Width' comes from the texture's image"},
         {"on another class", "file: textures\nobjects:\n  - {id: 1, class: Mesh, image: {source: source.png}}\n",
-         "only a Texture2D takes an 'image'"},
+         "only a Texture2D takes 'image'"},
     };
     for (const Case& c : cases)
     {
