@@ -3,6 +3,9 @@
 #   library's folders (quoted or in angle brackets), points to a lower layer.
 #   A folder nested in a library's folder belongs to that library unless it
 #   is a library of its own, which is then checked as its own.
+# - No two top-level areas of the area roots (Runtime/<Area>, Platform/<Area>)
+#   include each other, whatever libraries their folders make: a sub-folder
+#   that is a library of its own sits in the area whose layer it is on.
 # - Program code (the program's main, tools, tests, benchmarks) sits above
 #   every library: engine code never includes it, its folders stand in an
 #   order of their own, and a program's sources include only libraries the
@@ -110,6 +113,20 @@ function(read_includes source)
   set(HEADERS "${headers}" PARENT_SCOPE)
 endfunction()
 
+# Sets AREA to the top-level area of <path> (its first folder below an area
+# root), or empty outside the area roots.
+function(find_area path)
+  set(area "")
+  foreach(areaRoot ${MOXEL_CHECK_AREA_ROOTS})
+    if(path MATCHES "^${areaRoot}/([^/]+)/")
+      set(area "${areaRoot}/${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(AREA "${area}" PARENT_SCOPE)
+endfunction()
+
+set(areaUses "")
+
 # Whether <user> may use <used>: same library, or used on a lower line.
 function(check_use user used what)
   if(user STREQUAL used OR NOT DEFINED LEVEL_${user} OR NOT DEFINED LEVEL_${used})
@@ -158,15 +175,36 @@ foreach(library ${MOXEL_CHECK_LIBRARIES})
       list(APPEND offences "${source} includes a Bullet header: only the physics kit uses Bullet")
     endif()
     read_includes("${MOXEL_CHECK_ROOT}/${source}")
+    find_area("${source}")
+    set(sourceArea "${AREA}")
     foreach(header ${HEADERS})
       find_owner("${header}")
       if(OWNER MATCHES "^library:(.*)$")
         check_use(${library} ${CMAKE_MATCH_1} "${source} includes ${header}")
+        find_area("${header}")
+        if(sourceArea AND AREA AND NOT AREA STREQUAL sourceArea)
+          string(MAKE_C_IDENTIFIER "${sourceArea} ${AREA}" useKey)
+          if(NOT DEFINED AREA_USE_${useKey})
+            set(AREA_USE_${useKey} "${source} includes ${header}")
+            list(APPEND areaUses "${sourceArea}|${AREA}")
+          endif()
+        endif()
       elseif(OWNER MATCHES "^program:(.*)$")
         list(APPEND offences "${source} includes ${header}: engine libraries never include program code (${CMAKE_MATCH_1})")
       endif()
     endforeach()
   endforeach()
+endforeach()
+
+foreach(use ${areaUses})
+  string(REPLACE "|" ";" pair "${use}")
+  list(GET pair 0 userArea)
+  list(GET pair 1 usedArea)
+  string(MAKE_C_IDENTIFIER "${userArea} ${usedArea}" useKey)
+  string(MAKE_C_IDENTIFIER "${usedArea} ${userArea}" backKey)
+  if(DEFINED AREA_USE_${backKey} AND userArea STRLESS usedArea)
+    list(APPEND offences "${userArea} and ${usedArea} include each other: ${AREA_USE_${useKey}}; ${AREA_USE_${backKey}}")
+  endif()
 endforeach()
 
 # Program folders: each may include libraries and lower program folders.

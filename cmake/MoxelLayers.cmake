@@ -13,9 +13,10 @@ set(MOXEL_LAYERS
   "moxel_serialize moxel_gfxdevice moxel_adkit moxel_capture moxel_proceduralkit"
   "moxel_meshvertex moxel_shaderproperties"
   "moxel_serialize_writer moxel_objects moxel_gfxdevice_gles moxel_gfxdevice_metal"
-  "moxel_geometry moxel_assetbundles"
+  "moxel_geometry moxel_assetbundles moxel_lod"
+  "moxel_graphicssettings"
   "moxel_scripting moxel_imgui moxel_camera moxel_audio"
-  "moxel_mono moxel_textures moxel_meshes moxel_input moxel_cloudwebservices moxel_ui"
+  "moxel_mono moxel_textures moxel_meshes moxel_lighting moxel_input moxel_cloudwebservices moxel_ui"
   "moxel_shadrix"
   "moxel_shaders moxel_meshbatch moxel_particlesystem"
   "moxel_persistence moxel_objectoperations moxel_imgui_painter moxel_renderers moxel_physics2d moxel_gfxdevicesetup moxel_networking moxel_textmodule"
@@ -25,9 +26,9 @@ set(MOXEL_LAYERS
   "moxel_loading"
   "moxel_player"
   "moxel_bindings"
-  "moxel_vr moxel_shell_gamecenter"
+  "moxel_vr moxel_shell_gamecenter moxel_shell_device"
   "moxel_shell"
-  "moxel_shell_ads moxel_shell_video"
+  "moxel_shell_ads moxel_shell_video moxel_shell_webview"
 )
 
 # Program code stands above every library, in an order of its own, lowest
@@ -89,6 +90,7 @@ function(moxel_write_layer_manifest)
   string(APPEND text "set(MOXEL_CHECK_LAYERS \"${MOXEL_LAYERS}\")\n")
   string(APPEND text "set(MOXEL_CHECK_LIBRARIES \"${libraries}\")\n")
   string(APPEND text "set(MOXEL_CHECK_PROGRAM_TIERS \"${MOXEL_PROGRAM_TIERS}\")\n")
+  string(APPEND text "set(MOXEL_CHECK_AREA_ROOTS \"Runtime;Platform\")\n")
   string(APPEND text "set(MOXEL_CHECK_ENGINE_ROOTS \"${MOXEL_ENGINE_ROOTS}\")\n")
   string(APPEND text "set(MOXEL_CHECK_SCRIPT_FOLDERS \"Managed\")\n")
   string(APPEND text "set(MOXEL_CHECK_UNCHECKED_FOLDERS \"Tests/cmake/LayerCheck/Tree\")\n")
