@@ -27,8 +27,8 @@
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Tests/Runtime/Audio/AudioTestClips.h"
 

@@ -18,7 +18,7 @@
 #include "Benchmarks/MeshDrawingGLES.h"
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/Camera/BatchRenderer.h"
-#include "Runtime/GfxDevice/Batching/MeshBatch.h"
+#include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"

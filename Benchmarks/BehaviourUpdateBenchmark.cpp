@@ -14,8 +14,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace benchbehaviours

@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/Renderers/ImmediateClears.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 
 namespace
 {

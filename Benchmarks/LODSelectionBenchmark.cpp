@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Benchmarks/RatioReporter.h"
-#include "Runtime/Camera/LODGroupManager.h"
+#include "Runtime/LOD/LODGroupManager.h"
 #include "Runtime/Memory/BaseAllocator.h"
 #include "Runtime/Memory/MemoryHub.h"
 

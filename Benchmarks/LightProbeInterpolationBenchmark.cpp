@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Benchmarks/RatioReporter.h"
-#include "Runtime/Camera/LightProbeInterpolation.h"
+#include "Runtime/Lighting/LightProbeInterpolation.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 
 namespace

@@ -22,7 +22,7 @@
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace

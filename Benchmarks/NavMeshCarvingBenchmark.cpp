@@ -38,8 +38,8 @@
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Threading/JobScheduling.h"
 #include "Tests/Support/NavTestTiles.h"
 

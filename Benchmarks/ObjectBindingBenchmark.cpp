@@ -16,9 +16,9 @@
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace benchscripts

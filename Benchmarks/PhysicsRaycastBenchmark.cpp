@@ -23,7 +23,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/PhysicsQueries.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace

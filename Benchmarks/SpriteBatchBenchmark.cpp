@@ -20,7 +20,7 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Math/Simd/BatchVertexTransform.h"
-#include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
+#include "Runtime/GfxDevice/VertexFormat/MeshGeometry.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 
 namespace

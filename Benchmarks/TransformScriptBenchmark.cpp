@@ -13,7 +13,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace

@@ -23,7 +23,7 @@
 #include "Runtime/Player/Loading/AssetBundleLoading.h"
 #include "Runtime/Player/Loading/AssetBundleUnloading.h"
 #include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Tests/Support/AssetBundleFileSupport.h"

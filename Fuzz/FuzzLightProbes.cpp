@@ -12,11 +12,11 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzStoredObject.h"
-#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
-#include "Tests/Runtime/Camera/LightProbeTestData.h"
+#include "Tests/Runtime/Lighting/LightProbeTestData.h"
 
 namespace
 {

@@ -21,7 +21,7 @@
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Renderers/Renderer.h"

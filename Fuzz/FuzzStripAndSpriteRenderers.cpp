@@ -21,7 +21,7 @@
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Renderers/LineRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "Fuzz/FuzzHarness.h"
-#include "Runtime/Meshes/VertexFormat/VertexData.h"
+#include "Runtime/GfxDevice/VertexFormat/VertexData.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"

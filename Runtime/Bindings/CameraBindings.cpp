@@ -9,7 +9,7 @@
 #include "Runtime/InternalCalls/CameraCalls.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClassMapping.h"
-#include "Runtime/Player/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
 
 namespace
 {

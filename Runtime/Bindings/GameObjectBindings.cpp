@@ -11,9 +11,9 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformPaths.h"
-#include "Runtime/Player/ObjectOperations/AddComponentFromScripting.h"
-#include "Runtime/Player/ObjectOperations/GameObjectQueries.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/AddComponentFromScripting.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 
 using Moxel::GameObject;
 

@@ -11,8 +11,8 @@
 #include "Runtime/Mono/ScriptingObjectQueries.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Objects/ObjectCloning.h"
-#include "Runtime/Player/ObjectOperations/DestroyObjectFromScripting.h"
-#include "Runtime/Player/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/ObjectOperations/DestroyObjectFromScripting.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
 
 namespace

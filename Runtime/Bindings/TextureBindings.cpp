@@ -1,7 +1,7 @@
 // Texture, Texture2D, RenderTexture and WebCamTexture bindings.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Audio/video/WebCamTexture.h"
+#include "Runtime/Video/WebCamTexture.h"
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/RenderTextureCalls.h"
 #include "Runtime/InternalCalls/TextureCalls.h"

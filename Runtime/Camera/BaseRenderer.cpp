@@ -5,7 +5,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 
 BaseRenderer::BaseRenderer(uint8_t rendererType) : m_RendererType(rendererType) { m_WorldMatrix.SetIdentity(); }
 

@@ -11,7 +11,7 @@
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Memory/DynamicArray.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 
 class GfxDevice;
 struct VertexChannelMap;

@@ -7,7 +7,7 @@
 
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/ImageFilters.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
@@ -20,7 +20,7 @@
 #include "Runtime/Serialize/FieldRenames.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "Platform/ScriptRuntime/EnumNames.h"
 #include "Runtime/Camera/CameraTargets.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
-#include "Runtime/Camera/LODGroupManager.h"
+#include "Runtime/LOD/LODGroupManager.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Numerics/BitField.h"

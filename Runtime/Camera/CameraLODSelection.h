@@ -5,7 +5,7 @@
 // group; each node shown hands its fade to the device.
 #pragma once
 
-#include "Runtime/Camera/LODGroupManager.h"
+#include "Runtime/LOD/LODGroupManager.h"
 #include "Runtime/Memory/DynamicArray.h"
 
 class Camera;

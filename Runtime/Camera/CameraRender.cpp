@@ -11,7 +11,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
@@ -29,7 +29,7 @@
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace

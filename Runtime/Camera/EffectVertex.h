@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
-#include "Runtime/Meshes/VertexFormat/VertexData.h"
+#include "Runtime/GfxDevice/VertexFormat/MeshGeometry.h"
+#include "Runtime/GfxDevice/VertexFormat/VertexData.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/Vector3.h"
 

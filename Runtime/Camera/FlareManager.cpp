@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"

@@ -10,7 +10,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/LightManager.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -25,7 +25,7 @@
 #include "Runtime/Serialize/FieldRenames.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace

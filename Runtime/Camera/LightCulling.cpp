@@ -10,7 +10,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ObjectLightSelection.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/ShadowCasterCulling.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Interfaces/IUmbra.h"

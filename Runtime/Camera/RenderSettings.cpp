@@ -12,7 +12,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ReflectionProbes.h"
-#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
@@ -22,7 +22,7 @@
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace

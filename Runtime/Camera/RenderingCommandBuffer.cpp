@@ -11,7 +11,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Numerics/Matrix4x4.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Support/LogMessageOnce.h"
 

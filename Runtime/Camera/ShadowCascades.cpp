@@ -5,7 +5,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/ScreenProjection.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Core/Assert.h"

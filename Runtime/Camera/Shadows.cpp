@@ -5,12 +5,12 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 
 namespace
 {

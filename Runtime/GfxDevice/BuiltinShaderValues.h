@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Vector4.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Numerics/Matrix4x4.h"

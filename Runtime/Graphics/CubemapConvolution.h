@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 
 class GfxDevice;
 class Material;

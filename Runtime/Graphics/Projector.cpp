@@ -8,7 +8,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ScreenProjection.h"
 #include "Runtime/Geometry/PlaneBounds.h"
-#include "Runtime/GfxDevice/Batching/MeshBatch.h"
+#include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
 #include "Runtime/Objects/GameObject.h"
@@ -18,7 +18,7 @@
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 
 namespace

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
+#include "Runtime/GfxDevice/VertexFormat/MeshGeometry.h"
 
 class StaticMeshVertexFormat
 {

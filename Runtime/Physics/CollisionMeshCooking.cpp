@@ -13,7 +13,7 @@
 #include "Runtime/Meshes/WeldVertices.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Player/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
 #include "Runtime/Support/Stripifier.h"
 #include "Runtime/Support/TempStringFormat.h"
 

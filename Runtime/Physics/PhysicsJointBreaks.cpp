@@ -6,7 +6,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 
 void PhysicsManager::onConstraintBreak(physx::PxConstraintInfo* constraints, physx::PxU32 count)
 {

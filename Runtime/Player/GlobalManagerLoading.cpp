@@ -7,7 +7,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 
 namespace
 {

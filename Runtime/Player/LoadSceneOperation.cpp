@@ -3,7 +3,7 @@
 
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GI/GlobalIllumination.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -13,7 +13,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Persistent/PersistentManager.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
 #include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Player/Loading/PreloadData.h"

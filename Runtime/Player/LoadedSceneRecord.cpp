@@ -23,8 +23,8 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
-#include "Runtime/Player/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/TimeManager.h"
 

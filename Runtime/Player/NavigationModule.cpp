@@ -8,7 +8,7 @@
 #include "Runtime/Objects/BuiltinModules.h"
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Player/TimeManager.h"
 

@@ -8,7 +8,7 @@
 #include "Platform/Host/MonotonicClock.h"
 #include "Platform/Host/ShellQueues.h"
 #include "Runtime/Interfaces/IAudio.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"

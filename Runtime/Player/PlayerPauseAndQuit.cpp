@@ -7,7 +7,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
 #include "Runtime/Interfaces/IVRDevice.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/NetworkManagers.h"

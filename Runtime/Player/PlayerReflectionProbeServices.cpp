@@ -11,7 +11,7 @@
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Cubemap.h"

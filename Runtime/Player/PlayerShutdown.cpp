@@ -9,7 +9,7 @@
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/BatchDelete.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Player/PlayerReflectionProbeServices.h"

@@ -9,7 +9,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"

@@ -16,7 +16,7 @@
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Renderers/BillboardAsset.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 
 class Camera;
 class Material;

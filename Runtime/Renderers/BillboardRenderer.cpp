@@ -17,7 +17,7 @@
 #include "Runtime/Renderers/ImmediateDraws.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Support/RuntimeStaticSlot.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Renderers/RenderDepthPass.h"
 #include "Runtime/Renderers/RenderLoop.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Shadrix/BuiltinTimeValues.h"
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"

@@ -2,7 +2,7 @@
 #include "Runtime/Renderers/FixedFunctionState.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shadrix/PassState.h"
 
 void ApplyBlendStateWithAlphaRef(const DeviceBlendState* state, const FloatOrProperty& alphaRef,

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/Camera/LODGroupManager.h"
+#include "Runtime/LOD/LODGroupManager.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Numerics/Vector3.h"

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "Runtime/Camera/GlobalCallbacks.h"
-#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/StringFormat.h"

@@ -11,8 +11,8 @@
 #include "Runtime/Meshes/StaticMeshVertexFormat.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
-#include "Runtime/Shaders/Properties/PropertySheet.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 
 namespace

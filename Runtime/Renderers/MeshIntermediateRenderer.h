@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/IntermediateRenderer.h"
-#include "Runtime/GfxDevice/Batching/MeshBatch.h"
+#include "Runtime/Meshes/Batching/MeshBatch.h"
 
 class MeshIntermediateRenderer : public IntermediateRenderer, public MeshBatchSource
 {

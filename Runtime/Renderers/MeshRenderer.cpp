@@ -12,7 +12,7 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Renderers/ImmediateDraws.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 
 namespace

@@ -13,7 +13,7 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/MemoryHub.h"
 #include "Runtime/Meshes/Mesh.h"
-#include "Runtime/Meshes/VertexFormat/SharedMeshData.h"
+#include "Runtime/GfxDevice/VertexFormat/SharedMeshData.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Renderers/RendererShaderState.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"

@@ -1,6 +1,6 @@
 #include "Runtime/Renderers/RenderPathMaterial.h"
 
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/Object.h"

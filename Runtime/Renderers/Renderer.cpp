@@ -19,7 +19,7 @@
 #include "Runtime/Renderers/RendererAnimationBinding.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 
 using Moxel::GameObject;
 

@@ -12,7 +12,7 @@
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/Renderers/Renderer.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/ScreenProjection.h"
 #include "Runtime/Camera/ShadowCascades.h"

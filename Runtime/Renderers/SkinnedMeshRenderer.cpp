@@ -8,12 +8,12 @@
 
 #include <zlib.h>
 
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GPUSkinPoseBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
-#include "Runtime/GfxDevice/Batching/MeshBatch.h"
+#include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/Interfaces/IAnimation.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/Simd/VectorKernels.h"
@@ -27,7 +27,7 @@
 #include "Runtime/Renderers/BlendShapeAnimationBinding.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 #include "Runtime/Support/TempStringFormat.h"
 #include "Runtime/Threading/JobScheduling.h"

@@ -14,7 +14,7 @@
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Meshes/VertexFormat/SharedMeshData.h"
+#include "Runtime/GfxDevice/VertexFormat/SharedMeshData.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"

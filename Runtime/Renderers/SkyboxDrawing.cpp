@@ -19,7 +19,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/RendererShaderState.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 

@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/Math/Simd/BatchVertexTransform.h"
 #include "Runtime/Math/Simd/VectorKernels.h"
-#include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
+#include "Runtime/GfxDevice/VertexFormat/MeshGeometry.h"
 #include "Runtime/Renderers/SpriteRendererAnimationBinding.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
@@ -21,7 +21,7 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/RectTransformSprite.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Textures/Texture.h"
 

@@ -9,7 +9,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderSettings.h"
-#include "Runtime/Camera/ForwardLightSetup.h"
+#include "Runtime/Lighting/ForwardLightSetup.h"
 #include "Runtime/Camera/ObjectLightSelection.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Renderers/ForwardRenderLoop.h"

@@ -9,7 +9,7 @@
 
 #include "Runtime/GfxDevice/ComputeTypes.h"
 #include "Runtime/Objects/NamedObject.h"
-#include "Runtime/Shaders/Properties/ComputeKernelDescription.h"
+#include "Runtime/GfxDevice/ShaderProperties/ComputeKernelDescription.h"
 
 // Property names are held as name IDs and stored as their text.
 struct ComputeShaderResource

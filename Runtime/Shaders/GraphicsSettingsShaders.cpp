@@ -1,6 +1,6 @@
 // The graphics settings' always-included shaders, parsed up front, and
 // their preloaded variant collections, warmed up.
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 

@@ -12,7 +12,7 @@
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Shaders/MoxelPropertySheet.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Support/CoreString.h"
 

@@ -9,7 +9,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Support/Crc32.h"
 

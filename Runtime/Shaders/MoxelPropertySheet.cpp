@@ -9,7 +9,7 @@
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

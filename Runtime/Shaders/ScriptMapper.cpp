@@ -1,7 +1,7 @@
 // The script mapper's lookups and transfers.
 #include "Runtime/Shaders/ScriptMapper.h"
 
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/SerializeTraits.h"

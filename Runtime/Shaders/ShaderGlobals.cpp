@@ -1,7 +1,7 @@
 #include "Runtime/Shaders/ShaderGlobals.h"
 
-#include "Runtime/Shaders/Properties/PropertySheet.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Shadrix/ParsedShader.h"
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"

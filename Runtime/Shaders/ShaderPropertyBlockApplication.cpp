@@ -2,8 +2,8 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Shaders/Properties/PropertySheet.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Textures/Texture.h"
 
 TexEnvSource* ResolvePropertyBlockTexture(int32_t instanceID)

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <map>
 
-#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Core/LogMessage.h"

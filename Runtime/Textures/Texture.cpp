@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Objects/NamedObjectTransfer.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Textures/AnisoLimits.h"

@@ -11,7 +11,7 @@
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/Shaders/Properties/TexEnvSource.h"
+#include "Runtime/GfxDevice/ShaderProperties/TexEnvSource.h"
 
 // The sampler settings every texture stores ("GLTextureSettings").
 struct GLTextureSettings

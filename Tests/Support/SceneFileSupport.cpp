@@ -5,7 +5,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Persistent/PersistentManager.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Tools/DataBuilder/BuiltFileWriter.h"
 

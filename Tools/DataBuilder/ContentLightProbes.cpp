@@ -9,7 +9,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "Runtime/Camera/LightAttenuation.h"
-#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Tools/DataBuilder/ContentKeyedObjects.h"
 #include "Tools/DataBuilder/ProbeTetrahedralization.h"

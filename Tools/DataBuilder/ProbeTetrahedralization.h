@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Camera/LightProbeInterpolation.h"
+#include "Runtime/Lighting/LightProbeInterpolation.h"
 
 // The decomposition of `positions` into `data` (its positions, tetrahedra
 // and hull rays). False, with the reason, for fewer than four probes, for

@@ -15,7 +15,7 @@
 #include "Classes/Shell/App/FrameSwitchValues.h"
 #include "Platform/Host/HeadlessHost.h"
 #include "Platform/Host/HeadlessTouches.h"
-#include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
+#include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
 #include "Runtime/Support/StringCompare.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/GfxDevice/Batching/MeshBatch.h"
+#include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/DeviceDrawProgram.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -16,7 +16,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Renderers/RendererShaderState.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Images/TextureFormat.h"
 

@@ -19,7 +19,7 @@
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
+#include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
 #include "Runtime/Renderers/SkyboxDrawing.h"
 #include "Runtime/Input/InputManager.h"

@@ -14,7 +14,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Objects/EngineMessages.h"
-#include "Runtime/Player/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
 
 namespace
 {

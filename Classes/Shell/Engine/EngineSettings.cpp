@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Classes/Shell/Engine/GraphicsAPIList.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 #include "Runtime/Input/KeyNames.h"

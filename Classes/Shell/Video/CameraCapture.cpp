@@ -11,7 +11,7 @@
 #include "Classes/Shell/App/ShellProcess.h"
 #include "Classes/Shell/Display/TextureCache.h"
 #include "Platform/Capture/AVCaptureDevice.h"
-#include "Runtime/Audio/video/WebCamCapture.h"
+#include "Runtime/Video/WebCamCapture.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 

@@ -6,7 +6,7 @@
 #include "Classes/Shell/Video/CameraCapture.h"
 #include "Classes/Shell/Video/MPVideoContext.h"
 #include "Classes/Shell/Video/MoviePresentGLES.h"
-#include "Runtime/Audio/video/WebCamCapture.h"
+#include "Runtime/Video/WebCamCapture.h"
 
 namespace
 {

@@ -14,7 +14,7 @@
 #include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUnitsGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Shaders/Properties/ComputeKernelDescription.h"
+#include "Runtime/GfxDevice/ShaderProperties/ComputeKernelDescription.h"
 
 namespace
 {

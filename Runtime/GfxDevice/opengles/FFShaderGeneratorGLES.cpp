@@ -7,7 +7,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/FFProgramKeyGLES.h"
-#include "Runtime/Shaders/Properties/TextureCombiners.h"
+#include "Runtime/GfxDevice/ShaderProperties/TextureCombiners.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Shaders/Properties/PropertySheet.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 
 namespace
 {

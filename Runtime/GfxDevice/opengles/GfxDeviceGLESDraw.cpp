@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexAttributeSetupGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Meshes/VertexFormat/GenericDynamicVBO.h"
+#include "Runtime/GfxDevice/VertexFormat/GenericDynamicVBO.h"
 
 namespace
 {

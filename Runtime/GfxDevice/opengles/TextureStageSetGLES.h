@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
-#include "Runtime/Shaders/Properties/TextureCombiners.h"
+#include "Runtime/GfxDevice/ShaderProperties/TextureCombiners.h"
 
 struct TextureStageSetGLES : DeviceTextureCombiners
 {

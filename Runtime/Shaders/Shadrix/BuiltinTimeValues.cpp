@@ -6,7 +6,7 @@
 
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Shaders/Properties/ShaderPlayerValues.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPlayerValues.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
-#include "Runtime/Shaders/Properties/TextureCombiners.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/TextureCombiners.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/ShaderErrors.h"
 

@@ -11,7 +11,7 @@
 
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
-#include "Runtime/Shaders/Properties/TextureCombiners.h"
+#include "Runtime/GfxDevice/ShaderProperties/TextureCombiners.h"
 #include "Runtime/Shaders/Shadrix/PassState.h"
 
 class Shader;

@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Memory/DynamicArray.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 
 class Shader;
 struct VertexChannelMap;

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "Runtime/Memory/DynamicArray.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
-#include "Runtime/Shaders/Properties/SubProgram.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/SubProgram.h"
 #include "Runtime/Shaders/Shadrix/VariantCache.h"
 #include "Runtime/Support/ThreadSharedObject.h"
 

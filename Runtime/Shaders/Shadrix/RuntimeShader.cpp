@@ -10,7 +10,7 @@
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 #include "Runtime/Shaders/Shadrix/SubShaderSupport.h"
 #include "Runtime/Support/StringCompare.h"

@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/PassState.h"
 #include "Runtime/Shaders/Shadrix/Program.h"

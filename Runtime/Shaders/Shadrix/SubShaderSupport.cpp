@@ -4,7 +4,7 @@
 
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Shaders/Shadrix/ShaderBuildServices.h"

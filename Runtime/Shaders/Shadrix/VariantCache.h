@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "Runtime/Memory/DynamicArray.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 
 namespace Shadrix
 {

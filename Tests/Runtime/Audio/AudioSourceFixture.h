@@ -18,9 +18,9 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Runtime/Audio/AudioManagerTestFixture.h"
 #include "Tests/Runtime/Audio/AudioTestClips.h"
 

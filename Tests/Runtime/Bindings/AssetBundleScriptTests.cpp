@@ -30,7 +30,7 @@
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/Loading/AssetBundleLoading.h"
 #include "Runtime/Player/Loading/AssetBundleUnloading.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Tests/Support/AssetBundleFileSupport.h"
 

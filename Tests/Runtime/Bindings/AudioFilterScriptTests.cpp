@@ -25,7 +25,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/AudioScriptingHooks.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Tests/Runtime/Audio/AudioKitTestClock.h"
 #include "Tests/Runtime/Audio/AudioTestClips.h"
 #include "Tests/Runtime/Audio/HeardOutput.h"

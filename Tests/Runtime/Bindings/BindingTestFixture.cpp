@@ -10,7 +10,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TagManager.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 
 namespace
 {

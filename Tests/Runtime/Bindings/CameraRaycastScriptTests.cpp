@@ -16,7 +16,7 @@
 #include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/RaycastHit.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 
 namespace
 {

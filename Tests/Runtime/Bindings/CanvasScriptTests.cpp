@@ -13,7 +13,7 @@
 #include "Managed/Engine/Material.h"
 #include "Managed/Engine/UIVertex.h"
 #include "Platform/ScriptRuntime/List.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"

@@ -8,7 +8,7 @@
 #include "Managed/Engine/YieldInstructions.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 
 using namespace ostrac::literals;
 using bindingscripts::Runner;

@@ -11,7 +11,7 @@
 #include "Managed/Engine/Rigidbody2D.h"
 #include "PhysicsTestScene.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Physics2DScene.h"

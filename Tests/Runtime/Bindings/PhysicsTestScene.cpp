@@ -5,7 +5,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DScene.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 
 PhysicsTestScene::PhysicsTestScene() : m_Manager(ProduceObject<PhysicsManager>())
 {

@@ -17,7 +17,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RectTransform.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Managed/Engine/ValueTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 

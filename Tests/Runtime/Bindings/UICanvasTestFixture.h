@@ -16,7 +16,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RectTransform.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Support/LogCapture.h"
 
 class UICanvasTest : public testing::Test

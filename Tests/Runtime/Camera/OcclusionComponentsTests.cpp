@@ -16,7 +16,7 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Tests/Platform/OcclusionKit/OcclusionKitFixture.h"
 #include "Tests/Runtime/Camera/SceneTestRenderer.h"

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Meshes/VertexFormat/GenericDynamicVBO.h"
+#include "Runtime/GfxDevice/VertexFormat/GenericDynamicVBO.h"
 
 template <class Base>
 class CPUBuffer : public Base

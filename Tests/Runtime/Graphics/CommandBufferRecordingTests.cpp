@@ -5,8 +5,8 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Runtime/Graphics/CommandBufferTestSupport.h"
 

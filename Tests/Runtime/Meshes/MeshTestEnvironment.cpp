@@ -4,7 +4,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageRegistry.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 
 TEST(MonoBehaviour, IsARegisteredBehaviourWithAGeneralHandler)
 {

@@ -10,7 +10,7 @@
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Numerics/EulerAngles.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 
 namespace

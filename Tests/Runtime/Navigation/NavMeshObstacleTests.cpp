@@ -11,7 +11,7 @@
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/GameObjectScene.h"
 

@@ -7,7 +7,7 @@
 #include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/NavigationModule.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/GameObjectScene.h"

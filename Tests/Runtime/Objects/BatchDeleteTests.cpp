@@ -19,7 +19,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Physics2DScene.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Tests/Runtime/Animation/LegacyClipFixtures.h"
 #include "Tests/Support/GameObjectScene.h"
 

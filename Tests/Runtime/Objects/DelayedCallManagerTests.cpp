@@ -15,7 +15,7 @@
 #include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Player/ObjectOperations/DestroyObjectDelayed.h"
+#include "Runtime/ObjectOperations/DestroyObjectDelayed.h"
 
 namespace
 {

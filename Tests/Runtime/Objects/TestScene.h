@@ -8,7 +8,7 @@
 #include "ObjectTestClasses.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ComponentCreation.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Tests/Support/GameObjectScene.h"
 

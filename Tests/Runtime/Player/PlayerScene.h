@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "PlayerTestClasses.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Tests/Support/GameObjectScene.h"

@@ -11,7 +11,7 @@
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderDepthPass.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"

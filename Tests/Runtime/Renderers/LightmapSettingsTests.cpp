@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/GlobalCallbacks.h"
-#include "Runtime/Camera/LightProbes.h"
-#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/Lighting/LightProbes.h"
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
@@ -15,7 +15,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/RendererShaderState.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"

@@ -11,7 +11,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Renderers/MeshIntermediateRenderer.h"
 #include "Runtime/Renderers/MeshRenderer.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 
 namespace
 {

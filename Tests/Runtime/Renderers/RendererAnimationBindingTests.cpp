@@ -14,7 +14,7 @@
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Renderers/RendererAnimationBinding.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Shaders/Material.h"
 #include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 #include "Runtime/Support/FastPropertyName.h"

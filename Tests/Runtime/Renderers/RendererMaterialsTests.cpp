@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Renderers/RendererLocalBounds.h"
-#include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 

@@ -3,8 +3,8 @@
 // filter for passes.
 #include <gtest/gtest.h>
 
-#include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -12,7 +12,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"

@@ -11,7 +11,7 @@
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 
 // Each component equal, the message naming the vector.

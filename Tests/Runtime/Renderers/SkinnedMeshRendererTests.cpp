@@ -16,7 +16,7 @@
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Renderers/BlendShapeAnimationBinding.h"
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"

@@ -14,7 +14,7 @@
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Tests/Runtime/GfxDevice/RecordingDynamicVBO.h"
 

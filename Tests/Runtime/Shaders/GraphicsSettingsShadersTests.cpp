@@ -2,7 +2,7 @@
 // whatever a threaded load put off; references to nothing are passed over.
 #include <gtest/gtest.h>
 
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Tests/Runtime/Shaders/MaterialTestSupport.h"
 
 namespace

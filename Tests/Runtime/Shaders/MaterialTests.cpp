@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Shaders/Properties/PropertySheet.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/Shaders/MaterialTestSupport.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Support/LogCapture.h"
 

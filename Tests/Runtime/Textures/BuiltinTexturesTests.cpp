@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Images/ImageSize.h"
 #include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Images/TextureFormat.h"

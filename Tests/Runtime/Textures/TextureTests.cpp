@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
-#include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Textures/AnisoLimits.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/Textures/TextureTestDevice.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Renderers/LightmapSettings.h"
 #include "Tests/Tools/DataBuilder/ContentTextCase.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"

@@ -10,7 +10,7 @@
 #include "Classes/Shell/App/AppController.h"
 #include "Classes/Shell/App/ShellCallRecorder.h"
 #include "Classes/Shell/Display/ContextGlueGLES.h"
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/Objects/Object.h"

@@ -13,7 +13,7 @@
 #include "Classes/Shell/Views/MoxelView.h"
 #include "Classes/Shell/Views/ScreenManagerIPhone.h"
 #include "Platform/Host/DeviceOrientation.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Textures/ScreenManager.h"
 #include "Tests/Classes/Shell/App/ShellLaunchSupport.h"

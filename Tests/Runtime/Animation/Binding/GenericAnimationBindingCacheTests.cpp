@@ -20,7 +20,7 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Serialize/TransferFlags.h"

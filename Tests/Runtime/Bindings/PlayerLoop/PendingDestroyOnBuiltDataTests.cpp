@@ -20,7 +20,7 @@
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/Loading/PreloadData.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Player/SceneLoadRequests.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/SceneFileSupport.h"

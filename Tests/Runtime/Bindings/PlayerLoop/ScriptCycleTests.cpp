@@ -20,8 +20,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Tests/Support/StartupTestSupport.h"
 

@@ -16,7 +16,7 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Tests/Support/GameObjectScene.h"
 
 class CameraProbe : public Behaviour

@@ -11,7 +11,7 @@
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 
 #include "CameraFixture.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 
 namespace
 {

@@ -12,12 +12,12 @@
 #include <random>
 
 #include "CameraFixture.h"
-#include "Runtime/Camera/ForwardLightSetup.h"
+#include "Runtime/Lighting/ForwardLightSetup.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ObjectLightSelection.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ReflectionProbes.h"

@@ -9,7 +9,7 @@
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Tests/Support/GameObjectScene.h"
 
 namespace

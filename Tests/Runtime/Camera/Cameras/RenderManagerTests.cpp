@@ -6,7 +6,7 @@
 
 #include "CameraFixture.h"
 #include "Runtime/Interfaces/DisplayManagerAccess.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/ScreenProjection.h"
 #include "Runtime/Camera/ShadowCascades.h"
 #include "Runtime/Camera/ShadowCasterCulling.h"

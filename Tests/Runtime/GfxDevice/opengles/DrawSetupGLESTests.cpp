@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
-#include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
 
 namespace

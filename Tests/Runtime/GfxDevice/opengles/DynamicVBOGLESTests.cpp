@@ -13,7 +13,7 @@
 #include "Platform/EGLContext/ScreenSurfaceGLES.h"
 #include "Runtime/GfxDevice/DeviceDrawProgram.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
-#include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
+#include "Runtime/GfxDevice/VertexFormat/MeshGeometry.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Support/FastPropertyName.h"

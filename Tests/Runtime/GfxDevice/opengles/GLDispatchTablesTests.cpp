@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
-#include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
+#include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
+#include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
 #include "Runtime/Images/TextureFormat.h"

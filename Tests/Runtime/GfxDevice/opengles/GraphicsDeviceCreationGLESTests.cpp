@@ -6,7 +6,7 @@
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
+#include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Support/CommandLine.h"
 

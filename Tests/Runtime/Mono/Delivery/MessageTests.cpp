@@ -15,7 +15,7 @@
 #include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Tests/Support/CollisionModuleStandIns.h"
 
 using messages::Receiver;

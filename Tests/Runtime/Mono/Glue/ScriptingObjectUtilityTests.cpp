@@ -29,8 +29,8 @@
 #include "Runtime/Objects/ScriptingWrapper.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/ObjectOperations/DestroyObjectFromScripting.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/DestroyObjectFromScripting.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Support/GameObjectScene.h"
 #include "Tests/Support/LogCapture.h"
 

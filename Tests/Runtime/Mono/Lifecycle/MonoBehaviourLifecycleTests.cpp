@@ -12,9 +12,9 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
-#include "Runtime/Player/ObjectOperations/DestroyObjectFromScripting.h"
+#include "Runtime/ObjectOperations/DestroyObjectFromScripting.h"
 #include "Tests/Support/FilterlessAudio.h"
 
 using Moxel::GameObject;

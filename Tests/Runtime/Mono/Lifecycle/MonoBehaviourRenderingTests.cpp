@@ -18,8 +18,8 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 
 using Moxel::GameObject;
 using Notes = std::vector<std::string>;

@@ -8,7 +8,7 @@
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Mono/Serialization/ScriptManagedAccess.h"
 #include "Runtime/Serialize/TransferFlags.h"
 

@@ -15,7 +15,7 @@
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavigationManager.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Tests/Runtime/Navigation/NavigationTestSupport.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Runtime/Threading/JobQueueTestSupport.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace

@@ -17,7 +17,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace

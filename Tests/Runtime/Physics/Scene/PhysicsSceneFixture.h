@@ -13,7 +13,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Tests/Support/GameObjectScene.h"
 
 inline constexpr float kPhysicsTolerance = 1e-4f;

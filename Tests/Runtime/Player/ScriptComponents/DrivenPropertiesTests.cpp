@@ -9,7 +9,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/RectTransform.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ObjectCloning.h"
 #include "Runtime/Objects/ObjectTypeTree.h"
@@ -16,7 +16,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
 #include "Runtime/Objects/SerializedObjectCopy.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 

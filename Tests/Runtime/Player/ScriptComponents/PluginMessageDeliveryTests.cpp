@@ -15,7 +15,7 @@
 #include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Player/PluginMessageDelivery.h"
 #include "ScriptComponentFixtures.h"
 

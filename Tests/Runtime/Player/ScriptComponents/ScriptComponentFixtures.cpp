@@ -6,8 +6,8 @@
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 
 namespace shop
 {

@@ -9,9 +9,9 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
-#include "Runtime/Player/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/LODGroupManager.h"
+#include "Runtime/LOD/LODGroupManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/LoadSceneOperation.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "Runtime/Camera/CameraServices.h"
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/Shadows.h"

@@ -14,7 +14,7 @@
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerCameraServices.h"

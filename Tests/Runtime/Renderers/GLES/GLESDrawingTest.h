@@ -29,7 +29,7 @@
 #include "Runtime/Renderers/CameraSceneDrawing.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Textures/RenderBufferManager.h"

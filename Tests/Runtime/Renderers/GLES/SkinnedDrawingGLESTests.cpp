@@ -15,7 +15,7 @@
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Tests/Runtime/GfxDevice/opengles/BufferPoolTestFixture.h"
 #include "Tests/Runtime/Renderers/GLES/GLESDrawingTest.h"
 

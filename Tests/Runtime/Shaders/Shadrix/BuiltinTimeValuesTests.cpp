@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
-#include "Runtime/Shaders/Properties/ShaderPlayerValues.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPlayerValues.h"
 #include "Runtime/Shaders/Shadrix/BuiltinTimeValues.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderTestDevice.h"
 

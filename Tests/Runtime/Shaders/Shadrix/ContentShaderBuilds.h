@@ -19,7 +19,7 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Shaders/Shadrix/ParsedShader.h"
-#include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/Program.h"

@@ -8,8 +8,8 @@
 
 #include "Runtime/Camera/RenderLoopStencilFlag.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
-#include "Runtime/Shaders/Properties/PropertySheet.h"
-#include "Runtime/Shaders/Properties/TextureCombiners.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/TextureCombiners.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/PassState.h"
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"

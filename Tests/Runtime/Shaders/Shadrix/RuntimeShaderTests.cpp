@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 #include "Runtime/Support/FastPropertyName.h"

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Shaders/Shadrix/Program.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Shaders/Shadrix/ShaderBuild.h"

@@ -16,7 +16,7 @@
 #include "Classes/Shell/Video/CameraCapture.h"
 #include "Platform/Capture/SyntheticCaptureDevice.h"
 #include "Platform/Host/HostMainQueue.h"
-#include "Runtime/Audio/video/WebCamCapture.h"
+#include "Runtime/Video/WebCamCapture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Images/ImageEncodingPNG.h"
 #include "Runtime/Images/TextureFormat.h"

@@ -18,7 +18,7 @@
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/Loading/AssetBundleLoading.h"
 #include "Runtime/Player/Loading/AssetBundleUnloading.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/Player/Loading/Unload/StoredObjectsTest.h"

@@ -5,7 +5,7 @@
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Persistent/PersistentManager.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Tests/Support/SceneFileSupport.h"
 
 void StoredObjectsTest::SetUp()

@@ -1,0 +1,81 @@
+#include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
+
+#include <string>
+
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Support/CommandLine.h"
+#include "Runtime/Textures/TextureReload.h"
+
+int GetRendererForRenderingAPI(int api)
+{
+    switch (api)
+    {
+        case kRenderingAPIOpenGLES2: return kGfxRendererOpenGLES2;
+        case kRenderingAPIOpenGLES3: return kGfxRendererOpenGLES3;
+        case kRenderingAPIMetal: return kGfxRendererMetal;
+        default: return kGfxRendererNull;
+    }
+}
+
+bool ParseGLESLevel(const std::string& text, int& level)
+{
+    if (text.size() != 1 || text[0] < '1' || text[0] > '5')
+        return false;
+    level = text[0] - '0';
+    return true;
+}
+
+int GetRequestedGLESLevel()
+{
+    if (!HasCommandLineArgument("gles-level"))
+        return kGLESLevelNewest;
+    const std::string value = GetCommandLineValue("gles-level");
+    int level = kGLESLevelNewest;
+    if (ParseGLESLevel(value, level))
+        return level;
+    LogError(("-gles-level needs a level from 1 to 5, not '" + value + "'; the rendering API decides").c_str());
+    return kGLESLevelNewest;
+}
+
+GfxDevice* CreateGfxDeviceForRenderer(int renderer)
+{
+    switch (renderer)
+    {
+        case kGfxRendererOpenGLES2:
+        case kGfxRendererOpenGLES3:
+        case kGfxRendererOpenGLCore:
+            return CreateGfxDeviceGLES(static_cast<GLESLevel>(GetRequestedGLESLevel()));
+        default:
+            return nullptr;
+    }
+}
+
+void RecreateEngineGfxResources(GfxDevice& device, int bits)
+{
+    if ((bits & kRecreateTextures) != 0)
+        ReloadAllTextures();
+    if ((bits & kRecreateShaders) != 0)
+        Shader::ReloadAllShaders();
+    if ((bits & kRecreateRenderTextures) != 0)
+        ReleaseAllRenderTextures(device);
+}
+
+bool CreateGraphicsDevice()
+{
+    GetGlobalCallbacks().beforeGraphicsDeviceCreated.Invoke();
+    // Only the direct path exists here: every renderer this platform selects
+    // is created on the main thread without a client in front of it.
+    GfxDevice* device = CreateGfxDeviceForRenderer(GetRendererForRenderingAPI(GetSelectedRenderingAPI()));
+    SetGfxDevice(device);
+    GetDeviceCaps().UpdateDeferredSupport(GetPhysicalMemoryMB());
+    SetGfxResourceRecreation(&RecreateEngineGfxResources);
+    CreateTextureIdMap();
+    return device != nullptr;
+}

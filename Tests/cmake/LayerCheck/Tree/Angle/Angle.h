@@ -1,0 +1,4 @@
+// Includes a higher library in angle brackets.
+#pragma once
+
+#include <Top/Top.h>

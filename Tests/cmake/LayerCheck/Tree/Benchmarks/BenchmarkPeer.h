@@ -1,0 +1,2 @@
+// A speed peer for the benchmarks.
+#pragma once

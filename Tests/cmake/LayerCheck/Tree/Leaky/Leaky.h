@@ -1,0 +1,4 @@
+// A library that includes test code.
+#pragma once
+
+#include "Tests/TopFixture.h"

@@ -1,0 +1,2 @@
+// A test that includes benchmark code.
+#include "Benchmarks/BenchmarkPeer.h"

@@ -1,0 +1,2 @@
+// A tool that includes test code.
+#include "Tests/TopFixture.h"

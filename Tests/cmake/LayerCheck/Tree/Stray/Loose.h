@@ -1,0 +1,2 @@
+// A header in a folder that no library, program or script claims.
+#pragma once

@@ -1,0 +1,4 @@
+// A tool on the engine.
+#pragma once
+
+#include "Base/Base.h"
