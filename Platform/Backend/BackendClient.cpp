@@ -73,6 +73,8 @@ template <class T, class Work> BackendTask<T> BackendClient::Post(Work work)
         outcome = std::exchange(m_NextOutcome, Outcome::kRun);
         injectedError = std::move(m_NextError);
     }
+    // An exception escaping the store's call faults the task with its text.
+    auto fault = [task](const std::string& error) mutable { task.Fault(error); };
     m_Worker.Post([this, task, outcome, injectedError, work = std::move(work)]() mutable {
         if (outcome == Outcome::kCancel)
             return task.Cancel();
@@ -84,7 +86,7 @@ template <class T, class Work> BackendTask<T> BackendClient::Post(Work work)
             task.Complete(std::move(result));
         else
             task.Fault(error);
-    });
+    }, std::move(fault));
     return task;
 }
 

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 namespace
 {
 constexpr int kObjectIdLength = 10;
@@ -51,4 +53,9 @@ bool SaveInBackendTransaction(const char* begin, BackendObject& object, std::str
     std::string ignored;
     run("ROLLBACK", ignored);
     return false;
+}
+
+std::string BackendJsonText(const nlohmann::json& value)
+{
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "Platform/Backend/BackendTypes.h"
 
 class BackendStore
@@ -39,6 +41,10 @@ bool IsKeptOncePerPlayer(const std::string& className);
 int64_t BackendNow();
 std::string NewBackendObjectId();
 std::string BackendKeyText(const BackendObject& object, const char* key);
+// The JSON text the stores bind for filters and event dimensions. Invalid
+// UTF-8 in its strings (a script's text cut inside a character) is written
+// as U+FFFD, where a plain dump() would throw.
+std::string BackendJsonText(const nlohmann::json& value);
 // A save inside a transaction opened with begin: run executes a statement,
 // save does the work on a copy, and the object takes the copy only once
 // the transaction has committed; any failure rolls it back.

@@ -348,7 +348,7 @@ bool PostgreSQLBackendStore::TrackEvent(const std::string& name, const std::map<
 {
     return Result(Parameters()
                       .Add(name)
-                      .Add(nlohmann::json(dimensions).dump())
+                      .Add(BackendJsonText(dimensions))
                       .Add(BackendNow())
                       .Execute(m_Connection, kEvent))
         .Succeeded(error);

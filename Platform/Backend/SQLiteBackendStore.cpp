@@ -96,9 +96,9 @@ bool SQLiteBackendStore::Find(const BackendQuery& query, std::vector<BackendObje
     for (const auto& [key, value] : query.equalTo)
         equalTo.push_back({key, value});
     SQLiteStatement statement(m_Database, kFindStatement, kOwner);
-    statement.Bind(1, query.className).Bind(2, equalTo.dump());
+    statement.Bind(1, query.className).Bind(2, BackendJsonText(equalTo));
     if (query.containedIn)
-        statement.Bind(3, query.containedIn->first).Bind(4, nlohmann::json(query.containedIn->second).dump());
+        statement.Bind(3, query.containedIn->first).Bind(4, BackendJsonText(query.containedIn->second));
     else
         statement.BindNull(3).BindNull(4);
     if (query.orderByDescending.empty())
@@ -232,7 +232,7 @@ bool SQLiteBackendStore::TrackEvent(const std::string& name, const std::map<std:
                                     std::string& error)
 {
     SQLiteStatement statement(m_Database, kEventStatement, kOwner);
-    statement.Bind(1, name).Bind(2, nlohmann::json(dimensions).dump()).Bind(3, BackendNow());
+    statement.Bind(1, name).Bind(2, BackendJsonText(dimensions)).Bind(3, BackendNow());
     if (statement.Execute())
         return true;
     error = statement.Error();

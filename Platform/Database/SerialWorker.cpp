@@ -3,6 +3,33 @@
 
 #include <pthread.h>
 
+#include <exception>
+
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+
+namespace
+{
+// Runs the call; false with the exception's text when one escapes it.
+template <class Call> bool Caught(const Call& call, std::string& error)
+{
+    try
+    {
+        call();
+        return true;
+    }
+    catch (const std::exception& exception)
+    {
+        error = exception.what();
+    }
+    catch (...)
+    {
+        error = "an exception that is not a std::exception";
+    }
+    return false;
+}
+}  // namespace
+
 SerialWorker::SerialWorker() : m_Thread([this] { Run(); }) {}
 
 SerialWorker::~SerialWorker()
@@ -17,13 +44,13 @@ SerialWorker::~SerialWorker()
         m_Thread.join();
 }
 
-void SerialWorker::PostAfter(std::chrono::milliseconds delay, Work work)
+void SerialWorker::PostAfter(std::chrono::milliseconds delay, Work work, Failure failure)
 {
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         if (m_Stopping)
             return;
-        m_Pending.emplace(Key{Clock::now() + delay, m_NextSequence++}, std::move(work));
+        m_Pending.emplace(Key{Clock::now() + delay, m_NextSequence++}, Task{std::move(work), std::move(failure)});
     }
     m_Changed.notify_all();
 }
@@ -53,15 +80,26 @@ void SerialWorker::Run()
             m_Changed.wait_until(lock, due);
             continue;
         }
-        Work work = std::move(next->second);
+        Task task = std::move(next->second);
         m_Pending.erase(next);
         m_Running = true;
         lock.unlock();
-        work();
+        RunCaught(task);
         // Whatever the work held goes before the queue counts as idle.
-        work = nullptr;
+        task = Task{};
         lock.lock();
         m_Running = false;
         m_Changed.notify_all();
     }
+}
+
+void SerialWorker::RunCaught(Task& task)
+{
+    std::string error;
+    if (Caught(task.work, error))
+        return;
+    LogError(FormatString("Serial worker: a task failed with an exception: %s", error.c_str()).c_str());
+    if (task.failure && !Caught([&] { task.failure(error); }, error))
+        LogError(FormatString("Serial worker: a task's failure handler failed with an exception: %s", error.c_str())
+                     .c_str());
 }

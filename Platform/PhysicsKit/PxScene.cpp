@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "Runtime/Core/Assert.h"
 
@@ -593,7 +594,10 @@ void SceneImpl::simulate(PxReal elapsedTime, PxBaseTask* completionTask)
     if (m_Dispatcher != nullptr)
         m_Dispatcher->submitTask(m_StepTask);
     else
+    {
         m_StepTask.run();
+        m_StepTask.release();
+    }
 }
 
 void SceneImpl::Step()
@@ -607,13 +611,20 @@ void SceneImpl::Step()
         cloth->Step(m_StepTime, m_Gravity);
     FindTriggerChanges();
     FindContactChanges();
-    PxBaseTask* completion = m_Completion;
-    m_Completion = nullptr;
-    m_Simulating.store(false);
+}
+
+void SceneImpl::FinishStep()
+{
+    MOXEL_ASSERT(m_Simulating.load(std::memory_order_relaxed));
+    // Read before the flag drops: from then on fetchResults returns and the
+    // scene, with its step task, may be freed.
+    PxBaseTask* completion = std::exchange(m_Completion, nullptr);
+    PxCpuDispatcher* dispatcher = m_Dispatcher;
+    m_Simulating.store(false, std::memory_order_release);
     if (completion == nullptr)
         return;
-    if (m_Dispatcher != nullptr)
-        m_Dispatcher->submitTask(*completion);
+    if (dispatcher != nullptr)
+        dispatcher->submitTask(*completion);
     else
     {
         completion->run();
@@ -623,9 +634,9 @@ void SceneImpl::Step()
 
 bool SceneImpl::fetchResults(bool block)
 {
-    if (!block && m_Simulating.load())
+    if (!block && m_Simulating.load(std::memory_order_acquire))
         return false;
-    while (m_Simulating.load())
+    while (m_Simulating.load(std::memory_order_acquire))
         std::this_thread::yield();
     if (!m_BrokenJoints.empty())
     {

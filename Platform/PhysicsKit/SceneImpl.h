@@ -65,6 +65,9 @@ public:
                         PxRigidDynamic* body1);
     // One step of the world, on whatever thread the dispatcher chose.
     void Step();
+    // The step's end, after Step on the same thread: clearing the simulating
+    // flag is its last touch of the scene, then the completion is handed on.
+    void FinishStep();
 
     btCollisionWorld& World() const { return *m_World; }
     // Moving actors' own shape objects, which serve queries and triggers
@@ -111,11 +114,15 @@ private:
     // Ray segments past the world's bounds only lose precision in Bullet.
     float ReachOfRay(const btVector3& origin) const;
 
+    // The step runs in run(); release() ends it, so the thread that ran it
+    // is done with the scene's memory (this task included) once the step
+    // counts as finished.
     class StepTask final : public PxLightCpuTask
     {
     public:
         explicit StepTask(SceneImpl& scene) : m_Scene(scene) {}
         void run() override { m_Scene.Step(); }
+        void release() override { m_Scene.FinishStep(); }
         const char* getName() const override { return "PxScene step"; }
 
     private:

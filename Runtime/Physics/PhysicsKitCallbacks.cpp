@@ -11,6 +11,8 @@ constexpr size_t kKitAlignment = 16;
 
 thread_local bool t_CallerRunsTasks = false;
 
+// A task's release is its last touch by this thread: the kit's tasks signal
+// their end there, and their owners may free them from then on.
 void RunKitTask(void* userData)
 {
     auto* task = static_cast<physx::PxBaseTask*>(userData);

@@ -46,14 +46,17 @@ public:
     physx::PxU32 getWorkerCount() const override;
 };
 
+// Done once released, the last thing the thread that ran it does with it,
+// so its owner may free it as soon as IsDone.
 class CompletionTask final : public physx::PxLightCpuTask
 {
 public:
-    void run() override { m_Done.store(true); }
+    void run() override {}
+    void release() override { m_Done.store(true, std::memory_order_release); }
     const char* getName() const override { return "Completion Task"; }
-    bool IsDone() const { return m_Done.load(); }
+    bool IsDone() const { return m_Done.load(std::memory_order_acquire); }
     void Reset() { m_Done.store(false); }
-    // Runs pending jobs (or yields) on the calling thread until run.
+    // Runs pending jobs (or yields) on the calling thread until released.
     void Wait() const;
     // One step of the scene with this task as its completion, waited for.
     // A step is one task that the caller would only wait for, so it runs on

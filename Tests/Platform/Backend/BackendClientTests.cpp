@@ -1,13 +1,14 @@
 // The backend client over its two stores, the local SQLite database and a
 // PostgreSQL server the tests start themselves, with the same expectations:
 // the query shapes, the objects kept once per player, the greater-score
-// rule, 64-bit integer keys, outside text as plain values, analytics rows,
-// and tasks that fault or are canceled.
+// rule, 64-bit integer keys, outside text as plain values, text that is not
+// UTF-8, analytics rows, and tasks that fault or are canceled.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
 #include "Platform/Backend/BackendClient.h"
@@ -234,6 +235,66 @@ TEST_P(BackendClientTest, OutsideTextIsStoredAndFoundAsPlainText)
     EXPECT_EQ(2u, Await(client->FindAsync(ScoresOf("Facebook"))).size());
 }
 
+// Text a script can hand over that is not UTF-8: an emoji cut in half (the
+// lone surrogate as the UTF-16 conversion leaves it), a two-byte sequence cut
+// short, a byte no UTF-8 text holds, and an overlong slash.
+struct InvalidText
+{
+    const char* name;
+    std::string bytes;
+};
+const InvalidText kInvalidTexts[] = {
+    {"a lone surrogate", "ab\xED\xA0\x80"},
+    {"a cut sequence", "caf\xC3"},
+    {"the byte 0xFF", "\xFF"},
+    {"an overlong slash", "\xC0\xAF"},
+};
+constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";
+
+TEST_P(BackendClientTest, TextThatIsNotUTF8EndsEachTaskAndTheClientGoesOn)
+{
+    for (const InvalidText& text : kInvalidTexts)
+    {
+        SCOPED_TRACE(text.name);
+        BackendQuery query = ScoresOf("Facebook");
+        query.equalTo.push_back({"first_name", text.bytes});
+        query.containedIn = {{"uid", {"me", text.bytes}}};
+        BackendTask<std::vector<BackendObject>> found = client->FindAsync(query);
+        BackendTask<BackendObject> saved = client->SaveAsync(Score(text.bytes, 5, text.bytes));
+        BackendTask<bool> tracked = client->TrackEventAsync("Level", {{"name", text.bytes}});
+        ASSERT_TRUE(client->WaitUntilIdle(kBound));
+        ASSERT_TRUE(found.IsCompleted() && saved.IsCompleted() && tracked.IsCompleted());
+        EXPECT_FALSE(tracked.IsFaulted()) << tracked.Exception();
+        if (GetParam() == StoreKind::kSQLite)
+        {
+            // SQLite keeps bytes as they come; the filter's JSON carries the
+            // replacement character instead, so it matches nothing.
+            EXPECT_FALSE(saved.IsFaulted()) << saved.Exception();
+            EXPECT_FALSE(found.IsFaulted()) << found.Exception();
+            EXPECT_TRUE(found.Result().empty());
+        }
+        else
+        {
+            // The server refuses text its encoding cannot hold: a failure with its reason.
+            EXPECT_TRUE(!saved.IsFaulted() || !saved.Exception().empty());
+            EXPECT_TRUE(!found.IsFaulted() || !found.Exception().empty());
+        }
+    }
+    Saved(Score("me", 9));
+    BackendQuery mine = ScoresOf("Facebook");
+    mine.equalTo.push_back({"uid", "me"});
+    EXPECT_EQ(1u, Await(client->FindAsync(mine)).size());
+    client.reset();
+    const std::vector<std::pair<std::string, std::string>> rows = EventRows();
+    ASSERT_EQ(std::size(kInvalidTexts), rows.size());
+    EXPECT_EQ(std::string("{\"name\":\"ab") + kReplacementCharacter + kReplacementCharacter + kReplacementCharacter +
+                  "\"}",
+              rows[0].second)
+        << "a surrogate's three bytes are no sequence of UTF-8: each becomes one replacement character";
+    for (const auto& row : rows)
+        EXPECT_NE(std::string::npos, row.second.find(kReplacementCharacter)) << row.second;
+}
+
 TEST_P(BackendClientTest, GetFindsAnObjectByIdAndASaveOfItUpdatesIt)
 {
     BackendObject gift;
@@ -317,5 +378,37 @@ TEST_P(BackendClientTest, AStoreThatCannotBeOpenedGivesNoClient)
         std::fclose(file);
     }
     EXPECT_FALSE(BackendClient::OpenLocal(folder.string()));
+}
+
+// A store whose queries throw, as a library call inside one can.
+class ThrowingStore final : public BackendStore
+{
+public:
+    bool Find(const BackendQuery&, std::vector<BackendObject>&, std::string&) override
+    {
+        throw std::runtime_error("the query's library threw");
+    }
+    bool Get(const std::string&, const std::string&, std::optional<BackendObject>&, std::string&) override
+    {
+        return true;
+    }
+    bool Save(BackendObject&, std::string&) override { return true; }
+    bool TrackEvent(const std::string&, const std::map<std::string, std::string>&, std::string&) override
+    {
+        return true;
+    }
+};
+
+TEST(BackendClientWorker, AStoreThatThrowsFaultsItsTaskAndTheNextTaskRuns)
+{
+    LogCapture log;
+    BackendClient client(std::make_unique<ThrowingStore>(), "a throwing store");
+    BackendTask<std::vector<BackendObject>> thrown = client.FindAsync(ScoresOf("Facebook"));
+    BackendTask<bool> next = client.EmptyAsync();
+    ASSERT_TRUE(client.WaitUntilIdle(kBound));
+    EXPECT_TRUE(thrown.IsCompleted() && thrown.IsFaulted());
+    EXPECT_EQ("the query's library threw", thrown.Exception());
+    EXPECT_TRUE(next.IsCompleted() && next.Result());
+    EXPECT_TRUE(log.Contains("the query's library threw")) << log.Text();
 }
 }  // namespace

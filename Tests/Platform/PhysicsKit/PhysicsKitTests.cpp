@@ -1,11 +1,13 @@
 // The physics kit layer as the physics code calls it: version checks, the
 // parameter checks it reports through the error callback with its own file
 // and line, a zero contact offset, and the step handed to the dispatcher,
-// inline without a job queue and on the queue's workers with one.
+// inline without a job queue and on the queue's workers with one, over only
+// once the worker has released it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "Platform/PhysicsKit/PxScene.h"
 #include "Platform/PhysicsKit/SceneImpl.h"
@@ -123,6 +125,44 @@ TEST_F(PhysicsKit, ASceneStepRunsThroughTheDispatcherAndCompletes)
         if (!withQueue)
             CreateJobQueue();
     }
+}
+
+// A dispatcher that only keeps what is submitted, so the test makes each
+// task's two calls itself, as a worker would.
+class HeldTasks final : public physx::PxCpuDispatcher
+{
+public:
+    void submitTask(physx::PxBaseTask& task) override { tasks.push_back(&task); }
+    physx::PxU32 getWorkerCount() const override { return 1; }
+
+    std::vector<physx::PxBaseTask*> tasks;
+};
+
+// A worker's release of a task follows its run; a step that counted as over
+// after the run alone let the scene (its step task with it) be freed while
+// the worker was still to release it.
+TEST(PhysicsKitTasks, AStepAndItsCompletionEndOnlyWhenTheirWorkerReleasesThem)
+{
+    HeldTasks dispatcher;
+    physx::PxSceneDesc desc(gPhysicsSDK->getTolerancesScale());
+    desc.filterShader = &physx::PxDefaultSimulationFilterShader;
+    desc.cpuDispatcher = &dispatcher;
+    physx::PxScene* scene = gPhysicsSDK->createScene(desc);
+    ASSERT_NE(nullptr, scene);
+    CompletionTask completion;
+    scene->simulate(0.02f, &completion);
+    ASSERT_EQ(1u, dispatcher.tasks.size());
+    dispatcher.tasks[0]->run();
+    EXPECT_FALSE(scene->fetchResults(false)) << "the step task is still the worker's";
+    dispatcher.tasks[0]->release();
+    EXPECT_TRUE(scene->fetchResults(false));
+    ASSERT_EQ(2u, dispatcher.tasks.size());
+    EXPECT_EQ(&completion, dispatcher.tasks[1]);
+    completion.run();
+    EXPECT_FALSE(completion.IsDone()) << "the completion is still the worker's";
+    completion.release();
+    EXPECT_TRUE(completion.IsDone());
+    scene->release();
 }
 
 TEST(PhysicsKitCallbacks, TheErrorStreamDropsWarningsAndLogsTheRestAtTheKitsLine)
