@@ -63,9 +63,8 @@ int32_t AnimationEvent::GetHash() const
 }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::AnimationEventSource, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::kEngineNamespace, "AnimationEventSource");
-MOXEL_ENGINE_CLASS(MoxelEngine::AnimationEvent, ostrac::Object, "AnimationEvent")
+MOXEL_ENGINE_ENUM(MoxelEngine::AnimationEventSource);
+MOXEL_ENGINE_CLASS(MoxelEngine::AnimationEvent, ostrac::Object)
 {
     OSTRAC_FIELD(m_Time).Private();
     OSTRAC_FIELD(m_FunctionName).Private();

@@ -16,7 +16,7 @@ bool AnimatorStateInfo::IsName(const ostrac::Ref<ostrac::String>& name) const
 bool AnimatorStateInfo::IsTag(const ostrac::Ref<ostrac::String>& tag) const { return Animator::StringToHash(tag) == m_Tag; }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorStateInfo, "AnimatorStateInfo")
+MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorStateInfo)
 {
     OSTRAC_FIELD(m_Name).Private();
     OSTRAC_FIELD(m_Path).Private();

@@ -19,7 +19,7 @@ bool AnimatorTransitionInfo::IsUserName(const ostrac::Ref<ostrac::String>& name)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorTransitionInfo, "AnimatorTransitionInfo")
+MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorTransitionInfo)
 {
     OSTRAC_FIELD(m_FullPath).Private();
     OSTRAC_FIELD(m_UserName).Private();

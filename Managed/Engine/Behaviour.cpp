@@ -28,4 +28,4 @@ bool Behaviour::isActiveAndEnabled() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Behaviour, MoxelEngine::Component, "Behaviour") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Behaviour, MoxelEngine::Component) {}

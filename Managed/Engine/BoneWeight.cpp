@@ -43,7 +43,7 @@ bool operator==(const BoneWeight& lhs, const BoneWeight& rhs)
 bool operator!=(const BoneWeight& lhs, const BoneWeight& rhs) { return !(lhs == rhs); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::BoneWeight, "BoneWeight")
+MOXEL_ENGINE_STRUCT(MoxelEngine::BoneWeight)
 {
     OSTRAC_FIELD(m_Weight0).Private();
     OSTRAC_FIELD(m_Weight1).Private();

@@ -17,4 +17,4 @@ Vector3 BoxCollider::size() const { return GetValueByCall(Calls::BoxCollider::IN
 void BoxCollider::set_size(Vector3 value) { SetValueByCall(Calls::BoxCollider::INTERNAL_set_size, this, value); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::BoxCollider, MoxelEngine::Collider, "BoxCollider") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::BoxCollider, MoxelEngine::Collider) {}

@@ -140,10 +140,9 @@ Ref<GameObject> Camera::RaycastTry2D(Ray ray, float distance, int32_t layerMask)
 }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::CameraClearFlags, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "CameraClearFlags");
+MOXEL_ENGINE_ENUM(MoxelEngine::CameraClearFlags);
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Camera, MoxelEngine::Behaviour, "Camera")
+MOXEL_ENGINE_CLASS(MoxelEngine::Camera, MoxelEngine::Behaviour)
 {
     OSTRAC_STATIC_FIELD(onPreCull);
     OSTRAC_STATIC_FIELD(onPreRender);
@@ -153,8 +152,7 @@ MOXEL_ENGINE_CLASS(MoxelEngine::Camera, MoxelEngine::Behaviour, "Camera")
     klass.Method("FireOnPostRender", &MoxelEngine::Camera::FireOnPostRender);
 }
 
-OSTRAC_CLASS(MoxelEngine::Camera::CameraCallback, ostrac::MulticastDelegate, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::kEngineNamespace, "Camera/CameraCallback")
+MOXEL_ENGINE_CLASS(MoxelEngine::Camera::CameraCallback, ostrac::MulticastDelegate, "Camera/CameraCallback")
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

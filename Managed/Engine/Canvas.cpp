@@ -98,15 +98,14 @@ void Canvas::SendWillRenderCanvases()
 void Canvas::ForceUpdateCanvases() { SendWillRenderCanvases(); }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::RenderMode, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "RenderMode");
+MOXEL_ENGINE_ENUM(MoxelEngine::RenderMode);
 
 MOXEL_ENGINE_CLASS(MoxelEngine::Canvas::WillRenderCanvases, ostrac::MulticastDelegate, "Canvas/WillRenderCanvases")
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Canvas, MoxelEngine::Behaviour, "Canvas")
+MOXEL_ENGINE_CLASS(MoxelEngine::Canvas, MoxelEngine::Behaviour)
 {
     OSTRAC_STATIC_FIELD(willRenderCanvases).Private();
     OSTRAC_METHOD(add_willRenderCanvases);

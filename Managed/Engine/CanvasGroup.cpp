@@ -26,4 +26,4 @@ bool CanvasGroup::ignoreParentGroups() const
 bool CanvasGroup::IsRaycastLocationValid(Vector2, Camera*) const { return blocksRaycasts(); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::CanvasGroup, MoxelEngine::Behaviour, "CanvasGroup") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::CanvasGroup, MoxelEngine::Behaviour) {}

@@ -23,8 +23,8 @@ ostrac::Ref<CharacterController> ControllerColliderHit::controller() const
 ostrac::Ref<Collider> ControllerColliderHit::collider() const { return ostrac::CastTo<Collider>(m_Collider); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::CharacterController, MoxelEngine::Collider, "CharacterController") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::ControllerColliderHit, ostrac::Object, "ControllerColliderHit")
+MOXEL_ENGINE_CLASS(MoxelEngine::CharacterController, MoxelEngine::Collider) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::ControllerColliderHit, ostrac::Object)
 {
     OSTRAC_FIELD(m_Controller).Private();
     OSTRAC_FIELD(m_Collider).Private();

@@ -33,7 +33,7 @@ Vector2 CharacterInfo::uvTopRight() const { return uvTopRightUnFlipped(); }
 Vector2 CharacterInfo::uvTopLeft() const { return flipped ? uvBottomRightUnFlipped() : uvTopLeftUnFlipped(); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::CharacterInfo, "CharacterInfo")
+MOXEL_ENGINE_STRUCT(MoxelEngine::CharacterInfo)
 {
     OSTRAC_FIELD(index);
     OSTRAC_FIELD(uv);

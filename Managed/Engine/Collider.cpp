@@ -25,4 +25,4 @@ void Collider::set_isTrigger(bool value) { Calls::Collider::set_isTrigger(this, 
 Bounds Collider::bounds() const { return GetValueByCall(Calls::Collider::INTERNAL_get_bounds, this); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Collider, MoxelEngine::Component, "Collider") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Collider, MoxelEngine::Component) {}

@@ -6,14 +6,14 @@
 
 using namespace MoxelEngine;
 
-MOXEL_ENGINE_STRUCT(ContactPoint, "ContactPoint")
+MOXEL_ENGINE_STRUCT(ContactPoint)
 {
     OSTRAC_FIELD(m_Point).Private();
     OSTRAC_FIELD(m_Normal).Private();
     OSTRAC_FIELD(m_ThisColliderInstanceID).Private();
     OSTRAC_FIELD(m_OtherColliderInstanceID).Private();
 }
-MOXEL_ENGINE_CLASS(Collision, ostrac::Object, "Collision")
+MOXEL_ENGINE_CLASS(Collision, ostrac::Object)
 {
     OSTRAC_FIELD(m_RelativeVelocity).Private();
     OSTRAC_FIELD(m_Rigidbody).Private();

@@ -158,7 +158,7 @@ MOXEL_ENGINE_CLASS(MoxelEngine::Display::DisplaysUpdatedDelegate, ostrac::Multic
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::Display, ostrac::Object, "Display")
+MOXEL_ENGINE_CLASS(MoxelEngine::Display, ostrac::Object)
 {
     OSTRAC_FIELD(nativeDisplay);
     OSTRAC_STATIC_FIELD(displays);

@@ -204,7 +204,7 @@ Ref<String> Event::ToString() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Event, ostrac::Object, "Event")
+MOXEL_ENGINE_CLASS(MoxelEngine::Event, ostrac::Object)
 {
     OSTRAC_FIELD(m_Ptr).Private();
     OSTRAC_STATIC_FIELD(s_Current).Private();

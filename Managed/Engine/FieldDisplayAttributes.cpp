@@ -34,22 +34,22 @@ ostrac::Ref<TextAreaAttribute> TextAreaAttribute::Create(int32_t minLines, int32
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::HideInInspector, ostrac::Attribute, "HideInInspector") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::PropertyAttribute, ostrac::Attribute, "PropertyAttribute") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::TooltipAttribute, MoxelEngine::PropertyAttribute, "TooltipAttribute")
+MOXEL_ENGINE_CLASS(MoxelEngine::HideInInspector, ostrac::Attribute) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::PropertyAttribute, ostrac::Attribute) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::TooltipAttribute, MoxelEngine::PropertyAttribute)
 {
     OSTRAC_FIELD(tooltip);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::SpaceAttribute, MoxelEngine::PropertyAttribute, "SpaceAttribute")
+MOXEL_ENGINE_CLASS(MoxelEngine::SpaceAttribute, MoxelEngine::PropertyAttribute)
 {
     OSTRAC_FIELD(height);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::RangeAttribute, MoxelEngine::PropertyAttribute, "RangeAttribute")
+MOXEL_ENGINE_CLASS(MoxelEngine::RangeAttribute, MoxelEngine::PropertyAttribute)
 {
     OSTRAC_FIELD(min);
     OSTRAC_FIELD(max);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::TextAreaAttribute, MoxelEngine::PropertyAttribute, "TextAreaAttribute")
+MOXEL_ENGINE_CLASS(MoxelEngine::TextAreaAttribute, MoxelEngine::PropertyAttribute)
 {
     OSTRAC_FIELD(minLines);
     OSTRAC_FIELD(maxLines);

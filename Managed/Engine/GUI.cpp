@@ -314,7 +314,7 @@ MOXEL_ENGINE_CLASS(MoxelEngine::GUI::ScrollViewState, ostrac::Object, "GUI/Scrol
     OSTRAC_FIELD(apply);
     OSTRAC_FIELD(hasScrollTo);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::GUI, ostrac::Object, "GUI")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUI, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(scrollStepSize).Private();
     OSTRAC_STATIC_FIELD(scrollControlID).Private();

@@ -76,7 +76,7 @@ void GUIContent::ClearStaticCache()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUIContent, ostrac::Object, "GUIContent")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIContent, ostrac::Object)
 {
     OSTRAC_FIELD(m_Text).Private();
     OSTRAC_FIELD(m_Image).Private();

@@ -181,7 +181,7 @@ Ref<String> GUILayoutEntry::EntryText()
 Ref<String> GUILayoutEntry::ToString() { return EntryText(); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutEntry, ostrac::Object, "GUILayoutEntry")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutEntry, ostrac::Object)
 {
     OSTRAC_FIELD(minWidth);
     OSTRAC_FIELD(maxWidth);

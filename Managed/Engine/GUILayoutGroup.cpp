@@ -402,7 +402,7 @@ Ref<String> GUILayoutGroup::ToString()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutGroup, MoxelEngine::GUILayoutEntry, "GUILayoutGroup")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutGroup, MoxelEngine::GUILayoutEntry)
 {
     OSTRAC_FIELD(entries);
     OSTRAC_FIELD(isVertical);

@@ -309,7 +309,7 @@ MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutUtility::LayoutCache, ostrac::Object, "
     OSTRAC_FIELD(layoutGroups);
     OSTRAC_FIELD(windows);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutUtility, ostrac::Object, "GUILayoutUtility")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutUtility, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(storedLayouts).Private();
     OSTRAC_STATIC_FIELD(storedWindows).Private();

@@ -149,7 +149,7 @@ void GUIScrollGroup::SetVertical(float y, float height)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUIScrollGroup, MoxelEngine::GUILayoutGroup, "GUIScrollGroup")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIScrollGroup, MoxelEngine::GUILayoutGroup)
 {
     OSTRAC_FIELD(calcMinWidth);
     OSTRAC_FIELD(calcMaxWidth);

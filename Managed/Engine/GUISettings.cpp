@@ -9,7 +9,7 @@ namespace MoxelEngine
 ostrac::Ref<GUISettings> GUISettings::Create() { return ostrac::New<GUISettings>(); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUISettings, ostrac::Object, "GUISettings")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUISettings, ostrac::Object)
 {
     OSTRAC_FIELD(m_DoubleClickSelectsWord).Private();
     OSTRAC_FIELD(m_TripleClickSelectsLine).Private();

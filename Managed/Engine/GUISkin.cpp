@@ -208,7 +208,7 @@ void GUISkin::remove_m_SkinChanged(SkinChangedDelegate* value)
 MOXEL_ENGINE_CLASS(MoxelEngine::GUISkin::SkinChangedDelegate, ostrac::MulticastDelegate, "GUISkin/SkinChangedDelegate")
 {
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::GUISkin, MoxelEngine::ScriptableObject, "GUISkin")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUISkin, MoxelEngine::ScriptableObject)
 {
     OSTRAC_FIELD(m_Font).Private();
     OSTRAC_FIELD(m_box).Private();

@@ -51,7 +51,7 @@ void GUIStyleState::set_textColor(Color value)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUIStyleState, ostrac::Object, "GUIStyleState")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIStyleState, ostrac::Object)
 {
     OSTRAC_FIELD(m_Ptr).Private().NotSerialized();
     OSTRAC_FIELD(m_SourceStyle).Private().NotSerialized();

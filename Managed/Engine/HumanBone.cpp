@@ -4,7 +4,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::HumanLimit, "HumanLimit")
+MOXEL_ENGINE_STRUCT(MoxelEngine::HumanLimit)
 {
     OSTRAC_FIELD(m_Min).Private();
     OSTRAC_FIELD(m_Max).Private();
@@ -12,13 +12,13 @@ MOXEL_ENGINE_STRUCT(MoxelEngine::HumanLimit, "HumanLimit")
     OSTRAC_FIELD(m_AxisLength).Private();
     OSTRAC_FIELD(m_UseDefaultValues).Private();
 }
-MOXEL_ENGINE_STRUCT(MoxelEngine::HumanBone, "HumanBone")
+MOXEL_ENGINE_STRUCT(MoxelEngine::HumanBone)
 {
     OSTRAC_FIELD(m_BoneName).Private();
     OSTRAC_FIELD(m_HumanName).Private();
     OSTRAC_FIELD(limit);
 }
-MOXEL_ENGINE_STRUCT(MoxelEngine::SkeletonBone, "SkeletonBone")
+MOXEL_ENGINE_STRUCT(MoxelEngine::SkeletonBone)
 {
     OSTRAC_FIELD(name);
     OSTRAC_FIELD(position);

@@ -4,7 +4,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Keyframe, "Keyframe")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Keyframe)
 {
     OSTRAC_FIELD(m_Time).Private();
     OSTRAC_FIELD(m_Value).Private();

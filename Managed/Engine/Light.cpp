@@ -19,4 +19,4 @@ void Light::set_color(Color value)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Light, MoxelEngine::Behaviour, "Light") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Light, MoxelEngine::Behaviour) {}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/NativeWrappers.h"
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/CoreLibrary.h"
@@ -14,7 +15,6 @@
 
 namespace MoxelEngine::iOS
 {
-inline constexpr const char kIOSNamespace[] = "MoxelEngine.iOS";
 
 class LocalNotification : public NativeWrapper
 {

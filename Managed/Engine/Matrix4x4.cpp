@@ -238,7 +238,7 @@ bool operator==(const Matrix4x4& lhs, const Matrix4x4& rhs)
 bool operator!=(const Matrix4x4& lhs, const Matrix4x4& rhs) { return !(lhs == rhs); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Matrix4x4, "Matrix4x4")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Matrix4x4)
 {
     OSTRAC_FIELD(m00);
     OSTRAC_FIELD(m10);

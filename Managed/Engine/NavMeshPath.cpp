@@ -56,7 +56,7 @@ void NavMeshPath::Finalize()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::NavMeshPath, ostrac::Object, "NavMeshPath")
+MOXEL_ENGINE_CLASS(MoxelEngine::NavMeshPath, ostrac::Object)
 {
     OSTRAC_FIELD(m_Ptr).Private();
     OSTRAC_FIELD(m_corners).Private();

@@ -4,7 +4,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Particle, "Particle")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Particle)
 {
     OSTRAC_FIELD(m_Position).Private();
     OSTRAC_FIELD(m_Velocity).Private();

@@ -14,7 +14,7 @@ ostrac::Ref<Rigidbody> RaycastHit::rigidbody() const { return AttachedBodyOf(m_C
 ostrac::Ref<Transform> RaycastHit::transform() const { return TransformOfHit(rigidbody().Get(), m_Collider.Get()); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::RaycastHit, "RaycastHit")
+MOXEL_ENGINE_STRUCT(MoxelEngine::RaycastHit)
 {
     OSTRAC_FIELD(m_Point).Private();
     OSTRAC_FIELD(m_Normal).Private();

@@ -17,7 +17,7 @@ ostrac::Ref<Transform> RaycastHit2D::transform() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::RaycastHit2D, "RaycastHit2D")
+MOXEL_ENGINE_STRUCT(MoxelEngine::RaycastHit2D)
 {
     OSTRAC_FIELD(m_Centroid).Private();
     OSTRAC_FIELD(m_Point).Private();

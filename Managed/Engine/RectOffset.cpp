@@ -117,7 +117,7 @@ Ref<ostrac::String> RectOffset::ToString() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::RectOffset, ostrac::Object, "RectOffset")
+MOXEL_ENGINE_CLASS(MoxelEngine::RectOffset, ostrac::Object)
 {
     OSTRAC_FIELD(m_Ptr).Private().NotSerialized();
     OSTRAC_FIELD(m_SourceStyle).Private().NotSerialized();

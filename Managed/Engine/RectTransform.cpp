@@ -152,10 +152,8 @@ Vector2 RectTransform::GetParentSize() const
 }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::RectTransform::Edge, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::kEngineNamespace, "RectTransform/Edge");
-OSTRAC_ENUM(MoxelEngine::RectTransform::Axis, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::kEngineNamespace, "RectTransform/Axis");
+MOXEL_ENGINE_ENUM(MoxelEngine::RectTransform::Edge, "RectTransform/Edge");
+MOXEL_ENGINE_ENUM(MoxelEngine::RectTransform::Axis, "RectTransform/Axis");
 
 MOXEL_ENGINE_CLASS(MoxelEngine::RectTransform::ReapplyDrivenProperties, ostrac::MulticastDelegate,
                    "RectTransform/ReapplyDrivenProperties")
@@ -163,7 +161,7 @@ MOXEL_ENGINE_CLASS(MoxelEngine::RectTransform::ReapplyDrivenProperties, ostrac::
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
 
-MOXEL_ENGINE_CLASS(MoxelEngine::RectTransform, MoxelEngine::Transform, "RectTransform")
+MOXEL_ENGINE_CLASS(MoxelEngine::RectTransform, MoxelEngine::Transform)
 {
     OSTRAC_STATIC_FIELD(reapplyDrivenProperties).Private();
     OSTRAC_METHOD(add_reapplyDrivenProperties);

@@ -110,8 +110,7 @@ bool operator==(const SphericalHarmonicsL2& lhs, const SphericalHarmonicsL2& rhs
 bool operator!=(const SphericalHarmonicsL2& lhs, const SphericalHarmonicsL2& rhs) { return !(lhs == rhs); }
 }  // namespace MoxelEngine::Rendering
 
-OSTRAC_STRUCT(MoxelEngine::Rendering::SphericalHarmonicsL2, ::MoxelEngine::kEngineAssemblyFileName,
-              "MoxelEngine.Rendering", "SphericalHarmonicsL2")
+OSTRAC_STRUCT_IN(::MoxelEngine::kRenderingScope, MoxelEngine::Rendering::SphericalHarmonicsL2)
 {
     OSTRAC_FIELD(shr0);
     OSTRAC_FIELD(shr1);

@@ -222,7 +222,7 @@ void TextEditor::UpdateScrollOffset()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::TextEditor, ostrac::Object, "TextEditor")
+MOXEL_ENGINE_CLASS(MoxelEngine::TextEditor, ostrac::Object)
 {
     OSTRAC_FIELD(keyboardOnScreen);
     OSTRAC_FIELD(pos);

@@ -38,7 +38,7 @@ bool TextGenerationSettings::Equals(const TextGenerationSettings& other) const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::TextGenerationSettings, "TextGenerationSettings")
+MOXEL_ENGINE_STRUCT(MoxelEngine::TextGenerationSettings)
 {
     OSTRAC_FIELD(font);
     OSTRAC_FIELD(color);

@@ -217,7 +217,7 @@ ostrac::Array<UILineInfo> TextGenerator::GetLinesArray()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::TextGenerator, ostrac::Object, "TextGenerator")
+MOXEL_ENGINE_CLASS(MoxelEngine::TextGenerator, ostrac::Object)
 {
     OSTRAC_FIELD(m_Ptr).Private();
     OSTRAC_FIELD(m_LastString).Private();

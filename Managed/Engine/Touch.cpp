@@ -4,7 +4,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Touch, "Touch")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Touch)
 {
     OSTRAC_FIELD(m_FingerId).Private();
     OSTRAC_FIELD(m_Position).Private();

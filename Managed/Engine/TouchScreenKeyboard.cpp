@@ -82,13 +82,12 @@ bool TouchScreenKeyboard::isSupported()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::TouchScreenKeyboard, ostrac::Object, "TouchScreenKeyboard")
+MOXEL_ENGINE_CLASS(MoxelEngine::TouchScreenKeyboard, ostrac::Object)
 {
     OSTRAC_FIELD(m_Ptr).Private();
     klass.Finalizer(&MoxelEngine::TouchScreenKeyboard::Finalize);
 }
-MOXEL_ENGINE_STRUCT(MoxelEngine::TouchScreenKeyboard_InternalConstructorHelperArguments,
-                    "TouchScreenKeyboard_InternalConstructorHelperArguments")
+MOXEL_ENGINE_STRUCT(MoxelEngine::TouchScreenKeyboard_InternalConstructorHelperArguments)
 {
     OSTRAC_FIELD(keyboardType);
     OSTRAC_FIELD(autocorrection);
@@ -96,5 +95,4 @@ MOXEL_ENGINE_STRUCT(MoxelEngine::TouchScreenKeyboard_InternalConstructorHelperAr
     OSTRAC_FIELD(secure);
     OSTRAC_FIELD(alert);
 }
-OSTRAC_ENUM(MoxelEngine::TouchScreenKeyboardType, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::kEngineNamespace, "TouchScreenKeyboardType");
+MOXEL_ENGINE_ENUM(MoxelEngine::TouchScreenKeyboardType);

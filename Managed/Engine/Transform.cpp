@@ -205,13 +205,12 @@ Ref<ostrac::Object> Transform::Enumerator::get_Current()
 }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::Space, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace, "Space");
-MOXEL_ENGINE_CLASS(MoxelEngine::Transform, MoxelEngine::Component, "Transform")
+MOXEL_ENGINE_ENUM(MoxelEngine::Space);
+MOXEL_ENGINE_CLASS(MoxelEngine::Transform, MoxelEngine::Component)
 {
     klass.Method("GetEnumerator", &MoxelEngine::Transform::GetEnumerator);
 }
-OSTRAC_CLASS(MoxelEngine::Transform::Enumerator, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::kEngineNamespace, "Transform/Enumerator")
+MOXEL_ENGINE_CLASS(MoxelEngine::Transform::Enumerator, ostrac::Object, "Transform/Enumerator")
 {
     klass.Implements<ostrac::IEnumerator>();
     OSTRAC_FIELD(outer).Private();

@@ -12,7 +12,7 @@ const UIVertex UIVertex::simpleVert{Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0
                                     Vector2(0.0f, 0.0f),       Vector2(0.0f, 0.0f),         s_DefaultTangent};
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::UIVertex, "UIVertex")
+MOXEL_ENGINE_STRUCT(MoxelEngine::UIVertex)
 {
     OSTRAC_FIELD(position);
     OSTRAC_FIELD(normal);

@@ -4,7 +4,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_CLASS(MoxelEngine::UserAuthorizationDialog, MoxelEngine::MonoBehaviour, "UserAuthorizationDialog")
+MOXEL_ENGINE_CLASS(MoxelEngine::UserAuthorizationDialog, MoxelEngine::MonoBehaviour)
 {
     OSTRAC_FIELD(windowRect).Private();
     OSTRAC_FIELD(warningIcon).Private();

@@ -20,8 +20,7 @@ bool ColorBlock::operator==(const ColorBlock& other) const
 }
 } // namespace MoxelEngine::UI
 
-OSTRAC_STRUCT(MoxelEngine::UI::ColorBlock, ::MoxelEngine::UI::kUIAssemblyFileName, ::MoxelEngine::UI::kUINamespace,
-              "ColorBlock")
+MOXEL_UI_STRUCT(MoxelEngine::UI::ColorBlock)
 {
     OSTRAC_FIELD(m_NormalColor).Private();
     OSTRAC_FIELD(m_HighlightedColor).Private();

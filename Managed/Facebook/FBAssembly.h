@@ -2,12 +2,18 @@
 #pragma once
 
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Platform/ScriptRuntime/ScriptScope.h"
 
 namespace Facebook
 {
 inline constexpr const char kFacebookAssemblyFileName[] = "Facebook.Unity.dll";
 inline constexpr const char kFacebookNamespace[] = "Facebook";
+inline constexpr ostrac::ScriptScope kFacebookScope{kFacebookAssemblyFileName, kFacebookNamespace};
 }  // namespace Facebook
 
-#define FACEBOOK_CLASS(Type, Parent, name)                                                                             \
-    OSTRAC_CLASS(Type, Parent, ::Facebook::kFacebookAssemblyFileName, ::Facebook::kFacebookNamespace, name)
+// Classes of the Facebook namespace.
+#define FACEBOOK_CLASS(Type, Parent, ...)                                                                              \
+    OSTRAC_CLASS_IN(::Facebook::kFacebookScope, Type, Parent __VA_OPT__(, ) __VA_ARGS__)
+#define FACEBOOK_STRUCT(Type, ...) OSTRAC_STRUCT_IN(::Facebook::kFacebookScope, Type __VA_OPT__(, ) __VA_ARGS__)
+#define FACEBOOK_INTERFACE(Type, ...) OSTRAC_INTERFACE_IN(::Facebook::kFacebookScope, Type __VA_OPT__(, ) __VA_ARGS__)
+#define FACEBOOK_ENUM(Type, ...) OSTRAC_ENUM_IN(::Facebook::kFacebookScope, Type __VA_OPT__(, ) __VA_ARGS__)

@@ -539,9 +539,9 @@ void Cloud::IgnoreGift(const Ref<String>& requestId, SocialSuccessCallback* call
 }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::ParseCloud, MoxelEngine::MonoBehaviour, "ParseCloud") {}
-TOLLFEN_CLASS(Tollfen::Cloud, ostrac::Object, "Cloud") { OSTRAC_STATIC_FIELD(_cloud).Private(); }
-TOLLFEN_CLASS(Tollfen::UserInfo, ostrac::Object, "UserInfo")
+TOLLFEN_CLASS(Tollfen::ParseCloud, MoxelEngine::MonoBehaviour) {}
+TOLLFEN_CLASS(Tollfen::Cloud, ostrac::Object) { OSTRAC_STATIC_FIELD(_cloud).Private(); }
+TOLLFEN_CLASS(Tollfen::UserInfo, ostrac::Object)
 {
     OSTRAC_FIELD(id);
     OSTRAC_FIELD(firstName);
@@ -549,7 +549,7 @@ TOLLFEN_CLASS(Tollfen::UserInfo, ostrac::Object, "UserInfo")
     OSTRAC_FIELD(picture);
     OSTRAC_FIELD(score);
 }
-TOLLFEN_CLASS(Tollfen::RequestInfo, ostrac::Object, "RequestInfo")
+TOLLFEN_CLASS(Tollfen::RequestInfo, ostrac::Object)
 {
     OSTRAC_FIELD(requestId);
     OSTRAC_FIELD(senderId);
@@ -558,19 +558,19 @@ TOLLFEN_CLASS(Tollfen::RequestInfo, ostrac::Object, "RequestInfo")
     OSTRAC_FIELD(lastName);
     OSTRAC_FIELD(picture);
 }
-TOLLFEN_CLASS(Tollfen::CloudCallback, ostrac::MulticastDelegate, "CloudCallback")
+TOLLFEN_CLASS(Tollfen::CloudCallback, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-TOLLFEN_CLASS(Tollfen::CloudSuccessCallback, ostrac::MulticastDelegate, "CloudSuccessCallback")
+TOLLFEN_CLASS(Tollfen::CloudSuccessCallback, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-TOLLFEN_CLASS(Tollfen::CloudDataCallback, ostrac::MulticastDelegate, "CloudDataCallback")
+TOLLFEN_CLASS(Tollfen::CloudDataCallback, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-TOLLFEN_CLASS(Tollfen::CloudRequestCallback, ostrac::MulticastDelegate, "CloudRequestCallback")
+TOLLFEN_CLASS(Tollfen::CloudRequestCallback, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

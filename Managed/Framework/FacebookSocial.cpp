@@ -369,7 +369,7 @@ void FacebookSocial::InviteCallback(FBResult* result)
 }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::FacebookSocial, Tollfen::ISocialInterface, "FacebookSocial")
+TOLLFEN_CLASS(Tollfen::FacebookSocial, Tollfen::ISocialInterface)
 {
     OSTRAC_FIELD(postAchievementCallback);
     OSTRAC_FIELD(postScoreCallback);

@@ -73,7 +73,7 @@ ostrac::Ref<PushConfig> PushSetting::BuildPushConfig() const
 void PushSetting::CreatePushConfig() const { WriteConfigRecordFile(BuildPushConfig().Get(), "PushConfig was created"); }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::AdSetting, MoxelEngine::ScriptableObject, "AdSetting")
+TOLLFEN_CLASS(Tollfen::AdSetting, MoxelEngine::ScriptableObject)
 {
     OSTRAC_FIELD(_admobAndroidPublisherID);
     OSTRAC_FIELD(_admobIosPublisherID);
@@ -89,13 +89,13 @@ TOLLFEN_CLASS(Tollfen::AdSetting, MoxelEngine::ScriptableObject, "AdSetting")
     OSTRAC_FIELD(_adColonyPriority);
     OSTRAC_STATIC_FIELD(s_Instance).Private();
 }
-TOLLFEN_CLASS(Tollfen::CloudSetting, MoxelEngine::ScriptableObject, "CloudSetting")
+TOLLFEN_CLASS(Tollfen::CloudSetting, MoxelEngine::ScriptableObject)
 {
     OSTRAC_FIELD(_applicationIDLabel);
     OSTRAC_FIELD(_dotnetKeyLabel);
     OSTRAC_STATIC_FIELD(s_Instance).Private();
 }
-TOLLFEN_CLASS(Tollfen::PushSetting, MoxelEngine::ScriptableObject, "PushSetting")
+TOLLFEN_CLASS(Tollfen::PushSetting, MoxelEngine::ScriptableObject)
 {
     OSTRAC_FIELD(_applicationIDLabel);
     OSTRAC_FIELD(_gcmProjectIDLabel);

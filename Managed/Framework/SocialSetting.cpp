@@ -96,7 +96,7 @@ void SocialSetting::CreateShareConfig() const
 void SocialSetting::ResetForTests() { s_Instance = nullptr; }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::SocialSetting, MoxelEngine::ScriptableObject, "SocialSetting")
+TOLLFEN_CLASS(Tollfen::SocialSetting, MoxelEngine::ScriptableObject)
 {
     OSTRAC_FIELD(_inviteMessage);
     OSTRAC_FIELD(_sendGiftDelay);

@@ -77,8 +77,7 @@ void InvokableCallList::ReleaseRetiredCalls() noexcept
 
 } // namespace MoxelEngine::Events
 
-OSTRAC_CLASS(MoxelEngine::Events::InvokableCallList, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::Events::kEventsNamespace, "InvokableCallList")
+OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::InvokableCallList, ostrac::Object)
 {
     OSTRAC_FIELD(m_PersistentCalls).Private();
     OSTRAC_FIELD(m_RuntimeCalls).Private();

@@ -18,7 +18,6 @@
 
 namespace MoxelEngine::Events
 {
-inline constexpr const char kEventsNamespace[] = "MoxelEngine.Events";
 
 class DelegateBase : public ostrac::MulticastDelegate
 {

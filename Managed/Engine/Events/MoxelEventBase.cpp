@@ -225,8 +225,7 @@ ostrac::Class* ResolveAssemblyQualifiedName(const char* name)
 }
 } // namespace MoxelEngine::Events
 
-OSTRAC_CLASS(MoxelEngine::Events::MoxelEventBase, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::Events::kEventsNamespace, "MoxelEventBase")
+OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::MoxelEventBase, ostrac::Object)
 {
     klass.Serializable().Implements<MoxelEngine::ISerializationCallbackReceiver>();
     OSTRAC_FIELD(m_Calls).Private();
@@ -238,15 +237,15 @@ OSTRAC_CLASS(MoxelEngine::Events::MoxelEventBase, ostrac::Object, ::MoxelEngine:
     OSTRAC_METHOD(ToString);
 }
 
-OSTRAC_CLASS(MoxelEngine::Events::MoxelEvent<>, MoxelEngine::Events::MoxelEventBase,
-             ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::Events::kEventsNamespace, "MoxelEvent")
+OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::MoxelEvent<>,
+                MoxelEngine::Events::MoxelEventBase, "MoxelEvent")
 {
     klass.Serializable();
     klass.Field("m_InvokeArray", &MoxelEngine::Events::MoxelEvent<>::m_InvokeArray).Private().NotSerialized();
 }
 
-OSTRAC_CLASS(MoxelEngine::Events::InvokableCall<>, MoxelEngine::Events::BaseInvokableCall,
-             ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::Events::kEventsNamespace, "InvokableCall")
+OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::InvokableCall<>,
+                MoxelEngine::Events::BaseInvokableCall, "InvokableCall")
 {
     klass.Field("Delegate", &MoxelEngine::Events::InvokableCall<>::Delegate).Private();
 }

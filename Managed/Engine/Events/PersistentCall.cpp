@@ -131,13 +131,10 @@ void PersistentCallGroup::Initialize(InvokableCallList* invokableList, MoxelEven
 }
 } // namespace MoxelEngine::Events
 
-OSTRAC_ENUM(MoxelEngine::Events::PersistentListenerMode, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::Events::kEventsNamespace, "PersistentListenerMode");
-OSTRAC_ENUM(MoxelEngine::Events::MoxelEventCallState, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::Events::kEventsNamespace, "MoxelEventCallState");
+OSTRAC_ENUM_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::PersistentListenerMode);
+OSTRAC_ENUM_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::MoxelEventCallState);
 
-OSTRAC_CLASS(MoxelEngine::Events::ArgumentCache, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::Events::kEventsNamespace, "ArgumentCache")
+OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::ArgumentCache, ostrac::Object)
 {
     klass.Serializable().Implements<MoxelEngine::ISerializationCallbackReceiver>();
     OSTRAC_FIELD(m_ObjectArgument).Private().Attribute<MoxelEngine::SerializeField>();
@@ -150,8 +147,7 @@ OSTRAC_CLASS(MoxelEngine::Events::ArgumentCache, ostrac::Object, ::MoxelEngine::
     OSTRAC_METHOD(OnAfterDeserialize);
 }
 
-OSTRAC_CLASS(MoxelEngine::Events::PersistentCall, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::Events::kEventsNamespace, "PersistentCall")
+OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::PersistentCall, ostrac::Object)
 {
     klass.Serializable();
     OSTRAC_FIELD(m_Target).Private().Attribute<MoxelEngine::SerializeField>();
@@ -161,8 +157,7 @@ OSTRAC_CLASS(MoxelEngine::Events::PersistentCall, ostrac::Object, ::MoxelEngine:
     OSTRAC_FIELD(m_CallState).Private().Attribute<MoxelEngine::SerializeField>();
 }
 
-OSTRAC_CLASS(MoxelEngine::Events::PersistentCallGroup, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::Events::kEventsNamespace, "PersistentCallGroup")
+OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::PersistentCallGroup, ostrac::Object)
 {
     klass.Serializable();
     OSTRAC_FIELD(m_Calls).Private().Attribute<MoxelEngine::SerializeField>();

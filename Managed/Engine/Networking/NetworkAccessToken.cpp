@@ -34,9 +34,8 @@ ostrac::Ref<ostrac::String> NetworkAccessToken::GetByteString() const
 }
 }  // namespace MoxelEngine::Networking::Types
 
-OSTRAC_CLASS(MoxelEngine::Networking::Types::NetworkAccessToken, ostrac::Object,
-             ::MoxelEngine::kEngineAssemblyFileName, MoxelEngine::Networking::Types::kTypesNamespace,
-             "NetworkAccessToken")
+OSTRAC_CLASS_IN(::MoxelEngine::Networking::Types::kTypesScope, MoxelEngine::Networking::Types::NetworkAccessToken,
+                ostrac::Object)
 {
     OSTRAC_FIELD(array);
     OSTRAC_METHOD(GetByteString);

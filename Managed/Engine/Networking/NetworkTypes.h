@@ -7,9 +7,10 @@
 #include <string>
 #include <type_traits>
 
+#include "Managed/Engine/EngineAssembly.h"
+
 namespace MoxelEngine::Networking::Types
 {
-inline constexpr const char kTypesNamespace[] = "MoxelEngine.Networking.Types";
 
 // The sending device.
 enum class SourceID : uint64_t

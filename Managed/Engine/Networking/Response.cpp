@@ -195,10 +195,9 @@ ostrac::Ref<ostrac::String> ListMatchResponse::ToString() const
 namespace Match = MoxelEngine::Networking::Match;
 
 #define MOXEL_MATCH_RESPONSE(Type, Parent)                                                                             \
-    OSTRAC_CLASS(Match::Type, Match::Parent, ::MoxelEngine::kEngineAssemblyFileName, Match::kMatchNamespace, #Type)
+    OSTRAC_CLASS_IN(::MoxelEngine::Networking::Match::kMatchScope, Match::Type, Match::Parent)
 
-OSTRAC_CLASS(Match::ResponseBase, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName, Match::kMatchNamespace,
-             "ResponseBase")
+OSTRAC_CLASS_IN(::MoxelEngine::Networking::Match::kMatchScope, Match::ResponseBase, ostrac::Object)
 {
     OSTRAC_METHOD(Parse);
     OSTRAC_METHOD(ToString);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/RegistrationAccess.h"
 
 #include "Managed/Engine/Networking/NetworkAccessToken.h"
@@ -13,7 +14,6 @@
 
 namespace MoxelEngine::Networking
 {
-inline constexpr const char kNetworkingNamespace[] = "MoxelEngine.Networking";
 
 class Utility : public ostrac::Object
 {

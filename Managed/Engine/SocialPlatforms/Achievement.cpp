@@ -59,8 +59,7 @@ ostrac::Ref<ostrac::String> AchievementDescription::ToString() const
 
 namespace Impl = MoxelEngine::SocialPlatforms::Impl;
 
-OSTRAC_CLASS(Impl::Achievement, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName, Impl::kImplNamespace,
-             "Achievement")
+OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::Impl::kImplScope, Impl::Achievement, ostrac::Object)
 {
     OSTRAC_FIELD(m_Completed).Private();
     OSTRAC_FIELD(m_Hidden).Private();
@@ -69,8 +68,7 @@ OSTRAC_CLASS(Impl::Achievement, ostrac::Object, ::MoxelEngine::kEngineAssemblyFi
     klass.Field("<percentCompleted>k__BackingField", &Impl::Achievement::percentCompleted).Private();
     OSTRAC_METHOD(ToString);
 }
-OSTRAC_CLASS(Impl::AchievementDescription, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             Impl::kImplNamespace, "AchievementDescription")
+OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::Impl::kImplScope, Impl::AchievementDescription, ostrac::Object)
 {
     OSTRAC_FIELD(m_Title).Private();
     OSTRAC_FIELD(m_Image).Private();

@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
+#include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/SocialPlatforms/Achievement.h"
 #include "Managed/Engine/SocialPlatforms/Score.h"
 #include "Managed/Engine/SocialPlatforms/UserProfile.h"
 
 namespace MoxelEngine::SocialPlatforms::GameCenter
 {
-inline constexpr const char kGameCenterNamespace[] = "MoxelEngine.SocialPlatforms.GameCenter";
 
 struct GcUserProfileData
 {

@@ -38,8 +38,7 @@ ostrac::Ref<ostrac::String> Leaderboard::ToString() const
 
 namespace Impl = MoxelEngine::SocialPlatforms::Impl;
 
-OSTRAC_CLASS(Impl::Leaderboard, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName, Impl::kImplNamespace,
-             "Leaderboard")
+OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::Impl::kImplScope, Impl::Leaderboard, ostrac::Object)
 {
     OSTRAC_FIELD(m_Loading).Private();
     OSTRAC_FIELD(m_LocalUserScore).Private();

@@ -37,7 +37,7 @@ ostrac::Ref<ostrac::String> Score::ToString() const
 
 namespace Impl = MoxelEngine::SocialPlatforms::Impl;
 
-OSTRAC_CLASS(Impl::Score, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName, Impl::kImplNamespace, "Score")
+OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::Impl::kImplScope, Impl::Score, ostrac::Object)
 {
     OSTRAC_FIELD(m_Date).Private();
     OSTRAC_FIELD(m_FormattedValue).Private();

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "Managed/Engine/EngineAssembly.h"
+
 namespace MoxelEngine::SocialPlatforms
 {
-inline constexpr const char kSocialPlatformsNamespace[] = "MoxelEngine.SocialPlatforms";
 
 enum class UserState : int32_t
 {

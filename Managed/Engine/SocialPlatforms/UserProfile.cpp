@@ -44,8 +44,7 @@ void LocalUser::Authenticate(const ostrac::Ref<AuthenticateCallback>& callback)
 
 namespace Impl = MoxelEngine::SocialPlatforms::Impl;
 
-OSTRAC_CLASS(Impl::UserProfile, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName, Impl::kImplNamespace,
-             "UserProfile")
+OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::Impl::kImplScope, Impl::UserProfile, ostrac::Object)
 {
     OSTRAC_FIELD(m_UserName).Private();
     OSTRAC_FIELD(m_ID).Private();
@@ -54,8 +53,7 @@ OSTRAC_CLASS(Impl::UserProfile, ostrac::Object, ::MoxelEngine::kEngineAssemblyFi
     OSTRAC_FIELD(m_Image).Private();
     OSTRAC_METHOD(ToString);
 }
-OSTRAC_CLASS(Impl::LocalUser, Impl::UserProfile, ::MoxelEngine::kEngineAssemblyFileName, Impl::kImplNamespace,
-             "LocalUser")
+OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::Impl::kImplScope, Impl::LocalUser, Impl::UserProfile)
 {
     OSTRAC_FIELD(m_Friends).Private();
     OSTRAC_FIELD(m_Authenticated).Private();

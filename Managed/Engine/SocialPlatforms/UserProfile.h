@@ -3,6 +3,7 @@
 // on this device with friends and sign-in state.
 #pragma once
 
+#include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/Events/MoxelAction.h"
 #include "Managed/Engine/SocialPlatforms/SocialEnums.h"
 #include "Managed/Engine/Texture.h"
@@ -12,7 +13,6 @@
 
 namespace MoxelEngine::SocialPlatforms::Impl
 {
-inline constexpr const char kImplNamespace[] = "MoxelEngine.SocialPlatforms.Impl";
 
 class UserProfile : public ostrac::Object
 {

@@ -48,12 +48,12 @@ public:
 };
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::CloudTestProgress, Tollfen::MarlProfile, "CloudTestProgress")
+TOLLFEN_CLASS(Tollfen::CloudTestProgress, Tollfen::MarlProfile)
 {
     OSTRAC_FIELD(level);
     OSTRAC_FIELD(title);
 }
-TOLLFEN_CLASS(Tollfen::CloudTestShelves, Tollfen::MarlProfile, "CloudTestShelves") { OSTRAC_FIELD(shelves); }
+TOLLFEN_CLASS(Tollfen::CloudTestShelves, Tollfen::MarlProfile) { OSTRAC_FIELD(shelves); }
 
 namespace
 {

@@ -75,8 +75,7 @@ void GcLeaderboard::Finalize()
 
 namespace GameCenter = MoxelEngine::SocialPlatforms::GameCenter;
 
-OSTRAC_CLASS(GameCenter::GcLeaderboard, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             GameCenter::kGameCenterNamespace, "GcLeaderboard")
+OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::GameCenter::kGameCenterScope, GameCenter::GcLeaderboard, ostrac::Object)
 {
     OSTRAC_FIELD(m_InternalLeaderboard).Private();
     OSTRAC_FIELD(m_GenericLeaderboard).Private();
