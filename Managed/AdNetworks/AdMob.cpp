@@ -53,8 +53,7 @@ void InterstitialAd::AddAdClosed(AdEventHandler* handler)
 OSTRAC_CLASS_IN(::AdNetworks::kGoogleMobileAdsScope, GoogleMobileAds::AdRequest, ostrac::Object) {}
 OSTRAC_CLASS_IN(::AdNetworks::kGoogleMobileAdsScope, GoogleMobileAds::InterstitialAd, ostrac::Object)
 {
-    OSTRAC_FIELD(adUnitId);
-    OSTRAC_FIELD(AdClosed);
+    OSTRAC_FIELDS(adUnitId, AdClosed);
 }
 OSTRAC_CLASS_IN(::AdNetworks::kGoogleMobileAdsScope, GoogleMobileAds::AdEventHandler, ostrac::MulticastDelegate)
 {

@@ -55,8 +55,7 @@ void Advertisement::Show(const char* zone, ShowOptions* options)
 
 OSTRAC_CLASS_IN(::AdNetworks::kAdvertisementsScope, MoxelEngine::Advertisements::ShowOptions, ostrac::Object)
 {
-    OSTRAC_FIELD(pause);
-    OSTRAC_FIELD(resultCallback);
+    OSTRAC_FIELDS(pause, resultCallback);
 }
 OSTRAC_CLASS_IN(::AdNetworks::kAdvertisementsScope, MoxelEngine::Advertisements::ShowResultCallback,
                 ostrac::MulticastDelegate)

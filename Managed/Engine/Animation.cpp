@@ -112,8 +112,7 @@ MOXEL_ENGINE_CLASS(MoxelEngine::Animation, MoxelEngine::Behaviour)
 MOXEL_ENGINE_CLASS(MoxelEngine::Animation::Enumerator, ostrac::Object, "Animation/Enumerator")
 {
     klass.Implements<ostrac::IEnumerator>();
-    OSTRAC_FIELD(m_Outer).Private();
-    OSTRAC_FIELD(m_CurrentIndex).Private();
+    OSTRAC_FIELDS(m_Outer, m_CurrentIndex).Private();
     OSTRAC_METHOD(MoveNext);
     klass.Method("get_Current", &MoxelEngine::Animation::Enumerator::get_Current);
     OSTRAC_METHOD(Reset);

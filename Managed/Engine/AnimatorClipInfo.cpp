@@ -6,6 +6,5 @@
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorClipInfo)
 {
-    OSTRAC_FIELD(m_ClipInstanceID).Private();
-    OSTRAC_FIELD(m_Weight).Private();
+    OSTRAC_FIELDS(m_ClipInstanceID, m_Weight).Private();
 }

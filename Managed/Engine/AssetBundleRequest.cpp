@@ -24,7 +24,5 @@ ostrac::Ref<ostrac::ArrayBase> AssetBundleRequest::allAssets() const
 
 MOXEL_ENGINE_CLASS(MoxelEngine::AssetBundleRequest, MoxelEngine::AsyncOperation)
 {
-    OSTRAC_FIELD(m_AssetBundle).Private().NotSerialized();
-    OSTRAC_FIELD(m_Path).Private().NotSerialized();
-    OSTRAC_FIELD(m_Type).Private().NotSerialized();
+    OSTRAC_FIELDS(m_AssetBundle, m_Path, m_Type).Private().NotSerialized();
 }

@@ -21,8 +21,7 @@ void AudioClip::InvokePCMSetPositionCallback_Internal(int32_t position)
 
 MOXEL_ENGINE_CLASS(MoxelEngine::AudioClip, MoxelEngine::Object)
 {
-    OSTRAC_FIELD(m_PCMReaderCallback).Private();
-    OSTRAC_FIELD(m_PCMSetPositionCallback).Private();
+    OSTRAC_FIELDS(m_PCMReaderCallback, m_PCMSetPositionCallback).Private();
     OSTRAC_METHOD(InvokePCMReaderCallback_Internal);
     OSTRAC_METHOD(InvokePCMSetPositionCallback_Internal);
 }

@@ -123,6 +123,5 @@ bool operator!=(const Bounds& lhs, const Bounds& rhs) { return !(lhs == rhs); }
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::Bounds)
 {
-    OSTRAC_FIELD(m_Center).Private();
-    OSTRAC_FIELD(m_Extents).Private();
+    OSTRAC_FIELDS(m_Center, m_Extents).Private();
 }

@@ -41,7 +41,5 @@ void ReleaseCacheIndexNative(CacheIndexNative& native)
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::CacheIndex)
 {
-    OSTRAC_FIELD(name);
-    OSTRAC_FIELD(bytesUsed);
-    OSTRAC_FIELD(expires);
+    OSTRAC_FIELDS(name, bytesUsed, expires);
 }

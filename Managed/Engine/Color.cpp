@@ -29,8 +29,5 @@ ostrac::Ref<ostrac::String> Color::ToString() const
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::Color)
 {
-    OSTRAC_FIELD(r);
-    OSTRAC_FIELD(g);
-    OSTRAC_FIELD(b);
-    OSTRAC_FIELD(a);
+    OSTRAC_FIELDS(r, g, b, a);
 }

@@ -29,8 +29,5 @@ ostrac::Ref<ostrac::String> Color32::ToString() const { return MoxelString::Form
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::Color32)
 {
-    OSTRAC_FIELD(r);
-    OSTRAC_FIELD(g);
-    OSTRAC_FIELD(b);
-    OSTRAC_FIELD(a);
+    OSTRAC_FIELDS(r, g, b, a);
 }

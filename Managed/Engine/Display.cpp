@@ -160,7 +160,7 @@ MOXEL_ENGINE_CLASS(MoxelEngine::Display::DisplaysUpdatedDelegate, ostrac::Multic
 }
 MOXEL_ENGINE_CLASS(MoxelEngine::Display, ostrac::Object)
 {
-    OSTRAC_FIELD(nativeDisplay);
+    OSTRAC_FIELDS(nativeDisplay);
     OSTRAC_STATIC_FIELD(displays);
     OSTRAC_STATIC_FIELD(_mainDisplay).Private();
     OSTRAC_STATIC_FIELD(onDisplaysUpdated).Private();

@@ -50,7 +50,7 @@ void Font::InvokeTextureRebuilt_Internal(Font* font)
 
 MOXEL_ENGINE_CLASS(MoxelEngine::Font, MoxelEngine::Object)
 {
-    OSTRAC_FIELD(m_FontTextureRebuildCallback).Private();
+    OSTRAC_FIELDS(m_FontTextureRebuildCallback).Private();
     OSTRAC_STATIC_FIELD(textureRebuilt).Private();
     OSTRAC_METHOD(InvokeTextureRebuilt_Internal);
 }

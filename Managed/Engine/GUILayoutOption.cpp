@@ -48,6 +48,5 @@ GUILayoutOptions LayoutOptions(std::initializer_list<ostrac::Ref<GUILayoutOption
 MOXEL_ENGINE_ENUM(MoxelEngine::GUILayoutOption::Type, "GUILayoutOption/Type");
 MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutOption, ostrac::Object)
 {
-    OSTRAC_FIELD(type);
-    OSTRAC_FIELD(value);
+    OSTRAC_FIELDS(type, value);
 }

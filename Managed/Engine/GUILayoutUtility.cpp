@@ -305,9 +305,7 @@ void GUILayoutUtility::Internal_MoveWindow(int32_t windowID, Rect r)
 
 MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutUtility::LayoutCache, ostrac::Object, "GUILayoutUtility/LayoutCache")
 {
-    OSTRAC_FIELD(topLevel);
-    OSTRAC_FIELD(layoutGroups);
-    OSTRAC_FIELD(windows);
+    OSTRAC_FIELDS(topLevel, layoutGroups, windows);
 }
 MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutUtility, ostrac::Object)
 {

@@ -226,7 +226,7 @@ Ref<GUIStyle> GUIStyle::op_Implicit(const Ref<String>& str)
 
 MOXEL_ENGINE_CLASS(MoxelEngine::GUIStyle, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Ptr).Private().NotSerialized();
+    OSTRAC_FIELDS(m_Ptr).Private().NotSerialized();
     OSTRAC_STATIC_FIELD(showKeyboardFocus);
     klass.Constructor(&MoxelEngine::GUIStyle::Init);
     klass.Finalizer(&MoxelEngine::GUIStyle::Finalize);

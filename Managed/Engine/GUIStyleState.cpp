@@ -53,9 +53,7 @@ void GUIStyleState::set_textColor(Color value)
 
 MOXEL_ENGINE_CLASS(MoxelEngine::GUIStyleState, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Ptr).Private().NotSerialized();
-    OSTRAC_FIELD(m_SourceStyle).Private().NotSerialized();
-    OSTRAC_FIELD(m_Background).Private().NotSerialized();
+    OSTRAC_FIELDS(m_Ptr, m_SourceStyle, m_Background).Private().NotSerialized();
     klass.Constructor(&MoxelEngine::GUIStyleState::Init);
     klass.Finalizer(&MoxelEngine::GUIStyleState::Finalize);
 }

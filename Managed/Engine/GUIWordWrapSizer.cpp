@@ -45,7 +45,5 @@ void GUIWordWrapSizer::CalcHeight()
 
 MOXEL_ENGINE_CLASS(MoxelEngine::GUIWordWrapSizer, MoxelEngine::GUILayoutEntry)
 {
-    OSTRAC_FIELD(content);
-    OSTRAC_FIELD(forcedMinHeight);
-    OSTRAC_FIELD(forcedMaxHeight);
+    OSTRAC_FIELDS(content, forcedMinHeight, forcedMaxHeight);
 }

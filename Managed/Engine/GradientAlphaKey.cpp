@@ -6,6 +6,5 @@
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::GradientAlphaKey)
 {
-    OSTRAC_FIELD(alpha);
-    OSTRAC_FIELD(time);
+    OSTRAC_FIELDS(alpha, time);
 }

@@ -6,6 +6,5 @@
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::GradientColorKey)
 {
-    OSTRAC_FIELD(color);
-    OSTRAC_FIELD(time);
+    OSTRAC_FIELDS(color, time);
 }

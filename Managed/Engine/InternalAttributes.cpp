@@ -95,11 +95,11 @@ MOXEL_ENGINE_CLASS(MoxelEngine::AssemblyIsEditorAssembly, ostrac::Attribute) {}
 MOXEL_ENGINE_CLASS(MoxelEngine::WrapperlessIcall, ostrac::Attribute) {}
 MOXEL_ENGINE_CLASS(MoxelEngine::OstracStructAlignmentAttribute, ostrac::Attribute)
 {
-    OSTRAC_FIELD(Align);
+    OSTRAC_FIELDS(Align);
 }
 OSTRAC_CLASS_IN(::MoxelEngine::kInternalScope, MoxelEngine::Internal::DefaultValueAttribute, ostrac::Attribute)
 {
-    OSTRAC_FIELD(DefaultValue).Private();
+    OSTRAC_FIELDS(DefaultValue).Private();
     klass.Method("get_Value", &MoxelEngine::Internal::DefaultValueAttribute::GetValue);
     OSTRAC_METHOD(Equals);
     OSTRAC_METHOD(GetHashCode);
@@ -110,6 +110,6 @@ OSTRAC_CLASS_IN(::MoxelEngine::kInternalScope, MoxelEngine::Internal::ExcludeFro
 OSTRAC_ENUM_IN(::MoxelEngine::kEngineInternalScope, MoxelEngineInternal::TypeInferenceRules);
 OSTRAC_CLASS_IN(::MoxelEngine::kEngineInternalScope, MoxelEngineInternal::TypeInferenceRuleAttribute, ostrac::Attribute)
 {
-    OSTRAC_FIELD(_rule).Private();
+    OSTRAC_FIELDS(_rule).Private();
     OSTRAC_METHOD(ToString);
 }

@@ -28,5 +28,5 @@ ostrac::Ref<MoxelException> MoxelException::Create(const char* message, ostrac::
 
 MOXEL_ENGINE_CLASS(MoxelEngine::MoxelException, ostrac::Exception)
 {
-    OSTRAC_FIELD(moxelStackTrace).Private();
+    OSTRAC_FIELDS(moxelStackTrace).Private();
 }

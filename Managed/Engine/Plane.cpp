@@ -28,6 +28,5 @@ bool Plane::Raycast(const Ray& ray, float& enter) const
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::Plane)
 {
-    OSTRAC_FIELD(m_Normal).Private();
-    OSTRAC_FIELD(m_Distance).Private();
+    OSTRAC_FIELDS(m_Normal, m_Distance).Private();
 }

@@ -134,8 +134,5 @@ bool operator!=(const Quaternion& lhs, const Quaternion& rhs) { return Quaternio
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::Quaternion)
 {
-    OSTRAC_FIELD(x);
-    OSTRAC_FIELD(y);
-    OSTRAC_FIELD(z);
-    OSTRAC_FIELD(w);
+    OSTRAC_FIELDS(x, y, z, w);
 }

@@ -14,6 +14,5 @@ ostrac::Ref<ostrac::String> Ray::ToString() const { return MoxelString::Format("
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::Ray)
 {
-    OSTRAC_FIELD(m_Origin).Private();
-    OSTRAC_FIELD(m_Direction).Private();
+    OSTRAC_FIELDS(m_Origin, m_Direction).Private();
 }

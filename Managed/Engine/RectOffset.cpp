@@ -119,8 +119,7 @@ Ref<ostrac::String> RectOffset::ToString() const
 
 MOXEL_ENGINE_CLASS(MoxelEngine::RectOffset, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Ptr).Private().NotSerialized();
-    OSTRAC_FIELD(m_SourceStyle).Private().NotSerialized();
+    OSTRAC_FIELDS(m_Ptr, m_SourceStyle).Private().NotSerialized();
     klass.Constructor(&MoxelEngine::RectOffset::Init);
     klass.Finalizer(&MoxelEngine::RectOffset::Finalize);
 }

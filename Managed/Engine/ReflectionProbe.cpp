@@ -7,6 +7,5 @@ MOXEL_ENGINE_CLASS(MoxelEngine::ReflectionProbe, MoxelEngine::Behaviour) {}
 
 OSTRAC_STRUCT_IN(::MoxelEngine::kRenderingScope, MoxelEngine::Rendering::ReflectionProbeBlendInfo)
 {
-    OSTRAC_FIELD(probe);
-    OSTRAC_FIELD(weight);
+    OSTRAC_FIELDS(probe, weight);
 }

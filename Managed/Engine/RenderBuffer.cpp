@@ -5,6 +5,5 @@
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::RenderBuffer)
 {
-    OSTRAC_FIELD(m_RenderTextureInstanceID).Private();
-    OSTRAC_FIELD(m_BufferPtr).Private();
+    OSTRAC_FIELDS(m_RenderTextureInstanceID, m_BufferPtr).Private();
 }

@@ -12,6 +12,5 @@ ostrac::Ref<Object> ResourceRequest::asset() const { return Resources::Load(m_Pa
 
 MOXEL_ENGINE_CLASS(MoxelEngine::ResourceRequest, MoxelEngine::AsyncOperation)
 {
-    OSTRAC_FIELD(m_Path).Private().NotSerialized();
-    OSTRAC_FIELD(m_Type).Private().NotSerialized();
+    OSTRAC_FIELDS(m_Path, m_Type).Private().NotSerialized();
 }

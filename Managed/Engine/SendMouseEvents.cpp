@@ -164,8 +164,7 @@ void SendMouseEvents::SendEvents(int32_t i, const HitInfo& hit)
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::SendMouseEvents::HitInfo, "SendMouseEvents/HitInfo")
 {
-    OSTRAC_FIELD(target);
-    OSTRAC_FIELD(camera);
+    OSTRAC_FIELDS(target, camera);
 }
 
 MOXEL_ENGINE_CLASS(MoxelEngine::SendMouseEvents, ostrac::Object)

@@ -24,5 +24,5 @@ MOXEL_ENGINE_INTERFACE(MoxelEngine::ISerializationCallbackReceiver)
 OSTRAC_CLASS_IN(::MoxelEngine::kSerializationScope, MoxelEngine::Serialization::FormerlySerializedAsAttribute,
                 ostrac::Attribute)
 {
-    OSTRAC_FIELD(m_oldName).Private();
+    OSTRAC_FIELDS(m_oldName).Private();
 }

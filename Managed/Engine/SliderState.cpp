@@ -6,7 +6,5 @@
 
 MOXEL_ENGINE_CLASS(MoxelEngine::SliderState, ostrac::Object)
 {
-    OSTRAC_FIELD(dragStartPos);
-    OSTRAC_FIELD(dragStartValue);
-    OSTRAC_FIELD(isDragging);
+    OSTRAC_FIELDS(dragStartPos, dragStartValue, isDragging);
 }

@@ -84,15 +84,11 @@ bool TouchScreenKeyboard::isSupported()
 
 MOXEL_ENGINE_CLASS(MoxelEngine::TouchScreenKeyboard, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Ptr).Private();
+    OSTRAC_FIELDS(m_Ptr).Private();
     klass.Finalizer(&MoxelEngine::TouchScreenKeyboard::Finalize);
 }
 MOXEL_ENGINE_STRUCT(MoxelEngine::TouchScreenKeyboard_InternalConstructorHelperArguments)
 {
-    OSTRAC_FIELD(keyboardType);
-    OSTRAC_FIELD(autocorrection);
-    OSTRAC_FIELD(multiline);
-    OSTRAC_FIELD(secure);
-    OSTRAC_FIELD(alert);
+    OSTRAC_FIELDS(keyboardType, autocorrection, multiline, secure, alert);
 }
 MOXEL_ENGINE_ENUM(MoxelEngine::TouchScreenKeyboardType);

@@ -213,8 +213,7 @@ MOXEL_ENGINE_CLASS(MoxelEngine::Transform, MoxelEngine::Component)
 MOXEL_ENGINE_CLASS(MoxelEngine::Transform::Enumerator, ostrac::Object, "Transform/Enumerator")
 {
     klass.Implements<ostrac::IEnumerator>();
-    OSTRAC_FIELD(outer).Private();
-    OSTRAC_FIELD(currentIndex).Private();
+    OSTRAC_FIELDS(outer, currentIndex).Private();
     OSTRAC_METHOD(MoveNext);
     klass.Method("get_Current", &MoxelEngine::Transform::Enumerator::get_Current);
     OSTRAC_METHOD(Reset);

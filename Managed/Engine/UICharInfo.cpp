@@ -6,6 +6,5 @@
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::UICharInfo)
 {
-    OSTRAC_FIELD(cursorPos);
-    OSTRAC_FIELD(charWidth);
+    OSTRAC_FIELDS(cursorPos, charWidth);
 }

@@ -6,6 +6,5 @@
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::UILineInfo)
 {
-    OSTRAC_FIELD(startCharIdx);
-    OSTRAC_FIELD(height);
+    OSTRAC_FIELDS(startCharIdx, height);
 }

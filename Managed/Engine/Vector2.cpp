@@ -46,6 +46,5 @@ bool operator!=(const Vector2& lhs, const Vector2& rhs) { return Vector2::SqrMag
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::Vector2)
 {
-    OSTRAC_FIELD(x);
-    OSTRAC_FIELD(y);
+    OSTRAC_FIELDS(x, y);
 }

@@ -93,7 +93,5 @@ bool operator!=(const Vector3& lhs, const Vector3& rhs) { return Vector3::SqrMag
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::Vector3)
 {
-    OSTRAC_FIELD(x);
-    OSTRAC_FIELD(y);
-    OSTRAC_FIELD(z);
+    OSTRAC_FIELDS(x, y, z);
 }

@@ -42,8 +42,5 @@ bool operator!=(const Vector4& lhs, const Vector4& rhs) { return Vector4::SqrMag
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::Vector4)
 {
-    OSTRAC_FIELD(x);
-    OSTRAC_FIELD(y);
-    OSTRAC_FIELD(z);
-    OSTRAC_FIELD(w);
+    OSTRAC_FIELDS(x, y, z, w);
 }

@@ -6,6 +6,5 @@
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::WebCamDevice)
 {
-    OSTRAC_FIELD(m_Name).Private();
-    OSTRAC_FIELD(m_Flags).Private();
+    OSTRAC_FIELDS(m_Name, m_Flags).Private();
 }

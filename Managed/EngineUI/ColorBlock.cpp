@@ -22,10 +22,6 @@ bool ColorBlock::operator==(const ColorBlock& other) const
 
 MOXEL_UI_STRUCT(MoxelEngine::UI::ColorBlock)
 {
-    OSTRAC_FIELD(m_NormalColor).Private();
-    OSTRAC_FIELD(m_HighlightedColor).Private();
-    OSTRAC_FIELD(m_PressedColor).Private();
-    OSTRAC_FIELD(m_DisabledColor).Private();
-    OSTRAC_FIELD(m_ColorMultiplier).Private();
-    OSTRAC_FIELD(m_FadeDuration).Private();
+    OSTRAC_FIELDS(m_NormalColor, m_HighlightedColor, m_PressedColor, m_DisabledColor, m_ColorMultiplier,
+                  m_FadeDuration).Private();
 }

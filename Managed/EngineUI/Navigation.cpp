@@ -18,9 +18,5 @@ bool Navigation::operator==(const Navigation& other) const
 MOXEL_UI_ENUM(MoxelEngine::UI::Navigation::Mode, "Navigation/Mode");
 MOXEL_UI_STRUCT(MoxelEngine::UI::Navigation)
 {
-    OSTRAC_FIELD(m_Mode).Private();
-    OSTRAC_FIELD(m_SelectOnUp).Private();
-    OSTRAC_FIELD(m_SelectOnDown).Private();
-    OSTRAC_FIELD(m_SelectOnLeft).Private();
-    OSTRAC_FIELD(m_SelectOnRight).Private();
+    OSTRAC_FIELDS(m_Mode, m_SelectOnUp, m_SelectOnDown, m_SelectOnLeft, m_SelectOnRight).Private();
 }

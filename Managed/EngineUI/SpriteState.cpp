@@ -16,7 +16,5 @@ bool SpriteState::operator==(const SpriteState& other) const
 
 MOXEL_UI_STRUCT(MoxelEngine::UI::SpriteState)
 {
-    OSTRAC_FIELD(m_HighlightedSprite).Private();
-    OSTRAC_FIELD(m_PressedSprite).Private();
-    OSTRAC_FIELD(m_DisabledSprite).Private();
+    OSTRAC_FIELDS(m_HighlightedSprite, m_PressedSprite, m_DisabledSprite).Private();
 }

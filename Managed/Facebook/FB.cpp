@@ -186,8 +186,7 @@ void FacebookGameObject::DeliverAnswers(String*) { FB::DeliverAnswers(); }
 
 FACEBOOK_CLASS(Facebook::FBResult, ostrac::Object)
 {
-    OSTRAC_FIELD(Error);
-    OSTRAC_FIELD(Text);
+    OSTRAC_FIELDS(Error, Text);
 }
 FACEBOOK_CLASS(Facebook::FacebookFixture, ostrac::Object) {}
 FACEBOOK_CLASS(Facebook::FB, ostrac::Object) { OSTRAC_STATIC_FIELD(s_State).Private(); }

@@ -219,14 +219,11 @@ void AdColonyAd::OnVideoFinished(bool adShown) { Ad::HandleVideoClosed(adShown);
 
 TOLLFEN_CLASS(Tollfen::AdMobAd, Tollfen::IAdInterface)
 {
-    OSTRAC_FIELD(interstitial);
-    OSTRAC_FIELD(adUnitId);
-    OSTRAC_FIELD(config);
+    OSTRAC_FIELDS(interstitial, adUnitId, config);
 }
 TOLLFEN_CLASS(Tollfen::ChartboostAd, Tollfen::IAdInterface)
 {
-    OSTRAC_FIELD(videoCompleted);
-    OSTRAC_FIELD(config);
+    OSTRAC_FIELDS(videoCompleted, config);
 }
-TOLLFEN_CLASS(Tollfen::MoxelAd, Tollfen::IAdInterface) { OSTRAC_FIELD(config); }
-TOLLFEN_CLASS(Tollfen::AdColonyAd, Tollfen::IAdInterface) { OSTRAC_FIELD(config); }
+TOLLFEN_CLASS(Tollfen::MoxelAd, Tollfen::IAdInterface) { OSTRAC_FIELDS(config); }
+TOLLFEN_CLASS(Tollfen::AdColonyAd, Tollfen::IAdInterface) { OSTRAC_FIELDS(config); }

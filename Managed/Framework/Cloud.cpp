@@ -543,20 +543,11 @@ TOLLFEN_CLASS(Tollfen::ParseCloud, MoxelEngine::MonoBehaviour) {}
 TOLLFEN_CLASS(Tollfen::Cloud, ostrac::Object) { OSTRAC_STATIC_FIELD(_cloud).Private(); }
 TOLLFEN_CLASS(Tollfen::UserInfo, ostrac::Object)
 {
-    OSTRAC_FIELD(id);
-    OSTRAC_FIELD(firstName);
-    OSTRAC_FIELD(lastName);
-    OSTRAC_FIELD(picture);
-    OSTRAC_FIELD(score);
+    OSTRAC_FIELDS(id, firstName, lastName, picture, score);
 }
 TOLLFEN_CLASS(Tollfen::RequestInfo, ostrac::Object)
 {
-    OSTRAC_FIELD(requestId);
-    OSTRAC_FIELD(senderId);
-    OSTRAC_FIELD(payload);
-    OSTRAC_FIELD(firstName);
-    OSTRAC_FIELD(lastName);
-    OSTRAC_FIELD(picture);
+    OSTRAC_FIELDS(requestId, senderId, payload, firstName, lastName, picture);
 }
 TOLLFEN_CLASS(Tollfen::CloudCallback, ostrac::MulticastDelegate)
 {

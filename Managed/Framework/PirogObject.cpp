@@ -82,8 +82,7 @@ int32_t PirogObject::HashText(const ostrac::String* text)
 
 TOLLFEN_CLASS(Tollfen::PirogObject, ostrac::Object)
 {
-    OSTRAC_FIELD(_xml).Private();
-    OSTRAC_FIELD(_code).Private();
+    OSTRAC_FIELDS(_xml, _code).Private();
 }
 TOLLFEN_CLASS(Tollfen::MarlConfig, Tollfen::PirogObject) {}
 TOLLFEN_CLASS(Tollfen::MarlProfile, Tollfen::PirogObject) {}

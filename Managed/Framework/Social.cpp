@@ -346,18 +346,8 @@ void Social::ResetForTests() { s_State = nullptr; }
 
 TOLLFEN_CLASS(Tollfen::ISocialInterface, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(isLoading);
-    OSTRAC_FIELD(isInit);
-    OSTRAC_FIELD(userId);
-    OSTRAC_FIELD(isLoggedIn);
-    OSTRAC_FIELD(firstName);
-    OSTRAC_FIELD(lastName);
-    OSTRAC_FIELD(email);
-    OSTRAC_FIELD(picture);
-    OSTRAC_FIELD(loginCallback);
-    OSTRAC_FIELD(friendList);
-    OSTRAC_FIELD(limitTopFriend);
-    OSTRAC_FIELD(limitTopWorld);
+    OSTRAC_FIELDS(isLoading, isInit, userId, isLoggedIn, firstName, lastName, email, picture, loginCallback, friendList,
+                  limitTopFriend, limitTopWorld);
 }
 TOLLFEN_CLASS(Tollfen::Social, ostrac::Object) { OSTRAC_STATIC_FIELD(s_State).Private(); }
 TOLLFEN_CLASS(Tollfen::Social::State, ostrac::Object, "Social/State") {}

@@ -38,6 +38,5 @@ void ParseAnalytics::TrackEventAsync(const ostrac::Ref<ostrac::String>& name, co
 
 PARSE_CLASS(Parse::ParseInitializeBehaviour, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(applicationID);
-    OSTRAC_FIELD(dotnetKey);
+    OSTRAC_FIELDS(applicationID, dotnetKey);
 }

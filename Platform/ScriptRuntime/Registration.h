@@ -182,7 +182,6 @@ constexpr bool IsScriptNameOfCppName(const char* cppName) { return IsIdentifier(
 #define OSTRAC_EXPAND1(...) __VA_ARGS__
 
 // Inside a block: fields, a static field or a method named as their members.
-#define OSTRAC_FIELD(member) klass.Field(#member, &std::remove_reference_t<decltype(klass)>::Described::member)
 #define OSTRAC_FIELDS(...) klass.Fields() OSTRAC_FOR_EACH(OSTRAC_ADD_FIELD, __VA_ARGS__)
 #define OSTRAC_ADD_FIELD(member) .Add(#member, &std::remove_reference_t<decltype(klass)>::Described::member)
 #define OSTRAC_STATIC_FIELD(member)                                                                                    \

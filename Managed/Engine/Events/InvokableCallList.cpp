@@ -79,6 +79,5 @@ void InvokableCallList::ReleaseRetiredCalls() noexcept
 
 OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::InvokableCallList, ostrac::Object)
 {
-    OSTRAC_FIELD(m_PersistentCalls).Private();
-    OSTRAC_FIELD(m_RuntimeCalls).Private();
+    OSTRAC_FIELDS(m_PersistentCalls, m_RuntimeCalls).Private();
 }

@@ -228,10 +228,9 @@ ostrac::Class* ResolveAssemblyQualifiedName(const char* name)
 OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::MoxelEventBase, ostrac::Object)
 {
     klass.Serializable().Implements<MoxelEngine::ISerializationCallbackReceiver>();
-    OSTRAC_FIELD(m_Calls).Private();
-    OSTRAC_FIELD(m_PersistentCalls).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_TypeName).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_CallsDirty).Private();
+    OSTRAC_FIELDS(m_Calls).Private();
+    OSTRAC_FIELDS(m_PersistentCalls, m_TypeName).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELDS(m_CallsDirty).Private();
     OSTRAC_METHOD(OnBeforeSerialize);
     OSTRAC_METHOD(OnAfterDeserialize);
     OSTRAC_METHOD(ToString);

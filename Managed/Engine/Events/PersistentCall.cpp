@@ -137,12 +137,8 @@ OSTRAC_ENUM_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::MoxelEv
 OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::ArgumentCache, ostrac::Object)
 {
     klass.Serializable().Implements<MoxelEngine::ISerializationCallbackReceiver>();
-    OSTRAC_FIELD(m_ObjectArgument).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_ObjectArgumentAssemblyTypeName).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_IntArgument).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_FloatArgument).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_StringArgument).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_BoolArgument).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELDS(m_ObjectArgument, m_ObjectArgumentAssemblyTypeName, m_IntArgument, m_FloatArgument, m_StringArgument,
+                  m_BoolArgument).Private().Attribute<MoxelEngine::SerializeField>();
     OSTRAC_METHOD(OnBeforeSerialize);
     OSTRAC_METHOD(OnAfterDeserialize);
 }
@@ -150,15 +146,12 @@ OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::Argume
 OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::PersistentCall, ostrac::Object)
 {
     klass.Serializable();
-    OSTRAC_FIELD(m_Target).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_MethodName).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_Mode).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_Arguments).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_CallState).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELDS(m_Target, m_MethodName, m_Mode, m_Arguments,
+                  m_CallState).Private().Attribute<MoxelEngine::SerializeField>();
 }
 
 OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::PersistentCallGroup, ostrac::Object)
 {
     klass.Serializable();
-    OSTRAC_FIELD(m_Calls).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELDS(m_Calls).Private().Attribute<MoxelEngine::SerializeField>();
 }

@@ -37,6 +37,6 @@ ostrac::Ref<ostrac::String> NetworkAccessToken::GetByteString() const
 OSTRAC_CLASS_IN(::MoxelEngine::Networking::Types::kTypesScope, MoxelEngine::Networking::Types::NetworkAccessToken,
                 ostrac::Object)
 {
-    OSTRAC_FIELD(array);
+    OSTRAC_FIELDS(array);
     OSTRAC_METHOD(GetByteString);
 }

@@ -182,5 +182,5 @@ namespace Match = MoxelEngine::Networking::Match;
 
 OSTRAC_CLASS_IN(::MoxelEngine::Networking::Match::kMatchScope, Match::NetworkMatch, ::MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(m_BaseUri).Private();
+    OSTRAC_FIELDS(m_BaseUri).Private();
 }

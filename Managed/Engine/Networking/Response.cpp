@@ -204,36 +204,21 @@ OSTRAC_CLASS_IN(::MoxelEngine::Networking::Match::kMatchScope, Match::ResponseBa
 }
 MOXEL_MATCH_RESPONSE(Response, ResponseBase)
 {
-    OSTRAC_FIELD(success);
-    OSTRAC_FIELD(extendedInfo);
+    OSTRAC_FIELDS(success, extendedInfo);
 }
 MOXEL_MATCH_RESPONSE(BasicResponse, Response) {}
 // Both replies carry the same six fields.
 #define MOXEL_MATCH_ACCESS_FIELDS                                                                                      \
-    OSTRAC_FIELD(address);                                                                                             \
-    OSTRAC_FIELD(port);                                                                                                \
-    OSTRAC_FIELD(networkId);                                                                                           \
-    OSTRAC_FIELD(accessTokenString);                                                                                   \
-    OSTRAC_FIELD(nodeId);                                                                                              \
-    OSTRAC_FIELD(usingRelay)
+    OSTRAC_FIELDS(address, port, networkId, accessTokenString, nodeId, usingRelay)
 MOXEL_MATCH_RESPONSE(CreateMatchResponse, BasicResponse) { MOXEL_MATCH_ACCESS_FIELDS; }
 MOXEL_MATCH_RESPONSE(JoinMatchResponse, BasicResponse) { MOXEL_MATCH_ACCESS_FIELDS; }
 MOXEL_MATCH_RESPONSE(MatchDirectConnectInfo, ResponseBase)
 {
-    OSTRAC_FIELD(nodeId);
-    OSTRAC_FIELD(publicAddress);
-    OSTRAC_FIELD(privateAddress);
+    OSTRAC_FIELDS(nodeId, publicAddress, privateAddress);
 }
 MOXEL_MATCH_RESPONSE(MatchDesc, ResponseBase)
 {
-    OSTRAC_FIELD(networkId);
-    OSTRAC_FIELD(name);
-    OSTRAC_FIELD(averageEloScore);
-    OSTRAC_FIELD(maxSize);
-    OSTRAC_FIELD(currentSize);
-    OSTRAC_FIELD(isPrivate);
-    OSTRAC_FIELD(matchAttributes);
-    OSTRAC_FIELD(hostNodeId);
-    OSTRAC_FIELD(directConnectInfos);
+    OSTRAC_FIELDS(networkId, name, averageEloScore, maxSize, currentSize, isPrivate, matchAttributes, hostNodeId,
+                  directConnectInfos);
 }
-MOXEL_MATCH_RESPONSE(ListMatchResponse, BasicResponse) { OSTRAC_FIELD(matches); }
+MOXEL_MATCH_RESPONSE(ListMatchResponse, BasicResponse) { OSTRAC_FIELDS(matches); }

@@ -30,6 +30,5 @@ OSTRAC_ENUM_IN(::MoxelEngine::SocialPlatforms::kSocialPlatformsScope, Social::Us
 OSTRAC_ENUM_IN(::MoxelEngine::SocialPlatforms::kSocialPlatformsScope, Social::TimeScope);
 OSTRAC_STRUCT_IN(::MoxelEngine::SocialPlatforms::kSocialPlatformsScope, Social::Range)
 {
-    OSTRAC_FIELD(from);
-    OSTRAC_FIELD(count);
+    OSTRAC_FIELDS(from, count);
 }

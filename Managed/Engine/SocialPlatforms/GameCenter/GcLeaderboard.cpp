@@ -77,8 +77,7 @@ namespace GameCenter = MoxelEngine::SocialPlatforms::GameCenter;
 
 OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::GameCenter::kGameCenterScope, GameCenter::GcLeaderboard, ostrac::Object)
 {
-    OSTRAC_FIELD(m_InternalLeaderboard).Private();
-    OSTRAC_FIELD(m_GenericLeaderboard).Private();
+    OSTRAC_FIELDS(m_InternalLeaderboard, m_GenericLeaderboard).Private();
     OSTRAC_METHOD(SetScores);
     OSTRAC_METHOD(SetLocalScore);
     OSTRAC_METHOD(SetMaxRange);
