@@ -38,76 +38,11 @@ Vector3 ConvertByCall(const Calls::Transform::VectorConversion& call, const Tran
 
 }  // namespace
 
-Quaternion Transform::rotation() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_rotation, this);
-}
-
-void Transform::set_rotation(Quaternion value)
-{
-    SetValueByCall(Calls::Transform::INTERNAL_set_rotation, this, value);
-}
-
 Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
 
 void Transform::set_eulerAngles(Vector3 value) { set_rotation(Quaternion::Euler(value)); }
 
-Vector3 Transform::lossyScale() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_lossyScale, this);
-}
-
-Matrix4x4 Transform::worldToLocalMatrix() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_worldToLocalMatrix, this);
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_localToWorldMatrix, this);
-}
-
 Vector3 Transform::forward() const { return rotation() * Vector3::forward(); }
-
-Vector3 Transform::localPosition() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_localPosition, this);
-}
-
-void Transform::set_localPosition(Vector3 value)
-{
-    SetValueByCall(Calls::Transform::INTERNAL_set_localPosition, this, value);
-}
-
-Quaternion Transform::localRotation() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_localRotation, this);
-}
-
-void Transform::set_localRotation(Quaternion value)
-{
-    SetValueByCall(Calls::Transform::INTERNAL_set_localRotation, this, value);
-}
-
-Vector3 Transform::localEulerAngles() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_localEulerAngles, this);
-}
-
-void Transform::set_localEulerAngles(Vector3 value)
-{
-    SetValueByCall(Calls::Transform::INTERNAL_set_localEulerAngles, this, value);
-}
-
-Vector3 Transform::localScale() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_localScale, this);
-}
-
-void Transform::set_localScale(Vector3 value)
-{
-    SetValueByCall(Calls::Transform::INTERNAL_set_localScale, this, value);
-}
 
 void Transform::Translate(Vector3 translation, Space relativeTo)
 {
