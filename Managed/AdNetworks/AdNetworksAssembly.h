@@ -18,7 +18,3 @@ inline constexpr ostrac::ScriptScope kAdvertisementsScope{kAdNetworksAssemblyFil
 // Classes of the AdNetworks namespace.
 #define AD_NETWORKS_CLASS(Type, Parent, ...)                                                                           \
     OSTRAC_CLASS_IN(::AdNetworks::kAdNetworksScope, Type, Parent __VA_OPT__(, ) __VA_ARGS__)
-#define AD_NETWORKS_STRUCT(Type, ...) OSTRAC_STRUCT_IN(::AdNetworks::kAdNetworksScope, Type __VA_OPT__(, ) __VA_ARGS__)
-#define AD_NETWORKS_INTERFACE(Type, ...)                                                                               \
-    OSTRAC_INTERFACE_IN(::AdNetworks::kAdNetworksScope, Type __VA_OPT__(, ) __VA_ARGS__)
-#define AD_NETWORKS_ENUM(Type, ...) OSTRAC_ENUM_IN(::AdNetworks::kAdNetworksScope, Type __VA_OPT__(, ) __VA_ARGS__)

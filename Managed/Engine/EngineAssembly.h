@@ -9,54 +9,21 @@ namespace MoxelEngine
 inline constexpr const char kEngineAssemblyFileName[] = "MoxelEngine.dll";
 inline constexpr const char kEngineNamespace[] = "MoxelEngine";
 inline constexpr ostrac::ScriptScope kEngineScope{kEngineAssemblyFileName, kEngineNamespace};
-// Other namespaces.
+// The assembly's other namespaces.
 inline constexpr ostrac::ScriptScope kRenderingScope{kEngineAssemblyFileName, "MoxelEngine.Rendering"};
 inline constexpr ostrac::ScriptScope kSerializationScope{kEngineAssemblyFileName, "MoxelEngine.Serialization"};
 inline constexpr ostrac::ScriptScope kInternalScope{kEngineAssemblyFileName, "MoxelEngine.Internal"};
 inline constexpr ostrac::ScriptScope kEngineInternalScope{kEngineAssemblyFileName, "MoxelEngineInternal"};
+inline constexpr ostrac::ScriptScope kIOSScope{kEngineAssemblyFileName, "MoxelEngine.iOS"};
+inline constexpr ostrac::ScriptScope kEventsScope{kEngineAssemblyFileName, "MoxelEngine.Events"};
+inline constexpr ostrac::ScriptScope kNetworkingScope{kEngineAssemblyFileName, "MoxelEngine.Networking"};
+inline constexpr ostrac::ScriptScope kMatchScope{kEngineAssemblyFileName, "MoxelEngine.Networking.Match"};
+inline constexpr ostrac::ScriptScope kNetworkTypesScope{kEngineAssemblyFileName, "MoxelEngine.Networking.Types"};
+inline constexpr ostrac::ScriptScope kSocialPlatformsScope{kEngineAssemblyFileName, "MoxelEngine.SocialPlatforms"};
+inline constexpr ostrac::ScriptScope kSocialImplScope{kEngineAssemblyFileName, "MoxelEngine.SocialPlatforms.Impl"};
+inline constexpr ostrac::ScriptScope kGameCenterScope{kEngineAssemblyFileName,
+                                                      "MoxelEngine.SocialPlatforms.GameCenter"};
 }  // namespace MoxelEngine
-
-// The namespaces of classes declared in headers of their own.
-namespace MoxelEngine::iOS
-{
-inline constexpr const char kIOSNamespace[] = "MoxelEngine.iOS";
-inline constexpr ostrac::ScriptScope kIOSScope{kEngineAssemblyFileName, kIOSNamespace};
-}  // namespace MoxelEngine::iOS
-namespace MoxelEngine::Events
-{
-inline constexpr const char kEventsNamespace[] = "MoxelEngine.Events";
-inline constexpr ostrac::ScriptScope kEventsScope{kEngineAssemblyFileName, kEventsNamespace};
-}  // namespace MoxelEngine::Events
-namespace MoxelEngine::Networking
-{
-inline constexpr const char kNetworkingNamespace[] = "MoxelEngine.Networking";
-inline constexpr ostrac::ScriptScope kNetworkingScope{kEngineAssemblyFileName, kNetworkingNamespace};
-}  // namespace MoxelEngine::Networking
-namespace MoxelEngine::Networking::Match
-{
-inline constexpr const char kMatchNamespace[] = "MoxelEngine.Networking.Match";
-inline constexpr ostrac::ScriptScope kMatchScope{kEngineAssemblyFileName, kMatchNamespace};
-}  // namespace MoxelEngine::Networking::Match
-namespace MoxelEngine::Networking::Types
-{
-inline constexpr const char kTypesNamespace[] = "MoxelEngine.Networking.Types";
-inline constexpr ostrac::ScriptScope kTypesScope{kEngineAssemblyFileName, kTypesNamespace};
-}  // namespace MoxelEngine::Networking::Types
-namespace MoxelEngine::SocialPlatforms
-{
-inline constexpr const char kSocialPlatformsNamespace[] = "MoxelEngine.SocialPlatforms";
-inline constexpr ostrac::ScriptScope kSocialPlatformsScope{kEngineAssemblyFileName, kSocialPlatformsNamespace};
-}  // namespace MoxelEngine::SocialPlatforms
-namespace MoxelEngine::SocialPlatforms::GameCenter
-{
-inline constexpr const char kGameCenterNamespace[] = "MoxelEngine.SocialPlatforms.GameCenter";
-inline constexpr ostrac::ScriptScope kGameCenterScope{kEngineAssemblyFileName, kGameCenterNamespace};
-}  // namespace MoxelEngine::SocialPlatforms::GameCenter
-namespace MoxelEngine::SocialPlatforms::Impl
-{
-inline constexpr const char kImplNamespace[] = "MoxelEngine.SocialPlatforms.Impl";
-inline constexpr ostrac::ScriptScope kImplScope{kEngineAssemblyFileName, kImplNamespace};
-}  // namespace MoxelEngine::SocialPlatforms::Impl
 
 // Classes of the MoxelEngine namespace.
 #define MOXEL_ENGINE_CLASS(Type, Parent, ...)                                                                          \

@@ -116,7 +116,7 @@ struct LocalNotificationAccess
 };
 }  // namespace MoxelEngine::iOS
 
-OSTRAC_CLASS_IN(::MoxelEngine::iOS::kIOSScope, MoxelEngine::iOS::LocalNotification, ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kIOSScope, MoxelEngine::iOS::LocalNotification, ostrac::Object)
 {
     MoxelEngine::iOS::LocalNotificationAccess::Describe(klass);
 }

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/NativeWrappers.h"
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/CoreLibrary.h"
@@ -15,7 +14,6 @@
 
 namespace MoxelEngine::iOS
 {
-
 class LocalNotification : public NativeWrapper
 {
 public:

@@ -14,6 +14,3 @@ inline constexpr ostrac::ScriptScope kFacebookScope{kFacebookAssemblyFileName, k
 // Classes of the Facebook namespace.
 #define FACEBOOK_CLASS(Type, Parent, ...)                                                                              \
     OSTRAC_CLASS_IN(::Facebook::kFacebookScope, Type, Parent __VA_OPT__(, ) __VA_ARGS__)
-#define FACEBOOK_STRUCT(Type, ...) OSTRAC_STRUCT_IN(::Facebook::kFacebookScope, Type __VA_OPT__(, ) __VA_ARGS__)
-#define FACEBOOK_INTERFACE(Type, ...) OSTRAC_INTERFACE_IN(::Facebook::kFacebookScope, Type __VA_OPT__(, ) __VA_ARGS__)
-#define FACEBOOK_ENUM(Type, ...) OSTRAC_ENUM_IN(::Facebook::kFacebookScope, Type __VA_OPT__(, ) __VA_ARGS__)

@@ -15,6 +15,3 @@ inline constexpr ostrac::ScriptScope kFrameworkScope{kFrameworkAssemblyFileName,
 // Classes of the Tollfen namespace.
 #define TOLLFEN_CLASS(Type, Parent, ...)                                                                               \
     OSTRAC_CLASS_IN(::Tollfen::kFrameworkScope, Type, Parent __VA_OPT__(, ) __VA_ARGS__)
-#define TOLLFEN_STRUCT(Type, ...) OSTRAC_STRUCT_IN(::Tollfen::kFrameworkScope, Type __VA_OPT__(, ) __VA_ARGS__)
-#define TOLLFEN_INTERFACE(Type, ...) OSTRAC_INTERFACE_IN(::Tollfen::kFrameworkScope, Type __VA_OPT__(, ) __VA_ARGS__)
-#define TOLLFEN_ENUM(Type, ...) OSTRAC_ENUM_IN(::Tollfen::kFrameworkScope, Type __VA_OPT__(, ) __VA_ARGS__)

@@ -13,6 +13,3 @@ inline constexpr ostrac::ScriptScope kParseScope{kParseAssemblyFileName, kParseN
 
 // Classes of the Parse namespace.
 #define PARSE_CLASS(Type, Parent, ...) OSTRAC_CLASS_IN(::Parse::kParseScope, Type, Parent __VA_OPT__(, ) __VA_ARGS__)
-#define PARSE_STRUCT(Type, ...) OSTRAC_STRUCT_IN(::Parse::kParseScope, Type __VA_OPT__(, ) __VA_ARGS__)
-#define PARSE_INTERFACE(Type, ...) OSTRAC_INTERFACE_IN(::Parse::kParseScope, Type __VA_OPT__(, ) __VA_ARGS__)
-#define PARSE_ENUM(Type, ...) OSTRAC_ENUM_IN(::Parse::kParseScope, Type __VA_OPT__(, ) __VA_ARGS__)

@@ -13,9 +13,3 @@ inline constexpr ostrac::ScriptScope kPushServiceScope{kPushServiceAssemblyFileN
 // Classes of the PushNotifications namespace.
 #define PUSH_SERVICE_CLASS(Type, Parent, ...)                                                                          \
     OSTRAC_CLASS_IN(::PushNotifications::kPushServiceScope, Type, Parent __VA_OPT__(, ) __VA_ARGS__)
-#define PUSH_SERVICE_STRUCT(Type, ...)                                                                                 \
-    OSTRAC_STRUCT_IN(::PushNotifications::kPushServiceScope, Type __VA_OPT__(, ) __VA_ARGS__)
-#define PUSH_SERVICE_INTERFACE(Type, ...)                                                                              \
-    OSTRAC_INTERFACE_IN(::PushNotifications::kPushServiceScope, Type __VA_OPT__(, ) __VA_ARGS__)
-#define PUSH_SERVICE_ENUM(Type, ...)                                                                                   \
-    OSTRAC_ENUM_IN(::PushNotifications::kPushServiceScope, Type __VA_OPT__(, ) __VA_ARGS__)

@@ -29,13 +29,15 @@
 // Fields register in the order the block names them, which is the order
 // serialized data stores them in. What follows OSTRAC_FIELDS (Private(),
 // NotSerialized(), Attribute<A>()) applies to every field of that line, so
-// fields with other marks go on a line of their own.
+// fields with other marks go on a line of their own. A static field is
+// OSTRAC_STATIC_FIELD(s_Count).
 //
 // Each assembly has one class form of the same shape, naming its assembly
 // and main namespace: OSTRAC_GAME_CLASS (the game, "Game.dll", the empty
 // namespace), MOXEL_ENGINE_CLASS, MOXEL_UI_CLASS, TOLLFEN_CLASS,
-// FACEBOOK_CLASS, PARSE_CLASS, AD_NETWORKS_CLASS, PUSH_SERVICE_CLASS, with
-// _STRUCT, _ENUM and _INTERFACE beside _CLASS:
+// FACEBOOK_CLASS, PARSE_CLASS, AD_NETWORKS_CLASS, PUSH_SERVICE_CLASS; the
+// game, the engine and the UI library have _STRUCT, _ENUM and _INTERFACE
+// beside _CLASS (an assembly adds them when it first declares one):
 //
 //   MOXEL_ENGINE_CLASS(MoxelEngine::Texture, MoxelEngine::Object) {}
 //   MOXEL_ENGINE_STRUCT(MoxelEngine::Vector3) { OSTRAC_FIELDS(x, y, z); }

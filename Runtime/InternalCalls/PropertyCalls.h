@@ -1,9 +1,10 @@
 // Script properties of the engine classes, each written once as a line of
 // its class's property table: the line declares the property's internal
 // calls here, the managed class's accessors come from the same line
-// (Managed/Engine/PropertyAccessors.h), and the binding registers the
+// (Managed/Engine/ValuePropertyCalls.h), and the binding registers the
 // engine's member functions against the declared calls
 // (Runtime/Bindings/PropertyBindings.h), so the compiler checks both sides.
+// A new property is a table line and its binding's BindProperty line.
 //
 // A table is a macro in the class's calls header, one line per property
 // (the lines continued with backslashes, left out here):
@@ -29,7 +30,8 @@
 //                      "MoxelEngine.Camera::get_depth()", "...::set_depth(System.Single)"
 //   ByValueReadOnly    the getter alone
 // Each property becomes `Calls::<Class>::<property>`, holding its `get` (and
-// `set`) declared calls.
+// `set`) declared calls. A property that crosses otherwise (an object, an
+// enumeration, a value only written) stays a DeclaredCall of its own.
 #pragma once
 
 #include <array>

@@ -77,7 +77,7 @@ void InvokableCallList::ReleaseRetiredCalls() noexcept
 
 } // namespace MoxelEngine::Events
 
-OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::InvokableCallList, ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::InvokableCallList, ostrac::Object)
 {
     OSTRAC_FIELDS(m_PersistentCalls, m_RuntimeCalls).Private();
 }

@@ -40,7 +40,7 @@ void DelegateBase::CheckBinding(ostrac::Object* target, const ostrac::Method* me
 }
 } // namespace MoxelEngine::Events
 
-OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::MoxelAction<>, ostrac::MulticastDelegate,
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::MoxelAction<>, ostrac::MulticastDelegate,
                 "MoxelAction")
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);

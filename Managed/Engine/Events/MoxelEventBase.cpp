@@ -225,7 +225,7 @@ ostrac::Class* ResolveAssemblyQualifiedName(const char* name)
 }
 } // namespace MoxelEngine::Events
 
-OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::MoxelEventBase, ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::MoxelEventBase, ostrac::Object)
 {
     klass.Serializable().Implements<MoxelEngine::ISerializationCallbackReceiver>();
     OSTRAC_FIELDS(m_Calls).Private();
@@ -236,14 +236,14 @@ OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::MoxelE
     OSTRAC_METHOD(ToString);
 }
 
-OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::MoxelEvent<>,
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::MoxelEvent<>,
                 MoxelEngine::Events::MoxelEventBase, "MoxelEvent")
 {
     klass.Serializable();
     klass.Field("m_InvokeArray", &MoxelEngine::Events::MoxelEvent<>::m_InvokeArray).Private().NotSerialized();
 }
 
-OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::InvokableCall<>,
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::InvokableCall<>,
                 MoxelEngine::Events::BaseInvokableCall, "InvokableCall")
 {
     klass.Field("Delegate", &MoxelEngine::Events::InvokableCall<>::Delegate).Private();

@@ -131,10 +131,10 @@ void PersistentCallGroup::Initialize(InvokableCallList* invokableList, MoxelEven
 }
 } // namespace MoxelEngine::Events
 
-OSTRAC_ENUM_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::PersistentListenerMode);
-OSTRAC_ENUM_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::MoxelEventCallState);
+OSTRAC_ENUM_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::PersistentListenerMode);
+OSTRAC_ENUM_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::MoxelEventCallState);
 
-OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::ArgumentCache, ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::ArgumentCache, ostrac::Object)
 {
     klass.Serializable().Implements<MoxelEngine::ISerializationCallbackReceiver>();
     OSTRAC_FIELDS(m_ObjectArgument, m_ObjectArgumentAssemblyTypeName, m_IntArgument, m_FloatArgument, m_StringArgument,
@@ -143,14 +143,14 @@ OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::Argume
     OSTRAC_METHOD(OnAfterDeserialize);
 }
 
-OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::PersistentCall, ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::PersistentCall, ostrac::Object)
 {
     klass.Serializable();
     OSTRAC_FIELDS(m_Target, m_MethodName, m_Mode, m_Arguments,
                   m_CallState).Private().Attribute<MoxelEngine::SerializeField>();
 }
 
-OSTRAC_CLASS_IN(::MoxelEngine::Events::kEventsScope, MoxelEngine::Events::PersistentCallGroup, ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::PersistentCallGroup, ostrac::Object)
 {
     klass.Serializable();
     OSTRAC_FIELDS(m_Calls).Private().Attribute<MoxelEngine::SerializeField>();

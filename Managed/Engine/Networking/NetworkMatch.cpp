@@ -180,7 +180,7 @@ ostrac::Ref<Coroutine> NetworkMatch::ListMatches(const ostrac::Ref<ListMatchRequ
 
 namespace Match = MoxelEngine::Networking::Match;
 
-OSTRAC_CLASS_IN(::MoxelEngine::Networking::Match::kMatchScope, Match::NetworkMatch, ::MoxelEngine::MonoBehaviour)
+OSTRAC_CLASS_IN(::MoxelEngine::kMatchScope, Match::NetworkMatch, ::MoxelEngine::MonoBehaviour)
 {
     OSTRAC_FIELDS(m_BaseUri).Private();
 }

@@ -6,7 +6,7 @@
 
 namespace Types = MoxelEngine::Networking::Types;
 
-OSTRAC_ENUM_IN(::MoxelEngine::Networking::Types::kTypesScope, Types::SourceID);
-OSTRAC_ENUM_IN(::MoxelEngine::Networking::Types::kTypesScope, Types::AppID);
-OSTRAC_ENUM_IN(::MoxelEngine::Networking::Types::kTypesScope, Types::NetworkID);
-OSTRAC_ENUM_IN(::MoxelEngine::Networking::Types::kTypesScope, Types::NodeID);
+OSTRAC_ENUM_IN(::MoxelEngine::kNetworkTypesScope, Types::SourceID);
+OSTRAC_ENUM_IN(::MoxelEngine::kNetworkTypesScope, Types::AppID);
+OSTRAC_ENUM_IN(::MoxelEngine::kNetworkTypesScope, Types::NetworkID);
+OSTRAC_ENUM_IN(::MoxelEngine::kNetworkTypesScope, Types::NodeID);

@@ -7,11 +7,8 @@
 #include <string>
 #include <type_traits>
 
-#include "Managed/Engine/EngineAssembly.h"
-
 namespace MoxelEngine::Networking::Types
 {
-
 // The sending device.
 enum class SourceID : uint64_t
 {

@@ -73,7 +73,7 @@ ostrac::Ref<ostrac::String> ListMatchRequest::ToString() const
 namespace Match = MoxelEngine::Networking::Match;
 
 #define MOXEL_MATCH_CLASS(Type, Parent)                                                                                \
-    OSTRAC_CLASS_IN(::MoxelEngine::Networking::Match::kMatchScope, Match::Type, Parent)
+    OSTRAC_CLASS_IN(::MoxelEngine::kMatchScope, Match::Type, Parent)
 
 MOXEL_MATCH_CLASS(Request, ostrac::Object)
 {

@@ -6,14 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/Networking/NetworkTypes.h"
 #include "Platform/ScriptRuntime/RegistrationAccess.h"
 #include "Platform/ScriptRuntime/String.h"
 
 namespace MoxelEngine::Networking::Match
 {
-
 // "[Namespace.Class]" text of an object's class.
 std::string FullTypeName(const ostrac::Object* object);
 

@@ -195,9 +195,9 @@ ostrac::Ref<ostrac::String> ListMatchResponse::ToString() const
 namespace Match = MoxelEngine::Networking::Match;
 
 #define MOXEL_MATCH_RESPONSE(Type, Parent)                                                                             \
-    OSTRAC_CLASS_IN(::MoxelEngine::Networking::Match::kMatchScope, Match::Type, Match::Parent)
+    OSTRAC_CLASS_IN(::MoxelEngine::kMatchScope, Match::Type, Match::Parent)
 
-OSTRAC_CLASS_IN(::MoxelEngine::Networking::Match::kMatchScope, Match::ResponseBase, ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kMatchScope, Match::ResponseBase, ostrac::Object)
 {
     OSTRAC_METHOD(Parse);
     OSTRAC_METHOD(ToString);

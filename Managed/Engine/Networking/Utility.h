@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/RegistrationAccess.h"
 
 #include "Managed/Engine/Networking/NetworkAccessToken.h"
@@ -14,7 +13,6 @@
 
 namespace MoxelEngine::Networking
 {
-
 class Utility : public ostrac::Object
 {
 public:

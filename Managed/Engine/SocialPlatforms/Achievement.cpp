@@ -59,14 +59,14 @@ ostrac::Ref<ostrac::String> AchievementDescription::ToString() const
 
 namespace Impl = MoxelEngine::SocialPlatforms::Impl;
 
-OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::Impl::kImplScope, Impl::Achievement, ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialImplScope, Impl::Achievement, ostrac::Object)
 {
     OSTRAC_FIELDS(m_Completed, m_Hidden, m_LastReportedDate).Private();
     klass.Field("<id>k__BackingField", &Impl::Achievement::id).Private();
     klass.Field("<percentCompleted>k__BackingField", &Impl::Achievement::percentCompleted).Private();
     OSTRAC_METHOD(ToString);
 }
-OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::Impl::kImplScope, Impl::AchievementDescription, ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialImplScope, Impl::AchievementDescription, ostrac::Object)
 {
     OSTRAC_FIELDS(m_Title, m_Image, m_AchievedDescription, m_UnachievedDescription, m_Hidden, m_Points).Private();
     klass.Field("<id>k__BackingField", &Impl::AchievementDescription::id).Private();

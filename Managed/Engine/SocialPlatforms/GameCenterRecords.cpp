@@ -46,7 +46,7 @@ ostrac::Ref<Impl::Score> GcScoreData::ToScore() const
 namespace GameCenter = MoxelEngine::SocialPlatforms::GameCenter;
 
 #define MOXEL_GAMECENTER_STRUCT(Type)                                                                                  \
-    OSTRAC_STRUCT_IN(::MoxelEngine::SocialPlatforms::GameCenter::kGameCenterScope, GameCenter::Type)
+    OSTRAC_STRUCT_IN(::MoxelEngine::kGameCenterScope, GameCenter::Type)
 
 MOXEL_GAMECENTER_STRUCT(GcUserProfileData)
 {

@@ -6,14 +6,12 @@
 
 #include <cstdint>
 
-#include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/SocialPlatforms/Achievement.h"
 #include "Managed/Engine/SocialPlatforms/Score.h"
 #include "Managed/Engine/SocialPlatforms/UserProfile.h"
 
 namespace MoxelEngine::SocialPlatforms::GameCenter
 {
-
 struct GcUserProfileData
 {
     ostrac::Ref<ostrac::String> userName;

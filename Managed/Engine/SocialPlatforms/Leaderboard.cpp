@@ -38,7 +38,7 @@ ostrac::Ref<ostrac::String> Leaderboard::ToString() const
 
 namespace Impl = MoxelEngine::SocialPlatforms::Impl;
 
-OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::Impl::kImplScope, Impl::Leaderboard, ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialImplScope, Impl::Leaderboard, ostrac::Object)
 {
     OSTRAC_FIELDS(m_Loading, m_LocalUserScore, m_MaxRange, m_Scores, m_Title, m_UserIDs).Private();
     klass.Field("<id>k__BackingField", &Impl::Leaderboard::id).Private();

@@ -37,7 +37,7 @@ ostrac::Ref<ostrac::String> Score::ToString() const
 
 namespace Impl = MoxelEngine::SocialPlatforms::Impl;
 
-OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::Impl::kImplScope, Impl::Score, ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialImplScope, Impl::Score, ostrac::Object)
 {
     OSTRAC_FIELDS(m_Date, m_FormattedValue, m_UserID, m_Rank).Private();
     klass.Field("<leaderboardID>k__BackingField", &Impl::Score::leaderboardID).Private();

@@ -25,10 +25,10 @@ const char* EnumName(TimeScope value)
 
 namespace Social = MoxelEngine::SocialPlatforms;
 
-OSTRAC_ENUM_IN(::MoxelEngine::SocialPlatforms::kSocialPlatformsScope, Social::UserState);
-OSTRAC_ENUM_IN(::MoxelEngine::SocialPlatforms::kSocialPlatformsScope, Social::UserScope);
-OSTRAC_ENUM_IN(::MoxelEngine::SocialPlatforms::kSocialPlatformsScope, Social::TimeScope);
-OSTRAC_STRUCT_IN(::MoxelEngine::SocialPlatforms::kSocialPlatformsScope, Social::Range)
+OSTRAC_ENUM_IN(::MoxelEngine::kSocialPlatformsScope, Social::UserState);
+OSTRAC_ENUM_IN(::MoxelEngine::kSocialPlatformsScope, Social::UserScope);
+OSTRAC_ENUM_IN(::MoxelEngine::kSocialPlatformsScope, Social::TimeScope);
+OSTRAC_STRUCT_IN(::MoxelEngine::kSocialPlatformsScope, Social::Range)
 {
     OSTRAC_FIELDS(from, count);
 }

@@ -4,11 +4,8 @@
 
 #include <cstdint>
 
-#include "Managed/Engine/EngineAssembly.h"
-
 namespace MoxelEngine::SocialPlatforms
 {
-
 enum class UserState : int32_t
 {
     Online = 0,

@@ -44,12 +44,12 @@ void LocalUser::Authenticate(const ostrac::Ref<AuthenticateCallback>& callback)
 
 namespace Impl = MoxelEngine::SocialPlatforms::Impl;
 
-OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::Impl::kImplScope, Impl::UserProfile, ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialImplScope, Impl::UserProfile, ostrac::Object)
 {
     OSTRAC_FIELDS(m_UserName, m_ID, m_IsFriend, m_State, m_Image).Private();
     OSTRAC_METHOD(ToString);
 }
-OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::Impl::kImplScope, Impl::LocalUser, Impl::UserProfile)
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialImplScope, Impl::LocalUser, Impl::UserProfile)
 {
     OSTRAC_FIELDS(m_Friends, m_Authenticated, m_Underage).Private();
 }

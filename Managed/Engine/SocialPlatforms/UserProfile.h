@@ -3,7 +3,6 @@
 // on this device with friends and sign-in state.
 #pragma once
 
-#include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/Events/MoxelAction.h"
 #include "Managed/Engine/SocialPlatforms/SocialEnums.h"
 #include "Managed/Engine/Texture.h"
@@ -13,7 +12,6 @@
 
 namespace MoxelEngine::SocialPlatforms::Impl
 {
-
 class UserProfile : public ostrac::Object
 {
 public:

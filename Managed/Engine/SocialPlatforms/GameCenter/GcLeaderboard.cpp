@@ -75,7 +75,7 @@ void GcLeaderboard::Finalize()
 
 namespace GameCenter = MoxelEngine::SocialPlatforms::GameCenter;
 
-OSTRAC_CLASS_IN(::MoxelEngine::SocialPlatforms::GameCenter::kGameCenterScope, GameCenter::GcLeaderboard, ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kGameCenterScope, GameCenter::GcLeaderboard, ostrac::Object)
 {
     OSTRAC_FIELDS(m_InternalLeaderboard, m_GenericLeaderboard).Private();
     OSTRAC_METHOD(SetScores);
