@@ -28,8 +28,7 @@ public:
 
 OSTRAC_CLASS(benchcycles::ScreenNode, ostrac::Object, "CycleBenchmark.dll", "", "ScreenNode")
 {
-    OSTRAC_FIELD(next);
-    OSTRAC_FIELD(screen);
+    OSTRAC_FIELDS(next, screen);
 }
 
 namespace

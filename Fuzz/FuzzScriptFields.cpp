@@ -73,31 +73,16 @@ OSTRAC_GAME_ENUM(fuzzscripts::Mood);
 OSTRAC_GAME_STRUCT(fuzzscripts::Point)
 {
     klass.Serializable();
-    OSTRAC_FIELD(x);
-    OSTRAC_FIELD(y);
+    OSTRAC_FIELDS(x, y);
 }
 OSTRAC_GAME_CLASS(fuzzscripts::Node, ostrac::Object)
 {
     klass.Serializable();
-    OSTRAC_FIELD(value);
-    OSTRAC_FIELD(label);
-    OSTRAC_FIELD(points);
+    OSTRAC_FIELDS(value, label, points);
 }
 OSTRAC_GAME_CLASS(fuzzscripts::Fixture, ostrac::Object)
 {
-    OSTRAC_FIELD(flag);
-    OSTRAC_FIELD(small);
-    OSTRAC_FIELD(big);
-    OSTRAC_FIELD(precise);
-    OSTRAC_FIELD(mood);
-    OSTRAC_FIELD(text);
-    OSTRAC_FIELD(point);
-    OSTRAC_FIELD(node);
-    OSTRAC_FIELD(numbers);
-    OSTRAC_FIELD(values);
-    OSTRAC_FIELD(names);
-    OSTRAC_FIELD(points);
-    OSTRAC_FIELD(nodes);
+    OSTRAC_FIELDS(flag, small, big, precise, mood, text, point, node, numbers, values, names, points, nodes);
 }
 
 namespace

@@ -42,11 +42,11 @@ void AdColony::ShowVideoAd(const ostrac::Ref<ostrac::String>& zoneId)
         AdNetworkFixture::Later([finished, shown] { finished->Invoke(shown); });
 }
 
-AD_NETWORKS_CLASS(AdColony, MoxelEngine::MonoBehaviour, "", "AdColony")
+OSTRAC_CLASS_IN(::AdNetworks::kAdColonyScope, AdColony, MoxelEngine::MonoBehaviour)
 {
     OSTRAC_STATIC_FIELD(OnVideoFinished).Private();
 }
-AD_NETWORKS_CLASS(AdColonyVideoFinished, ostrac::MulticastDelegate, "", "AdColonyVideoFinished")
+OSTRAC_CLASS_IN(::AdNetworks::kAdColonyScope, AdColonyVideoFinished, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

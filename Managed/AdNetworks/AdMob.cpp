@@ -50,13 +50,12 @@ void InterstitialAd::AddAdClosed(AdEventHandler* handler)
 }
 }  // namespace GoogleMobileAds
 
-AD_NETWORKS_CLASS(GoogleMobileAds::AdRequest, ostrac::Object, "GoogleMobileAds.Api", "AdRequest") {}
-AD_NETWORKS_CLASS(GoogleMobileAds::InterstitialAd, ostrac::Object, "GoogleMobileAds.Api", "InterstitialAd")
+OSTRAC_CLASS_IN(::AdNetworks::kGoogleMobileAdsScope, GoogleMobileAds::AdRequest, ostrac::Object) {}
+OSTRAC_CLASS_IN(::AdNetworks::kGoogleMobileAdsScope, GoogleMobileAds::InterstitialAd, ostrac::Object)
 {
-    OSTRAC_FIELD(adUnitId);
-    OSTRAC_FIELD(AdClosed);
+    OSTRAC_FIELDS(adUnitId, AdClosed);
 }
-AD_NETWORKS_CLASS(GoogleMobileAds::AdEventHandler, ostrac::MulticastDelegate, "GoogleMobileAds.Api", "AdEventHandler")
+OSTRAC_CLASS_IN(::AdNetworks::kGoogleMobileAdsScope, GoogleMobileAds::AdEventHandler, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

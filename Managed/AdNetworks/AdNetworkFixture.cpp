@@ -61,12 +61,12 @@ void AdNetworkFixture::ResetForTests() { s_Held = nullptr; }
 void AdNetworkPump::DeliverDue(ostrac::String*) { AdNetworkFixture::DeliverDue(); }
 }  // namespace AdNetworks
 
-AD_NETWORKS_CLASS(AdNetworks::AdNetworkFixture, ostrac::Object, "AdNetworks", "AdNetworkFixture")
+AD_NETWORKS_CLASS(AdNetworks::AdNetworkFixture, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(s_Held).Private();
 }
-AD_NETWORKS_CLASS(AdNetworks::AdNetworkFixtureState, ostrac::Object, "AdNetworks", "AdNetworkFixture/State") {}
-AD_NETWORKS_CLASS(AdNetworks::AdNetworkPump, MoxelEngine::MonoBehaviour, "AdNetworks", "AdNetworkPump")
+AD_NETWORKS_CLASS(AdNetworks::AdNetworkFixtureState, ostrac::Object, "AdNetworkFixture/State") {}
+AD_NETWORKS_CLASS(AdNetworks::AdNetworkPump, MoxelEngine::MonoBehaviour)
 {
     OSTRAC_METHOD(DeliverDue);
 }

@@ -128,7 +128,7 @@ void Chartboost::ResetForTests()
 }
 }  // namespace ChartboostSDK
 
-AD_NETWORKS_CLASS(ChartboostSDK::Chartboost, MoxelEngine::MonoBehaviour, "ChartboostSDK", "Chartboost")
+OSTRAC_CLASS_IN(::AdNetworks::kChartboostScope, ChartboostSDK::Chartboost, MoxelEngine::MonoBehaviour)
 {
     OSTRAC_STATIC_FIELD(didCacheInterstitial).Private();
     OSTRAC_STATIC_FIELD(didCacheRewardedVideo).Private();
@@ -139,15 +139,15 @@ AD_NETWORKS_CLASS(ChartboostSDK::Chartboost, MoxelEngine::MonoBehaviour, "Chartb
     OSTRAC_STATIC_FIELD(didCompleteRewardedVideo).Private();
     OSTRAC_STATIC_FIELD(didCloseRewardedVideo).Private();
 }
-AD_NETWORKS_CLASS(ChartboostSDK::CBLocationHandler, ostrac::MulticastDelegate, "ChartboostSDK", "CBLocationHandler")
+OSTRAC_CLASS_IN(::AdNetworks::kChartboostScope, ChartboostSDK::CBLocationHandler, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-AD_NETWORKS_CLASS(ChartboostSDK::CBErrorHandler, ostrac::MulticastDelegate, "ChartboostSDK", "CBErrorHandler")
+OSTRAC_CLASS_IN(::AdNetworks::kChartboostScope, ChartboostSDK::CBErrorHandler, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-AD_NETWORKS_CLASS(ChartboostSDK::CBRewardHandler, ostrac::MulticastDelegate, "ChartboostSDK", "CBRewardHandler")
+OSTRAC_CLASS_IN(::AdNetworks::kChartboostScope, ChartboostSDK::CBRewardHandler, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

@@ -53,13 +53,12 @@ void Advertisement::Show(const char* zone, ShowOptions* options)
 }
 }  // namespace MoxelEngine::Advertisements
 
-AD_NETWORKS_CLASS(MoxelEngine::Advertisements::ShowOptions, ostrac::Object, "MoxelEngine.Advertisements", "ShowOptions")
+OSTRAC_CLASS_IN(::AdNetworks::kAdvertisementsScope, MoxelEngine::Advertisements::ShowOptions, ostrac::Object)
 {
-    OSTRAC_FIELD(pause);
-    OSTRAC_FIELD(resultCallback);
+    OSTRAC_FIELDS(pause, resultCallback);
 }
-AD_NETWORKS_CLASS(MoxelEngine::Advertisements::ShowResultCallback, ostrac::MulticastDelegate,
-                  "MoxelEngine.Advertisements", "ShowResultCallback")
+OSTRAC_CLASS_IN(::AdNetworks::kAdvertisementsScope, MoxelEngine::Advertisements::ShowResultCallback,
+                ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

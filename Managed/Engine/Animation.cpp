@@ -103,19 +103,16 @@ ObjectRef Animation::Enumerator::get_Current()
 }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::PlayMode, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace, "PlayMode");
-OSTRAC_ENUM(MoxelEngine::QueueMode, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "QueueMode");
-MOXEL_ENGINE_CLASS(MoxelEngine::Animation, MoxelEngine::Behaviour, "Animation")
+MOXEL_ENGINE_ENUM(MoxelEngine::PlayMode);
+MOXEL_ENGINE_ENUM(MoxelEngine::QueueMode);
+MOXEL_ENGINE_CLASS(MoxelEngine::Animation, MoxelEngine::Behaviour)
 {
     klass.Method("GetEnumerator", &MoxelEngine::Animation::GetEnumerator);
 }
-OSTRAC_CLASS(MoxelEngine::Animation::Enumerator, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::kEngineNamespace, "Animation/Enumerator")
+MOXEL_ENGINE_CLASS(MoxelEngine::Animation::Enumerator, ostrac::Object, "Animation/Enumerator")
 {
     klass.Implements<ostrac::IEnumerator>();
-    OSTRAC_FIELD(m_Outer).Private();
-    OSTRAC_FIELD(m_CurrentIndex).Private();
+    OSTRAC_FIELDS(m_Outer, m_CurrentIndex).Private();
     OSTRAC_METHOD(MoveNext);
     klass.Method("get_Current", &MoxelEngine::Animation::Enumerator::get_Current);
     OSTRAC_METHOD(Reset);

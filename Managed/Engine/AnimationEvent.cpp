@@ -63,19 +63,10 @@ int32_t AnimationEvent::GetHash() const
 }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::AnimationEventSource, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::kEngineNamespace, "AnimationEventSource");
-MOXEL_ENGINE_CLASS(MoxelEngine::AnimationEvent, ostrac::Object, "AnimationEvent")
+MOXEL_ENGINE_ENUM(MoxelEngine::AnimationEventSource);
+MOXEL_ENGINE_CLASS(MoxelEngine::AnimationEvent, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Time).Private();
-    OSTRAC_FIELD(m_FunctionName).Private();
-    OSTRAC_FIELD(m_StringParameter).Private();
-    OSTRAC_FIELD(m_ObjectReferenceParameter).Private();
-    OSTRAC_FIELD(m_FloatParameter).Private();
-    OSTRAC_FIELD(m_IntParameter).Private();
-    OSTRAC_FIELD(m_MessageOptions).Private();
-    OSTRAC_FIELD(m_Source).Private();
-    OSTRAC_FIELD(m_StateSender).Private();
-    OSTRAC_FIELD(m_AnimatorStateInfo).Private();
-    OSTRAC_FIELD(m_AnimatorClipInfo).Private();
+    OSTRAC_FIELDS(m_Time, m_FunctionName, m_StringParameter, m_ObjectReferenceParameter, m_FloatParameter,
+                  m_IntParameter, m_MessageOptions, m_Source, m_StateSender, m_AnimatorStateInfo,
+                  m_AnimatorClipInfo).Private();
 }

@@ -41,4 +41,4 @@ ostrac::Ref<ostrac::String> AnimationState::name() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AnimationState, MoxelEngine::TrackedReference, "AnimationState") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::AnimationState, MoxelEngine::TrackedReference) {}

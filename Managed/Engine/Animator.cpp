@@ -29,7 +29,7 @@ ostrac::Ref<RuntimeAnimatorController> Animator::runtimeAnimatorController() con
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Animator, MoxelEngine::Behaviour, "Animator")
+MOXEL_ENGINE_CLASS(MoxelEngine::Animator, MoxelEngine::Behaviour)
 {
     OSTRAC_METHOD(StringToHash);
 }

@@ -4,8 +4,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorClipInfo, "AnimatorClipInfo")
+MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorClipInfo)
 {
-    OSTRAC_FIELD(m_ClipInstanceID).Private();
-    OSTRAC_FIELD(m_Weight).Private();
+    OSTRAC_FIELDS(m_ClipInstanceID, m_Weight).Private();
 }

@@ -16,13 +16,7 @@ bool AnimatorStateInfo::IsName(const ostrac::Ref<ostrac::String>& name) const
 bool AnimatorStateInfo::IsTag(const ostrac::Ref<ostrac::String>& tag) const { return Animator::StringToHash(tag) == m_Tag; }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorStateInfo, "AnimatorStateInfo")
+MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorStateInfo)
 {
-    OSTRAC_FIELD(m_Name).Private();
-    OSTRAC_FIELD(m_Path).Private();
-    OSTRAC_FIELD(m_FullPath).Private();
-    OSTRAC_FIELD(m_NormalizedTime).Private();
-    OSTRAC_FIELD(m_Length).Private();
-    OSTRAC_FIELD(m_Tag).Private();
-    OSTRAC_FIELD(m_Loop).Private();
+    OSTRAC_FIELDS(m_Name, m_Path, m_FullPath, m_NormalizedTime, m_Length, m_Tag, m_Loop).Private();
 }

@@ -19,12 +19,7 @@ bool AnimatorTransitionInfo::IsUserName(const ostrac::Ref<ostrac::String>& name)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorTransitionInfo, "AnimatorTransitionInfo")
+MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorTransitionInfo)
 {
-    OSTRAC_FIELD(m_FullPath).Private();
-    OSTRAC_FIELD(m_UserName).Private();
-    OSTRAC_FIELD(m_Name).Private();
-    OSTRAC_FIELD(m_NormalizedTime).Private();
-    OSTRAC_FIELD(m_AnyState).Private();
-    OSTRAC_FIELD(m_TransitionType).Private();
+    OSTRAC_FIELDS(m_FullPath, m_UserName, m_Name, m_NormalizedTime, m_AnyState, m_TransitionType).Private();
 }

@@ -177,17 +177,14 @@ void Application::SetLogCallbackHandlerThreaded(Ref<LogCallback> handler)
 }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::LogType, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace, "LogType");
-OSTRAC_ENUM(MoxelEngine::NetworkReachability, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "NetworkReachability");
-OSTRAC_ENUM(MoxelEngine::RuntimePlatform, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "RuntimePlatform");
-OSTRAC_CLASS(MoxelEngine::Application::LogCallback, ostrac::MulticastDelegate, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::kEngineNamespace, "Application/LogCallback")
+MOXEL_ENGINE_ENUM(MoxelEngine::LogType);
+MOXEL_ENGINE_ENUM(MoxelEngine::NetworkReachability);
+MOXEL_ENGINE_ENUM(MoxelEngine::RuntimePlatform);
+MOXEL_ENGINE_CLASS(MoxelEngine::Application::LogCallback, ostrac::MulticastDelegate, "Application/LogCallback")
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::Application, ostrac::Object, "Application")
+MOXEL_ENGINE_CLASS(MoxelEngine::Application, ostrac::Object)
 {
     klass.Method("CallLogCallback", &MoxelEngine::Application::CallLogCallback);
 }

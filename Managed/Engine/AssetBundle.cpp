@@ -52,4 +52,4 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AssetBundle, MoxelEngine::Object, "AssetBundle") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::AssetBundle, MoxelEngine::Object) {}

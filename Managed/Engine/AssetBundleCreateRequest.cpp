@@ -19,4 +19,4 @@ void AssetBundleCreateRequest::DisableCompatibilityChecks()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AssetBundleCreateRequest, MoxelEngine::AsyncOperation, "AssetBundleCreateRequest") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::AssetBundleCreateRequest, MoxelEngine::AsyncOperation) {}

@@ -22,9 +22,7 @@ ostrac::Ref<ostrac::ArrayBase> AssetBundleRequest::allAssets() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AssetBundleRequest, MoxelEngine::AsyncOperation, "AssetBundleRequest")
+MOXEL_ENGINE_CLASS(MoxelEngine::AssetBundleRequest, MoxelEngine::AsyncOperation)
 {
-    OSTRAC_FIELD(m_AssetBundle).Private().NotSerialized();
-    OSTRAC_FIELD(m_Path).Private().NotSerialized();
-    OSTRAC_FIELD(m_Type).Private().NotSerialized();
+    OSTRAC_FIELDS(m_AssetBundle, m_Path, m_Type).Private().NotSerialized();
 }

@@ -110,7 +110,7 @@ bool AttributeHelperEngine::CheckIsEditorScript(ostrac::TypeObject* klass)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AttributeHelperEngine, ostrac::Object, "AttributeHelperEngine")
+MOXEL_ENGINE_CLASS(MoxelEngine::AttributeHelperEngine, ostrac::Object)
 {
     OSTRAC_METHOD(GetParentTypeDisallowingMultipleInclusion);
     OSTRAC_METHOD(GetRequiredComponents);

@@ -19,21 +19,18 @@ void AudioClip::InvokePCMSetPositionCallback_Internal(int32_t position)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AudioClip, MoxelEngine::Object, "AudioClip")
+MOXEL_ENGINE_CLASS(MoxelEngine::AudioClip, MoxelEngine::Object)
 {
-    OSTRAC_FIELD(m_PCMReaderCallback).Private();
-    OSTRAC_FIELD(m_PCMSetPositionCallback).Private();
+    OSTRAC_FIELDS(m_PCMReaderCallback, m_PCMSetPositionCallback).Private();
     OSTRAC_METHOD(InvokePCMReaderCallback_Internal);
     OSTRAC_METHOD(InvokePCMSetPositionCallback_Internal);
 }
-OSTRAC_CLASS(MoxelEngine::AudioClip::PCMReaderCallback, ostrac::MulticastDelegate,
-             ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace, "AudioClip/PCMReaderCallback")
+MOXEL_ENGINE_CLASS(MoxelEngine::AudioClip::PCMReaderCallback, ostrac::MulticastDelegate, "AudioClip/PCMReaderCallback")
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-OSTRAC_CLASS(MoxelEngine::AudioClip::PCMSetPositionCallback, ostrac::MulticastDelegate,
-             ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-             "AudioClip/PCMSetPositionCallback")
+MOXEL_ENGINE_CLASS(MoxelEngine::AudioClip::PCMSetPositionCallback, ostrac::MulticastDelegate,
+                   "AudioClip/PCMSetPositionCallback")
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

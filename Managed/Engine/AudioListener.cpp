@@ -18,4 +18,4 @@ void AudioListener::set_pause(bool value)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AudioListener, MoxelEngine::Behaviour, "AudioListener") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::AudioListener, MoxelEngine::Behaviour) {}

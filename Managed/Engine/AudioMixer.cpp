@@ -14,4 +14,4 @@ ostrac::Ref<AudioMixerSnapshot> AudioMixer::FindSnapshot(const ostrac::Ref<ostra
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AudioMixer, MoxelEngine::Object, "AudioMixer") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::AudioMixer, MoxelEngine::Object) {}

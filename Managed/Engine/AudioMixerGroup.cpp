@@ -14,4 +14,4 @@ ostrac::Ref<AudioMixer> AudioMixerGroup::audioMixer() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AudioMixerGroup, MoxelEngine::Object, "AudioMixerGroup") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::AudioMixerGroup, MoxelEngine::Object) {}

@@ -14,4 +14,4 @@ void AudioMixerSnapshot::TransitionTo(float timeToReach)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AudioMixerSnapshot, MoxelEngine::Object, "AudioMixerSnapshot") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::AudioMixerSnapshot, MoxelEngine::Object) {}

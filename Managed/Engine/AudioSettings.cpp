@@ -17,14 +17,13 @@ void AudioSettings::InvokeOnAudioConfigurationChanged(bool deviceWasChanged)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AudioSettings, ostrac::Object, "AudioSettings")
+MOXEL_ENGINE_CLASS(MoxelEngine::AudioSettings, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(OnAudioConfigurationChanged);
     OSTRAC_METHOD(InvokeOnAudioConfigurationChanged);
 }
-OSTRAC_CLASS(MoxelEngine::AudioSettings::AudioConfigurationChangeHandler, ostrac::MulticastDelegate,
-             ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-             "AudioSettings/AudioConfigurationChangeHandler")
+MOXEL_ENGINE_CLASS(MoxelEngine::AudioSettings::AudioConfigurationChangeHandler, ostrac::MulticastDelegate,
+                   "AudioSettings/AudioConfigurationChangeHandler")
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

@@ -58,4 +58,4 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AudioSource, MoxelEngine::Behaviour, "AudioSource") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::AudioSource, MoxelEngine::Behaviour) {}

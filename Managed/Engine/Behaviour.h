@@ -2,15 +2,14 @@
 #pragma once
 
 #include "Managed/Engine/Component.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
+#include "Runtime/InternalCalls/ComponentCalls.h"
 
 namespace MoxelEngine
 {
 class Behaviour : public Component
 {
 public:
-    bool enabled() const;
-    void set_enabled(bool value);
-    // Enabled and on a game object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    MOXEL_BEHAVIOUR_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
 };
 }  // namespace MoxelEngine

@@ -43,14 +43,8 @@ bool operator==(const BoneWeight& lhs, const BoneWeight& rhs)
 bool operator!=(const BoneWeight& lhs, const BoneWeight& rhs) { return !(lhs == rhs); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::BoneWeight, "BoneWeight")
+MOXEL_ENGINE_STRUCT(MoxelEngine::BoneWeight)
 {
-    OSTRAC_FIELD(m_Weight0).Private();
-    OSTRAC_FIELD(m_Weight1).Private();
-    OSTRAC_FIELD(m_Weight2).Private();
-    OSTRAC_FIELD(m_Weight3).Private();
-    OSTRAC_FIELD(m_BoneIndex0).Private();
-    OSTRAC_FIELD(m_BoneIndex1).Private();
-    OSTRAC_FIELD(m_BoneIndex2).Private();
-    OSTRAC_FIELD(m_BoneIndex3).Private();
+    OSTRAC_FIELDS(m_Weight0, m_Weight1, m_Weight2, m_Weight3, m_BoneIndex0, m_BoneIndex1, m_BoneIndex2,
+                  m_BoneIndex3).Private();
 }

@@ -121,8 +121,7 @@ bool operator==(const Bounds& lhs, const Bounds& rhs)
 bool operator!=(const Bounds& lhs, const Bounds& rhs) { return !(lhs == rhs); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Bounds, "Bounds")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Bounds)
 {
-    OSTRAC_FIELD(m_Center).Private();
-    OSTRAC_FIELD(m_Extents).Private();
+    OSTRAC_FIELDS(m_Center, m_Extents).Private();
 }

@@ -3,17 +3,16 @@
 #pragma once
 
 #include "Managed/Engine/Collider.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
 #include "Managed/Engine/Vector3.h"
+#include "Runtime/InternalCalls/BoxColliderCalls.h"
 
 namespace MoxelEngine
 {
 class BoxCollider : public Collider
 {
 public:
-    Vector3 center() const;
-    void set_center(Vector3 value);
-    Vector3 size() const;
-    void set_size(Vector3 value);
+    MOXEL_BOX_COLLIDER_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
     // Half the size.
     Vector3 extents() const { return size() * 0.5f; }
 };

@@ -39,9 +39,7 @@ void ReleaseCacheIndexNative(CacheIndexNative& native)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::CacheIndex, "CacheIndex")
+MOXEL_ENGINE_STRUCT(MoxelEngine::CacheIndex)
 {
-    OSTRAC_FIELD(name);
-    OSTRAC_FIELD(bytesUsed);
-    OSTRAC_FIELD(expires);
+    OSTRAC_FIELDS(name, bytesUsed, expires);
 }

@@ -38,48 +38,11 @@ void Fire(const Ref<Camera::CameraCallback>& callback, Camera* cam)
 }
 }  // namespace
 
-float Camera::fieldOfView() const { return Calls::Camera::get_fieldOfView(Receiver(this)); }
-void Camera::set_fieldOfView(float value)
-{
-    Calls::Camera::set_fieldOfView(this, value);
-}
-float Camera::nearClipPlane() const { return Calls::Camera::get_nearClipPlane(Receiver(this)); }
-float Camera::farClipPlane() const { return Calls::Camera::get_farClipPlane(Receiver(this)); }
-float Camera::orthographicSize() const { return Calls::Camera::get_orthographicSize(Receiver(this)); }
-void Camera::set_orthographicSize(float value)
-{
-    Calls::Camera::set_orthographicSize(this, value);
-}
-bool Camera::orthographic() const { return Calls::Camera::get_orthographic(Receiver(this)); }
-void Camera::set_orthographic(bool value)
-{
-    Calls::Camera::set_orthographic(this, value);
-}
-float Camera::depth() const { return Calls::Camera::get_depth(Receiver(this)); }
-float Camera::aspect() const { return Calls::Camera::get_aspect(Receiver(this)); }
-int32_t Camera::cullingMask() const { return Calls::Camera::get_cullingMask(Receiver(this)); }
-int32_t Camera::eventMask() const { return Calls::Camera::get_eventMask(Receiver(this)); }
-
-Rect Camera::rect() const
-{
-    return GetValueByCall(Calls::Camera::INTERNAL_get_rect, this);
-}
-void Camera::set_rect(Rect value)
-{
-    SetValueByCall(Calls::Camera::INTERNAL_set_rect, this, value);
-}
-Rect Camera::pixelRect() const
-{
-    return GetValueByCall(Calls::Camera::INTERNAL_get_pixelRect, this);
-}
-
 Ref<Object> Camera::targetTexture() const
 {
     return ostrac::CastTo<Object>(Calls::Camera::get_targetTexture(Receiver(this)));
 }
 
-int32_t Camera::pixelWidth() const { return Calls::Camera::get_pixelWidth(Receiver(this)); }
-int32_t Camera::pixelHeight() const { return Calls::Camera::get_pixelHeight(Receiver(this)); }
 CameraClearFlags Camera::clearFlags() const
 {
     return static_cast<CameraClearFlags>(Calls::Camera::get_clearFlags(Receiver(this)));
@@ -140,10 +103,9 @@ Ref<GameObject> Camera::RaycastTry2D(Ray ray, float distance, int32_t layerMask)
 }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::CameraClearFlags, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "CameraClearFlags");
+MOXEL_ENGINE_ENUM(MoxelEngine::CameraClearFlags);
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Camera, MoxelEngine::Behaviour, "Camera")
+MOXEL_ENGINE_CLASS(MoxelEngine::Camera, MoxelEngine::Behaviour)
 {
     OSTRAC_STATIC_FIELD(onPreCull);
     OSTRAC_STATIC_FIELD(onPreRender);
@@ -153,8 +115,7 @@ MOXEL_ENGINE_CLASS(MoxelEngine::Camera, MoxelEngine::Behaviour, "Camera")
     klass.Method("FireOnPostRender", &MoxelEngine::Camera::FireOnPostRender);
 }
 
-OSTRAC_CLASS(MoxelEngine::Camera::CameraCallback, ostrac::MulticastDelegate, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::kEngineNamespace, "Camera/CameraCallback")
+MOXEL_ENGINE_CLASS(MoxelEngine::Camera::CameraCallback, ostrac::MulticastDelegate, "Camera/CameraCallback")
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

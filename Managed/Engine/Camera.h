@@ -11,8 +11,10 @@
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/Ray.h"
 #include "Managed/Engine/Rect.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
 #include "Managed/Engine/Vector3.h"
 #include "Platform/ScriptRuntime/Array.h"
+#include "Runtime/InternalCalls/CameraCalls.h"
 
 namespace MoxelEngine
 {
@@ -33,28 +35,11 @@ public:
     {
     };
 
-    float fieldOfView() const;
-    void set_fieldOfView(float value);
+    MOXEL_CAMERA_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
     float fov() const { return fieldOfView(); }
     void set_fov(float value) { set_fieldOfView(value); }
-    float nearClipPlane() const;
-    float farClipPlane() const;
-    float orthographicSize() const;
-    void set_orthographicSize(float value);
-    bool orthographic() const;
-    void set_orthographic(bool value);
-    float depth() const;
-    float aspect() const;
-    int32_t cullingMask() const;
-    int32_t eventMask() const;
-    // Normalised viewport rectangle; setting it re-derives an implicit aspect.
-    Rect rect() const;
-    void set_rect(Rect value);
-    Rect pixelRect() const;
     // Null when the camera draws to the screen.
     ostrac::Ref<Object> targetTexture() const;
-    int32_t pixelWidth() const;
-    int32_t pixelHeight() const;
     CameraClearFlags clearFlags() const;
 
     // Screen points in pixels, viewport points 0 to 1; z is the distance in

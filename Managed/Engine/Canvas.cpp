@@ -18,54 +18,9 @@ RenderMode Canvas::renderMode() const
     return static_cast<RenderMode>(Calls::Canvas::get_renderMode(AsReceiver(this)));
 }
 
-bool Canvas::isRootCanvas() const
-{
-    return Calls::Canvas::get_isRootCanvas(AsReceiver(this));
-}
-
 ostrac::Ref<Camera> Canvas::worldCamera() const
 {
     return ostrac::CastTo<Camera>(Calls::Canvas::get_worldCamera(AsReceiver(this)));
-}
-
-float Canvas::scaleFactor() const
-{
-    return Calls::Canvas::get_scaleFactor(AsReceiver(this));
-}
-
-void Canvas::set_scaleFactor(float value)
-{
-    Calls::Canvas::set_scaleFactor(AsReceiver(this), value);
-}
-
-float Canvas::referencePixelsPerUnit() const
-{
-    return Calls::Canvas::get_referencePixelsPerUnit(AsReceiver(this));
-}
-
-void Canvas::set_referencePixelsPerUnit(float value)
-{
-    Calls::Canvas::set_referencePixelsPerUnit(AsReceiver(this), value);
-}
-
-bool Canvas::pixelPerfect() const
-{
-    return Calls::Canvas::get_pixelPerfect(AsReceiver(this));
-}
-
-int32_t Canvas::renderOrder() const
-{
-    return Calls::Canvas::get_renderOrder(AsReceiver(this));
-}
-
-int32_t Canvas::sortingOrder() const
-{
-    return Calls::Canvas::get_sortingOrder(AsReceiver(this));
-}
-
-int32_t Canvas::cachedSortingLayerValue() const
-{
-    return Calls::Canvas::get_cachedSortingLayerValue(AsReceiver(this));
 }
 
 ostrac::Ref<Material> Canvas::GetDefaultCanvasMaterial()
@@ -98,15 +53,14 @@ void Canvas::SendWillRenderCanvases()
 void Canvas::ForceUpdateCanvases() { SendWillRenderCanvases(); }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::RenderMode, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "RenderMode");
+MOXEL_ENGINE_ENUM(MoxelEngine::RenderMode);
 
 MOXEL_ENGINE_CLASS(MoxelEngine::Canvas::WillRenderCanvases, ostrac::MulticastDelegate, "Canvas/WillRenderCanvases")
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Canvas, MoxelEngine::Behaviour, "Canvas")
+MOXEL_ENGINE_CLASS(MoxelEngine::Canvas, MoxelEngine::Behaviour)
 {
     OSTRAC_STATIC_FIELD(willRenderCanvases).Private();
     OSTRAC_METHOD(add_willRenderCanvases);

@@ -8,6 +8,8 @@
 
 #include "Managed/Engine/Behaviour.h"
 #include "Managed/Engine/Events/MoxelAction.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
+#include "Runtime/InternalCalls/CanvasCalls.h"
 
 namespace MoxelEngine
 {
@@ -29,17 +31,9 @@ public:
     };
 
     RenderMode renderMode() const;
-    bool isRootCanvas() const;
+    MOXEL_CANVAS_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
     // The root canvas's camera; null when it has none.
     ostrac::Ref<Camera> worldCamera() const;
-    float scaleFactor() const;
-    void set_scaleFactor(float value);
-    float referencePixelsPerUnit() const;
-    void set_referencePixelsPerUnit(float value);
-    bool pixelPerfect() const;
-    int32_t renderOrder() const;
-    int32_t sortingOrder() const;
-    int32_t cachedSortingLayerValue() const;
 
     static ostrac::Ref<Material> GetDefaultCanvasMaterial();
     static ostrac::Ref<Material> GetDefaultCanvasTextMaterial();

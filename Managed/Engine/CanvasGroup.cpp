@@ -8,22 +8,7 @@
 
 namespace MoxelEngine
 {
-bool CanvasGroup::interactable() const
-{
-    return Calls::CanvasGroup::get_interactable(AsReceiver(this));
-}
-
-bool CanvasGroup::blocksRaycasts() const
-{
-    return Calls::CanvasGroup::get_blocksRaycasts(AsReceiver(this));
-}
-
-bool CanvasGroup::ignoreParentGroups() const
-{
-    return Calls::CanvasGroup::get_ignoreParentGroups(AsReceiver(this));
-}
-
 bool CanvasGroup::IsRaycastLocationValid(Vector2, Camera*) const { return blocksRaycasts(); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::CanvasGroup, MoxelEngine::Behaviour, "CanvasGroup") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::CanvasGroup, MoxelEngine::Behaviour) {}

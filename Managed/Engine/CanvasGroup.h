@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Managed/Engine/Behaviour.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
 #include "Managed/Engine/Vector2.h"
+#include "Runtime/InternalCalls/CanvasCalls.h"
 
 namespace MoxelEngine
 {
@@ -12,9 +14,7 @@ class Camera;
 class CanvasGroup : public Behaviour
 {
 public:
-    bool interactable() const;
-    bool blocksRaycasts() const;
-    bool ignoreParentGroups() const;
+    MOXEL_CANVAS_GROUP_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
     // blocksRaycasts, whatever the point and camera.
     bool IsRaycastLocationValid(Vector2 sp, Camera* eventCamera) const;
 };

@@ -74,4 +74,4 @@ int32_t CanvasRenderer::absoluteDepth() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::CanvasRenderer, MoxelEngine::Component, "CanvasRenderer") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::CanvasRenderer, MoxelEngine::Component) {}

@@ -23,14 +23,8 @@ ostrac::Ref<CharacterController> ControllerColliderHit::controller() const
 ostrac::Ref<Collider> ControllerColliderHit::collider() const { return ostrac::CastTo<Collider>(m_Collider); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::CharacterController, MoxelEngine::Collider, "CharacterController") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::ControllerColliderHit, ostrac::Object, "ControllerColliderHit")
+MOXEL_ENGINE_CLASS(MoxelEngine::CharacterController, MoxelEngine::Collider) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::ControllerColliderHit, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Controller).Private();
-    OSTRAC_FIELD(m_Collider).Private();
-    OSTRAC_FIELD(m_Point).Private();
-    OSTRAC_FIELD(m_Normal).Private();
-    OSTRAC_FIELD(m_MoveDirection).Private();
-    OSTRAC_FIELD(m_MoveLength).Private();
-    OSTRAC_FIELD(m_Push).Private();
+    OSTRAC_FIELDS(m_Controller, m_Collider, m_Point, m_Normal, m_MoveDirection, m_MoveLength, m_Push).Private();
 }

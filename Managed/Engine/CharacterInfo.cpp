@@ -33,14 +33,7 @@ Vector2 CharacterInfo::uvTopRight() const { return uvTopRightUnFlipped(); }
 Vector2 CharacterInfo::uvTopLeft() const { return flipped ? uvBottomRightUnFlipped() : uvTopLeftUnFlipped(); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::CharacterInfo, "CharacterInfo")
+MOXEL_ENGINE_STRUCT(MoxelEngine::CharacterInfo)
 {
-    OSTRAC_FIELD(index);
-    OSTRAC_FIELD(uv);
-    OSTRAC_FIELD(vert);
-    OSTRAC_FIELD(width);
-    OSTRAC_FIELD(size);
-    OSTRAC_FIELD(style);
-    OSTRAC_FIELD(flipped);
-    OSTRAC_FIELD(ascent);
+    OSTRAC_FIELDS(index, uv, vert, width, size, style, flipped, ascent);
 }

@@ -4,6 +4,8 @@
 
 #include "Managed/Engine/Bounds.h"
 #include "Managed/Engine/Component.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
+#include "Runtime/InternalCalls/ColliderCalls.h"
 
 namespace MoxelEngine
 {
@@ -12,12 +14,9 @@ class Rigidbody;
 class Collider : public Component
 {
 public:
-    bool enabled() const;
-    void set_enabled(bool value);
+    MOXEL_COLLIDER_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
     // The rigid body on this game object or the nearest parent; null when none.
     ostrac::Ref<Rigidbody> attachedRigidbody() const;
     void set_isTrigger(bool value);
-    // World space.
-    Bounds bounds() const;
 };
 }  // namespace MoxelEngine

@@ -15,4 +15,4 @@ ostrac::Ref<Rigidbody2D> Collider2D::attachedRigidbody() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Collider2D, MoxelEngine::Component, "Collider2D") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Collider2D, MoxelEngine::Component) {}

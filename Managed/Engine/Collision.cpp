@@ -6,17 +6,11 @@
 
 using namespace MoxelEngine;
 
-MOXEL_ENGINE_STRUCT(ContactPoint, "ContactPoint")
+MOXEL_ENGINE_STRUCT(ContactPoint)
 {
-    OSTRAC_FIELD(m_Point).Private();
-    OSTRAC_FIELD(m_Normal).Private();
-    OSTRAC_FIELD(m_ThisColliderInstanceID).Private();
-    OSTRAC_FIELD(m_OtherColliderInstanceID).Private();
+    OSTRAC_FIELDS(m_Point, m_Normal, m_ThisColliderInstanceID, m_OtherColliderInstanceID).Private();
 }
-MOXEL_ENGINE_CLASS(Collision, ostrac::Object, "Collision")
+MOXEL_ENGINE_CLASS(Collision, ostrac::Object)
 {
-    OSTRAC_FIELD(m_RelativeVelocity).Private();
-    OSTRAC_FIELD(m_Rigidbody).Private();
-    OSTRAC_FIELD(m_Collider).Private();
-    OSTRAC_FIELD(m_Contacts).Private();
+    OSTRAC_FIELDS(m_RelativeVelocity, m_Rigidbody, m_Collider, m_Contacts).Private();
 }

@@ -27,10 +27,7 @@ ostrac::Ref<ostrac::String> Color::ToString() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Color, "Color")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Color)
 {
-    OSTRAC_FIELD(r);
-    OSTRAC_FIELD(g);
-    OSTRAC_FIELD(b);
-    OSTRAC_FIELD(a);
+    OSTRAC_FIELDS(r, g, b, a);
 }

@@ -75,4 +75,4 @@ void Component::BroadcastMessage(const Ref<ostrac::String>& methodName, ostrac::
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Component, MoxelEngine::Object, "Component") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Component, MoxelEngine::Object) {}

@@ -26,17 +26,14 @@ ostrac::Ref<AddComponentMenu> AddComponentMenu::Create(const char* menuName, int
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::RequireComponent, ostrac::Attribute, "RequireComponent")
+MOXEL_ENGINE_CLASS(MoxelEngine::RequireComponent, ostrac::Attribute)
 {
-    OSTRAC_FIELD(m_Type0);
-    OSTRAC_FIELD(m_Type1);
-    OSTRAC_FIELD(m_Type2);
+    OSTRAC_FIELDS(m_Type0, m_Type1, m_Type2);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::DisallowMultipleComponent, ostrac::Attribute, "DisallowMultipleComponent") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::ExecuteInEditMode, ostrac::Attribute, "ExecuteInEditMode") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::AddComponentMenu, ostrac::Attribute, "AddComponentMenu")
+MOXEL_ENGINE_CLASS(MoxelEngine::DisallowMultipleComponent, ostrac::Attribute) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::ExecuteInEditMode, ostrac::Attribute) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::AddComponentMenu, ostrac::Attribute)
 {
-    OSTRAC_FIELD(m_AddComponentMenu).Private();
-    OSTRAC_FIELD(m_Ordering).Private();
+    OSTRAC_FIELDS(m_AddComponentMenu, m_Ordering).Private();
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::SelectionBaseAttribute, ostrac::Attribute, "SelectionBaseAttribute") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::SelectionBaseAttribute, ostrac::Attribute) {}

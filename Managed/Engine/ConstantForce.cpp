@@ -4,4 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_CLASS(MoxelEngine::ConstantForce, MoxelEngine::Behaviour, "ConstantForce") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::ConstantForce, MoxelEngine::Behaviour) {}

@@ -77,4 +77,4 @@ void Debug::Internal_LogException(ostrac::Exception* exception, MoxelEngine::Obj
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Debug, ostrac::Object, "Debug") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Debug, ostrac::Object) {}

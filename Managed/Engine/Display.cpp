@@ -158,9 +158,9 @@ MOXEL_ENGINE_CLASS(MoxelEngine::Display::DisplaysUpdatedDelegate, ostrac::Multic
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::Display, ostrac::Object, "Display")
+MOXEL_ENGINE_CLASS(MoxelEngine::Display, ostrac::Object)
 {
-    OSTRAC_FIELD(nativeDisplay);
+    OSTRAC_FIELDS(nativeDisplay);
     OSTRAC_STATIC_FIELD(displays);
     OSTRAC_STATIC_FIELD(_mainDisplay).Private();
     OSTRAC_STATIC_FIELD(onDisplaysUpdated).Private();

@@ -12,7 +12,6 @@ void DrivenRectTransformTracker::Add(Object*, RectTransform*, DrivenTransformPro
 void DrivenRectTransformTracker::Clear() {}
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::DrivenTransformProperties, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::kEngineNamespace, "DrivenTransformProperties");
+MOXEL_ENGINE_ENUM(MoxelEngine::DrivenTransformProperties);
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::DrivenRectTransformTracker, "DrivenRectTransformTracker") {}
+MOXEL_ENGINE_STRUCT(MoxelEngine::DrivenRectTransformTracker) {}

@@ -204,9 +204,9 @@ Ref<String> Event::ToString() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Event, ostrac::Object, "Event")
+MOXEL_ENGINE_CLASS(MoxelEngine::Event, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Ptr).Private();
+    OSTRAC_FIELDS(m_Ptr).Private();
     OSTRAC_STATIC_FIELD(s_Current).Private();
     OSTRAC_STATIC_FIELD(s_MasterEvent).Private();
     OSTRAC_METHOD(Internal_MakeMasterEventCurrent);

@@ -45,5 +45,4 @@ ostrac::Ref<ostrac::String> EventModifiersText(EventModifiers modifiers)
 }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::EventModifiers, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "EventModifiers");
+MOXEL_ENGINE_ENUM(MoxelEngine::EventModifiers);

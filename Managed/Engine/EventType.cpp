@@ -34,5 +34,4 @@ ostrac::Ref<ostrac::String> EventTypeText(EventType type)
 
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::EventType, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "EventType");
+MOXEL_ENGINE_ENUM(MoxelEngine::EventType);

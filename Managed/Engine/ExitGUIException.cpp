@@ -3,4 +3,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_CLASS(MoxelEngine::ExitGUIException, ostrac::Exception, "ExitGUIException") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::ExitGUIException, ostrac::Exception) {}

@@ -34,23 +34,21 @@ ostrac::Ref<TextAreaAttribute> TextAreaAttribute::Create(int32_t minLines, int32
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::HideInInspector, ostrac::Attribute, "HideInInspector") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::PropertyAttribute, ostrac::Attribute, "PropertyAttribute") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::TooltipAttribute, MoxelEngine::PropertyAttribute, "TooltipAttribute")
+MOXEL_ENGINE_CLASS(MoxelEngine::HideInInspector, ostrac::Attribute) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::PropertyAttribute, ostrac::Attribute) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::TooltipAttribute, MoxelEngine::PropertyAttribute)
 {
-    OSTRAC_FIELD(tooltip);
+    OSTRAC_FIELDS(tooltip);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::SpaceAttribute, MoxelEngine::PropertyAttribute, "SpaceAttribute")
+MOXEL_ENGINE_CLASS(MoxelEngine::SpaceAttribute, MoxelEngine::PropertyAttribute)
 {
-    OSTRAC_FIELD(height);
+    OSTRAC_FIELDS(height);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::RangeAttribute, MoxelEngine::PropertyAttribute, "RangeAttribute")
+MOXEL_ENGINE_CLASS(MoxelEngine::RangeAttribute, MoxelEngine::PropertyAttribute)
 {
-    OSTRAC_FIELD(min);
-    OSTRAC_FIELD(max);
+    OSTRAC_FIELDS(min, max);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::TextAreaAttribute, MoxelEngine::PropertyAttribute, "TextAreaAttribute")
+MOXEL_ENGINE_CLASS(MoxelEngine::TextAreaAttribute, MoxelEngine::PropertyAttribute)
 {
-    OSTRAC_FIELD(minLines);
-    OSTRAC_FIELD(maxLines);
+    OSTRAC_FIELDS(minLines, maxLines);
 }

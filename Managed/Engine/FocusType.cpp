@@ -4,5 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-OSTRAC_ENUM(MoxelEngine::FocusType, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "FocusType");
+MOXEL_ENGINE_ENUM(MoxelEngine::FocusType);

@@ -48,16 +48,15 @@ void Font::InvokeTextureRebuilt_Internal(Font* font)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Font, MoxelEngine::Object, "Font")
+MOXEL_ENGINE_CLASS(MoxelEngine::Font, MoxelEngine::Object)
 {
-    OSTRAC_FIELD(m_FontTextureRebuildCallback).Private();
+    OSTRAC_FIELDS(m_FontTextureRebuildCallback).Private();
     OSTRAC_STATIC_FIELD(textureRebuilt).Private();
     OSTRAC_METHOD(InvokeTextureRebuilt_Internal);
 }
 
-OSTRAC_CLASS(MoxelEngine::Font::FontTextureRebuildCallback, ostrac::MulticastDelegate,
-             ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-             "Font/FontTextureRebuildCallback")
+MOXEL_ENGINE_CLASS(MoxelEngine::Font::FontTextureRebuildCallback, ostrac::MulticastDelegate,
+                   "Font/FontTextureRebuildCallback")
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

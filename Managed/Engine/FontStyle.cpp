@@ -4,5 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-OSTRAC_ENUM(MoxelEngine::FontStyle, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "FontStyle");
+MOXEL_ENGINE_ENUM(MoxelEngine::FontStyle);

@@ -307,14 +307,9 @@ void GUI::CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* _skin, i
 MOXEL_ENGINE_CLASS(MoxelEngine::GUI::WindowFunction, ostrac::MulticastDelegate, "GUI/WindowFunction") {}
 MOXEL_ENGINE_CLASS(MoxelEngine::GUI::ScrollViewState, ostrac::Object, "GUI/ScrollViewState")
 {
-    OSTRAC_FIELD(position);
-    OSTRAC_FIELD(visibleRect);
-    OSTRAC_FIELD(viewRect);
-    OSTRAC_FIELD(scrollPosition);
-    OSTRAC_FIELD(apply);
-    OSTRAC_FIELD(hasScrollTo);
+    OSTRAC_FIELDS(position, visibleRect, viewRect, scrollPosition, apply, hasScrollTo);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::GUI, ostrac::Object, "GUI")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUI, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(scrollStepSize).Private();
     OSTRAC_STATIC_FIELD(scrollControlID).Private();

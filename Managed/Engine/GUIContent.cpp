@@ -76,11 +76,9 @@ void GUIContent::ClearStaticCache()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUIContent, ostrac::Object, "GUIContent")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIContent, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Text).Private();
-    OSTRAC_FIELD(m_Image).Private();
-    OSTRAC_FIELD(m_Tooltip).Private();
+    OSTRAC_FIELDS(m_Text, m_Image, m_Tooltip).Private();
     OSTRAC_STATIC_FIELD(none);
     OSTRAC_STATIC_FIELD(s_Text).Private();
     OSTRAC_STATIC_FIELD(s_Image).Private();

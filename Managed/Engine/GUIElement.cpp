@@ -4,4 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUIElement, MoxelEngine::Behaviour, "GUIElement") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIElement, MoxelEngine::Behaviour) {}

@@ -19,4 +19,4 @@ ostrac::Ref<GUIElement> GUILayer::INTERNAL_CALL_HitTest(GUILayer* layer, Vector3
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUILayer, MoxelEngine::Behaviour, "GUILayer") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::GUILayer, MoxelEngine::Behaviour) {}

@@ -166,4 +166,4 @@ Ref<GUILayoutOption> GUILayout::ExpandHeight(bool expand)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUILayout, ostrac::Object, "GUILayout") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::GUILayout, ostrac::Object) {}

@@ -181,16 +181,10 @@ Ref<String> GUILayoutEntry::EntryText()
 Ref<String> GUILayoutEntry::ToString() { return EntryText(); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutEntry, ostrac::Object, "GUILayoutEntry")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutEntry, ostrac::Object)
 {
-    OSTRAC_FIELD(minWidth);
-    OSTRAC_FIELD(maxWidth);
-    OSTRAC_FIELD(minHeight);
-    OSTRAC_FIELD(maxHeight);
-    OSTRAC_FIELD(rect);
-    OSTRAC_FIELD(stretchWidth);
-    OSTRAC_FIELD(stretchHeight);
-    OSTRAC_FIELD(m_Style).Private();
+    OSTRAC_FIELDS(minWidth, maxWidth, minHeight, maxHeight, rect, stretchWidth, stretchHeight);
+    OSTRAC_FIELDS(m_Style).Private();
     OSTRAC_STATIC_FIELD(kDummyRect);
     OSTRAC_STATIC_FIELD(indent);
 }

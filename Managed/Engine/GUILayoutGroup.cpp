@@ -402,24 +402,10 @@ Ref<String> GUILayoutGroup::ToString()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutGroup, MoxelEngine::GUILayoutEntry, "GUILayoutGroup")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutGroup, MoxelEngine::GUILayoutEntry)
 {
-    OSTRAC_FIELD(entries);
-    OSTRAC_FIELD(isVertical);
-    OSTRAC_FIELD(resetCoords);
-    OSTRAC_FIELD(spacing);
-    OSTRAC_FIELD(sameSize);
-    OSTRAC_FIELD(isWindow);
-    OSTRAC_FIELD(windowID);
-    OSTRAC_FIELD(cursor).Private();
-    OSTRAC_FIELD(stretchableCountX).Private();
-    OSTRAC_FIELD(stretchableCountY).Private();
-    OSTRAC_FIELD(userSpecifiedWidth).Private();
-    OSTRAC_FIELD(userSpecifiedHeight).Private();
-    OSTRAC_FIELD(childMinWidth).Private();
-    OSTRAC_FIELD(childMaxWidth).Private();
-    OSTRAC_FIELD(childMinHeight).Private();
-    OSTRAC_FIELD(childMaxHeight).Private();
-    OSTRAC_FIELD(m_Margin).Private();
+    OSTRAC_FIELDS(entries, isVertical, resetCoords, spacing, sameSize, isWindow, windowID);
+    OSTRAC_FIELDS(cursor, stretchableCountX, stretchableCountY, userSpecifiedWidth, userSpecifiedHeight, childMinWidth,
+                  childMaxWidth, childMinHeight, childMaxHeight, m_Margin).Private();
     klass.Constructor(&MoxelEngine::GUILayoutGroup::Init);
 }

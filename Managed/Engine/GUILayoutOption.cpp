@@ -45,10 +45,8 @@ GUILayoutOptions LayoutOptions(std::initializer_list<ostrac::Ref<GUILayoutOption
 }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::GUILayoutOption::Type, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::kEngineNamespace, "GUILayoutOption/Type");
-MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutOption, ostrac::Object, "GUILayoutOption")
+MOXEL_ENGINE_ENUM(MoxelEngine::GUILayoutOption::Type, "GUILayoutOption/Type");
+MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutOption, ostrac::Object)
 {
-    OSTRAC_FIELD(type);
-    OSTRAC_FIELD(value);
+    OSTRAC_FIELDS(type, value);
 }

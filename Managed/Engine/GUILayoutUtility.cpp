@@ -305,11 +305,9 @@ void GUILayoutUtility::Internal_MoveWindow(int32_t windowID, Rect r)
 
 MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutUtility::LayoutCache, ostrac::Object, "GUILayoutUtility/LayoutCache")
 {
-    OSTRAC_FIELD(topLevel);
-    OSTRAC_FIELD(layoutGroups);
-    OSTRAC_FIELD(windows);
+    OSTRAC_FIELDS(topLevel, layoutGroups, windows);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutUtility, ostrac::Object, "GUILayoutUtility")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutUtility, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(storedLayouts).Private();
     OSTRAC_STATIC_FIELD(storedWindows).Private();

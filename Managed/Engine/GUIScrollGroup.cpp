@@ -149,18 +149,9 @@ void GUIScrollGroup::SetVertical(float y, float height)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUIScrollGroup, MoxelEngine::GUILayoutGroup, "GUIScrollGroup")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIScrollGroup, MoxelEngine::GUILayoutGroup)
 {
-    OSTRAC_FIELD(calcMinWidth);
-    OSTRAC_FIELD(calcMaxWidth);
-    OSTRAC_FIELD(calcMinHeight);
-    OSTRAC_FIELD(calcMaxHeight);
-    OSTRAC_FIELD(clientWidth);
-    OSTRAC_FIELD(clientHeight);
-    OSTRAC_FIELD(allowHorizontalScroll);
-    OSTRAC_FIELD(allowVerticalScroll);
-    OSTRAC_FIELD(needsHorizontalScrollbar);
-    OSTRAC_FIELD(needsVerticalScrollbar);
-    OSTRAC_FIELD(horizontalScrollbar);
-    OSTRAC_FIELD(verticalScrollbar);
+    OSTRAC_FIELDS(calcMinWidth, calcMaxWidth, calcMinHeight, calcMaxHeight, clientWidth, clientHeight,
+                  allowHorizontalScroll, allowVerticalScroll, needsHorizontalScrollbar, needsVerticalScrollbar,
+                  horizontalScrollbar, verticalScrollbar);
 }

@@ -9,11 +9,8 @@ namespace MoxelEngine
 ostrac::Ref<GUISettings> GUISettings::Create() { return ostrac::New<GUISettings>(); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUISettings, ostrac::Object, "GUISettings")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUISettings, ostrac::Object)
 {
-    OSTRAC_FIELD(m_DoubleClickSelectsWord).Private();
-    OSTRAC_FIELD(m_TripleClickSelectsLine).Private();
-    OSTRAC_FIELD(m_CursorColor).Private();
-    OSTRAC_FIELD(m_CursorFlashSpeed).Private();
-    OSTRAC_FIELD(m_SelectionColor).Private();
+    OSTRAC_FIELDS(m_DoubleClickSelectsWord, m_TripleClickSelectsLine, m_CursorColor, m_CursorFlashSpeed,
+                  m_SelectionColor).Private();
 }

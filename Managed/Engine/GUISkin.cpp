@@ -208,31 +208,13 @@ void GUISkin::remove_m_SkinChanged(SkinChangedDelegate* value)
 MOXEL_ENGINE_CLASS(MoxelEngine::GUISkin::SkinChangedDelegate, ostrac::MulticastDelegate, "GUISkin/SkinChangedDelegate")
 {
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::GUISkin, MoxelEngine::ScriptableObject, "GUISkin")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUISkin, MoxelEngine::ScriptableObject)
 {
-    OSTRAC_FIELD(m_Font).Private();
-    OSTRAC_FIELD(m_box).Private();
-    OSTRAC_FIELD(m_button).Private();
-    OSTRAC_FIELD(m_toggle).Private();
-    OSTRAC_FIELD(m_label).Private();
-    OSTRAC_FIELD(m_textField).Private();
-    OSTRAC_FIELD(m_textArea).Private();
-    OSTRAC_FIELD(m_window).Private();
-    OSTRAC_FIELD(m_horizontalSlider).Private();
-    OSTRAC_FIELD(m_horizontalSliderThumb).Private();
-    OSTRAC_FIELD(m_verticalSlider).Private();
-    OSTRAC_FIELD(m_verticalSliderThumb).Private();
-    OSTRAC_FIELD(m_horizontalScrollbar).Private();
-    OSTRAC_FIELD(m_horizontalScrollbarThumb).Private();
-    OSTRAC_FIELD(m_horizontalScrollbarLeftButton).Private();
-    OSTRAC_FIELD(m_horizontalScrollbarRightButton).Private();
-    OSTRAC_FIELD(m_verticalScrollbar).Private();
-    OSTRAC_FIELD(m_verticalScrollbarThumb).Private();
-    OSTRAC_FIELD(m_verticalScrollbarUpButton).Private();
-    OSTRAC_FIELD(m_verticalScrollbarDownButton).Private();
-    OSTRAC_FIELD(m_ScrollView).Private();
-    OSTRAC_FIELD(m_CustomStyles).Private();
-    OSTRAC_FIELD(m_Settings).Private();
+    OSTRAC_FIELDS(m_Font, m_box, m_button, m_toggle, m_label, m_textField, m_textArea, m_window, m_horizontalSlider,
+                  m_horizontalSliderThumb, m_verticalSlider, m_verticalSliderThumb, m_horizontalScrollbar,
+                  m_horizontalScrollbarThumb, m_horizontalScrollbarLeftButton, m_horizontalScrollbarRightButton,
+                  m_verticalScrollbar, m_verticalScrollbarThumb, m_verticalScrollbarUpButton,
+                  m_verticalScrollbarDownButton, m_ScrollView, m_CustomStyles, m_Settings).Private();
     OSTRAC_STATIC_FIELD(ms_Error).Private();
     OSTRAC_STATIC_FIELD(m_SkinChanged).Private();
     OSTRAC_STATIC_FIELD(current);

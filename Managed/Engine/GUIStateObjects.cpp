@@ -27,4 +27,4 @@ ostrac::Ref<ostrac::Object> GUIStateObjects::GetStateObject(ostrac::Object* t, i
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUIStateObjects, ostrac::Object, "GUIStateObjects") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIStateObjects, ostrac::Object) {}

@@ -224,13 +224,12 @@ Ref<GUIStyle> GUIStyle::op_Implicit(const Ref<String>& str)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUIStyle, ostrac::Object, "GUIStyle")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIStyle, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Ptr).Private().NotSerialized();
+    OSTRAC_FIELDS(m_Ptr).Private().NotSerialized();
     OSTRAC_STATIC_FIELD(showKeyboardFocus);
     klass.Constructor(&MoxelEngine::GUIStyle::Init);
     klass.Finalizer(&MoxelEngine::GUIStyle::Finalize);
     OSTRAC_METHOD(InternalOnAfterDeserialize);
 }
-OSTRAC_ENUM(MoxelEngine::ImagePosition, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "ImagePosition");
+MOXEL_ENGINE_ENUM(MoxelEngine::ImagePosition);

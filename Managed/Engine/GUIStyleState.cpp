@@ -51,11 +51,9 @@ void GUIStyleState::set_textColor(Color value)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUIStyleState, ostrac::Object, "GUIStyleState")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIStyleState, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Ptr).Private().NotSerialized();
-    OSTRAC_FIELD(m_SourceStyle).Private().NotSerialized();
-    OSTRAC_FIELD(m_Background).Private().NotSerialized();
+    OSTRAC_FIELDS(m_Ptr, m_SourceStyle, m_Background).Private().NotSerialized();
     klass.Constructor(&MoxelEngine::GUIStyleState::Init);
     klass.Finalizer(&MoxelEngine::GUIStyleState::Finalize);
 }

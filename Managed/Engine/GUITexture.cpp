@@ -34,4 +34,4 @@ void GUITexture::set_pixelInset(Rect value)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUITexture, MoxelEngine::GUIElement, "GUITexture") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::GUITexture, MoxelEngine::GUIElement) {}

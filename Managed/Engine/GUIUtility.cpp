@@ -150,7 +150,7 @@ int32_t GUIUtility::Internal_GetGUIDepth()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUIUtility, ostrac::Object, "GUIUtility")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIUtility, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(s_SkinMode).Private();
     OSTRAC_STATIC_FIELD(s_OriginalID).Private();

@@ -43,9 +43,7 @@ void GUIWordWrapSizer::CalcHeight()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUIWordWrapSizer, MoxelEngine::GUILayoutEntry, "GUIWordWrapSizer")
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIWordWrapSizer, MoxelEngine::GUILayoutEntry)
 {
-    OSTRAC_FIELD(content);
-    OSTRAC_FIELD(forcedMinHeight);
-    OSTRAC_FIELD(forcedMaxHeight);
+    OSTRAC_FIELDS(content, forcedMinHeight, forcedMaxHeight);
 }

@@ -156,4 +156,4 @@ void GameObject::SendMessage(const StringRef& methodName, ostrac::Object* value,
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GameObject, MoxelEngine::Object, "GameObject") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::GameObject, MoxelEngine::Object) {}

@@ -29,8 +29,7 @@ ostrac::Ref<ostrac::Object> GenericStack::Peek() const
 }
 }  // namespace MoxelEngineInternal
 
-OSTRAC_CLASS(MoxelEngineInternal::GenericStack, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             "MoxelEngineInternal", "GenericStack")
+OSTRAC_CLASS_IN(::MoxelEngine::kEngineInternalScope, MoxelEngineInternal::GenericStack, ostrac::Object)
 {
     OSTRAC_METHOD(Push);
     OSTRAC_METHOD(Pop);

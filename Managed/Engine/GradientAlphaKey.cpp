@@ -4,8 +4,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::GradientAlphaKey, "GradientAlphaKey")
+MOXEL_ENGINE_STRUCT(MoxelEngine::GradientAlphaKey)
 {
-    OSTRAC_FIELD(alpha);
-    OSTRAC_FIELD(time);
+    OSTRAC_FIELDS(alpha, time);
 }

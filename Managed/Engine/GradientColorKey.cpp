@@ -4,8 +4,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::GradientColorKey, "GradientColorKey")
+MOXEL_ENGINE_STRUCT(MoxelEngine::GradientColorKey)
 {
-    OSTRAC_FIELD(color);
-    OSTRAC_FIELD(time);
+    OSTRAC_FIELDS(color, time);
 }

@@ -4,5 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-OSTRAC_ENUM(MoxelEngine::HideFlags, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "HideFlags");
+MOXEL_ENGINE_ENUM(MoxelEngine::HideFlags);

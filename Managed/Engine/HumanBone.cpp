@@ -4,25 +4,16 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::HumanLimit, "HumanLimit")
+MOXEL_ENGINE_STRUCT(MoxelEngine::HumanLimit)
 {
-    OSTRAC_FIELD(m_Min).Private();
-    OSTRAC_FIELD(m_Max).Private();
-    OSTRAC_FIELD(m_Center).Private();
-    OSTRAC_FIELD(m_AxisLength).Private();
-    OSTRAC_FIELD(m_UseDefaultValues).Private();
+    OSTRAC_FIELDS(m_Min, m_Max, m_Center, m_AxisLength, m_UseDefaultValues).Private();
 }
-MOXEL_ENGINE_STRUCT(MoxelEngine::HumanBone, "HumanBone")
+MOXEL_ENGINE_STRUCT(MoxelEngine::HumanBone)
 {
-    OSTRAC_FIELD(m_BoneName).Private();
-    OSTRAC_FIELD(m_HumanName).Private();
-    OSTRAC_FIELD(limit);
+    OSTRAC_FIELDS(m_BoneName, m_HumanName).Private();
+    OSTRAC_FIELDS(limit);
 }
-MOXEL_ENGINE_STRUCT(MoxelEngine::SkeletonBone, "SkeletonBone")
+MOXEL_ENGINE_STRUCT(MoxelEngine::SkeletonBone)
 {
-    OSTRAC_FIELD(name);
-    OSTRAC_FIELD(position);
-    OSTRAC_FIELD(rotation);
-    OSTRAC_FIELD(scale);
-    OSTRAC_FIELD(transformModified);
+    OSTRAC_FIELDS(name, position, rotation, scale, transformModified);
 }

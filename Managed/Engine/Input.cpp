@@ -113,4 +113,4 @@ void Input::set_compositionCursorPos(Vector2 value)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Input, ostrac::Object, "Input") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Input, ostrac::Object) {}

@@ -90,30 +90,26 @@ ostrac::Ref<TypeInferenceRuleAttribute> TypeInferenceRuleAttribute::Create(const
 }
 }  // namespace MoxelEngineInternal
 
-MOXEL_ENGINE_CLASS(MoxelEngine::WritableAttribute, ostrac::Attribute, "WritableAttribute") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::AssemblyIsEditorAssembly, ostrac::Attribute, "AssemblyIsEditorAssembly") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::WrapperlessIcall, ostrac::Attribute, "WrapperlessIcall") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::OstracStructAlignmentAttribute, ostrac::Attribute, "OstracStructAlignmentAttribute")
+MOXEL_ENGINE_CLASS(MoxelEngine::WritableAttribute, ostrac::Attribute) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::AssemblyIsEditorAssembly, ostrac::Attribute) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::WrapperlessIcall, ostrac::Attribute) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::OstracStructAlignmentAttribute, ostrac::Attribute)
 {
-    OSTRAC_FIELD(Align);
+    OSTRAC_FIELDS(Align);
 }
-OSTRAC_CLASS(MoxelEngine::Internal::DefaultValueAttribute, ostrac::Attribute, MoxelEngine::kEngineAssemblyFileName,
-             "MoxelEngine.Internal", "DefaultValueAttribute")
+OSTRAC_CLASS_IN(::MoxelEngine::kInternalScope, MoxelEngine::Internal::DefaultValueAttribute, ostrac::Attribute)
 {
-    OSTRAC_FIELD(DefaultValue).Private();
+    OSTRAC_FIELDS(DefaultValue).Private();
     klass.Method("get_Value", &MoxelEngine::Internal::DefaultValueAttribute::GetValue);
     OSTRAC_METHOD(Equals);
     OSTRAC_METHOD(GetHashCode);
 }
-OSTRAC_CLASS(MoxelEngine::Internal::ExcludeFromDocsAttribute, ostrac::Attribute, MoxelEngine::kEngineAssemblyFileName,
-             "MoxelEngine.Internal", "ExcludeFromDocsAttribute")
+OSTRAC_CLASS_IN(::MoxelEngine::kInternalScope, MoxelEngine::Internal::ExcludeFromDocsAttribute, ostrac::Attribute)
 {
 }
-OSTRAC_ENUM(MoxelEngineInternal::TypeInferenceRules, MoxelEngine::kEngineAssemblyFileName, "MoxelEngineInternal",
-            "TypeInferenceRules");
-OSTRAC_CLASS(MoxelEngineInternal::TypeInferenceRuleAttribute, ostrac::Attribute, MoxelEngine::kEngineAssemblyFileName,
-             "MoxelEngineInternal", "TypeInferenceRuleAttribute")
+OSTRAC_ENUM_IN(::MoxelEngine::kEngineInternalScope, MoxelEngineInternal::TypeInferenceRules);
+OSTRAC_CLASS_IN(::MoxelEngine::kEngineInternalScope, MoxelEngineInternal::TypeInferenceRuleAttribute, ostrac::Attribute)
 {
-    OSTRAC_FIELD(_rule).Private();
+    OSTRAC_FIELDS(_rule).Private();
     OSTRAC_METHOD(ToString);
 }

@@ -4,6 +4,5 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-OSTRAC_ENUM(MoxelEngine::KeyCode, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace, "KeyCode");
-OSTRAC_ENUM(MoxelEngine::IMECompositionMode, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::kEngineNamespace, "IMECompositionMode");
+MOXEL_ENGINE_ENUM(MoxelEngine::KeyCode);
+MOXEL_ENGINE_ENUM(MoxelEngine::IMECompositionMode);

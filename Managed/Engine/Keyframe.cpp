@@ -4,10 +4,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Keyframe, "Keyframe")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Keyframe)
 {
-    OSTRAC_FIELD(m_Time).Private();
-    OSTRAC_FIELD(m_Value).Private();
-    OSTRAC_FIELD(m_InTangent).Private();
-    OSTRAC_FIELD(m_OutTangent).Private();
+    OSTRAC_FIELDS(m_Time, m_Value, m_InTangent, m_OutTangent).Private();
 }

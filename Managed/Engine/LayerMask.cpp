@@ -35,4 +35,4 @@ int32_t LayerMask::GetMask(const ostrac::Array<ostrac::Ref<ostrac::String>>& lay
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::LayerMask, "LayerMask") { OSTRAC_FIELD(m_Mask).Private(); }
+MOXEL_ENGINE_STRUCT(MoxelEngine::LayerMask) { OSTRAC_FIELDS(m_Mask).Private(); }

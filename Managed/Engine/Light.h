@@ -3,14 +3,14 @@
 
 #include "Managed/Engine/Behaviour.h"
 #include "Managed/Engine/Color.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
+#include "Runtime/InternalCalls/LightCalls.h"
 
 namespace MoxelEngine
 {
 class Light : public Behaviour
 {
 public:
-    Color color() const;
-    // The light recomputes its final colour from it.
-    void set_color(Color value);
+    MOXEL_LIGHT_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
 };
 }  // namespace MoxelEngine

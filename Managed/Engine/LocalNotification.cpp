@@ -116,8 +116,7 @@ struct LocalNotificationAccess
 };
 }  // namespace MoxelEngine::iOS
 
-OSTRAC_CLASS(MoxelEngine::iOS::LocalNotification, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::iOS::kIOSNamespace, "LocalNotification")
+OSTRAC_CLASS_IN(::MoxelEngine::kIOSScope, MoxelEngine::iOS::LocalNotification, ostrac::Object)
 {
     MoxelEngine::iOS::LocalNotificationAccess::Describe(klass);
 }

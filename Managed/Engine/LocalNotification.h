@@ -14,8 +14,6 @@
 
 namespace MoxelEngine::iOS
 {
-inline constexpr const char kIOSNamespace[] = "MoxelEngine.iOS";
-
 class LocalNotification : public NativeWrapper
 {
 public:

@@ -155,4 +155,4 @@ void Material::SetTextureScale(const ostrac::Ref<ostrac::String>& propertyName, 
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Material, MoxelEngine::Object, "Material") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Material, MoxelEngine::Object) {}

@@ -159,4 +159,4 @@ float Mathf::InverseLerp(float from, float to, float value)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Mathf, "Mathf") { OSTRAC_STATIC_FIELD(Epsilon); }
+MOXEL_ENGINE_STRUCT(MoxelEngine::Mathf) { OSTRAC_STATIC_FIELD(Epsilon); }

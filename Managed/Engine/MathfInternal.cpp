@@ -6,7 +6,7 @@
 
 using MoxelEngineInternal::MathfInternal;
 
-OSTRAC_STRUCT(MathfInternal, ::MoxelEngine::kEngineAssemblyFileName, "MoxelEngineInternal", "MathfInternal")
+OSTRAC_STRUCT_IN(::MoxelEngine::kEngineInternalScope, MathfInternal)
 {
     OSTRAC_STATIC_FIELD(FloatMinNormal);
     OSTRAC_STATIC_FIELD(FloatMinDenormal);

@@ -238,22 +238,7 @@ bool operator==(const Matrix4x4& lhs, const Matrix4x4& rhs)
 bool operator!=(const Matrix4x4& lhs, const Matrix4x4& rhs) { return !(lhs == rhs); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Matrix4x4, "Matrix4x4")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Matrix4x4)
 {
-    OSTRAC_FIELD(m00);
-    OSTRAC_FIELD(m10);
-    OSTRAC_FIELD(m20);
-    OSTRAC_FIELD(m30);
-    OSTRAC_FIELD(m01);
-    OSTRAC_FIELD(m11);
-    OSTRAC_FIELD(m21);
-    OSTRAC_FIELD(m31);
-    OSTRAC_FIELD(m02);
-    OSTRAC_FIELD(m12);
-    OSTRAC_FIELD(m22);
-    OSTRAC_FIELD(m32);
-    OSTRAC_FIELD(m03);
-    OSTRAC_FIELD(m13);
-    OSTRAC_FIELD(m23);
-    OSTRAC_FIELD(m33);
+    OSTRAC_FIELDS(m00, m10, m20, m30, m01, m11, m21, m31, m02, m12, m22, m32, m03, m13, m23, m33);
 }

@@ -54,4 +54,4 @@ void Mesh::RecalculateBounds() { Calls::Mesh::RecalculateBounds(AsReceiver(this)
 int32_t Mesh::vertexCount() const { return Calls::Mesh::get_vertexCount(AsReceiver(this)); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Mesh, MoxelEngine::Object, "Mesh") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Mesh, MoxelEngine::Object) {}

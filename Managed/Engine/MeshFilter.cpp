@@ -16,4 +16,4 @@ ostrac::Ref<Mesh> MeshFilter::mesh() const
 void MeshFilter::set_mesh(Mesh* value) { Calls::MeshFilter::set_mesh(AsReceiver(this), AsReceiver(value)); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::MeshFilter, MoxelEngine::Component, "MeshFilter") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::MeshFilter, MoxelEngine::Component) {}

@@ -4,4 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_CLASS(MoxelEngine::MeshRenderer, MoxelEngine::Renderer, "MeshRenderer") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::MeshRenderer, MoxelEngine::Renderer) {}

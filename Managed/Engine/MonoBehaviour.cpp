@@ -50,4 +50,4 @@ void MonoBehaviour::StopAllCoroutines() { Calls::MonoBehaviour::StopAllCoroutine
 void MonoBehaviour::print(const char* message) { Debug::Log(message); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::MonoBehaviour, MoxelEngine::Behaviour, "MonoBehaviour") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::MonoBehaviour, MoxelEngine::Behaviour) {}

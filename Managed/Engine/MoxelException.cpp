@@ -26,7 +26,7 @@ ostrac::Ref<MoxelException> MoxelException::Create(const char* message, ostrac::
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::MoxelException, ostrac::Exception, "MoxelException")
+MOXEL_ENGINE_CLASS(MoxelEngine::MoxelException, ostrac::Exception)
 {
-    OSTRAC_FIELD(moxelStackTrace).Private();
+    OSTRAC_FIELDS(moxelStackTrace).Private();
 }

@@ -226,7 +226,7 @@ ostrac::Ref<ostrac::String> MoxelString::FormatSingle(float value, const ostrac:
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::MoxelString, ostrac::Object, "MoxelString")
+MOXEL_ENGINE_CLASS(MoxelEngine::MoxelString, ostrac::Object)
 {
     klass.Abstract();
     klass.Method("Format", static_cast<ostrac::Ref<ostrac::String> (*)(const ostrac::Ref<ostrac::String>&,

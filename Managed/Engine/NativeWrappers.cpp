@@ -39,8 +39,8 @@ struct NativeWrapperAccess
 
 using MoxelEngine::NativeWrapperAccess;
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AnimationCurve, ostrac::Object, "AnimationCurve")
+MOXEL_ENGINE_CLASS(MoxelEngine::AnimationCurve, ostrac::Object)
 {
     NativeWrapperAccess::Describe(klass);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::Gradient, ostrac::Object, "Gradient") { NativeWrapperAccess::Describe(klass); }
+MOXEL_ENGINE_CLASS(MoxelEngine::Gradient, ostrac::Object) { NativeWrapperAccess::Describe(klass); }

@@ -10,4 +10,4 @@ namespace MoxelEngine
 void NavMeshAgent::set_updateRotation(bool value) { Calls::NavMeshAgent::set_updateRotation(this, value); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::NavMeshAgent, MoxelEngine::Behaviour, "NavMeshAgent") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::NavMeshAgent, MoxelEngine::Behaviour) {}

@@ -56,9 +56,8 @@ void NavMeshPath::Finalize()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::NavMeshPath, ostrac::Object, "NavMeshPath")
+MOXEL_ENGINE_CLASS(MoxelEngine::NavMeshPath, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Ptr).Private();
-    OSTRAC_FIELD(m_corners).Private();
+    OSTRAC_FIELDS(m_Ptr, m_corners).Private();
     klass.Finalizer(&MoxelEngine::NavMeshPath::Finalize);
 }

@@ -89,7 +89,7 @@ Ref<Object> Object::FindObjectOfType(ostrac::Object* type)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Object, ostrac::Object, "Object")
+MOXEL_ENGINE_CLASS(MoxelEngine::Object, ostrac::Object)
 {
     klass.Field("m_InstanceID", &MoxelEngine::Object::m_InstanceID).Private();
     klass.Field("m_CachedPtr", &MoxelEngine::Object::m_CachedPtr).Private();

@@ -4,14 +4,8 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Particle, "Particle")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Particle)
 {
-    OSTRAC_FIELD(m_Position).Private();
-    OSTRAC_FIELD(m_Velocity).Private();
-    OSTRAC_FIELD(m_Size).Private();
-    OSTRAC_FIELD(m_Rotation).Private();
-    OSTRAC_FIELD(m_AngularVelocity).Private();
-    OSTRAC_FIELD(m_Energy).Private();
-    OSTRAC_FIELD(m_StartEnergy).Private();
-    OSTRAC_FIELD(m_Color).Private();
+    OSTRAC_FIELDS(m_Position, m_Velocity, m_Size, m_Rotation, m_AngularVelocity, m_Energy, m_StartEnergy,
+                  m_Color).Private();
 }

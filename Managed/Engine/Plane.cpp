@@ -26,8 +26,7 @@ bool Plane::Raycast(const Ray& ray, float& enter) const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Plane, "Plane")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Plane)
 {
-    OSTRAC_FIELD(m_Normal).Private();
-    OSTRAC_FIELD(m_Distance).Private();
+    OSTRAC_FIELDS(m_Normal, m_Distance).Private();
 }

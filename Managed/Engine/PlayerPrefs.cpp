@@ -67,4 +67,4 @@ void PlayerPrefs::DeleteKey(const StringRef& key) { Calls::PlayerPrefs::DeleteKe
 void PlayerPrefs::Save() { Calls::PlayerPrefs::Save(); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::PlayerPrefsException, ostrac::Exception, "PlayerPrefsException") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::PlayerPrefsException, ostrac::Exception) {}

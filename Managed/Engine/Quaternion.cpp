@@ -132,10 +132,7 @@ bool operator==(const Quaternion& lhs, const Quaternion& rhs) { return Quaternio
 bool operator!=(const Quaternion& lhs, const Quaternion& rhs) { return Quaternion::Dot(lhs, rhs) <= kSameRotationDot; }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Quaternion, "Quaternion")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Quaternion)
 {
-    OSTRAC_FIELD(x);
-    OSTRAC_FIELD(y);
-    OSTRAC_FIELD(z);
-    OSTRAC_FIELD(w);
+    OSTRAC_FIELDS(x, y, z, w);
 }

@@ -14,4 +14,4 @@ int32_t Random::Range(int32_t min, int32_t max) { return RandomRangeInt(min, max
 int32_t Random::RandomRangeInt(int32_t min, int32_t max) { return Calls::Random::RandomRangeInt(min, max); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Random, ostrac::Object, "Random") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Random, ostrac::Object) {}

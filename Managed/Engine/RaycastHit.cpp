@@ -14,12 +14,7 @@ ostrac::Ref<Rigidbody> RaycastHit::rigidbody() const { return AttachedBodyOf(m_C
 ostrac::Ref<Transform> RaycastHit::transform() const { return TransformOfHit(rigidbody().Get(), m_Collider.Get()); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::RaycastHit, "RaycastHit")
+MOXEL_ENGINE_STRUCT(MoxelEngine::RaycastHit)
 {
-    OSTRAC_FIELD(m_Point).Private();
-    OSTRAC_FIELD(m_Normal).Private();
-    OSTRAC_FIELD(m_FaceID).Private();
-    OSTRAC_FIELD(m_Distance).Private();
-    OSTRAC_FIELD(m_UV).Private();
-    OSTRAC_FIELD(m_Collider).Private();
+    OSTRAC_FIELDS(m_Point, m_Normal, m_FaceID, m_Distance, m_UV, m_Collider).Private();
 }

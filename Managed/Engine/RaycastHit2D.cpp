@@ -17,12 +17,7 @@ ostrac::Ref<Transform> RaycastHit2D::transform() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::RaycastHit2D, "RaycastHit2D")
+MOXEL_ENGINE_STRUCT(MoxelEngine::RaycastHit2D)
 {
-    OSTRAC_FIELD(m_Centroid).Private();
-    OSTRAC_FIELD(m_Point).Private();
-    OSTRAC_FIELD(m_Normal).Private();
-    OSTRAC_FIELD(m_Distance).Private();
-    OSTRAC_FIELD(m_Fraction).Private();
-    OSTRAC_FIELD(m_Collider).Private();
+    OSTRAC_FIELDS(m_Centroid, m_Point, m_Normal, m_Distance, m_Fraction, m_Collider).Private();
 }

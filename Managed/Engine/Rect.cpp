@@ -55,10 +55,7 @@ bool operator==(const Rect& lhs, const Rect& rhs)
 bool operator!=(const Rect& lhs, const Rect& rhs) { return !(lhs == rhs); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Rect, "Rect")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Rect)
 {
-    OSTRAC_FIELD(m_XMin).Private();
-    OSTRAC_FIELD(m_YMin).Private();
-    OSTRAC_FIELD(m_Width).Private();
-    OSTRAC_FIELD(m_Height).Private();
+    OSTRAC_FIELDS(m_XMin, m_YMin, m_Width, m_Height).Private();
 }

@@ -117,10 +117,9 @@ Ref<ostrac::String> RectOffset::ToString() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::RectOffset, ostrac::Object, "RectOffset")
+MOXEL_ENGINE_CLASS(MoxelEngine::RectOffset, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Ptr).Private().NotSerialized();
-    OSTRAC_FIELD(m_SourceStyle).Private().NotSerialized();
+    OSTRAC_FIELDS(m_Ptr, m_SourceStyle).Private().NotSerialized();
     klass.Constructor(&MoxelEngine::RectOffset::Init);
     klass.Finalizer(&MoxelEngine::RectOffset::Finalize);
 }

@@ -44,43 +44,6 @@ void RectTransform::SendReapplyDrivenProperties(RectTransform* driven)
         handlers->Invoke(driven);
 }
 
-Rect RectTransform::rect() const { return GetValueByCall(Calls::RectTransform::INTERNAL_get_rect, this); }
-
-Vector2 RectTransform::anchorMin() const { return GetValueByCall(Calls::RectTransform::INTERNAL_get_anchorMin, this); }
-
-void RectTransform::set_anchorMin(Vector2 value)
-{
-    SetValueByCall(Calls::RectTransform::INTERNAL_set_anchorMin, this, value);
-}
-
-Vector2 RectTransform::anchorMax() const { return GetValueByCall(Calls::RectTransform::INTERNAL_get_anchorMax, this); }
-
-void RectTransform::set_anchorMax(Vector2 value)
-{
-    SetValueByCall(Calls::RectTransform::INTERNAL_set_anchorMax, this, value);
-}
-
-Vector2 RectTransform::anchoredPosition() const
-{
-    return GetValueByCall(Calls::RectTransform::INTERNAL_get_anchoredPosition, this);
-}
-
-void RectTransform::set_anchoredPosition(Vector2 value)
-{
-    SetValueByCall(Calls::RectTransform::INTERNAL_set_anchoredPosition, this, value);
-}
-
-Vector2 RectTransform::sizeDelta() const { return GetValueByCall(Calls::RectTransform::INTERNAL_get_sizeDelta, this); }
-
-void RectTransform::set_sizeDelta(Vector2 value)
-{
-    SetValueByCall(Calls::RectTransform::INTERNAL_set_sizeDelta, this, value);
-}
-
-Vector2 RectTransform::pivot() const { return GetValueByCall(Calls::RectTransform::INTERNAL_get_pivot, this); }
-
-void RectTransform::set_pivot(Vector2 value) { SetValueByCall(Calls::RectTransform::INTERNAL_set_pivot, this, value); }
-
 void RectTransform::GetLocalCorners(const ostrac::Array<Vector3>& fourCornersArray) const
 {
     if (!HoldsFourCorners(fourCornersArray))
@@ -152,10 +115,8 @@ Vector2 RectTransform::GetParentSize() const
 }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::RectTransform::Edge, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::kEngineNamespace, "RectTransform/Edge");
-OSTRAC_ENUM(MoxelEngine::RectTransform::Axis, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::kEngineNamespace, "RectTransform/Axis");
+MOXEL_ENGINE_ENUM(MoxelEngine::RectTransform::Edge, "RectTransform/Edge");
+MOXEL_ENGINE_ENUM(MoxelEngine::RectTransform::Axis, "RectTransform/Axis");
 
 MOXEL_ENGINE_CLASS(MoxelEngine::RectTransform::ReapplyDrivenProperties, ostrac::MulticastDelegate,
                    "RectTransform/ReapplyDrivenProperties")
@@ -163,7 +124,7 @@ MOXEL_ENGINE_CLASS(MoxelEngine::RectTransform::ReapplyDrivenProperties, ostrac::
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
 
-MOXEL_ENGINE_CLASS(MoxelEngine::RectTransform, MoxelEngine::Transform, "RectTransform")
+MOXEL_ENGINE_CLASS(MoxelEngine::RectTransform, MoxelEngine::Transform)
 {
     OSTRAC_STATIC_FIELD(reapplyDrivenProperties).Private();
     OSTRAC_METHOD(add_reapplyDrivenProperties);

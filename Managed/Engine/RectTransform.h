@@ -38,18 +38,7 @@ public:
     {
     };
 
-    // In the transform's own space, computed from the parent's rectangle.
-    Rect rect() const;
-    Vector2 anchorMin() const;
-    void set_anchorMin(Vector2 value);
-    Vector2 anchorMax() const;
-    void set_anchorMax(Vector2 value);
-    Vector2 anchoredPosition() const;
-    void set_anchoredPosition(Vector2 value);
-    Vector2 sizeDelta() const;
-    void set_sizeDelta(Vector2 value);
-    Vector2 pivot() const;
-    void set_pivot(Vector2 value);
+    MOXEL_RECT_TRANSFORM_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
 
     // The first four elements become the rectangle's corners, clockwise from
     // the bottom left. A null or shorter array is left alone and an error

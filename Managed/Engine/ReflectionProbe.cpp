@@ -3,11 +3,9 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_CLASS(MoxelEngine::ReflectionProbe, MoxelEngine::Behaviour, "ReflectionProbe") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::ReflectionProbe, MoxelEngine::Behaviour) {}
 
-OSTRAC_STRUCT(MoxelEngine::Rendering::ReflectionProbeBlendInfo, ::MoxelEngine::kEngineAssemblyFileName,
-              "MoxelEngine.Rendering", "ReflectionProbeBlendInfo")
+OSTRAC_STRUCT_IN(::MoxelEngine::kRenderingScope, MoxelEngine::Rendering::ReflectionProbeBlendInfo)
 {
-    OSTRAC_FIELD(probe);
-    OSTRAC_FIELD(weight);
+    OSTRAC_FIELDS(probe, weight);
 }

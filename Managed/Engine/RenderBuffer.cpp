@@ -3,8 +3,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::RenderBuffer, "RenderBuffer")
+MOXEL_ENGINE_STRUCT(MoxelEngine::RenderBuffer)
 {
-    OSTRAC_FIELD(m_RenderTextureInstanceID).Private();
-    OSTRAC_FIELD(m_BufferPtr).Private();
+    OSTRAC_FIELDS(m_RenderTextureInstanceID, m_BufferPtr).Private();
 }

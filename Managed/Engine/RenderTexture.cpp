@@ -23,4 +23,4 @@ int32_t RenderTexture::Internal_GetHeight(RenderTexture* texture)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::RenderTexture, MoxelEngine::Texture, "RenderTexture") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::RenderTexture, MoxelEngine::Texture) {}

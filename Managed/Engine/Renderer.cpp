@@ -36,4 +36,4 @@ int32_t Renderer::sortingLayerID() const { return Calls::Renderer::get_sortingLa
 int32_t Renderer::sortingOrder() const { return Calls::Renderer::get_sortingOrder(AsReceiver(this)); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Renderer, MoxelEngine::Component, "Renderer") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Renderer, MoxelEngine::Component) {}

@@ -14,9 +14,7 @@ ostrac::Ref<ostrac::String> Resolution::ToString() const
 }  // namespace MoxelEngine
 
 // The engine looks the type up by name at start-up.
-MOXEL_ENGINE_STRUCT(MoxelEngine::Resolution, "Resolution")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Resolution)
 {
-    OSTRAC_FIELD(m_Width).Private();
-    OSTRAC_FIELD(m_Height).Private();
-    OSTRAC_FIELD(m_RefreshRate).Private();
+    OSTRAC_FIELDS(m_Width, m_Height, m_RefreshRate).Private();
 }

@@ -10,8 +10,7 @@ namespace MoxelEngine
 ostrac::Ref<Object> ResourceRequest::asset() const { return Resources::Load(m_Path.Get(), m_Type.Get()); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::ResourceRequest, MoxelEngine::AsyncOperation, "ResourceRequest")
+MOXEL_ENGINE_CLASS(MoxelEngine::ResourceRequest, MoxelEngine::AsyncOperation)
 {
-    OSTRAC_FIELD(m_Path).Private().NotSerialized();
-    OSTRAC_FIELD(m_Type).Private().NotSerialized();
+    OSTRAC_FIELDS(m_Path, m_Type).Private().NotSerialized();
 }

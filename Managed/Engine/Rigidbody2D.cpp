@@ -4,4 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Rigidbody2D, MoxelEngine::Component, "Rigidbody2D") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Rigidbody2D, MoxelEngine::Component) {}

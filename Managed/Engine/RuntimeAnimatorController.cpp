@@ -4,4 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_CLASS(MoxelEngine::RuntimeAnimatorController, MoxelEngine::Object, "RuntimeAnimatorController") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::RuntimeAnimatorController, MoxelEngine::Object) {}

@@ -31,4 +31,4 @@ void ScriptableObject::Internal_CreateScriptableObject(ScriptableObject* self)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::ScriptableObject, MoxelEngine::Object, "ScriptableObject") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::ScriptableObject, MoxelEngine::Object) {}

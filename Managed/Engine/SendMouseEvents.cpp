@@ -162,14 +162,12 @@ void SendMouseEvents::SendEvents(int32_t i, const HitInfo& hit)
 }
 }  // namespace MoxelEngine
 
-OSTRAC_STRUCT(MoxelEngine::SendMouseEvents::HitInfo, ::MoxelEngine::kEngineAssemblyFileName,
-              ::MoxelEngine::kEngineNamespace, "SendMouseEvents/HitInfo")
+MOXEL_ENGINE_STRUCT(MoxelEngine::SendMouseEvents::HitInfo, "SendMouseEvents/HitInfo")
 {
-    OSTRAC_FIELD(target);
-    OSTRAC_FIELD(camera);
+    OSTRAC_FIELDS(target, camera);
 }
 
-MOXEL_ENGINE_CLASS(MoxelEngine::SendMouseEvents, ostrac::Object, "SendMouseEvents")
+MOXEL_ENGINE_CLASS(MoxelEngine::SendMouseEvents, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(m_LastHit).Private();
     OSTRAC_STATIC_FIELD(m_MouseDownHit).Private();

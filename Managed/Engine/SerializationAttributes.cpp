@@ -14,15 +14,15 @@ ostrac::Ref<FormerlySerializedAsAttribute> FormerlySerializedAsAttribute::Create
 }
 }  // namespace MoxelEngine::Serialization
 
-MOXEL_ENGINE_CLASS(MoxelEngine::SerializeField, ostrac::Attribute, "SerializeField") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::SerializePrivateVariables, ostrac::Attribute, "SerializePrivateVariables") {}
-MOXEL_ENGINE_INTERFACE(MoxelEngine::ISerializationCallbackReceiver, "ISerializationCallbackReceiver")
+MOXEL_ENGINE_CLASS(MoxelEngine::SerializeField, ostrac::Attribute) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::SerializePrivateVariables, ostrac::Attribute) {}
+MOXEL_ENGINE_INTERFACE(MoxelEngine::ISerializationCallbackReceiver)
 {
     klass.AbstractMethod<void()>("OnBeforeSerialize");
     klass.AbstractMethod<void()>("OnAfterDeserialize");
 }
-OSTRAC_CLASS(MoxelEngine::Serialization::FormerlySerializedAsAttribute, ostrac::Attribute,
-             MoxelEngine::kEngineAssemblyFileName, "MoxelEngine.Serialization", "FormerlySerializedAsAttribute")
+OSTRAC_CLASS_IN(::MoxelEngine::kSerializationScope, MoxelEngine::Serialization::FormerlySerializedAsAttribute,
+                ostrac::Attribute)
 {
-    OSTRAC_FIELD(m_oldName).Private();
+    OSTRAC_FIELDS(m_oldName).Private();
 }

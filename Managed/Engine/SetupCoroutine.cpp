@@ -122,7 +122,7 @@ ostrac::Ref<ostrac::Object> SetupCoroutine::InvokeStatic(ostrac::TypeObject* kla
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::SetupCoroutine, ostrac::Object, "SetupCoroutine")
+MOXEL_ENGINE_CLASS(MoxelEngine::SetupCoroutine, ostrac::Object)
 {
     OSTRAC_METHOD(InvokeMember);
     OSTRAC_METHOD(InvokeStatic);

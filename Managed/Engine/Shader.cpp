@@ -18,4 +18,4 @@ int32_t Shader::PropertyToID(const ostrac::Ref<ostrac::String>& name)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Shader, MoxelEngine::Object, "Shader") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Shader, MoxelEngine::Object) {}

@@ -20,4 +20,4 @@ void SkinnedMeshRenderer::set_bones(const ostrac::Array<ostrac::Ref<Transform>>&
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::SkinnedMeshRenderer, MoxelEngine::Renderer, "SkinnedMeshRenderer") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::SkinnedMeshRenderer, MoxelEngine::Renderer) {}

@@ -4,9 +4,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_CLASS(MoxelEngine::SliderState, ostrac::Object, "SliderState")
+MOXEL_ENGINE_CLASS(MoxelEngine::SliderState, ostrac::Object)
 {
-    OSTRAC_FIELD(dragStartPos);
-    OSTRAC_FIELD(dragStartValue);
-    OSTRAC_FIELD(isDragging);
+    OSTRAC_FIELDS(dragStartPos, dragStartValue, isDragging);
 }

@@ -110,34 +110,8 @@ bool operator==(const SphericalHarmonicsL2& lhs, const SphericalHarmonicsL2& rhs
 bool operator!=(const SphericalHarmonicsL2& lhs, const SphericalHarmonicsL2& rhs) { return !(lhs == rhs); }
 }  // namespace MoxelEngine::Rendering
 
-OSTRAC_STRUCT(MoxelEngine::Rendering::SphericalHarmonicsL2, ::MoxelEngine::kEngineAssemblyFileName,
-              "MoxelEngine.Rendering", "SphericalHarmonicsL2")
+OSTRAC_STRUCT_IN(::MoxelEngine::kRenderingScope, MoxelEngine::Rendering::SphericalHarmonicsL2)
 {
-    OSTRAC_FIELD(shr0);
-    OSTRAC_FIELD(shr1);
-    OSTRAC_FIELD(shr2);
-    OSTRAC_FIELD(shr3);
-    OSTRAC_FIELD(shr4);
-    OSTRAC_FIELD(shr5);
-    OSTRAC_FIELD(shr6);
-    OSTRAC_FIELD(shr7);
-    OSTRAC_FIELD(shr8);
-    OSTRAC_FIELD(shg0);
-    OSTRAC_FIELD(shg1);
-    OSTRAC_FIELD(shg2);
-    OSTRAC_FIELD(shg3);
-    OSTRAC_FIELD(shg4);
-    OSTRAC_FIELD(shg5);
-    OSTRAC_FIELD(shg6);
-    OSTRAC_FIELD(shg7);
-    OSTRAC_FIELD(shg8);
-    OSTRAC_FIELD(shb0);
-    OSTRAC_FIELD(shb1);
-    OSTRAC_FIELD(shb2);
-    OSTRAC_FIELD(shb3);
-    OSTRAC_FIELD(shb4);
-    OSTRAC_FIELD(shb5);
-    OSTRAC_FIELD(shb6);
-    OSTRAC_FIELD(shb7);
-    OSTRAC_FIELD(shb8);
+    OSTRAC_FIELDS(shr0, shr1, shr2, shr3, shr4, shr5, shr6, shr7, shr8, shg0, shg1, shg2, shg3, shg4, shg5, shg6, shg7,
+                  shg8, shb0, shb1, shb2, shb3, shb4, shb5, shb6, shb7, shb8);
 }

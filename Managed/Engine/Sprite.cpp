@@ -22,4 +22,4 @@ Rect Sprite::textureRect() const { return GetValueByCall(Calls::Sprite::get_text
 Vector4 Sprite::border() const { return GetValueByCall(Calls::Sprite::get_border, this); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Sprite, MoxelEngine::Object, "Sprite") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Sprite, MoxelEngine::Object) {}

@@ -254,7 +254,7 @@ ostrac::Ref<ostrac::String> StackTraceUtility::PostprocessStacktrace(const ostra
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::StackTraceUtility, ostrac::Object, "StackTraceUtility")
+MOXEL_ENGINE_CLASS(MoxelEngine::StackTraceUtility, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(projectFolder).Private();
     OSTRAC_METHOD(SetProjectFolder);

@@ -16,7 +16,7 @@ void StateMachineBehaviour::OnStateMachineEnter(Animator*, int32_t) {}
 void StateMachineBehaviour::OnStateMachineExit(Animator*, int32_t) {}
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::StateMachineBehaviour, MoxelEngine::ScriptableObject, "StateMachineBehaviour")
+MOXEL_ENGINE_CLASS(MoxelEngine::StateMachineBehaviour, MoxelEngine::ScriptableObject)
 {
     klass.Abstract();
     OSTRAC_METHOD(OnStateEnter);
@@ -27,4 +27,4 @@ MOXEL_ENGINE_CLASS(MoxelEngine::StateMachineBehaviour, MoxelEngine::ScriptableOb
     OSTRAC_METHOD(OnStateMachineEnter);
     OSTRAC_METHOD(OnStateMachineExit);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::SharedBetweenAnimatorsAttribute, ostrac::Attribute, "SharedBetweenAnimatorsAttribute") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::SharedBetweenAnimatorsAttribute, ostrac::Attribute) {}

@@ -13,4 +13,4 @@ ostrac::Ref<ostrac::String> SystemInfo::deviceUniqueIdentifier()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::SystemInfo, ostrac::Object, "SystemInfo") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::SystemInfo, ostrac::Object) {}

@@ -15,4 +15,4 @@ ostrac::Ref<ostrac::ArrayBase> TextAsset::bytes() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::TextAsset, MoxelEngine::Object, "TextAsset") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::TextAsset, MoxelEngine::Object) {}

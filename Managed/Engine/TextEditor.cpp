@@ -222,29 +222,14 @@ void TextEditor::UpdateScrollOffset()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::TextEditor, ostrac::Object, "TextEditor")
+MOXEL_ENGINE_CLASS(MoxelEngine::TextEditor, ostrac::Object)
 {
-    OSTRAC_FIELD(keyboardOnScreen);
-    OSTRAC_FIELD(pos);
-    OSTRAC_FIELD(selectPos);
-    OSTRAC_FIELD(controlID);
-    OSTRAC_FIELD(content);
-    OSTRAC_FIELD(style);
-    OSTRAC_FIELD(position);
-    OSTRAC_FIELD(multiline);
-    OSTRAC_FIELD(hasHorizontalCursorPos);
-    OSTRAC_FIELD(isPasswordField);
-    OSTRAC_FIELD(m_HasFocus).Private();
-    OSTRAC_FIELD(scrollOffset);
-    OSTRAC_FIELD(m_TextHeightPotentiallyChanged).Private();
-    OSTRAC_FIELD(graphicalCursorPos);
-    OSTRAC_FIELD(graphicalSelectCursorPos);
-    OSTRAC_FIELD(m_MouseDragSelectsWholeWords).Private();
-    OSTRAC_FIELD(m_DblClickInitPos).Private();
-    OSTRAC_FIELD(m_DblClickSnap).Private();
-    OSTRAC_FIELD(m_bJustSelected).Private();
-    OSTRAC_FIELD(m_iAltCursorPos).Private();
-    OSTRAC_FIELD(oldText).Private();
-    OSTRAC_FIELD(oldPos).Private();
-    OSTRAC_FIELD(oldSelectPos).Private();
+    OSTRAC_FIELDS(keyboardOnScreen, pos, selectPos, controlID, content, style, position, multiline,
+                  hasHorizontalCursorPos, isPasswordField);
+    OSTRAC_FIELDS(m_HasFocus).Private();
+    OSTRAC_FIELDS(scrollOffset);
+    OSTRAC_FIELDS(m_TextHeightPotentiallyChanged).Private();
+    OSTRAC_FIELDS(graphicalCursorPos, graphicalSelectCursorPos);
+    OSTRAC_FIELDS(m_MouseDragSelectsWholeWords, m_DblClickInitPos, m_DblClickSnap, m_bJustSelected, m_iAltCursorPos,
+                  oldText, oldPos, oldSelectPos).Private();
 }

@@ -38,23 +38,9 @@ bool TextGenerationSettings::Equals(const TextGenerationSettings& other) const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::TextGenerationSettings, "TextGenerationSettings")
+MOXEL_ENGINE_STRUCT(MoxelEngine::TextGenerationSettings)
 {
-    OSTRAC_FIELD(font);
-    OSTRAC_FIELD(color);
-    OSTRAC_FIELD(fontSize);
-    OSTRAC_FIELD(lineSpacing);
-    OSTRAC_FIELD(richText);
-    OSTRAC_FIELD(scaleFactor);
-    OSTRAC_FIELD(fontStyle);
-    OSTRAC_FIELD(textAnchor);
-    OSTRAC_FIELD(resizeTextForBestFit);
-    OSTRAC_FIELD(resizeTextMinSize);
-    OSTRAC_FIELD(resizeTextMaxSize);
-    OSTRAC_FIELD(updateBounds);
-    OSTRAC_FIELD(verticalOverflow);
-    OSTRAC_FIELD(horizontalOverflow);
-    OSTRAC_FIELD(generationExtents);
-    OSTRAC_FIELD(pivot);
-    OSTRAC_FIELD(generateOutOfBounds);
+    OSTRAC_FIELDS(font, color, fontSize, lineSpacing, richText, scaleFactor, fontStyle, textAnchor,
+                  resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize, updateBounds, verticalOverflow,
+                  horizontalOverflow, generationExtents, pivot, generateOutOfBounds);
 }

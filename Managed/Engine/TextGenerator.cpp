@@ -217,19 +217,10 @@ ostrac::Array<UILineInfo> TextGenerator::GetLinesArray()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::TextGenerator, ostrac::Object, "TextGenerator")
+MOXEL_ENGINE_CLASS(MoxelEngine::TextGenerator, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Ptr).Private();
-    OSTRAC_FIELD(m_LastString).Private();
-    OSTRAC_FIELD(m_LastSettings).Private();
-    OSTRAC_FIELD(m_HasGenerated).Private();
-    OSTRAC_FIELD(m_LastValid).Private();
-    OSTRAC_FIELD(m_Verts).Private();
-    OSTRAC_FIELD(m_Characters).Private();
-    OSTRAC_FIELD(m_Lines).Private();
-    OSTRAC_FIELD(m_CachedVerts).Private();
-    OSTRAC_FIELD(m_CachedCharacters).Private();
-    OSTRAC_FIELD(m_CachedLines).Private();
+    OSTRAC_FIELDS(m_Ptr, m_LastString, m_LastSettings, m_HasGenerated, m_LastValid, m_Verts, m_Characters, m_Lines,
+                  m_CachedVerts, m_CachedCharacters, m_CachedLines).Private();
     klass.Implements<ostrac::IDisposable>();
     klass.Finalizer(&MoxelEngine::TextGenerator::Finalize);
 }

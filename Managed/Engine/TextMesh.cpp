@@ -10,4 +10,4 @@ namespace MoxelEngine
 void TextMesh::set_text(const ostrac::Ref<ostrac::String>& value) { Calls::TextMesh::set_text(this, value.Get()); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::TextMesh, MoxelEngine::Component, "TextMesh") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::TextMesh, MoxelEngine::Component) {}

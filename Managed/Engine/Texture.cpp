@@ -49,5 +49,5 @@ Color Texture2D::GetPixelBilinear(float u, float v) const
 bool Texture2D::LoadImage(ostrac::ArrayBase* data) { return Calls::Texture2D::LoadImage(this, data); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Texture, MoxelEngine::Object, "Texture") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::Texture2D, MoxelEngine::Texture, "Texture2D") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Texture, MoxelEngine::Object) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Texture2D, MoxelEngine::Texture) {}

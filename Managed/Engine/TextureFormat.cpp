@@ -4,5 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-OSTRAC_ENUM(MoxelEngine::TextureFormat, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "TextureFormat");
+MOXEL_ENGINE_ENUM(MoxelEngine::TextureFormat);

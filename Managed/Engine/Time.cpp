@@ -18,4 +18,4 @@ void Time::set_timeScale(float value) { Calls::Time::set_timeScale(value); }
 float Time::realtimeSinceStartup() { return Calls::Time::get_realtimeSinceStartup(); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Time, ostrac::Object, "Time") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Time, ostrac::Object) {}

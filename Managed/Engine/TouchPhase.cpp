@@ -4,5 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-OSTRAC_ENUM(MoxelEngine::TouchPhase, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "TouchPhase");
+MOXEL_ENGINE_ENUM(MoxelEngine::TouchPhase);

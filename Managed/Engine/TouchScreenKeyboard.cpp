@@ -82,19 +82,13 @@ bool TouchScreenKeyboard::isSupported()
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::TouchScreenKeyboard, ostrac::Object, "TouchScreenKeyboard")
+MOXEL_ENGINE_CLASS(MoxelEngine::TouchScreenKeyboard, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Ptr).Private();
+    OSTRAC_FIELDS(m_Ptr).Private();
     klass.Finalizer(&MoxelEngine::TouchScreenKeyboard::Finalize);
 }
-MOXEL_ENGINE_STRUCT(MoxelEngine::TouchScreenKeyboard_InternalConstructorHelperArguments,
-                    "TouchScreenKeyboard_InternalConstructorHelperArguments")
+MOXEL_ENGINE_STRUCT(MoxelEngine::TouchScreenKeyboard_InternalConstructorHelperArguments)
 {
-    OSTRAC_FIELD(keyboardType);
-    OSTRAC_FIELD(autocorrection);
-    OSTRAC_FIELD(multiline);
-    OSTRAC_FIELD(secure);
-    OSTRAC_FIELD(alert);
+    OSTRAC_FIELDS(keyboardType, autocorrection, multiline, secure, alert);
 }
-OSTRAC_ENUM(MoxelEngine::TouchScreenKeyboardType, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::kEngineNamespace, "TouchScreenKeyboardType");
+MOXEL_ENGINE_ENUM(MoxelEngine::TouchScreenKeyboardType);

@@ -29,7 +29,7 @@ int32_t TrackedReference::GetHashCode() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::TrackedReference, ostrac::Object, "TrackedReference")
+MOXEL_ENGINE_CLASS(MoxelEngine::TrackedReference, ostrac::Object)
 {
     klass.Field("m_Ptr", &MoxelEngine::TrackedReference::m_Ptr).NotSerialized();
     OSTRAC_METHOD(op_Equality);

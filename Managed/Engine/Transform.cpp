@@ -38,76 +38,11 @@ Vector3 ConvertByCall(const Calls::Transform::VectorConversion& call, const Tran
 
 }  // namespace
 
-Quaternion Transform::rotation() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_rotation, this);
-}
-
-void Transform::set_rotation(Quaternion value)
-{
-    SetValueByCall(Calls::Transform::INTERNAL_set_rotation, this, value);
-}
-
 Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
 
 void Transform::set_eulerAngles(Vector3 value) { set_rotation(Quaternion::Euler(value)); }
 
-Vector3 Transform::lossyScale() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_lossyScale, this);
-}
-
-Matrix4x4 Transform::worldToLocalMatrix() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_worldToLocalMatrix, this);
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_localToWorldMatrix, this);
-}
-
 Vector3 Transform::forward() const { return rotation() * Vector3::forward(); }
-
-Vector3 Transform::localPosition() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_localPosition, this);
-}
-
-void Transform::set_localPosition(Vector3 value)
-{
-    SetValueByCall(Calls::Transform::INTERNAL_set_localPosition, this, value);
-}
-
-Quaternion Transform::localRotation() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_localRotation, this);
-}
-
-void Transform::set_localRotation(Quaternion value)
-{
-    SetValueByCall(Calls::Transform::INTERNAL_set_localRotation, this, value);
-}
-
-Vector3 Transform::localEulerAngles() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_localEulerAngles, this);
-}
-
-void Transform::set_localEulerAngles(Vector3 value)
-{
-    SetValueByCall(Calls::Transform::INTERNAL_set_localEulerAngles, this, value);
-}
-
-Vector3 Transform::localScale() const
-{
-    return GetValueByCall(Calls::Transform::INTERNAL_get_localScale, this);
-}
-
-void Transform::set_localScale(Vector3 value)
-{
-    SetValueByCall(Calls::Transform::INTERNAL_set_localScale, this, value);
-}
 
 void Transform::Translate(Vector3 translation, Space relativeTo)
 {
@@ -205,17 +140,15 @@ Ref<ostrac::Object> Transform::Enumerator::get_Current()
 }
 }  // namespace MoxelEngine
 
-OSTRAC_ENUM(MoxelEngine::Space, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace, "Space");
-MOXEL_ENGINE_CLASS(MoxelEngine::Transform, MoxelEngine::Component, "Transform")
+MOXEL_ENGINE_ENUM(MoxelEngine::Space);
+MOXEL_ENGINE_CLASS(MoxelEngine::Transform, MoxelEngine::Component)
 {
     klass.Method("GetEnumerator", &MoxelEngine::Transform::GetEnumerator);
 }
-OSTRAC_CLASS(MoxelEngine::Transform::Enumerator, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::kEngineNamespace, "Transform/Enumerator")
+MOXEL_ENGINE_CLASS(MoxelEngine::Transform::Enumerator, ostrac::Object, "Transform/Enumerator")
 {
     klass.Implements<ostrac::IEnumerator>();
-    OSTRAC_FIELD(outer).Private();
-    OSTRAC_FIELD(currentIndex).Private();
+    OSTRAC_FIELDS(outer, currentIndex).Private();
     OSTRAC_METHOD(MoveNext);
     klass.Method("get_Current", &MoxelEngine::Transform::Enumerator::get_Current);
     OSTRAC_METHOD(Reset);

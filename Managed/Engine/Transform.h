@@ -40,31 +40,14 @@ public:
         int32_t currentIndex = -1;
     };
 
-    // World space. The position's calls are inline: scripts read and write
-    // it every frame, and a call site then reaches the binding directly.
-    Vector3 position() const { return GetValueByCall(Calls::Transform::INTERNAL_get_position, this); }
-    void set_position(Vector3 value) { SetValueByCall(Calls::Transform::INTERNAL_set_position, this, value); }
-    Quaternion rotation() const;
-    void set_rotation(Quaternion value);
+    // The property table's accessors are inline: scripts read and write the
+    // position every frame, and a call site then reaches the binding directly.
+    MOXEL_TRANSFORM_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
     // Degrees, read from the rotation; setting one sets the rotation.
     Vector3 eulerAngles() const;
     void set_eulerAngles(Vector3 value);
-    // The scale as far as a vector can hold it.
-    Vector3 lossyScale() const;
-    Matrix4x4 worldToLocalMatrix() const;
-    Matrix4x4 localToWorldMatrix() const;
     // The blue axis: rotation × (0, 0, 1).
     Vector3 forward() const;
-
-    // The parent's space.
-    Vector3 localPosition() const;
-    void set_localPosition(Vector3 value);
-    Quaternion localRotation() const;
-    void set_localRotation(Quaternion value);
-    Vector3 localEulerAngles() const;
-    void set_localEulerAngles(Vector3 value);
-    Vector3 localScale() const;
-    void set_localScale(Vector3 value);
 
     // Moves by the translation, given in world axes or this transform's own.
     void Translate(Vector3 translation, Space relativeTo = Space::Self);

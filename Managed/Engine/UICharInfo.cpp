@@ -4,8 +4,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::UICharInfo, "UICharInfo")
+MOXEL_ENGINE_STRUCT(MoxelEngine::UICharInfo)
 {
-    OSTRAC_FIELD(cursorPos);
-    OSTRAC_FIELD(charWidth);
+    OSTRAC_FIELDS(cursorPos, charWidth);
 }

@@ -4,8 +4,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::UILineInfo, "UILineInfo")
+MOXEL_ENGINE_STRUCT(MoxelEngine::UILineInfo)
 {
-    OSTRAC_FIELD(startCharIdx);
-    OSTRAC_FIELD(height);
+    OSTRAC_FIELDS(startCharIdx, height);
 }

@@ -12,12 +12,7 @@ const UIVertex UIVertex::simpleVert{Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0
                                     Vector2(0.0f, 0.0f),       Vector2(0.0f, 0.0f),         s_DefaultTangent};
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::UIVertex, "UIVertex")
+MOXEL_ENGINE_STRUCT(MoxelEngine::UIVertex)
 {
-    OSTRAC_FIELD(position);
-    OSTRAC_FIELD(normal);
-    OSTRAC_FIELD(color);
-    OSTRAC_FIELD(uv0);
-    OSTRAC_FIELD(uv1);
-    OSTRAC_FIELD(tangent);
+    OSTRAC_FIELDS(position, normal, color, uv0, uv1, tangent);
 }

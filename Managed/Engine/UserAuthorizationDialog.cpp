@@ -4,10 +4,9 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_CLASS(MoxelEngine::UserAuthorizationDialog, MoxelEngine::MonoBehaviour, "UserAuthorizationDialog")
+MOXEL_ENGINE_CLASS(MoxelEngine::UserAuthorizationDialog, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(windowRect).Private();
-    OSTRAC_FIELD(warningIcon).Private();
+    OSTRAC_FIELDS(windowRect, warningIcon).Private();
     OSTRAC_METHOD(Start);
     OSTRAC_METHOD(OnGUI);
     OSTRAC_METHOD(DoUserAuthorizationDialog);

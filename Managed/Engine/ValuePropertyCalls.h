@@ -6,6 +6,18 @@
 //   {
 //       return GetValueByCall(Calls::Transform::INTERNAL_get_position, this);
 //   }
+//
+// A class whose properties are a table (Runtime/InternalCalls/
+// PropertyCalls.h) writes its accessors with one line in its public part,
+//
+//   class BoxCollider : public Collider
+//   {
+//   public:
+//       MOXEL_BOX_COLLIDER_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
+//   };
+//
+// which gives each property `Vector3 center() const` and, unless it is
+// read-only, `void set_center(Vector3 value)`.
 #pragma once
 
 #include <type_traits>
@@ -32,3 +44,20 @@ void SetValueByCall(const ValueCall<Value>& call, ostrac::Object* receiver, std:
     call(receiver, &value);
 }
 }  // namespace MoxelEngine
+
+// A table line as the managed class's accessors.
+#define MOXEL_PROPERTY_ACCESSORS(Class, name, Value, Passing) MOXEL_PROPERTY_ACCESSORS_##Passing(Class, name, Value)
+#define MOXEL_PROPERTY_ACCESSORS_ByAddressReadOnly(Class, name, Value)                                                 \
+    Value name() const { return ::MoxelEngine::GetValueByCall(::MoxelEngine::Calls::Class::name.get, this); }
+#define MOXEL_PROPERTY_ACCESSORS_ByAddress(Class, name, Value)                                                         \
+    MOXEL_PROPERTY_ACCESSORS_ByAddressReadOnly(Class, name, Value) void set_##name(Value value)                        \
+    {                                                                                                                  \
+        ::MoxelEngine::SetValueByCall(::MoxelEngine::Calls::Class::name.set, this, value);                             \
+    }
+#define MOXEL_PROPERTY_ACCESSORS_ByValueReadOnly(Class, name, Value)                                                   \
+    Value name() const { return ::MoxelEngine::Calls::Class::name.get(const_cast<Class*>(this)); }
+#define MOXEL_PROPERTY_ACCESSORS_ByValue(Class, name, Value)                                                           \
+    MOXEL_PROPERTY_ACCESSORS_ByValueReadOnly(Class, name, Value) void set_##name(Value value)                          \
+    {                                                                                                                  \
+        ::MoxelEngine::Calls::Class::name.set(this, value);                                                            \
+    }

@@ -44,8 +44,7 @@ bool operator==(const Vector2& lhs, const Vector2& rhs) { return Vector2::SqrMag
 bool operator!=(const Vector2& lhs, const Vector2& rhs) { return Vector2::SqrMagnitude(lhs - rhs) >= kVectorEqualityBound; }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Vector2, "Vector2")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Vector2)
 {
-    OSTRAC_FIELD(x);
-    OSTRAC_FIELD(y);
+    OSTRAC_FIELDS(x, y);
 }

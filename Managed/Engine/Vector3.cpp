@@ -91,9 +91,7 @@ bool operator==(const Vector3& lhs, const Vector3& rhs) { return Vector3::SqrMag
 bool operator!=(const Vector3& lhs, const Vector3& rhs) { return Vector3::SqrMagnitude(lhs - rhs) >= kVectorEqualityBound; }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Vector3, "Vector3")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Vector3)
 {
-    OSTRAC_FIELD(x);
-    OSTRAC_FIELD(y);
-    OSTRAC_FIELD(z);
+    OSTRAC_FIELDS(x, y, z);
 }

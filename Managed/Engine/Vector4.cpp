@@ -40,10 +40,7 @@ bool operator==(const Vector4& lhs, const Vector4& rhs) { return Vector4::SqrMag
 bool operator!=(const Vector4& lhs, const Vector4& rhs) { return Vector4::SqrMagnitude(lhs - rhs) >= kVectorEqualityBound; }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Vector4, "Vector4")
+MOXEL_ENGINE_STRUCT(MoxelEngine::Vector4)
 {
-    OSTRAC_FIELD(x);
-    OSTRAC_FIELD(y);
-    OSTRAC_FIELD(z);
-    OSTRAC_FIELD(w);
+    OSTRAC_FIELDS(x, y, z, w);
 }

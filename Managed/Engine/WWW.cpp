@@ -172,4 +172,4 @@ struct WWWAccess
 };
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::WWW, ostrac::Object, "WWW") { ::MoxelEngine::WWWAccess::Describe(klass); }
+MOXEL_ENGINE_CLASS(MoxelEngine::WWW, ostrac::Object) { ::MoxelEngine::WWWAccess::Describe(klass); }

@@ -117,4 +117,4 @@ struct WWWFormAccess
 };
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::WWWForm, ostrac::Object, "WWWForm") { ::MoxelEngine::WWWFormAccess::Describe(klass); }
+MOXEL_ENGINE_CLASS(MoxelEngine::WWWForm, ostrac::Object) { ::MoxelEngine::WWWFormAccess::Describe(klass); }

@@ -104,4 +104,4 @@ bool WWWTranscoder::SevenBitClean(const ostrac::Ref<ostrac::String>& s, const os
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::WWWTranscoder, ostrac::Object, "WWWTranscoder") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::WWWTranscoder, ostrac::Object) {}

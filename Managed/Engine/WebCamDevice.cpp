@@ -4,8 +4,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::WebCamDevice, "WebCamDevice")
+MOXEL_ENGINE_STRUCT(MoxelEngine::WebCamDevice)
 {
-    OSTRAC_FIELD(m_Name).Private();
-    OSTRAC_FIELD(m_Flags).Private();
+    OSTRAC_FIELDS(m_Name, m_Flags).Private();
 }

@@ -10,4 +10,4 @@ namespace MoxelEngine
 void WebCamTexture::Play() { Calls::WebCamTexture::Play(this); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::WebCamTexture, MoxelEngine::Texture, "WebCamTexture") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::WebCamTexture, MoxelEngine::Texture) {}

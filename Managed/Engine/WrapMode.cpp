@@ -4,4 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-OSTRAC_ENUM(MoxelEngine::WrapMode, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace, "WrapMode");
+MOXEL_ENGINE_ENUM(MoxelEngine::WrapMode);

@@ -58,18 +58,18 @@ struct CoroutineAccess
 };
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::YieldInstruction, ostrac::Object, "YieldInstruction") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::WaitForSeconds, MoxelEngine::YieldInstruction, "WaitForSeconds")
+MOXEL_ENGINE_CLASS(MoxelEngine::YieldInstruction, ostrac::Object) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::WaitForSeconds, MoxelEngine::YieldInstruction)
 {
     klass.Field("m_Seconds", &MoxelEngine::WaitForSeconds::m_Seconds).Private().NotSerialized();
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::WaitForFixedUpdate, MoxelEngine::YieldInstruction, "WaitForFixedUpdate") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::WaitForEndOfFrame, MoxelEngine::YieldInstruction, "WaitForEndOfFrame") {}
-MOXEL_ENGINE_CLASS(MoxelEngine::Coroutine, MoxelEngine::YieldInstruction, "Coroutine")
+MOXEL_ENGINE_CLASS(MoxelEngine::WaitForFixedUpdate, MoxelEngine::YieldInstruction) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::WaitForEndOfFrame, MoxelEngine::YieldInstruction) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Coroutine, MoxelEngine::YieldInstruction)
 {
     MoxelEngine::CoroutineAccess::Describe(klass);
 }
-MOXEL_ENGINE_CLASS(MoxelEngine::AsyncOperation, MoxelEngine::YieldInstruction, "AsyncOperation")
+MOXEL_ENGINE_CLASS(MoxelEngine::AsyncOperation, MoxelEngine::YieldInstruction)
 {
     MoxelEngine::AsyncOperationAccess::Describe(klass);
 }

@@ -20,13 +20,8 @@ bool ColorBlock::operator==(const ColorBlock& other) const
 }
 } // namespace MoxelEngine::UI
 
-OSTRAC_STRUCT(MoxelEngine::UI::ColorBlock, ::MoxelEngine::UI::kUIAssemblyFileName, ::MoxelEngine::UI::kUINamespace,
-              "ColorBlock")
+MOXEL_UI_STRUCT(MoxelEngine::UI::ColorBlock)
 {
-    OSTRAC_FIELD(m_NormalColor).Private();
-    OSTRAC_FIELD(m_HighlightedColor).Private();
-    OSTRAC_FIELD(m_PressedColor).Private();
-    OSTRAC_FIELD(m_DisabledColor).Private();
-    OSTRAC_FIELD(m_ColorMultiplier).Private();
-    OSTRAC_FIELD(m_FadeDuration).Private();
+    OSTRAC_FIELDS(m_NormalColor, m_HighlightedColor, m_PressedColor, m_DisabledColor, m_ColorMultiplier,
+                  m_FadeDuration).Private();
 }

@@ -4,8 +4,7 @@
 #include "Managed/EngineUI/EngineUIAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-OSTRAC_CLASS(MoxelEngine::UI::ComponentListPool, ostrac::Object, ::MoxelEngine::UI::kUIAssemblyFileName,
-             ::MoxelEngine::UI::kUINamespace, "ComponentListPool")
+MOXEL_UI_CLASS(MoxelEngine::UI::ComponentListPool, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(s_ListPool).Private();
 }

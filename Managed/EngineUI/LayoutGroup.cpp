@@ -14,7 +14,6 @@ void LayoutGroup::SetDirty()
 }
 } // namespace MoxelEngine::UI
 
-OSTRAC_CLASS(MoxelEngine::UI::LayoutGroup, MoxelEngine::MonoBehaviour, ::MoxelEngine::UI::kUIAssemblyFileName,
-             ::MoxelEngine::UI::kUINamespace, "LayoutGroup")
+MOXEL_UI_CLASS(MoxelEngine::UI::LayoutGroup, MoxelEngine::MonoBehaviour)
 {
 }

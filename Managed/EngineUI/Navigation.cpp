@@ -15,14 +15,8 @@ bool Navigation::operator==(const Navigation& other) const
 }
 } // namespace MoxelEngine::UI
 
-OSTRAC_ENUM(MoxelEngine::UI::Navigation::Mode, ::MoxelEngine::UI::kUIAssemblyFileName, ::MoxelEngine::UI::kUINamespace,
-            "Navigation/Mode");
-OSTRAC_STRUCT(MoxelEngine::UI::Navigation, ::MoxelEngine::UI::kUIAssemblyFileName, ::MoxelEngine::UI::kUINamespace,
-              "Navigation")
+MOXEL_UI_ENUM(MoxelEngine::UI::Navigation::Mode, "Navigation/Mode");
+MOXEL_UI_STRUCT(MoxelEngine::UI::Navigation)
 {
-    OSTRAC_FIELD(m_Mode).Private();
-    OSTRAC_FIELD(m_SelectOnUp).Private();
-    OSTRAC_FIELD(m_SelectOnDown).Private();
-    OSTRAC_FIELD(m_SelectOnLeft).Private();
-    OSTRAC_FIELD(m_SelectOnRight).Private();
+    OSTRAC_FIELDS(m_Mode, m_SelectOnUp, m_SelectOnDown, m_SelectOnLeft, m_SelectOnRight).Private();
 }

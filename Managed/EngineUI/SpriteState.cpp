@@ -14,10 +14,7 @@ bool SpriteState::operator==(const SpriteState& other) const
 }
 } // namespace MoxelEngine::UI
 
-OSTRAC_STRUCT(MoxelEngine::UI::SpriteState, ::MoxelEngine::UI::kUIAssemblyFileName, ::MoxelEngine::UI::kUINamespace,
-              "SpriteState")
+MOXEL_UI_STRUCT(MoxelEngine::UI::SpriteState)
 {
-    OSTRAC_FIELD(m_HighlightedSprite).Private();
-    OSTRAC_FIELD(m_PressedSprite).Private();
-    OSTRAC_FIELD(m_DisabledSprite).Private();
+    OSTRAC_FIELDS(m_HighlightedSprite, m_PressedSprite, m_DisabledSprite).Private();
 }

@@ -184,24 +184,23 @@ void FB::AppEvents::LogEvent(const Ref<String>& logEvent, float valueToSum, cons
 void FacebookGameObject::DeliverAnswers(String*) { FB::DeliverAnswers(); }
 }  // namespace Facebook
 
-FACEBOOK_CLASS(Facebook::FBResult, ostrac::Object, "FBResult")
+FACEBOOK_CLASS(Facebook::FBResult, ostrac::Object)
 {
-    OSTRAC_FIELD(Error);
-    OSTRAC_FIELD(Text);
+    OSTRAC_FIELDS(Error, Text);
 }
-FACEBOOK_CLASS(Facebook::FacebookFixture, ostrac::Object, "FacebookFixture") {}
-FACEBOOK_CLASS(Facebook::FB, ostrac::Object, "FB") { OSTRAC_STATIC_FIELD(s_State).Private(); }
+FACEBOOK_CLASS(Facebook::FacebookFixture, ostrac::Object) {}
+FACEBOOK_CLASS(Facebook::FB, ostrac::Object) { OSTRAC_STATIC_FIELD(s_State).Private(); }
 FACEBOOK_CLASS(Facebook::FB::State, ostrac::Object, "FB/State") {}
 FACEBOOK_CLASS(Facebook::FB::AppEvents, ostrac::Object, "FB/AppEvents") {}
-FACEBOOK_CLASS(Facebook::FacebookGameObject, MoxelEngine::MonoBehaviour, "FacebookGameObject")
+FACEBOOK_CLASS(Facebook::FacebookGameObject, MoxelEngine::MonoBehaviour)
 {
     OSTRAC_METHOD(DeliverAnswers);
 }
-FACEBOOK_CLASS(Facebook::InitDelegate, ostrac::MulticastDelegate, "InitDelegate")
+FACEBOOK_CLASS(Facebook::InitDelegate, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-FACEBOOK_CLASS(Facebook::FacebookDelegate, ostrac::MulticastDelegate, "FacebookDelegate")
+FACEBOOK_CLASS(Facebook::FacebookDelegate, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

@@ -2,12 +2,15 @@
 #pragma once
 
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Platform/ScriptRuntime/ScriptScope.h"
 
 namespace Facebook
 {
 inline constexpr const char kFacebookAssemblyFileName[] = "Facebook.Unity.dll";
 inline constexpr const char kFacebookNamespace[] = "Facebook";
+inline constexpr ostrac::ScriptScope kFacebookScope{kFacebookAssemblyFileName, kFacebookNamespace};
 }  // namespace Facebook
 
-#define FACEBOOK_CLASS(Type, Parent, name)                                                                             \
-    OSTRAC_CLASS(Type, Parent, ::Facebook::kFacebookAssemblyFileName, ::Facebook::kFacebookNamespace, name)
+// Classes of the Facebook namespace.
+#define FACEBOOK_CLASS(Type, Parent, ...)                                                                              \
+    OSTRAC_CLASS_IN(::Facebook::kFacebookScope, Type, Parent __VA_OPT__(, ) __VA_ARGS__)

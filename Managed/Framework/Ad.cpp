@@ -87,13 +87,13 @@ void Ad::ResetForTests()
 }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::IAdInterface, ostrac::Object, "IAdInterface") {}
-TOLLFEN_CLASS(Tollfen::Ad, ostrac::Object, "Ad")
+TOLLFEN_CLASS(Tollfen::IAdInterface, ostrac::Object) {}
+TOLLFEN_CLASS(Tollfen::Ad, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(ads);
     OSTRAC_STATIC_FIELD(OnVideoClosed).Private();
 }
-TOLLFEN_CLASS(Tollfen::VideoClosedHandler, ostrac::MulticastDelegate, "VideoClosedHandler")
+TOLLFEN_CLASS(Tollfen::VideoClosedHandler, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

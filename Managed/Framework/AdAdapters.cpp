@@ -217,16 +217,13 @@ int32_t AdColonyAd::Priority() { return config ? config->iOS->AdColony->priority
 void AdColonyAd::OnVideoFinished(bool adShown) { Ad::HandleVideoClosed(adShown); }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::AdMobAd, Tollfen::IAdInterface, "AdMobAd")
+TOLLFEN_CLASS(Tollfen::AdMobAd, Tollfen::IAdInterface)
 {
-    OSTRAC_FIELD(interstitial);
-    OSTRAC_FIELD(adUnitId);
-    OSTRAC_FIELD(config);
+    OSTRAC_FIELDS(interstitial, adUnitId, config);
 }
-TOLLFEN_CLASS(Tollfen::ChartboostAd, Tollfen::IAdInterface, "ChartboostAd")
+TOLLFEN_CLASS(Tollfen::ChartboostAd, Tollfen::IAdInterface)
 {
-    OSTRAC_FIELD(videoCompleted);
-    OSTRAC_FIELD(config);
+    OSTRAC_FIELDS(videoCompleted, config);
 }
-TOLLFEN_CLASS(Tollfen::MoxelAd, Tollfen::IAdInterface, "MoxelAd") { OSTRAC_FIELD(config); }
-TOLLFEN_CLASS(Tollfen::AdColonyAd, Tollfen::IAdInterface, "AdColonyAd") { OSTRAC_FIELD(config); }
+TOLLFEN_CLASS(Tollfen::MoxelAd, Tollfen::IAdInterface) { OSTRAC_FIELDS(config); }
+TOLLFEN_CLASS(Tollfen::AdColonyAd, Tollfen::IAdInterface) { OSTRAC_FIELDS(config); }

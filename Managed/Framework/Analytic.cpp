@@ -33,4 +33,4 @@ void Analytic::LogEvent(const ostrac::Ref<ostrac::String>& name, const ostrac::R
 }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::Analytic, ostrac::Object, "Analytic") { OSTRAC_STATIC_FIELD(s_CurrentProvider).Private(); }
+TOLLFEN_CLASS(Tollfen::Analytic, ostrac::Object) { OSTRAC_STATIC_FIELD(s_CurrentProvider).Private(); }

@@ -539,38 +539,29 @@ void Cloud::IgnoreGift(const Ref<String>& requestId, SocialSuccessCallback* call
 }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::ParseCloud, MoxelEngine::MonoBehaviour, "ParseCloud") {}
-TOLLFEN_CLASS(Tollfen::Cloud, ostrac::Object, "Cloud") { OSTRAC_STATIC_FIELD(_cloud).Private(); }
-TOLLFEN_CLASS(Tollfen::UserInfo, ostrac::Object, "UserInfo")
+TOLLFEN_CLASS(Tollfen::ParseCloud, MoxelEngine::MonoBehaviour) {}
+TOLLFEN_CLASS(Tollfen::Cloud, ostrac::Object) { OSTRAC_STATIC_FIELD(_cloud).Private(); }
+TOLLFEN_CLASS(Tollfen::UserInfo, ostrac::Object)
 {
-    OSTRAC_FIELD(id);
-    OSTRAC_FIELD(firstName);
-    OSTRAC_FIELD(lastName);
-    OSTRAC_FIELD(picture);
-    OSTRAC_FIELD(score);
+    OSTRAC_FIELDS(id, firstName, lastName, picture, score);
 }
-TOLLFEN_CLASS(Tollfen::RequestInfo, ostrac::Object, "RequestInfo")
+TOLLFEN_CLASS(Tollfen::RequestInfo, ostrac::Object)
 {
-    OSTRAC_FIELD(requestId);
-    OSTRAC_FIELD(senderId);
-    OSTRAC_FIELD(payload);
-    OSTRAC_FIELD(firstName);
-    OSTRAC_FIELD(lastName);
-    OSTRAC_FIELD(picture);
+    OSTRAC_FIELDS(requestId, senderId, payload, firstName, lastName, picture);
 }
-TOLLFEN_CLASS(Tollfen::CloudCallback, ostrac::MulticastDelegate, "CloudCallback")
+TOLLFEN_CLASS(Tollfen::CloudCallback, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-TOLLFEN_CLASS(Tollfen::CloudSuccessCallback, ostrac::MulticastDelegate, "CloudSuccessCallback")
+TOLLFEN_CLASS(Tollfen::CloudSuccessCallback, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-TOLLFEN_CLASS(Tollfen::CloudDataCallback, ostrac::MulticastDelegate, "CloudDataCallback")
+TOLLFEN_CLASS(Tollfen::CloudDataCallback, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-TOLLFEN_CLASS(Tollfen::CloudRequestCallback, ostrac::MulticastDelegate, "CloudRequestCallback")
+TOLLFEN_CLASS(Tollfen::CloudRequestCallback, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

@@ -7,53 +7,39 @@
 
 using ostrac::XmlAttributeAttribute;
 
-TOLLFEN_CLASS(Tollfen::GenericAdUnit, ostrac::Object, "GenericAdUnit")
+TOLLFEN_CLASS(Tollfen::GenericAdUnit, ostrac::Object)
 {
-    OSTRAC_FIELD(priority).Attribute<XmlAttributeAttribute>();
+    OSTRAC_FIELDS(priority).Attribute<XmlAttributeAttribute>();
 }
-TOLLFEN_CLASS(Tollfen::AdMobUnit, Tollfen::GenericAdUnit, "AdMobUnit") { OSTRAC_FIELD(AdUnit); }
-TOLLFEN_CLASS(Tollfen::ChartboostUnit, Tollfen::GenericAdUnit, "ChartboostUnit") {}
-TOLLFEN_CLASS(Tollfen::MoxelUnit, Tollfen::GenericAdUnit, "MoxelUnit") { OSTRAC_FIELD(AppId); }
-TOLLFEN_CLASS(Tollfen::AdColonyUnit, Tollfen::GenericAdUnit, "AdColonyUnit")
+TOLLFEN_CLASS(Tollfen::AdMobUnit, Tollfen::GenericAdUnit) { OSTRAC_FIELDS(AdUnit); }
+TOLLFEN_CLASS(Tollfen::ChartboostUnit, Tollfen::GenericAdUnit) {}
+TOLLFEN_CLASS(Tollfen::MoxelUnit, Tollfen::GenericAdUnit) { OSTRAC_FIELDS(AppId); }
+TOLLFEN_CLASS(Tollfen::AdColonyUnit, Tollfen::GenericAdUnit)
 {
-    OSTRAC_FIELD(AppId);
-    OSTRAC_FIELD(ZoneId);
+    OSTRAC_FIELDS(AppId, ZoneId);
 }
-TOLLFEN_CLASS(Tollfen::AdPlatform, ostrac::Object, "AdPlatform")
+TOLLFEN_CLASS(Tollfen::AdPlatform, ostrac::Object)
 {
-    OSTRAC_FIELD(AdMob);
-    OSTRAC_FIELD(Chartboost);
-    OSTRAC_FIELD(Moxel);
-    OSTRAC_FIELD(AdColony);
+    OSTRAC_FIELDS(AdMob, Chartboost, Moxel, AdColony);
 }
-TOLLFEN_CLASS(Tollfen::AdConfig, Tollfen::MarlConfig, "AdConfig")
+TOLLFEN_CLASS(Tollfen::AdConfig, Tollfen::MarlConfig)
 {
-    OSTRAC_FIELD(iOS);
-    OSTRAC_FIELD(Android);
+    OSTRAC_FIELDS(iOS, Android);
 }
-TOLLFEN_CLASS(Tollfen::CloudConfig, Tollfen::MarlConfig, "CloudConfig")
+TOLLFEN_CLASS(Tollfen::CloudConfig, Tollfen::MarlConfig)
 {
-    OSTRAC_FIELD(ApplicationID);
-    OSTRAC_FIELD(DotNetKey);
+    OSTRAC_FIELDS(ApplicationID, DotNetKey);
 }
-TOLLFEN_CLASS(Tollfen::PushConfig, Tollfen::MarlConfig, "PushConfig")
+TOLLFEN_CLASS(Tollfen::PushConfig, Tollfen::MarlConfig)
 {
-    OSTRAC_FIELD(AppId);
-    OSTRAC_FIELD(GCMProjectId);
+    OSTRAC_FIELDS(AppId, GCMProjectId);
 }
-TOLLFEN_CLASS(Tollfen::SocialObject, ostrac::Object, "SocialObject")
+TOLLFEN_CLASS(Tollfen::SocialObject, ostrac::Object)
 {
-    OSTRAC_FIELD(Id).Attribute<XmlAttributeAttribute>();
-    OSTRAC_FIELD(Picture);
-    OSTRAC_FIELD(Link);
-    OSTRAC_FIELD(Name);
-    OSTRAC_FIELD(Caption);
-    OSTRAC_FIELD(Description);
+    OSTRAC_FIELDS(Id).Attribute<XmlAttributeAttribute>();
+    OSTRAC_FIELDS(Picture, Link, Name, Caption, Description);
 }
-TOLLFEN_CLASS(Tollfen::SocialConfig, Tollfen::MarlConfig, "SocialConfig")
+TOLLFEN_CLASS(Tollfen::SocialConfig, Tollfen::MarlConfig)
 {
-    OSTRAC_FIELD(PublishPermission);
-    OSTRAC_FIELD(GiftDelay);
-    OSTRAC_FIELD(InviteMessage);
-    OSTRAC_FIELD(Objects);
+    OSTRAC_FIELDS(PublishPermission, GiftDelay, InviteMessage, Objects);
 }

@@ -369,11 +369,8 @@ void FacebookSocial::InviteCallback(FBResult* result)
 }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::FacebookSocial, Tollfen::ISocialInterface, "FacebookSocial")
+TOLLFEN_CLASS(Tollfen::FacebookSocial, Tollfen::ISocialInterface)
 {
-    OSTRAC_FIELD(postAchievementCallback);
-    OSTRAC_FIELD(postScoreCallback);
-    OSTRAC_FIELD(inviteCallback);
-    OSTRAC_FIELD(socialConfig);
+    OSTRAC_FIELDS(postAchievementCallback, postScoreCallback, inviteCallback, socialConfig);
 }
 TOLLFEN_CLASS(Tollfen::FacebookPictureRequest, ostrac::Object, "FacebookSocial/PictureRequest") {}

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Platform/ScriptRuntime/ScriptScope.h"
 
 namespace Tollfen
 {
 inline constexpr const char kFrameworkAssemblyFileName[] = "Tollfen.dll";
 inline constexpr const char kFrameworkNamespace[] = "Tollfen";
+inline constexpr ostrac::ScriptScope kFrameworkScope{kFrameworkAssemblyFileName, kFrameworkNamespace};
 }  // namespace Tollfen
 
-#define TOLLFEN_CLASS(Type, Parent, name)                                                                              \
-    OSTRAC_CLASS(Type, Parent, ::Tollfen::kFrameworkAssemblyFileName, ::Tollfen::kFrameworkNamespace, name)
+// Classes of the Tollfen namespace.
+#define TOLLFEN_CLASS(Type, Parent, ...)                                                                               \
+    OSTRAC_CLASS_IN(::Tollfen::kFrameworkScope, Type, Parent __VA_OPT__(, ) __VA_ARGS__)

@@ -69,5 +69,5 @@ std::shared_ptr<Local::ProfileStore> Local::GetProfilePirog() { return Held().pr
 void Local::ResetForTests() { s_Stores = nullptr; }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::Local, ostrac::Object, "Local") { OSTRAC_STATIC_FIELD(s_Stores).Private(); }
+TOLLFEN_CLASS(Tollfen::Local, ostrac::Object) { OSTRAC_STATIC_FIELD(s_Stores).Private(); }
 TOLLFEN_CLASS(Tollfen::Local::Stores, ostrac::Object, "Local/Stores") {}

@@ -80,10 +80,9 @@ int32_t PirogObject::HashText(const ostrac::String* text)
 }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::PirogObject, ostrac::Object, "PirogObject")
+TOLLFEN_CLASS(Tollfen::PirogObject, ostrac::Object)
 {
-    OSTRAC_FIELD(_xml).Private();
-    OSTRAC_FIELD(_code).Private();
+    OSTRAC_FIELDS(_xml, _code).Private();
 }
-TOLLFEN_CLASS(Tollfen::MarlConfig, Tollfen::PirogObject, "MarlConfig") {}
-TOLLFEN_CLASS(Tollfen::MarlProfile, Tollfen::PirogObject, "MarlProfile") {}
+TOLLFEN_CLASS(Tollfen::MarlConfig, Tollfen::PirogObject) {}
+TOLLFEN_CLASS(Tollfen::MarlProfile, Tollfen::PirogObject) {}

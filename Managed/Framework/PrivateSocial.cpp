@@ -75,7 +75,7 @@ void PrivateSocial::LoadProfilePicture(const Ref<String>&, SocialPictureCallback
 }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::PrivateSocial, Tollfen::ISocialInterface, "PrivateSocial")
+TOLLFEN_CLASS(Tollfen::PrivateSocial, Tollfen::ISocialInterface)
 {
     OSTRAC_STATIC_FIELD(s_WebServer).Private();
 }

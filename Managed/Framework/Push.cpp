@@ -109,9 +109,9 @@ void AndroidNotification::SendRepeatingNotification(int32_t, int64_t, int64_t, c
 void AndroidNotification::CancelNotification(int32_t) {}
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::Push, ostrac::Object, "Push")
+TOLLFEN_CLASS(Tollfen::Push, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(s_PlayerID).Private();
     OSTRAC_STATIC_FIELD(s_AllNotifications).Private();
 }
-TOLLFEN_CLASS(Tollfen::AndroidNotification, ostrac::Object, "AndroidNotification") {}
+TOLLFEN_CLASS(Tollfen::AndroidNotification, ostrac::Object) {}

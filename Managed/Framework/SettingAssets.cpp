@@ -73,31 +73,20 @@ ostrac::Ref<PushConfig> PushSetting::BuildPushConfig() const
 void PushSetting::CreatePushConfig() const { WriteConfigRecordFile(BuildPushConfig().Get(), "PushConfig was created"); }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::AdSetting, MoxelEngine::ScriptableObject, "AdSetting")
+TOLLFEN_CLASS(Tollfen::AdSetting, MoxelEngine::ScriptableObject)
 {
-    OSTRAC_FIELD(_admobAndroidPublisherID);
-    OSTRAC_FIELD(_admobIosPublisherID);
-    OSTRAC_FIELD(_admobPriority);
-    OSTRAC_FIELD(_chartboostPriority);
-    OSTRAC_FIELD(_moxelAndroidAppID);
-    OSTRAC_FIELD(_moxelIosAppID);
-    OSTRAC_FIELD(_moxelPriority);
-    OSTRAC_FIELD(_adColonyAndroidAppID);
-    OSTRAC_FIELD(_adColonyAndroidZoneID);
-    OSTRAC_FIELD(_adColonyIosAppID);
-    OSTRAC_FIELD(_adColonyIosZoneID);
-    OSTRAC_FIELD(_adColonyPriority);
+    OSTRAC_FIELDS(_admobAndroidPublisherID, _admobIosPublisherID, _admobPriority, _chartboostPriority,
+                  _moxelAndroidAppID, _moxelIosAppID, _moxelPriority, _adColonyAndroidAppID, _adColonyAndroidZoneID,
+                  _adColonyIosAppID, _adColonyIosZoneID, _adColonyPriority);
     OSTRAC_STATIC_FIELD(s_Instance).Private();
 }
-TOLLFEN_CLASS(Tollfen::CloudSetting, MoxelEngine::ScriptableObject, "CloudSetting")
+TOLLFEN_CLASS(Tollfen::CloudSetting, MoxelEngine::ScriptableObject)
 {
-    OSTRAC_FIELD(_applicationIDLabel);
-    OSTRAC_FIELD(_dotnetKeyLabel);
+    OSTRAC_FIELDS(_applicationIDLabel, _dotnetKeyLabel);
     OSTRAC_STATIC_FIELD(s_Instance).Private();
 }
-TOLLFEN_CLASS(Tollfen::PushSetting, MoxelEngine::ScriptableObject, "PushSetting")
+TOLLFEN_CLASS(Tollfen::PushSetting, MoxelEngine::ScriptableObject)
 {
-    OSTRAC_FIELD(_applicationIDLabel);
-    OSTRAC_FIELD(_gcmProjectIDLabel);
+    OSTRAC_FIELDS(_applicationIDLabel, _gcmProjectIDLabel);
     OSTRAC_STATIC_FIELD(s_Instance).Private();
 }

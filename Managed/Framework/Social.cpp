@@ -344,36 +344,26 @@ void Social::SetController(SocialNetwork network, const Ref<ISocialInterface>& c
 void Social::ResetForTests() { s_State = nullptr; }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::ISocialInterface, MoxelEngine::MonoBehaviour, "ISocialInterface")
+TOLLFEN_CLASS(Tollfen::ISocialInterface, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(isLoading);
-    OSTRAC_FIELD(isInit);
-    OSTRAC_FIELD(userId);
-    OSTRAC_FIELD(isLoggedIn);
-    OSTRAC_FIELD(firstName);
-    OSTRAC_FIELD(lastName);
-    OSTRAC_FIELD(email);
-    OSTRAC_FIELD(picture);
-    OSTRAC_FIELD(loginCallback);
-    OSTRAC_FIELD(friendList);
-    OSTRAC_FIELD(limitTopFriend);
-    OSTRAC_FIELD(limitTopWorld);
+    OSTRAC_FIELDS(isLoading, isInit, userId, isLoggedIn, firstName, lastName, email, picture, loginCallback, friendList,
+                  limitTopFriend, limitTopWorld);
 }
-TOLLFEN_CLASS(Tollfen::Social, ostrac::Object, "Social") { OSTRAC_STATIC_FIELD(s_State).Private(); }
+TOLLFEN_CLASS(Tollfen::Social, ostrac::Object) { OSTRAC_STATIC_FIELD(s_State).Private(); }
 TOLLFEN_CLASS(Tollfen::Social::State, ostrac::Object, "Social/State") {}
-TOLLFEN_CLASS(Tollfen::SocialCallback, ostrac::MulticastDelegate, "SocialCallback")
+TOLLFEN_CLASS(Tollfen::SocialCallback, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-TOLLFEN_CLASS(Tollfen::SocialSuccessCallback, ostrac::MulticastDelegate, "SocialSuccessCallback")
+TOLLFEN_CLASS(Tollfen::SocialSuccessCallback, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-TOLLFEN_CLASS(Tollfen::SocialDataCallback, ostrac::MulticastDelegate, "SocialDataCallback")
+TOLLFEN_CLASS(Tollfen::SocialDataCallback, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }
-TOLLFEN_CLASS(Tollfen::SocialPictureCallback, ostrac::MulticastDelegate, "SocialPictureCallback")
+TOLLFEN_CLASS(Tollfen::SocialPictureCallback, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

@@ -96,17 +96,9 @@ void SocialSetting::CreateShareConfig() const
 void SocialSetting::ResetForTests() { s_Instance = nullptr; }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::SocialSetting, MoxelEngine::ScriptableObject, "SocialSetting")
+TOLLFEN_CLASS(Tollfen::SocialSetting, MoxelEngine::ScriptableObject)
 {
-    OSTRAC_FIELD(_inviteMessage);
-    OSTRAC_FIELD(_sendGiftDelay);
-    OSTRAC_FIELD(_publishAction);
-    OSTRAC_FIELD(_captionLabels);
-    OSTRAC_FIELD(_descriptionLabels);
-    OSTRAC_FIELD(_idLabels);
-    OSTRAC_FIELD(_pictureLabel);
-    OSTRAC_FIELD(_linkLabel);
-    OSTRAC_FIELD(_nameLabel);
-    OSTRAC_FIELD(_isUseSocial);
+    OSTRAC_FIELDS(_inviteMessage, _sendGiftDelay, _publishAction, _captionLabels, _descriptionLabels, _idLabels,
+                  _pictureLabel, _linkLabel, _nameLabel, _isUseSocial);
     OSTRAC_STATIC_FIELD(s_Instance).Private();
 }

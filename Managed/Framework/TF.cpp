@@ -77,4 +77,4 @@ void TF::Init()
 }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::TF, MoxelEngine::ScriptableObject, "TF") {}
+TOLLFEN_CLASS(Tollfen::TF, MoxelEngine::ScriptableObject) {}

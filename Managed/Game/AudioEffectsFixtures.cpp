@@ -28,5 +28,5 @@ void HalfGain::OnAudioFilterRead(ostrac::Array<float> data, int32_t)
 }  // namespace bookstore
 
 OSTRAC_GAME_CLASS(bookstore::MusicSilencer, MoxelEngine::MonoBehaviour) {}
-OSTRAC_GAME_CLASS(bookstore::PlayAtFrame, MoxelEngine::MonoBehaviour) { OSTRAC_FIELD(startFrame); }
+OSTRAC_GAME_CLASS(bookstore::PlayAtFrame, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(startFrame); }
 OSTRAC_GAME_CLASS(bookstore::HalfGain, MoxelEngine::MonoBehaviour) {}

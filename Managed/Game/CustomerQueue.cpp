@@ -73,6 +73,5 @@ void CustomerQueue::Update()
 
 OSTRAC_GAME_CLASS(bookstore::CustomerQueue, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(speed);
-    OSTRAC_FIELD(walkTime);
+    OSTRAC_FIELDS(speed, walkTime);
 }

@@ -16,8 +16,5 @@ void MixerSnapshotFixture::Update()
 
 OSTRAC_GAME_CLASS(bookstore::MixerSnapshotFixture, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(source);
-    OSTRAC_FIELD(snapshotName);
-    OSTRAC_FIELD(startFrame);
-    OSTRAC_FIELD(transitionTime);
+    OSTRAC_FIELDS(source, snapshotName, startFrame, transitionTime);
 }

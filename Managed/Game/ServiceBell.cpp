@@ -11,5 +11,5 @@ void ServiceBell::OnMouseUpAsButton()
 
 OSTRAC_GAME_CLASS(bookstore::ServiceBell, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(onRing);
+    OSTRAC_FIELDS(onRing);
 }

@@ -3,9 +3,5 @@
 
 OSTRAC_GAME_CLASS(bookstore::Shelf, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(capacity);
-    OSTRAC_FIELD(pricePerBook);
-    OSTRAC_FIELD(genre);
-    OSTRAC_FIELD(titles);
-    OSTRAC_FIELD(sign);
+    OSTRAC_FIELDS(capacity, pricePerBook, genre, titles, sign);
 }

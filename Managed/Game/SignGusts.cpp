@@ -23,7 +23,5 @@ void SignGusts::Update()
 
 OSTRAC_GAME_CLASS(bookstore::SignGusts, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(period);
-    OSTRAC_FIELD(firstGust);
-    OSTRAC_FIELD(duration);
+    OSTRAC_FIELDS(period, firstGust, duration);
 }

@@ -20,6 +20,6 @@ void SoundFixture::PlayServeSound()
 
 OSTRAC_GAME_CLASS(bookstore::SoundFixture, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(keepAcrossScenes);
+    OSTRAC_FIELDS(keepAcrossScenes);
     OSTRAC_METHOD(PlayServeSound);
 }

@@ -58,4 +58,4 @@ void StockerRoute::Update()
 }
 }  // namespace bookstore
 
-OSTRAC_GAME_CLASS(bookstore::StockerRoute, MoxelEngine::MonoBehaviour) { OSTRAC_FIELD(speed); }
+OSTRAC_GAME_CLASS(bookstore::StockerRoute, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(speed); }

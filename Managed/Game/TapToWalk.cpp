@@ -64,4 +64,4 @@ void TapToWalk::Walk()
 }
 }  // namespace bookstore
 
-OSTRAC_GAME_CLASS(bookstore::TapToWalk, MoxelEngine::MonoBehaviour) { OSTRAC_FIELD(speed); }
+OSTRAC_GAME_CLASS(bookstore::TapToWalk, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(speed); }

@@ -36,8 +36,7 @@ void ParseAnalytics::TrackEventAsync(const ostrac::Ref<ostrac::String>& name, co
 }
 }  // namespace Parse
 
-PARSE_CLASS(Parse::ParseInitializeBehaviour, MoxelEngine::MonoBehaviour, "ParseInitializeBehaviour")
+PARSE_CLASS(Parse::ParseInitializeBehaviour, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(applicationID);
-    OSTRAC_FIELD(dotnetKey);
+    OSTRAC_FIELDS(applicationID, dotnetKey);
 }

@@ -205,4 +205,4 @@ TaskOf<ostrac::Ref<ParseObject>> ParseQuery::GetAsync(const ostrac::Ref<ostrac::
 }
 }  // namespace Parse
 
-PARSE_CLASS(Parse::ParseObject, ostrac::Object, "ParseObject") {}
+PARSE_CLASS(Parse::ParseObject, ostrac::Object) {}

@@ -51,11 +51,11 @@ void PushServiceReceiver::IdsAvailable(String* playerId)
 }
 }  // namespace PushNotifications
 
-PUSH_SERVICE_CLASS(PushNotifications::PushService, ostrac::Object, "PushService")
+PUSH_SERVICE_CLASS(PushNotifications::PushService, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(s_AppId).Private();
 }
-PUSH_SERVICE_CLASS(PushNotifications::PushServiceReceiver, MoxelEngine::MonoBehaviour, "PushServiceReceiver")
+PUSH_SERVICE_CLASS(PushNotifications::PushServiceReceiver, MoxelEngine::MonoBehaviour)
 {
     OSTRAC_METHOD(IdsAvailable);
 }

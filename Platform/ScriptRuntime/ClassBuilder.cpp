@@ -10,38 +10,46 @@
 
 namespace ostrac
 {
+FieldBuilder::FieldBuilder(Class& klass) : m_Class(klass), m_First(klass.GetFields().size()), m_End(m_First) {}
+
+void FieldBuilder::TakeAddedFields() { m_End = m_Class.GetFields().size(); }
+
 FieldBuilder& FieldBuilder::Private()
 {
-    if (m_Field != nullptr)
-        m_Field->m_Flags = (m_Field->m_Flags & ~kFieldAccessMask) | kFieldPrivate;
+    AddFlags(kFieldPrivate, kFieldAccessMask);
     return *this;
 }
 
 FieldBuilder& FieldBuilder::NotSerialized()
 {
-    if (m_Field != nullptr)
-        m_Field->m_Flags |= kFieldNotSerialized;
+    AddFlags(kFieldNotSerialized, 0);
     return *this;
 }
 
 FieldBuilder& FieldBuilder::ReadOnly()
 {
-    if (m_Field != nullptr)
-        m_Field->m_Flags |= kFieldInitOnly;
+    AddFlags(kFieldInitOnly, 0);
     return *this;
 }
 
 FieldBuilder& FieldBuilder::Literal()
 {
-    if (m_Field != nullptr)
-        m_Field->m_Flags |= kFieldLiteral;
+    AddFlags(kFieldLiteral, 0);
     return *this;
+}
+
+void FieldBuilder::AddFlags(uint32_t set, uint32_t clear)
+{
+    for (Field* field : m_Class.GetFields().subspan(m_First, m_End - m_First))
+        field->m_Flags = (field->m_Flags & ~clear) | set;
 }
 
 void FieldBuilder::AddAttribute(Class* attribute)
 {
-    if (m_Field != nullptr && attribute != nullptr)
-        m_Field->m_Attributes.push_back(attribute);
+    if (attribute == nullptr)
+        return;
+    for (Field* field : m_Class.GetFields().subspan(m_First, m_End - m_First))
+        field->m_Attributes.push_back(attribute);
 }
 
 void MethodBuilder::AddAttribute(Class* attribute)

@@ -18,10 +18,13 @@
 
 namespace ostrac
 {
+// The fields one registration line added, in the order it added them:
+// what follows the line (Private(), an attribute) applies to each.
 class FieldBuilder
 {
 public:
-    explicit FieldBuilder(Field* field) : m_Field(field) {}
+    // Starts an empty run at the class's current end.
+    explicit FieldBuilder(Class& klass);
 
     FieldBuilder& Private();
     FieldBuilder& NotSerialized();
@@ -34,10 +37,16 @@ public:
         return *this;
     }
 
+    // Takes in the fields the class gained since the run began.
+    void TakeAddedFields();
+
 private:
+    void AddFlags(uint32_t set, uint32_t clear);
     void AddAttribute(Class* attribute);
 
-    Field* m_Field;
+    Class& m_Class;
+    size_t m_First;
+    size_t m_End;
 };
 
 class MethodBuilder
@@ -56,6 +65,29 @@ private:
     void AddAttribute(Class* attribute);
 
     Method* m_Method;
+};
+
+template <class T>
+class ClassBuilder;
+
+// Fields added one after another, each named as its member; what follows
+// the run applies to all of them.
+template <class T>
+class FieldRun : public FieldBuilder
+{
+public:
+    FieldRun(ClassBuilder<T>& builder, Class& klass) : FieldBuilder(klass), m_Builder(builder) {}
+
+    template <class M, class C>
+    FieldRun& Add(const char* name, M C::*member)
+    {
+        m_Builder.Field(name, member);
+        TakeAddedFields();
+        return *this;
+    }
+
+private:
+    ClassBuilder<T>& m_Builder;
 };
 
 class ClassBuilderBase
@@ -101,15 +133,24 @@ public:
         int32_t offset = detail::MemberOffset(own);
         if (IsValueTypeBuilder())
             offset += static_cast<int32_t>(sizeof(Object));
-        return FieldBuilder(AddField(name, ScriptSlot<std::remove_cv_t<M>>::GetClass(), offset, nullptr, kFieldPublic));
+        FieldBuilder added(m_Class);
+        AddField(name, ScriptSlot<std::remove_cv_t<M>>::GetClass(), offset, nullptr, kFieldPublic);
+        added.TakeAddedFields();
+        return added;
     }
+
+    // A run of fields named as their members, for OSTRAC_FIELDS.
+    FieldRun<T> Fields() { return FieldRun<T>(*this, m_Class); }
 
     template <class M>
     FieldBuilder StaticField(const char* name, M* variable)
     {
         static_assert(!std::is_pointer_v<M> || std::is_same_v<M, void*>, "object fields are Ref<T>, not raw pointers");
-        return FieldBuilder(AddField(name, ScriptSlot<std::remove_cv_t<M>>::GetClass(), 0,
-                                     const_cast<std::remove_cv_t<M>*>(variable), kFieldPublic | kFieldStatic));
+        FieldBuilder added(m_Class);
+        AddField(name, ScriptSlot<std::remove_cv_t<M>>::GetClass(), 0, const_cast<std::remove_cv_t<M>*>(variable),
+                 kFieldPublic | kFieldStatic);
+        added.TakeAddedFields();
+        return added;
     }
 
     // A method that may be found and invoked by name: a member function of

@@ -3,6 +3,7 @@
 #include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -25,33 +26,12 @@ Camera& CameraSelf(ScriptingObjectPtr self) { return ScriptingObjectToNative<Cam
 
 // --- Settings -----------------------------------------------------------------------
 
-template <auto Get>
-auto Camera_GetSetting(ScriptingObjectPtr self)
-{
-    return (CameraSelf(self).*Get)();
-}
-
-template <class Value, auto Set>
-void Camera_SetSetting(ScriptingObjectPtr self, Value value)
-{
-    (CameraSelf(self).*Set)(value);
-}
-
 int32_t Camera_GetCullingMask(ScriptingObjectPtr self)
 {
     return static_cast<int32_t>(CameraSelf(self).GetCullingMask());
 }
 int32_t Camera_GetEventMask(ScriptingObjectPtr self) { return static_cast<int32_t>(CameraSelf(self).GetEventMask()); }
 
-void Camera_GetRect(ScriptingObjectPtr self, Rect* value)
-{
-    WriteScriptingValue(value, CameraSelf(self).GetNormalizedViewportRect());
-}
-void Camera_SetRect(ScriptingObjectPtr self, Rect* value)
-{
-    Camera& camera = CameraSelf(self);
-    camera.SetNormalizedViewportRect(ReadScriptingValue<Rectf>(value));
-}
 // Measured from the viewport's own corner.
 void Camera_GetPixelRect(ScriptingObjectPtr self, Rect* value)
 {
@@ -67,6 +47,8 @@ int32_t Camera_GetPixelHeight(ScriptingObjectPtr self)
     return static_cast<int32_t>(CameraSelf(self).GetTargetPixelRect().height);
 }
 
+int32_t Camera_GetClearFlags(ScriptingObjectPtr self) { return CameraSelf(self).GetClearFlags(); }
+
 ScriptingObjectRef Camera_GetTargetTexture(ScriptingObjectPtr self)
 {
     return NativeToScriptingObject(Object::IDToPointer(CameraSelf(self).GetTargetTexture()));
@@ -74,26 +56,21 @@ ScriptingObjectRef Camera_GetTargetTexture(ScriptingObjectPtr self)
 
 void RegisterCameraSettingBindings()
 {
-    RegisterBinding(Calls::Camera::get_fieldOfView, &Camera_GetSetting<&Camera::GetFov>);
-    RegisterBinding(Calls::Camera::set_fieldOfView, &Camera_SetSetting<float, &Camera::SetFov>);
-    RegisterBinding(Calls::Camera::get_nearClipPlane, &Camera_GetSetting<&Camera::GetNear>);
-    RegisterBinding(Calls::Camera::get_farClipPlane, &Camera_GetSetting<&Camera::GetFar>);
-    RegisterBinding(Calls::Camera::get_orthographicSize, &Camera_GetSetting<&Camera::GetOrthographicSize>);
-    RegisterBinding(Calls::Camera::set_orthographicSize,
-                    &Camera_SetSetting<float, &Camera::SetOrthographicSize>);
-    RegisterBinding(Calls::Camera::get_orthographic, &Camera_GetSetting<&Camera::GetOrthographic>);
-    RegisterBinding(Calls::Camera::set_orthographic, &Camera_SetSetting<bool, &Camera::SetOrthographic>);
-    RegisterBinding(Calls::Camera::get_depth, &Camera_GetSetting<&Camera::GetDepth>);
-    RegisterBinding(Calls::Camera::get_aspect, &Camera_GetSetting<&Camera::GetAspect>);
-    RegisterBinding(Calls::Camera::get_cullingMask, &Camera_GetCullingMask);
-    RegisterBinding(Calls::Camera::get_eventMask, &Camera_GetEventMask);
-    RegisterBinding(Calls::Camera::INTERNAL_get_rect, &Camera_GetRect);
-    RegisterBinding(Calls::Camera::INTERNAL_set_rect, &Camera_SetRect);
-    RegisterBinding(Calls::Camera::INTERNAL_get_pixelRect, &Camera_GetPixelRect);
-    RegisterBinding(Calls::Camera::get_pixelWidth, &Camera_GetPixelWidth);
-    RegisterBinding(Calls::Camera::get_pixelHeight, &Camera_GetPixelHeight);
+    BindProperty<&Camera::GetFov, &Camera::SetFov>(Calls::Camera::fieldOfView);
+    BindProperty<&Camera::GetNear>(Calls::Camera::nearClipPlane);
+    BindProperty<&Camera::GetFar>(Calls::Camera::farClipPlane);
+    BindProperty<&Camera::GetOrthographicSize, &Camera::SetOrthographicSize>(Calls::Camera::orthographicSize);
+    BindProperty<&Camera::GetOrthographic, &Camera::SetOrthographic>(Calls::Camera::orthographic);
+    BindProperty<&Camera::GetDepth>(Calls::Camera::depth);
+    BindProperty<&Camera::GetAspect>(Calls::Camera::aspect);
+    BindProperty<&Camera::GetNormalizedViewportRect, &Camera::SetNormalizedViewportRect>(Calls::Camera::rect);
+    RegisterBinding(Calls::Camera::cullingMask.get, &Camera_GetCullingMask);
+    RegisterBinding(Calls::Camera::eventMask.get, &Camera_GetEventMask);
+    RegisterBinding(Calls::Camera::pixelRect.get, &Camera_GetPixelRect);
+    RegisterBinding(Calls::Camera::pixelWidth.get, &Camera_GetPixelWidth);
+    RegisterBinding(Calls::Camera::pixelHeight.get, &Camera_GetPixelHeight);
     RegisterBinding(Calls::Camera::get_targetTexture, &Camera_GetTargetTexture);
-    RegisterBinding(Calls::Camera::get_clearFlags, &Camera_GetSetting<&Camera::GetClearFlags>);
+    RegisterBinding(Calls::Camera::get_clearFlags, &Camera_GetClearFlags);
 }
 
 // --- Conversions (the result through the address of the caller's zeroed local) ----

@@ -7,6 +7,7 @@
 
 #include "Platform/ScriptRuntime/Field.h"
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/LogMessage.h"
@@ -58,27 +59,9 @@ ScriptingObjectRef DefaultMaterial(int32_t& instanceID, const char* shaderName, 
 // --- Canvas -------------------------------------------------------------------
 
 int32_t Canvas_get_renderMode(ScriptingObjectPtr self) { return SelfCanvas(self).GetRenderMode(); }
-bool Canvas_get_isRootCanvas(ScriptingObjectPtr self) { return SelfCanvas(self).IsRootCanvas(); }
 ScriptingObjectRef Canvas_get_worldCamera(ScriptingObjectPtr self)
 {
     return NativeToScriptingObject(SelfCanvas(self).GetCamera());
-}
-float Canvas_get_scaleFactor(ScriptingObjectPtr self) { return SelfCanvas(self).GetScaleFactor(); }
-void Canvas_set_scaleFactor(ScriptingObjectPtr self, float value) { SelfCanvas(self).SetScaleFactor(value); }
-float Canvas_get_referencePixelsPerUnit(ScriptingObjectPtr self)
-{
-    return SelfCanvas(self).GetReferencePixelsPerUnit();
-}
-void Canvas_set_referencePixelsPerUnit(ScriptingObjectPtr self, float value)
-{
-    SelfCanvas(self).SetReferencePixelsPerUnit(value);
-}
-bool Canvas_get_pixelPerfect(ScriptingObjectPtr self) { return SelfCanvas(self).GetPixelPerfect(); }
-int32_t Canvas_get_renderOrder(ScriptingObjectPtr self) { return SelfCanvas(self).GetRenderOrder(); }
-int32_t Canvas_get_sortingOrder(ScriptingObjectPtr self) { return SelfCanvas(self).GetSortingOrder(); }
-int32_t Canvas_get_cachedSortingLayerValue(ScriptingObjectPtr self)
-{
-    return SelfCanvas(self).GetCachedSortingLayerValue();
 }
 ScriptingObjectRef Canvas_GetDefaultCanvasMaterial()
 {
@@ -89,21 +72,6 @@ ScriptingObjectRef Canvas_GetDefaultCanvasTextMaterial()
 {
     static int32_t s_InstanceID = 0;
     return DefaultMaterial(s_InstanceID, "UI/Default Font", "Default Text Material");
-}
-
-// --- CanvasGroup ----------------------------------------------------------------
-
-bool CanvasGroup_get_interactable(ScriptingObjectPtr self)
-{
-    return ScriptingObjectToNative<CanvasGroup>(self).GetInteractable();
-}
-bool CanvasGroup_get_blocksRaycasts(ScriptingObjectPtr self)
-{
-    return ScriptingObjectToNative<CanvasGroup>(self).GetBlocksRaycasts();
-}
-bool CanvasGroup_get_ignoreParentGroups(ScriptingObjectPtr self)
-{
-    return ScriptingObjectToNative<CanvasGroup>(self).GetIgnoreParentGroups();
 }
 
 // --- CanvasRenderer -------------------------------------------------------------
@@ -174,22 +142,21 @@ int32_t CanvasRenderer_get_absoluteDepth(ScriptingObjectPtr self) { return SelfR
 void RegisterCanvasBindings()
 {
     RegisterBinding(Calls::Canvas::get_renderMode, &Canvas_get_renderMode);
-    RegisterBinding(Calls::Canvas::get_isRootCanvas, &Canvas_get_isRootCanvas);
     RegisterBinding(Calls::Canvas::get_worldCamera, &Canvas_get_worldCamera);
-    RegisterBinding(Calls::Canvas::get_scaleFactor, &Canvas_get_scaleFactor);
-    RegisterBinding(Calls::Canvas::set_scaleFactor, &Canvas_set_scaleFactor);
-    RegisterBinding(Calls::Canvas::get_referencePixelsPerUnit, &Canvas_get_referencePixelsPerUnit);
-    RegisterBinding(Calls::Canvas::set_referencePixelsPerUnit, &Canvas_set_referencePixelsPerUnit);
-    RegisterBinding(Calls::Canvas::get_pixelPerfect, &Canvas_get_pixelPerfect);
-    RegisterBinding(Calls::Canvas::get_renderOrder, &Canvas_get_renderOrder);
-    RegisterBinding(Calls::Canvas::get_sortingOrder, &Canvas_get_sortingOrder);
-    RegisterBinding(Calls::Canvas::get_cachedSortingLayerValue, &Canvas_get_cachedSortingLayerValue);
+    BindProperty<&Canvas::IsRootCanvas>(Calls::Canvas::isRootCanvas);
+    BindProperty<&Canvas::GetScaleFactor, &Canvas::SetScaleFactor>(Calls::Canvas::scaleFactor);
+    BindProperty<&Canvas::GetReferencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit>(
+        Calls::Canvas::referencePixelsPerUnit);
+    BindProperty<&Canvas::GetPixelPerfect>(Calls::Canvas::pixelPerfect);
+    BindProperty<&Canvas::GetRenderOrder>(Calls::Canvas::renderOrder);
+    BindProperty<&Canvas::GetSortingOrder>(Calls::Canvas::sortingOrder);
+    BindProperty<&Canvas::GetCachedSortingLayerValue>(Calls::Canvas::cachedSortingLayerValue);
     RegisterBinding(Calls::Canvas::GetDefaultCanvasMaterial, &Canvas_GetDefaultCanvasMaterial);
     RegisterBinding(Calls::Canvas::GetDefaultCanvasTextMaterial, &Canvas_GetDefaultCanvasTextMaterial);
 
-    RegisterBinding(Calls::CanvasGroup::get_interactable, &CanvasGroup_get_interactable);
-    RegisterBinding(Calls::CanvasGroup::get_blocksRaycasts, &CanvasGroup_get_blocksRaycasts);
-    RegisterBinding(Calls::CanvasGroup::get_ignoreParentGroups, &CanvasGroup_get_ignoreParentGroups);
+    BindProperty<&CanvasGroup::GetInteractable>(Calls::CanvasGroup::interactable);
+    BindProperty<&CanvasGroup::GetBlocksRaycasts>(Calls::CanvasGroup::blocksRaycasts);
+    BindProperty<&CanvasGroup::GetIgnoreParentGroups>(Calls::CanvasGroup::ignoreParentGroups);
 
     RegisterBinding(Calls::CanvasRenderer::INTERNAL_CALL_SetColor, &CanvasRenderer_SetColor);
     RegisterBinding(Calls::CanvasRenderer::GetColor, &CanvasRenderer_GetColor);

@@ -3,6 +3,7 @@
 #include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/GameObjectBindings.h"
+#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/InternalCalls/ComponentCalls.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"
 #include "Runtime/Mono/ScriptingMessages.h"
@@ -61,14 +62,6 @@ void Component_BroadcastMessage(ScriptingObjectPtr self, ScriptingStringPtr meth
     if (GameObject* gameObject = GameObjectOf(self))
         BroadcastScriptingMessage(*gameObject, ICallString{methodName}.ToUTF8(), parameter);
 }
-
-Behaviour& SelfBehaviour(ScriptingObjectPtr self) { return ScriptingObjectToNative<Behaviour>(self); }
-
-bool Behaviour_get_enabled(ScriptingObjectPtr self) { return SelfBehaviour(self).GetEnabled(); }
-
-void Behaviour_set_enabled(ScriptingObjectPtr self, bool value) { SelfBehaviour(self).SetEnabled(value); }
-
-bool Behaviour_get_isActiveAndEnabled(ScriptingObjectPtr self) { return SelfBehaviour(self).IsAddedToManager(); }
 }  // namespace
 
 void RegisterComponentBindings()
@@ -79,7 +72,6 @@ void RegisterComponentBindings()
     RegisterBinding(Calls::Component::GetComponentsForListInternal, &Component_GetComponentsForListInternal);
     RegisterBinding(Calls::Component::SendMessage, &Component_SendMessage);
     RegisterBinding(Calls::Component::BroadcastMessage, &Component_BroadcastMessage);
-    RegisterBinding(Calls::Behaviour::get_enabled, &Behaviour_get_enabled);
-    RegisterBinding(Calls::Behaviour::set_enabled, &Behaviour_set_enabled);
-    RegisterBinding(Calls::Behaviour::get_isActiveAndEnabled, &Behaviour_get_isActiveAndEnabled);
+    BindProperty<&Behaviour::GetEnabled, &Behaviour::SetEnabled>(Calls::Behaviour::enabled);
+    BindProperty<&Behaviour::IsAddedToManager>(Calls::Behaviour::isActiveAndEnabled);
 }

@@ -13,6 +13,7 @@
 #include "Runtime/InternalCalls/ColliderCalls.h"
 #include "Runtime/InternalCalls/PhysicsCalls.h"
 #include "Runtime/Bindings/HitRecordArrays.h"
+#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Numerics/Ray.h"
 #include "Runtime/Physics/BoxCollider.h"
@@ -27,7 +28,6 @@ struct RaycastHit;
 
 namespace
 {
-using MoxelEngine::Bounds;
 using MoxelEngine::Vector3;
 
 // The script's RaycastHit: the engine's record with the collider's managed
@@ -96,10 +96,7 @@ ScriptingArrayRef Physics_RaycastAll(Vector3* origin, Vector3* direction, float 
 }
 
 Collider& ColliderSelf(ScriptingObjectPtr self) { return ScriptingObjectToNative<Collider>(self); }
-BoxCollider& BoxSelf(ScriptingObjectPtr self) { return ScriptingObjectToNative<BoxCollider>(self); }
 
-bool Collider_get_enabled(ScriptingObjectPtr self) { return ColliderSelf(self).GetEnabled(); }
-void Collider_set_enabled(ScriptingObjectPtr self, bool value) { ColliderSelf(self).SetEnabled(value); }
 void Collider_set_isTrigger(ScriptingObjectPtr self, bool value) { ColliderSelf(self).SetIsTrigger(value); }
 
 ScriptingObjectRef Collider_get_attachedRigidbody(ScriptingObjectPtr self)
@@ -107,42 +104,22 @@ ScriptingObjectRef Collider_get_attachedRigidbody(ScriptingObjectPtr self)
     return NativeToScriptingObject(ColliderSelf(self).GetRigidbody());
 }
 
-void Collider_get_bounds(ScriptingObjectPtr self, Bounds* value)
-{
-    WriteScriptingValue(value, ColliderSelf(self).GetBounds());
-}
-
 int32_t CharacterController_Move(ScriptingObjectPtr self, Vector3* motion)
 {
     return ScriptingObjectToNative<CharacterController>(self).Move(ReadScriptingValue<Vector3f>(motion));
 }
 
-template <const Vector3f& (BoxCollider::*Get)() const>
-void BoxCollider_Get(ScriptingObjectPtr self, Vector3* value)
-{
-    WriteScriptingValue(value, (BoxSelf(self).*Get)());
-}
-
-template <void (BoxCollider::*Set)(const Vector3f&)>
-void BoxCollider_Set(ScriptingObjectPtr self, Vector3* value)
-{
-    BoxCollider& box = BoxSelf(self);
-    (box.*Set)(ReadScriptingValue<Vector3f>(value));
-}
 }  // namespace
 
 void RegisterPhysicsBindings()
 {
     RegisterBinding(Calls::Physics::INTERNAL_CALL_Internal_Raycast, &Physics_Internal_Raycast);
     RegisterBinding(Calls::Physics::INTERNAL_CALL_RaycastAll, &Physics_RaycastAll);
-    RegisterBinding(Calls::Collider::get_enabled, &Collider_get_enabled);
-    RegisterBinding(Calls::Collider::set_enabled, &Collider_set_enabled);
+    BindProperty<&Collider::GetEnabled, &Collider::SetEnabled>(Calls::Collider::enabled);
     RegisterBinding(Calls::Collider::get_attachedRigidbody, &Collider_get_attachedRigidbody);
     RegisterBinding(Calls::Collider::set_isTrigger, &Collider_set_isTrigger);
-    RegisterBinding(Calls::Collider::INTERNAL_get_bounds, &Collider_get_bounds);
-    RegisterBinding(Calls::BoxCollider::INTERNAL_get_center, &BoxCollider_Get<&BoxCollider::GetCenter>);
-    RegisterBinding(Calls::BoxCollider::INTERNAL_set_center, &BoxCollider_Set<&BoxCollider::SetCenter>);
-    RegisterBinding(Calls::BoxCollider::INTERNAL_get_size, &BoxCollider_Get<&BoxCollider::GetSize>);
-    RegisterBinding(Calls::BoxCollider::INTERNAL_set_size, &BoxCollider_Set<&BoxCollider::SetSize>);
+    BindProperty<&Collider::GetBounds>(Calls::Collider::bounds);
+    BindProperty<&BoxCollider::GetCenter, &BoxCollider::SetCenter>(Calls::BoxCollider::center);
+    BindProperty<&BoxCollider::GetSize, &BoxCollider::SetSize>(Calls::BoxCollider::size);
     RegisterBinding(Calls::CharacterController::INTERNAL_CALL_Move, &CharacterController_Move);
 }

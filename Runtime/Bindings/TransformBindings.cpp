@@ -2,6 +2,7 @@
 #include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/InternalCalls/TransformCalls.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/Transform.h"
@@ -24,41 +25,19 @@ RectTransform& SelfRect(ScriptingObjectPtr self) { return ScriptingObjectToNativ
 
 // --- Values ---------------------------------------------------------------------
 
-// A value read from the transform into the caller's variable; Get returns
-// it by value (world values) or by reference (stored local values).
-template <class Script, auto Get>
-void GetValue(ScriptingObjectPtr self, Script* value)
-{
-    WriteScriptingValue(value, (Self(self).*Get)());
-}
-
-// A value from the caller's variable given to the transform's setter, so
-// that its change notifications run.
-template <class Script, class Engine, void (Transform::*Set)(const Engine&)>
-void SetValue(ScriptingObjectPtr self, Script* value)
-{
-    Transform& transform = Self(self);
-    (transform.*Set)(ReadScriptingValue<Engine>(value));
-}
-
 void RegisterValueBindings()
 {
-    RegisterBinding(Calls::Transform::INTERNAL_get_position, &GetValue<Vector3, &Transform::GetPosition>);
-    RegisterBinding(Calls::Transform::INTERNAL_set_position, &SetValue<Vector3, Vector3f, &Transform::SetPosition>);
-    RegisterBinding(Calls::Transform::INTERNAL_get_localPosition, &GetValue<Vector3, &Transform::GetLocalPosition>);
-    RegisterBinding(Calls::Transform::INTERNAL_set_localPosition, &SetValue<Vector3, Vector3f, &Transform::SetLocalPosition>);
-    RegisterBinding(Calls::Transform::INTERNAL_get_localEulerAngles, &GetValue<Vector3, &Transform::GetLocalEulerAngles>);
-    RegisterBinding(Calls::Transform::INTERNAL_set_localEulerAngles, &SetValue<Vector3, Vector3f, &Transform::SetLocalEulerAngles>);
-    RegisterBinding(Calls::Transform::INTERNAL_get_rotation, &GetValue<Quaternion, &Transform::GetRotation>);
-    RegisterBinding(Calls::Transform::INTERNAL_set_rotation, &SetValue<Quaternion, Quaternionf, &Transform::SetRotation>);
-    RegisterBinding(Calls::Transform::INTERNAL_get_localRotation, &GetValue<Quaternion, &Transform::GetLocalRotation>);
+    // The setters run the transform's change notifications.
+    BindProperty<&Transform::GetPosition, &Transform::SetPosition>(Calls::Transform::position);
+    BindProperty<&Transform::GetLocalPosition, &Transform::SetLocalPosition>(Calls::Transform::localPosition);
+    BindProperty<&Transform::GetLocalEulerAngles, &Transform::SetLocalEulerAngles>(Calls::Transform::localEulerAngles);
+    BindProperty<&Transform::GetRotation, &Transform::SetRotation>(Calls::Transform::rotation);
     // Stored normalised; a rotation too short to normalise becomes the identity.
-    RegisterBinding(Calls::Transform::INTERNAL_set_localRotation, &SetValue<Quaternion, Quaternionf, &Transform::SetLocalRotationSafe>);
-    RegisterBinding(Calls::Transform::INTERNAL_get_localScale, &GetValue<Vector3, &Transform::GetLocalScale>);
-    RegisterBinding(Calls::Transform::INTERNAL_set_localScale, &SetValue<Vector3, Vector3f, &Transform::SetLocalScale>);
-    RegisterBinding(Calls::Transform::INTERNAL_get_lossyScale, &GetValue<Vector3, &Transform::GetWorldScaleLossy>);
-    RegisterBinding(Calls::Transform::INTERNAL_get_worldToLocalMatrix, &GetValue<Matrix4x4, &Transform::GetWorldToLocalMatrix>);
-    RegisterBinding(Calls::Transform::INTERNAL_get_localToWorldMatrix, &GetValue<Matrix4x4, &Transform::GetLocalToWorldMatrix>);
+    BindProperty<&Transform::GetLocalRotation, &Transform::SetLocalRotationSafe>(Calls::Transform::localRotation);
+    BindProperty<&Transform::GetLocalScale, &Transform::SetLocalScale>(Calls::Transform::localScale);
+    BindProperty<&Transform::GetWorldScaleLossy>(Calls::Transform::lossyScale);
+    BindProperty<&Transform::GetWorldToLocalMatrix>(Calls::Transform::worldToLocalMatrix);
+    BindProperty<&Transform::GetLocalToWorldMatrix>(Calls::Transform::localToWorldMatrix);
 }
 
 // --- Conversions (the result through the address of the caller's zeroed local) ----
@@ -118,39 +97,15 @@ void RegisterHierarchyBindings()
 
 // --- Rectangle -------------------------------------------------------------------------
 
-template <const Vector2f& (RectTransform::*Get)() const>
-void GetRectValue(ScriptingObjectPtr self, Vector2* value)
-{
-    WriteScriptingValue(value, (SelfRect(self).*Get)());
-}
-
-template <void (RectTransform::*Set)(const Vector2f&)> void SetRectValue(ScriptingObjectPtr self, Vector2* value)
-{
-    (SelfRect(self).*Set)(ReadScriptingValue<Vector2f>(value));
-}
-
-template <const Vector2f& (RectTransform::*Get)() const, void (RectTransform::*Set)(const Vector2f&)>
-void RegisterRectValue(const Calls::RectTransform::Vector2Value& get, const Calls::RectTransform::Vector2Value& set)
-{
-    RegisterBinding(get, &GetRectValue<Get>);
-    RegisterBinding(set, &SetRectValue<Set>);
-}
-
 void RegisterRectBindings()
 {
-    RegisterBinding(
-        Calls::RectTransform::INTERNAL_get_rect,
-        +[](ScriptingObjectPtr self, Rect* value) { WriteScriptingValue(value, SelfRect(self).GetRect()); });
-    RegisterRectValue<&RectTransform::GetAnchorMin, &RectTransform::SetAnchorMin>(
-        Calls::RectTransform::INTERNAL_get_anchorMin, Calls::RectTransform::INTERNAL_set_anchorMin);
-    RegisterRectValue<&RectTransform::GetAnchorMax, &RectTransform::SetAnchorMax>(
-        Calls::RectTransform::INTERNAL_get_anchorMax, Calls::RectTransform::INTERNAL_set_anchorMax);
-    RegisterRectValue<&RectTransform::GetAnchoredPosition, &RectTransform::SetAnchoredPosition>(
-        Calls::RectTransform::INTERNAL_get_anchoredPosition, Calls::RectTransform::INTERNAL_set_anchoredPosition);
-    RegisterRectValue<&RectTransform::GetSizeDelta, &RectTransform::SetSizeDelta>(
-        Calls::RectTransform::INTERNAL_get_sizeDelta, Calls::RectTransform::INTERNAL_set_sizeDelta);
-    RegisterRectValue<&RectTransform::GetPivot, &RectTransform::SetPivot>(Calls::RectTransform::INTERNAL_get_pivot,
-                                                                          Calls::RectTransform::INTERNAL_set_pivot);
+    BindProperty<&RectTransform::GetRect>(Calls::RectTransform::rect);
+    BindProperty<&RectTransform::GetAnchorMin, &RectTransform::SetAnchorMin>(Calls::RectTransform::anchorMin);
+    BindProperty<&RectTransform::GetAnchorMax, &RectTransform::SetAnchorMax>(Calls::RectTransform::anchorMax);
+    BindProperty<&RectTransform::GetAnchoredPosition, &RectTransform::SetAnchoredPosition>(
+        Calls::RectTransform::anchoredPosition);
+    BindProperty<&RectTransform::GetSizeDelta, &RectTransform::SetSizeDelta>(Calls::RectTransform::sizeDelta);
+    BindProperty<&RectTransform::GetPivot, &RectTransform::SetPivot>(Calls::RectTransform::pivot);
 }
 }  // namespace
 

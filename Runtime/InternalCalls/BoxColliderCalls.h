@@ -1,20 +1,13 @@
 // The internal calls of BoxCollider.
 #pragma once
 
-#include "Platform/ScriptRuntime/InternalCall.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/PropertyCalls.h"
+
+#define MOXEL_BOX_COLLIDER_PROPERTIES(Property)                                                                        \
+    Property(BoxCollider, center, MoxelEngine::Vector3, ByAddress)                                                     \
+    Property(BoxCollider, size, MoxelEngine::Vector3, ByAddress)
 
 namespace MoxelEngine::Calls::BoxCollider
 {
-using ostrac::DeclaredCall;
-using ostrac::Object;
-
-inline const DeclaredCall<void(Object*, MoxelEngine::Vector3*)> INTERNAL_get_center{
-    "MoxelEngine.BoxCollider::INTERNAL_get_center(MoxelEngine.Vector3&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Vector3*)> INTERNAL_get_size{
-    "MoxelEngine.BoxCollider::INTERNAL_get_size(MoxelEngine.Vector3&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Vector3*)> INTERNAL_set_center{
-    "MoxelEngine.BoxCollider::INTERNAL_set_center(MoxelEngine.Vector3&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Vector3*)> INTERNAL_set_size{
-    "MoxelEngine.BoxCollider::INTERNAL_set_size(MoxelEngine.Vector3&)"};
+MOXEL_BOX_COLLIDER_PROPERTIES(MOXEL_DECLARE_PROPERTY_CALLS)
 }  // namespace MoxelEngine::Calls::BoxCollider

@@ -6,6 +6,7 @@
 
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Ref.h"
+#include "Runtime/InternalCalls/PropertyCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 
 namespace ostrac
@@ -13,34 +14,32 @@ namespace ostrac
 class ArrayBase;
 }  // namespace ostrac
 
+// The rect is the normalised viewport; setting it re-derives an implicit
+// aspect. The pixel rectangle is measured from the viewport's own corner.
+#define MOXEL_CAMERA_PROPERTIES(Property)                                                                              \
+    Property(Camera, fieldOfView, float, ByValue)                                                                      \
+    Property(Camera, nearClipPlane, float, ByValueReadOnly)                                                            \
+    Property(Camera, farClipPlane, float, ByValueReadOnly)                                                             \
+    Property(Camera, orthographicSize, float, ByValue)                                                                 \
+    Property(Camera, orthographic, bool, ByValue)                                                                      \
+    Property(Camera, depth, float, ByValueReadOnly)                                                                    \
+    Property(Camera, aspect, float, ByValueReadOnly)                                                                   \
+    Property(Camera, cullingMask, int32_t, ByValueReadOnly)                                                            \
+    Property(Camera, eventMask, int32_t, ByValueReadOnly)                                                              \
+    Property(Camera, rect, MoxelEngine::Rect, ByAddress)                                                               \
+    Property(Camera, pixelRect, MoxelEngine::Rect, ByAddressReadOnly)                                                  \
+    Property(Camera, pixelWidth, int32_t, ByValueReadOnly)                                                             \
+    Property(Camera, pixelHeight, int32_t, ByValueReadOnly)
+
 namespace MoxelEngine::Calls::Camera
 {
+MOXEL_CAMERA_PROPERTIES(MOXEL_DECLARE_PROPERTY_CALLS)
+
 using ostrac::ArrayBase;
 using ostrac::DeclaredCall;
 using ostrac::Object;
 using ostrac::Ref;
 
-inline const DeclaredCall<float(Object*)> get_fieldOfView{"MoxelEngine.Camera::get_fieldOfView()"};
-inline const DeclaredCall<void(Object*, float)> set_fieldOfView{"MoxelEngine.Camera::set_fieldOfView(System.Single)"};
-inline const DeclaredCall<float(Object*)> get_nearClipPlane{"MoxelEngine.Camera::get_nearClipPlane()"};
-inline const DeclaredCall<float(Object*)> get_farClipPlane{"MoxelEngine.Camera::get_farClipPlane()"};
-inline const DeclaredCall<float(Object*)> get_orthographicSize{"MoxelEngine.Camera::get_orthographicSize()"};
-inline const DeclaredCall<void(Object*, float)> set_orthographicSize{
-    "MoxelEngine.Camera::set_orthographicSize(System.Single)"};
-inline const DeclaredCall<bool(Object*)> get_orthographic{"MoxelEngine.Camera::get_orthographic()"};
-inline const DeclaredCall<void(Object*, bool)> set_orthographic{"MoxelEngine.Camera::set_orthographic(System.Boolean)"};
-inline const DeclaredCall<float(Object*)> get_depth{"MoxelEngine.Camera::get_depth()"};
-inline const DeclaredCall<float(Object*)> get_aspect{"MoxelEngine.Camera::get_aspect()"};
-inline const DeclaredCall<int32_t(Object*)> get_cullingMask{"MoxelEngine.Camera::get_cullingMask()"};
-inline const DeclaredCall<int32_t(Object*)> get_eventMask{"MoxelEngine.Camera::get_eventMask()"};
-inline const DeclaredCall<void(Object*, Rect*)> INTERNAL_get_rect{
-    "MoxelEngine.Camera::INTERNAL_get_rect(MoxelEngine.Rect&)"};
-inline const DeclaredCall<void(Object*, Rect*)> INTERNAL_set_rect{
-    "MoxelEngine.Camera::INTERNAL_set_rect(MoxelEngine.Rect&)"};
-inline const DeclaredCall<void(Object*, Rect*)> INTERNAL_get_pixelRect{
-    "MoxelEngine.Camera::INTERNAL_get_pixelRect(MoxelEngine.Rect&)"};
-inline const DeclaredCall<int32_t(Object*)> get_pixelWidth{"MoxelEngine.Camera::get_pixelWidth()"};
-inline const DeclaredCall<int32_t(Object*)> get_pixelHeight{"MoxelEngine.Camera::get_pixelHeight()"};
 inline const DeclaredCall<Ref<Object>(Object*)> get_targetTexture{"MoxelEngine.Camera::get_targetTexture()"};
 inline const DeclaredCall<int32_t(Object*)> get_clearFlags{"MoxelEngine.Camera::get_clearFlags()"};
 

@@ -7,6 +7,7 @@
 
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Ref.h"
+#include "Runtime/InternalCalls/PropertyCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 
 namespace ostrac
@@ -14,26 +15,30 @@ namespace ostrac
 class ArrayBase;
 }  // namespace ostrac
 
+#define MOXEL_CANVAS_PROPERTIES(Property)                                                                              \
+    Property(Canvas, isRootCanvas, bool, ByValueReadOnly)                                                              \
+    Property(Canvas, scaleFactor, float, ByValue)                                                                      \
+    Property(Canvas, referencePixelsPerUnit, float, ByValue)                                                           \
+    Property(Canvas, pixelPerfect, bool, ByValueReadOnly)                                                              \
+    Property(Canvas, renderOrder, int32_t, ByValueReadOnly)                                                            \
+    Property(Canvas, sortingOrder, int32_t, ByValueReadOnly)                                                           \
+    Property(Canvas, cachedSortingLayerValue, int32_t, ByValueReadOnly)
+
+#define MOXEL_CANVAS_GROUP_PROPERTIES(Property)                                                                        \
+    Property(CanvasGroup, interactable, bool, ByValueReadOnly)                                                         \
+    Property(CanvasGroup, blocksRaycasts, bool, ByValueReadOnly)                                                       \
+    Property(CanvasGroup, ignoreParentGroups, bool, ByValueReadOnly)
+
 namespace MoxelEngine::Calls::Canvas
 {
+MOXEL_CANVAS_PROPERTIES(MOXEL_DECLARE_PROPERTY_CALLS)
+
 using ostrac::DeclaredCall;
 using ostrac::Object;
 using ostrac::Ref;
 
 inline const DeclaredCall<int32_t(Object*)> get_renderMode{"MoxelEngine.Canvas::get_renderMode()"};
-inline const DeclaredCall<bool(Object*)> get_isRootCanvas{"MoxelEngine.Canvas::get_isRootCanvas()"};
 inline const DeclaredCall<Ref<Object>(Object*)> get_worldCamera{"MoxelEngine.Canvas::get_worldCamera()"};
-inline const DeclaredCall<float(Object*)> get_scaleFactor{"MoxelEngine.Canvas::get_scaleFactor()"};
-inline const DeclaredCall<void(Object*, float)> set_scaleFactor{"MoxelEngine.Canvas::set_scaleFactor(System.Single)"};
-inline const DeclaredCall<float(Object*)> get_referencePixelsPerUnit{
-    "MoxelEngine.Canvas::get_referencePixelsPerUnit()"};
-inline const DeclaredCall<void(Object*, float)> set_referencePixelsPerUnit{
-    "MoxelEngine.Canvas::set_referencePixelsPerUnit(System.Single)"};
-inline const DeclaredCall<bool(Object*)> get_pixelPerfect{"MoxelEngine.Canvas::get_pixelPerfect()"};
-inline const DeclaredCall<int32_t(Object*)> get_renderOrder{"MoxelEngine.Canvas::get_renderOrder()"};
-inline const DeclaredCall<int32_t(Object*)> get_sortingOrder{"MoxelEngine.Canvas::get_sortingOrder()"};
-inline const DeclaredCall<int32_t(Object*)> get_cachedSortingLayerValue{
-    "MoxelEngine.Canvas::get_cachedSortingLayerValue()"};
 inline const DeclaredCall<Ref<Object>()> GetDefaultCanvasMaterial{"MoxelEngine.Canvas::GetDefaultCanvasMaterial()"};
 inline const DeclaredCall<Ref<Object>()> GetDefaultCanvasTextMaterial{
     "MoxelEngine.Canvas::GetDefaultCanvasTextMaterial()"};
@@ -41,12 +46,11 @@ inline const DeclaredCall<Ref<Object>()> GetDefaultCanvasTextMaterial{
 
 namespace MoxelEngine::Calls::CanvasGroup
 {
+MOXEL_CANVAS_GROUP_PROPERTIES(MOXEL_DECLARE_PROPERTY_CALLS)
+
 using ostrac::DeclaredCall;
 using ostrac::Object;
 
-inline const DeclaredCall<bool(Object*)> get_interactable{"MoxelEngine.CanvasGroup::get_interactable()"};
-inline const DeclaredCall<bool(Object*)> get_blocksRaycasts{"MoxelEngine.CanvasGroup::get_blocksRaycasts()"};
-inline const DeclaredCall<bool(Object*)> get_ignoreParentGroups{"MoxelEngine.CanvasGroup::get_ignoreParentGroups()"};
 }  // namespace MoxelEngine::Calls::CanvasGroup
 
 namespace MoxelEngine::Calls::CanvasRenderer

@@ -7,6 +7,7 @@
 
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Ref.h"
+#include "Runtime/InternalCalls/PropertyCalls.h"
 
 namespace ostrac
 {
@@ -35,12 +36,12 @@ inline const MessageCall BroadcastMessage{
     "MoxelEngine.Component::BroadcastMessage(System.String,System.Object,MoxelEngine.SendMessageOptions)"};
 }  // namespace MoxelEngine::Calls::Component
 
+// Active and enabled: enabled and on a game object active in the hierarchy.
+#define MOXEL_BEHAVIOUR_PROPERTIES(Property)                                                                           \
+    Property(Behaviour, enabled, bool, ByValue)                                                                        \
+    Property(Behaviour, isActiveAndEnabled, bool, ByValueReadOnly)
+
 namespace MoxelEngine::Calls::Behaviour
 {
-using ostrac::DeclaredCall;
-using ostrac::Object;
-
-inline const DeclaredCall<bool(Object*)> get_enabled{"MoxelEngine.Behaviour::get_enabled()"};
-inline const DeclaredCall<void(Object*, bool)> set_enabled{"MoxelEngine.Behaviour::set_enabled(System.Boolean)"};
-inline const DeclaredCall<bool(Object*)> get_isActiveAndEnabled{"MoxelEngine.Behaviour::get_isActiveAndEnabled()"};
+MOXEL_BEHAVIOUR_PROPERTIES(MOXEL_DECLARE_PROPERTY_CALLS)
 }  // namespace MoxelEngine::Calls::Behaviour

@@ -1,16 +1,12 @@
 // The internal calls of Light.
 #pragma once
 
-#include "Platform/ScriptRuntime/InternalCall.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/PropertyCalls.h"
+
+// The light recomputes its final colour from the colour it is given.
+#define MOXEL_LIGHT_PROPERTIES(Property) Property(Light, color, MoxelEngine::Color, ByAddress)
 
 namespace MoxelEngine::Calls::Light
 {
-using ostrac::DeclaredCall;
-using ostrac::Object;
-
-inline const DeclaredCall<void(Object*, Color*)> INTERNAL_get_color{
-    "MoxelEngine.Light::INTERNAL_get_color(MoxelEngine.Color&)"};
-inline const DeclaredCall<void(Object*, Color*)> INTERNAL_set_color{
-    "MoxelEngine.Light::INTERNAL_set_color(MoxelEngine.Color&)"};
+MOXEL_LIGHT_PROPERTIES(MOXEL_DECLARE_PROPERTY_CALLS)
 }  // namespace MoxelEngine::Calls::Light

@@ -5,6 +5,7 @@
 
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Ref.h"
+#include "Runtime/InternalCalls/PropertyCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 
 // Value types are named with their namespace: inside a namespace of calls,
@@ -14,43 +15,28 @@ namespace ostrac
 class String;
 }  // namespace ostrac
 
+// World space, then the parent's space. The lossy scale is the scale as far
+// as a vector can hold it; rotations are stored normalised.
+#define MOXEL_TRANSFORM_PROPERTIES(Property)                                                                           \
+    Property(Transform, position, MoxelEngine::Vector3, ByAddress)                                                     \
+    Property(Transform, rotation, MoxelEngine::Quaternion, ByAddress)                                                  \
+    Property(Transform, lossyScale, MoxelEngine::Vector3, ByAddressReadOnly)                                           \
+    Property(Transform, worldToLocalMatrix, MoxelEngine::Matrix4x4, ByAddressReadOnly)                                 \
+    Property(Transform, localToWorldMatrix, MoxelEngine::Matrix4x4, ByAddressReadOnly)                                 \
+    Property(Transform, localPosition, MoxelEngine::Vector3, ByAddress)                                                \
+    Property(Transform, localRotation, MoxelEngine::Quaternion, ByAddress)                                             \
+    Property(Transform, localEulerAngles, MoxelEngine::Vector3, ByAddress)                                             \
+    Property(Transform, localScale, MoxelEngine::Vector3, ByAddress)
+
 namespace MoxelEngine::Calls::Transform
 {
+MOXEL_TRANSFORM_PROPERTIES(MOXEL_DECLARE_PROPERTY_CALLS)
+
 using ostrac::DeclaredCall;
 using ostrac::Object;
 using ostrac::Ref;
 using ostrac::String;
 
-inline const DeclaredCall<void(Object*, MoxelEngine::Vector3*)> INTERNAL_get_position{
-    "MoxelEngine.Transform::INTERNAL_get_position(MoxelEngine.Vector3&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Vector3*)> INTERNAL_set_position{
-    "MoxelEngine.Transform::INTERNAL_set_position(MoxelEngine.Vector3&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Vector3*)> INTERNAL_get_localPosition{
-    "MoxelEngine.Transform::INTERNAL_get_localPosition(MoxelEngine.Vector3&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Vector3*)> INTERNAL_set_localPosition{
-    "MoxelEngine.Transform::INTERNAL_set_localPosition(MoxelEngine.Vector3&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Vector3*)> INTERNAL_get_localEulerAngles{
-    "MoxelEngine.Transform::INTERNAL_get_localEulerAngles(MoxelEngine.Vector3&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Vector3*)> INTERNAL_set_localEulerAngles{
-    "MoxelEngine.Transform::INTERNAL_set_localEulerAngles(MoxelEngine.Vector3&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Quaternion*)> INTERNAL_get_rotation{
-    "MoxelEngine.Transform::INTERNAL_get_rotation(MoxelEngine.Quaternion&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Quaternion*)> INTERNAL_set_rotation{
-    "MoxelEngine.Transform::INTERNAL_set_rotation(MoxelEngine.Quaternion&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Quaternion*)> INTERNAL_get_localRotation{
-    "MoxelEngine.Transform::INTERNAL_get_localRotation(MoxelEngine.Quaternion&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Quaternion*)> INTERNAL_set_localRotation{
-    "MoxelEngine.Transform::INTERNAL_set_localRotation(MoxelEngine.Quaternion&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Vector3*)> INTERNAL_get_localScale{
-    "MoxelEngine.Transform::INTERNAL_get_localScale(MoxelEngine.Vector3&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Vector3*)> INTERNAL_set_localScale{
-    "MoxelEngine.Transform::INTERNAL_set_localScale(MoxelEngine.Vector3&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Vector3*)> INTERNAL_get_lossyScale{
-    "MoxelEngine.Transform::INTERNAL_get_lossyScale(MoxelEngine.Vector3&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Matrix4x4*)> INTERNAL_get_worldToLocalMatrix{
-    "MoxelEngine.Transform::INTERNAL_get_worldToLocalMatrix(MoxelEngine.Matrix4x4&)"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Matrix4x4*)> INTERNAL_get_localToWorldMatrix{
-    "MoxelEngine.Transform::INTERNAL_get_localToWorldMatrix(MoxelEngine.Matrix4x4&)"};
 
 // A vector converted by the transform, the result through the last argument.
 using VectorConversion = DeclaredCall<void(Object*, MoxelEngine::Vector3*, MoxelEngine::Vector3*)>;
@@ -76,32 +62,16 @@ inline const DeclaredCall<void(Object*)> SetAsFirstSibling{"MoxelEngine.Transfor
 inline const DeclaredCall<Ref<Object>(Object*, String*)> Find{"MoxelEngine.Transform::Find(System.String)"};
 }  // namespace MoxelEngine::Calls::Transform
 
+// The rectangle is in the transform's own space, computed from the parent's.
+#define MOXEL_RECT_TRANSFORM_PROPERTIES(Property)                                                                      \
+    Property(RectTransform, rect, MoxelEngine::Rect, ByAddressReadOnly)                                                \
+    Property(RectTransform, anchorMin, MoxelEngine::Vector2, ByAddress)                                                \
+    Property(RectTransform, anchorMax, MoxelEngine::Vector2, ByAddress)                                                \
+    Property(RectTransform, anchoredPosition, MoxelEngine::Vector2, ByAddress)                                         \
+    Property(RectTransform, sizeDelta, MoxelEngine::Vector2, ByAddress)                                                \
+    Property(RectTransform, pivot, MoxelEngine::Vector2, ByAddress)
+
 namespace MoxelEngine::Calls::RectTransform
 {
-using ostrac::DeclaredCall;
-using ostrac::Object;
-
-// An anchor, position, size or pivot of the rectangle, through the last argument.
-using Vector2Value = DeclaredCall<void(Object*, MoxelEngine::Vector2*)>;
-
-inline const DeclaredCall<void(Object*, MoxelEngine::Rect*)> INTERNAL_get_rect{
-    "MoxelEngine.RectTransform::INTERNAL_get_rect(MoxelEngine.Rect&)"};
-inline const Vector2Value INTERNAL_get_anchorMin{
-    "MoxelEngine.RectTransform::INTERNAL_get_anchorMin(MoxelEngine.Vector2&)"};
-inline const Vector2Value INTERNAL_get_anchorMax{
-    "MoxelEngine.RectTransform::INTERNAL_get_anchorMax(MoxelEngine.Vector2&)"};
-inline const Vector2Value INTERNAL_get_anchoredPosition{
-    "MoxelEngine.RectTransform::INTERNAL_get_anchoredPosition(MoxelEngine.Vector2&)"};
-inline const Vector2Value INTERNAL_get_sizeDelta{
-    "MoxelEngine.RectTransform::INTERNAL_get_sizeDelta(MoxelEngine.Vector2&)"};
-inline const Vector2Value INTERNAL_get_pivot{"MoxelEngine.RectTransform::INTERNAL_get_pivot(MoxelEngine.Vector2&)"};
-inline const Vector2Value INTERNAL_set_anchorMin{
-    "MoxelEngine.RectTransform::INTERNAL_set_anchorMin(MoxelEngine.Vector2&)"};
-inline const Vector2Value INTERNAL_set_anchorMax{
-    "MoxelEngine.RectTransform::INTERNAL_set_anchorMax(MoxelEngine.Vector2&)"};
-inline const Vector2Value INTERNAL_set_anchoredPosition{
-    "MoxelEngine.RectTransform::INTERNAL_set_anchoredPosition(MoxelEngine.Vector2&)"};
-inline const Vector2Value INTERNAL_set_sizeDelta{
-    "MoxelEngine.RectTransform::INTERNAL_set_sizeDelta(MoxelEngine.Vector2&)"};
-inline const Vector2Value INTERNAL_set_pivot{"MoxelEngine.RectTransform::INTERNAL_set_pivot(MoxelEngine.Vector2&)"};
+MOXEL_RECT_TRANSFORM_PROPERTIES(MOXEL_DECLARE_PROPERTY_CALLS)
 }  // namespace MoxelEngine::Calls::RectTransform

@@ -44,7 +44,6 @@ void BaseInvokableCall::ThrowOnInvalidSize(const ArgumentArray& args, int32_t ex
 }
 } // namespace MoxelEngine::Events
 
-OSTRAC_CLASS(MoxelEngine::Events::BaseInvokableCall, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::Events::kEventsNamespace, "BaseInvokableCall")
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::BaseInvokableCall, ostrac::Object)
 {
 }

@@ -55,8 +55,8 @@ public:
         static constexpr const char* kNames[] = {"InvokableCall", "InvokableCall`1", "InvokableCall`2",
                                                  "InvokableCall`3", "InvokableCall`4"};
         ostrac::Class* arguments[] = {ostrac::ScriptSlot<std::remove_cvref_t<Args>>::GetClass()...};
-        return detail::BuildGenericClass<InvokableCall, BaseInvokableCall>(kEngineAssemblyFileName, kEventsNamespace,
-                                                                           kNames[sizeof...(Args)], arguments);
+        return detail::BuildGenericClass<InvokableCall, BaseInvokableCall>(
+            kEventsScope.assemblyFileName, kEventsScope.nameSpace, kNames[sizeof...(Args)], arguments);
     }
 
     ostrac::Ref<Action> Delegate;
@@ -102,7 +102,7 @@ public:
     {
         ostrac::Class* arguments[] = {ostrac::ScriptSlot<std::remove_cvref_t<T>>::GetClass()};
         return detail::BuildGenericClass<CachedInvokableCall, InvokableCall<T>>(
-            kEngineAssemblyFileName, kEventsNamespace, "CachedInvokableCall`1", arguments);
+            kEventsScope.assemblyFileName, kEventsScope.nameSpace, "CachedInvokableCall`1", arguments);
     }
 
     ArgumentArray m_Arg1;

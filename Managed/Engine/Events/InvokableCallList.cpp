@@ -77,9 +77,7 @@ void InvokableCallList::ReleaseRetiredCalls() noexcept
 
 } // namespace MoxelEngine::Events
 
-OSTRAC_CLASS(MoxelEngine::Events::InvokableCallList, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::Events::kEventsNamespace, "InvokableCallList")
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::InvokableCallList, ostrac::Object)
 {
-    OSTRAC_FIELD(m_PersistentCalls).Private();
-    OSTRAC_FIELD(m_RuntimeCalls).Private();
+    OSTRAC_FIELDS(m_PersistentCalls, m_RuntimeCalls).Private();
 }

@@ -40,8 +40,8 @@ void DelegateBase::CheckBinding(ostrac::Object* target, const ostrac::Method* me
 }
 } // namespace MoxelEngine::Events
 
-OSTRAC_CLASS(MoxelEngine::Events::MoxelAction<>, ostrac::MulticastDelegate, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::Events::kEventsNamespace, "MoxelAction")
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::MoxelAction<>, ostrac::MulticastDelegate,
+                "MoxelAction")
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);
 }

@@ -18,8 +18,6 @@
 
 namespace MoxelEngine::Events
 {
-inline constexpr const char kEventsNamespace[] = "MoxelEngine.Events";
-
 class DelegateBase : public ostrac::MulticastDelegate
 {
 public:
@@ -193,7 +191,7 @@ public:
                                                  "MoxelAction`4"};
         ostrac::Class* arguments[] = {ostrac::ScriptSlot<std::remove_cvref_t<Args>>::GetClass()...};
         return detail::BuildGenericClass<MoxelAction, ostrac::MulticastDelegate>(
-            kEngineAssemblyFileName, kEventsNamespace, kNames[sizeof...(Args)], arguments);
+            kEventsScope.assemblyFileName, kEventsScope.nameSpace, kNames[sizeof...(Args)], arguments);
     }
 };
 } // namespace MoxelEngine::Events

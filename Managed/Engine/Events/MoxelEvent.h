@@ -67,8 +67,8 @@ public:
         static constexpr const char* kNames[] = {"MoxelEvent", "MoxelEvent`1", "MoxelEvent`2", "MoxelEvent`3",
                                                  "MoxelEvent`4"};
         ostrac::Class* arguments[] = {ostrac::ScriptSlot<std::remove_cvref_t<Args>>::GetClass()...};
-        return detail::BuildGenericClass<MoxelEvent, MoxelEventBase>(kEngineAssemblyFileName, kEventsNamespace,
-                                                                     kNames[sizeof...(Args)], arguments);
+        return detail::BuildGenericClass<MoxelEvent, MoxelEventBase>(
+            kEventsScope.assemblyFileName, kEventsScope.nameSpace, kNames[sizeof...(Args)], arguments);
     }
 
     ArgumentArray m_InvokeArray;

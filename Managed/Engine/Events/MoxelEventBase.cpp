@@ -225,28 +225,26 @@ ostrac::Class* ResolveAssemblyQualifiedName(const char* name)
 }
 } // namespace MoxelEngine::Events
 
-OSTRAC_CLASS(MoxelEngine::Events::MoxelEventBase, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::Events::kEventsNamespace, "MoxelEventBase")
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::MoxelEventBase, ostrac::Object)
 {
     klass.Serializable().Implements<MoxelEngine::ISerializationCallbackReceiver>();
-    OSTRAC_FIELD(m_Calls).Private();
-    OSTRAC_FIELD(m_PersistentCalls).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_TypeName).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_CallsDirty).Private();
+    OSTRAC_FIELDS(m_Calls).Private();
+    OSTRAC_FIELDS(m_PersistentCalls, m_TypeName).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELDS(m_CallsDirty).Private();
     OSTRAC_METHOD(OnBeforeSerialize);
     OSTRAC_METHOD(OnAfterDeserialize);
     OSTRAC_METHOD(ToString);
 }
 
-OSTRAC_CLASS(MoxelEngine::Events::MoxelEvent<>, MoxelEngine::Events::MoxelEventBase,
-             ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::Events::kEventsNamespace, "MoxelEvent")
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::MoxelEvent<>,
+                MoxelEngine::Events::MoxelEventBase, "MoxelEvent")
 {
     klass.Serializable();
     klass.Field("m_InvokeArray", &MoxelEngine::Events::MoxelEvent<>::m_InvokeArray).Private().NotSerialized();
 }
 
-OSTRAC_CLASS(MoxelEngine::Events::InvokableCall<>, MoxelEngine::Events::BaseInvokableCall,
-             ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::Events::kEventsNamespace, "InvokableCall")
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::InvokableCall<>,
+                MoxelEngine::Events::BaseInvokableCall, "InvokableCall")
 {
     klass.Field("Delegate", &MoxelEngine::Events::InvokableCall<>::Delegate).Private();
 }

@@ -131,39 +131,27 @@ void PersistentCallGroup::Initialize(InvokableCallList* invokableList, MoxelEven
 }
 } // namespace MoxelEngine::Events
 
-OSTRAC_ENUM(MoxelEngine::Events::PersistentListenerMode, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::Events::kEventsNamespace, "PersistentListenerMode");
-OSTRAC_ENUM(MoxelEngine::Events::MoxelEventCallState, ::MoxelEngine::kEngineAssemblyFileName,
-            ::MoxelEngine::Events::kEventsNamespace, "MoxelEventCallState");
+OSTRAC_ENUM_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::PersistentListenerMode);
+OSTRAC_ENUM_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::MoxelEventCallState);
 
-OSTRAC_CLASS(MoxelEngine::Events::ArgumentCache, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::Events::kEventsNamespace, "ArgumentCache")
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::ArgumentCache, ostrac::Object)
 {
     klass.Serializable().Implements<MoxelEngine::ISerializationCallbackReceiver>();
-    OSTRAC_FIELD(m_ObjectArgument).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_ObjectArgumentAssemblyTypeName).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_IntArgument).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_FloatArgument).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_StringArgument).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_BoolArgument).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELDS(m_ObjectArgument, m_ObjectArgumentAssemblyTypeName, m_IntArgument, m_FloatArgument, m_StringArgument,
+                  m_BoolArgument).Private().Attribute<MoxelEngine::SerializeField>();
     OSTRAC_METHOD(OnBeforeSerialize);
     OSTRAC_METHOD(OnAfterDeserialize);
 }
 
-OSTRAC_CLASS(MoxelEngine::Events::PersistentCall, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::Events::kEventsNamespace, "PersistentCall")
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::PersistentCall, ostrac::Object)
 {
     klass.Serializable();
-    OSTRAC_FIELD(m_Target).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_MethodName).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_Mode).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_Arguments).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELD(m_CallState).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELDS(m_Target, m_MethodName, m_Mode, m_Arguments,
+                  m_CallState).Private().Attribute<MoxelEngine::SerializeField>();
 }
 
-OSTRAC_CLASS(MoxelEngine::Events::PersistentCallGroup, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             ::MoxelEngine::Events::kEventsNamespace, "PersistentCallGroup")
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::PersistentCallGroup, ostrac::Object)
 {
     klass.Serializable();
-    OSTRAC_FIELD(m_Calls).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELDS(m_Calls).Private().Attribute<MoxelEngine::SerializeField>();
 }

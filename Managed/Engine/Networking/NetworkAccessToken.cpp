@@ -34,10 +34,9 @@ ostrac::Ref<ostrac::String> NetworkAccessToken::GetByteString() const
 }
 }  // namespace MoxelEngine::Networking::Types
 
-OSTRAC_CLASS(MoxelEngine::Networking::Types::NetworkAccessToken, ostrac::Object,
-             ::MoxelEngine::kEngineAssemblyFileName, MoxelEngine::Networking::Types::kTypesNamespace,
-             "NetworkAccessToken")
+OSTRAC_CLASS_IN(::MoxelEngine::kNetworkTypesScope, MoxelEngine::Networking::Types::NetworkAccessToken,
+                ostrac::Object)
 {
-    OSTRAC_FIELD(array);
+    OSTRAC_FIELDS(array);
     OSTRAC_METHOD(GetByteString);
 }

@@ -180,8 +180,7 @@ ostrac::Ref<Coroutine> NetworkMatch::ListMatches(const ostrac::Ref<ListMatchRequ
 
 namespace Match = MoxelEngine::Networking::Match;
 
-OSTRAC_CLASS(Match::NetworkMatch, ::MoxelEngine::MonoBehaviour, ::MoxelEngine::kEngineAssemblyFileName,
-             Match::kMatchNamespace, "NetworkMatch")
+OSTRAC_CLASS_IN(::MoxelEngine::kMatchScope, Match::NetworkMatch, ::MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(m_BaseUri).Private();
+    OSTRAC_FIELDS(m_BaseUri).Private();
 }

@@ -35,7 +35,7 @@ public:
         {
             ostrac::Class* arguments[] = {ostrac::ClassOf<T>()};
             return Events::detail::BuildGenericClass<ResponseDelegate, ostrac::MulticastDelegate>(
-                kEngineAssemblyFileName, kMatchNamespace, "NetworkMatch/ResponseDelegate`1", arguments);
+                kMatchScope.assemblyFileName, kMatchScope.nameSpace, "NetworkMatch/ResponseDelegate`1", arguments);
         }
     };
 

@@ -6,7 +6,7 @@
 
 namespace Types = MoxelEngine::Networking::Types;
 
-OSTRAC_ENUM(Types::SourceID, ::MoxelEngine::kEngineAssemblyFileName, Types::kTypesNamespace, "SourceID");
-OSTRAC_ENUM(Types::AppID, ::MoxelEngine::kEngineAssemblyFileName, Types::kTypesNamespace, "AppID");
-OSTRAC_ENUM(Types::NetworkID, ::MoxelEngine::kEngineAssemblyFileName, Types::kTypesNamespace, "NetworkID");
-OSTRAC_ENUM(Types::NodeID, ::MoxelEngine::kEngineAssemblyFileName, Types::kTypesNamespace, "NodeID");
+OSTRAC_ENUM_IN(::MoxelEngine::kNetworkTypesScope, Types::SourceID);
+OSTRAC_ENUM_IN(::MoxelEngine::kNetworkTypesScope, Types::AppID);
+OSTRAC_ENUM_IN(::MoxelEngine::kNetworkTypesScope, Types::NetworkID);
+OSTRAC_ENUM_IN(::MoxelEngine::kNetworkTypesScope, Types::NodeID);

@@ -9,8 +9,6 @@
 
 namespace MoxelEngine::Networking::Types
 {
-inline constexpr const char kTypesNamespace[] = "MoxelEngine.Networking.Types";
-
 // The sending device.
 enum class SourceID : uint64_t
 {

@@ -73,11 +73,11 @@ ostrac::Ref<ostrac::String> ListMatchRequest::ToString() const
 namespace Match = MoxelEngine::Networking::Match;
 
 #define MOXEL_MATCH_CLASS(Type, Parent)                                                                                \
-    OSTRAC_CLASS(Match::Type, Parent, ::MoxelEngine::kEngineAssemblyFileName, Match::kMatchNamespace, #Type)
+    OSTRAC_CLASS_IN(::MoxelEngine::kMatchScope, Match::Type, Parent)
 
 MOXEL_MATCH_CLASS(Request, ostrac::Object)
 {
-    OSTRAC_FIELD(version);
+    OSTRAC_FIELDS(version);
     klass.Field("<sourceId>k__BackingField", &Match::Request::m_SourceId).Private();
     klass.Field("<appId>k__BackingField", &Match::Request::m_AppId).Private();
     klass.Field("<domain>k__BackingField", &Match::Request::m_Domain).Private();
@@ -85,28 +85,18 @@ MOXEL_MATCH_CLASS(Request, ostrac::Object)
 }
 MOXEL_MATCH_CLASS(CreateMatchRequest, Match::Request)
 {
-    OSTRAC_FIELD(name);
-    OSTRAC_FIELD(size);
-    OSTRAC_FIELD(advertise);
-    OSTRAC_FIELD(password);
-    OSTRAC_FIELD(matchAttributes);
+    OSTRAC_FIELDS(name, size, advertise, password, matchAttributes);
 }
 MOXEL_MATCH_CLASS(JoinMatchRequest, Match::Request)
 {
-    OSTRAC_FIELD(networkId);
-    OSTRAC_FIELD(password);
+    OSTRAC_FIELDS(networkId, password);
 }
-MOXEL_MATCH_CLASS(DestroyMatchRequest, Match::Request) { OSTRAC_FIELD(networkId); }
+MOXEL_MATCH_CLASS(DestroyMatchRequest, Match::Request) { OSTRAC_FIELDS(networkId); }
 MOXEL_MATCH_CLASS(DropConnectionRequest, Match::Request)
 {
-    OSTRAC_FIELD(networkId);
-    OSTRAC_FIELD(nodeId);
+    OSTRAC_FIELDS(networkId, nodeId);
 }
 MOXEL_MATCH_CLASS(ListMatchRequest, Match::Request)
 {
-    OSTRAC_FIELD(pageSize);
-    OSTRAC_FIELD(pageNum);
-    OSTRAC_FIELD(nameFilter);
-    OSTRAC_FIELD(matchAttributeFilterLessThan);
-    OSTRAC_FIELD(matchAttributeFilterGreaterThan);
+    OSTRAC_FIELDS(pageSize, pageNum, nameFilter, matchAttributeFilterLessThan, matchAttributeFilterGreaterThan);
 }

@@ -12,8 +12,6 @@
 
 namespace MoxelEngine::Networking::Match
 {
-inline constexpr const char kMatchNamespace[] = "MoxelEngine.Networking.Match";
-
 // "[Namespace.Class]" text of an object's class.
 std::string FullTypeName(const ostrac::Object* object);
 

@@ -195,46 +195,30 @@ ostrac::Ref<ostrac::String> ListMatchResponse::ToString() const
 namespace Match = MoxelEngine::Networking::Match;
 
 #define MOXEL_MATCH_RESPONSE(Type, Parent)                                                                             \
-    OSTRAC_CLASS(Match::Type, Match::Parent, ::MoxelEngine::kEngineAssemblyFileName, Match::kMatchNamespace, #Type)
+    OSTRAC_CLASS_IN(::MoxelEngine::kMatchScope, Match::Type, Match::Parent)
 
-OSTRAC_CLASS(Match::ResponseBase, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName, Match::kMatchNamespace,
-             "ResponseBase")
+OSTRAC_CLASS_IN(::MoxelEngine::kMatchScope, Match::ResponseBase, ostrac::Object)
 {
     OSTRAC_METHOD(Parse);
     OSTRAC_METHOD(ToString);
 }
 MOXEL_MATCH_RESPONSE(Response, ResponseBase)
 {
-    OSTRAC_FIELD(success);
-    OSTRAC_FIELD(extendedInfo);
+    OSTRAC_FIELDS(success, extendedInfo);
 }
 MOXEL_MATCH_RESPONSE(BasicResponse, Response) {}
 // Both replies carry the same six fields.
 #define MOXEL_MATCH_ACCESS_FIELDS                                                                                      \
-    OSTRAC_FIELD(address);                                                                                             \
-    OSTRAC_FIELD(port);                                                                                                \
-    OSTRAC_FIELD(networkId);                                                                                           \
-    OSTRAC_FIELD(accessTokenString);                                                                                   \
-    OSTRAC_FIELD(nodeId);                                                                                              \
-    OSTRAC_FIELD(usingRelay)
+    OSTRAC_FIELDS(address, port, networkId, accessTokenString, nodeId, usingRelay)
 MOXEL_MATCH_RESPONSE(CreateMatchResponse, BasicResponse) { MOXEL_MATCH_ACCESS_FIELDS; }
 MOXEL_MATCH_RESPONSE(JoinMatchResponse, BasicResponse) { MOXEL_MATCH_ACCESS_FIELDS; }
 MOXEL_MATCH_RESPONSE(MatchDirectConnectInfo, ResponseBase)
 {
-    OSTRAC_FIELD(nodeId);
-    OSTRAC_FIELD(publicAddress);
-    OSTRAC_FIELD(privateAddress);
+    OSTRAC_FIELDS(nodeId, publicAddress, privateAddress);
 }
 MOXEL_MATCH_RESPONSE(MatchDesc, ResponseBase)
 {
-    OSTRAC_FIELD(networkId);
-    OSTRAC_FIELD(name);
-    OSTRAC_FIELD(averageEloScore);
-    OSTRAC_FIELD(maxSize);
-    OSTRAC_FIELD(currentSize);
-    OSTRAC_FIELD(isPrivate);
-    OSTRAC_FIELD(matchAttributes);
-    OSTRAC_FIELD(hostNodeId);
-    OSTRAC_FIELD(directConnectInfos);
+    OSTRAC_FIELDS(networkId, name, averageEloScore, maxSize, currentSize, isPrivate, matchAttributes, hostNodeId,
+                  directConnectInfos);
 }
-MOXEL_MATCH_RESPONSE(ListMatchResponse, BasicResponse) { OSTRAC_FIELD(matches); }
+MOXEL_MATCH_RESPONSE(ListMatchResponse, BasicResponse) { OSTRAC_FIELDS(matches); }

@@ -83,14 +83,13 @@ void Utility::ResetForTests()
 }
 }  // namespace MoxelEngine::Networking
 
-OSTRAC_CLASS(MoxelEngine::Networking::Utility, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             MoxelEngine::Networking::kNetworkingNamespace, "Utility")
+OSTRAC_CLASS_IN(::MoxelEngine::kNetworkingScope, MoxelEngine::Networking::Utility, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(s_randomSourceComponent).Private();
     OSTRAC_STATIC_FIELD(s_programAppID).Private();
     OSTRAC_STATIC_FIELD(s_dictTokens).Private();
 }
-OSTRAC_CLASS(MoxelEngine::Networking::Utility::TokenTable, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             MoxelEngine::Networking::kNetworkingNamespace, "Utility/TokenTable")
+OSTRAC_CLASS_IN(::MoxelEngine::kNetworkingScope, MoxelEngine::Networking::Utility::TokenTable,
+                ostrac::Object, "Utility/TokenTable")
 {
 }

@@ -13,8 +13,6 @@
 
 namespace MoxelEngine::Networking
 {
-inline constexpr const char kNetworkingNamespace[] = "MoxelEngine.Networking";
-
 class Utility : public ostrac::Object
 {
 public:

@@ -59,25 +59,16 @@ ostrac::Ref<ostrac::String> AchievementDescription::ToString() const
 
 namespace Impl = MoxelEngine::SocialPlatforms::Impl;
 
-OSTRAC_CLASS(Impl::Achievement, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName, Impl::kImplNamespace,
-             "Achievement")
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialImplScope, Impl::Achievement, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Completed).Private();
-    OSTRAC_FIELD(m_Hidden).Private();
-    OSTRAC_FIELD(m_LastReportedDate).Private();
+    OSTRAC_FIELDS(m_Completed, m_Hidden, m_LastReportedDate).Private();
     klass.Field("<id>k__BackingField", &Impl::Achievement::id).Private();
     klass.Field("<percentCompleted>k__BackingField", &Impl::Achievement::percentCompleted).Private();
     OSTRAC_METHOD(ToString);
 }
-OSTRAC_CLASS(Impl::AchievementDescription, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             Impl::kImplNamespace, "AchievementDescription")
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialImplScope, Impl::AchievementDescription, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Title).Private();
-    OSTRAC_FIELD(m_Image).Private();
-    OSTRAC_FIELD(m_AchievedDescription).Private();
-    OSTRAC_FIELD(m_UnachievedDescription).Private();
-    OSTRAC_FIELD(m_Hidden).Private();
-    OSTRAC_FIELD(m_Points).Private();
+    OSTRAC_FIELDS(m_Title, m_Image, m_AchievedDescription, m_UnachievedDescription, m_Hidden, m_Points).Private();
     klass.Field("<id>k__BackingField", &Impl::AchievementDescription::id).Private();
     OSTRAC_METHOD(ToString);
 }

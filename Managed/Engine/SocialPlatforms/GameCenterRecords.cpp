@@ -46,40 +46,21 @@ ostrac::Ref<Impl::Score> GcScoreData::ToScore() const
 namespace GameCenter = MoxelEngine::SocialPlatforms::GameCenter;
 
 #define MOXEL_GAMECENTER_STRUCT(Type)                                                                                  \
-    OSTRAC_STRUCT(GameCenter::Type, ::MoxelEngine::kEngineAssemblyFileName, GameCenter::kGameCenterNamespace, #Type)
+    OSTRAC_STRUCT_IN(::MoxelEngine::kGameCenterScope, GameCenter::Type)
 
 MOXEL_GAMECENTER_STRUCT(GcUserProfileData)
 {
-    OSTRAC_FIELD(userName);
-    OSTRAC_FIELD(userID);
-    OSTRAC_FIELD(isFriend);
-    OSTRAC_FIELD(image);
+    OSTRAC_FIELDS(userName, userID, isFriend, image);
 }
 MOXEL_GAMECENTER_STRUCT(GcAchievementDescriptionData)
 {
-    OSTRAC_FIELD(m_Identifier);
-    OSTRAC_FIELD(m_Title);
-    OSTRAC_FIELD(m_Image);
-    OSTRAC_FIELD(m_AchievedDescription);
-    OSTRAC_FIELD(m_UnachievedDescription);
-    OSTRAC_FIELD(m_Hidden);
-    OSTRAC_FIELD(m_Points);
+    OSTRAC_FIELDS(m_Identifier, m_Title, m_Image, m_AchievedDescription, m_UnachievedDescription, m_Hidden, m_Points);
 }
 MOXEL_GAMECENTER_STRUCT(GcAchievementData)
 {
-    OSTRAC_FIELD(m_Identifier);
-    OSTRAC_FIELD(m_PercentCompleted);
-    OSTRAC_FIELD(m_Completed);
-    OSTRAC_FIELD(m_Hidden);
-    OSTRAC_FIELD(m_LastReportedDate);
+    OSTRAC_FIELDS(m_Identifier, m_PercentCompleted, m_Completed, m_Hidden, m_LastReportedDate);
 }
 MOXEL_GAMECENTER_STRUCT(GcScoreData)
 {
-    OSTRAC_FIELD(m_Category);
-    OSTRAC_FIELD(m_ValueLow);
-    OSTRAC_FIELD(m_ValueHigh);
-    OSTRAC_FIELD(m_Date);
-    OSTRAC_FIELD(m_FormattedValue);
-    OSTRAC_FIELD(m_PlayerID);
-    OSTRAC_FIELD(m_Rank);
+    OSTRAC_FIELDS(m_Category, m_ValueLow, m_ValueHigh, m_Date, m_FormattedValue, m_PlayerID, m_Rank);
 }

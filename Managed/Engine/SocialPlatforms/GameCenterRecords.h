@@ -12,8 +12,6 @@
 
 namespace MoxelEngine::SocialPlatforms::GameCenter
 {
-inline constexpr const char kGameCenterNamespace[] = "MoxelEngine.SocialPlatforms.GameCenter";
-
 struct GcUserProfileData
 {
     ostrac::Ref<ostrac::String> userName;

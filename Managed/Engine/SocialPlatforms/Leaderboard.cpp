@@ -38,15 +38,9 @@ ostrac::Ref<ostrac::String> Leaderboard::ToString() const
 
 namespace Impl = MoxelEngine::SocialPlatforms::Impl;
 
-OSTRAC_CLASS(Impl::Leaderboard, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName, Impl::kImplNamespace,
-             "Leaderboard")
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialImplScope, Impl::Leaderboard, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Loading).Private();
-    OSTRAC_FIELD(m_LocalUserScore).Private();
-    OSTRAC_FIELD(m_MaxRange).Private();
-    OSTRAC_FIELD(m_Scores).Private();
-    OSTRAC_FIELD(m_Title).Private();
-    OSTRAC_FIELD(m_UserIDs).Private();
+    OSTRAC_FIELDS(m_Loading, m_LocalUserScore, m_MaxRange, m_Scores, m_Title, m_UserIDs).Private();
     klass.Field("<id>k__BackingField", &Impl::Leaderboard::id).Private();
     klass.Field("<userScope>k__BackingField", &Impl::Leaderboard::userScope).Private();
     klass.Field("<range>k__BackingField", &Impl::Leaderboard::range).Private();

@@ -37,12 +37,9 @@ ostrac::Ref<ostrac::String> Score::ToString() const
 
 namespace Impl = MoxelEngine::SocialPlatforms::Impl;
 
-OSTRAC_CLASS(Impl::Score, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName, Impl::kImplNamespace, "Score")
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialImplScope, Impl::Score, ostrac::Object)
 {
-    OSTRAC_FIELD(m_Date).Private();
-    OSTRAC_FIELD(m_FormattedValue).Private();
-    OSTRAC_FIELD(m_UserID).Private();
-    OSTRAC_FIELD(m_Rank).Private();
+    OSTRAC_FIELDS(m_Date, m_FormattedValue, m_UserID, m_Rank).Private();
     klass.Field("<leaderboardID>k__BackingField", &Impl::Score::leaderboardID).Private();
     klass.Field("<value>k__BackingField", &Impl::Score::value).Private();
     OSTRAC_METHOD(ToString);

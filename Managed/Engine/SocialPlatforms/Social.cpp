@@ -25,8 +25,8 @@ ISocialPlatform* ActivePlatform::SelectSocialPlatform()
 }
 }  // namespace MoxelEngine::SocialPlatforms
 
-OSTRAC_CLASS(MoxelEngine::SocialPlatforms::ActivePlatform, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             MoxelEngine::SocialPlatforms::kSocialPlatformsNamespace, "ActivePlatform")
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialPlatformsScope, MoxelEngine::SocialPlatforms::ActivePlatform,
+                ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(_active).Private();
 }

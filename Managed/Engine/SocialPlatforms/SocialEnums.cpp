@@ -25,11 +25,10 @@ const char* EnumName(TimeScope value)
 
 namespace Social = MoxelEngine::SocialPlatforms;
 
-OSTRAC_ENUM(Social::UserState, ::MoxelEngine::kEngineAssemblyFileName, Social::kSocialPlatformsNamespace, "UserState");
-OSTRAC_ENUM(Social::UserScope, ::MoxelEngine::kEngineAssemblyFileName, Social::kSocialPlatformsNamespace, "UserScope");
-OSTRAC_ENUM(Social::TimeScope, ::MoxelEngine::kEngineAssemblyFileName, Social::kSocialPlatformsNamespace, "TimeScope");
-OSTRAC_STRUCT(Social::Range, ::MoxelEngine::kEngineAssemblyFileName, Social::kSocialPlatformsNamespace, "Range")
+OSTRAC_ENUM_IN(::MoxelEngine::kSocialPlatformsScope, Social::UserState);
+OSTRAC_ENUM_IN(::MoxelEngine::kSocialPlatformsScope, Social::UserScope);
+OSTRAC_ENUM_IN(::MoxelEngine::kSocialPlatformsScope, Social::TimeScope);
+OSTRAC_STRUCT_IN(::MoxelEngine::kSocialPlatformsScope, Social::Range)
 {
-    OSTRAC_FIELD(from);
-    OSTRAC_FIELD(count);
+    OSTRAC_FIELDS(from, count);
 }

@@ -6,8 +6,6 @@
 
 namespace MoxelEngine::SocialPlatforms
 {
-inline constexpr const char kSocialPlatformsNamespace[] = "MoxelEngine.SocialPlatforms";
-
 enum class UserState : int32_t
 {
     Online = 0,

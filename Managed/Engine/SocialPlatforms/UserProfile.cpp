@@ -44,20 +44,12 @@ void LocalUser::Authenticate(const ostrac::Ref<AuthenticateCallback>& callback)
 
 namespace Impl = MoxelEngine::SocialPlatforms::Impl;
 
-OSTRAC_CLASS(Impl::UserProfile, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName, Impl::kImplNamespace,
-             "UserProfile")
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialImplScope, Impl::UserProfile, ostrac::Object)
 {
-    OSTRAC_FIELD(m_UserName).Private();
-    OSTRAC_FIELD(m_ID).Private();
-    OSTRAC_FIELD(m_IsFriend).Private();
-    OSTRAC_FIELD(m_State).Private();
-    OSTRAC_FIELD(m_Image).Private();
+    OSTRAC_FIELDS(m_UserName, m_ID, m_IsFriend, m_State, m_Image).Private();
     OSTRAC_METHOD(ToString);
 }
-OSTRAC_CLASS(Impl::LocalUser, Impl::UserProfile, ::MoxelEngine::kEngineAssemblyFileName, Impl::kImplNamespace,
-             "LocalUser")
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialImplScope, Impl::LocalUser, Impl::UserProfile)
 {
-    OSTRAC_FIELD(m_Friends).Private();
-    OSTRAC_FIELD(m_Authenticated).Private();
-    OSTRAC_FIELD(m_Underage).Private();
+    OSTRAC_FIELDS(m_Friends, m_Authenticated, m_Underage).Private();
 }

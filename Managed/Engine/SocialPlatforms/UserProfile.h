@@ -12,8 +12,6 @@
 
 namespace MoxelEngine::SocialPlatforms::Impl
 {
-inline constexpr const char kImplNamespace[] = "MoxelEngine.SocialPlatforms.Impl";
-
 class UserProfile : public ostrac::Object
 {
 public:

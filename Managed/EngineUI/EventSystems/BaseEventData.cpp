@@ -4,15 +4,14 @@
 #include "Managed/EngineUI/EngineUIAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-OSTRAC_CLASS(MoxelEngine::EventSystems::BaseEventData, ostrac::Object, ::MoxelEngine::UI::kUIAssemblyFileName,
-             ::MoxelEngine::UI::kEventSystemsNamespace, "BaseEventData")
+OSTRAC_CLASS_IN(::MoxelEngine::UI::kEventSystemsScope, MoxelEngine::EventSystems::BaseEventData, ostrac::Object)
 {
 }
-OSTRAC_CLASS(MoxelEngine::EventSystems::PointerEventData, MoxelEngine::EventSystems::BaseEventData,
-             ::MoxelEngine::UI::kUIAssemblyFileName, ::MoxelEngine::UI::kEventSystemsNamespace, "PointerEventData")
+OSTRAC_CLASS_IN(::MoxelEngine::UI::kEventSystemsScope, MoxelEngine::EventSystems::PointerEventData,
+                MoxelEngine::EventSystems::BaseEventData)
 {
 }
-OSTRAC_CLASS(MoxelEngine::EventSystems::AxisEventData, MoxelEngine::EventSystems::BaseEventData,
-             ::MoxelEngine::UI::kUIAssemblyFileName, ::MoxelEngine::UI::kEventSystemsNamespace, "AxisEventData")
+OSTRAC_CLASS_IN(::MoxelEngine::UI::kEventSystemsScope, MoxelEngine::EventSystems::AxisEventData,
+                MoxelEngine::EventSystems::BaseEventData)
 {
 }

@@ -40,8 +40,7 @@ void ExecuteEvents::RaiseInvalidEventData(BaseEventData* data, ostrac::Class* ex
 }
 } // namespace MoxelEngine::EventSystems
 
-OSTRAC_CLASS(MoxelEngine::EventSystems::ExecuteEvents, ostrac::Object, ::MoxelEngine::UI::kUIAssemblyFileName,
-             ::MoxelEngine::UI::kEventSystemsNamespace, "ExecuteEvents")
+OSTRAC_CLASS_IN(::MoxelEngine::UI::kEventSystemsScope, MoxelEngine::EventSystems::ExecuteEvents, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(s_HandlerListPool).Private();
     OSTRAC_STATIC_FIELD(s_InternalTransformListPool).Private();

@@ -4,7 +4,6 @@
 #include "Managed/EngineUI/EngineUIAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-OSTRAC_INTERFACE(MoxelEngine::EventSystems::IEventSystemHandler, ::MoxelEngine::UI::kUIAssemblyFileName,
-                 ::MoxelEngine::UI::kEventSystemsNamespace, "IEventSystemHandler")
+OSTRAC_INTERFACE_IN(::MoxelEngine::UI::kEventSystemsScope, MoxelEngine::EventSystems::IEventSystemHandler)
 {
 }

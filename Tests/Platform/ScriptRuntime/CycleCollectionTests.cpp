@@ -91,36 +91,32 @@ int32_t CycleNester::nestedResult = -1;
 OSTRAC_GAME_CLASS(cycles::CycleParent, ostrac::Object)
 {
     klass.Finalizer(&cycles::CycleParent::Finalize);
-    OSTRAC_FIELD(child);
+    OSTRAC_FIELDS(child);
     OSTRAC_STATIC_FIELD(s_Kept);
 }
 OSTRAC_GAME_CLASS(cycles::CycleChild, ostrac::Object)
 {
     klass.Finalizer(&cycles::CycleChild::Finalize);
-    OSTRAC_FIELD(parent);
+    OSTRAC_FIELDS(parent);
 }
 OSTRAC_GAME_STRUCT(cycles::CycleLink)
 {
-    OSTRAC_FIELD(target);
-    OSTRAC_FIELD(weight);
+    OSTRAC_FIELDS(target, weight);
 }
 OSTRAC_GAME_CLASS(cycles::CycleHub, ostrac::Object)
 {
-    OSTRAC_FIELD(next);
-    OSTRAC_FIELD(list);
-    OSTRAC_FIELD(links);
-    OSTRAC_FIELD(boxed);
+    OSTRAC_FIELDS(next, list, links, boxed);
 }
 OSTRAC_GAME_CLASS(cycles::CycleReviver, ostrac::Object)
 {
     klass.Finalizer(&cycles::CycleReviver::Finalize);
-    OSTRAC_FIELD(partner);
+    OSTRAC_FIELDS(partner);
     OSTRAC_STATIC_FIELD(s_Revived);
 }
 OSTRAC_GAME_CLASS(cycles::CycleNester, ostrac::Object)
 {
     klass.Finalizer(&cycles::CycleNester::Finalize);
-    OSTRAC_FIELD(self);
+    OSTRAC_FIELDS(self);
 }
 
 namespace

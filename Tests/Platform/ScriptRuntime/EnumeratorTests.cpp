@@ -49,7 +49,7 @@ public:
 
 OSTRAC_GAME_CLASS(coroutines::Blinker, testscripts::MonoBehaviour)
 {
-    OSTRAC_FIELD(steps);
+    OSTRAC_FIELDS(steps);
     OSTRAC_METHOD(Blink);
     OSTRAC_METHOD(Immediate);
     OSTRAC_METHOD(Breaking);

@@ -44,11 +44,8 @@ private:
 
 OSTRAC_GAME_CLASS(Spinner, testscripts::MonoBehaviour)
 {
-    OSTRAC_FIELD(degreesPerSecond);
-    OSTRAC_FIELD(blinkSeconds);
-    OSTRAC_FIELD(label);
-    OSTRAC_FIELD(icon);
-    OSTRAC_FIELD(angle).Private();
+    OSTRAC_FIELDS(degreesPerSecond, blinkSeconds, label, icon);
+    OSTRAC_FIELDS(angle).Private();
     OSTRAC_METHOD(Blink);
 }
 

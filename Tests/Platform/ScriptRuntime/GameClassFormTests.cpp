@@ -76,8 +76,8 @@ struct IRunner
 
 OSTRAC_GAME_CLASS(Wanderer, testscripts::MonoBehaviour)
 {
-    OSTRAC_FIELD(updates);
-    OSTRAC_FIELD(m_Pace).Private();
+    OSTRAC_FIELDS(updates);
+    OSTRAC_FIELDS(m_Pace).Private();
     OSTRAC_STATIC_FIELD(s_Count);
 }
 OSTRAC_GAME_CLASS(forms::Runner, Wanderer) {}
@@ -86,7 +86,7 @@ OSTRAC_GAME_CLASS(forms::Marked, testscripts::MonoBehaviour)
     OSTRAC_METHOD(Update).Attribute<testscripts::SerializeField>();
 }
 OSTRAC_GAME_CLASS(forms::Sealed, testscripts::MonoBehaviour) {}
-OSTRAC_GAME_STRUCT(forms::Step) { OSTRAC_FIELD(length); }
+OSTRAC_GAME_STRUCT(forms::Step) { OSTRAC_FIELDS(length); }
 OSTRAC_GAME_ENUM(forms::Gait);
 OSTRAC_GAME_INTERFACE(forms::IRunner) {}
 

@@ -75,7 +75,7 @@ public:
 
 OSTRAC_GAME_CLASS(lifetime::Node, ostrac::Object)
 {
-    OSTRAC_FIELD(child);
+    OSTRAC_FIELDS(child);
 }
 OSTRAC_GAME_CLASS(lifetime::Resource, ostrac::Object)
 {
@@ -93,7 +93,7 @@ OSTRAC_GAME_CLASS(lifetime::Reviver, ostrac::Object)
 OSTRAC_GAME_CLASS(lifetime::Keeper, ostrac::Object)
 {
     klass.Finalizer(&lifetime::Keeper::Finalize);
-    OSTRAC_FIELD(held);
+    OSTRAC_FIELDS(held);
 }
 OSTRAC_GAME_CLASS(lifetime::Failing, ostrac::Object)
 {

@@ -45,19 +45,11 @@ Ref<testscripts::Texture> Holder::s_Shared;
 
 OSTRAC_GAME_STRUCT(reach::Slot)
 {
-    OSTRAC_FIELD(texture);
-    OSTRAC_FIELD(count);
+    OSTRAC_FIELDS(texture, count);
 }
 OSTRAC_GAME_CLASS(reach::Holder, testscripts::MonoBehaviour)
 {
-    OSTRAC_FIELD(texture);
-    OSTRAC_FIELD(objects);
-    OSTRAC_FIELD(list);
-    OSTRAC_FIELD(slot);
-    OSTRAC_FIELD(slots);
-    OSTRAC_FIELD(boxed);
-    OSTRAC_FIELD(next);
-    OSTRAC_FIELD(enumerator);
+    OSTRAC_FIELDS(texture, objects, list, slot, slots, boxed, next, enumerator);
     OSTRAC_STATIC_FIELD(s_Shared);
     OSTRAC_METHOD(Wait);
 }

@@ -75,8 +75,7 @@ OSTRAC_GAME_CLASS(layout::Base, testscripts::MonoBehaviour)
 OSTRAC_GAME_CLASS(layout::Counter, layout::Base)
 {
     klass.Constructor(&layout::Counter::Construct);
-    OSTRAC_FIELD(start);
-    OSTRAC_FIELD(items);
+    OSTRAC_FIELDS(start, items);
 }
 OSTRAC_GAME_CLASS(layout::Faulty, ostrac::Object)
 {
@@ -86,8 +85,7 @@ OSTRAC_GAME_CLASS(layout::MisorderedBases, ostrac::Object) {}
 OSTRAC_GAME_CLASS(layout::OrderedBases, ostrac::Object) {}
 OSTRAC_GAME_STRUCT(layout::Label)
 {
-    OSTRAC_FIELD(text);
-    OSTRAC_FIELD(size);
+    OSTRAC_FIELDS(text, size);
 }
 
 namespace

@@ -44,7 +44,7 @@ OSTRAC_GAME_CLASS(shutdown::Cache, ostrac::Object)
 OSTRAC_GAME_CLASS(shutdown::Ring, ostrac::Object)
 {
     klass.Finalizer(&shutdown::Ring::Finalize);
-    OSTRAC_FIELD(next);
+    OSTRAC_FIELDS(next);
 }
 
 namespace

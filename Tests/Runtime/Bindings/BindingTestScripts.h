@@ -41,3 +41,7 @@ class Door : public Panel
 {
 };
 }  // namespace bindingscripts
+
+// The bindings of the script class written on the class forms
+// (ScriptClassFormTests.cpp), installed with the engine's.
+void RegisterScriptClassFormBindings();

@@ -48,12 +48,11 @@ public:
 };
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::CloudTestProgress, Tollfen::MarlProfile, "CloudTestProgress")
+TOLLFEN_CLASS(Tollfen::CloudTestProgress, Tollfen::MarlProfile)
 {
-    OSTRAC_FIELD(level);
-    OSTRAC_FIELD(title);
+    OSTRAC_FIELDS(level, title);
 }
-TOLLFEN_CLASS(Tollfen::CloudTestShelves, Tollfen::MarlProfile, "CloudTestShelves") { OSTRAC_FIELD(shelves); }
+TOLLFEN_CLASS(Tollfen::CloudTestShelves, Tollfen::MarlProfile) { OSTRAC_FIELDS(shelves); }
 
 namespace
 {

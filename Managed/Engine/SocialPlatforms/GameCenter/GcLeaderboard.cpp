@@ -75,11 +75,9 @@ void GcLeaderboard::Finalize()
 
 namespace GameCenter = MoxelEngine::SocialPlatforms::GameCenter;
 
-OSTRAC_CLASS(GameCenter::GcLeaderboard, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             GameCenter::kGameCenterNamespace, "GcLeaderboard")
+OSTRAC_CLASS_IN(::MoxelEngine::kGameCenterScope, GameCenter::GcLeaderboard, ostrac::Object)
 {
-    OSTRAC_FIELD(m_InternalLeaderboard).Private();
-    OSTRAC_FIELD(m_GenericLeaderboard).Private();
+    OSTRAC_FIELDS(m_InternalLeaderboard, m_GenericLeaderboard).Private();
     OSTRAC_METHOD(SetScores);
     OSTRAC_METHOD(SetLocalScore);
     OSTRAC_METHOD(SetMaxRange);

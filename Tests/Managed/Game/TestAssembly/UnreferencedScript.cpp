@@ -14,4 +14,4 @@ public:
 };
 } // namespace testgame
 
-OSTRAC_GAME_CLASS(testgame::UnreferencedScript, ostrac::Object) { OSTRAC_FIELD(visits); }
+OSTRAC_GAME_CLASS(testgame::UnreferencedScript, ostrac::Object) { OSTRAC_FIELDS(visits); }

@@ -59,19 +59,13 @@ public:
 OSTRAC_GAME_STRUCT(bindingcache::Gait)
 {
     klass.Serializable();
-    OSTRAC_FIELD(stride);
-    OSTRAC_FIELD(anchor);
+    OSTRAC_FIELDS(stride, anchor);
 }
 OSTRAC_GAME_CLASS(bindingcache::Walker, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(pace);
-    OSTRAC_FIELD(running);
-    OSTRAC_FIELD(gait);
-    OSTRAC_FIELD(target);
-    OSTRAC_FIELD(anything);
-    OSTRAC_FIELD(helper);
+    OSTRAC_FIELDS(pace, running, gait, target, anything, helper);
 }
-OSTRAC_GAME_CLASS(bindingcache::Runner, bindingcache::Walker) { OSTRAC_FIELD(sprint); }
+OSTRAC_GAME_CLASS(bindingcache::Runner, bindingcache::Walker) { OSTRAC_FIELDS(sprint); }
 
 namespace
 {

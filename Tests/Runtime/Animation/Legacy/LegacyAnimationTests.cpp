@@ -60,7 +60,7 @@ AnimationState* Puppet::s_State = nullptr;
 
 OSTRAC_GAME_CLASS(legacyanimation::Puppet, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(lean);
+    OSTRAC_FIELDS(lean);
     OSTRAC_METHOD(Rewind);
     OSTRAC_METHOD(Reverse);
 }

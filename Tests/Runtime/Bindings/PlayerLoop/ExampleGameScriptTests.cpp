@@ -61,8 +61,7 @@ public:
 OSTRAC_GAME_CLASS(Beacon, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(Courier, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(stepPerFrame);
-    OSTRAC_FIELD(beacon);
+    OSTRAC_FIELDS(stepPerFrame, beacon);
     OSTRAC_METHOD(Rest);
 }
 

@@ -58,7 +58,7 @@ public:
 };
 }  // namespace pendingdestroy
 
-OSTRAC_GAME_CLASS(pendingdestroy::Spoiler, MoxelEngine::ScriptableObject) { OSTRAC_FIELD(victim); }
+OSTRAC_GAME_CLASS(pendingdestroy::Spoiler, MoxelEngine::ScriptableObject) { OSTRAC_FIELDS(victim); }
 
 namespace
 {

@@ -112,11 +112,11 @@ public:
 }  // namespace screenscripts
 
 OSTRAC_GAME_CLASS(screenscripts::CyclePart, ostrac::Object) { klass.Finalizer(&screenscripts::CyclePart::Finalize); }
-OSTRAC_GAME_CLASS(screenscripts::CycleButton, screenscripts::CyclePart) { OSTRAC_FIELD(clicked); }
-OSTRAC_GAME_CLASS(screenscripts::CyclePanel, screenscripts::CyclePart) { OSTRAC_FIELD(label); }
-OSTRAC_GAME_CLASS(screenscripts::CycleLabel, screenscripts::CyclePart) { OSTRAC_FIELD(panel); }
-OSTRAC_GAME_CLASS(screenscripts::CycleTimer, screenscripts::CyclePart) { OSTRAC_FIELD(elapsed); }
-OSTRAC_GAME_CLASS(screenscripts::CycleScreen, MoxelEngine::MonoBehaviour) { OSTRAC_FIELD(kept); }
+OSTRAC_GAME_CLASS(screenscripts::CycleButton, screenscripts::CyclePart) { OSTRAC_FIELDS(clicked); }
+OSTRAC_GAME_CLASS(screenscripts::CyclePanel, screenscripts::CyclePart) { OSTRAC_FIELDS(label); }
+OSTRAC_GAME_CLASS(screenscripts::CycleLabel, screenscripts::CyclePart) { OSTRAC_FIELDS(panel); }
+OSTRAC_GAME_CLASS(screenscripts::CycleTimer, screenscripts::CyclePart) { OSTRAC_FIELDS(elapsed); }
+OSTRAC_GAME_CLASS(screenscripts::CycleScreen, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(kept); }
 
 namespace
 {

@@ -68,7 +68,7 @@ OSTRAC_GAME_CLASS(utilityscripts::Unrelated, ostrac::Object) {}
 OSTRAC_GAME_CLASS(utilityscripts::Inventory, standins::MonoBehaviour) {}
 OSTRAC_GAME_INTERFACE(utilityscripts::IStackable) {}
 OSTRAC_GAME_CLASS(utilityscripts::Crate, utilityscripts::Inventory) { klass.Implements<utilityscripts::IStackable>(); }
-OSTRAC_GAME_CLASS(utilityscripts::StateRecord, ostrac::Object) { OSTRAC_FIELD(m_Ptr).Private(); }
+OSTRAC_GAME_CLASS(utilityscripts::StateRecord, ostrac::Object) { OSTRAC_FIELDS(m_Ptr).Private(); }
 
 namespace
 {

@@ -30,8 +30,7 @@ public:
 
 OSTRAC_GAME_CLASS(holders::Holder, ostrac::Object)
 {
-    OSTRAC_FIELD(target);
-    OSTRAC_FIELD(more);
+    OSTRAC_FIELDS(target, more);
 }
 
 namespace

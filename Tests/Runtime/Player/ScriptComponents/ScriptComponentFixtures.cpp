@@ -24,8 +24,7 @@ template class Crate<int32_t>;
 
 OSTRAC_GAME_CLASS(shop::Counter, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(count);
-    OSTRAC_FIELD(price);
+    OSTRAC_FIELDS(count, price);
 }
 OSTRAC_GAME_CLASS(shop::Hinge, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(shop::Door, MoxelEngine::MonoBehaviour)
@@ -39,7 +38,7 @@ OSTRAC_GAME_CLASS(shop::NightKeeper, shop::Keeper) {}
 OSTRAC_GAME_CLASS(shop::AbstractShelf, MoxelEngine::MonoBehaviour) { klass.Abstract(); }
 OSTRAC_GAME_INTERFACE(shop::IStockable) {}
 OSTRAC_GAME_CLASS(shop::Notebook, MoxelEngine::ScriptableObject) {}
-OSTRAC_GAME_CLASS(shop::Unmakeable, MoxelEngine::MonoBehaviour) { OSTRAC_FIELD(seed); }
+OSTRAC_GAME_CLASS(shop::Unmakeable, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(seed); }
 
 ScriptComponentTest::ScriptComponentTest() = default;
 

@@ -56,36 +56,28 @@ public:
 };
 } // namespace storedeventread
 
-OSTRAC_GAME_CLASS(storedeventread::Bell, MoxelEngine::MonoBehaviour) { OSTRAC_FIELD(onRing); }
+OSTRAC_GAME_CLASS(storedeventread::Bell, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(onRing); }
 OSTRAC_GAME_CLASS(storedeventread::FormerArguments, ostrac::Object)
 {
     klass.Serializable();
-    OSTRAC_FIELD(objectArgument);
-    OSTRAC_FIELD(objectArgumentAssemblyTypeName);
-    OSTRAC_FIELD(intArgument);
-    OSTRAC_FIELD(floatArgument);
-    OSTRAC_FIELD(stringArgument);
+    OSTRAC_FIELDS(objectArgument, objectArgumentAssemblyTypeName, intArgument, floatArgument, stringArgument);
 }
 OSTRAC_GAME_CLASS(storedeventread::FormerCall, ostrac::Object)
 {
     klass.Serializable();
-    OSTRAC_FIELD(instance);
-    OSTRAC_FIELD(methodName);
-    OSTRAC_FIELD(mode);
-    OSTRAC_FIELD(arguments);
-    OSTRAC_FIELD(m_Enabled);
+    OSTRAC_FIELDS(instance, methodName, mode, arguments, m_Enabled);
 }
 OSTRAC_GAME_CLASS(storedeventread::FormerGroup, ostrac::Object)
 {
     klass.Serializable();
-    OSTRAC_FIELD(m_Listeners);
+    OSTRAC_FIELDS(m_Listeners);
 }
 OSTRAC_GAME_CLASS(storedeventread::FormerEvent, ostrac::Object)
 {
     klass.Serializable();
-    OSTRAC_FIELD(m_PersistentListeners);
+    OSTRAC_FIELDS(m_PersistentListeners);
 }
-OSTRAC_GAME_CLASS(storedeventread::FormerBell, MoxelEngine::MonoBehaviour) { OSTRAC_FIELD(onRing); }
+OSTRAC_GAME_CLASS(storedeventread::FormerBell, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(onRing); }
 
 namespace
 {

@@ -37,7 +37,7 @@ public:
 
 OSTRAC_GAME_CLASS(storedevents::Button, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(onClick);
+    OSTRAC_FIELDS(onClick);
     OSTRAC_METHOD(Clicked);
 }
 

@@ -126,31 +126,24 @@ void Till::Awake()
 
 OSTRAC_GAME_CLASS(storedshelves::OldShelf, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(capacity);
-    OSTRAC_FIELD(genre);
-    OSTRAC_FIELD(aisle);
+    OSTRAC_FIELDS(capacity, genre, aisle);
 }
 
 OSTRAC_GAME_CLASS(storedshelves::MisfiledShelf, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(capacity);
-    OSTRAC_FIELD(sign);
+    OSTRAC_FIELDS(capacity, sign);
 }
 
-OSTRAC_GAME_CLASS(storedshelves::StockSettings, MoxelEngine::ScriptableObject) { OSTRAC_FIELD(reorderLevel); }
+OSTRAC_GAME_CLASS(storedshelves::StockSettings, MoxelEngine::ScriptableObject) { OSTRAC_FIELDS(reorderLevel); }
 
 OSTRAC_GAME_CLASS(storedshelves::TillFields, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(entrance);
-    OSTRAC_FIELD(backShelf);
-    OSTRAC_FIELD(route);
-    OSTRAC_FIELD(partner);
-    OSTRAC_FIELD(removed);
+    OSTRAC_FIELDS(entrance, backShelf, route, partner, removed);
 }
 
-OSTRAC_GAME_CLASS(storedshelves::Till, storedshelves::TillFields) { OSTRAC_FIELD(misfiled); }
+OSTRAC_GAME_CLASS(storedshelves::Till, storedshelves::TillFields) { OSTRAC_FIELDS(misfiled); }
 
-OSTRAC_GAME_CLASS(storedshelves::StoredTill, storedshelves::TillFields) { OSTRAC_FIELD(misfiled); }
+OSTRAC_GAME_CLASS(storedshelves::StoredTill, storedshelves::TillFields) { OSTRAC_FIELDS(misfiled); }
 
 namespace
 {

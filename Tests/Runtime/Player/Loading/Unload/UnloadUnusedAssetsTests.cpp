@@ -51,7 +51,7 @@ public:
 
 OSTRAC_GAME_CLASS(unloadtest::Holder, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELD(held);
+    OSTRAC_FIELDS(held);
     OSTRAC_STATIC_FIELD(s_Held);
 }
 OSTRAC_GAME_CLASS(unloadtest::Note, MoxelEngine::ScriptableObject) { OSTRAC_METHOD(OnDisable); }

@@ -1,0 +1,100 @@
+// The binding side of a script property table (Runtime/InternalCalls/
+// PropertyCalls.h): the engine class's getter and setter registered against
+// the property's declared calls,
+//
+//   BindProperty<&BoxCollider::GetCenter, &BoxCollider::SetCenter>(Calls::BoxCollider::center);
+//   BindProperty<&Camera::GetDepth>(Calls::Camera::depth);  // a read-only property
+//
+// The native object is the member functions' class, reached as every call
+// reaches `this` (null or destroyed raises System.NullReferenceException).
+// A value crossing by address is copied as the engine type the getter
+// returns and the setter takes; a value crossing by value must be exactly
+// the engine's type. A property whose engine side does more than get and set
+// keeps a binding function of its own.
+#pragma once
+
+#include <type_traits>
+
+#include "Runtime/Bindings/BindingConventions.h"
+
+namespace PropertyBindingsDetail
+{
+template <class Member>
+struct PropertyMember;
+
+template <class C, class R>
+struct PropertyMember<R (C::*)() const>
+{
+    using Native = C;
+    using Engine = std::remove_cvref_t<R>;
+};
+
+// A getter that brings its value up to date first.
+template <class C, class R>
+struct PropertyMember<R (C::*)()>
+{
+    using Native = C;
+    using Engine = std::remove_cvref_t<R>;
+};
+
+template <class C, class A>
+struct PropertyMember<void (C::*)(A)>
+{
+    using Native = C;
+    using Engine = std::remove_cvref_t<A>;
+};
+
+template <auto Getter, class Value>
+void GetPropertyByAddress(ScriptingObjectPtr self, Value* value)
+{
+    using Member = PropertyMember<decltype(Getter)>;
+    WriteScriptingValue(value, (ScriptingObjectToNative<typename Member::Native>(self).*Getter)());
+}
+
+template <auto Setter, class Value>
+void SetPropertyByAddress(ScriptingObjectPtr self, Value* value)
+{
+    using Member = PropertyMember<decltype(Setter)>;
+    typename Member::Native& native = ScriptingObjectToNative<typename Member::Native>(self);
+    (native.*Setter)(ReadScriptingValue<typename Member::Engine>(value));
+}
+
+template <auto Getter, class Value>
+Value GetPropertyByValue(ScriptingObjectPtr self)
+{
+    using Member = PropertyMember<decltype(Getter)>;
+    static_assert(std::is_same_v<typename Member::Engine, Value>, "the getter returns the property's type");
+    return (ScriptingObjectToNative<typename Member::Native>(self).*Getter)();
+}
+
+template <auto Setter, class Value>
+void SetPropertyByValue(ScriptingObjectPtr self, Value value)
+{
+    using Member = PropertyMember<decltype(Setter)>;
+    static_assert(std::is_same_v<typename Member::Engine, Value>, "the setter takes the property's type");
+    (ScriptingObjectToNative<typename Member::Native>(self).*Setter)(value);
+}
+} // namespace PropertyBindingsDetail
+
+// A read-only property: the getter alone.
+template <auto Getter, class Property>
+void BindProperty(const Property& property)
+{
+    using Value = typename Property::ValueType;
+    if constexpr (Property::kByAddress)
+        RegisterBinding(property.get, &PropertyBindingsDetail::GetPropertyByAddress<Getter, Value>);
+    else
+        RegisterBinding(property.get, &PropertyBindingsDetail::GetPropertyByValue<Getter, Value>);
+}
+
+template <auto Getter, auto Setter, class Property>
+void BindProperty(const Property& property)
+{
+    static_assert(Property::kWritable, "a read-only property takes no setter");
+    BindProperty<Getter>(property);
+    using Value = typename Property::ValueType;
+    if constexpr (Property::kByAddress)
+        RegisterBinding(property.set, &PropertyBindingsDetail::SetPropertyByAddress<Setter, Value>);
+    else
+        RegisterBinding(property.set, &PropertyBindingsDetail::SetPropertyByValue<Setter, Value>);
+}
