@@ -166,8 +166,10 @@ NavStatus dtNavMeshQuery::projectOntoGround(NavPolyRef ref, const float* positio
     const NavPoly* poly;
     if (NavStatusFailed(m_Mesh->resolveRef(ref, &tile, &poly)))
         return NavStatusFailure | NavStatusInvalidParam;
-    float verts[kNavMaxPolyVerts * 3], distances[kNavMaxPolyVerts], t[kNavMaxPolyVerts];
     const int n = poly->vertCount;
+    // The tile reader admits only polygons of 3 to kNavMaxPolyVerts corners.
+    MOXEL_ASSERT(n >= 3 && n <= kNavMaxPolyVerts);
+    float verts[kNavMaxPolyVerts * 3] = {}, distances[kNavMaxPolyVerts], t[kNavMaxPolyVerts];
     for (int i = 0; i < n; ++i)
         Copy3(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
     if (PolygonEdgeDistances2D(position, verts, n, distances, t))
