@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache mold pkg-config
+  build-essential cmake ninja-build ccache mold pkg-config clang-format
   libpng-dev nettle-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev libyaml-cpp-dev libtbb-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev

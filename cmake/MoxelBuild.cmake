@@ -2,6 +2,20 @@
 # area one static library and each subsystem one test executable.
 
 add_compile_options(-Wall -Wextra)
+# A warning in the project's own code fails the build. Debian's headers come
+# in as system includes, where the compiler does not warn; a compiler newer
+# than the one the tree is kept clean with may be let through with OFF.
+option(MOXEL_WARNINGS_AS_ERRORS "Fail the build on a compiler warning" ON)
+if(MOXEL_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
+# g++ 12 at -O3 warns -Wrestrict inside libstdc++'s own string code, on a
+# path its length check makes unreachable (GCC bug 105329): two lines with
+# std::string and nothing of ours show it. Only its optimised builds are
+# spared; the debug build keeps the check for our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CONFIG:Release>>:-Wno-restrict>)
+endif()
 
 # The job queue's lock-free containers swap a pointer and a tag together:
 # only code that includes Threading/AtomicOps128.h links this, and the

@@ -16,6 +16,7 @@
 
 #include "Platform/PhysicsKit/ClothInternals.h"
 #include "Platform/PhysicsKit/SceneImpl.h"
+#include "Runtime/Core/Assert.h"
 
 namespace physx::kit
 {
@@ -276,6 +277,10 @@ void ClothImpl::MoveFrame()
 
 void ClothImpl::Iterate(PxReal h, const btVector3& acceleration, const btVector3& damping)
 {
+    // The fabric fixes the particle count; every per-particle table follows it.
+    MOXEL_ASSERT(m_Particles.size() == m_Fabric.getNbParticles());
+    MOXEL_ASSERT(m_Previous.size() == m_Particles.size() && m_SolveWeights.size() == m_Particles.size());
+    MOXEL_ASSERT(h > 0.0f);
     const btVector3 keep = btVector3(1.0f, 1.0f, 1.0f) - damping;
     const btVector3 push = acceleration * (h * h);
     for (size_t i = 0; i < m_Particles.size(); ++i)
@@ -302,6 +307,8 @@ void ClothImpl::SolveDistances(const std::vector<FabricImpl::Distance>& distance
     const PxReal withinLimits = config.stiffness * config.stiffnessMultiplier;
     for (const FabricImpl::Distance& distance : distances)
     {
+        // The fabric's cooking keeps every edge's ends among its particles.
+        MOXEL_ASSERT(distance.first < m_Particles.size() && distance.second < m_Particles.size());
         PxClothParticle& a = m_Particles[distance.first];
         PxClothParticle& b = m_Particles[distance.second];
         const PxReal weightA = m_SolveWeights[distance.first];
@@ -337,9 +344,12 @@ void ClothImpl::SolveTethers()
 {
     if (m_Tether.stiffness <= 0.0f || m_Fabric.m_Tethers.empty())
         return;
+    // A fabric with tethers has one per particle, each anchored at a particle.
+    MOXEL_ASSERT(m_Fabric.m_Tethers.size() == m_Particles.size());
     for (size_t i = 0; i < m_Particles.size(); ++i)
     {
         const FabricImpl::Tether& tether = m_Fabric.m_Tethers[i];
+        MOXEL_ASSERT(tether.anchor < m_Particles.size());
         if (tether.anchor == i || m_Particles[i].invWeight <= 0.0f)
             continue;
         const btVector3 anchor = Position(m_Particles[tether.anchor]);

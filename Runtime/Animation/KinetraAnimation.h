@@ -39,7 +39,7 @@ public:
         std::vector<uint32_t> hashes;
         std::vector<Matrix4x4f> poses;
         // The avatar the skeleton comes from; an empty name is no avatar.
-        std::string avatarName;
+        std::string avatarName = {};
         int32_t avatarInstanceID = 0;
     };
     // The index written for the bone that is not in the skeleton.

@@ -27,7 +27,7 @@ struct AudioEffectParameterDefinition
     float max;
     float defaultval;
     // Read by the plug-ins' side only.
-    uint8_t reserved[12];
+    uint8_t reserved[12] = {};
 };
 static_assert(sizeof(AudioEffectParameterDefinition) == 64);
 static_assert(offsetof(AudioEffectParameterDefinition, description) == 32);

@@ -48,9 +48,10 @@ uint32_t GetMeshPrimitiveCount(int32_t topology, uint32_t indexCount);
 struct BlendShapeVertex
 {
     DECLARE_SERIALIZE(BlendShapeVertex)
-    Vector3f vertex;
-    Vector3f normal;
-    Vector3f tangent;
+    // A frame may move positions only: its other deltas stay zero.
+    Vector3f vertex{0.0f, 0.0f, 0.0f};
+    Vector3f normal{0.0f, 0.0f, 0.0f};
+    Vector3f tangent{0.0f, 0.0f, 0.0f};
     uint32_t index = 0;
 };
 

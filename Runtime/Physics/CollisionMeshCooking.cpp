@@ -187,8 +187,8 @@ bool CookCollisionMesh(Mesh& mesh, bool convex, const Matrix4x4f& scaleMatrix, i
     desc.triangles.count = static_cast<physx::PxU32>(indices.size() / 3);
     desc.triangles.stride = 3 * sizeof(uint16_t);
     desc.triangles.data = indices.data();
-    desc.flags = physx::PxMeshFlag::e16_BIT_INDICES |
-                 ((scaleFlags & kScaleFlagMirrors) != 0 ? physx::PxMeshFlag::eFLIPNORMALS : 0u);
+    desc.flags = physx::PxU32{physx::PxMeshFlag::e16_BIT_INDICES} |
+                 ((scaleFlags & kScaleFlagMirrors) != 0 ? physx::PxU32{physx::PxMeshFlag::eFLIPNORMALS} : 0u);
     desc.convexEdgeThreshold = kConvexEdgeThreshold;
     return gCooking->cookTriangleMesh(desc, stream);
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Animation/AnimatorMoveRecord.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ComponentTransfer.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -288,6 +289,12 @@ void Rigidbody::UpdateMassDistribution()
 
 void Rigidbody::SetMass(float mass)
 {
+    // Clamping keeps any other value in range, but NaN passes std::clamp.
+    if (std::isnan(mass))
+    {
+        LogError("Mass must be a number.", 0, GetInstanceID());
+        return;
+    }
     m_Mass = std::clamp(mass, kMinimumMass, kMaximumMass);
     if (m_Actor == nullptr)
         return;
@@ -302,6 +309,8 @@ void Rigidbody::SetMass(float mass)
 
 void Rigidbody::SetDrag(float drag)
 {
+    if (!IsValidDrag(drag, "Drag"))
+        return;
     m_Drag = drag;
     if (m_Actor != nullptr)
         m_Actor->setLinearDamping(drag);
@@ -309,9 +318,20 @@ void Rigidbody::SetDrag(float drag)
 
 void Rigidbody::SetAngularDrag(float drag)
 {
+    if (!IsValidDrag(drag, "Angular drag"))
+        return;
     m_AngularDrag = drag;
     if (m_Actor != nullptr)
         m_Actor->setAngularDamping(drag);
+}
+
+// The kit refuses such a damping, which would leave the field and the actor apart.
+bool Rigidbody::IsValidDrag(float drag, const char* name) const
+{
+    if (std::isfinite(drag) && drag >= 0.0f)
+        return true;
+    LogError(FormatString("%s must be a finite value of at least zero.", name).c_str(), 0, GetInstanceID());
+    return false;
 }
 
 void Rigidbody::SendForceRecreateCollider()
@@ -331,6 +351,9 @@ void Rigidbody::SetIsKinematic(bool kinematic)
     const bool current = (m_Actor->getRigidBodyFlags() & physx::PxRigidBodyFlag::eKINEMATIC) != 0;
     if (current == kinematic)
         return;
+    // The colliders are recreated while the actor is kinematic on both
+    // branches: a non-convex mesh shape may sit only on a kinematic body, so
+    // it is attached after the flag is set and dropped before it is cleared.
     if (kinematic)
     {
         m_Actor->setRigidBodyFlag(physx::PxRigidBodyFlag::eKINEMATIC, true);

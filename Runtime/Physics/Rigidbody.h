@@ -144,6 +144,9 @@ private:
     void RecreateCarriedColliders();
     void SetKinematicTargetPart(const Vector3f* position, const Quaternionf* rotation);
     bool CheckUnitRotation(const Quaternionf& rotation) const;
+    // False, with a logged error naming the value, for a drag that is not
+    // finite or is below zero.
+    bool IsValidDrag(float drag, const char* name) const;
     void CarryStateFrom(physx::PxRigidDynamic& old);
 
     physx::PxRigidDynamic* m_Actor = nullptr;

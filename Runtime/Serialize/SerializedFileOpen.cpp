@@ -2,6 +2,7 @@
 // the metadata, and the steps that follow the metadata.
 #include <cstring>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -40,6 +41,7 @@ int SerializedFile::OpenFromMemory(const DynamicArray<uint8_t>& bytes, uint32_t 
 
 int SerializedFile::OpenWithCacher(CacheReaderBase* cacher, uint32_t options, uint32_t startOffset, int64_t length)
 {
+    MOXEL_ASSERT(cacher != nullptr);
     // Nothing of an earlier open stays: its tables would mix with this one's.
     ForgetTables();
     LabelDeleteObject(m_Cacher, kMemFileId);
@@ -156,6 +158,7 @@ int SerializedFile::ReadHeader()
 
 bool SerializedFile::ReadStreamBytes(void* destination, uint64_t position, uint64_t size)
 {
+    MOXEL_ASSERT(m_Cacher != nullptr && (destination != nullptr || size == 0));
     if (ReadFromCacher(*m_Cacher, destination, size_t(m_StartOffset) + position, size))
         return true;
     return Reject("the stream ended before the bytes it promised");

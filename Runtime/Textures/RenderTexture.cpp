@@ -471,7 +471,7 @@ bool RenderTexture::SetActiveSurfaces(int count, RenderSurfaceBase* const* color
         if (surface == nullptr)
             continue;
         setup.colorLoadAction[i] =
-            (flags & kActiveLoadColorUndefined) != 0 ? kSurfaceLoadUndefined : surface->loadAction;
+            (flags & kActiveLoadColorUndefined) != 0 ? uint8_t{kSurfaceLoadUndefined} : surface->loadAction;
         setup.colorStoreAction[i] = surface->storeAction;
         surface->loadAction = surface->storeAction = 0;
     }
@@ -479,7 +479,7 @@ bool RenderTexture::SetActiveSurfaces(int count, RenderSurfaceBase* const* color
     if (setup.depth != nullptr)
     {
         setup.depthLoadAction =
-            (flags & kActiveLoadDepthUndefined) != 0 ? kSurfaceLoadUndefined : setup.depth->loadAction;
+            (flags & kActiveLoadDepthUndefined) != 0 ? uint8_t{kSurfaceLoadUndefined} : setup.depth->loadAction;
         setup.depthStoreAction = setup.depth->storeAction;
         setup.depth->loadAction = setup.depth->storeAction = 0;
     }

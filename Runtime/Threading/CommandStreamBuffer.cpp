@@ -8,6 +8,7 @@
 
 #include "Platform/Host/MonotonicClock.h"
 #include "Platform/Host/Semaphore.h"
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -241,6 +242,8 @@ void CommandStreamBuffer::Block(Side side, uint32_t otherPublishedSeen)
 {
     const Side other = side == kWriter ? kReader : kWriter;
     SideSync& sync = m_Sync[side];
+    // Only threaded mode waits, and it made both sides' semaphores.
+    MOXEL_ASSERT(m_Mode == kModeThreaded && sync.semaphore != nullptr);
     AtomicAdd(&sync.waiting, 1);
     // The other side may have moved before it could see the flag; then
     // nobody else would wake this side.
@@ -267,6 +270,7 @@ void CommandStreamBuffer::Wake(Side side)
 void CommandStreamBuffer::Publish(Side side)
 {
     const SideState& state = m_State[side];
+    MOXEL_ASSERT(state.position <= m_BufferSize);
     AtomicFullBarrier();
     AtomicStore(&m_Published[side].value, state.base + state.position);
     AtomicFullBarrier();
@@ -295,6 +299,8 @@ uint8_t* CommandStreamBuffer::AcquireRange(Side side, uint64_t size, uint32_t al
         if (!ready)
             return nullptr;
     }
+    // Waiting moves the range into the buffer or fails.
+    MOXEL_ASSERT(position <= end && end <= m_BufferSize && (m_Buffer != nullptr || end == 0));
     state.position = end;
     return m_Buffer + position;
 }

@@ -1209,8 +1209,12 @@ TEST_F(ShellProcess, TheServiceCounterLooksAlikeThroughEveryRenderingPath)
     {
         SCOPED_TRACE(kCases[i].path);
         for (size_t at = 0; at < forward.rgba.size(); ++at)
+        {
             if (at % 4 != 3)
+            {
                 ASSERT_NEAR(forward.rgba[at], frames[i].rgba[at], kPathTolerance) << "pixel " << at / 4;
+            }
+        }
     }
 }
 

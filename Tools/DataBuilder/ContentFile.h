@@ -23,7 +23,7 @@ struct ContentObject
     // Set for a component listed under its game object.
     int64_t ownerID = 0;
     // A shader's text file within the content folder, for messages.
-    std::string sourceFile;
+    std::string sourceFile = {};
 };
 
 struct ContentFile

@@ -41,7 +41,7 @@ struct SpriteEntry
     Sprite* sprite;
     int64_t atlasID = 0;
     Texture2D* texture = nullptr;
-    Rectf rect;
+    Rectf rect = {};
 };
 
 class SpriteFiller

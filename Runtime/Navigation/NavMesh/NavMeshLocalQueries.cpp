@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Navigation/NavMesh/NavMeshGeometry.h"
 #include "Runtime/Navigation/NavMesh/NavMeshQuery.h"
 
@@ -82,6 +83,8 @@ NavStatus dtNavMeshQuery::castRay(NavPolyRef startRef, const float* startPos, co
                                   const dtQueryFilter& filter, NavRaycastHit* hit, NavPolyRef* visited,
                                   int* visitedCount, int maxVisited) const
 {
+    MOXEL_ASSERT(m_Mesh != nullptr && startPos != nullptr && endPos != nullptr && hit != nullptr);
+    MOXEL_ASSERT(maxVisited >= 0 && (visited != nullptr || maxVisited == 0));
     *hit = NavRaycastHit{};
     if (visitedCount != nullptr)
         *visitedCount = 0;
@@ -279,6 +282,8 @@ NavStatus dtNavMeshQuery::collectLocalPolygons(NavPolyRef startRef, const float*
                                                const dtQueryFilter& filter, NavPolyRef* refs, NavPolyRef* parents,
                                                int* count, int max)
 {
+    MOXEL_ASSERT(m_Mesh != nullptr && center != nullptr && count != nullptr);
+    MOXEL_ASSERT(max >= 0 && (refs != nullptr || max == 0));
     *count = 0;
     if (startRef == 0 || !m_Mesh->isValidRef(startRef))
         return NavStatusFailure | NavStatusInvalidParam;
@@ -353,6 +358,7 @@ NavStatus dtNavMeshQuery::collectLocalPolygons(NavPolyRef startRef, const float*
 NavStatus dtNavMeshQuery::collectWallSegments(NavPolyRef ref, const dtQueryFilter& filter, float* segments,
                                               NavPolyRef* segmentRefs, int* count, int max) const
 {
+    MOXEL_ASSERT(m_Mesh != nullptr && count != nullptr && max >= 0 && (segments != nullptr || max == 0));
     *count = 0;
     const dtMeshTile* tile;
     const NavPoly* poly;

@@ -135,6 +135,7 @@ void dtNavMeshQuery::resetSearch()
 NavStatus dtNavMeshQuery::findNearestPoly(const float* center, const float* halfExtents, const dtQueryFilter& filter,
                                           NavPolyRef* ref, float* nearest) const
 {
+    MOXEL_ASSERT(m_Mesh != nullptr && center != nullptr && halfExtents != nullptr);
     NearestQuery query(*this, filter, center);
     const NavStatus status = m_Mesh->queryPolygons(center, halfExtents, query);
     if (ref != nullptr)
@@ -158,14 +159,17 @@ NavStatus dtNavMeshQuery::offMeshPoint(NavPolyRef ref, const float* position, fl
 NavStatus dtNavMeshQuery::projectOntoGround(NavPolyRef ref, const float* position, float* projected,
                                             bool withHeight) const
 {
+    MOXEL_ASSERT(m_Mesh != nullptr && position != nullptr && projected != nullptr);
     if (IsOffMeshRef(ref))
         return offMeshPoint(ref, position, projected);
     const dtMeshTile* tile;
     const NavPoly* poly;
     if (NavStatusFailed(m_Mesh->resolveRef(ref, &tile, &poly)))
         return NavStatusFailure | NavStatusInvalidParam;
-    float verts[kNavMaxPolyVerts * 3], distances[kNavMaxPolyVerts], t[kNavMaxPolyVerts];
     const int n = poly->vertCount;
+    // The tile reader admits only polygons of 3 to kNavMaxPolyVerts corners.
+    MOXEL_ASSERT(n >= 3 && n <= kNavMaxPolyVerts);
+    float verts[kNavMaxPolyVerts * 3] = {}, distances[kNavMaxPolyVerts], t[kNavMaxPolyVerts];
     for (int i = 0; i < n; ++i)
         Copy3(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
     if (PolygonEdgeDistances2D(position, verts, n, distances, t))
@@ -197,6 +201,7 @@ NavStatus dtNavMeshQuery::clampToPolyBoundary(NavPolyRef ref, const float* posit
 
 NavStatus dtNavMeshQuery::polyHeightAt(NavPolyRef ref, const float* position, float* height) const
 {
+    MOXEL_ASSERT(m_Mesh != nullptr && position != nullptr && height != nullptr);
     if (IsOffMeshRef(ref))
     {
         const NavOffMeshConnection* connection = m_Mesh->offMeshConnectionFromRef(ref);
@@ -328,6 +333,7 @@ float dtNavMeshQuery::polyCost(const dtQueryFilter& filter, NavPolyRef ref) cons
 NavStatus dtNavMeshQuery::beginPathSearch(NavPolyRef startRef, NavPolyRef endRef, const float* startPos,
                                           const float* endPos, const dtQueryFilter& filter)
 {
+    MOXEL_ASSERT(m_Mesh != nullptr && startPos != nullptr && endPos != nullptr);
     resetSearch();
     m_Search.startRef = startRef;
     m_Search.endRef = endRef;
@@ -553,6 +559,7 @@ NavStatus dtNavMeshQuery::endPathSearchPartial(const NavPolyRef* existing, int e
 
 NavStatus dtNavMeshQuery::copyPathSearchResult(NavPolyRef* path, int* count, int max)
 {
+    MOXEL_ASSERT(count != nullptr && max >= 0 && (path != nullptr || max == 0));
     *count = 0;
     if (NavStatusFailed(m_Search.status))
     {
@@ -596,6 +603,7 @@ NavStatus dtNavMeshQuery::buildStraightPath(const float* startPos, const float* 
                                             int pathCount, float* points, uint8_t* flags, NavPolyRef* refs,
                                             int* pointCount, int maxPoints) const
 {
+    MOXEL_ASSERT(startPos != nullptr && endPos != nullptr && points != nullptr && pointCount != nullptr);
     *pointCount = 0;
     MOXEL_ASSERT_MSG(maxPoints >= 2, "a straight path needs room for two points");
     if (maxPoints < 2 || path == nullptr || pathCount <= 0 || path[0] == 0)

@@ -2,6 +2,7 @@
 #include "Runtime/Player/Loading/PreloadManager.h"
 
 #include "Platform/Host/MonotonicClock.h"
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/Memory/MemoryHub.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/Loading/PreloadManagerOperation.h"
@@ -42,6 +43,7 @@ PreloadManager::~PreloadManager() { Stop(); }
 
 void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
 {
+    MOXEL_ASSERT(operation != nullptr);
     Mutex::AutoLock lock(m_Mutex);
     operation->Retain();
     m_Queue.push_back(operation);
@@ -87,6 +89,7 @@ void PreloadManager::PerformNextOperation()
                 best = i;
         }
         operation = m_Queue[best];
+        MOXEL_ASSERT(operation->GetStatus() == PreloadManagerOperation::kStatusQueued);
         m_Queue.erase(m_Queue.begin() + best);
         m_Integrating.push_back(operation);
     }
@@ -113,6 +116,8 @@ void PreloadManager::StartThreadIfNeeded()
 
 void PreloadManager::IntegrateStep(int flags)
 {
+    // Integration makes objects live, which only the main thread may do.
+    MOXEL_ASSERT_MAIN_THREAD();
     const bool stopping = (flags & kIntegrateStopping) != 0;
     if (!stopping)
         StartThreadIfNeeded();
@@ -142,6 +147,7 @@ void PreloadManager::IntegrateStep(int flags)
 
 void PreloadManager::FinishIntegration(PreloadManagerOperation& operation)
 {
+    MOXEL_ASSERT_MAIN_THREAD();
     {
         Mutex::AutoLock lock(m_Mutex);
         m_Integrating.erase(m_Integrating.begin());

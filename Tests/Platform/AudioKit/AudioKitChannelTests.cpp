@@ -318,7 +318,9 @@ std::vector<float> MixedVoice(FMOD::System& system, AudioKitTestClock& clock, co
     if (sound == nullptr)
         return {};
     if ((mode & FMOD_LOOP_NORMAL) != 0)
+    {
         EXPECT_EQ(FMOD_OK, sound->setLoopPoints(20, FMOD_TIMEUNIT_PCM, 150, FMOD_TIMEUNIT_PCM));
+    }
     g_Mixed.clear();
     FMOD::Channel* channel = nullptr;
     EXPECT_EQ(FMOD_OK, system.playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
@@ -326,7 +328,9 @@ std::vector<float> MixedVoice(FMOD::System& system, AudioKitTestClock& clock, co
     clock.Advance(static_cast<double>(before) / kRate);
     system.update();
     if (restart >= 0)
+    {
         EXPECT_EQ(FMOD_OK, channel->setPosition(static_cast<unsigned int>(restart), FMOD_TIMEUNIT_PCM));
+    }
     clock.Advance(static_cast<double>(after) / kRate);
     system.update();
     sound->release();

@@ -90,7 +90,9 @@ protected:
         FMOD::DSP* unit = nullptr;
         EXPECT_EQ(FMOD_OK, m_System->createDSPByType(type, &unit));
         if (unit != nullptr)
+        {
             EXPECT_EQ(FMOD_OK, m_Group->addDSP(unit, nullptr));
+        }
         return unit;
     }
     // Mixes the seconds of sound and answers the left channel heard.

@@ -25,9 +25,8 @@ inline void PutLittle(std::vector<unsigned char>& out, uint32_t value, int bytes
 // Interleaved 16-bit samples as a WAV file.
 inline std::vector<unsigned char> Wav(int channels, int rate, const std::vector<int16_t>& samples)
 {
-    std::vector<unsigned char> out;
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    std::vector<unsigned char> out{'R', 'I', 'F', 'F'};
     PutLittle(out, 36 + dataBytes, 4);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     PutLittle(out, 16, 4);

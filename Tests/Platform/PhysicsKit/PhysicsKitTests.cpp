@@ -118,7 +118,9 @@ TEST_F(PhysicsKit, ASceneStepRunsThroughTheDispatcherAndCompletes)
         LogCapture log;
         gPhysicsScene->simulate(0.02f, &completion);
         if (!withQueue)
+        {
             EXPECT_TRUE(completion.IsDone()) << "without workers the step ran inside simulate";
+        }
         completion.Wait();
         EXPECT_TRUE(gPhysicsScene->fetchResults(true));
         EXPECT_STREQ("Completion Task", completion.getName());

@@ -63,7 +63,9 @@ TEST_F(ClipBindingSetBuild, EqualConstantsStayConstantAndListAfterTheAnimated)
         EXPECT_EQ(kLeg, built.transformBindings[1].path) << c.second;
         EXPECT_EQ(c.animatedCount == 1 ? 3u : 0u, built.constantValueCount) << c.second;
         if (built.constantValueCount == 3)
+        {
             EXPECT_EQ(0.5f, built.constantValues[0]);
+        }
         DestroyClipBindingSet(set, allocator);
         set = nullptr;
     }

@@ -280,7 +280,9 @@ TEST(ClipMuscleConstant, ConvertingReadThroughTheStoredTree)
         GenerateTypeTree(stored, form.tree, kNoTransferInstructionFlags);
         form.bytes = WriteWithAllocator(stored, arena);
         if (bigEndian)
+        {
             ASSERT_TRUE(ReverseStoredByteOrder(form.tree.Root(), form.bytes.data(), form.bytes.size()));
+        }
 
         ChainedAllocator readArena(4096);
         ConstantAndSentinel read{NewInArena<ClipMuscleConstant>(readArena)};

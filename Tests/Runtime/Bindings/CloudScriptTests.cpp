@@ -261,7 +261,9 @@ TEST_F(CloudScriptTest, ThePushServicesPlayerIdReachesALaterUserSubmission)
     std::vector<Ref<ParseObject>> rows = Stored("UserInfo", "uid", "me");
     ASSERT_EQ(1u, rows.size());
     if (rows[0]->ContainsKey(S("push_id")))
+    {
         EXPECT_EQ("", Text(rows[0]->Get<Ref<String>>(S("push_id")))) << "sent before the service reported the id";
+    }
     DispatchPluginMessages();
     ASSERT_TRUE(Tollfen::Push::playerID());
     ASSERT_TRUE(submitUser());

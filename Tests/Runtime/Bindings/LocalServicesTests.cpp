@@ -72,7 +72,9 @@ TEST_F(LocalServicesTest, TheAdNetworksAnswerTheAdFoldersNetworksEntry)
         AdNetworks::AdNetworkFixture* fixture = AdNetworks::AdNetworkFixture::Current();
         EXPECT_EQ(c.fixture, fixture != nullptr) << (c.manifest != nullptr ? c.manifest : "(no folder)");
         if (fixture != nullptr)
+        {
             EXPECT_EQ(c.chartboostVideo, fixture->chartboostVideo) << c.manifest;
+        }
     }
     EXPECT_EQ(1u, m_Log.Count("\"networks\" is not a JSON object"));
 }

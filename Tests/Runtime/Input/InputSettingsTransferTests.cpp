@@ -286,10 +286,7 @@ void StoredPartialAxis::Transfer(TransferFunction& transfer)
 
 TEST_F(OldInputSettings, AbsentAxisFieldsKeepTheirValues)
 {
-    StoredPartialAxis stored;
-    stored.m_Name = "Fire9";
-    stored.positiveButton = "f9";
-    stored.dead = 0.25f;
+    StoredPartialAxis stored{"Fire9", "f9", 0.25f};
     InputAxis read("Before");
     read.MakeKeyAxis(StringToKey("a"), StringToKey("b"), StringToKey("c"), StringToKey("d"));
     Convert(stored, read, false);

@@ -282,7 +282,9 @@ TEST_F(TransformArrays, ASlotHoldsWhileItsSetsLayoutStampDoes)
         const uint64_t r1Stamp = T(r1).GetHierarchyArrays().GetLayoutStamp();
         step.change();
         if (step.r1Stamp != R1Stamp::kEither)
+        {
             EXPECT_EQ(step.r1Stamp == R1Stamp::kKept, T(r1).GetHierarchyArrays().GetLayoutStamp() == r1Stamp);
+        }
         for (const Slot& slot : slots)
         {
             const auto* transform = static_cast<const Transform*>(Object::IDToPointer(slot.instanceID));

@@ -15,7 +15,7 @@ struct StoredLine
     bool worldSpace = true;
     // "m_WorldSpace" for the older layout.
     const char* spaceName = "m_UseWorldSpace";
-    LineParameters parameters;
+    LineParameters parameters = {};
     static const char* GetTypeString() { return "LineRenderer"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {

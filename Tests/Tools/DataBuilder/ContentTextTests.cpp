@@ -551,6 +551,11 @@ TEST(ContentText, SkinnedRenderersKeepTheirBonesRootWeightsAndTheMeshsBlendShape
     EXPECT_FALSE(shapes.shapes[0].hasNormals);
     EXPECT_TRUE(shapes.shapes[1].hasNormals);
     EXPECT_EQ(Vector3f(0, 0, -1), shapes.vertices[shapes.shapes[1].firstVertex].vertex);
+    // The text gives no tangent deltas and no normal for the first frame: the
+    // built data holds zeros there, never whatever the builder's memory held.
+    EXPECT_EQ(Vector3f(0, 0, 0), shapes.vertices[shapes.shapes[0].firstVertex].normal);
+    for (const BlendShapeVertex& vertex : shapes.vertices)
+        EXPECT_EQ(Vector3f(0, 0, 0), vertex.tangent);
 }
 
 TEST(ContentText, LODGroupsListTheirLevelsAndRenderersByReference)

@@ -195,7 +195,9 @@ TEST_F(NetworkStates, APeersRecordsAreAppliedOnlyWhenFiniteWithWeightsHeldToOne)
         EXPECT_EQ(c.weight, state.GetWeight()) << c.record.weight << " " << c.record.time;
         EXPECT_TRUE(std::isfinite(state.GetTime()));
         if (c.applied)
+        {
             EXPECT_FLOAT_EQ(c.record.time, static_cast<float>(state.GetTime()));
+        }
     }
     // Counts past the states are held to the state count.
     const AnimationStateNetworkRecord many[4] = {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}};

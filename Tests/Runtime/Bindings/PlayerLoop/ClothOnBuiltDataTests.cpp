@@ -107,11 +107,13 @@ TEST_F(ClothOnBuiltData, TheAwningsFreeRowsBlowAboutWithinTheirLimitsWhileItsTop
             // The renderer's vertices are the particles, blended in once the
             // first tenth of a second has passed.
             if (cloth->GetBlendWeight() == 1.0f)
+            {
                 for (size_t i = 0; i < remap.size(); ++i)
                     EXPECT_LT(
                         Magnitude(SkinnedPosition(*renderer, static_cast<int>(i)) - ToVector(particles[remap[i]].pos)),
                         kTolerance)
                         << "vertex " << i << " at frame " << frame;
+            }
             Vector3f center, extents;
             ASSERT_TRUE(cloth->GetWorldBounds(center, extents));
             if (Magnitude(center - lastCenter) > kTolerance || Magnitude(extents - lastExtents) > kTolerance)

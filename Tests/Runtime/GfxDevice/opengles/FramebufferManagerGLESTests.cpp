@@ -387,7 +387,7 @@ TEST_F(FramebufferManagerGLESTest, RecreatingTheShellsSurfacesKeepsTheFramebuffe
         for (int round = 0; round < 100; ++round)
         {
             const int size = kSize + round % 3;
-            const RenderSurfaceDesc desc{size, size, 1, 1};
+            const RenderSurfaceDesc desc{static_cast<uint32_t>(size), static_cast<uint32_t>(size), 1, 1};
             colorBuffer = m_Api->CreateRenderbuffer(1, GL_RGBA8, size, size);
             depthBuffer = m_Api->CreateRenderbuffer(1, GL_DEPTH24_STENCIL8, size, size);
             gl.glGenFramebuffers(1, &shellFramebuffer);

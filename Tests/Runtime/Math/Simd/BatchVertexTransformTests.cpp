@@ -171,7 +171,9 @@ TEST(WriteSpriteVertices, WritesEachFormWithTheColourAndTheMatrixAxes)
             EXPECT_EQ(sprite[v * 5 + 3], FloatAt(out, at + static_cast<size_t>(c.colorOffset) + 4));
             EXPECT_EQ(sprite[v * 5 + 4], FloatAt(out, at + static_cast<size_t>(c.colorOffset) + 8));
             if (c.withNormal)
+            {
                 EXPECT_EQ(Vector3f(0, 0, -1), Float3At(out, at + 12));
+            }
             if (c.tangentOffset >= 0)
             {
                 EXPECT_EQ(Vector3f(0, 2, 0), Float3At(out, at + static_cast<size_t>(c.tangentOffset)));

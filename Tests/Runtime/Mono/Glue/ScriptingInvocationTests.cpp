@@ -241,11 +241,15 @@ TEST_F(ScriptingInvocationTest, BooleanResultsAreReadUnboxedAndFailuresReturnFal
         ScriptingExceptionPtr thrown = nullptr;
         EXPECT_EQ(c.returned, invocation.InvokeForBoolean(&value, &thrown));
         if (c.returned)
+        {
             EXPECT_EQ(c.value, value);
+        }
         EXPECT_EQ(c.logged != nullptr, thrown != nullptr);
         EXPECT_EQ(thrown, invocation.exception.Get());
         if (c.logged != nullptr)
+        {
             EXPECT_TRUE(m_Console.Contains(c.logged));
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 // force-mode mapping and the depth buckets.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "PhysicsSceneFixture.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -45,6 +47,47 @@ TEST_F(RigidbodyTest, MassIsKeptWithinItsLimitsOnTheFieldAndTheActor)
         body.SetMass(c.given);
         EXPECT_FLOAT_EQ(c.stored, body.GetMass()) << c.given;
         EXPECT_FLOAT_EQ(c.stored, body.GetActor()->getMass()) << c.given;
+    }
+}
+
+// Values a script can hand the setters that no clamp makes sense of: each is
+// refused with an error and the field and the actor keep what they had.
+TEST_F(RigidbodyTest, SettersRefuseValuesThatAreNotNumbersOrBelowZero)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        void (Rigidbody::*set)(float);
+        float (Rigidbody::*get)() const;
+        physx::PxReal (physx::PxRigidDynamic::*actorValue)() const;
+        float bad;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"NaN mass", &Rigidbody::SetMass, &Rigidbody::GetMass, &physx::PxRigidDynamic::getMass, kNaN,
+         "Mass must be a number."},
+        {"NaN drag", &Rigidbody::SetDrag, &Rigidbody::GetDrag, &physx::PxRigidDynamic::getLinearDamping, kNaN,
+         "Drag must be a finite value of at least zero."},
+        {"negative drag", &Rigidbody::SetDrag, &Rigidbody::GetDrag, &physx::PxRigidDynamic::getLinearDamping, -1.0f,
+         "Drag must be a finite value of at least zero."},
+        {"infinite drag", &Rigidbody::SetDrag, &Rigidbody::GetDrag, &physx::PxRigidDynamic::getLinearDamping, kInfinity,
+         "Drag must be a finite value of at least zero."},
+        {"NaN angular drag", &Rigidbody::SetAngularDrag, &Rigidbody::GetAngularDrag,
+         &physx::PxRigidDynamic::getAngularDamping, kNaN, "Angular drag must be a finite value of at least zero."},
+        {"negative angular drag", &Rigidbody::SetAngularDrag, &Rigidbody::GetAngularDrag,
+         &physx::PxRigidDynamic::getAngularDamping, -0.5f, "Angular drag must be a finite value of at least zero."},
+    };
+    Rigidbody& body = BodyWithBox("Crate", Vector3f(0.0f, 0.0f, 0.0f));
+    for (const Case& c : cases)
+    {
+        (body.*c.set)(2.0f);
+        LogCapture log;
+        (body.*c.set)(c.bad);
+        EXPECT_EQ(1u, log.Count(c.error)) << c.name;
+        EXPECT_FLOAT_EQ(2.0f, (body.*c.get)()) << c.name;
+        EXPECT_FLOAT_EQ(2.0f, (body.GetActor()->*c.actorValue)()) << c.name;
     }
 }
 
