@@ -5,7 +5,7 @@
 
 namespace Facebook
 {
-inline constexpr const char kFacebookAssemblyFileName[] = "Facebook.Unity.dll";
+inline constexpr const char kFacebookAssemblyFileName[] = "Facebook.Moxel.dll";
 inline constexpr const char kFacebookNamespace[] = "Facebook";
 }  // namespace Facebook
 

@@ -5,7 +5,7 @@
 
 namespace Parse
 {
-inline constexpr const char kParseAssemblyFileName[] = "Parse.Unity.dll";
+inline constexpr const char kParseAssemblyFileName[] = "Parse.Moxel.dll";
 inline constexpr const char kParseNamespace[] = "Parse";
 }  // namespace Parse
 
