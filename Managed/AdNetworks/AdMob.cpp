@@ -12,7 +12,6 @@ namespace
 {
 using AdNetworks::AdNetworkFixture;
 
-std::string Utf8(const ostrac::String* text) { return text != nullptr ? text->ToUtf8().c_str() : ""; }
 }  // namespace
 
 ostrac::Ref<AdRequest> AdRequest::Builder::Build() const { return ostrac::New<AdRequest>(); }

@@ -11,7 +11,6 @@ namespace
 {
 using AdNetworks::AdNetworkFixture;
 
-std::string Utf8(const ostrac::String* text) { return text != nullptr ? text->ToUtf8().c_str() : ""; }
 }  // namespace
 
 bool Advertisement::isSupported()

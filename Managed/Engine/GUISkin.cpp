@@ -174,7 +174,7 @@ Ref<GUIStyle> GUISkin::GetStyle(const Ref<String>& styleName)
         return style;
     const Ref<Event> event = Event::current();
     std::string warning = "Unable to find style '";
-    warning += styleName != nullptr ? styleName->ToUtf8().c_str() : "";
+    warning += Utf8(styleName);
     warning += "' in skin '";
     warning += name()->ToUtf8().c_str();
     warning += "' ";

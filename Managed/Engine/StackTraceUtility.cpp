@@ -28,7 +28,6 @@ std::string_view Trim(std::string_view text)
     return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 void ReplaceAll(Text& text, std::string_view from, std::string_view to)
@@ -83,7 +82,7 @@ bool IsSystemText(std::string_view text)
 {
     for (std::string_view prefix : kSystemPrefixes)
     {
-        if (StartsWith(text, prefix))
+        if (text.starts_with(prefix))
             return true;
     }
     return false;
@@ -96,7 +95,7 @@ bool PostprocessLine(std::string_view line, const Text& folder, Text& out)
     if (Contains(line, "(wrapper managed-to-native)") || Contains(line, "(wrapper delegate-invoke)") ||
         Contains(line, "at <0x00000> <unknown method>"))
         return false;
-    if (StartsWith(line, "at "))
+    if (line.starts_with("at "))
         line.remove_prefix(3);
     out.assign(line.data(), line.size());
     const size_t open = out.find("[0x");
@@ -143,7 +142,7 @@ ostrac::Ref<ostrac::String> StackTraceUtility::ExtractFormattedStackTrace(ostrac
         if (frame.file != nullptr && !IsDebugClass(type))
         {
             std::string_view file = frame.file;
-            if (!folder.empty() && StartsWith(file, folder))
+            if (!folder.empty() && file.starts_with(folder))
                 file.remove_prefix(folder.size());
             ((text += " (at ") += file) += ":";
             (text += std::to_string(frame.line).c_str()) += ")";
@@ -229,11 +228,11 @@ ostrac::Ref<ostrac::String> StackTraceUtility::PostprocessStacktrace(const ostra
     for (size_t i = 0; i < lines.size(); ++i)
     {
         std::string_view raw = lines[i];
-        if (raw.empty() || StartsWith(raw, "in (unmanaged)"))
+        if (raw.empty() || raw.starts_with("in (unmanaged)"))
             continue;
         if (stripEngineInternalInformation)
         {
-            if (StartsWith(raw, "MoxelEditor.EditorGUIUtility:RenderGameViewCameras"))
+            if (raw.starts_with("MoxelEditor.EditorGUIUtility:RenderGameViewCameras"))
                 break;
             if (i + 1 < lines.size() && IsSystemText(raw))
             {
@@ -243,7 +242,7 @@ ostrac::Ref<ostrac::String> StackTraceUtility::PostprocessStacktrace(const ostra
                 if (at != std::string_view::npos)
                     raw = raw.substr(0, at);
             }
-            if (StartsWith(raw, "[") && raw.back() == ']')
+            if (raw.starts_with("[") && raw.back() == ']')
                 continue;
         }
         if (!PostprocessLine(raw, folder, line))

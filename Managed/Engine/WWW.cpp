@@ -27,8 +27,6 @@ constexpr char kNotFinishedMessage[] = "WWW is not finished downloading yet";
 constexpr char kNotReadyMessage[] = "WWW is not ready downloading yet";
 constexpr char kContentTypeKey[] = "CONTENT-TYPE";
 
-std::string Utf8(const String* text) { return text != nullptr ? text->ToUtf8().c_str() : ""; }
-
 Ref<String> Text(std::string_view utf8) { return String::Create(utf8.data(), utf8.size()); }
 
 void ThrowMoxelException(const char* message) { ostrac::Throw(MoxelException::Create(message)); }

@@ -16,8 +16,6 @@ using ostrac::String;
 
 constexpr char kNoFixtureError[] = "The social network is not configured on this machine";
 
-std::string Utf8(const Ref<String>& text) { return text ? text->ToUtf8().c_str() : ""; }
-
 Ref<FBResult> ResultOf(const FixtureAnswer& answer)
 {
     Ref<FBResult> result = ostrac::New<FBResult>();

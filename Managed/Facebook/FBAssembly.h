@@ -6,7 +6,7 @@
 
 namespace Facebook
 {
-inline constexpr const char kFacebookAssemblyFileName[] = "Facebook.Unity.dll";
+inline constexpr const char kFacebookAssemblyFileName[] = "Facebook.Moxel.dll";
 inline constexpr const char kFacebookNamespace[] = "Facebook";
 inline constexpr ostrac::ScriptScope kFacebookScope{kFacebookAssemblyFileName, kFacebookNamespace};
 }  // namespace Facebook

@@ -26,7 +26,6 @@ using MoxelEngine::Advertisements::Advertisement;
 using ostrac::Ref;
 using ostrac::String;
 
-std::string Utf8(const String* text) { return text != nullptr ? text->ToUtf8().c_str() : ""; }
 void Log(const std::string& text) { MoxelEngine::Debug::Log(String::Create(text.c_str()).Get()); }
 
 // The ad record of the configuration store; its absence stops the start.

@@ -32,7 +32,6 @@ constexpr char kServiceObjectName[] = "TollfenObject";
 
 Ref<String> S(const char* text) { return String::Create(text); }
 Ref<String> S(const std::string& text) { return String::Create(text.c_str()); }
-std::string Utf8(const Ref<String>& text) { return text ? ostrac::StringToUtf8(text.Get()).c_str() : std::string(); }
 
 void Log(const std::string& text) { MoxelEngine::Debug::Log(S(text).Get()); }
 

@@ -32,7 +32,6 @@ constexpr char kPictureQuery[] = "/picture?height=100&width=100&redirect=false";
 constexpr char kScoreMark[] = "[score]";
 
 Ref<String> S(const std::string& text) { return String::Create(text.c_str()); }
-std::string Utf8(const String* text) { return text != nullptr ? text->ToUtf8().c_str() : ""; }
 void Log(const std::string& text) { MoxelEngine::Debug::Log(S(text).Get()); }
 void LogError(const std::string& text) { MoxelEngine::Debug::LogError(S(text).Get()); }
 

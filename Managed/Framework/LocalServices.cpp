@@ -65,8 +65,7 @@ std::string ResourceText(const char* path)
         LogError(std::string("The data holds no fixture \"") + path + "\"; its SDK answers nothing");
         return "";
     }
-    Ref<String> text = asset->text();
-    return text ? text->ToUtf8().c_str() : "";
+    return Utf8(asset->text());
 }
 }  // namespace
 

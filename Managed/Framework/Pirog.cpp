@@ -52,8 +52,6 @@ std::vector<ostrac::Class*> RecordClassesInRegistrationOrder()
     return classes;
 }
 
-std::string Text(const ostrac::Ref<ostrac::String>& text) { return ostrac::StringToUtf8(text.Get()).c_str(); }
-
 ostrac::Ref<ostrac::String> Script(const std::string& text)
 {
     return ostrac::String::Create(text.c_str(), text.size());
@@ -75,7 +73,7 @@ PirogStore::PirogStore(ostrac::Class* recordClass) : m_ResourcePath(kResourceFol
     }
     const ostrac::Ref<ostrac::String> root =
         Platform::isEditor() ? MoxelEngine::Application::dataPath() : MoxelEngine::Application::persistentDataPath();
-    m_DataPath = (std::filesystem::path(Text(root)) / kDataFolderName).string();
+    m_DataPath = (std::filesystem::path(Utf8(root)) / kDataFolderName).string();
 }
 
 bool PirogStore::Replace(const ostrac::Ref<PirogObject>& object)
@@ -130,14 +128,14 @@ void PirogStore::Write(PirogObject* object)
         ostrac::RaiseArgumentNull("obj");
     const std::string key = StoreKey(object->GetClass());
     const ostrac::Ref<ostrac::String> text = object->GetXML();
-    if (std::to_string(PirogObject::HashText(text.Get())) == Text(object->GetCode()))
+    if (std::to_string(PirogObject::HashText(text.Get())) == Utf8(object->GetCode()))
         return;
     MoxelEngine::Debug::Log((key + " is touched, save").c_str());
     if (Platform::isEditor())
     {
         std::ofstream file(std::filesystem::path(m_DataPath) / (key + kFileExtension),
                            std::ios::binary | std::ios::trunc);
-        file << Text(text);
+        file << Utf8(text);
         if (!file)
         {
             MoxelEngine::Debug::LogError(("Could not write the record file of " + key).c_str());

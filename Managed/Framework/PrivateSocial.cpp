@@ -16,7 +16,6 @@ using MoxelEngine::PlayerPrefs;
 using ostrac::Ref;
 using ostrac::String;
 
-std::string Utf8(const String* text) { return text != nullptr ? text->ToUtf8().c_str() : ""; }
 }  // namespace
 
 Ref<String> PrivateSocial::s_WebServer;

@@ -21,8 +21,6 @@ using MoxelEngine::iOS::NotificationServices;
 constexpr char kTypeKey[] = "type";
 constexpr int64_t kTicksPerSecond = 10'000'000;
 
-std::string Utf8(const ostrac::String* text) { return text ? ostrac::StringToUtf8(text).c_str() : std::string(); }
-
 // The "type" entry of a notification's user info, as text; empty when none.
 std::string TypeOf(LocalNotification& notification)
 {

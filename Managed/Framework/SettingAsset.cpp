@@ -12,11 +12,6 @@
 
 namespace Tollfen
 {
-namespace
-{
-std::string Utf8(const ostrac::String* text) { return text ? ostrac::StringToUtf8(text).c_str() : std::string(); }
-}  // namespace
-
 bool SameSettingText(const ostrac::String* current, const ostrac::String* value)
 {
     if (current == nullptr || value == nullptr)

@@ -6,7 +6,7 @@
 
 namespace Parse
 {
-inline constexpr const char kParseAssemblyFileName[] = "Parse.Unity.dll";
+inline constexpr const char kParseAssemblyFileName[] = "Parse.Moxel.dll";
 inline constexpr const char kParseNamespace[] = "Parse";
 inline constexpr ostrac::ScriptScope kParseScope{kParseAssemblyFileName, kParseNamespace};
 }  // namespace Parse

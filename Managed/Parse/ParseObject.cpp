@@ -14,7 +14,7 @@ std::string KeyText(const ostrac::Ref<ostrac::String>& key)
 {
     if (!key)
         ostrac::RaiseArgumentNull("key");
-    return ostrac::StringToUtf8(key.Get()).c_str();
+    return ostrac::Utf8(key);
 }
 
 ostrac::Array<ostrac::Ref<ostrac::String>> TextArray(const std::vector<ostrac::Ref<ostrac::String>>& texts)

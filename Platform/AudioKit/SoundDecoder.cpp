@@ -7,16 +7,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
 constexpr int kMaxRate = 192000;
 constexpr size_t kDecodeChunkFrames = 4096;
 
-bool StartsWith(const unsigned char* bytes, size_t size, size_t at, const char* text)
+// Formats mark themselves with a magic text at a fixed offset.
+bool HasMagicAt(const unsigned char* bytes, size_t size, size_t at, std::string_view magic)
 {
-    const size_t length = std::strlen(text);
-    return size >= at + length && std::memcmp(bytes + at, text, length) == 0;
+    return at <= size && std::string_view(reinterpret_cast<const char*>(bytes) + at, size - at).starts_with(magic);
 }
 
 bool IsMpegFrame(const unsigned char* bytes, size_t size)
@@ -279,25 +280,25 @@ private:
 
 FMOD_SOUND_TYPE AudioKitDetectSoundType(const unsigned char* bytes, size_t size)
 {
-    if (StartsWith(bytes, size, 0, "OggS"))
+    if (HasMagicAt(bytes, size, 0, "OggS"))
         return FMOD_SOUND_TYPE_OGGVORBIS;
-    if (StartsWith(bytes, size, 0, "RIFF") && StartsWith(bytes, size, 8, "WAVE"))
+    if (HasMagicAt(bytes, size, 0, "RIFF") && HasMagicAt(bytes, size, 8, "WAVE"))
         return FMOD_SOUND_TYPE_WAV;
-    if (StartsWith(bytes, size, 0, "FORM") &&
-        (StartsWith(bytes, size, 8, "AIFF") || StartsWith(bytes, size, 8, "AIFC")))
+    if (HasMagicAt(bytes, size, 0, "FORM") &&
+        (HasMagicAt(bytes, size, 8, "AIFF") || HasMagicAt(bytes, size, 8, "AIFC")))
         return FMOD_SOUND_TYPE_AIFF;
-    if (StartsWith(bytes, size, 0, "fLaC"))
+    if (HasMagicAt(bytes, size, 0, "fLaC"))
         return FMOD_SOUND_TYPE_FLAC;
-    if (StartsWith(bytes, size, 0, "ID3") || IsMpegFrame(bytes, size))
+    if (HasMagicAt(bytes, size, 0, "ID3") || IsMpegFrame(bytes, size))
         return FMOD_SOUND_TYPE_MPEG;
-    if (StartsWith(bytes, size, 0, "IMPM"))
+    if (HasMagicAt(bytes, size, 0, "IMPM"))
         return FMOD_SOUND_TYPE_IT;
-    if (StartsWith(bytes, size, 0, "Extended Module: "))
+    if (HasMagicAt(bytes, size, 0, "Extended Module: "))
         return FMOD_SOUND_TYPE_XM;
-    if (StartsWith(bytes, size, 44, "SCRM"))
+    if (HasMagicAt(bytes, size, 44, "SCRM"))
         return FMOD_SOUND_TYPE_S3M;
-    if (StartsWith(bytes, size, 1080, "M.K.") || StartsWith(bytes, size, 1080, "M!K!") ||
-        StartsWith(bytes, size, 1080, "FLT4"))
+    if (HasMagicAt(bytes, size, 1080, "M.K.") || HasMagicAt(bytes, size, 1080, "M!K!") ||
+        HasMagicAt(bytes, size, 1080, "FLT4"))
         return FMOD_SOUND_TYPE_MOD;
     return FMOD_SOUND_TYPE_UNKNOWN;
 }

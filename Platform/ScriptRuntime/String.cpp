@@ -78,4 +78,9 @@ bool String::Equals(const char* utf8) const { return utf8 != nullptr && ToUtf8()
 
 Utf8String StringToUtf8(const String* string) { return string != nullptr ? string->ToUtf8() : Utf8String(); }
 
+std::string Utf8(const String* string)
+{
+    return string != nullptr ? std::string(string->ToUtf8().c_str()) : std::string();
+}
+
 } // namespace ostrac

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Platform/ScriptRuntime/RuntimeContainers.h"
@@ -40,6 +41,11 @@ static_assert(sizeof(String) == 24, "string units follow the 16-byte header and 
 
 // The UTF-8 text of a string; the empty text for null.
 Utf8String StringToUtf8(const String* string);
+// The UTF-8 text of a string for native code, up to its first NUL: the text
+// APIs it goes to stop there, so what a caller checks is what they use. The
+// empty text for null.
+std::string Utf8(const String* string);
+inline std::string Utf8(const Ref<String>& string) { return Utf8(string.Get()); }
 
 namespace literals
 {

@@ -328,7 +328,7 @@ Ref<Object> XmlSerializer::Deserialize(Class* klass, String* text)
 {
     if (klass == nullptr)
         RaiseArgumentNull("type");
-    const std::string utf8 = text != nullptr ? StringToUtf8(text).c_str() : "";
+    const std::string utf8 = Utf8(text);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
         document.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);

@@ -25,8 +25,6 @@ bool LocalServices_get_isEnabled()
 
 ostrac::Ref<ostrac::String> LocalServices_get_adNetworks() { return CreateScriptingString(AdKitLoadNetworks().c_str()); }
 
-std::string Utf8(ostrac::String* text) { return text != nullptr ? text->ToUtf8().c_str() : ""; }
-
 void LocalServices_QueuePluginMessage(ostrac::String* objectName, ostrac::String* methodName, ostrac::String* message)
 {
     QueuePluginMessage(Utf8(objectName).c_str(), Utf8(methodName).c_str(), Utf8(message).c_str());

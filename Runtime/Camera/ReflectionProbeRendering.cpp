@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/Matrix3x3.h"
 #include "Runtime/Numerics/Quaternion.h"
@@ -32,8 +33,6 @@ int g_ProbeRenderingCount = 0;
 constexpr int kMipMappedShaderLevel = 20;
 constexpr int kRenderFlagsProbe = 2;
 constexpr float kMinimumPlanarScale = 0.01f;
-
-bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
 // The resolution the probe's textures are made with: never above what the
 // device can make, whatever the stored value asks.

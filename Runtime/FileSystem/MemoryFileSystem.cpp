@@ -19,11 +19,6 @@ MemoryFile* FileOf(FileEntry& entry)
     return static_cast<MemoryFile*>(entry.GetHandle());
 }
 
-bool StartsWith(const MemoryFileSystem::Key& text, const MemoryFileSystem::Key& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 MemoryFileData* NewBlockStorage()
 {
     return LabelNewObject<MultiBlocksMemoryFileData>(kMemFileId, kMemFileId,
@@ -283,7 +278,7 @@ bool MemoryFileSystem::Delete(FileEntry& entry, bool recursive)
         const Key childPrefix = key + '/';
         auto first = m_Nodes.lower_bound(childPrefix);
         auto last = first;
-        while (last != m_Nodes.end() && StartsWith(last->first, childPrefix))
+        while (last != m_Nodes.end() && last->first.starts_with(childPrefix))
             ++last;
         if (first != last && !recursive)
             return false;
@@ -321,7 +316,7 @@ bool MemoryFileSystem::Enumerate(FileEntry& entry, FileEntryInfoList& list, bool
     if (!key.empty() && FindNode(key) == nullptr)
         return false;
     const Key childPrefix = key.empty() ? Key() : key + '/';
-    for (auto item = m_Nodes.lower_bound(childPrefix); item != m_Nodes.end() && StartsWith(item->first, childPrefix);
+    for (auto item = m_Nodes.lower_bound(childPrefix); item != m_Nodes.end() && item->first.starts_with(childPrefix);
          ++item)
     {
         const Key& itemKey = item->first;

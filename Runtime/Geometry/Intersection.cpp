@@ -49,7 +49,9 @@ bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b, 
     if (v < 0.0f || u + v > 1.0f)
         return false;
     const float distance = Dot(e2, q) / det;
-    if (distance < 0.0f)
+    // Written as "not at least 0" so that a NaN ray or corner, which passes
+    // every test above, misses here.
+    if (!(distance >= 0.0f))
         return false;
     if (outDistance != nullptr)
         *outDistance = distance;

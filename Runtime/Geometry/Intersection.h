@@ -18,7 +18,8 @@ constexpr float kRayPlaneEpsilon = 1e-6f;
 float TriangleArea3D(const Vector3f& a, const Vector3f& b, const Vector3f& c);
 
 // Both faces count; a distance of exactly 0 (the origin on the triangle) is
-// a hit. The distance is written only on a hit.
+// a hit. The distance is written only on a hit. A NaN ray or triangle meets
+// nothing.
 bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c);
 bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c, float* outDistance);
 

@@ -1,21 +1,32 @@
-// Alignment arithmetic shared by the allocators; alignments are powers of two.
+// Alignment and power-of-two arithmetic; alignments are powers of two.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 // Every engine allocation is aligned to at least this.
 constexpr size_t kMinimumAlignment = 16;
 // Largest alignment any allocator accepts (it must fit the 32-bit header fields).
 constexpr size_t kMaximumAlignment = size_t(1) << 31;
 
-constexpr bool IsPowerOfTwo(size_t value) { return value != 0 && (value & (value - 1)) == 0; }
-
-// The smallest power of two at least `value` (1 for 0); scratch buffers grow by it.
-constexpr size_t NextPowerOfTwo(size_t value)
+// False for zero and for every negative value.
+template <std::integral T>
+constexpr bool IsPowerOfTwo(T value)
 {
-    size_t power = 1;
-    while (power < value)
+    return value > 0 && (value & (value - 1)) == 0;
+}
+
+// The smallest power of two at least `value`: 1 for values below 1, and the
+// largest power of two T holds for values above that, so the doubling never
+// overflows.
+template <std::integral T>
+constexpr T NextPowerOfTwo(T value)
+{
+    constexpr T kLargest = T(1) << (std::numeric_limits<T>::digits - 1);
+    T power = 1;
+    while (power < value && power < kLargest)
         power <<= 1;
     return power;
 }

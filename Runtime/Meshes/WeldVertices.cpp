@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Memory/MemoryAlignment.h"
 
 namespace
 {
@@ -22,14 +23,6 @@ uint32_t BucketOf(const Vector3f& position, uint32_t bucketMask)
 {
     const uint32_t h = (BitsOf(position.x) + 11u * BitsOf(position.y) - 17u * BitsOf(position.z)) & 0x7FFFFFFFu;
     return (h ^ (h >> 12) ^ (h >> 22)) & bucketMask;
-}
-
-uint32_t BucketCountFor(size_t positionCount)
-{
-    uint32_t count = 1;
-    while (count < positionCount)
-        count <<= 1;
-    return count;
 }
 
 bool Equal(const Vector3f& a, const Vector3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -61,7 +54,7 @@ bool WeldVertices(DynamicArray<Vector3f>& positions, DynamicArray<uint16_t>& ind
     if (!IndicesFit(indices, n))
         return false;
 
-    const uint32_t bucketCount = BucketCountFor(n);
+    const uint32_t bucketCount = static_cast<uint32_t>(NextPowerOfTwo(n));
     // Bucket heads first, then one chain link per kept position.
     DynamicArray<int32_t> table(kMemTempAllocId);
     table.resize_initialized(bucketCount + n, -1);

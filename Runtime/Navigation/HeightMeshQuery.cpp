@@ -115,10 +115,10 @@ const char* HeightMeshDataFault(const HeightMeshData& mesh)
 {
     for (const Vector3f& vertex : mesh.m_Vertices)
     {
-        if (!IsFiniteVector(vertex))
+        if (!IsFinite(vertex))
             return "a vertex is not finite";
     }
-    if (!IsFiniteVector(mesh.m_Bounds.center) || !IsFiniteVector(mesh.m_Bounds.extents))
+    if (!IsFinite(mesh.m_Bounds.center) || !IsFinite(mesh.m_Bounds.extents))
         return "its bounds are not finite";
     if (mesh.m_Indices.size() % 3 != 0)
         return "its index count is not a multiple of 3";
@@ -133,7 +133,7 @@ const char* HeightMeshDataFault(const HeightMeshData& mesh)
     for (int64_t k = 0; k < nodeCount; ++k)
     {
         const HeightMeshBVNode& node = mesh.m_Nodes[static_cast<size_t>(k)];
-        if (!IsFiniteVector(node.min) || !IsFiniteVector(node.max))
+        if (!IsFinite(node.min) || !IsFinite(node.max))
             return "a node's box is not finite";
         if (node.i >= 0)
         {

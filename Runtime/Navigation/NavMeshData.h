@@ -92,9 +92,6 @@ private:
     std::vector<AutoOffMeshLinkData> m_OffMeshLinks;
 };
 
-// Whether none of the three numbers is infinite or NaN.
-inline bool IsFiniteVector(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // Converts one tile blob read from the other byte order to native order:
 // the header, then the sections. Logs the failing step and leaves the bytes
 // as they were; an empty blob is left alone.

@@ -33,7 +33,7 @@ void NavMeshPath::SetPolygonCount(int count)
 int NavigationManager::CalculatePath(NavMeshPath& path, const Vector3f& source, const Vector3f& target,
                                      const dtQueryFilter& filter)
 {
-    if (m_Query == nullptr || !IsFiniteVector(source) || !IsFiniteVector(target))
+    if (m_Query == nullptr || !IsFinite(source) || !IsFinite(target))
         return 0;
     NavPolyRef targetRef = 0, sourceRef = 0;
     Vector3f snappedTarget, snappedSource;

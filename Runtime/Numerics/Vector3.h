@@ -42,3 +42,5 @@ inline float SqrMagnitude(const Vector3f& v) { return Dot(v, v); }
 inline float Magnitude(const Vector3f& v) { return std::sqrt(Dot(v, v)); }
 // The caller guarantees a non-zero length; see NormalizeRobust for any input.
 inline Vector3f Normalize(const Vector3f& v) { return v / Magnitude(v); }
+// Whether none of the three numbers is infinite or NaN.
+inline bool IsFinite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

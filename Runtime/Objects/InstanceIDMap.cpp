@@ -3,17 +3,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 
 #include "Runtime/Memory/LabelAllocation.h"
-
-namespace
-{
-size_t RoundUpToPowerOfTwo(size_t value)
-{
-    size_t result = 1;
-    while (result < value)
-        result <<= 1;
-    return result;
-}
-}  // namespace
+#include "Runtime/Memory/MemoryAlignment.h"
 
 uint32_t InstanceIDMap::Hash(int32_t key)
 {
@@ -28,7 +18,7 @@ uint32_t InstanceIDMap::Hash(int32_t key)
 }
 
 InstanceIDMap::InstanceIDMap(size_t initialBucketCount)
-    : m_MinimumBucketCount(RoundUpToPowerOfTwo(initialBucketCount < 8 ? 8 : initialBucketCount))
+    : m_MinimumBucketCount(NextPowerOfTwo(initialBucketCount < 8 ? 8 : initialBucketCount))
 {
     Rehash(m_MinimumBucketCount);
 }

@@ -64,9 +64,8 @@ void AddressWords(const Collider& collider, physx::PxFilterData& data)
 
 bool IsFinite(const ShapePose& pose)
 {
-    return std::isfinite(pose.position.x) && std::isfinite(pose.position.y) && std::isfinite(pose.position.z) &&
-           std::isfinite(pose.rotation.x) && std::isfinite(pose.rotation.y) && std::isfinite(pose.rotation.z) &&
-           std::isfinite(pose.rotation.w);
+    return IsFinite(pose.position) && std::isfinite(pose.rotation.x) && std::isfinite(pose.rotation.y) &&
+           std::isfinite(pose.rotation.z) && std::isfinite(pose.rotation.w);
 }
 }  // namespace
 

@@ -16,10 +16,7 @@ constexpr uint32_t kLayerIndexBits = 31;
 // largest float.
 bool PrepareRay(const Ray& ray, float& distance)
 {
-    const bool finite = std::isfinite(ray.origin.x) && std::isfinite(ray.origin.y) && std::isfinite(ray.origin.z) &&
-                        std::isfinite(ray.direction.x) && std::isfinite(ray.direction.y) &&
-                        std::isfinite(ray.direction.z);
-    if (!finite || std::isnan(distance) || distance < 0.0f || gPhysicsScene == nullptr)
+    if (!IsFinite(ray.origin) || !IsFinite(ray.direction) || std::isnan(distance) || distance < 0.0f || gPhysicsScene == nullptr)
         return false;
     distance = std::min(distance, FLT_MAX);
     return true;

@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Geometry/PlaneBounds.h"
+#include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Renderers/RenderLoop.h"
@@ -42,14 +43,6 @@ constexpr float kLargeVideoMemoryMB = 480.0f;
 constexpr float kBudgetShare = 0.3f;
 constexpr int kInitialRecordCapacity = 64;
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
-
-int NextPowerOfTwo(int value)
-{
-    int result = 1;
-    while (result < value && result < (1 << 30))
-        result <<= 1;
-    return result;
-}
 
 const QualitySetting* CurrentLevel()
 {

@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Memory/MemoryAlignment.h"
 
 namespace
 {
@@ -11,11 +12,6 @@ constexpr int64_t kNativePaddingBytes = 8;
 bool Uses64BitOffsetsForTarget(int32_t target)
 {
     return target == BlobWrite::kNativeTarget || target == 19 || target == 24 || target == 25;
-}
-
-bool IsPowerOfTwo(int64_t value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
 }
 
 bool CheckAlignment(int64_t alignment)

@@ -27,11 +27,6 @@ void EraseRootBefore(std::string& path, size_t end)
 {
     path.erase(0, std::min(end - 1, path.size()));
 }
-
-bool StartsWith(const std::string& text, std::string_view prefix)
-{
-    return std::string_view(text).starts_with(prefix);
-}
 } // namespace
 
 std::string StripPathRoot(std::string_view path)
@@ -39,15 +34,15 @@ std::string StripPathRoot(std::string_view path)
     std::string result(path);
     std::replace(result.begin(), result.end(), '\\', '/');
 
-    if (StartsWith(result, "//?/"))
+    if (result.starts_with("//?/"))
     {
         const bool unc = result.compare(4, 4, "UNC/") == 0;
         const bool hasDrive = result.find(':', 4) != std::string::npos;
         EraseRootBefore(result, SkipComponents(result, unc ? 9 : 5, hasDrive ? 1 : 2));
     }
-    if (StartsWith(result, "//./"))
+    if (result.starts_with("//./"))
         EraseRootBefore(result, SkipComponents(result, 5, 1));
-    if (StartsWith(result, "//"))
+    if (result.starts_with("//"))
         EraseRootBefore(result, SkipComponents(result, 3, 2));
 
     const size_t colon = result.find(':');

@@ -2,8 +2,6 @@
 // order, collection by age and the final clean-up.
 #include "Runtime/Textures/RenderBufferManager.h"
 
-#include <bit>
-
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"
@@ -11,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Textures/RenderTexture.h"
 
@@ -95,7 +94,7 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int dep
         width = SizeFromCamera(width, target.width);
         height = SizeFromCamera(height, target.height);
     }
-    if (cube && (width != height || !std::has_single_bit(static_cast<unsigned>(width))))
+    if (cube && (width != height || !IsPowerOfTwo(width)))
         return nullptr;
     if (antiAliasing != 1 && antiAliasing != 2 && antiAliasing != 4 && antiAliasing != 8)
         return nullptr;

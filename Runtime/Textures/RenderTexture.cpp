@@ -4,7 +4,6 @@
 #include "Runtime/Textures/RenderTexture.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Images/ImageSize.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Serialize/Transfer.h"
@@ -58,7 +58,6 @@ int64_t SaturatingAdd(int64_t a, int64_t b)
     return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
 }
 
-bool IsPositivePowerOfTwo(int value) { return value > 0 && std::has_single_bit(static_cast<unsigned>(value)); }
 bool IsRTDepthFormat(int format)
 {
     return format == RenderTexture::kFormatDepth || format == RenderTexture::kFormatShadowMap;
@@ -278,7 +277,7 @@ bool RenderTexture::Create()
         LogError("RenderTexture.Create failed: width & height must be larger than 0", 0, id);
         return false;
     }
-    if (m_TextureDimension == kRTDimensionCube && (!IsPositivePowerOfTwo(m_Width) || m_Width != m_Height))
+    if (m_TextureDimension == kRTDimensionCube && (!IsPowerOfTwo(m_Width) || m_Width != m_Height))
     {
         LogError("RenderTexture.Create failed: cube maps must be power of two and width must match height", 0, id);
         return false;
@@ -286,7 +285,7 @@ bool RenderTexture::Create()
     GfxDevice& device = GetGfxDevice();
     if (!device.SupportsRenderTextureSize(m_Width, m_Height))
     {
-        if (!IsPositivePowerOfTwo(m_Width) || !IsPositivePowerOfTwo(m_Height))
+        if (!IsPowerOfTwo(m_Width) || !IsPowerOfTwo(m_Height))
         {
             LogError("RenderTexture.Create failed: requested size is too large.", 0, id);
             return false;
@@ -308,7 +307,7 @@ bool RenderTexture::Create()
         LogError("RenderTexture.Create failed: format unsupported.", 0, id);
         return false;
     }
-    const bool powerOfTwo = IsPositivePowerOfTwo(m_Width) && IsPositivePowerOfTwo(m_Height);
+    const bool powerOfTwo = IsPowerOfTwo(m_Width) && IsPowerOfTwo(m_Height);
     if (!powerOfTwo && caps.npotRTLevel == 0)
     {
         LogError("RenderTexture.Create failed: non-power-of-two sizes not supported.", 0, id);
@@ -591,7 +590,7 @@ void RenderTexture::AwakeFromLoad(int awakeMode)
         m_MipMap = false;
     if (m_TextureDimension == kRTDimensionCube)
         m_Height = m_Width;
-    if ((!IsPositivePowerOfTwo(m_Width) || !IsPositivePowerOfTwo(m_Height)) && m_TextureSettings.m_WrapMode == 0)
+    if ((!IsPowerOfTwo(m_Width) || !IsPowerOfTwo(m_Height)) && m_TextureSettings.m_WrapMode == 0)
         m_TextureSettings.m_WrapMode = kRenderTextureClamp;
     if (IsRTDepthFormat(m_ColorFormat))
         m_TextureSettings.m_WrapMode = kRenderTextureClamp;

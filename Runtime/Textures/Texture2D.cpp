@@ -18,6 +18,7 @@
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/ImageSize.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Objects/NamedObjectTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
@@ -42,16 +43,6 @@ constexpr size_t kUploadUnderLockBytes = 0x80000;
 bool IsAcceptedNativeTexture(intptr_t nativeTexture)
 {
     return nativeTexture == 0 || TextureIdMapHoldsNativeTexture(nativeTexture);
-}
-
-bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
-
-int NextPowerOfTwo(int value)
-{
-    int power = 1;
-    while (power < value && power < (1 << 30))
-        power <<= 1;
-    return power;
 }
 
 // The support level a texture needs: 2 with mipmaps, 1 without.

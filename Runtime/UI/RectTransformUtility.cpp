@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Numerics/Ray.h"
@@ -65,27 +66,6 @@ bool OnAnEdge(const Vector3f (&corners)[4], const Vector3f& point)
             return true;
     }
     return false;
-}
-
-// Both faces count; a hit behind the ray's origin does not.
-bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c)
-{
-    const Vector3f edge1 = b - a;
-    const Vector3f edge2 = c - a;
-    const Vector3f p = Cross(ray.direction, edge2);
-    const float determinant = Dot(edge1, p);
-    if (determinant == 0.0f)
-        return false;
-    const float inverse = 1.0f / determinant;
-    const Vector3f s = ray.origin - a;
-    const float u = Dot(s, p) * inverse;
-    if (u < 0.0f || u > 1.0f)
-        return false;
-    const Vector3f q = Cross(s, edge1);
-    const float v = Dot(ray.direction, q) * inverse;
-    if (v < 0.0f || u + v > 1.0f)
-        return false;
-    return Dot(edge2, q) * inverse >= 0.0f;
 }
 
 Vector3f ProjectPoint(const Matrix4x4f& m, const Vector3f& p)

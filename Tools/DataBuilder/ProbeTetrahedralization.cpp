@@ -391,7 +391,7 @@ bool TetrahedralizeLightProbes(const std::vector<Vector3f>& positions, LightProb
     Point high = low;
     for (const Vector3f& position : positions)
     {
-        if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+        if (!IsFinite(position))
         {
             failure = "a light probe position is not finite";
             return false;

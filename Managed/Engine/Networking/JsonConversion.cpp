@@ -38,7 +38,7 @@ struct Number
 
 std::string Trimmed(const ostrac::String* text)
 {
-    std::string bytes = ostrac::StringToUtf8(text).c_str();
+    std::string bytes = ostrac::Utf8(text);
     const size_t first = bytes.find_first_not_of(" \t\r\n\v\f");
     if (first == std::string::npos)
         return {};

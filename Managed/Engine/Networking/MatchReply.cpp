@@ -26,7 +26,7 @@ void LogError(const std::string& line) { Debug::LogError(line.c_str()); }
 
 std::string LoggableReplyText(const ostrac::String* text)
 {
-    const std::string bytes = ostrac::StringToUtf8(text).c_str();
+    const std::string bytes = ostrac::Utf8(text);
     const size_t length = CutLength(bytes, kMaxLoggedReplyBytes);
     std::string escaped;
     escaped.reserve(length + 3);

@@ -16,8 +16,6 @@ std::string FullTypeName(const ostrac::Object* object)
     return nameSpace.empty() ? klass->GetName() : nameSpace + "." + klass->GetName();
 }
 
-std::string Utf8(const ostrac::String* text) { return ostrac::StringToUtf8(text).c_str(); }
-
 ostrac::Ref<ostrac::String> Text(const std::string& text) { return ostrac::String::Create(text.c_str()); }
 
 const char* HasPasswordText(const ostrac::String* password)

@@ -92,8 +92,6 @@ public:
 
 // "NO" for a password equal to the empty string, else "YES" (null included).
 const char* HasPasswordText(const ostrac::String* password);
-// The UTF-8 of a string: empty for null.
-std::string Utf8(const ostrac::String* text);
 ostrac::Ref<ostrac::String> Text(const std::string& text);
 // The count shown for a dictionary or list that was never created.
 inline constexpr int32_t kAbsentCount = 0;

@@ -48,8 +48,8 @@ uint32_t Utility::Fnv1a(const char* bytes, size_t count)
 
 Types::SourceID Utility::GetSourceID()
 {
-    const std::string text = std::string(ostrac::StringToUtf8(SystemInfo::deviceUniqueIdentifier().Get()).c_str()) +
-                             std::to_string(s_randomSourceComponent);
+    const std::string text =
+        ostrac::Utf8(SystemInfo::deviceUniqueIdentifier()) + std::to_string(s_randomSourceComponent);
     const int32_t hash = static_cast<int32_t>(Fnv1a(text.data(), text.size()));
     return static_cast<Types::SourceID>(static_cast<uint64_t>(static_cast<int64_t>(hash)));
 }

@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Memory/MemoryAlignment.h"
 
 namespace kinetra::memory
 {
@@ -58,7 +59,7 @@ uint64_t ChainedAllocator::GetTailBytesLeft() const
 
 void* ChainedAllocator::Allocate(uint64_t size, uint64_t alignment)
 {
-    MOXEL_ASSERT_MSG(alignment != 0 && (alignment & (alignment - 1)) == 0, "alignment must be a power of two");
+    MOXEL_ASSERT_MSG(IsPowerOfTwo(alignment), "alignment must be a power of two");
     if (m_Head == nullptr && !AppendBlock(m_DefaultBlockSize))
         return nullptr;
     if (size > UINT64_MAX - alignment)

@@ -15,7 +15,7 @@ namespace audiomixer
 namespace
 {
 // Gains this close to 1 pass the block through unchanged.
-constexpr float kUnityGainTolerance = 0.001f;
+constexpr float kGainOfOneTolerance = 0.001f;
 // Keeps the smoothed level off denormals.
 constexpr float kLevelBias = 1e-16f;
 constexpr float kDetectorBias = 1e-11f;
@@ -260,7 +260,7 @@ int GroupFaderProcess(AudioEffectState* state, float* in, float* out, unsigned i
     if (frames == 0 || channels == 0)
         return 0;
     if ((fader.flags & GroupFaderState::kApplyGainFlag) != 0 &&
-        std::fabs(fader.targetGain - 1.0f) >= kUnityGainTolerance)
+        std::fabs(fader.targetGain - 1.0f) >= kGainOfOneTolerance)
     {
         const float step = (fader.targetGain - fader.currentGain) / static_cast<float>(frames);
         if (channels == 2)

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Memory/MemoryAlignment.h"
 
 namespace
 {
@@ -51,14 +52,6 @@ int GetInteger(const GLDispatchGLES& api, GLenum name)
     GLint value = 0;
     api.gl.glGetIntegerv(name, &value);
     return value;
-}
-
-int NextPowerOfTwo(int value)
-{
-    int power = 1;
-    while (power < value && power < (1 << 30))
-        power <<= 1;
-    return power;
 }
 
 bool Contains(const std::string& text, const char* fragment) { return text.find(fragment) != std::string::npos; }

@@ -126,8 +126,6 @@ bool IsImageType(GLenum type)
     return false;
 }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 bool EndsWith(const std::string& text, const char* suffix)
 {
     const size_t length = std::strlen(suffix);
@@ -287,7 +285,7 @@ void AddSampler(ReflectionContext& context, const ReflectedUniform& uniform, con
 
 void ReflectUniform(ReflectionContext& context, ReflectedUniform& uniform)
 {
-    if (uniform.name == "_moxel_FogParams" || uniform.name == "_moxel_FogColor" || StartsWith(uniform.name, "gl_"))
+    if (uniform.name == "_moxel_FogParams" || uniform.name == "_moxel_FogColor" || uniform.name.starts_with("gl_"))
         return;
     uniform.location = context.api.gl.glGetUniformLocation(context.program, uniform.name.c_str());
     if (uniform.location == -1)

@@ -36,8 +36,6 @@ bool Overlaps(const MinMaxAABB& a, const MinMaxAABB& b)
            a.max.z >= b.min.z;
 }
 
-bool IsFinite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // An order independent of the order obstacles joined, so that the same
 // obstacles always cut the same bytes.
 bool ShapeBefore(const CarveShape& a, const CarveShape& b)

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Memory/MemoryAlignment.h"
 
 VertexWelder::VertexWelder(DynamicArray<Vector3f>& vertices, float tolerance, int bucketCount)
     : m_Vertices(vertices), m_Next(kMemTempAllocId), m_Buckets(kMemTempAllocId), m_Tolerance(tolerance),
       m_CellSize(10.0f * tolerance)
 {
     MOXEL_ASSERT(tolerance > 0.0f);
-    MOXEL_ASSERT(bucketCount > 0 && (bucketCount & (bucketCount - 1)) == 0);
+    MOXEL_ASSERT(IsPowerOfTwo(bucketCount));
     m_Buckets.resize_initialized(static_cast<size_t>(bucketCount), -1);
 }
 

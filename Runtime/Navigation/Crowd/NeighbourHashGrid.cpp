@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "Runtime/Memory/MemoryAlignment.h"
+
 NeighbourHashGrid::ReportedIds::ReportedIds(int maxIds) : m_Hashed(maxIds <= kSlots / 2)
 {
     if (m_Hashed)
@@ -32,9 +34,7 @@ bool NeighbourHashGrid::ReportedIds::Insert(uint16_t id, const uint16_t* ids, in
 bool NeighbourHashGrid::Init(int items)
 {
     items = std::clamp(items, 1, kMaxItems);
-    int buckets = 1;
-    while (buckets < items)
-        buckets <<= 1;
+    const int buckets = NextPowerOfTwo(items);
     m_Items.clear();
     m_Items.resize_initialized(static_cast<size_t>(items), Item{0, kEnd, 0, 0});
     m_Buckets.clear();

@@ -2,6 +2,8 @@
 // A* search and the funnel (string pulling) over a polygon corridor.
 #include "Runtime/Navigation/NavMesh/NavMeshQuery.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -22,14 +24,6 @@ bool SamePoint(const float* a, const float* b) { return DistanceSq3(a, b) < kSam
 float TriArea2D(const float* a, const float* b, const float* c)
 {
     return (c[0] - a[0]) * (b[2] - a[2]) - (b[0] - a[0]) * (c[2] - a[2]);
-}
-
-int NextPowerOfTwo(int value)
-{
-    int power = 1;
-    while (power < value)
-        power <<= 1;
-    return power;
 }
 
 const float* DetailVertex(const dtMeshTile& tile, const NavPoly& poly, const NavPolyDetail& detail, int index)
@@ -115,7 +109,9 @@ NavStatus dtNavMeshQuery::init(const dtNavMesh* mesh, int maxNodes)
         return status;
     if (maxNodes > 0)
     {
-        status = m_Pool.init(maxNodes, NextPowerOfTwo(maxNodes / 4 > 0 ? maxNodes / 4 : 1));
+        // A quarter of the nodes, at most 2^29, so the power of two fits an int.
+        const unsigned buckets = std::bit_ceil(static_cast<unsigned>(std::max(maxNodes / 4, 1)));
+        status = m_Pool.init(maxNodes, static_cast<int>(buckets));
         if (NavStatusFailed(status))
             return status;
         status = m_Open.init(maxNodes);

@@ -38,8 +38,6 @@ constexpr int kAwakeFromRuntimeCreation = 4;
 
 void LogBundleError(const char* format, const char* displayName) { LogError(FormatString(format, displayName).c_str()); }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 std::string ArchiveNameForFile(const char* path)
 {
     std::string name(path);
@@ -49,7 +47,7 @@ std::string ArchiveNameForFile(const char* path)
     const size_t dot = name.find('.');
     if (dot != std::string::npos)
         name.erase(dot);
-    if (StartsWith(name, "CAB") || StartsWith(name, "CustomAssetBundle"))
+    if (name.starts_with("CAB") || name.starts_with("CustomAssetBundle"))
         return name;
     return kArchiveNamePrefix + name;
 }

@@ -94,6 +94,17 @@ TEST(ScriptString, NullIsNotEmpty)
     EXPECT_EQ("x", ostrac::StringToUtf8(String::Create("x").Get()));
 }
 
+// Native code gets the text up to the first NUL, so a check on it sees what
+// a C text API will use; null gives the empty text.
+TEST(ScriptString, NativeTextEndsAtTheFirstZero)
+{
+    const char bytes[] = {'a', '\0', 'b'};
+    EXPECT_EQ("a", ostrac::Utf8(String::Create(bytes, sizeof(bytes)).Get()));
+    EXPECT_EQ("", ostrac::Utf8(static_cast<const String*>(nullptr)));
+    EXPECT_EQ("", ostrac::Utf8(Ref<String>()));
+    EXPECT_EQ("\xC3\xA9t\xC3\xA9", ostrac::Utf8(String::Create("\xC3\xA9t\xC3\xA9")));
+}
+
 TEST(ScriptString, ExplicitLengthsKeepEmbeddedZeros)
 {
     const char bytes[] = {'a', '\0', 'b'};

@@ -18,8 +18,6 @@ using ostrac::Ref;
 using ostrac::String;
 
 std::vector<uint8_t> BytesOf(const ostrac::Array<uint8_t>& array) { return {array.begin(), array.end()}; }
-
-std::string Utf8(const Ref<String>& text) { return text->ToUtf8().c_str(); }
 }  // namespace
 
 TEST(TextEncoding, EachEncodingWritesAndReadsItsOwnBytes)

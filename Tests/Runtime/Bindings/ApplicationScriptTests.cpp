@@ -28,7 +28,6 @@ constexpr char kUnknownLevelMessage[] =
     "level to the build settings use the menu File->Build Settings...";
 
 Ref<ostrac::String> Text(const char* text) { return ostrac::String::Create(text); }
-std::string Utf8(const Ref<ostrac::String>& text) { return ostrac::StringToUtf8(text.Get()).c_str(); }
 
 template <class T>
 Ref<ostrac::Object> Boxed(T value)

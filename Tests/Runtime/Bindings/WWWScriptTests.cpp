@@ -55,7 +55,8 @@ namespace
 {
 const RaisedException kDisposed{"System.NullReferenceException", "WWW class has already been disposed."};
 
-std::string Utf8(const String* text) { return text != nullptr ? text->ToUtf8().c_str() : "<null>"; }
+// The text, or "<null>" so that a test can tell null from empty.
+std::string TextOrNull(const String* text) { return text != nullptr ? ostrac::Utf8(text) : "<null>"; }
 
 std::string Bytes(const Array<uint8_t>& bytes)
 {
@@ -111,7 +112,7 @@ protected:
         m_Server.SetPage("/text", Page(200, contentType, body));
         Ref<ScriptWWW> request = Get("/text");
         EXPECT_TRUE(Finish(*request));
-        return Utf8(request->text().Get());
+        return TextOrNull(request->text().Get());
     }
 
     ScopedTestURLSettings m_Settings;
@@ -151,13 +152,13 @@ TEST_F(WWWScripts, FormsEncodeTheirFieldsAsURLEncodedText)
 
     Ref<WWWForm> form = WWWForm::Create();
     form->AddField("x"_str.Get(), "y"_str.Get());
-    EXPECT_EQ("text/plain; charset=\"utf-8\"", Utf8((*form->types)[0].Get()));
+    EXPECT_EQ("text/plain; charset=\"utf-8\"", TextOrNull((*form->types)[0].Get()));
     EXPECT_EQ(nullptr, (*form->fileNames)[0].Get());
     const Ref<ostrac::StringDictionary> formHeaders = form->headers();
     const auto& headers = formHeaders->Entries();
     ASSERT_EQ(1u, headers.size());
-    EXPECT_EQ("Content-Type", Utf8(headers[0].first.Get()));
-    EXPECT_EQ("application/x-www-form-urlencoded", Utf8(headers[0].second.Get()));
+    EXPECT_EQ("Content-Type", TextOrNull(headers[0].first.Get()));
+    EXPECT_EQ("application/x-www-form-urlencoded", TextOrNull(headers[0].second.Get()));
 }
 
 TEST_F(WWWScripts, EachFormDrawsItsOwnAlphanumericBoundary)
@@ -173,7 +174,7 @@ TEST_F(WWWScripts, EachFormDrawsItsOwnAlphanumericBoundary)
 TEST_F(WWWScripts, TranscoderTablesAndEscapes)
 {
     using MoxelEngine::WWWTranscoder;
-    EXPECT_EQ("A_B=3D=5F", Utf8(WWWTranscoder::QPEncode("A B=_"_str.Get(), ostrac::Encoding::UTF8().Get()).Get()));
+    EXPECT_EQ("A_B=3D=5F", TextOrNull(WWWTranscoder::QPEncode("A B=_"_str.Get(), ostrac::Encoding::UTF8().Get()).Get()));
     EXPECT_EQ("aF", Bytes(WWWTranscoder::Byte2Hex(0xAF, ByteArray("0123456789abcdeF"))));
     EXPECT_EQ((RaisedException{"System.IndexOutOfRangeException", "Index was outside the bounds of the array."}),
               RaisedBy([] { WWWTranscoder::Byte2Hex(0xFF, ByteArray("0123")); }));
@@ -181,9 +182,9 @@ TEST_F(WWWScripts, TranscoderTablesAndEscapes)
     EXPECT_FALSE(WWWTranscoder::SevenBitClean(ByteArray("\x7f")));
 
     EXPECT_EQ(nullptr, ScriptWWW::EscapeURL(nullptr).Get());
-    EXPECT_EQ("", Utf8(ScriptWWW::EscapeURL(""_str.Get(), nullptr).Get()));
+    EXPECT_EQ("", TextOrNull(ScriptWWW::EscapeURL(""_str.Get(), nullptr).Get()));
     EXPECT_EQ(nullptr, ScriptWWW::EscapeURL("a"_str.Get(), nullptr).Get());
-    EXPECT_EQ("a+b%2fc", Utf8(ScriptWWW::EscapeURL("a b/c"_str.Get()).Get()));
+    EXPECT_EQ("a+b%2fc", TextOrNull(ScriptWWW::EscapeURL("a b/c"_str.Get()).Get()));
 }
 
 TEST_F(WWWScripts, HeaderBlocksParseIntoUpperCaseKeys)
@@ -206,7 +207,7 @@ TEST_F(WWWScripts, HeaderBlocksParseIntoUpperCaseKeys)
         Ref<ostrac::StringDictionary> parsed = ScriptWWW::ParseHTTPHeaderString(String::Create(c.block).Get());
         std::vector<std::pair<std::string, std::string>> entries;
         for (const auto& [key, value] : parsed->Entries())
-            entries.emplace_back(Utf8(key.Get()), Utf8(value.Get()));
+            entries.emplace_back(TextOrNull(key.Get()), TextOrNull(value.Get()));
         EXPECT_EQ(c.expected, entries) << c.block;
     }
     EXPECT_EQ((RaisedException{"System.ArgumentException", "input was null to ParseHTTPHeaderString"}),
@@ -272,7 +273,7 @@ TEST_F(WWWScripts, ACoroutineYieldingARequestResumesWhenItIsDone)
     EXPECT_FALSE(resumed()) << "it waits while the body arrives";
     ASSERT_TRUE(PumpConnectionsUntil(resumed, [&] { RunFrame(); }));
     EXPECT_TRUE(downloader.request->isDone());
-    EXPECT_EQ("news", Utf8(downloader.request->text().Get()));
+    EXPECT_EQ("news", TextOrNull(downloader.request->text().Get()));
 }
 
 TEST_F(WWWScripts, AFormPostsItsBodyWithItsContentType)
@@ -309,7 +310,7 @@ TEST_F(WWWScripts, HeaderPairsSendOnlyWholePairsAndNothingThatCouldInject)
     Ref<ScriptWWW> injecting = ostrac::New<ScriptWWW>();
     injecting->InitWWW(String::Create(url.c_str()).Get(), nullptr, Strings({"X-Shelf", "a\r\nX-Evil: 1"}));
     EXPECT_TRUE(injecting->isDone());
-    EXPECT_NE("<null>", Utf8(injecting->error().Get()));
+    EXPECT_NE("<null>", TextOrNull(injecting->error().Get()));
     WWWConnectionsPerform();
     EXPECT_EQ(1, m_Server.RequestCount()) << "the refused request is never sent";
 }
@@ -332,7 +333,7 @@ TEST_F(WWWScripts, BytesAreEmptyWhileRunningAndWhatArrivedAfterAnError)
 
     Ref<ScriptWWW> failed = Get("/cut");
     ASSERT_TRUE(Finish(*failed));
-    EXPECT_NE("<null>", Utf8(failed->error().Get()));
+    EXPECT_NE("<null>", TextOrNull(failed->error().Get()));
     EXPECT_EQ("partial", Bytes(failed->bytes()));
     running->Dispose();
 }
@@ -345,11 +346,11 @@ TEST_F(WWWScripts, ErrorsAndHeadersOfAMissingPage)
     EXPECT_EQ((RaisedException{"MoxelEngine.MoxelException", "WWW is not ready downloading yet"}),
               RaisedBy([&] { request->text(); }));
     ASSERT_TRUE(Finish(*request));
-    EXPECT_EQ("404: Not Found", Utf8(request->error().Get()));
+    EXPECT_EQ("404: Not Found", TextOrNull(request->error().Get()));
     Ref<ostrac::StringDictionary> headers = request->responseHeaders();
     Ref<String> status;
     ASSERT_TRUE(headers->TryGetValue("STATUS"_str, status));
-    EXPECT_EQ("HTTP/1.1 404 Not Found", Utf8(status.Get()));
+    EXPECT_EQ("HTTP/1.1 404 Not Found", TextOrNull(status.Get()));
     EXPECT_EQ(1.0f, request->progress());
 }
 
@@ -359,7 +360,7 @@ TEST_F(WWWScripts, OnlyWebURLsAreFetched)
     {
         Ref<ScriptWWW> request = ScriptWWW::Create(String::Create(url).Get());
         ASSERT_TRUE(Finish(*request)) << url;
-        EXPECT_NE("<null>", Utf8(request->error().Get())) << url;
+        EXPECT_NE("<null>", TextOrNull(request->error().Get())) << url;
         EXPECT_EQ(0, request->bytes().Length()) << url;
     }
 }
@@ -429,7 +430,7 @@ TEST_F(WWWScripts, ACacheIndexCrossesWithACopyOfItsName)
     ASSERT_NE(nullptr, native.name);
     EXPECT_STREQ("shelf.bundle", native.name);
     const MoxelEngine::CacheIndex back = MoxelEngine::CacheIndexFromNative(native);
-    EXPECT_EQ("shelf.bundle", Utf8(back.name.Get()));
+    EXPECT_EQ("shelf.bundle", TextOrNull(back.name.Get()));
     EXPECT_EQ(4096, back.bytesUsed);
     EXPECT_EQ(7, back.expires);
     MoxelEngine::ReleaseCacheIndexNative(native);

@@ -115,6 +115,7 @@ TEST(RayAgainstBox, EntersAtTheNearFaceAndMissesWhatLiesBehind)
 TEST(RayAgainstTriangle, HitsOnTheEdgesAndAtZeroDistance)
 {
     const Vector3f a(0, 0, 0), b(1, 0, 0), c(0, 1, 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case
     {
         const char* name;
@@ -130,6 +131,9 @@ TEST(RayAgainstTriangle, HitsOnTheEdgesAndAtZeroDistance)
         {"outside the hypotenuse", {Vector3f(0.75f, 0.75f, -1), Vector3f(0, 0, 1)}, false, 0},
         {"triangle behind the origin", {Vector3f(0.25f, 0.25f, 1), Vector3f(0, 0, 1)}, false, 0},
         {"parallel to the plane", {Vector3f(0.25f, 0.25f, 1), Vector3f(1, 0, 0)}, false, 0},
+        {"grazing: |det| under the tolerance", {Vector3f(-0.75f, 0.25f, -5e-7f), Vector3f(1, 0, 5e-7f)}, false, 0},
+        {"direction not a number", {Vector3f(0.25f, 0.25f, -2), Vector3f(0, 0, nan)}, false, 0},
+        {"origin not a number", {Vector3f(nan, 0.25f, -2), Vector3f(0, 0, 1)}, false, 0},
     };
     for (const Case& test : cases)
     {

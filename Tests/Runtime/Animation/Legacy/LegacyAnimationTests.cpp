@@ -496,13 +496,13 @@ TEST_F(LegacyAnimation, AQueuedCloneStartsWhenTheOthersEndAndGoesWhenItStops)
 TEST_F(LegacyAnimation, IsPlayingBuildsNoStatesAndNonLegacyClipsGetNone)
 {
     StoredClip stored;
-    legacyclips::SetRange(stored, "Mecanim", 0.0f, 1.0f);
+    legacyclips::SetRange(stored, "PageTurn", 0.0f, 1.0f);
     stored.legacy = false;
     Use({&Keep(LoadClip(stored))});
     EXPECT_FALSE(animation->IsPlaying());
     EXPECT_TRUE(animation->GetStates().empty());
     EXPECT_EQ(0, animation->GetStateCount());
-    EXPECT_EQ(Events{"The AnimationClip 'Mecanim' used by the Animation component 'Hero' must be marked as Legacy."},
+    EXPECT_EQ(Events{"The AnimationClip 'PageTurn' used by the Animation component 'Hero' must be marked as Legacy."},
               Reports());
 }
 // A handler that sets the time or reverses the speed stops the firing of
