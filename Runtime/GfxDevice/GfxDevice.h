@@ -91,7 +91,7 @@ public:
     virtual void SetWireframe(bool wireframe) = 0;
     virtual bool GetWireframe() const = 0;
     virtual void SetInvertCulling(bool invert) = 0;
-    virtual void SetForceCullMode(int mode) = 0;
+    virtual void SetForceCullMode(GfxCullMode mode) = 0;
     virtual void SetSRGBWrite(bool enable) = 0;
     virtual bool GetSRGBWrite() = 0;
 
@@ -170,14 +170,14 @@ public:
 
     // Vertex and index buffers.
     virtual IndexBuffer* CreateIndexBuffer() = 0;
-    virtual void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
-                                   int flags) = 0;
+    virtual void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                                   const void* data, int flags) = 0;
     virtual void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) = 0;
     virtual void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) = 0;
     virtual void DeleteIndexBuffer(IndexBuffer* buffer) = 0;
     virtual VertexBuffer* CreateVertexBuffer() = 0;
-    virtual void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes,
-                                    const void* data, int flags) = 0;
+    virtual void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode,
+                                    size_t bytes, const void* data, int flags) = 0;
     virtual void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) = 0;
     virtual void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) = 0;
     virtual void DeleteVertexBuffer(VertexBuffer* buffer) = 0;
@@ -242,7 +242,9 @@ public:
                                         const uint16_t* indices, int indexCount) = 0;
     // Appends what the writer writes, when the batch has room for it.
     virtual void DynamicBatchSprite(const DynamicBatchSpriteWriter& sprite) = 0;
-    virtual void EndDynamicBatching(int transformType) = 0;
+    // The batch's vertices are in world space; `transformType` (TransformTypeFlags)
+    // is the type its identity world matrix is set with.
+    virtual void EndDynamicBatching(TransformTypeFlags transformType) = 0;
 
     // GPU skinning.
     virtual GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() = 0;
@@ -277,8 +279,8 @@ public:
     virtual void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) = 0;
     RenderSurfaceBase* GetBackBufferColorSurface() const { return m_BackBufferColor; }
     RenderSurfaceBase* GetBackBufferDepthSurface() const { return m_BackBufferDepth; }
-    void SetBackBufferColorSurface(RenderSurfaceBase* surface) { m_BackBufferColor = surface; }
-    void SetBackBufferDepthSurface(RenderSurfaceBase* surface) { m_BackBufferDepth = surface; }
+    // The display's pair becomes what render-target requests name for the back buffer.
+    virtual void SetBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth) = 0;
     virtual bool SupportsRenderTextureSize(int width, int height) const = 0;
     // Makes the set the current render target.
     virtual void SetRenderTargets(const RenderTargetSetup& setup) = 0;
@@ -334,6 +336,13 @@ public:
 
     // Frames, device loss and threads.
     virtual bool DefersPresentToRender() const = 0;
+    // Opens the display's frame: the pair becomes the back buffer and the
+    // render target. True when the device drives the display frame through
+    // its own command queue, so the display's surfaces start no frame of
+    // their own.
+    virtual bool BeginDisplayFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth) = 0;
+    // Hands the display frame's recorded work to the GPU.
+    virtual void EndDisplayFrame() = 0;
     virtual void BeginFrame() = 0;
     virtual void EndFrame() = 0;
     virtual void PresentFrame() = 0;
@@ -465,7 +474,7 @@ public:
     bool UsesTopLeftRenderTargets() const { return m_UsesTopLeftRenderTargets; }
     bool GetInvertProjectionMatrix() const { return m_InvertProjectionMatrix; }
     bool GetInvertCulling() const { return m_InvertCulling; }
-    int GetForceCullMode() const { return m_ForceCullMode; }
+    GfxCullMode GetForceCullMode() const { return m_ForceCullMode; }
     int GetStencilReferenceBits() const { return m_StencilReferenceBits; }
     int GetDeviceIntOption() const { return m_DeviceIntOption; }
     float GetGlobalDepthBias() const { return m_GlobalDepthBias; }
@@ -522,7 +531,7 @@ protected:
     int m_StencilReferenceBits = 0;
     bool m_InvertProjectionMatrix = false;
     bool m_InvertCulling = false;
-    int m_ForceCullMode = -1;
+    GfxCullMode m_ForceCullMode = kGfxCullNotForced;
     GfxRendererType m_Renderer = kGfxRendererUnset;
     bool m_UsesOpenGLDepthRange = false;
     bool m_UsesHalfPixelOffset = false;

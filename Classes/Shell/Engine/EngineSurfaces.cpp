@@ -24,7 +24,6 @@ namespace
 {
 constexpr int kBytesPerPixel = 4;
 
-MetalCommandQueue* g_MainDisplayQueue = nullptr;
 bool g_ScreenshotPending = false;
 ScreenshotRequest g_Screenshot;
 // The blit texture's entry and the device that holds it.
@@ -47,19 +46,6 @@ GfxDeviceMetal* CurrentMetalDevice()
     GfxDevice* device = GetGfxDeviceUnchecked();
     return device != nullptr && device->GetRenderer() == kGfxRendererMetal ? static_cast<GfxDeviceMetal*>(device)
                                                                            : nullptr;
-}
-
-void SetBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth)
-{
-    if (GfxDeviceMetal* metal = CurrentMetalDevice())
-        metal->SetBackBufferMetal(color, depth);
-    else if (GfxDeviceGLES* gles = CurrentGLESDevice())
-        gles->SetBackBufferSurfaces(color, depth);
-    else if (GfxDevice* device = GetGfxDeviceUnchecked())
-    {
-        device->SetBackBufferColorSurface(color);
-        device->SetBackBufferDepthSurface(depth);
-    }
 }
 
 // OpenGL ES reads what the caller bound for reading (the resolved target or
@@ -161,28 +147,22 @@ void EngineBindFramebuffer(int targetIndex, uint32_t framebuffer)
 
 void EngineStartFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    if (GfxDeviceMetal* metal = CurrentMetalDevice())
-    {
-        metal->BeginFrameMetal(GetMainDisplayCommandQueue(), color, depth);
-        return;
-    }
-    SetBackBuffer(color, depth);
-    EngineBindRenderTarget(color, depth);
-    MainDisplayStartFrameRendering();
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    const bool deviceDrivesDisplay = device != nullptr && device->BeginDisplayFrame(color, depth);
+    if (!deviceDrivesDisplay)
+        MainDisplayStartFrameRendering();
 }
 
 void EngineEndFrame()
 {
-    GfxDeviceMetal* metal = CurrentMetalDevice();
-    if (metal == nullptr)
-        return;
-    if (MetalCommandBuffer* buffer = metal->DetachFrameCommandBuffer())
-        buffer->Commit();
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->EndDisplayFrame();
 }
 
 void EngineSetMainBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    SetBackBuffer(color, depth);
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->SetBackBuffer(color, depth);
     if (color != nullptr)
     {
         if (ScreenManager* screen = GetScreenManagerPtr())
@@ -350,6 +330,3 @@ bool EngineCaptureScreenshot()
     return true;
 }
 
-void SetMainDisplayCommandQueue(MetalCommandQueue* queue) { g_MainDisplayQueue = queue; }
-
-MetalCommandQueue* GetMainDisplayCommandQueue() { return g_MainDisplayQueue; }

@@ -10,7 +10,6 @@
 
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 
-class MetalCommandQueue;
 
 RenderSurfaceBase* EngineCreateRenderSurfaceGLES(RenderSurfaceBase* existing, bool color, uint32_t texture,
                                                  uint32_t buffer, int format, const RenderSurfaceDesc& desc);
@@ -58,6 +57,3 @@ bool EngineScreenshotPending();
 // False when nothing was pending or nothing could be read.
 bool EngineCaptureScreenshot();
 
-// The Metal command queue of the main display; null on this platform unless set.
-void SetMainDisplayCommandQueue(MetalCommandQueue* queue);
-MetalCommandQueue* GetMainDisplayCommandQueue();

@@ -47,7 +47,7 @@ public:
     bool GetWireframe() const override { return false; }
     void SetInvertCulling(bool invert) override;
     void SetNegativeScaleWinding(bool negative) override;
-    void SetForceCullMode(int mode) override;
+    void SetForceCullMode(GfxCullMode mode) override;
     void SetSRGBWrite(bool) override {}
     bool GetSRGBWrite() override { return false; }
 
@@ -124,13 +124,13 @@ public:
 
     // ======== Vertex and index buffers (GfxDeviceGLESBuffers.cpp) ========
     IndexBuffer* CreateIndexBuffer() override;
-    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
+    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes, const void* data,
                            int flags) override;
     void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) override;
     void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) override;
     void DeleteIndexBuffer(IndexBuffer* buffer) override;
     VertexBuffer* CreateVertexBuffer() override;
-    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
+    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes, const void* data,
                             int flags) override;
     void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) override;
     void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) override;
@@ -288,7 +288,7 @@ public:
     void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
     // The shell's screen pair becomes the back buffer. A placeholder pair
     // leaves the screen the context glue made (headless, its framebuffer object).
-    void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+    void SetBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     // Registers the shell's framebuffer for the pair.
     void SetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
     // 0 draw, 1 read; out-of-range indices are refused with an error.

@@ -70,7 +70,7 @@ void GfxDeviceGLES::DestroyRenderSurface(RenderSurfaceBase*& surface)
     surface = nullptr;
 }
 
-void GfxDeviceGLES::SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+void GfxDeviceGLES::SetBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     m_ShellBackBufferColor = color;
     m_ShellBackBufferDepth = depth;

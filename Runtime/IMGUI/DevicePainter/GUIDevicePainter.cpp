@@ -361,7 +361,7 @@ void GUIDevicePainter::Flush()
         m_VertexBuffer = m_Device.CreateVertexBuffer();
     if (m_VertexBuffer != nullptr)
     {
-        m_Device.UpdateVertexBuffer(m_VertexBuffer, kGfxBufferUsageDynamic, 0, m_Vertices.size() * sizeof(Vertex),
+        m_Device.UpdateVertexBuffer(m_VertexBuffer, kGfxBufferUsageDynamic, kGfxBufferUpdateReplace, m_Vertices.size() * sizeof(Vertex),
                                     m_Vertices.data(), 0);
         VertexChannelsLayout layout;
         layout.channels[kShaderChannelVertex] = {0, offsetof(Vertex, x), kVertexFormatFloat, 3};

@@ -208,12 +208,12 @@ protected:
                                         {Clip(left), Clip(top), 0, u0, 1}};
         VertexBuffer* buffer = m_Device->CreateVertexBuffer();
         m_Buffers.push_back(buffer);
-        m_Device->UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, 0, sizeof(vertices), vertices, 0);
+        m_Device->UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(vertices), vertices, 0);
         if (m_IndexBuffer == nullptr)
         {
             const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
             m_IndexBuffer = m_Device->CreateIndexBuffer();
-            m_Device->UpdateIndexBuffer(m_IndexBuffer, kGfxBufferUsageStatic, 0, sizeof(indices), indices, 0);
+            m_Device->UpdateIndexBuffer(m_IndexBuffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(indices), indices, 0);
         }
         VertexChannelsLayout layout;
         layout.channels[kShaderChannelVertex] = {0, 0, kVertexFormatFloat, 3};
