@@ -48,6 +48,17 @@ struct ValueParameter;
 class RenderTexture;
 class ImageReference;
 
+// The shell's own native objects for one display surface: a texture (a GL
+// texture name, or a Metal texture object), the second object (a GL
+// renderbuffer name, or Metal's resolve or stencil texture) and the
+// device's format code for them (a GL internal format, a Metal pixel format).
+struct NativeSurfaceObjects
+{
+    intptr_t texture = 0;
+    intptr_t secondary = 0;
+    int format = 0;
+};
+
 // The shell's present callback: the player's frame statistics (null when the
 // player has not named them) and the device's, read before either is cleared.
 using GfxPresentCallback = void (*)(const PlayerLoopFrameStats* frameStats, const GfxDeviceStats& deviceStats);
@@ -305,6 +316,28 @@ public:
     virtual void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) = 0;
     virtual void DiscardContents(RenderSurfaceBase*& surface) = 0;
     virtual void SetRenderSurfaceFlags(RenderSurfaceBase* surface, uint32_t flags, uint32_t mask) = 0;
+
+    // The shell's display surfaces. Wraps the shell's native objects as a
+    // surface of the description, updating `existing` when given; a texture
+    // is registered under the surface's texture ID.
+    virtual RenderSurfaceBase* WrapNativeSurface(RenderSurfaceBase* existing, bool color,
+                                                 const NativeSurfaceObjects& objects,
+                                                 const RenderSurfaceDesc& desc) = 0;
+    // The shell's framebuffer that holds the pair; a device that binds no
+    // framebuffers of the shell ignores it.
+    virtual void SetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer) = 0;
+    // Binds a framebuffer of the shell: target 0 draw, 1 read.
+    virtual void BindFramebuffer(int targetIndex, uint32_t framebuffer) = 0;
+    // Reads width x height RGBA pixels of what the caller bound for reading
+    // (a resolved target, the system framebuffer); false when nothing was read.
+    virtual bool ReadBoundTarget(int width, int height, uint8_t* rgba32) = 0;
+    // Clears the current target to black and stretches the texture over
+    // width x height pixels of it (0: over the current viewport); false
+    // where the device has no back-buffer blitter.
+    virtual bool DrawTextureOverTarget(TextureID texture, int width, int height) = 0;
+    // Stretches the texture over the window's own framebuffer, then binds the
+    // engine's framebuffer, viewport and scissor again; false as above.
+    virtual bool DrawTextureOverWindow(TextureID texture, int width, int height) = 0;
 
     // Textures. IDs come from a process-wide counter and are never 0.
     static TextureID CreateTextureID();

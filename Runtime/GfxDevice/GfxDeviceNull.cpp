@@ -303,6 +303,28 @@ RenderSurfaceBase* GfxDeviceNull::CreateRenderDepthSurface(TextureID texture, in
     return NewDescribedSurface(texture, width, height, samples, dimension, depthFormat, flags, false);
 }
 
+RenderSurfaceBase* GfxDeviceNull::WrapNativeSurface(RenderSurfaceBase* existing, bool color,
+                                                    const NativeSurfaceObjects& objects, const RenderSurfaceDesc& desc)
+{
+    RenderSurfaceBase* surface = existing != nullptr ? existing : NewRenderSurface();
+    TextureID textureID = surface->textureID;
+    ResetToPlaceholderSurface(*surface, color, desc);
+    surface->flags = 0;
+    surface->format = objects.format;
+    surface->nativeTexture = objects.texture;
+    surface->secondaryTexture = objects.secondary;
+    if (textureID == 0)
+        textureID = CreateTextureID();
+    surface->textureID = textureID;
+    RegisterNativeTexture(textureID, objects.texture);
+    return surface;
+}
+
+bool GfxDeviceNull::ReadBoundTarget(int width, int height, uint8_t* rgba32)
+{
+    return CaptureScreenshot(0, 0, width, height, rgba32);
+}
+
 void GfxDeviceNull::DestroyRenderSurface(RenderSurfaceBase*& surface)
 {
     if (surface == nullptr)

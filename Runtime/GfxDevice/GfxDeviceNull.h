@@ -185,6 +185,15 @@ public:
     void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override {}
     void DiscardContents(RenderSurfaceBase*&) override {}
     void SetRenderSurfaceFlags(RenderSurfaceBase*, uint32_t, uint32_t) override {}
+    // The shell's surfaces: described, their texture registered; nothing bound or drawn.
+    RenderSurfaceBase* WrapNativeSurface(RenderSurfaceBase* existing, bool color, const NativeSurfaceObjects& objects,
+                                         const RenderSurfaceDesc& desc) override;
+    void SetSurfaceFramebuffer(RenderSurfaceBase*, RenderSurfaceBase*, uint32_t) override {}
+    void BindFramebuffer(int, uint32_t) override {}
+    // What CaptureScreenshot reads.
+    bool ReadBoundTarget(int width, int height, uint8_t* rgba32) override;
+    bool DrawTextureOverTarget(TextureID, int, int) override { return false; }
+    bool DrawTextureOverWindow(TextureID, int, int) override { return false; }
 
     // Textures: native handles go into the process-wide ID map; uploads are dropped.
     void RegisterNativeTexture(TextureID texture, intptr_t nativeHandle) override;

@@ -1,8 +1,9 @@
 // The render-surface and present glue: engine-side functions that wrap the
 // shell's native buffers as device surfaces, make the main display the back
 // buffer every frame, blit a lower-resolution frame onto the system buffers
-// and detach cameras from a display that goes away. Each picks its path
-// from the shell's rendering API: 2 and 3 OpenGL ES, 4 Metal.
+// and detach cameras from a display that goes away. Each goes through the
+// current device's interface; the shell's rendering API only decides how a
+// blit reads the source's texture.
 #pragma once
 
 #include <cstddef>

@@ -64,24 +64,6 @@ MetalCommandBuffer* GfxDeviceMetal::DetachFrameCommandBuffer()
     return buffer;
 }
 
-RenderSurfaceBase* GfxDeviceMetal::CreateRenderSurfaceMetal(RenderSurfaceBase* existing, bool color, intptr_t texture,
-                                                            intptr_t secondaryTexture, int pixelFormat,
-                                                            const RenderSurfaceDesc& desc)
-{
-    RenderSurfaceBase* surface = existing != nullptr ? existing : NewRenderSurface();
-    TextureID textureID = surface->textureID;
-    ResetToPlaceholderSurface(*surface, color, desc);
-    surface->flags = 0;
-    surface->format = pixelFormat;
-    surface->nativeTexture = texture;
-    surface->secondaryTexture = secondaryTexture;
-    if (textureID == 0)
-        textureID = CreateTextureID();
-    surface->textureID = textureID;
-    RegisterNativeTexture(textureID, texture);
-    return surface;
-}
-
 void SetMetalDisplayCommandQueue(MetalCommandQueue* queue) { g_DisplayCommandQueue = queue; }
 
 MetalCommandBuffer* GetCurrentMetalCommandBuffer()

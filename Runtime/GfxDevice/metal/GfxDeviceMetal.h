@@ -29,10 +29,6 @@ public:
     bool BeginDisplayFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     // Commits the frame's command buffer, when one is open.
     void EndDisplayFrame() override;
-    // Wraps a texture; registers it under the surface's texture ID.
-    RenderSurfaceBase* CreateRenderSurfaceMetal(RenderSurfaceBase* existing, bool color, intptr_t texture,
-                                                intptr_t secondaryTexture, int pixelFormat,
-                                                const RenderSurfaceDesc& desc);
     void FinishRendering() override {}
     // Registers the device's shared 4 x 4 BGRA texture (made on first use)
     // under the texture ID, sampled bilinear and clamped without mipmaps.

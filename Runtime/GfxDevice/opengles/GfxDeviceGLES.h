@@ -290,10 +290,17 @@ public:
     // leaves the screen the context glue made (headless, its framebuffer object).
     void SetBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     // Registers the shell's framebuffer for the pair.
-    void SetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
+    void SetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer) override;
     // 0 draw, 1 read; out-of-range indices are refused with an error.
     // Through the state cache: no GL call when already bound.
-    void BindFramebuffer(int targetIndex, uint32_t framebuffer);
+    void BindFramebuffer(int targetIndex, uint32_t framebuffer) override;
+    // A GL texture or renderbuffer name with its GL internal format.
+    RenderSurfaceBase* WrapNativeSurface(RenderSurfaceBase* existing, bool color, const NativeSurfaceObjects& objects,
+                                         const RenderSurfaceDesc& desc) override;
+    bool ReadBoundTarget(int width, int height, uint8_t* rgba32) override;
+    // Through the back-buffer blitter (BlitProgramGLES.h).
+    bool DrawTextureOverTarget(TextureID texture, int width, int height) override;
+    bool DrawTextureOverWindow(TextureID texture, int width, int height) override;
     // Wraps the shell's GL objects (a texture or a renderbuffer name) as a
     // surface, updating `existing` when given; a texture is registered under
     // the surface's texture ID.

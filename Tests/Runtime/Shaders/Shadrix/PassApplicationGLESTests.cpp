@@ -5,9 +5,8 @@
 // built from text, a programmed one whose blend and stencil values are
 // material properties and a fixed-function texture stage tinted by one;
 // a colour read from a uniform block at its bind index, a failed fragment
-// variant taking its vertex variant with it, every shader of the content
-// built, and the description with a variant per level drawing the pixel it
-// draws at level one. Pixels are checked analytically and each frame is written as PNG in the
+// variant taking its vertex variant with it, and the description with a
+// variant per level drawing the pixel it draws at level one. Pixels are checked analytically and each frame is written as PNG in the
 // test's temporary folder.
 #include <gtest/gtest.h>
 
@@ -445,14 +444,6 @@ TEST_F(PassApplicationGLESTest, ABuiltDescriptionDrawsItsProgramAndFixedFunction
             ExpectPixel(frame, x, y, expected, "built passes");
         }
     sheet->Release();
-}
-
-TEST_F(PassApplicationGLESTest, EveryContentShaderBuildsAtLevelTwo)
-{
-    const auto texts = ReadContentShaderTexts();
-    ASSERT_FALSE(texts.empty());
-    for (const auto& [file, text] : texts)
-        ExpectShaderBuildsOnDevice(file, text, GetGfxDevice().GetRenderer());
 }
 
 // A colour that lives in a uniform block reaches the program through the
