@@ -121,7 +121,7 @@ public:
     virtual void SetNegativeScaleWinding(bool negative) = 0;
 
     // Fixed-function state.
-    virtual void SetFFLighting(bool lighting, bool separateSpecular, int colorMaterialMode) = 0;
+    virtual void SetFFLighting(bool lighting, bool separateSpecular, GfxColorMaterialMode colorMaterialMode) = 0;
     virtual void RecordSetMaterial(const int colorProperties[4], int shininessProperty, const void* properties,
                                    const void* globalProperties) = 0;
     virtual void SetMaterial(const float* ambient, const float* diffuse, const float* specular, const float* emissive,

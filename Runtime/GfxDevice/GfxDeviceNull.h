@@ -76,7 +76,7 @@ public:
     void SetNegativeScaleWinding(bool) override {}
 
     // Fixed-function state.
-    void SetFFLighting(bool, bool, int) override {}
+    void SetFFLighting(bool, bool, GfxColorMaterialMode) override {}
     void RecordSetMaterial(const int[4], int, const void*, const void*) override { RefuseRecording(); }
     void SetMaterial(const float*, const float*, const float*, const float*, float) override {}
     void RecordSetColor(int, const void*, const void*) override { RefuseRecording(); }

@@ -71,6 +71,14 @@ enum GfxCullMode : int
     kGfxCullBack = 2,
 };
 
+// Which fixed-function material colours follow the vertex colour.
+enum GfxColorMaterialMode : int
+{
+    kGfxColorMaterialNone = 0,
+    kGfxColorMaterialEmission = 1,
+    kGfxColorMaterialAmbientAndDiffuse = 2,
+};
+
 enum GfxDeviceClientMode : int
 {
     kGfxDeviceClientNone = 0,

@@ -160,7 +160,7 @@ public:
     void SetShadersThreadable(GpuProgram* const programs[kShaderStageCount],
                               const GpuProgramParameters* const parameters[kShaderStageCount],
                               const uint8_t* values) override;
-    void SetFFLighting(bool lighting, bool separateSpecular, int colorMaterialMode) override;
+    void SetFFLighting(bool lighting, bool separateSpecular, GfxColorMaterialMode colorMaterialMode) override;
     void SetMaterial(const float* ambient, const float* diffuse, const float* specular, const float* emissive,
                      float shininess) override;
     void SetColor(const float* color) override;

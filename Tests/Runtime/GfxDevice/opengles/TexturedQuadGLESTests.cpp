@@ -157,7 +157,7 @@ protected:
         SetNoProgram();
         const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        m_Device->SetFFLighting(true, false, 0);
+        m_Device->SetFFLighting(true, false, kGfxColorMaterialNone);
         m_Device->SetMaterial(white, white, black, black, 0.0f);
         m_Device->SetAmbient(ambient);
         m_Device->SetLight(0, light);
@@ -175,7 +175,7 @@ protected:
         for (int i = 0; i < stageCount; ++i)
             channels.Bind(static_cast<ShaderChannel>(kShaderChannelTexCoord0 + i), kFirstTexCoordComponent + i);
         Image image = DrawAndReadBack(channels);
-        m_Device->SetFFLighting(false, false, 0);
+        m_Device->SetFFLighting(false, false, kGfxColorMaterialNone);
         m_Device->DeleteTextureCombiners(combiners);
         return image;
     }
