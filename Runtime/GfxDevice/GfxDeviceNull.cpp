@@ -20,7 +20,9 @@
 
 namespace
 {
-// What the null device builds from any program text: a program that runs nothing.
+// What the null device builds from any program text: a program that runs
+// nothing. One per kind serves every text, so a shader that outlives the
+// device keeps nothing of it to free.
 class NullGpuProgram : public GpuProgram
 {
 public:
@@ -28,8 +30,11 @@ public:
     GpuProgram* ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override { return this; }
 };
 
-RenderSurfaceBase* NewDescribedSurface(TextureID texture, int width, int height, int samples, TextureDimension dimension,
-                                       int format, uint32_t flags, bool color)
+NullGpuProgram g_NullGLSLProgram(kGpuProgramKindGLSL);
+NullGpuProgram g_NullOtherProgram(kGpuProgramKindUnknown);
+
+RenderSurfaceBase* NewDescribedSurface(TextureID texture, int width, int height, int samples,
+                                       TextureDimension dimension, int format, uint32_t flags, bool color)
 {
     RenderSurfaceBase* surface = NewRenderSurface();
     surface->textureID = texture;
@@ -54,16 +59,9 @@ GfxDeviceNull::GfxDeviceNull()
     m_Initialized = true;
 }
 
-GfxDeviceNull::~GfxDeviceNull()
-{
-    ReleaseScratchBuffers();
-    // A device deriving from this one has emptied the lists of its own
-    // buffers already; what is left was made here.
-    while (!m_IndexBuffers.IsEmpty())
-        DeleteIndexBuffer(static_cast<IndexBuffer*>(m_IndexBuffers.First()));
-    while (!m_VertexBuffers.IsEmpty())
-        DeleteVertexBuffer(static_cast<VertexBuffer*>(m_VertexBuffers.First()));
-}
+// Memory buffers need no device: one still held (by a mesh that outlives a
+// replaced device) stays valid and is deleted by its holder.
+GfxDeviceNull::~GfxDeviceNull() { ReleaseScratchBuffers(); }
 
 IndexBuffer* GfxDeviceNull::CreateIndexBuffer() { return NewListedBuffer<MemoryIndexBuffer>(m_IndexBuffers); }
 
@@ -224,13 +222,12 @@ void GfxDeviceNull::DeleteTextureCombiners(DeviceTextureCombiners*& combiners)
 GpuProgram* GfxDeviceNull::CreateNativeGpuProgram(GpuProgramSourceKind kind, const std::string&,
                                                   GpuProgramCreationOutput&)
 {
-    return LabelNewObject<NullGpuProgram>(kMemGfxDeviceId,
-                                          kind == kGpuProgramSourceGLSL ? kGpuProgramKindGLSL : kGpuProgramKindUnknown);
+    return kind == kGpuProgramSourceGLSL ? &g_NullGLSLProgram : &g_NullOtherProgram;
 }
 
 void GfxDeviceNull::DestroyGpuProgram(GpuProgram* program)
 {
-    if (program != nullptr)
+    if (program != nullptr && program != &g_NullGLSLProgram && program != &g_NullOtherProgram)
         LabelDeleteObject(program, kMemGfxDeviceId);
 }
 

@@ -118,7 +118,7 @@ public:
     void SetAmbient(const float color[4]) override;
 
     // Vertex and index buffers: memory-backed (MemoryGfxBuffer.h), linked
-    // into the device's lists; null buffers are ignored.
+    // into the device's lists while it lives; null buffers are ignored.
     IndexBuffer* CreateIndexBuffer() override;
     void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
                            const void* data, int flags) override;

@@ -10,8 +10,9 @@ void MemoryGfxBuffer<Base>::Update(GfxBufferUsage usage, GfxBufferUpdateMode mod
 {
     if (size > kMaxByteSize)
     {
-        LogError(FormatString("Null device: a vertex or index buffer of %zu bytes is larger than the device keeps.", size)
-                     .c_str());
+        LogError(
+            FormatString("Null device: a vertex or index buffer of %zu bytes is larger than the device keeps.", size)
+                .c_str());
         return;
     }
     m_Usage = usage;
@@ -33,8 +34,8 @@ void* MemoryGfxBuffer<Base>::BeginWrite(size_t offset, size_t size)
         size = bufferSize;
     if (offset > bufferSize || size > bufferSize - offset || size == 0)
     {
-        LogError(FormatString("Null device: a write of %zu bytes at %zu is outside a buffer of %zu bytes.", size, offset,
-                              bufferSize)
+        LogError(FormatString("Null device: a write of %zu bytes at %zu is outside a buffer of %zu bytes.", size,
+                              offset, bufferSize)
                      .c_str());
         m_WriteSize = 0;
         return nullptr;

@@ -108,7 +108,8 @@ void DrawItems(const ShadowDrawItem* items, int count, const ShadowCasterList& c
         {
             batch.Flush();
             SetLODFade(device, context, caster.lodFade);
-            const GfxCullMode cullMode = renderer.GetCastShadows() == kTwoSidedCasting ? kGfxCullOff : kGfxCullNotForced;
+            const GfxCullMode cullMode =
+                renderer.GetCastShadows() == kTwoSidedCasting ? kGfxCullOff : kGfxCullNotForced;
             if (cullMode != lastCullMode)
             {
                 device.SetForceCullMode(cullMode);

@@ -76,8 +76,9 @@ bool CreateGraphicsDevice()
     // is created on the main thread without a client in front of it.
     // Batch mode draws nothing: its device is the null one, whatever API
     // the shell's display chose.
-    GfxDevice* device = IsBatchMode() ? LabelNewObject<GfxDeviceNull>(kMemGfxDeviceId)
-                                      : CreateGfxDeviceForRenderer(GetRendererForRenderingAPI(GetSelectedRenderingAPI()));
+    const int renderer = GetRendererForRenderingAPI(GetSelectedRenderingAPI());
+    GfxDevice* device =
+        IsBatchMode() ? LabelNewObject<GfxDeviceNull>(kMemGfxDeviceId) : CreateGfxDeviceForRenderer(renderer);
     SetGfxDevice(device);
     GetDeviceCaps().UpdateDeferredSupport(GetPhysicalMemoryMB());
     SetGfxResourceRecreation(&RecreateEngineGfxResources);

@@ -124,14 +124,14 @@ public:
 
     // ======== Vertex and index buffers (GfxDeviceGLESBuffers.cpp) ========
     IndexBuffer* CreateIndexBuffer() override;
-    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes, const void* data,
-                           int flags) override;
+    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                           const void* data, int flags) override;
     void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) override;
     void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) override;
     void DeleteIndexBuffer(IndexBuffer* buffer) override;
     VertexBuffer* CreateVertexBuffer() override;
-    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes, const void* data,
-                            int flags) override;
+    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                            const void* data, int flags) override;
     void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) override;
     void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) override;
     void DeleteVertexBuffer(VertexBuffer* buffer) override;

@@ -68,8 +68,8 @@ bool GenericDynamicVBO::EnsureCapacity(GfxBuffer* buffer, bool vertices, uint32_
             m_Device.UpdateVertexBuffer(static_cast<VertexBuffer*>(buffer), usage, kGfxBufferUpdateScratch, newSize,
                                         nullptr, 0);
         else
-            m_Device.UpdateIndexBuffer(static_cast<IndexBuffer*>(buffer), usage, kGfxBufferUpdateScratch, newSize, nullptr,
-                                       0);
+            m_Device.UpdateIndexBuffer(static_cast<IndexBuffer*>(buffer), usage, kGfxBufferUpdateScratch, newSize,
+                                       nullptr, 0);
     }
     return buffer->GetByteSize() >= bytes;
 }

@@ -148,8 +148,8 @@ TYPED_TEST(NullDeviceBuffers, BuffersAreListedUntilDeletedAndNullIsIgnored)
     TypeParam::Update(this->m_Device, nullptr, 4, nullptr);
     EXPECT_EQ(nullptr, TypeParam::BeginWrite(this->m_Device, nullptr, 0, 0));
     TypeParam::Delete(this->m_Device, nullptr);
-    // The second goes with the device; the leak checker sees it freed.
-    (void)second;
+    TypeParam::Delete(this->m_Device, second);
+    EXPECT_TRUE(TypeParam::List(this->m_Device).IsEmpty());
 }
 
 TEST(NullDevice, TextureCombinersAreMadeForEveryStageCountTheDeviceTakes)

@@ -103,10 +103,11 @@ protected:
             {-1, -1, 0, 0, 0, 1, 0, 0}, {1, -1, 0, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 0, 1, 1, 1}, {-1, 1, 0, 0, 0, 1, 0, 1}};
         const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
         m_Vertices = m_Device->CreateVertexBuffer();
-        m_Device->UpdateVertexBuffer(m_Vertices, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, vertices.size() * sizeof(QuadVertex),
-                                     vertices.data(), 0);
+        m_Device->UpdateVertexBuffer(m_Vertices, kGfxBufferUsageStatic, kGfxBufferUpdateReplace,
+                                     vertices.size() * sizeof(QuadVertex), vertices.data(), 0);
         m_Indices = m_Device->CreateIndexBuffer();
-        m_Device->UpdateIndexBuffer(m_Indices, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(indices), indices, 0);
+        m_Device->UpdateIndexBuffer(m_Indices, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(indices),
+                                    indices, 0);
     }
     void TearDown() override
     {

@@ -26,9 +26,12 @@ public:
     {
         return NewListedBuffer<DiscardCountingBuffer<VertexBuffer>>(m_VertexBuffers);
     }
-    IndexBuffer* CreateIndexBuffer() override { return NewListedBuffer<DiscardCountingBuffer<IndexBuffer>>(m_IndexBuffers); }
-    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes, const void* data,
-                            int flags) override
+    IndexBuffer* CreateIndexBuffer() override
+    {
+        return NewListedBuffer<DiscardCountingBuffer<IndexBuffer>>(m_IndexBuffers);
+    }
+    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                            const void* data, int flags) override
     {
         vertexSizes.push_back(bytes);
         RecordingDevice::UpdateVertexBuffer(buffer, usage, mode, bytes, data, flags);

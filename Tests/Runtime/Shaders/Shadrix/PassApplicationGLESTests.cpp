@@ -6,8 +6,9 @@
 // material properties and a fixed-function texture stage tinted by one;
 // a colour read from a uniform block at its bind index, a failed fragment
 // variant taking its vertex variant with it, and the description with a
-// variant per level drawing the pixel it draws at level one. Pixels are checked analytically and each frame is written as PNG in the
-// test's temporary folder.
+// variant per level drawing the pixel it draws at level one. Pixels are
+// checked analytically and each frame is written as PNG in the test's
+// temporary folder.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -207,12 +208,14 @@ protected:
                                         {Clip(left), Clip(top), 0, u0, 1}};
         VertexBuffer* buffer = m_Device->CreateVertexBuffer();
         m_Buffers.push_back(buffer);
-        m_Device->UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(vertices), vertices, 0);
+        m_Device->UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(vertices),
+                                     vertices, 0);
         if (m_IndexBuffer == nullptr)
         {
             const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
             m_IndexBuffer = m_Device->CreateIndexBuffer();
-            m_Device->UpdateIndexBuffer(m_IndexBuffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(indices), indices, 0);
+            m_Device->UpdateIndexBuffer(m_IndexBuffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(indices),
+                                        indices, 0);
         }
         VertexChannelsLayout layout;
         layout.channels[kShaderChannelVertex] = {0, 0, kVertexFormatFloat, 3};
