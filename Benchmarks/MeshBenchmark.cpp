@@ -302,8 +302,10 @@ void BM_ChunkBeginEndWriteFloor(benchmark::State& state)
     GfxDevice& device = *scene.device;
     VertexBuffer* vertexBuffer = device.CreateVertexBuffer();
     IndexBuffer* indexBuffer = device.CreateIndexBuffer();
-    device.UpdateVertexBuffer(vertexBuffer, kGfxBufferUsageDynamic, 1, kChunkVertices * kChunkStride, nullptr, 0);
-    device.UpdateIndexBuffer(indexBuffer, kGfxBufferUsageDynamic, 1, sizeof(kQuadIndices), nullptr, 0);
+    device.UpdateVertexBuffer(vertexBuffer, kGfxBufferUsageDynamic, kGfxBufferUpdateScratch,
+                              kChunkVertices * kChunkStride, nullptr, 0);
+    device.UpdateIndexBuffer(indexBuffer, kGfxBufferUsageDynamic, kGfxBufferUpdateScratch, sizeof(kQuadIndices),
+                             nullptr, 0);
     const std::vector<uint8_t> vertexBytes(kChunkVertices * kChunkStride, 7);
     for (auto _ : state)
     {

@@ -21,7 +21,6 @@ using UI::RectTransform;
 constexpr char kChildOutOfBounds[] = "Transform child out of bounds";
 
 Transform& Self(ScriptingObjectPtr self) { return ScriptingObjectToNative<Transform>(self); }
-RectTransform& SelfRect(ScriptingObjectPtr self) { return ScriptingObjectToNative<RectTransform>(self); }
 
 // --- Values ---------------------------------------------------------------------
 

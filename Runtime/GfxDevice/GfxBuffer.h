@@ -4,8 +4,9 @@
 
 #include <cstddef>
 
-// Buffer usages the engine passes to the update operations, and the mode
-// its scratch buffers use (stored and passed on, never interpreted).
+#include "Runtime/Memory/LabelAllocation.h"
+
+// Buffer usages the engine passes to the update operations.
 enum GfxBufferUsage : int
 {
     kGfxBufferUsageStatic = 0,
@@ -15,7 +16,14 @@ enum GfxBufferUsage : int
     // Written by the device itself (transform feedback).
     kGfxBufferUsageStreamOut = 3,
 };
-constexpr int kGfxBufferScratchMode = 1;
+// The update mode passed with an update: a plain update, or storage the
+// caller fills by writes later (scratch and dynamic buffers). Devices store
+// it and pass it on; none interprets it.
+enum GfxBufferUpdateMode : int
+{
+    kGfxBufferUpdateReplace = 0,
+    kGfxBufferUpdateScratch = 1,
+};
 
 class GfxBuffer
 {
@@ -69,3 +77,22 @@ public:
 private:
     GfxBuffer m_Head;
 };
+
+// A device's own buffer type made and linked into the device's list, and
+// unlinked and deleted again; deleting null does nothing.
+template <class Buffer>
+Buffer* NewListedBuffer(GfxBufferList& list)
+{
+    auto* buffer = LabelNewObject<Buffer>(kMemGfxDeviceId);
+    list.PushBack(*buffer);
+    return buffer;
+}
+
+template <class Buffer, class Interface>
+void DeleteListedBuffer(Interface* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    GfxBufferList::Remove(*buffer);
+    LabelDeleteObject(static_cast<Buffer*>(buffer), kMemGfxDeviceId);
+}

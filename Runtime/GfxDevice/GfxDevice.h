@@ -48,6 +48,17 @@ struct ValueParameter;
 class RenderTexture;
 class ImageReference;
 
+// The shell's own native objects for one display surface: a texture (a GL
+// texture name, or a Metal texture object), the second object (a GL
+// renderbuffer name, or Metal's resolve or stencil texture) and the
+// device's format code for them (a GL internal format, a Metal pixel format).
+struct NativeSurfaceObjects
+{
+    intptr_t texture = 0;
+    intptr_t secondary = 0;
+    int format = 0;
+};
+
 // The shell's present callback: the player's frame statistics (null when the
 // player has not named them) and the device's, read before either is cleared.
 using GfxPresentCallback = void (*)(const PlayerLoopFrameStats* frameStats, const GfxDeviceStats& deviceStats);
@@ -91,7 +102,7 @@ public:
     virtual void SetWireframe(bool wireframe) = 0;
     virtual bool GetWireframe() const = 0;
     virtual void SetInvertCulling(bool invert) = 0;
-    virtual void SetForceCullMode(int mode) = 0;
+    virtual void SetForceCullMode(GfxCullMode mode) = 0;
     virtual void SetSRGBWrite(bool enable) = 0;
     virtual bool GetSRGBWrite() = 0;
 
@@ -110,7 +121,7 @@ public:
     virtual void SetNegativeScaleWinding(bool negative) = 0;
 
     // Fixed-function state.
-    virtual void SetFFLighting(bool lighting, bool separateSpecular, int colorMaterialMode) = 0;
+    virtual void SetFFLighting(bool lighting, bool separateSpecular, GfxColorMaterialMode colorMaterialMode) = 0;
     virtual void RecordSetMaterial(const int colorProperties[4], int shininessProperty, const void* properties,
                                    const void* globalProperties) = 0;
     virtual void SetMaterial(const float* ambient, const float* diffuse, const float* specular, const float* emissive,
@@ -170,14 +181,14 @@ public:
 
     // Vertex and index buffers.
     virtual IndexBuffer* CreateIndexBuffer() = 0;
-    virtual void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
-                                   int flags) = 0;
+    virtual void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                                   const void* data, int flags) = 0;
     virtual void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) = 0;
     virtual void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) = 0;
     virtual void DeleteIndexBuffer(IndexBuffer* buffer) = 0;
     virtual VertexBuffer* CreateVertexBuffer() = 0;
-    virtual void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes,
-                                    const void* data, int flags) = 0;
+    virtual void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode,
+                                    size_t bytes, const void* data, int flags) = 0;
     virtual void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) = 0;
     virtual void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) = 0;
     virtual void DeleteVertexBuffer(VertexBuffer* buffer) = 0;
@@ -242,7 +253,9 @@ public:
                                         const uint16_t* indices, int indexCount) = 0;
     // Appends what the writer writes, when the batch has room for it.
     virtual void DynamicBatchSprite(const DynamicBatchSpriteWriter& sprite) = 0;
-    virtual void EndDynamicBatching(int transformType) = 0;
+    // The batch's vertices are in world space; `transformType` (TransformTypeFlags)
+    // is the type its identity world matrix is set with.
+    virtual void EndDynamicBatching(TransformTypeFlags transformType) = 0;
 
     // GPU skinning.
     virtual GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() = 0;
@@ -277,8 +290,8 @@ public:
     virtual void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) = 0;
     RenderSurfaceBase* GetBackBufferColorSurface() const { return m_BackBufferColor; }
     RenderSurfaceBase* GetBackBufferDepthSurface() const { return m_BackBufferDepth; }
-    void SetBackBufferColorSurface(RenderSurfaceBase* surface) { m_BackBufferColor = surface; }
-    void SetBackBufferDepthSurface(RenderSurfaceBase* surface) { m_BackBufferDepth = surface; }
+    // The display's pair becomes what render-target requests name for the back buffer.
+    virtual void SetBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth) = 0;
     virtual bool SupportsRenderTextureSize(int width, int height) const = 0;
     // Makes the set the current render target.
     virtual void SetRenderTargets(const RenderTargetSetup& setup) = 0;
@@ -303,6 +316,28 @@ public:
     virtual void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) = 0;
     virtual void DiscardContents(RenderSurfaceBase*& surface) = 0;
     virtual void SetRenderSurfaceFlags(RenderSurfaceBase* surface, uint32_t flags, uint32_t mask) = 0;
+
+    // The shell's display surfaces. Wraps the shell's native objects as a
+    // surface of the description, updating `existing` when given; a texture
+    // is registered under the surface's texture ID.
+    virtual RenderSurfaceBase* WrapNativeSurface(RenderSurfaceBase* existing, bool color,
+                                                 const NativeSurfaceObjects& objects,
+                                                 const RenderSurfaceDesc& desc) = 0;
+    // The shell's framebuffer that holds the pair; a device that binds no
+    // framebuffers of the shell ignores it.
+    virtual void SetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer) = 0;
+    // Binds a framebuffer of the shell: target 0 draw, 1 read.
+    virtual void BindFramebuffer(int targetIndex, uint32_t framebuffer) = 0;
+    // Reads width x height RGBA pixels of what the caller bound for reading
+    // (a resolved target, the system framebuffer); false when nothing was read.
+    virtual bool ReadBoundTarget(int width, int height, uint8_t* rgba32) = 0;
+    // Clears the current target to black and stretches the texture over
+    // width x height pixels of it (0: over the current viewport); false
+    // where the device has no back-buffer blitter.
+    virtual bool DrawTextureOverTarget(TextureID texture, int width, int height) = 0;
+    // Stretches the texture over the window's own framebuffer, then binds the
+    // engine's framebuffer, viewport and scissor again; false as above.
+    virtual bool DrawTextureOverWindow(TextureID texture, int width, int height) = 0;
 
     // Textures. IDs come from a process-wide counter and are never 0.
     static TextureID CreateTextureID();
@@ -334,6 +369,13 @@ public:
 
     // Frames, device loss and threads.
     virtual bool DefersPresentToRender() const = 0;
+    // Opens the display's frame: the pair becomes the back buffer and the
+    // render target. True when the device drives the display frame through
+    // its own command queue, so the display's surfaces start no frame of
+    // their own.
+    virtual bool BeginDisplayFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth) = 0;
+    // Hands the display frame's recorded work to the GPU.
+    virtual void EndDisplayFrame() = 0;
     virtual void BeginFrame() = 0;
     virtual void EndFrame() = 0;
     virtual void PresentFrame() = 0;
@@ -465,7 +507,7 @@ public:
     bool UsesTopLeftRenderTargets() const { return m_UsesTopLeftRenderTargets; }
     bool GetInvertProjectionMatrix() const { return m_InvertProjectionMatrix; }
     bool GetInvertCulling() const { return m_InvertCulling; }
-    int GetForceCullMode() const { return m_ForceCullMode; }
+    GfxCullMode GetForceCullMode() const { return m_ForceCullMode; }
     int GetStencilReferenceBits() const { return m_StencilReferenceBits; }
     int GetDeviceIntOption() const { return m_DeviceIntOption; }
     float GetGlobalDepthBias() const { return m_GlobalDepthBias; }
@@ -522,7 +564,7 @@ protected:
     int m_StencilReferenceBits = 0;
     bool m_InvertProjectionMatrix = false;
     bool m_InvertCulling = false;
-    int m_ForceCullMode = -1;
+    GfxCullMode m_ForceCullMode = kGfxCullNotForced;
     GfxRendererType m_Renderer = kGfxRendererUnset;
     bool m_UsesOpenGLDepthRange = false;
     bool m_UsesHalfPixelOffset = false;

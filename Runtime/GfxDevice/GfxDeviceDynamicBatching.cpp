@@ -182,7 +182,7 @@ void GfxDeviceNull::DynamicBatchSprite(const DynamicBatchSpriteWriter& sprite)
     g_Batch.objectsWritten += objects;
 }
 
-void GfxDeviceNull::EndDynamicBatching(int transformType)
+void GfxDeviceNull::EndDynamicBatching(TransformTypeFlags transformType)
 {
     const bool drawn = g_Batch.chunkObtained;
     DynamicVBO* vbo = drawn ? GetDynamicVBO() : nullptr;

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/MemoryGfxBuffer.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Interfaces/IVRDevice.h"
@@ -14,6 +17,37 @@
 #include "Runtime/Interfaces/NativePluginRegistry.h"
 #include "Runtime/Support/ThreadSharedObject.h"
 #include "Runtime/Memory/LabelAllocation.h"
+
+namespace
+{
+// What the null device builds from any program text: a program that runs
+// nothing. One per kind serves every text, so a shader that outlives the
+// device keeps nothing of it to free.
+class NullGpuProgram : public GpuProgram
+{
+public:
+    explicit NullGpuProgram(int kind) : GpuProgram(kind) {}
+    GpuProgram* ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override { return this; }
+};
+
+NullGpuProgram g_NullGLSLProgram(kGpuProgramKindGLSL);
+NullGpuProgram g_NullOtherProgram(kGpuProgramKindUnknown);
+
+RenderSurfaceBase* NewDescribedSurface(TextureID texture, int width, int height, int samples,
+                                       TextureDimension dimension, int format, uint32_t flags, bool color)
+{
+    RenderSurfaceBase* surface = NewRenderSurface();
+    surface->textureID = texture;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = samples;
+    surface->dimension = dimension;
+    surface->format = format;
+    surface->flags = flags & ~static_cast<uint32_t>(kSurfacePlaceholder);
+    surface->isColor = color ? 1 : 0;
+    return surface;
+}
+}  // namespace
 
 GfxDeviceNull::GfxDeviceNull()
 {
@@ -25,7 +59,53 @@ GfxDeviceNull::GfxDeviceNull()
     m_Initialized = true;
 }
 
+// Memory buffers need no device: one still held (by a mesh that outlives a
+// replaced device) stays valid and is deleted by its holder.
 GfxDeviceNull::~GfxDeviceNull() { ReleaseScratchBuffers(); }
+
+IndexBuffer* GfxDeviceNull::CreateIndexBuffer() { return NewListedBuffer<MemoryIndexBuffer>(m_IndexBuffers); }
+
+void GfxDeviceNull::UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                                      const void* data, int)
+{
+    if (buffer != nullptr)
+        static_cast<MemoryIndexBuffer*>(buffer)->Update(usage, mode, bytes, data);
+}
+
+void* GfxDeviceNull::BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes)
+{
+    return buffer != nullptr ? static_cast<MemoryIndexBuffer*>(buffer)->BeginWrite(offset, bytes) : nullptr;
+}
+
+void GfxDeviceNull::EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten)
+{
+    if (buffer != nullptr)
+        static_cast<MemoryIndexBuffer*>(buffer)->EndWrite(bytesWritten);
+}
+
+void GfxDeviceNull::DeleteIndexBuffer(IndexBuffer* buffer) { DeleteListedBuffer<MemoryIndexBuffer>(buffer); }
+
+VertexBuffer* GfxDeviceNull::CreateVertexBuffer() { return NewListedBuffer<MemoryVertexBuffer>(m_VertexBuffers); }
+
+void GfxDeviceNull::UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode,
+                                       size_t bytes, const void* data, int)
+{
+    if (buffer != nullptr)
+        static_cast<MemoryVertexBuffer*>(buffer)->Update(usage, mode, bytes, data);
+}
+
+void* GfxDeviceNull::BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes)
+{
+    return buffer != nullptr ? static_cast<MemoryVertexBuffer*>(buffer)->BeginWrite(offset, bytes) : nullptr;
+}
+
+void GfxDeviceNull::EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten)
+{
+    if (buffer != nullptr)
+        static_cast<MemoryVertexBuffer*>(buffer)->EndWrite(bytesWritten);
+}
+
+void GfxDeviceNull::DeleteVertexBuffer(VertexBuffer* buffer) { DeleteListedBuffer<MemoryVertexBuffer>(buffer); }
 
 void GfxDeviceNull::SetViewMatrix(const Matrix4x4f& matrix) { m_BuiltinParamValues.matrices[kBuiltinMatrixView] = matrix; }
 
@@ -72,7 +152,7 @@ void GfxDeviceNull::SetAmbient(const float color[4])
 void GfxDeviceNull::InvalidateState()
 {
     m_InvertCulling = false;
-    m_ForceCullMode = -1;
+    m_ForceCullMode = kGfxCullNotForced;
     m_FogParams.mode = -1;
     for (float& channel : m_FogParams.color)
         channel = -1.0f;
@@ -119,9 +199,35 @@ void GfxDeviceNull::SetLightmapScaleOffset(const Vector4f& scaleOffset)
     matrix.m_Data[13] = scaleOffset.w;
 }
 
+DeviceTextureCombiners* GfxDeviceNull::CreateTextureCombiners(int stageCount, const Shadrix::TextureStage* stages,
+                                                              const ShaderPassContext&, bool, bool)
+{
+    if (stageCount < 0 || stageCount > kMaxTextureCombinerStages || (stageCount > 0 && stages == nullptr))
+    {
+        LogError(FormatString("Null device: %d texture stages cannot be combined (at most %d).", stageCount,
+                              kMaxTextureCombinerStages)
+                     .c_str());
+        return nullptr;
+    }
+    return LabelNewObject<DeviceTextureCombiners>(kMemGfxDeviceId);
+}
+
+void GfxDeviceNull::DeleteTextureCombiners(DeviceTextureCombiners*& combiners)
+{
+    if (combiners != nullptr)
+        LabelDeleteObject(combiners, kMemGfxDeviceId);
+    combiners = nullptr;
+}
+
+GpuProgram* GfxDeviceNull::CreateNativeGpuProgram(GpuProgramSourceKind kind, const std::string&,
+                                                  GpuProgramCreationOutput&)
+{
+    return kind == kGpuProgramSourceGLSL ? &g_NullGLSLProgram : &g_NullOtherProgram;
+}
+
 void GfxDeviceNull::DestroyGpuProgram(GpuProgram* program)
 {
-    if (program != nullptr)
+    if (program != nullptr && program != &g_NullGLSLProgram && program != &g_NullOtherProgram)
         LabelDeleteObject(program, kMemGfxDeviceId);
 }
 
@@ -141,6 +247,19 @@ void GfxDeviceNull::AddDrawCallStats(int primitives, int vertices, int objects)
     counters.objects += objects;
     counters.primitives += primitives;
     counters.vertices += vertices;
+}
+
+void GfxDeviceNull::SetBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    m_BackBufferColor = color;
+    m_BackBufferDepth = depth;
+}
+
+bool GfxDeviceNull::BeginDisplayFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    SetBackBuffer(color, depth);
+    SetRenderTargets(SingleColorTargetSetup(color, depth));
+    return false;
 }
 
 bool GfxDeviceNull::SupportsRenderTextureSize(int width, int height) const
@@ -167,6 +286,40 @@ RenderSurfaceBase* GfxDeviceNull::CreatePlaceholderSurface(RenderSurfaceBase* ex
     RenderSurfaceBase* surface = existing != nullptr ? existing : NewRenderSurface();
     ResetToPlaceholderSurface(*surface, color, desc);
     return surface;
+}
+
+RenderSurfaceBase* GfxDeviceNull::CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int,
+                                                           TextureDimension dimension, int format, uint32_t flags)
+{
+    return NewDescribedSurface(texture, width, height, samples, dimension, format, flags, true);
+}
+
+RenderSurfaceBase* GfxDeviceNull::CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                           TextureDimension dimension, int depthFormat, uint32_t flags)
+{
+    return NewDescribedSurface(texture, width, height, samples, dimension, depthFormat, flags, false);
+}
+
+RenderSurfaceBase* GfxDeviceNull::WrapNativeSurface(RenderSurfaceBase* existing, bool color,
+                                                    const NativeSurfaceObjects& objects, const RenderSurfaceDesc& desc)
+{
+    RenderSurfaceBase* surface = existing != nullptr ? existing : NewRenderSurface();
+    TextureID textureID = surface->textureID;
+    ResetToPlaceholderSurface(*surface, color, desc);
+    surface->flags = 0;
+    surface->format = objects.format;
+    surface->nativeTexture = objects.texture;
+    surface->secondaryTexture = objects.secondary;
+    if (textureID == 0)
+        textureID = CreateTextureID();
+    surface->textureID = textureID;
+    RegisterNativeTexture(textureID, objects.texture);
+    return surface;
+}
+
+bool GfxDeviceNull::ReadBoundTarget(int width, int height, uint8_t* rgba32)
+{
+    return CaptureScreenshot(0, 0, width, height, rgba32);
 }
 
 void GfxDeviceNull::DestroyRenderSurface(RenderSurfaceBase*& surface)

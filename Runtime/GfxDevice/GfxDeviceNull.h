@@ -4,7 +4,10 @@
 // callers read back what they set, does the device-independent work of the
 // interface (built-in values, statistics, dynamic batching into whatever
 // dynamic buffer the device makes, program texts by tag) and hands its
-// statistics to the shell at present.
+// statistics to the shell at present. Everything the layers above make on
+// it exists: buffers keep their bytes in memory, every program text and
+// texture-stage set builds (into objects that run nothing) and render
+// surfaces carry their size, so every path above runs on it headless.
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -12,6 +15,9 @@
 class GfxDeviceNull : public GfxDevice
 {
 public:
+    // The most texture stages one combiner set takes, as on the GLES device.
+    static constexpr int kMaxTextureCombinerStages = 8;
+
     GfxDeviceNull();
     // Releases the scratch buffers while this class's delete operations are
     // still reachable.
@@ -41,18 +47,17 @@ public:
     void SetStencilState(const DeviceStencilState*, int) override {}
     void SetStencilReferenceBits(int bits) override { m_StencilReferenceBits = bits; }
     void SetStencilRef(int) override {}
-    DeviceTextureCombiners* CreateTextureCombiners(int, const Shadrix::TextureStage*, const ShaderPassContext&, bool,
-                                                   bool) override
-    {
-        return nullptr;
-    }
+    // A combiner record for any count of stages up to kMaxTextureCombinerStages.
+    DeviceTextureCombiners* CreateTextureCombiners(int stageCount, const Shadrix::TextureStage* stages,
+                                                   const ShaderPassContext& context, bool vertexColor,
+                                                   bool separateSpecular) override;
     void SetTextureCombiners(DeviceTextureCombiners*, const Shadrix::PropertySheet*, const ShaderPassContext&) override
     {}
-    void DeleteTextureCombiners(DeviceTextureCombiners*& combiners) override { combiners = nullptr; }
+    void DeleteTextureCombiners(DeviceTextureCombiners*& combiners) override;
     void SetWireframe(bool wireframe) override { m_Wireframe = wireframe; }
     bool GetWireframe() const override { return m_Wireframe; }
     void SetInvertCulling(bool invert) override { m_InvertCulling = invert; }
-    void SetForceCullMode(int mode) override { m_ForceCullMode = mode; }
+    void SetForceCullMode(GfxCullMode mode) override { m_ForceCullMode = mode; }
     void SetSRGBWrite(bool) override {}
     bool GetSRGBWrite() override { return false; }
 
@@ -71,7 +76,7 @@ public:
     void SetNegativeScaleWinding(bool) override {}
 
     // Fixed-function state.
-    void SetFFLighting(bool, bool, int) override {}
+    void SetFFLighting(bool, bool, GfxColorMaterialMode) override {}
     void RecordSetMaterial(const int[4], int, const void*, const void*) override { RefuseRecording(); }
     void SetMaterial(const float*, const float*, const float*, const float*, float) override {}
     void RecordSetColor(int, const void*, const void*) override { RefuseRecording(); }
@@ -96,10 +101,9 @@ public:
     }
     bool IsShaderActive(ShaderStage) const override { return false; }
     GpuProgram* CreateGpuProgram(const std::string& text, GpuProgramCreationOutput& output) override;
-    GpuProgram* CreateNativeGpuProgram(GpuProgramSourceKind, const std::string&, GpuProgramCreationOutput&) override
-    {
-        return nullptr;
-    }
+    // A program that runs nothing, for a source of any kind.
+    GpuProgram* CreateNativeGpuProgram(GpuProgramSourceKind kind, const std::string& source,
+                                       GpuProgramCreationOutput& output) override;
     void SetShadersThreadable(GpuProgram* const[kShaderStageCount],
                               const GpuProgramParameters* const[kShaderStageCount], const uint8_t*) override
     {
@@ -113,17 +117,20 @@ public:
     void SetLight(int index, const LightRecord& light) override;
     void SetAmbient(const float color[4]) override;
 
-    // Vertex and index buffers: none.
-    IndexBuffer* CreateIndexBuffer() override { return nullptr; }
-    void UpdateIndexBuffer(IndexBuffer*, GfxBufferUsage, int, size_t, const void*, int) override {}
-    void* BeginWriteIndices(IndexBuffer*, size_t, size_t) override { return nullptr; }
-    void EndWriteIndices(IndexBuffer*, size_t) override {}
-    void DeleteIndexBuffer(IndexBuffer*) override {}
-    VertexBuffer* CreateVertexBuffer() override { return nullptr; }
-    void UpdateVertexBuffer(VertexBuffer*, GfxBufferUsage, int, size_t, const void*, int) override {}
-    void* BeginWriteVertices(VertexBuffer*, size_t, size_t) override { return nullptr; }
-    void EndWriteVertices(VertexBuffer*, size_t) override {}
-    void DeleteVertexBuffer(VertexBuffer*) override {}
+    // Vertex and index buffers: memory-backed (MemoryGfxBuffer.h), linked
+    // into the device's lists while it lives; null buffers are ignored.
+    IndexBuffer* CreateIndexBuffer() override;
+    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                           const void* data, int flags) override;
+    void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) override;
+    void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteIndexBuffer(IndexBuffer* buffer) override;
+    VertexBuffer* CreateVertexBuffer() override;
+    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                            const void* data, int flags) override;
+    void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) override;
+    void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteVertexBuffer(VertexBuffer* buffer) override;
     void CompleteAllVertexBufferJobs() override {}
 
     // Vertex declarations and draws.
@@ -146,7 +153,7 @@ public:
     void DynamicBatchStaticMesh(const MeshVertexData& vertices, int firstVertex, int vertexCount,
                                 const uint16_t* indices, int indexCount) override;
     void DynamicBatchSprite(const DynamicBatchSpriteWriter& sprite) override;
-    void EndDynamicBatching(int transformType) override;
+    void EndDynamicBatching(TransformTypeFlags transformType) override;
 
     // GPU skinning: none.
     GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override { return nullptr; }
@@ -158,10 +165,11 @@ public:
     }
 
     // Render surfaces: the current target is recorded (one colour surface at
-    // most); no storage is made.
+    // most); surfaces carry their description and no storage.
     void ForgetClearOfActiveTargets() override {}
     void ForgetClearOfSurface(RenderSurfaceBase*) override {}
     void ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBase*) override {}
+    void SetBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     bool SupportsRenderTextureSize(int width, int height) const override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(int index) const override;
@@ -170,17 +178,22 @@ public:
     RenderSurfaceBase* CreatePlaceholderSurface(RenderSurfaceBase* existing, bool color,
                                                 const RenderSurfaceDesc& desc) override;
     void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
-    RenderSurfaceBase* CreateRenderColorSurface(TextureID, int, int, int, int, TextureDimension, int, uint32_t) override
-    {
-        return nullptr;
-    }
-    RenderSurfaceBase* CreateRenderDepthSurface(TextureID, int, int, int, TextureDimension, int, uint32_t) override
-    {
-        return nullptr;
-    }
+    RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                                TextureDimension dimension, int format, uint32_t flags) override;
+    RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                TextureDimension dimension, int depthFormat, uint32_t flags) override;
     void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override {}
     void DiscardContents(RenderSurfaceBase*&) override {}
     void SetRenderSurfaceFlags(RenderSurfaceBase*, uint32_t, uint32_t) override {}
+    // The shell's surfaces: described, their texture registered; nothing bound or drawn.
+    RenderSurfaceBase* WrapNativeSurface(RenderSurfaceBase* existing, bool color, const NativeSurfaceObjects& objects,
+                                         const RenderSurfaceDesc& desc) override;
+    void SetSurfaceFramebuffer(RenderSurfaceBase*, RenderSurfaceBase*, uint32_t) override {}
+    void BindFramebuffer(int, uint32_t) override {}
+    // What CaptureScreenshot reads.
+    bool ReadBoundTarget(int width, int height, uint8_t* rgba32) override;
+    bool DrawTextureOverTarget(TextureID, int, int) override { return false; }
+    bool DrawTextureOverWindow(TextureID, int, int) override { return false; }
 
     // Textures: native handles go into the process-wide ID map; uploads are dropped.
     void RegisterNativeTexture(TextureID texture, intptr_t nativeHandle) override;
@@ -209,6 +222,8 @@ public:
 
     // Frames, device loss and threads.
     bool DefersPresentToRender() const override { return false; }
+    bool BeginDisplayFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void EndDisplayFrame() override {}
     void BeginFrame() override { m_InsideFrame = true; }
     void EndFrame() override { m_InsideFrame = false; }
     void PresentFrame() override { PresentWithStats(m_Stats); }

@@ -25,7 +25,7 @@ IndexBuffer* GfxDevice::GetCustomIndexBuffer(size_t bytes)
         return nullptr;
     const size_t size = NextPowerOfTwo(bytes);
     if (m_CustomIndexBuffer->GetByteSize() < size)
-        UpdateIndexBuffer(m_CustomIndexBuffer, kGfxBufferUsageDynamic, kGfxBufferScratchMode, size, nullptr, 0);
+        UpdateIndexBuffer(m_CustomIndexBuffer, kGfxBufferUsageDynamic, kGfxBufferUpdateScratch, size, nullptr, 0);
     if (m_CustomIndexBuffer->GetByteSize() < size)
     {
         LogError(FormatString("Could not create custom index buffer of size %ld", static_cast<long>(size)).c_str());
@@ -79,7 +79,7 @@ VertexStreamSource GfxDevice::GetDefaultVertexBuffer(int which, int vertexCount)
         auto* data = static_cast<uint32_t*>(LabelAlloc(bytes, 16, kMemTempAllocId));
         for (size_t i = 0; i < records; ++i)
             std::memcpy(data + 2 * i, kConstantColorRecords[which], kConstantColorStride);
-        UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, kGfxBufferScratchMode, bytes, data, 0);
+        UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, kGfxBufferUpdateScratch, bytes, data, 0);
         LabelFree(data, kMemTempAllocId);
     }
     stream.buffer = buffer;

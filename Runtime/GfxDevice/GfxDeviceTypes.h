@@ -56,8 +56,27 @@ enum GfxClearFlags : uint32_t
 // Bits of the transform type passed with a world matrix.
 enum TransformTypeFlags : int
 {
+    kTransformUniformScale = 0,
     kTransformNonUniformScale = 2,
     kTransformOddNegativeScale = 4,
+};
+
+// The faces a draw culls. A device's forced mode overrides each pass's
+// own; kGfxCullNotForced leaves the passes theirs.
+enum GfxCullMode : int
+{
+    kGfxCullNotForced = -1,
+    kGfxCullOff = 0,
+    kGfxCullFront = 1,
+    kGfxCullBack = 2,
+};
+
+// Which fixed-function material colours follow the vertex colour.
+enum GfxColorMaterialMode : int
+{
+    kGfxColorMaterialNone = 0,
+    kGfxColorMaterialEmission = 1,
+    kGfxColorMaterialAmbientAndDiffuse = 2,
 };
 
 enum GfxDeviceClientMode : int

@@ -120,6 +120,10 @@ GpuProgram* GfxDeviceNull::CreateGpuProgram(const std::string& text, GpuProgramC
     const bool gl = IsOpenGLESRenderer(renderer);
     const DeviceCapsGLES& gles = GetDeviceCaps().gles;
     const char* source = text.c_str();
+    // The null device takes every text that names a program: it runs none,
+    // and the shader above it works as on a device that runs them.
+    if (renderer == kGfxRendererNull && !text.empty() && text != "!!error")
+        return real.CreateNativeGpuProgram(kGpuProgramSourceGLSL, text, output);
     const auto glsl = [&](size_t tagLength, bool usable) -> GpuProgram* {
         if (!gl || !usable)
             return nullptr;

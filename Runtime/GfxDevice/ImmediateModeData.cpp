@@ -76,7 +76,8 @@ void ImmediateModeData::Begin(GfxPrimitiveType type, const VertexChannelMap* cha
     {
         m_VertexBuffer = m_Device.CreateVertexBuffer();
         if (m_VertexBuffer != nullptr)
-            m_Device.UpdateVertexBuffer(m_VertexBuffer, kGfxBufferUsageDynamic, kGfxBufferScratchMode, kVertexBufferBytes, nullptr, 0);
+            m_Device.UpdateVertexBuffer(m_VertexBuffer, kGfxBufferUsageDynamic, kGfxBufferUpdateScratch,
+                                        kVertexBufferBytes, nullptr, 0);
     }
     m_Channels = channels != nullptr ? *channels : GetDefaultChannels();
     m_Type = type;
@@ -197,7 +198,8 @@ IndexBuffer* ImmediateModeData::EnsureQuadIndexBuffer()
                                      static_cast<uint16_t>(c + 2), static_cast<uint16_t>(c + 3), c};
         std::memcpy(indices + quad * 6, pattern, sizeof(pattern));
     }
-    m_Device.UpdateIndexBuffer(m_QuadIndexBuffer, kGfxBufferUsageStatic, kGfxBufferScratchMode, kQuadIndexBytes, indices, 0);
+    m_Device.UpdateIndexBuffer(m_QuadIndexBuffer, kGfxBufferUsageStatic, kGfxBufferUpdateScratch, kQuadIndexBytes,
+                               indices, 0);
     LabelFree(indices, kMemTempAllocId);
     return m_QuadIndexBuffer;
 }

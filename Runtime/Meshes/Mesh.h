@@ -15,6 +15,7 @@
 
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/MeshVertexData.h"
 #include "Runtime/Meshes/MeshCollisionShapes.h"
 #include "Runtime/GfxDevice/VertexFormat/MeshGeometry.h"
@@ -422,7 +423,7 @@ private:
     bool m_ColorsInDeviceOrder = false;
     bool m_ReportedBadBlendShapeIndex = false;
     bool m_Dynamic = false;
-    uint8_t m_UpdateMode = 0;
+    GfxBufferUpdateMode m_UpdateMode = kGfxBufferUpdateReplace;
     uint32_t m_MeshID = 0;
     List<Object> m_Users;
     List<IntermediateRenderer> m_IntermediateUsers;

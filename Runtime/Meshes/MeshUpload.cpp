@@ -293,7 +293,7 @@ VertexBuffer* Mesh::GetSkinWeightBuffer(int bonesPerVertex)
         GfxDevice& device = GetGfxDevice();
         buffer = device.CreateVertexBuffer();
         if (buffer != nullptr)
-            device.UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, 0,
+            device.UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace,
                                       kSkinElementSizes[slot] * GetVertexData().GetVertexCount(), weights, 0);
     }
     return buffer;

@@ -630,7 +630,7 @@ void BillboardBatchManager::DrawCollectedInstances()
         device.BeginDynamicBatching(*m_CurrentChannels, kBillboardChannelMask, stride, declaration, vertices, indices,
                                     kPrimitiveTriangles);
         device.DynamicBatchSprite(BillboardInstanceWriter(slots, records, vertices, indices));
-        device.EndDynamicBatching(0);
+        device.EndDynamicBatching(kTransformUniformScale);
         first = end;
     }
     device.InsertCPUFence();

@@ -22,8 +22,6 @@ constexpr int kTwoSidedCasting = 2;
 // lines and particle systems, whose normals do not face the light.
 constexpr uint8_t kFirstUnbiasedRendererType = 5;
 constexpr uint8_t kLastUnbiasedRendererType = 8;
-constexpr int kCullOff = 0;
-constexpr int kCullNotForced = -1;
 constexpr float kNegativeFadeTolerance = 1e-6f;
 constexpr float kFadeSteps = 16.0f;
 // Sort arrays up to this many bytes live on the stack.
@@ -82,7 +80,7 @@ void DrawItems(const ShadowDrawItem* items, int count, const ShadowCasterList& c
     const int biasIndex = LightShadowBiasIndex();
     BatchRenderer batch;
     const VertexChannelMap* current = nullptr;
-    int lastCullMode = kCullNotForced;
+    GfxCullMode lastCullMode = kGfxCullNotForced;
     uint32_t previousState = 0;
     uint32_t previousCustom = 0;
     float previousFade = 0.0f;
@@ -110,7 +108,8 @@ void DrawItems(const ShadowDrawItem* items, int count, const ShadowCasterList& c
         {
             batch.Flush();
             SetLODFade(device, context, caster.lodFade);
-            const int cullMode = renderer.GetCastShadows() == kTwoSidedCasting ? kCullOff : kCullNotForced;
+            const GfxCullMode cullMode =
+                renderer.GetCastShadows() == kTwoSidedCasting ? kGfxCullOff : kGfxCullNotForced;
             if (cullMode != lastCullMode)
             {
                 device.SetForceCullMode(cullMode);
@@ -199,5 +198,5 @@ void RenderShadowCasters(int index, const ShadowCasterList& casters, const Shado
     device.SetWorldMatrix(world);
     device.SetViewMatrix(view);
     device.SetGlobalDepthBias(0.0f, 0.0f);
-    device.SetForceCullMode(kCullNotForced);
+    device.SetForceCullMode(kGfxCullNotForced);
 }

@@ -628,7 +628,8 @@ void SkinnedMeshRenderer::PrepareSkinnedVertexBuffer(GfxDevice& device, int usag
     if (m_SkinnedVertexBuffer != nullptr && (usage != m_SkinnedBufferUsage || size != m_SkinnedBufferSize))
     {
         ReleaseSkinHandle(*this);
-        device.UpdateVertexBuffer(m_SkinnedVertexBuffer, static_cast<GfxBufferUsage>(usage), 0, size, nullptr, 0);
+        device.UpdateVertexBuffer(m_SkinnedVertexBuffer, static_cast<GfxBufferUsage>(usage), kGfxBufferUpdateReplace,
+                                  size, nullptr, 0);
         m_SkinnedBufferUsage = usage;
         m_SkinnedBufferSize = size;
     }

@@ -158,7 +158,7 @@ VertexBuffer* MakeStaticBuffer(GfxDevice& device, const void* data, size_t bytes
 {
     VertexBuffer* buffer = device.CreateVertexBuffer();
     if (buffer != nullptr)
-        device.UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, 0, bytes, data, 0);
+        device.UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, bytes, data, 0);
     return buffer;
 }
 

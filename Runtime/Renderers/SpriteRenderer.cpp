@@ -129,7 +129,7 @@ void DrawSpriteRun(const BatchInstanceData* items, int count, int indexCount, in
         device.DynamicBatchSprite(
             SpriteBatchWriter(*data, items[i].worldMatrix, PackSpriteColor(renderer.GetVertexColor()), mask));
     }
-    device.EndDynamicBatching(0);
+    device.EndDynamicBatching(kTransformUniformScale);
 }
 
 bool QuerySprite(Moxel::Component& renderer, SpriteRectInfo& info)

@@ -60,4 +60,6 @@ std::string GetCommandLineValue(std::string_view name)
 
 bool IsInteractiveSession() { return !g_BatchMode && !g_Automated; }
 
+bool IsBatchMode() { return g_BatchMode; }
+
 bool IsUnitTestRun() { return g_UnitTests; }

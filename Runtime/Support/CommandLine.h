@@ -32,4 +32,6 @@ inline std::string GetCommandLineOptionValue(std::string_view name) { return Get
 
 // False in batch mode or automated runs.
 bool IsInteractiveSession();
+// A run without a user or graphics ("-batchmode", a dedicated server).
+bool IsBatchMode();
 bool IsUnitTestRun();

@@ -9,7 +9,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/MetalDisplayAccess.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ClassRegistration.h"

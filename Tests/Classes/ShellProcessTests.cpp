@@ -702,6 +702,59 @@ TEST_F(ShellProcess, TheExtensionListFollowsTheRendererLinesWhenTheEnvironmentAs
     EXPECT_GT(names, 10u) << run.output;
 }
 
+namespace
+{
+// The lines scripts logged, in order: a log entry is a block of lines (the
+// message, then its stack), a blank line and its source marker; a script's
+// entries carry the script log's marker.
+std::vector<std::string> ScriptLogLines(const std::string& output)
+{
+    const std::string scriptMarker = "(Filename: artifacts/generated/common/runtime/MoxelEngineDebugBindings.gen";
+    std::vector<std::string> lines;
+    std::string blockStart;
+    std::string entryMessage;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.compare(0, 10, "(Filename:") == 0)
+        {
+            if (line.compare(0, scriptMarker.size(), scriptMarker) == 0 && !entryMessage.empty())
+                lines.push_back(entryMessage);
+            entryMessage.clear();
+            blockStart.clear();
+        }
+        else if (line.find_first_not_of(' ') == std::string::npos)
+        {
+            entryMessage = blockStart;
+            blockStart.clear();
+        }
+        else if (blockStart.empty())
+            blockStart = line;
+    }
+    return lines;
+}
+}  // namespace
+
+// Batch mode runs the engine on the null device: the entrance loads and
+// updates, its scripts log what they log on OpenGL ES, no renderer lines
+// are printed and the frame asked for cannot be captured.
+TEST_F(ShellProcess, ABatchModeRunLogsTheScriptsLinesOfTheGLESRunAndWritesNoFrame)
+{
+    const std::string png =
+        (std::filesystem::path(::testing::TempDir()) / ("pellmora-batch-" + std::to_string(getpid()) + ".png"))
+            .string();
+    const ProcessResult batch =
+        RunPellmora("-bundle " + CompleteBundle() + " -frames 120 -batchmode -capture-png " + png);
+    const ProcessResult& gles = PlainGameRun();
+    const std::vector<std::string> scriptLines = ScriptLogLines(gles.output);
+    ASSERT_FALSE(scriptLines.empty()) << gles.output;
+    EXPECT_EQ(scriptLines, ScriptLogLines(batch.output)) << batch.output;
+    EXPECT_EQ(std::string::npos, batch.output.find("\nRenderer: ")) << batch.output;
+    EXPECT_EQ(std::string::npos, batch.output.find("no OpenGL ES device runs")) << batch.output;
+    EXPECT_NE(std::string::npos, batch.output.find("cannot be captured")) << batch.output;
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
 size_t CountOf(const std::string& text, const std::string& line)
 {
     size_t count = 0;

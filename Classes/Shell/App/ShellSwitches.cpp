@@ -196,7 +196,10 @@ const ShellSwitch kShellSwitches[] = {
     {"no-extensions", nullptr, "the graphics device and the display see no OpenGL ES extension", nullptr},
     {"hwstats-host", "<host>", "the host the hardware statistics go to, once per installation", &CheckText<kHost>},
     {"hwstats-prefix", "<text>", "the prefix of the hardware statistics' field names", &CheckText<kText>},
-    {"batchmode", nullptr, "a session without a user: no hardware statistics are sent", nullptr},
+    {"batchmode", nullptr,
+     "a session without a user or graphics: the engine renders on the null device (no frame is written) and no "
+     "hardware statistics are sent",
+     nullptr},
     {"automated", nullptr, "an automated session: no hardware statistics are sent", nullptr},
     {"runUnitTests", nullptr, "a unit-test session: no VR device is chosen", nullptr},
 };

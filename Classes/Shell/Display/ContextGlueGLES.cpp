@@ -11,7 +11,6 @@ namespace
 {
 void* g_MainContext = nullptr;
 void* g_DeviceContext = nullptr;
-BlitProgramGLES g_Blitter;
 }  // namespace
 
 void InitContextGLES()
@@ -23,7 +22,7 @@ void InitContextGLES()
     g_DeviceContext = MoxelMainDisplayContextGLES();
     MakeNativeContextCurrent(g_DeviceContext);
     GetRenderManager().SetWindowRect(RenderWindowRect{0, 0, static_cast<float>(width), static_cast<float>(height)});
-    g_Blitter = BlitProgramGLES();
+    ForgetBackbufferBlitterGLES();
 }
 
 void* MainContextGLES() { return g_MainContext != nullptr ? g_MainContext : GetGLESContext(); }
@@ -51,11 +50,3 @@ bool HandleInvalidContextGLES(bool* needsReset)
 
 void PresentContextGLES(const PlayerLoopFrameStats*, const GfxDeviceStats&) { NotifyPresent(); }
 
-BlitProgramGLES* GetBackbufferBlitterGLES()
-{
-    if (!CreateBlitProgram(g_Blitter))
-        return nullptr;
-    return &g_Blitter;
-}
-
-void ReleaseBackbufferBlitterGLES() { DestroyBlitProgram(g_Blitter); }

@@ -1,9 +1,7 @@
 // The context glue the OpenGL ES device calls: starting on the main
-// context, owning and releasing it, its validity, presenting a frame, and
-// the back-buffer blitter that copies a lower-resolution frame to the screen.
+// context, owning and releasing it, its validity and presenting a frame.
 #pragma once
 
-struct BlitProgramGLES;
 struct GfxDeviceStats;
 struct PlayerLoopFrameStats;
 
@@ -22,6 +20,3 @@ bool IsContextValidGLES();
 bool HandleInvalidContextGLES(bool* needsReset);
 // Hands the frame to the application controller, which presents every display.
 void PresentContextGLES(const PlayerLoopFrameStats* frameStats, const GfxDeviceStats& deviceStats);
-// Built on first use.
-BlitProgramGLES* GetBackbufferBlitterGLES();
-void ReleaseBackbufferBlitterGLES();

@@ -16,6 +16,7 @@
 #include "Classes/Shell/Keyboard/KeyboardOverlayGLES.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/metal/MetalDisplayAccess.h"
 #include "Runtime/GfxDevice/metal/MetalObjects.h"
 #include "Runtime/Interfaces/DisplayManagerAccess.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -182,7 +183,7 @@ void DisplayConnection::initRendering()
             metal->commandQueue = metal->device->NewCommandQueue();
         }
         if (m_Screen.id == kMainHostScreen)
-            SetMainDisplayCommandQueue(metal->commandQueue);
+            SetMetalDisplayCommandQueue(metal->commandQueue);
         m_Surface = metal;
     }
     else

@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Support/CommandLine.h"
 
 namespace
 {
@@ -40,7 +41,9 @@ uint32_t EngineFramebuffer(const MoxelDisplaySurfaceGLES& surface)
 GLDispatchGLES* SurfaceDispatch(const char* operation)
 {
     GLDispatchGLES* dispatch = SurfaceDispatchGLES();
-    if (dispatch == nullptr)
+    // In batch mode the engine renders on the null device, which keeps no
+    // GL state: the display's GL work is skipped as planned, not reported.
+    if (dispatch == nullptr && !IsBatchMode())
         LogError((std::string(operation) + ": no OpenGL ES device runs; the display surface is left as it is.").c_str());
     return dispatch;
 }

@@ -8,7 +8,7 @@
 #include "Classes/Shell/Display/TextureCache.h"
 #include "Classes/Shell/Engine/EngineSurfaces.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
-#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/MetalDisplayAccess.h"
 #include "Runtime/GfxDevice/metal/MetalObjects.h"
 
 namespace

@@ -21,12 +21,10 @@ void EngineStartNoGraphics(const char* bundlePath);
 // Exits with status 1 when the device or the engine's graphics cannot start.
 void EngineStartGraphics();
 void EngineLoadFirstScene();
+// One player loop; after a loop in which scripts asked to quit: forced
+// shutdown, teardown, exit status 0. A batch-mode run loops the same way,
+// rendering on the null device (CreateGraphicsDevice).
 void EngineRunFrame();
-// After a loop in which scripts asked to quit: forced shutdown, teardown, exit status 0.
-// Batch mode means a loop without rendering; the shell always runs with
-// graphics (EngineRunFrame passes false) and the engine's loop always
-// renders, so the flag changes nothing here.
-void EngineRunPlayerLoop(bool batchMode);
 void EngineShutdown();
 // Destroys the graphics device and context and ends the engine's process-wide state; once.
 void EngineTeardown();

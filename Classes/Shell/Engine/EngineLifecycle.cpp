@@ -20,6 +20,7 @@
 #include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
 #include "Runtime/Renderers/SkyboxDrawing.h"
 #include "Runtime/Input/InputManager.h"
@@ -139,9 +140,7 @@ void EngineLoadFirstScene()
         GetGfxDevice().RestartFrameTiming();
 }
 
-void EngineRunFrame() { EngineRunPlayerLoop(false); }
-
-void EngineRunPlayerLoop(bool /*batchMode*/)
+void EngineRunFrame()
 {
     PlayerLoop();
     const InputManager* input = GetInputManagerPtr();

@@ -1,22 +1,17 @@
 #include "Classes/Shell/Engine/EngineSurfaces.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Classes/Shell/App/FrameDriver.h"
 #include "Classes/Shell/App/ShellLaterCalls.h"
-#include "Classes/Shell/Display/ContextGlueGLES.h"
 #include "Classes/Shell/Engine/EngineInterface.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
-#include "Runtime/GfxDevice/metal/MetalObjects.h"
-#include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
-#include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Textures/ScreenManager.h"
 
@@ -24,7 +19,6 @@ namespace
 {
 constexpr int kBytesPerPixel = 4;
 
-MetalCommandQueue* g_MainDisplayQueue = nullptr;
 bool g_ScreenshotPending = false;
 ScreenshotRequest g_Screenshot;
 // The blit texture's entry and the device that holds it.
@@ -33,45 +27,18 @@ const GfxDevice* g_BlitTextureDevice = nullptr;
 
 bool IsMetal() { return MoxelSelectedRenderingAPI() == kRenderingAPIMetal; }
 
-GfxDeviceGLES* CurrentGLESDevice()
+// The shell's objects wrapped by the current device; without one, a
+// logged error and `existing` unchanged.
+RenderSurfaceBase* WrapSurface(const char* caller, RenderSurfaceBase* existing, bool color,
+                               const NativeSurfaceObjects& objects, const RenderSurfaceDesc& desc)
 {
     GfxDevice* device = GetGfxDeviceUnchecked();
-    if (device == nullptr || IsMetal() || device->GetRenderer() == kGfxRendererMetal ||
-        device->GetRenderer() == kGfxRendererNull || device->GetRenderer() == kGfxRendererUnset)
-        return nullptr;
-    return static_cast<GfxDeviceGLES*>(device);
-}
-
-GfxDeviceMetal* CurrentMetalDevice()
-{
-    GfxDevice* device = GetGfxDeviceUnchecked();
-    return device != nullptr && device->GetRenderer() == kGfxRendererMetal ? static_cast<GfxDeviceMetal*>(device)
-                                                                           : nullptr;
-}
-
-void SetBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth)
-{
-    if (GfxDeviceMetal* metal = CurrentMetalDevice())
-        metal->SetBackBufferMetal(color, depth);
-    else if (GfxDeviceGLES* gles = CurrentGLESDevice())
-        gles->SetBackBufferSurfaces(color, depth);
-    else if (GfxDevice* device = GetGfxDeviceUnchecked())
+    if (device == nullptr)
     {
-        device->SetBackBufferColorSurface(color);
-        device->SetBackBufferDepthSurface(depth);
+        LogError((std::string(caller) + ": no graphics device; no surface made.").c_str());
+        return existing;
     }
-}
-
-// OpenGL ES reads what the caller bound for reading (the resolved target or
-// the system framebuffer); other devices read their back buffer.
-bool ReadCurrentTarget(GfxDevice& device, int width, int height, uint8_t* rgba)
-{
-    GfxDeviceGLES* gles = CurrentGLESDevice();
-    if (gles == nullptr)
-        return device.CaptureScreenshot(0, 0, width, height, rgba);
-    const GLEntryPoints& gl = gles->GetDispatch().gl;
-    gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return gl.glGetError() == GL_NO_ERROR;
+    return device->WrapNativeSurface(existing, color, objects, desc);
 }
 
 // width × height × 4 when it fits a size_t; false for empty or overflowing sizes.
@@ -91,49 +58,34 @@ bool CheckedImageBytes(int width, int height, size_t& bytes)
 RenderSurfaceBase* EngineCreateRenderSurfaceGLES(RenderSurfaceBase* existing, bool color, uint32_t texture,
                                                  uint32_t buffer, int format, const RenderSurfaceDesc& desc)
 {
-    GfxDeviceGLES* device = CurrentGLESDevice();
-    if (device == nullptr)
-    {
-        LogError("EngineCreateRenderSurfaceGLES: no OpenGL ES device; no surface made.");
-        return existing;
-    }
-    return device->CreateRenderSurfaceGLES(existing, color, texture, buffer, format, desc);
+    return WrapSurface("EngineCreateRenderSurfaceGLES", existing, color, NativeSurfaceObjects{texture, buffer, format},
+                       desc);
 }
 
 void EngineSetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer)
 {
-    if (GfxDeviceGLES* device = CurrentGLESDevice())
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
         device->SetSurfaceFramebuffer(color, depth, framebuffer);
 }
 
 RenderSurfaceBase* EngineCreateRenderSurfaceMTL(RenderSurfaceBase* existing, bool color, intptr_t texture,
                                                 const RenderSurfaceDesc& desc)
 {
-    GfxDeviceMetal* device = CurrentMetalDevice();
-    if (device == nullptr)
-    {
-        LogError("EngineCreateRenderSurfaceMTL: no Metal device; no surface made.");
-        return existing;
-    }
-    return device->CreateRenderSurfaceMetal(existing, color, texture, 0, 0, desc);
+    return WrapSurface("EngineCreateRenderSurfaceMTL", existing, color, NativeSurfaceObjects{texture, 0, 0}, desc);
 }
 
 RenderSurfaceBase* EngineCreateColorSurfaceMTL(RenderSurfaceBase* existing, intptr_t texture,
                                                intptr_t resolveTexture, const RenderSurfaceDesc& desc)
 {
-    RenderSurfaceBase* surface = EngineCreateRenderSurfaceMTL(existing, true, texture, desc);
-    if (surface != nullptr)
-        surface->secondaryTexture = resolveTexture;
-    return surface;
+    return WrapSurface("EngineCreateColorSurfaceMTL", existing, true, NativeSurfaceObjects{texture, resolveTexture, 0},
+                       desc);
 }
 
 RenderSurfaceBase* EngineCreateDepthSurfaceMTL(RenderSurfaceBase* existing, intptr_t texture,
                                                intptr_t stencilTexture, const RenderSurfaceDesc& desc)
 {
-    RenderSurfaceBase* surface = EngineCreateRenderSurfaceMTL(existing, false, texture, desc);
-    if (surface != nullptr)
-        surface->secondaryTexture = stencilTexture;
-    return surface;
+    return WrapSurface("EngineCreateDepthSurfaceMTL", existing, false, NativeSurfaceObjects{texture, stencilTexture, 0},
+                       desc);
 }
 
 RenderSurfaceBase* EngineCreateDummySurface(RenderSurfaceBase* existing, bool color, const RenderSurfaceDesc& desc)
@@ -155,34 +107,28 @@ void EngineDestroySurface(RenderSurfaceBase* surface)
 
 void EngineBindFramebuffer(int targetIndex, uint32_t framebuffer)
 {
-    if (GfxDeviceGLES* device = CurrentGLESDevice())
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
         device->BindFramebuffer(targetIndex, framebuffer);
 }
 
 void EngineStartFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    if (GfxDeviceMetal* metal = CurrentMetalDevice())
-    {
-        metal->BeginFrameMetal(GetMainDisplayCommandQueue(), color, depth);
-        return;
-    }
-    SetBackBuffer(color, depth);
-    EngineBindRenderTarget(color, depth);
-    MainDisplayStartFrameRendering();
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    const bool deviceDrivesDisplay = device != nullptr && device->BeginDisplayFrame(color, depth);
+    if (!deviceDrivesDisplay)
+        MainDisplayStartFrameRendering();
 }
 
 void EngineEndFrame()
 {
-    GfxDeviceMetal* metal = CurrentMetalDevice();
-    if (metal == nullptr)
-        return;
-    if (MetalCommandBuffer* buffer = metal->DetachFrameCommandBuffer())
-        buffer->Commit();
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->EndDisplayFrame();
 }
 
 void EngineSetMainBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    SetBackBuffer(color, depth);
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->SetBackBuffer(color, depth);
     if (color != nullptr)
     {
         if (ScreenManager* screen = GetScreenManagerPtr())
@@ -231,54 +177,22 @@ bool EngineDrawTextureOverSystemBuffers(TextureID texture, RenderSurfaceBase* sy
                                         RenderSurfaceBase* systemDepth)
 {
     EngineBindRenderTarget(systemColor, systemDepth);
-    GfxDeviceGLES* gles = CurrentGLESDevice();
-    BlitProgramGLES* blitter = IsMetal() || gles == nullptr ? nullptr : GetBackbufferBlitterGLES();
-    if (blitter == nullptr)
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr)
         return false;
-    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    gles->Clear(kGfxClearColor, black, 1.0f, 0);
-    // The copy covers the whole system buffer, whatever viewport the frame left.
-    if (systemColor != nullptr)
-    {
-        gles->DisableScissor();
-        gles->SetViewport(RectInt{0, 0, systemColor->width, systemColor->height});
-    }
-    DrawBlit(*blitter, *gles, texture);
-    return true;
+    return systemColor != nullptr ? device->DrawTextureOverTarget(texture, systemColor->width, systemColor->height)
+                                  : device->DrawTextureOverTarget(texture, 0, 0);
 }
 
 bool EngineDrawTextureOverWindow(TextureID texture, int width, int height)
 {
-    constexpr uint32_t kWindowFramebuffer = 0;
-    GfxDeviceGLES* gles = CurrentGLESDevice();
-    BlitProgramGLES* blitter = IsMetal() || gles == nullptr ? nullptr : GetBackbufferBlitterGLES();
-    if (blitter == nullptr)
-        return false;
-    // The engine's target is set up first, so the blit's own preparation
-    // binds nothing over the window's framebuffer.
-    FramebufferManagerGLES* framebuffers = gles->GetCurrentFramebufferManager();
-    if (framebuffers != nullptr)
-        framebuffers->PrepareForRendering();
-    GLDispatchGLES& dispatch = gles->GetDispatch();
-    const uint32_t engineFramebuffer = dispatch.GetFramebufferBinding(kGLDrawFramebuffer);
-    const RectInt engineViewport = gles->GetViewport();
-    const bool engineScissor = gles->IsScissorEnabled();
-    const RectInt engineScissorRect = gles->GetScissorRect();
-    gles->BindFramebuffer(kGLDrawFramebuffer, kWindowFramebuffer);
-    gles->DisableScissor();
-    gles->SetViewport(RectInt{0, 0, width, height});
-    DrawBlit(*blitter, *gles, texture);
-    gles->BindFramebuffer(kGLDrawFramebuffer, engineFramebuffer);
-    gles->SetViewport(engineViewport);
-    if (engineScissor)
-        gles->SetScissorRect(engineScissorRect);
-    return true;
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    return device != nullptr && device->DrawTextureOverWindow(texture, width, height);
 }
 
 void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    if (CurrentGLESDevice() != nullptr)
-        EngineFinishRendering();
+    EngineFinishRendering();
     std::vector<Camera*> cameras;
     GetRenderManager().CollectCameras(cameras);
     for (Camera* camera : cameras)
@@ -327,7 +241,7 @@ bool EngineCaptureScreenshot()
         return false;
     }
     std::vector<uint8_t> pixels(readBytes);
-    if (!ReadCurrentTarget(*device, surface->width, surface->height, pixels.data()))
+    if (!device->ReadBoundTarget(surface->width, surface->height, pixels.data()))
         return false;
     size_t requestBytes = 0;
     if (g_Screenshot.rgba32 == nullptr || !CheckedImageBytes(g_Screenshot.width, g_Screenshot.height, requestBytes))
@@ -350,6 +264,3 @@ bool EngineCaptureScreenshot()
     return true;
 }
 
-void SetMainDisplayCommandQueue(MetalCommandQueue* queue) { g_MainDisplayQueue = queue; }
-
-MetalCommandQueue* GetMainDisplayCommandQueue() { return g_MainDisplayQueue; }

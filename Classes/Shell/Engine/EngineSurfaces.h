@@ -1,8 +1,9 @@
 // The render-surface and present glue: engine-side functions that wrap the
 // shell's native buffers as device surfaces, make the main display the back
 // buffer every frame, blit a lower-resolution frame onto the system buffers
-// and detach cameras from a display that goes away. Each picks its path
-// from the shell's rendering API: 2 and 3 OpenGL ES, 4 Metal.
+// and detach cameras from a display that goes away. Each goes through the
+// current device's interface; the shell's rendering API only decides how a
+// blit reads the source's texture.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,6 @@
 
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 
-class MetalCommandQueue;
 
 RenderSurfaceBase* EngineCreateRenderSurfaceGLES(RenderSurfaceBase* existing, bool color, uint32_t texture,
                                                  uint32_t buffer, int format, const RenderSurfaceDesc& desc);
@@ -58,6 +58,3 @@ bool EngineScreenshotPending();
 // False when nothing was pending or nothing could be read.
 bool EngineCaptureScreenshot();
 
-// The Metal command queue of the main display; null on this platform unless set.
-void SetMainDisplayCommandQueue(MetalCommandQueue* queue);
-MetalCommandQueue* GetMainDisplayCommandQueue();

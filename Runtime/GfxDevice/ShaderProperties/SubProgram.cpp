@@ -39,6 +39,7 @@ bool SubProgram::Build(GfxDevice& device, const std::vector<std::string>& texts)
             continue;
         }
         m_Device = &device;
+        m_DeviceSerial = device.GetDeviceSerial();
         m_Program = program;
         // The record hands over what it made.
         m_Parameters = output.parameters;
@@ -62,6 +63,7 @@ void SubProgram::EnsureGpuProgram()
         return;
     device.SetGpuProgramName(program, m_ShaderName.c_str());
     m_Device = &device;
+    m_DeviceSerial = device.GetDeviceSerial();
     m_Program = program;
     // The device's own report replaces the declared one, which the record
     // then frees; a device that reports nothing keeps the declared one.
@@ -83,7 +85,11 @@ void SubProgram::SetDeclared(GpuProgramParameters* parameters, VertexChannelMap*
 
 void SubProgram::Release()
 {
-    if (m_Device != nullptr && m_Program != nullptr)
+    // A program whose device was replaced went with that device; only the
+    // current device is asked to destroy its own.
+    GfxDevice* current = GetGfxDeviceUnchecked();
+    if (m_Program != nullptr && current != nullptr && current == m_Device &&
+        current->GetDeviceSerial() == m_DeviceSerial)
         m_Device->DestroyGpuProgram(m_Program);
     // A fresh record owns them again and frees them as it ends.
     GpuProgramCreationOutput owner;

@@ -52,6 +52,8 @@ private:
     void Release();
 
     GfxDevice* m_Device = nullptr;
+    // Tells a device made later at the same address from the program's own.
+    uint32_t m_DeviceSerial = 0;
     GpuProgram* m_Program = nullptr;
     GpuProgramParameters* m_Parameters = nullptr;
     VertexChannelMap* m_Channels = nullptr;

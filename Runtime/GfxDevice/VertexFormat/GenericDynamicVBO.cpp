@@ -14,9 +14,6 @@ namespace
 constexpr uint32_t kIndexBytes = sizeof(uint16_t);
 constexpr uint32_t kCornersPerQuad = 4;
 constexpr uint32_t kIndicesPerQuad = 6;
-// Buffer updates that only allocate storage.
-constexpr int kAllocateUpdateMode = 1;
-
 // a * b when it fits 32 bits.
 bool MultiplyFits(uint32_t a, uint32_t b, uint32_t& product)
 {
@@ -68,11 +65,11 @@ bool GenericDynamicVBO::EnsureCapacity(GfxBuffer* buffer, bool vertices, uint32_
     {
         const GfxBufferUsage usage = static_cast<GfxBufferUsage>(m_Mode);
         if (vertices)
-            m_Device.UpdateVertexBuffer(static_cast<VertexBuffer*>(buffer), usage, kAllocateUpdateMode, newSize,
+            m_Device.UpdateVertexBuffer(static_cast<VertexBuffer*>(buffer), usage, kGfxBufferUpdateScratch, newSize,
                                         nullptr, 0);
         else
-            m_Device.UpdateIndexBuffer(static_cast<IndexBuffer*>(buffer), usage, kAllocateUpdateMode, newSize, nullptr,
-                                       0);
+            m_Device.UpdateIndexBuffer(static_cast<IndexBuffer*>(buffer), usage, kGfxBufferUpdateScratch, newSize,
+                                       nullptr, 0);
     }
     return buffer->GetByteSize() >= bytes;
 }

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/metal/MetalDisplayAccess.h"
 #include "Runtime/GfxDevice/metal/MetalObjects.h"
 
 namespace
@@ -8,6 +9,8 @@ namespace
 // MTLPixelFormatBGRA8Unorm, and the side of the placeholder texture.
 constexpr uint32_t kPlaceholderPixelFormat = 80;
 constexpr uint32_t kPlaceholderSide = 4;
+
+MetalCommandQueue* g_DisplayCommandQueue = nullptr;
 }  // namespace
 
 GfxDeviceMetal::GfxDeviceMetal()
@@ -33,8 +36,20 @@ void GfxDeviceMetal::BeginFrameMetal(MetalCommandQueue* queue, RenderSurfaceBase
     m_FrameCounter.fetch_add(1);
     if (m_CommandBuffer == nullptr && queue != nullptr)
         m_CommandBuffer = queue->CreateCommandBuffer();
-    SetBackBufferMetal(color, depth);
+    SetBackBuffer(color, depth);
     SetRenderTargets(SingleColorTargetSetup(color, depth));
+}
+
+bool GfxDeviceMetal::BeginDisplayFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    BeginFrameMetal(g_DisplayCommandQueue, color, depth);
+    return true;
+}
+
+void GfxDeviceMetal::EndDisplayFrame()
+{
+    if (MetalCommandBuffer* buffer = DetachFrameCommandBuffer())
+        buffer->Commit();
 }
 
 MetalCommandBuffer* GfxDeviceMetal::DetachFrameCommandBuffer()
@@ -49,29 +64,7 @@ MetalCommandBuffer* GfxDeviceMetal::DetachFrameCommandBuffer()
     return buffer;
 }
 
-void GfxDeviceMetal::SetBackBufferMetal(RenderSurfaceBase* color, RenderSurfaceBase* depth)
-{
-    SetBackBufferColorSurface(color);
-    SetBackBufferDepthSurface(depth);
-}
-
-RenderSurfaceBase* GfxDeviceMetal::CreateRenderSurfaceMetal(RenderSurfaceBase* existing, bool color, intptr_t texture,
-                                                            intptr_t secondaryTexture, int pixelFormat,
-                                                            const RenderSurfaceDesc& desc)
-{
-    RenderSurfaceBase* surface = existing != nullptr ? existing : NewRenderSurface();
-    TextureID textureID = surface->textureID;
-    ResetToPlaceholderSurface(*surface, color, desc);
-    surface->flags = 0;
-    surface->format = pixelFormat;
-    surface->nativeTexture = texture;
-    surface->secondaryTexture = secondaryTexture;
-    if (textureID == 0)
-        textureID = CreateTextureID();
-    surface->textureID = textureID;
-    RegisterNativeTexture(textureID, texture);
-    return surface;
-}
+void SetMetalDisplayCommandQueue(MetalCommandQueue* queue) { g_DisplayCommandQueue = queue; }
 
 MetalCommandBuffer* GetCurrentMetalCommandBuffer()
 {

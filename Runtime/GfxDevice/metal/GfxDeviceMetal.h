@@ -25,11 +25,10 @@ public:
     // Detaches the open buffer, with a completion handler that releases the
     // frame's resources; null when none is open. The caller commits it.
     MetalCommandBuffer* DetachFrameCommandBuffer();
-    void SetBackBufferMetal(RenderSurfaceBase* color, RenderSurfaceBase* depth);
-    // Wraps a texture; registers it under the surface's texture ID.
-    RenderSurfaceBase* CreateRenderSurfaceMetal(RenderSurfaceBase* existing, bool color, intptr_t texture,
-                                                intptr_t secondaryTexture, int pixelFormat,
-                                                const RenderSurfaceDesc& desc);
+    // The frame opens on the main display's queue (SetMetalDisplayCommandQueue).
+    bool BeginDisplayFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    // Commits the frame's command buffer, when one is open.
+    void EndDisplayFrame() override;
     void FinishRendering() override {}
     // Registers the device's shared 4 x 4 BGRA texture (made on first use)
     // under the texture ID, sampled bilinear and clamped without mipmaps.
@@ -47,9 +46,3 @@ private:
     MetalCommandBuffer* m_CommandBuffer = nullptr;
     MetalTexture* m_PlaceholderTexture = nullptr;
 };
-
-// The command buffer of the frame the current Metal device records; null
-// when the current device is not Metal or no frame is open.
-MetalCommandBuffer* GetCurrentMetalCommandBuffer();
-// The current Metal device's placeholder texture under the texture ID; nothing on another device.
-void BindMetalPlaceholderTexture(TextureID texture);

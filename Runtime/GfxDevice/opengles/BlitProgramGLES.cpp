@@ -123,3 +123,19 @@ void DrawBlit(const BlitProgramGLES& blit, GfxDeviceGLES& device, TextureID text
     api.DrawElements(kPrimitiveTriangles, 0, static_cast<int>(std::size(kBlitQuadIndices)), 0, 1);
     api.BindElementBuffer(0);
 }
+
+namespace
+{
+BlitProgramGLES g_BackbufferBlitter;
+}  // namespace
+
+BlitProgramGLES* GetBackbufferBlitterGLES()
+{
+    if (!CreateBlitProgram(g_BackbufferBlitter))
+        return nullptr;
+    return &g_BackbufferBlitter;
+}
+
+void ReleaseBackbufferBlitterGLES() { DestroyBlitProgram(g_BackbufferBlitter); }
+
+void ForgetBackbufferBlitterGLES() { g_BackbufferBlitter = BlitProgramGLES(); }

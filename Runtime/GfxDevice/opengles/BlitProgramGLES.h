@@ -30,3 +30,12 @@ void DestroyBlitProgram(BlitProgramGLES& blit);
 // Draws the texture over the whole current target through the device's
 // states and state cache.
 void DrawBlit(const BlitProgramGLES& blit, GfxDeviceGLES& device, TextureID texture);
+
+// The process's back-buffer blitter, built on first use in the current
+// context; null when it does not build.
+BlitProgramGLES* GetBackbufferBlitterGLES();
+// Deletes its GL objects.
+void ReleaseBackbufferBlitterGLES();
+// Forgets its GL objects without deleting them, for a new context the old
+// objects do not live in.
+void ForgetBackbufferBlitterGLES();

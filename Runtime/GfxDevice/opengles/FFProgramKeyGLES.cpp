@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr int kColorMaterialEmission = 1;
-constexpr int kColorMaterialAmbientDiffuse = 2;
 constexpr uint8_t kNoAlphaTest = 0;
 constexpr uint8_t kAlphaTestUnset = 255;
 
@@ -40,8 +38,8 @@ uint8_t LightingFlags(const DeviceStateGLES& state, FFProgramKeyGLES& key)
     switch (state.colorMaterialMode)
     {
         case 0: break;
-        case kColorMaterialEmission: flags |= kFFKeyColorMaterialEmission; break;
-        case kColorMaterialAmbientDiffuse: flags |= kFFKeyColorMaterialAmbientDiffuse; break;
+        case kGfxColorMaterialEmission: flags |= kFFKeyColorMaterialEmission; break;
+        case kGfxColorMaterialAmbientAndDiffuse: flags |= kFFKeyColorMaterialAmbientDiffuse; break;
         default: LogError("Unsupported color material mode"); break;
     }
     return flags;

@@ -156,8 +156,8 @@ void GfxDeviceGLES::AfterExternalRendering(int contextKey)
     RenderSurfaceBase* color = nullptr;
     RenderSurfaceBase* depth = nullptr;
     record.framebuffers.Initialise(color, depth, GetScreenSurface().framebuffer);
-    SetBackBufferColorSurface(color);
-    SetBackBufferDepthSurface(depth);
+    m_BackBufferColor = color;
+    m_BackBufferDepth = depth;
     AdoptHeadlessScreen();
     ResetDeviceState(*m_ContextTable, m_State, false);
 }

@@ -47,7 +47,7 @@ public:
     bool GetWireframe() const override { return false; }
     void SetInvertCulling(bool invert) override;
     void SetNegativeScaleWinding(bool negative) override;
-    void SetForceCullMode(int mode) override;
+    void SetForceCullMode(GfxCullMode mode) override;
     void SetSRGBWrite(bool) override {}
     bool GetSRGBWrite() override { return false; }
 
@@ -124,14 +124,14 @@ public:
 
     // ======== Vertex and index buffers (GfxDeviceGLESBuffers.cpp) ========
     IndexBuffer* CreateIndexBuffer() override;
-    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
-                           int flags) override;
+    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                           const void* data, int flags) override;
     void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) override;
     void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) override;
     void DeleteIndexBuffer(IndexBuffer* buffer) override;
     VertexBuffer* CreateVertexBuffer() override;
-    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
-                            int flags) override;
+    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                            const void* data, int flags) override;
     void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) override;
     void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) override;
     void DeleteVertexBuffer(VertexBuffer* buffer) override;
@@ -160,7 +160,7 @@ public:
     void SetShadersThreadable(GpuProgram* const programs[kShaderStageCount],
                               const GpuProgramParameters* const parameters[kShaderStageCount],
                               const uint8_t* values) override;
-    void SetFFLighting(bool lighting, bool separateSpecular, int colorMaterialMode) override;
+    void SetFFLighting(bool lighting, bool separateSpecular, GfxColorMaterialMode colorMaterialMode) override;
     void SetMaterial(const float* ambient, const float* diffuse, const float* specular, const float* emissive,
                      float shininess) override;
     void SetColor(const float* color) override;
@@ -288,12 +288,19 @@ public:
     void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
     // The shell's screen pair becomes the back buffer. A placeholder pair
     // leaves the screen the context glue made (headless, its framebuffer object).
-    void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+    void SetBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     // Registers the shell's framebuffer for the pair.
-    void SetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
+    void SetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer) override;
     // 0 draw, 1 read; out-of-range indices are refused with an error.
     // Through the state cache: no GL call when already bound.
-    void BindFramebuffer(int targetIndex, uint32_t framebuffer);
+    void BindFramebuffer(int targetIndex, uint32_t framebuffer) override;
+    // A GL texture or renderbuffer name with its GL internal format.
+    RenderSurfaceBase* WrapNativeSurface(RenderSurfaceBase* existing, bool color, const NativeSurfaceObjects& objects,
+                                         const RenderSurfaceDesc& desc) override;
+    bool ReadBoundTarget(int width, int height, uint8_t* rgba32) override;
+    // Through the back-buffer blitter (BlitProgramGLES.h).
+    bool DrawTextureOverTarget(TextureID texture, int width, int height) override;
+    bool DrawTextureOverWindow(TextureID texture, int width, int height) override;
     // Wraps the shell's GL objects (a texture or a renderbuffer name) as a
     // surface, updating `existing` when given; a texture is registered under
     // the surface's texture ID.

@@ -6,30 +6,10 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
-namespace
-{
-template <class Buffer>
-Buffer* CreateDrawBuffer(GfxBufferList& list)
-{
-    auto* buffer = LabelNewObject<Buffer>(kMemGfxDeviceId);
-    list.PushBack(*buffer);
-    return buffer;
-}
+IndexBuffer* GfxDeviceGLES::CreateIndexBuffer() { return NewListedBuffer<IndexBufferGLES>(m_IndexBuffers); }
 
-template <class Buffer, class Interface>
-void DeleteDrawBuffer(Interface* buffer)
-{
-    if (buffer == nullptr)
-        return;
-    GfxBufferList::Remove(*buffer);
-    LabelDeleteObject(static_cast<Buffer*>(buffer), kMemGfxDeviceId);
-}
-}  // namespace
-
-IndexBuffer* GfxDeviceGLES::CreateIndexBuffer() { return CreateDrawBuffer<IndexBufferGLES>(m_IndexBuffers); }
-
-void GfxDeviceGLES::UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes,
-                                      const void* data, int)
+void GfxDeviceGLES::UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode,
+                                      size_t bytes, const void* data, int)
 {
     if (buffer != nullptr)
         static_cast<IndexBufferGLES*>(buffer)->Update(usage, mode, bytes, data);
@@ -46,12 +26,12 @@ void GfxDeviceGLES::EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten)
         static_cast<IndexBufferGLES*>(buffer)->EndWrite(bytesWritten);
 }
 
-void GfxDeviceGLES::DeleteIndexBuffer(IndexBuffer* buffer) { DeleteDrawBuffer<IndexBufferGLES>(buffer); }
+void GfxDeviceGLES::DeleteIndexBuffer(IndexBuffer* buffer) { DeleteListedBuffer<IndexBufferGLES>(buffer); }
 
-VertexBuffer* GfxDeviceGLES::CreateVertexBuffer() { return CreateDrawBuffer<VertexBufferGLES>(m_VertexBuffers); }
+VertexBuffer* GfxDeviceGLES::CreateVertexBuffer() { return NewListedBuffer<VertexBufferGLES>(m_VertexBuffers); }
 
-void GfxDeviceGLES::UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes,
-                                       const void* data, int)
+void GfxDeviceGLES::UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode,
+                                       size_t bytes, const void* data, int)
 {
     if (buffer != nullptr)
         static_cast<VertexBufferGLES*>(buffer)->Update(usage, mode, bytes, data);
@@ -68,7 +48,7 @@ void GfxDeviceGLES::EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten)
         static_cast<VertexBufferGLES*>(buffer)->EndWrite(bytesWritten);
 }
 
-void GfxDeviceGLES::DeleteVertexBuffer(VertexBuffer* buffer) { DeleteDrawBuffer<VertexBufferGLES>(buffer); }
+void GfxDeviceGLES::DeleteVertexBuffer(VertexBuffer* buffer) { DeleteListedBuffer<VertexBufferGLES>(buffer); }
 
 void GfxDeviceGLES::RegisterConstantBuffer(int nameID, int byteSize) { m_State.constantBuffers.Add(nameID, byteSize); }
 

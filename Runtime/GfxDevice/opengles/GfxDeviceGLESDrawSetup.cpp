@@ -124,7 +124,7 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const programs[kShaderStage
     m_BuiltinParamIndices[kShaderStageVertex] = vertexParameters->GetBuiltinMatrixParams();
 }
 
-void GfxDeviceGLES::SetFFLighting(bool lighting, bool separateSpecular, int colorMaterialMode)
+void GfxDeviceGLES::SetFFLighting(bool lighting, bool separateSpecular, GfxColorMaterialMode colorMaterialMode)
 {
     m_State.lightingOn = lighting ? 1 : 0;
     m_State.separateSpecular = separateSpecular ? 1 : 0;

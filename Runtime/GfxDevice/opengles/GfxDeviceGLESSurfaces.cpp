@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 
@@ -70,7 +71,7 @@ void GfxDeviceGLES::DestroyRenderSurface(RenderSurfaceBase*& surface)
     surface = nullptr;
 }
 
-void GfxDeviceGLES::SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+void GfxDeviceGLES::SetBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     m_ShellBackBufferColor = color;
     m_ShellBackBufferDepth = depth;
@@ -126,4 +127,60 @@ RenderSurfaceBase* GfxDeviceGLES::CreateRenderSurfaceGLES(RenderSurfaceBase* exi
     if (FramebufferManagerGLES* framebuffers = GetCurrentFramebufferManager(); framebuffers != nullptr && existing)
         framebuffers->SurfaceStorageChanged(surface, previous);
     return surface;
+}
+
+RenderSurfaceBase* GfxDeviceGLES::WrapNativeSurface(RenderSurfaceBase* existing, bool color,
+                                                    const NativeSurfaceObjects& objects, const RenderSurfaceDesc& desc)
+{
+    return CreateRenderSurfaceGLES(existing, color, static_cast<uint32_t>(objects.texture),
+                                   static_cast<uint32_t>(objects.secondary), objects.format, desc);
+}
+
+bool GfxDeviceGLES::ReadBoundTarget(int width, int height, uint8_t* rgba32)
+{
+    m_Dispatch.gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+    return m_Dispatch.gl.glGetError() == GL_NO_ERROR;
+}
+
+bool GfxDeviceGLES::DrawTextureOverTarget(TextureID texture, int width, int height)
+{
+    BlitProgramGLES* blitter = GetBackbufferBlitterGLES();
+    if (blitter == nullptr)
+        return false;
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    Clear(kGfxClearColor, black, 1.0f, 0);
+    // The copy covers the whole target, whatever viewport the frame left.
+    if (width > 0 && height > 0)
+    {
+        DisableScissor();
+        SetViewport(RectInt{0, 0, width, height});
+    }
+    DrawBlit(*blitter, *this, texture);
+    return true;
+}
+
+bool GfxDeviceGLES::DrawTextureOverWindow(TextureID texture, int width, int height)
+{
+    constexpr uint32_t kWindowFramebuffer = 0;
+    BlitProgramGLES* blitter = GetBackbufferBlitterGLES();
+    if (blitter == nullptr)
+        return false;
+    // The engine's target is set up first, so the blit's own preparation
+    // binds nothing over the window's framebuffer.
+    FramebufferManagerGLES* framebuffers = GetCurrentFramebufferManager();
+    if (framebuffers != nullptr)
+        framebuffers->PrepareForRendering();
+    const uint32_t engineFramebuffer = m_Dispatch.GetFramebufferBinding(kGLDrawFramebuffer);
+    const RectInt engineViewport = GetViewport();
+    const bool engineScissor = IsScissorEnabled();
+    const RectInt engineScissorRect = GetScissorRect();
+    BindFramebuffer(kGLDrawFramebuffer, kWindowFramebuffer);
+    DisableScissor();
+    SetViewport(RectInt{0, 0, width, height});
+    DrawBlit(*blitter, *this, texture);
+    BindFramebuffer(kGLDrawFramebuffer, engineFramebuffer);
+    SetViewport(engineViewport);
+    if (engineScissor)
+        SetScissorRect(engineScissorRect);
+    return true;
 }

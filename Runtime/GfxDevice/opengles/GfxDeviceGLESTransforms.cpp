@@ -57,7 +57,7 @@ void GfxDeviceGLES::SetNegativeScaleWinding(bool negative)
     ApplyWinding();
 }
 
-void GfxDeviceGLES::SetForceCullMode(int mode)
+void GfxDeviceGLES::SetForceCullMode(GfxCullMode mode)
 {
     if (mode == m_ForceCullMode)
         return;

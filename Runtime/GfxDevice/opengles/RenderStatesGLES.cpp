@@ -182,7 +182,7 @@ void SetRasterStateGLES(DeviceStateGLES& state, const GfxRasterStateDesc* raster
         biased.slopeScaledDepthBias = raster->slopeScaledDepthBias + overrides.slopeDepthBias;
         raster = state.stateSets.GetRaster(biased);
     }
-    if (overrides.forcedCullMode != -1)
+    if (overrides.forcedCullMode != kGfxCullNotForced)
     {
         GfxRasterStateDesc forced = *raster;
         forced.cullMode = overrides.forcedCullMode;

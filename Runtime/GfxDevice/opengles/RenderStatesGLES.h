@@ -22,7 +22,7 @@ struct RasterOverridesGLES
 {
     float depthBias = 0.0f;
     float slopeDepthBias = 0.0f;
-    int forcedCullMode = -1;  // -1: none
+    GfxCullMode forcedCullMode = kGfxCullNotForced;
 };
 // A null raster state stands for the one in force.
 void SetRasterStateGLES(DeviceStateGLES& state, const GfxRasterStateDesc* raster, const RasterOverridesGLES& overrides);

@@ -7,7 +7,9 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Support/CommandLine.h"
@@ -72,7 +74,11 @@ bool CreateGraphicsDevice()
     GetGlobalCallbacks().beforeGraphicsDeviceCreated.Invoke();
     // Only the direct path exists here: every renderer this platform selects
     // is created on the main thread without a client in front of it.
-    GfxDevice* device = CreateGfxDeviceForRenderer(GetRendererForRenderingAPI(GetSelectedRenderingAPI()));
+    // Batch mode draws nothing: its device is the null one, whatever API
+    // the shell's display chose.
+    const int renderer = GetRendererForRenderingAPI(GetSelectedRenderingAPI());
+    GfxDevice* device =
+        IsBatchMode() ? LabelNewObject<GfxDeviceNull>(kMemGfxDeviceId) : CreateGfxDeviceForRenderer(renderer);
     SetGfxDevice(device);
     GetDeviceCaps().UpdateDeferredSupport(GetPhysicalMemoryMB());
     SetGfxResourceRecreation(&RecreateEngineGfxResources);

@@ -6,8 +6,9 @@
 class GfxDevice;
 
 // Runs the graphics-initialisation hooks, creates the device for the shell's
-// rendering API and makes it current (null when creation failed). False
-// tells the shell to give up.
+// rendering API (the null device in batch mode, which draws and writes
+// nothing) and makes it current (null when creation failed). False tells
+// the shell to give up.
 bool CreateGraphicsDevice();
 // What a device that lost its resources rebuilds above itself (the bits of
 // GfxResourceRecreationBits): loaded textures upload again, then render

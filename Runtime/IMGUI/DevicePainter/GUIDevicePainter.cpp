@@ -361,8 +361,8 @@ void GUIDevicePainter::Flush()
         m_VertexBuffer = m_Device.CreateVertexBuffer();
     if (m_VertexBuffer != nullptr)
     {
-        m_Device.UpdateVertexBuffer(m_VertexBuffer, kGfxBufferUsageDynamic, 0, m_Vertices.size() * sizeof(Vertex),
-                                    m_Vertices.data(), 0);
+        m_Device.UpdateVertexBuffer(m_VertexBuffer, kGfxBufferUsageDynamic, kGfxBufferUpdateReplace,
+                                    m_Vertices.size() * sizeof(Vertex), m_Vertices.data(), 0);
         VertexChannelsLayout layout;
         layout.channels[kShaderChannelVertex] = {0, offsetof(Vertex, x), kVertexFormatFloat, 3};
         layout.channels[kShaderChannelColor] = {0, offsetof(Vertex, rgba), kVertexFormatColor, 4};

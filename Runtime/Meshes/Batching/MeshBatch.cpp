@@ -260,7 +260,7 @@ private:
                                       static_cast<int>(itemSubmesh.vertexCount), indices,
                                       static_cast<int>(itemSubmesh.indexCount), flags);
         }
-        m_Device.EndDynamicBatching(0);
+        m_Device.EndDynamicBatching(kTransformUniformScale);
         for (SharedMeshData* data : held)
             m_Device.ReleaseSharedMeshData(data);
     }

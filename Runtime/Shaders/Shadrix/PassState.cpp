@@ -461,7 +461,7 @@ const VertexChannelMap* PassState::Apply(int stateKey, const PropertySheet* shee
         }
         else
             device.DisableFog();
-        device.SetFFLighting(lighting, separateSpecular, colorMaterial);
+        device.SetFFLighting(lighting, separateSpecular, static_cast<GfxColorMaterialMode>(colorMaterial));
         if (lighting)
         {
             const Vector4f colors[4] = {

@@ -46,7 +46,7 @@ void Batch(RecordingDevice& device, GfxPrimitiveType topology, const std::vector
                                 indexTotal, topology);
     for (const auto& indices : submeshes)
         device.DynamicBatchMesh(world, mesh.data, 0, 4, indices.data(), static_cast<int>(indices.size()), flags);
-    device.EndDynamicBatching(0);
+    device.EndDynamicBatching(kTransformUniformScale);
 }
 
 Matrix4x4f Translation(float x)
@@ -137,7 +137,7 @@ TEST(DynamicBatching, VertexRangesOutsideTheMeshAreRefused)
     device.DynamicBatchMesh(Translation(0.0f), mesh.data, 2, 4, indices, 3, 0);
     EXPECT_NE(std::string::npos, log.Text().find("vertex range outside the mesh"));
     device.DynamicBatchStaticMesh(mesh.data, 0, 4, indices, 3);
-    device.EndDynamicBatching(0);
+    device.EndDynamicBatching(kTransformUniformScale);
     ASSERT_EQ(1u, device.draws.size());
     EXPECT_EQ(1, device.GetFrameStats().counters.dynamicBatches.objects);
     EXPECT_EQ(4u, device.draws[0].ranges[0].vertexCount);
@@ -175,7 +175,7 @@ TEST(DynamicBatching, SpritesWriteThroughTheirWriterWhileThereIsRoom)
     device.DynamicBatchSprite(QuadSprite(2.0f));
     // No room for a third.
     device.DynamicBatchSprite(QuadSprite(3.0f));
-    device.EndDynamicBatching(0);
+    device.EndDynamicBatching(kTransformUniformScale);
     ASSERT_EQ(1u, device.draws.size());
     const std::vector<uint16_t> expected = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     EXPECT_EQ(expected, device.draws[0].indices);

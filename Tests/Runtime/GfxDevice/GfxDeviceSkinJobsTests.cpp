@@ -49,7 +49,7 @@ protected:
     VertexBuffer* NewBuffer()
     {
         VertexBuffer* buffer = m_Device.CreateVertexBuffer();
-        m_Device.UpdateVertexBuffer(buffer, kGfxBufferUsageStream, 0, 16, nullptr, 0);
+        m_Device.UpdateVertexBuffer(buffer, kGfxBufferUsageStream, kGfxBufferUpdateReplace, 16, nullptr, 0);
         m_Buffers.push_back(buffer);
         return buffer;
     }
@@ -75,8 +75,8 @@ TEST_F(SkinJobsTest, EachJobFillsItsMappedBufferAndCompletingEndsTheWrite)
         m_Device.CompleteSkinJob(handles[i]);
     EXPECT_TRUE(first.ran && second.ran);
     EXPECT_EQ(std::vector<size_t>({16, 16}), m_Device.ended);
-    EXPECT_EQ(0x11, static_cast<CPUVertexBuffer*>(buffers[0])->bytes[15]);
-    EXPECT_EQ(0x22, static_cast<CPUVertexBuffer*>(buffers[1])->bytes[0]);
+    EXPECT_EQ(0x11, BufferBytes(buffers[0])[15]);
+    EXPECT_EQ(0x22, BufferBytes(buffers[1])[0]);
     EXPECT_EQ(0, m_Device.GetPendingSkinJobCount());
 }
 

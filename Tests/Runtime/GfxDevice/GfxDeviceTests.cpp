@@ -22,7 +22,7 @@ namespace
 struct StateSnapshot
 {
     bool invertCulling;
-    int forceCullMode;
+    GfxCullMode forceCullMode;
     FogParams fog;
     GfxDevice::ImmediateAttributes immediate;
 };
@@ -45,7 +45,7 @@ TEST(GfxDevice, InvalidateStateForgetsCachedStateAndIsStableWhenRepeated)
 {
     GfxDeviceNull device;
     device.SetInvertCulling(true);
-    device.SetForceCullMode(2);
+    device.SetForceCullMode(kGfxCullBack);
     device.ImmediateColor(0.1f, 0.2f, 0.3f, 0.4f);
     device.ImmediateNormal(1, 2, 3);
     device.ImmediateTexCoord(2, 4, 5, 6);

@@ -108,9 +108,11 @@ TEST_F(GpuProgramSelectionTest, TagTablesPerLevel)
         {"agal_vs code", {kES3, 2, false, false, false}, false, false},
         {"metal_fs code", {kES3, 2, false, false, false}, true, false},
         {"!!GLES3#version 300 es", {kGfxRendererMetal, 0, false, false, false}, true, false},
-        // The null renderer takes everything but builds no GLSL.
-        {"!!GLES3#version 300 es", {kGfxRendererNull, 2, false, false, false}, false, false},
-        {"vs_4_0 code", {kGfxRendererNull, 2, false, false, false}, false, false},
+        // The null renderer takes every text and builds each (into a program
+        // that runs nothing), but not the error marker.
+        {"!!GLES3#version 300 es", {kGfxRendererNull, 2, false, false, false}, false, true},
+        {"vs_4_0 code", {kGfxRendererNull, 2, false, false, false}, false, true},
+        {"!!error", {kGfxRendererNull, 2, false, false, false}, false, false},
     };
     for (const Case& c : cases)
     {

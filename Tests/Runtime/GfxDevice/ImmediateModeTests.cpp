@@ -141,9 +141,8 @@ TEST(ScratchBuffers, CustomIndexBufferGrowsByPowersOfTwo)
         VertexStreamSource stream = device.GetDefaultVertexBuffer(0, 4);
         device.DrawCustomIndexed(indices.data(), step.indexCount, &stream, 1, kPrimitiveTriangles, 0, 4,
                                  device.GetVertexDeclaration(VertexChannelsLayout()), VertexChannelMap());
-        auto* buffer = static_cast<CPUIndexBuffer*>(device.GetCustomIndexBuffer(0));
-        EXPECT_EQ(step.bytes, buffer->bytes.size()) << step.indexCount;
-        EXPECT_EQ(step.updates, buffer->updates) << step.indexCount;
+        EXPECT_EQ(step.bytes, device.GetCustomIndexBuffer(0)->GetByteSize()) << step.indexCount;
+        EXPECT_EQ(step.updates, device.indexBufferUpdates) << step.indexCount;
         EXPECT_EQ(static_cast<uint32_t>(step.indexCount), device.draws.back().ranges[0].indexCount);
     }
 }
@@ -177,7 +176,7 @@ TEST(ScratchBuffers, ConstantColorStreamsHoldTheirPattern)
         const VertexStreamSource stream = device.GetDefaultVertexBuffer(c.which, c.count);
         ASSERT_NE(nullptr, stream.buffer);
         EXPECT_EQ(8u, stream.stride);
-        const auto& bytes = static_cast<CPUVertexBuffer*>(stream.buffer)->bytes;
+        const std::vector<uint8_t> bytes = BufferBytes(stream.buffer);
         ASSERT_EQ(c.bytes, bytes.size()) << c.which << " " << c.count;
         for (size_t record = 0; record < bytes.size() / 8; ++record)
             EXPECT_EQ(0, std::memcmp(bytes.data() + record * 8, c.words, 8)) << record;

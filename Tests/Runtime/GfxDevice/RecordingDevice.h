@@ -1,26 +1,25 @@
-// A device whose buffers are CPU arrays and whose draws are recorded with a
-// copy of the vertices and indices they read, so the base's immediate mode,
-// scratch buffers and batching can be checked vertex by vertex.
+// A device whose draws are recorded with a copy of the vertices and indices
+// they read from the null device's memory-backed buffers, so the base's
+// immediate mode, scratch buffers and batching can be checked vertex by
+// vertex; it can also refuse buffers or writes.
 #pragma once
 
 #include <cstring>
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/MemoryGfxBuffer.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/GfxDevice/VertexFormat/GenericDynamicVBO.h"
 
+// The bytes a null-device buffer holds.
 template <class Base>
-class CPUBuffer : public Base
+std::vector<uint8_t> BufferBytes(const Base* buffer)
 {
-public:
-    size_t GetByteSize() const override { return bytes.size(); }
-    std::vector<uint8_t> bytes;
-    int updates = 0;
-};
-using CPUVertexBuffer = CPUBuffer<VertexBuffer>;
-using CPUIndexBuffer = CPUBuffer<IndexBuffer>;
+    const auto* memory = static_cast<const MemoryGfxBuffer<Base>*>(buffer);
+    return std::vector<uint8_t>(memory->GetData(), memory->GetData() + memory->GetByteSize());
+}
 
 class RecordingDevice : public GfxDeviceNull
 {
@@ -36,25 +35,24 @@ public:
 
     ~RecordingDevice() override { ReleaseScratchBuffers(); }
 
-    IndexBuffer* CreateIndexBuffer() override { return refuseBuffers ? nullptr : new CPUIndexBuffer; }
-    VertexBuffer* CreateVertexBuffer() override { return refuseBuffers ? nullptr : new CPUVertexBuffer; }
-    void DeleteIndexBuffer(IndexBuffer* buffer) override { delete buffer; }
-    void DeleteVertexBuffer(VertexBuffer* buffer) override { delete buffer; }
-    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage, int, size_t bytes, const void* data, int) override
+    IndexBuffer* CreateIndexBuffer() override { return refuseBuffers ? nullptr : GfxDeviceNull::CreateIndexBuffer(); }
+    VertexBuffer* CreateVertexBuffer() override
     {
-        Update(static_cast<CPUIndexBuffer*>(buffer), bytes, data);
+        return refuseBuffers ? nullptr : GfxDeviceNull::CreateVertexBuffer();
     }
-    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage, int, size_t bytes, const void* data, int) override
+    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                           const void* data, int flags) override
     {
-        Update(static_cast<CPUVertexBuffer*>(buffer), bytes, data);
+        ++indexBufferUpdates;
+        GfxDeviceNull::UpdateIndexBuffer(buffer, usage, mode, bytes, data, flags);
     }
-    void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t) override
+    void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) override
     {
-        return refuseLocks ? nullptr : static_cast<CPUIndexBuffer*>(buffer)->bytes.data() + offset;
+        return refuseLocks ? nullptr : GfxDeviceNull::BeginWriteIndices(buffer, offset, bytes);
     }
-    void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t) override
+    void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) override
     {
-        return refuseLocks ? nullptr : static_cast<CPUVertexBuffer*>(buffer)->bytes.data() + offset;
+        return refuseLocks ? nullptr : GfxDeviceNull::BeginWriteVertices(buffer, offset, bytes);
     }
     VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override
     {
@@ -78,14 +76,15 @@ public:
             vertexCount = std::max(vertexCount, range.firstVertex + range.vertexCount);
             if (indexBuffer != nullptr)
             {
-                const auto& bytes = static_cast<CPUIndexBuffer*>(indexBuffer)->bytes;
-                const auto* first = reinterpret_cast<const uint16_t*>(bytes.data() + range.firstIndexByte);
+                const uint8_t* bytes = static_cast<MemoryIndexBuffer*>(indexBuffer)->GetData();
+                const auto* first = reinterpret_cast<const uint16_t*>(bytes + range.firstIndexByte);
                 draw.indices.insert(draw.indices.end(), first, first + range.indexCount);
             }
         }
-        const auto& source = static_cast<CPUVertexBuffer*>(streams[0].buffer)->bytes;
-        draw.vertices.assign(source.begin(),
-                             source.begin() + std::min<size_t>(source.size(), vertexCount * streams[0].stride));
+        const auto* source = static_cast<const MemoryVertexBuffer*>(streams[0].buffer);
+        draw.vertices.assign(source->GetData(),
+                             source->GetData() +
+                                 std::min<size_t>(source->GetByteSize(), vertexCount * streams[0].stride));
         draws.push_back(std::move(draw));
     }
 
@@ -102,18 +101,10 @@ public:
     std::vector<Draw> draws;
     VertexChannelsLayout lastLayout;
     int propertyApplications = 0;
+    int indexBufferUpdates = 0;
     bool refuseBuffers = false;
     bool refuseLocks = false;
 
 private:
-    template <class Buffer>
-    static void Update(Buffer* buffer, size_t bytes, const void* data)
-    {
-        buffer->bytes.assign(bytes, 0);
-        if (data != nullptr)
-            std::memcpy(buffer->bytes.data(), data, bytes);
-        ++buffer->updates;
-    }
-
     VertexDeclaration m_Declaration;
 };

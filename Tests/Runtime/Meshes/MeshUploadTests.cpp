@@ -23,14 +23,14 @@ const Vector3f kSquare[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1,
 class UploadDevice : public RecordingDevice
 {
 public:
-    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
-                            int flags) override
+    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                            const void* data, int flags) override
     {
         ++vertexUploads;
         RecordingDevice::UpdateVertexBuffer(buffer, usage, mode, bytes, data, flags);
     }
-    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
-                           int flags) override
+    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                           const void* data, int flags) override
     {
         ++indexUploads;
         RecordingDevice::UpdateIndexBuffer(buffer, usage, mode, bytes, data, flags);
@@ -52,7 +52,7 @@ public:
     }
     static std::vector<uint16_t> Indices(const IndexBuffer* buffer)
     {
-        const auto& bytes = static_cast<const CPUIndexBuffer*>(buffer)->bytes;
+        const std::vector<uint8_t> bytes = BufferBytes(buffer);
         const auto* first = reinterpret_cast<const uint16_t*>(bytes.data());
         return std::vector<uint16_t>(first, first + bytes.size() / 2);
     }

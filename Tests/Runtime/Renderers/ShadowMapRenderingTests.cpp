@@ -225,7 +225,7 @@ public:
         const RenderTexture* target;
     };
 
-    void SetForceCullMode(int mode) override
+    void SetForceCullMode(GfxCullMode mode) override
     {
         cullModes.push_back(mode);
         LoopTestDevice::SetForceCullMode(mode);
@@ -269,7 +269,7 @@ public:
         return PlaceholderSurface(false, width, height);
     }
 
-    std::vector<int> cullModes;
+    std::vector<GfxCullMode> cullModes;
     std::vector<float> depthBiases;
     std::vector<float> normalBiasAtPass;
     std::vector<ClearRecord> clearRecords;
@@ -372,7 +372,7 @@ TEST_F(ShadowCasterDrawing, ATwoSidedCasterSwitchesCullingOffOnceAndBackAtTheEnd
     const int before = m_Device.GetFrameStats().counters.shadowCasters;
     RenderShadowCasters(0, m_Casters, m_Passes, m_Info, m_Context);
     EXPECT_EQ(4, m_Device.GetFrameStats().counters.shadowCasters - before);
-    EXPECT_EQ((std::vector<int>{0, -1}), m_Device.cullModes);
+    EXPECT_EQ((std::vector<GfxCullMode>{kGfxCullOff, kGfxCullNotForced}), m_Device.cullModes);
     EXPECT_EQ((std::vector<float>{1.0f, 0.0f}), m_Device.depthBiases);
     // One batch per state: the one-sided pair, then the two-sided pair.
     EXPECT_EQ(2u, m_Device.draws.size());

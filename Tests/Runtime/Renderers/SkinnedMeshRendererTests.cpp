@@ -359,11 +359,11 @@ TEST_F(SkinnedMeshRendererTest, FramePassSkinsVisibleRenderersIntoTheirBuffers)
         SkinnedMeshRenderer& renderer = *renderers[static_cast<size_t>(i)];
         EXPECT_NE(0u, renderer.GetPendingSkinHandle());
         SkinnedMeshRenderer::ReleaseSkinHandle(renderer);
-        auto* buffer = static_cast<CPUVertexBuffer*>(renderer.GetSkinnedVertexBuffer());
+        VertexBuffer* buffer = renderer.GetSkinnedVertexBuffer();
         ASSERT_NE(nullptr, buffer);
         const uint32_t stride = mesh.GetVertexData().GetStream(0).stride;
         Vector3f p;
-        std::memcpy(&p, buffer->bytes.data() + 3 * stride, sizeof(p));
+        std::memcpy(&p, BufferBytes(buffer).data() + 3 * stride, sizeof(p));
         ExpectNear(Vector3f(1, 2.0f + static_cast<float>(i), 0), p);
     }
     EXPECT_EQ(0, m_Device.GetPendingSkinJobCount());
@@ -643,10 +643,10 @@ TEST_F(SkinnedMeshRendererTest, ALostContextRemakesTheBuffersAndSkinsAgainAtTheN
     EXPECT_TRUE(renderer.GetSkinOnDraw());
     ASSERT_TRUE(SkinnedMeshRenderer::SkinImmediately(renderer));
     SkinnedMeshRenderer::ReleaseSkinHandle(renderer);
-    auto* buffer = static_cast<CPUVertexBuffer*>(renderer.GetSkinnedVertexBuffer());
+    VertexBuffer* buffer = renderer.GetSkinnedVertexBuffer();
     ASSERT_NE(nullptr, buffer);
     Vector3f p;
-    std::memcpy(&p, buffer->bytes.data() + 3 * mesh.GetVertexData().GetStream(0).stride, sizeof(p));
+    std::memcpy(&p, BufferBytes(buffer).data() + 3 * mesh.GetVertexData().GetStream(0).stride, sizeof(p));
     ExpectNear(Vector3f(1, 2, 0), p);
 }
 

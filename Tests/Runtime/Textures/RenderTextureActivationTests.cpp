@@ -248,7 +248,7 @@ TEST_F(RenderTextureActivation, TopLeftTargetsNeedNoInversion)
     backBuffer.width = 300;
     backBuffer.height = 200;
     backBuffer.backBuffer = 1;
-    m_Device.SetBackBufferColorSurface(&backBuffer);
+    m_Device.SetBackBuffer(&backBuffer, nullptr);
     m_Device.SetTopLeftTargets(true);
     RenderTexture& texture = Make(128, 32);
     ASSERT_TRUE(RenderTexture::SetActive(&texture));
@@ -260,5 +260,5 @@ TEST_F(RenderTextureActivation, TopLeftTargetsNeedNoInversion)
 
     RenderTexture::SetActive(nullptr);
     m_Device.SetTopLeftTargets(false);
-    m_Device.SetBackBufferColorSurface(nullptr);
+    m_Device.SetBackBuffer(nullptr, nullptr);
 }

@@ -12,7 +12,7 @@
 
 namespace
 {
-template <class Base> class DiscardCountingBuffer : public CPUBuffer<Base>
+template <class Base> class DiscardCountingBuffer : public MemoryGfxBuffer<Base>
 {
 public:
     void Discard() override { ++discards; }
@@ -22,10 +22,16 @@ public:
 class ChunkDevice : public RecordingDevice
 {
 public:
-    VertexBuffer* CreateVertexBuffer() override { return new DiscardCountingBuffer<VertexBuffer>; }
-    IndexBuffer* CreateIndexBuffer() override { return new DiscardCountingBuffer<IndexBuffer>; }
-    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
-                            int flags) override
+    VertexBuffer* CreateVertexBuffer() override
+    {
+        return NewListedBuffer<DiscardCountingBuffer<VertexBuffer>>(m_VertexBuffers);
+    }
+    IndexBuffer* CreateIndexBuffer() override
+    {
+        return NewListedBuffer<DiscardCountingBuffer<IndexBuffer>>(m_IndexBuffers);
+    }
+    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                            const void* data, int flags) override
     {
         vertexSizes.push_back(bytes);
         RecordingDevice::UpdateVertexBuffer(buffer, usage, mode, bytes, data, flags);
@@ -37,8 +43,8 @@ int Discards(VertexBuffer* buffer) { return static_cast<DiscardCountingBuffer<Ve
 
 std::vector<uint16_t> CommittedIndices(const GenericDynamicVBO& vbo)
 {
-    const auto& bytes = static_cast<const CPUIndexBuffer*>(vbo.GetIndexBuffer())->bytes;
-    const auto* first = reinterpret_cast<const uint16_t*>(bytes.data() + vbo.GetChunkIndexOffset());
+    const uint8_t* bytes = static_cast<const MemoryIndexBuffer*>(vbo.GetIndexBuffer())->GetData();
+    const auto* first = reinterpret_cast<const uint16_t*>(bytes + vbo.GetChunkIndexOffset());
     return std::vector<uint16_t>(first, first + vbo.GetChunkIndexCount());
 }
 

@@ -111,10 +111,10 @@ TEST_F(MeshVertexFormats, NormalAndTangentShareOneDefaultStream)
         AddDefaultVertexBuffers(m_Device, streams, count, 3, kPosition | kNormal | kColor | kTangent, kPosition));
     EXPECT_EQ(3, count);
     EXPECT_EQ(8u, streams[1].stride);
-    const auto* normals = static_cast<CPUVertexBuffer*>(streams[1].buffer);
-    ASSERT_EQ(32u, normals->bytes.size());  // 3 vertices grown to 4
+    const std::vector<uint8_t> normals = BufferBytes(streams[1].buffer);
+    ASSERT_EQ(32u, normals.size());  // 3 vertices grown to 4
     EXPECT_EQ((std::vector<uint8_t>{0xFF, 0, 0, 0, 0, 0, 0xFF, 0}),
-              std::vector<uint8_t>(normals->bytes.begin(), normals->bytes.begin() + 8));
+              std::vector<uint8_t>(normals.begin(), normals.begin() + 8));
 }
 
 TEST_F(MeshVertexFormats, AChannelNeitherPresentNorDefaultedIsLeftOut)

@@ -1,6 +1,7 @@
 // The Metal device's frame work against recording Metal objects: one command
 // buffer per frame taken from the queue, the frame counter, and the buffer
-// handed back with a completion handler that marks the frame done.
+// handed back with a completion handler that marks the frame done, and the
+// display frame reached through the device interface.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/MetalDisplayAccess.h"
 #include "Runtime/GfxDevice/metal/MetalObjects.h"
 #include "Tests/Runtime/GfxDevice/metal/RecordingMetal.h"
 
@@ -40,4 +42,27 @@ TEST(GfxDeviceMetal, TheDetachedBufferCarriesACompletionHandlerForItsFrame)
     EXPECT_EQ(0u, device.GetCompletedFrame());
     recorded->handlers[0]();
     EXPECT_EQ(1u, device.GetCompletedFrame());
+}
+
+// Through the device interface the display frame opens on the main
+// display's queue, which the shell names once, and its end commits the
+// frame's buffer; the display starts no frame of its own.
+TEST(GfxDeviceMetal, TheDisplayFrameOpensOnTheDisplayQueueAndItsEndCommits)
+{
+    RecordingMetalQueue queue;
+    SetMetalDisplayCommandQueue(&queue);
+    GfxDeviceMetal metal;
+    GfxDevice& device = metal;
+    RenderSurfaceBase color;
+    EXPECT_TRUE(device.BeginDisplayFrame(&color, nullptr));
+    EXPECT_EQ(&color, device.GetBackBufferColorSurface());
+    ASSERT_EQ(1u, queue.buffers.size());
+    auto* recorded = static_cast<RecordingMetalBuffer*>(metal.GetCurrentCommandBuffer());
+    ASSERT_NE(nullptr, recorded);
+    device.EndDisplayFrame();
+    EXPECT_EQ(1, recorded->commits);
+    EXPECT_EQ(nullptr, metal.GetCurrentCommandBuffer());
+    device.EndDisplayFrame();
+    EXPECT_EQ(1, recorded->commits) << "no frame open, nothing committed";
+    SetMetalDisplayCommandQueue(nullptr);
 }

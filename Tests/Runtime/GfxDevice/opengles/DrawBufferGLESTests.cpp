@@ -187,7 +187,7 @@ TEST_F(DrawBufferTest, TheDeviceListsItsBuffersUntilTheyAreDeleted)
     VertexBuffer* more = m_Device->CreateVertexBuffer();
     EXPECT_EQ(2, m_Device->GetVertexBufferList().Count());
     EXPECT_EQ(1, m_Device->GetIndexBufferList().Count());
-    m_Device->UpdateVertexBuffer(more, kGfxBufferUsageStatic, 1, 16, nullptr, 0);
+    m_Device->UpdateVertexBuffer(more, kGfxBufferUsageStatic, kGfxBufferUpdateScratch, 16, nullptr, 0);
     m_Device->DeleteVertexBuffer(vertices);
     m_Device->DeleteIndexBuffer(indices);
     EXPECT_EQ(1, m_Device->GetVertexBufferList().Count());

@@ -29,14 +29,14 @@ protected:
             return;
         const std::vector<float> positions(3 * 16, 0.0f);
         m_Vertices = m_Device->CreateVertexBuffer();
-        m_Device->UpdateVertexBuffer(m_Vertices, kGfxBufferUsageStatic, 0, positions.size() * sizeof(float),
-                                     positions.data(), 0);
+        m_Device->UpdateVertexBuffer(m_Vertices, kGfxBufferUsageStatic, kGfxBufferUpdateReplace,
+                                     positions.size() * sizeof(float), positions.data(), 0);
         std::vector<uint16_t> indices(16);
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = static_cast<uint16_t>(i);
         m_Indices = m_Device->CreateIndexBuffer();
-        m_Device->UpdateIndexBuffer(m_Indices, kGfxBufferUsageStatic, 0, indices.size() * sizeof(uint16_t),
-                                    indices.data(), 0);
+        m_Device->UpdateIndexBuffer(m_Indices, kGfxBufferUsageStatic, kGfxBufferUpdateReplace,
+                                    indices.size() * sizeof(uint16_t), indices.data(), 0);
         m_Channels.Bind(kShaderChannelVertex, 0);
         m_Declaration = m_Device->GetVertexDeclaration(PositionLayout());
     }

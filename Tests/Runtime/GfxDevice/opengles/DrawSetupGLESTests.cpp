@@ -43,7 +43,7 @@ TEST_F(DrawSetupGLESTest, MaterialShininessIsScaledAndAlphasForced)
     };
     const Case cases[] = {{2.0f, 128.0f}, {-1.0f, 0.0f}, {0.5f, 64.0f}};
     const float color[4] = {0.1f, 0.2f, 0.3f, 0.4f};
-    m_Device->SetFFLighting(true, false, 0);
+    m_Device->SetFFLighting(true, false, kGfxColorMaterialNone);
     for (const Case& c : cases)
     {
         m_Device->SetMaterial(color, color, color, color, c.shininess);
@@ -60,7 +60,7 @@ TEST_F(DrawSetupGLESTest, MaterialShininessIsScaledAndAlphasForced)
 TEST_F(DrawSetupGLESTest, LightingOffLeavesMaterialAndLightColoursAlone)
 {
     const float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    m_Device->SetFFLighting(false, false, 0);
+    m_Device->SetFFLighting(false, false, kGfxColorMaterialNone);
     m_Device->SetMaterial(color, color, color, color, 1.0f);
     const Vector4f before = Builtin(*m_Device, "_glesFrontMaterial.diffuse");
     m_Device->BeforeDrawCall();
@@ -117,7 +117,7 @@ TEST_F(DrawSetupGLESTest, DisableLightsZeroesTheLightsFromTheFirstUnused)
             ExpectVector(Vector4f(0, 0, 1, 0), values.vectors[kBuiltinVectorLightPosition0 + i], "position");
     }
     // Lighting on: the emulation's light colours are half the lights'.
-    m_Device->SetFFLighting(true, false, 0);
+    m_Device->SetFFLighting(true, false, kGfxColorMaterialNone);
     m_Device->BeforeDrawCall();
     ExpectVector(Vector4f(0.5f, 0, 0, 0), Builtin(*m_Device, "_glesLightColor0"), "light 0");
 }
@@ -142,7 +142,7 @@ TEST_F(DrawSetupGLESTest, FixedFunctionCachesHoldOneEntryPerKey)
     EXPECT_EQ(2u, caches.fragmentShaders.size());
 
     // Lighting makes a new key that shares the fragment shader.
-    m_Device->SetFFLighting(true, false, 0);
+    m_Device->SetFFLighting(true, false, kGfxColorMaterialNone);
     m_Device->BeforeDrawCall();
     EXPECT_EQ(3u, caches.programs.size());
     EXPECT_EQ(2u, caches.vertexShaders.size());

@@ -45,7 +45,7 @@ protected:
     }
     void SetLights(std::initializer_list<int> types)
     {
-        m_Device->SetFFLighting(true, false, 0);
+        m_Device->SetFFLighting(true, false, kGfxColorMaterialNone);
         int index = 0;
         for (int type : types)
             State().lightTypes[index++] = type;
@@ -109,7 +109,7 @@ TEST_F(FixedFunctionGLESTest, LightFlagsAndTypes)
         EXPECT_EQ(c.lightTypes, key.lightTypes) << c.types.size() << " lights";
         EXPECT_TRUE(key.HasFlag(kFFKeyLighting));
     }
-    m_Device->SetFFLighting(false, false, 0);
+    m_Device->SetFFLighting(false, false, kGfxColorMaterialNone);
     const FFProgramKeyGLES off = Key();
     EXPECT_EQ(kFFKeyUnused, off.lightTypes);
     EXPECT_EQ(0, off.lightCount);
@@ -120,10 +120,11 @@ TEST_F(FixedFunctionGLESTest, ColourMaterialModesAndVertexColour)
 {
     struct Case
     {
-        int mode;
+        GfxColorMaterialMode mode;
         uint8_t flag;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, kFFKeyColorMaterialEmission}, Case{2, kFFKeyColorMaterialAmbientDiffuse}})
+    for (const Case& c : {Case{kGfxColorMaterialNone, 0}, Case{kGfxColorMaterialEmission, kFFKeyColorMaterialEmission},
+                          Case{kGfxColorMaterialAmbientAndDiffuse, kFFKeyColorMaterialAmbientDiffuse}})
     {
         m_Device->SetFFLighting(true, true, c.mode);
         const FFProgramKeyGLES key = Key();
@@ -131,7 +132,7 @@ TEST_F(FixedFunctionGLESTest, ColourMaterialModesAndVertexColour)
         EXPECT_TRUE(key.HasFlag(kFFKeySeparateSpecular));
     }
     LogCapture log;
-    m_Device->SetFFLighting(true, false, 3);
+    m_Device->SetFFLighting(true, false, static_cast<GfxColorMaterialMode>(3));
     EXPECT_EQ(0, Key().flags & (kFFKeyColorMaterialEmission | kFFKeyColorMaterialAmbientDiffuse));
     EXPECT_TRUE(log.Contains("Unsupported color material mode"));
 
@@ -222,7 +223,7 @@ TEST_F(FixedFunctionGLESTest, ResetReturnsUnitsAndFixedFunctionStateToValuesTheN
     GLuint texture = 0;
     m_Api->gl.glGenTextures(1, &texture);
     BindTextureUnit(State(), texture, kGLTextureTarget2D, 1, kSamplerBilinearRepeat);
-    m_Device->SetFFLighting(true, true, 1);
+    m_Device->SetFFLighting(true, true, kGfxColorMaterialEmission);
     m_Device->InvalidateState();
     EXPECT_EQ(0, State().stageCount);
     EXPECT_EQ(-1, State().activeUnit);

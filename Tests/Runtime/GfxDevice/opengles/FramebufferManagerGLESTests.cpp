@@ -396,7 +396,7 @@ TEST_F(FramebufferManagerGLESTest, RecreatingTheShellsSurfacesKeepsTheFramebuffe
             color = m_Device->CreateRenderSurfaceGLES(color, true, 0, colorBuffer, GL_RGBA8, desc);
             depth = m_Device->CreateRenderSurfaceGLES(depth, false, 0, depthBuffer, GL_DEPTH24_STENCIL8, desc);
             m_Device->SetSurfaceFramebuffer(color, depth, shellFramebuffer);
-            m_Device->SetBackBufferSurfaces(color, depth);
+            m_Device->SetBackBuffer(color, depth);
             m_Device->SetRenderTargets(SingleColorTargetSetup(color, depth));
             m_Device->Clear(kGfxClearColor, kBlue, 1.0f, 0);
             // What read-back and resolves ask for: the surfaces and the screen alone,

@@ -244,13 +244,13 @@ TEST_F(RenderStatesTest, AForcedCullModeHoldsForEveryRasterStateUntilReleased)
 {
     m_Device->SetRasterState(m_Device->CreateRasterState(Raster(2)));
     ASSERT_TRUE(IsEnabled(GL_CULL_FACE));
-    m_Device->SetForceCullMode(0);
+    m_Device->SetForceCullMode(kGfxCullOff);
     EXPECT_FALSE(IsEnabled(GL_CULL_FACE));
     m_Device->SetRasterState(m_Device->CreateRasterState(Raster(1)));
     EXPECT_FALSE(IsEnabled(GL_CULL_FACE));
     EXPECT_EQ(0, State().rasterState->cullMode);
 
-    m_Device->SetForceCullMode(-1);
+    m_Device->SetForceCullMode(kGfxCullNotForced);
     GLCallRecorder recorder(m_Device->GetDispatch());
     m_Device->SetRasterState(m_Device->CreateRasterState(Raster(1)));
     EXPECT_TRUE(IsEnabled(GL_CULL_FACE));

@@ -106,11 +106,11 @@ TEST_F(GfxDeviceGLESStateTest, ScissorTestIsSwitchedOnlyWhenItsStateChanges)
 
 TEST_F(GfxDeviceGLESStateTest, ForceCullModeWithTheCurrentValueMakesNoCall)
 {
-    m_Device->SetForceCullMode(2);
+    m_Device->SetForceCullMode(kGfxCullBack);
     GLCallRecorder recorder(m_Device->GetDispatch());
-    m_Device->SetForceCullMode(2);
+    m_Device->SetForceCullMode(kGfxCullBack);
     EXPECT_TRUE(recorder.Calls().empty()) << recorder.Text();
-    EXPECT_EQ(2, m_Device->GetForceCullMode());
+    EXPECT_EQ(kGfxCullBack, m_Device->GetForceCullMode());
 }
 
 TEST_F(GfxDeviceGLESStateTest, ConstantAnswers)

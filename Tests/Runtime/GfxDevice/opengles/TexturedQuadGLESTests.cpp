@@ -103,10 +103,11 @@ protected:
             {-1, -1, 0, 0, 0, 1, 0, 0}, {1, -1, 0, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 0, 1, 1, 1}, {-1, 1, 0, 0, 0, 1, 0, 1}};
         const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
         m_Vertices = m_Device->CreateVertexBuffer();
-        m_Device->UpdateVertexBuffer(m_Vertices, kGfxBufferUsageStatic, 0, vertices.size() * sizeof(QuadVertex),
-                                     vertices.data(), 0);
+        m_Device->UpdateVertexBuffer(m_Vertices, kGfxBufferUsageStatic, kGfxBufferUpdateReplace,
+                                     vertices.size() * sizeof(QuadVertex), vertices.data(), 0);
         m_Indices = m_Device->CreateIndexBuffer();
-        m_Device->UpdateIndexBuffer(m_Indices, kGfxBufferUsageStatic, 0, sizeof(indices), indices, 0);
+        m_Device->UpdateIndexBuffer(m_Indices, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(indices),
+                                    indices, 0);
     }
     void TearDown() override
     {
@@ -157,7 +158,7 @@ protected:
         SetNoProgram();
         const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        m_Device->SetFFLighting(true, false, 0);
+        m_Device->SetFFLighting(true, false, kGfxColorMaterialNone);
         m_Device->SetMaterial(white, white, black, black, 0.0f);
         m_Device->SetAmbient(ambient);
         m_Device->SetLight(0, light);
@@ -175,7 +176,7 @@ protected:
         for (int i = 0; i < stageCount; ++i)
             channels.Bind(static_cast<ShaderChannel>(kShaderChannelTexCoord0 + i), kFirstTexCoordComponent + i);
         Image image = DrawAndReadBack(channels);
-        m_Device->SetFFLighting(false, false, 0);
+        m_Device->SetFFLighting(false, false, kGfxColorMaterialNone);
         m_Device->DeleteTextureCombiners(combiners);
         return image;
     }

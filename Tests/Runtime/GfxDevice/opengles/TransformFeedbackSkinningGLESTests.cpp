@@ -89,7 +89,7 @@ protected:
     VertexBuffer* NewBuffer(size_t bytes, const void* data)
     {
         VertexBuffer* buffer = m_Device->CreateVertexBuffer();
-        m_Device->UpdateVertexBuffer(buffer, kGfxBufferUsageDynamic, 0, bytes, data, 0);
+        m_Device->UpdateVertexBuffer(buffer, kGfxBufferUsageDynamic, kGfxBufferUpdateReplace, bytes, data, 0);
         m_Buffers.push_back(buffer);
         return buffer;
     }

@@ -184,9 +184,11 @@ protected:
         const QuadVertex vertices[4] = {{-1, -1, 0, 0, 0}, {1, -1, 0, 1, 0}, {1, 1, 0, 1, 1}, {-1, 1, 0, 0, 1}};
         const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
         VertexBuffer* vertexBuffer = m_Device->CreateVertexBuffer();
-        m_Device->UpdateVertexBuffer(vertexBuffer, kGfxBufferUsageStatic, 0, sizeof(vertices), vertices, 0);
+        m_Device->UpdateVertexBuffer(vertexBuffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(vertices),
+                                     vertices, 0);
         IndexBuffer* indexBuffer = m_Device->CreateIndexBuffer();
-        m_Device->UpdateIndexBuffer(indexBuffer, kGfxBufferUsageStatic, 0, sizeof(indices), indices, 0);
+        m_Device->UpdateIndexBuffer(indexBuffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(indices),
+                                    indices, 0);
         VertexChannelsLayout layout;
         layout.channels[kShaderChannelVertex] = {0, 0, kVertexFormatFloat, 3};
         layout.channels[kShaderChannelTexCoord0] = {0, 12, kVertexFormatFloat, 2};

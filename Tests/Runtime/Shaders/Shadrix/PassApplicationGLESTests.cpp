@@ -5,10 +5,10 @@
 // built from text, a programmed one whose blend and stencil values are
 // material properties and a fixed-function texture stage tinted by one;
 // a colour read from a uniform block at its bind index, a failed fragment
-// variant taking its vertex variant with it, every shader of the content
-// built, and the description with a variant per level drawing the pixel it
-// draws at level one. Pixels are checked analytically and each frame is written as PNG in the
-// test's temporary folder.
+// variant taking its vertex variant with it, and the description with a
+// variant per level drawing the pixel it draws at level one. Pixels are
+// checked analytically and each frame is written as PNG in the test's
+// temporary folder.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -208,12 +208,14 @@ protected:
                                         {Clip(left), Clip(top), 0, u0, 1}};
         VertexBuffer* buffer = m_Device->CreateVertexBuffer();
         m_Buffers.push_back(buffer);
-        m_Device->UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, 0, sizeof(vertices), vertices, 0);
+        m_Device->UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(vertices),
+                                     vertices, 0);
         if (m_IndexBuffer == nullptr)
         {
             const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
             m_IndexBuffer = m_Device->CreateIndexBuffer();
-            m_Device->UpdateIndexBuffer(m_IndexBuffer, kGfxBufferUsageStatic, 0, sizeof(indices), indices, 0);
+            m_Device->UpdateIndexBuffer(m_IndexBuffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(indices),
+                                        indices, 0);
         }
         VertexChannelsLayout layout;
         layout.channels[kShaderChannelVertex] = {0, 0, kVertexFormatFloat, 3};
@@ -445,14 +447,6 @@ TEST_F(PassApplicationGLESTest, ABuiltDescriptionDrawsItsProgramAndFixedFunction
             ExpectPixel(frame, x, y, expected, "built passes");
         }
     sheet->Release();
-}
-
-TEST_F(PassApplicationGLESTest, EveryContentShaderBuildsAtLevelTwo)
-{
-    const auto texts = ReadContentShaderTexts();
-    ASSERT_FALSE(texts.empty());
-    for (const auto& [file, text] : texts)
-        ExpectShaderBuildsOnDevice(file, text, GetGfxDevice().GetRenderer());
 }
 
 // A colour that lives in a uniform block reaches the program through the

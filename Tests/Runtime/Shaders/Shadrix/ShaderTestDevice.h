@@ -75,7 +75,7 @@ public:
     void SetStencilRef(int reference) override { calls.push_back("stencilref " + std::to_string(reference)); }
     void EnableFog(const FogParams& fog) override { calls.push_back("fog " + std::to_string(fog.mode)); }
     void DisableFog() override { calls.push_back("nofog"); }
-    void SetFFLighting(bool lighting, bool, int) override
+    void SetFFLighting(bool lighting, bool, GfxColorMaterialMode) override
     {
         calls.push_back(lighting ? "lighting on" : "lighting off");
     }

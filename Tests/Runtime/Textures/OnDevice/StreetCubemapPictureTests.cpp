@@ -159,11 +159,11 @@ protected:
                 indices.push_back(static_cast<uint16_t>(first + corner));
         }
         VertexBuffer* vertexBuffer = m_Device->CreateVertexBuffer();
-        m_Device->UpdateVertexBuffer(vertexBuffer, kGfxBufferUsageStatic, 0, vertices.size() * sizeof(Vec3),
-                                     vertices.data(), 0);
+        m_Device->UpdateVertexBuffer(vertexBuffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace,
+                                     vertices.size() * sizeof(Vec3), vertices.data(), 0);
         IndexBuffer* indexBuffer = m_Device->CreateIndexBuffer();
-        m_Device->UpdateIndexBuffer(indexBuffer, kGfxBufferUsageStatic, 0, indices.size() * sizeof(uint16_t),
-                                    indices.data(), 0);
+        m_Device->UpdateIndexBuffer(indexBuffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace,
+                                    indices.size() * sizeof(uint16_t), indices.data(), 0);
         m_Device->SetViewport({viewX, 0, kView, kView});
         m_Device->SetViewMatrix(view.Matrix());
         VertexChannelsLayout layout;

@@ -46,7 +46,7 @@ TEST_F(DrawBufferES2Test, APartialWriteUploadsExactlyItsBytesAndADynamicBufferKe
     for (const Case& c : {Case{kGfxBufferUsageDynamic, true}, Case{kGfxBufferUsageStatic, false}})
     {
         auto* buffer = static_cast<VertexBufferGLES*>(m_Device->CreateVertexBuffer());
-        m_Device->UpdateVertexBuffer(buffer, c.usage, 1, 64, nullptr, 0);
+        m_Device->UpdateVertexBuffer(buffer, c.usage, kGfxBufferUpdateScratch, 64, nullptr, 0);
         GLCallRecorder recorder(*GetCurrentGLDispatch());
         auto* bytes = static_cast<uint8_t*>(m_Device->BeginWriteVertices(buffer, 32, 16));
         ASSERT_NE(nullptr, bytes);
@@ -64,7 +64,7 @@ TEST_F(DrawBufferES2Test, AWholeWriteOfANewIndexBufferAllocatesWithItsData)
 {
     PassFirstFrames();
     auto* buffer = static_cast<IndexBufferGLES*>(m_Device->CreateIndexBuffer());
-    m_Device->UpdateIndexBuffer(buffer, kGfxBufferUsageDynamic, 1, 24, nullptr, 0);
+    m_Device->UpdateIndexBuffer(buffer, kGfxBufferUsageDynamic, kGfxBufferUpdateScratch, 24, nullptr, 0);
     GLCallRecorder recorder(*GetCurrentGLDispatch());
     auto* bytes = static_cast<uint8_t*>(m_Device->BeginWriteIndices(buffer, 0, 0));
     ASSERT_NE(nullptr, bytes);
@@ -81,7 +81,7 @@ TEST_F(DrawBufferES2Test, APartialWriteIntoFreshStorageUploadsTheWholeMirroredCo
 {
     auto* buffer = static_cast<VertexBufferGLES*>(m_Device->CreateVertexBuffer());
     const std::vector<uint8_t> data(64, 5);
-    m_Device->UpdateVertexBuffer(buffer, kGfxBufferUsageDynamic, 1, 64, data.data(), 0);
+    m_Device->UpdateVertexBuffer(buffer, kGfxBufferUsageDynamic, kGfxBufferUpdateScratch, 64, data.data(), 0);
     buffer->GetDataBuffer()->MarkUsed();
     DataBufferGLES* drawn = buffer->GetDataBuffer();
     auto* bytes = static_cast<uint8_t*>(m_Device->BeginWriteVertices(buffer, 32, 16));

@@ -105,7 +105,8 @@ protected:
         if (m_Vertices == nullptr)
         {
             m_Vertices = m_Device->CreateVertexBuffer();
-            m_Device->UpdateVertexBuffer(m_Vertices, kGfxBufferUsageStatic, 0, sizeof(corners), corners, 0);
+            m_Device->UpdateVertexBuffer(m_Vertices, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(corners),
+                                         corners, 0);
         }
         VertexChannelsLayout layout;
         layout.channels[kShaderChannelVertex] = {0, 0, kVertexFormatFloat, 3};
