@@ -12,8 +12,8 @@
 #include "Runtime/GfxDevice/MemoryGfxBuffer.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Shaders/Properties/ShaderKeywords.h"
-#include "Runtime/Shaders/Properties/TextureCombiners.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/TextureCombiners.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
