@@ -80,18 +80,26 @@ function(moxel_add_library name)
   endif()
 endfunction()
 
-# moxel_add_test_program(<target> [SHARDS <count>])
+# moxel_add_test_program(<target> [SHARDS <count>] [STARTS_PLAYER])
 # CTest runs a test program as one process, so start-up under the sanitizers
 # is paid once and process-wide state starts fresh per program; a long one
 # runs as <count> processes, each taking every count-th test (GoogleTest's
 # sharding): a program that runs for more than about ten seconds under the
 # sanitizers is split so that no shard does. One test runs by name with the
 # program's --gtest_filter.
+# A program whose tests start the player in child processes keeps two
+# processes busy at a time (itself and the engine it started), so ctest
+# counts two processors for each of its processes: ctest -j N then never runs
+# more of them at once than N processors hold, however loaded the machine.
 # Dynamic TLS is left out of the leak checker's roots, since its scan of a
 # driver's TLS blocks crashes the checker at exit after some orders of GL
 # tests; fewer roots can only add leak reports, never hide one.
 function(moxel_add_test_program target)
-  cmake_parse_arguments(ARG "" "SHARDS" "" ${ARGN})
+  cmake_parse_arguments(ARG "STARTS_PLAYER" "SHARDS" "" ${ARGN})
+  set(processors 1)
+  if(ARG_STARTS_PLAYER)
+    set(processors 2)
+  endif()
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
@@ -102,17 +110,17 @@ function(moxel_add_test_program target)
       set(test ${target}.${index})
     endif()
     add_test(NAME ${test} COMMAND ${target})
-    set_tests_properties(${test} PROPERTIES LABELS ${target} ENVIRONMENT
+    set_tests_properties(${test} PROPERTIES LABELS ${target} PROCESSORS ${processors} ENVIRONMENT
       "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
 
-# moxel_add_test_suite(<name> [MAIN <library>] [SHARDS <count>] FOLDERS ... [DEPS ...])
+# moxel_add_test_suite(<name> [MAIN <library>] [SHARDS <count>] [STARTS_PLAYER] FOLDERS ... [DEPS ...])
 # One GoogleTest executable per subsystem, made of the .cpp files of the
 # given test folders (each mirrors a source folder). A folder that needs a
 # test program of its own (a fresh process) adds it in its CMakeLists.txt.
 function(moxel_add_test_suite name)
-  cmake_parse_arguments(ARG "" "MAIN;SHARDS" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STARTS_PLAYER" "MAIN;SHARDS" "FOLDERS;DEPS" ${ARGN})
   set(sources)
   foreach(folder ${ARG_FOLDERS})
     file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -128,7 +136,11 @@ function(moxel_add_test_suite name)
   target_link_libraries(${name} PRIVATE ${ARG_MAIN} ${ARG_DEPS} moxel_test_caches GTest::gtest GTest::gmock)
   # Every program sits in the build's Tests folder, wherever its sources are.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/Tests)
-  moxel_add_test_program(${name} SHARDS ${ARG_SHARDS})
+  set(starts_player)
+  if(ARG_STARTS_PLAYER)
+    set(starts_player STARTS_PLAYER)
+  endif()
+  moxel_add_test_program(${name} SHARDS ${ARG_SHARDS} ${starts_player})
 endfunction()
 
 # moxel_add_managed_library(<name> [FOLDERS ...] [DEPS ...])
