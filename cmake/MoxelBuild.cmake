@@ -1,5 +1,5 @@
 # House build rules: warnings, sanitizers, linker, and helpers that keep each
-# area one static library and each subsystem one test executable.
+# area one library and each subsystem one test executable.
 
 add_compile_options(-Wall -Wextra)
 
@@ -26,10 +26,20 @@ if(MOXEL_SANITIZE)
   set(MOXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${MOXEL_SANITIZER_FLAGS})
   add_link_options(${MOXEL_SANITIZER_FLAGS})
-  # Every test program links the whole engine, and the checks' location
-  # records would each need a load-time relocation in a position-independent
-  # program: about a quarter of each program's size, times every program.
-  add_link_options(-no-pie)
+endif()
+
+# The engine's libraries are static (one self-contained program) unless the
+# build asks for shared ones: the test build does, so that its many test
+# programs hold their own code and load the engine, linked once, beside it.
+set(MOXEL_LIBRARY_TYPE STATIC CACHE STRING "Kind of library moxel_add_library makes: STATIC or SHARED")
+set_property(CACHE MOXEL_LIBRARY_TYPE PROPERTY STRINGS STATIC SHARED)
+if(NOT MOXEL_LIBRARY_TYPE MATCHES "^(STATIC|SHARED)$")
+  message(FATAL_ERROR "MOXEL_LIBRARY_TYPE is ${MOXEL_LIBRARY_TYPE}: STATIC or SHARED")
+endif()
+# Code that reads the engine's per-thread variables addresses them as the
+# kind of library they live in allows.
+if(MOXEL_LIBRARY_TYPE STREQUAL "SHARED")
+  add_compile_definitions(MOXEL_SHARED_LIBRARIES)
 endif()
 
 # The concurrency tests also run under ThreadSanitizer, in a build of its
@@ -54,8 +64,8 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/MoxelLayers.cmake)
 
 # moxel_add_library(<name> [FOLDERS ...] [DEPS ...])
-# One static library per area, made of the .cpp files of the calling folder
-# and of the named subfolders (one per concern of an area split by concern);
+# One library per area, of MOXEL_LIBRARY_TYPE, made of the .cpp files of the
+# calling folder and of the named subfolders (one per concern of an area split by concern);
 # headers sit beside the sources and are included from the repository root
 # ("Runtime/Memory/MemoryHub.h").
 function(moxel_add_library name)
@@ -67,7 +77,7 @@ function(moxel_add_library name)
     list(APPEND sources ${folder_sources})
     list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   endforeach()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${MOXEL_LIBRARY_TYPE} ${sources})
   set_property(GLOBAL APPEND PROPERTY MOXEL_LAYERED_LIBRARIES ${name})
   # The layer check reads the includes of every folder the library is made of.
   set_target_properties(${name} PROPERTIES MOXEL_SOURCE_FOLDERS "${folders}")
@@ -148,7 +158,9 @@ endfunction()
 # folder and of the named subfolders (one per namespace that has its own). Its classes register themselves from static objects that nothing
 # references, which a static library would let the linker drop; so it is an
 # OBJECT library, and every program that uses it links it directly (object
-# files reach only the targets that link the library themselves). It stands
+# files reach only the targets that link the library themselves), or, where
+# the engine's libraries are shared, links the one shared library of every
+# assembly (Managed/CMakeLists.txt, MOXEL_MANAGED_ASSEMBLIES). It stands
 # on the script runtime and the internal-call declarations: DEPS may name
 # other assemblies only, never an engine library. An assembly that
 # has no sources yet is an interface library with nothing to link.
@@ -164,6 +176,10 @@ function(moxel_add_managed_library name)
     target_link_libraries(${name} INTERFACE moxel_scriptruntime moxel_internalcalls ${ARG_DEPS})
   else()
     add_library(${name} OBJECT ${sources})
+    # Its objects go into a shared library where the engine's are shared.
+    if(MOXEL_LIBRARY_TYPE STREQUAL "SHARED")
+      set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC moxel_scriptruntime moxel_internalcalls ${ARG_DEPS})
   endif()
