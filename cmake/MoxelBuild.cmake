@@ -144,6 +144,10 @@ function(moxel_add_test_suite name)
     set(ARG_MAIN moxel_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_MAIN} ${ARG_DEPS} moxel_test_caches GTest::gtest GTest::gmock)
+  # GoogleTest's headers, precompiled once for every test program (Tests/),
+  # with the definitions they were compiled with.
+  target_precompile_headers(${name} REUSE_FROM moxel_test_precompiled)
+  target_link_libraries(${name} PRIVATE moxel_test_precompiled)
   # Every program sits in the build's Tests folder, wherever its sources are.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/Tests)
   set(starts_player)
