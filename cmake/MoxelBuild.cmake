@@ -1,5 +1,5 @@
 # House build rules: warnings, sanitizers, linker, and helpers that keep each
-# area one static library and each subsystem one test executable.
+# area one library and each subsystem one test executable.
 
 add_compile_options(-Wall -Wextra)
 # A warning in the project's own code fails the build. Debian's headers come
@@ -40,10 +40,20 @@ if(MOXEL_SANITIZE)
   set(MOXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${MOXEL_SANITIZER_FLAGS})
   add_link_options(${MOXEL_SANITIZER_FLAGS})
-  # Every test program links the whole engine, and the checks' location
-  # records would each need a load-time relocation in a position-independent
-  # program: about a quarter of each program's size, times every program.
-  add_link_options(-no-pie)
+endif()
+
+# The engine's libraries are static (one self-contained program) unless the
+# build asks for shared ones: the test build does, so that its many test
+# programs hold their own code and load the engine, linked once, beside it.
+set(MOXEL_LIBRARY_TYPE STATIC CACHE STRING "Kind of library moxel_add_library makes: STATIC or SHARED")
+set_property(CACHE MOXEL_LIBRARY_TYPE PROPERTY STRINGS STATIC SHARED)
+if(NOT MOXEL_LIBRARY_TYPE MATCHES "^(STATIC|SHARED)$")
+  message(FATAL_ERROR "MOXEL_LIBRARY_TYPE is ${MOXEL_LIBRARY_TYPE}: STATIC or SHARED")
+endif()
+# Code that reads the engine's per-thread variables addresses them as the
+# kind of library they live in allows.
+if(MOXEL_LIBRARY_TYPE STREQUAL "SHARED")
+  add_compile_definitions(MOXEL_SHARED_LIBRARIES)
 endif()
 
 # The concurrency tests also run under ThreadSanitizer, in a build of its
@@ -68,8 +78,8 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/MoxelLayers.cmake)
 
 # moxel_add_library(<name> [FOLDERS ...] [DEPS ...])
-# One static library per area, made of the .cpp files of the calling folder
-# and of the named subfolders (one per concern of an area split by concern);
+# One library per area, of MOXEL_LIBRARY_TYPE, made of the .cpp files of the
+# calling folder and of the named subfolders (one per concern of an area split by concern);
 # headers sit beside the sources and are included from the repository root
 # ("Runtime/Memory/MemoryHub.h").
 function(moxel_add_library name)
@@ -81,7 +91,7 @@ function(moxel_add_library name)
     list(APPEND sources ${folder_sources})
     list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   endforeach()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${MOXEL_LIBRARY_TYPE} ${sources})
   set_property(GLOBAL APPEND PROPERTY MOXEL_LAYERED_LIBRARIES ${name})
   # The layer check reads the includes of every folder the library is made of.
   set_target_properties(${name} PROPERTIES MOXEL_SOURCE_FOLDERS "${folders}")
@@ -94,18 +104,26 @@ function(moxel_add_library name)
   endif()
 endfunction()
 
-# moxel_add_test_program(<target> [SHARDS <count>])
+# moxel_add_test_program(<target> [SHARDS <count>] [STARTS_PLAYER])
 # CTest runs a test program as one process, so start-up under the sanitizers
 # is paid once and process-wide state starts fresh per program; a long one
 # runs as <count> processes, each taking every count-th test (GoogleTest's
 # sharding): a program that runs for more than about ten seconds under the
 # sanitizers is split so that no shard does. One test runs by name with the
 # program's --gtest_filter.
+# A program whose tests start the player in child processes keeps two
+# processes busy at a time (itself and the engine it started), so ctest
+# counts two processors for each of its processes: ctest -j N then never runs
+# more of them at once than N processors hold, however loaded the machine.
 # Dynamic TLS is left out of the leak checker's roots, since its scan of a
 # driver's TLS blocks crashes the checker at exit after some orders of GL
 # tests; fewer roots can only add leak reports, never hide one.
 function(moxel_add_test_program target)
-  cmake_parse_arguments(ARG "" "SHARDS" "" ${ARGN})
+  cmake_parse_arguments(ARG "STARTS_PLAYER" "SHARDS" "" ${ARGN})
+  set(processors 1)
+  if(ARG_STARTS_PLAYER)
+    set(processors 2)
+  endif()
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
@@ -116,17 +134,17 @@ function(moxel_add_test_program target)
       set(test ${target}.${index})
     endif()
     add_test(NAME ${test} COMMAND ${target})
-    set_tests_properties(${test} PROPERTIES LABELS ${target} ENVIRONMENT
+    set_tests_properties(${test} PROPERTIES LABELS ${target} PROCESSORS ${processors} ENVIRONMENT
       "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
 
-# moxel_add_test_suite(<name> [MAIN <library>] [SHARDS <count>] FOLDERS ... [DEPS ...])
+# moxel_add_test_suite(<name> [MAIN <library>] [SHARDS <count>] [STARTS_PLAYER] FOLDERS ... [DEPS ...])
 # One GoogleTest executable per subsystem, made of the .cpp files of the
 # given test folders (each mirrors a source folder). A folder that needs a
 # test program of its own (a fresh process) adds it in its CMakeLists.txt.
 function(moxel_add_test_suite name)
-  cmake_parse_arguments(ARG "" "MAIN;SHARDS" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STARTS_PLAYER" "MAIN;SHARDS" "FOLDERS;DEPS" ${ARGN})
   set(sources)
   foreach(folder ${ARG_FOLDERS})
     file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -140,9 +158,17 @@ function(moxel_add_test_suite name)
     set(ARG_MAIN moxel_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_MAIN} ${ARG_DEPS} moxel_test_caches GTest::gtest GTest::gmock)
+  # GoogleTest's headers, precompiled once for every test program (Tests/),
+  # with the definitions they were compiled with.
+  target_precompile_headers(${name} REUSE_FROM moxel_test_precompiled)
+  target_link_libraries(${name} PRIVATE moxel_test_precompiled)
   # Every program sits in the build's Tests folder, wherever its sources are.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/Tests)
-  moxel_add_test_program(${name} SHARDS ${ARG_SHARDS})
+  set(starts_player)
+  if(ARG_STARTS_PLAYER)
+    set(starts_player STARTS_PLAYER)
+  endif()
+  moxel_add_test_program(${name} SHARDS ${ARG_SHARDS} ${starts_player})
 endfunction()
 
 # moxel_add_managed_library(<name> [FOLDERS ...] [DEPS ...])
@@ -150,7 +176,9 @@ endfunction()
 # folder and of the named subfolders (one per namespace that has its own). Its classes register themselves from static objects that nothing
 # references, which a static library would let the linker drop; so it is an
 # OBJECT library, and every program that uses it links it directly (object
-# files reach only the targets that link the library themselves). It stands
+# files reach only the targets that link the library themselves), or, where
+# the engine's libraries are shared, links the one shared library of every
+# assembly (Managed/CMakeLists.txt, MOXEL_MANAGED_ASSEMBLIES). It stands
 # on the script runtime and the internal-call declarations: DEPS may name
 # other assemblies only, never an engine library. An assembly that
 # has no sources yet is an interface library with nothing to link.
@@ -166,6 +194,10 @@ function(moxel_add_managed_library name)
     target_link_libraries(${name} INTERFACE moxel_scriptruntime moxel_internalcalls ${ARG_DEPS})
   else()
     add_library(${name} OBJECT ${sources})
+    # Its objects go into a shared library where the engine's are shared.
+    if(MOXEL_LIBRARY_TYPE STREQUAL "SHARED")
+      set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC moxel_scriptruntime moxel_internalcalls ${ARG_DEPS})
   endif()

@@ -186,27 +186,15 @@ class SharedBundle
 {
 public:
     explicit SharedBundle(MainDataContent content)
-        : m_Owner(getpid()), m_Folder(std::filesystem::path(::testing::TempDir()) /
-                                      ("pellmora-shell-bundle-" + std::to_string(static_cast<int>(content)) + "-" +
-                                       std::to_string(m_Owner)))
+        : m_Folder("pellmora-shell-bundle-" + std::to_string(static_cast<int>(content)))
     {
-        std::filesystem::remove_all(m_Folder);
-        std::filesystem::rename(MakeBundle(content), m_Folder);
+        std::filesystem::remove(m_Folder.Path());
+        std::filesystem::rename(MakeBundle(content), m_Folder.Path());
     }
-    // A child process forked by a later test ends with the static objects
-    // it inherited; the bundle stays until the process that made it ends.
-    ~SharedBundle()
-    {
-        if (getpid() != m_Owner)
-            return;
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
-    }
-    std::string Path() const { return m_Folder.string(); }
+    std::string Path() const { return m_Folder.Path().string(); }
 
 private:
-    pid_t m_Owner;
-    std::filesystem::path m_Folder;
+    ProcessFolder m_Folder;
 };
 
 std::string CompleteBundle()

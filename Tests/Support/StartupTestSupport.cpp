@@ -122,9 +122,46 @@ std::string NewFolder()
     return folder.string();
 }
 
+// The built files of the variant, or nothing when the build failed (the
+// failure is the asking test's, and a later test builds again).
+const std::filesystem::path* BuiltContentFolder(MainDataContent content)
+{
+    static std::map<MainDataContent, ProcessFolder> built;
+    if (const auto found = built.find(content); found != built.end())
+        return &found->second.Path();
+    const auto entry =
+        built.try_emplace(content, "pellmora-built-content-" + std::to_string(static_cast<int>(content))).first;
+    const pid_t writer = fork();
+    if (writer == 0)
+        BuildDataFolderAndExit(entry->second.Path().string(), content);
+    int status = 0;
+    waitpid(writer, &status, 0);
+    const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_TRUE(succeeded) << "building the content into " << entry->second.Path();
+    if (succeeded)
+        return &entry->second.Path();
+    built.erase(entry);
+    return nullptr;
+}
+
 double g_ManualTime = 0;
 double ReadManualClock() { return g_ManualTime; }
 }  // namespace
+
+ProcessFolder::ProcessFolder(const std::string& name)
+    : m_Owner(getpid()), m_Path(std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(m_Owner)))
+{
+    std::filesystem::remove_all(m_Path);
+    std::filesystem::create_directories(m_Path);
+}
+
+ProcessFolder::~ProcessFolder()
+{
+    if (getpid() != m_Owner)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Path, ignored);
+}
 
 std::string MakeEmptyDataFolder() { return NewFolder(); }
 
@@ -137,12 +174,8 @@ void StartupTest::TearDown()
 std::string MakeDataFolder(MainDataContent content)
 {
     const std::string folder = NewFolder();
-    const pid_t writer = fork();
-    if (writer == 0)
-        BuildDataFolderAndExit(folder, content);
-    int status = 0;
-    waitpid(writer, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "building the content into " << folder;
+    if (const std::filesystem::path* built = BuiltContentFolder(content))
+        std::filesystem::copy(*built, folder, std::filesystem::copy_options::recursive);
     return folder;
 }
 

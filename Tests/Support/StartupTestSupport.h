@@ -5,7 +5,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 
 #include "Tests/Support/ChildProcessScenario.h"
@@ -38,9 +40,28 @@ protected:
     void TearDown() override;
 };
 
+// An empty folder "<name>-<pid>" under the temporary folder, removed when
+// the process that made it ends: a child forked by a later test ends with
+// the static objects it inherited and leaves the folder to its parent.
+class ProcessFolder
+{
+public:
+    explicit ProcessFolder(const std::string& name);
+    ~ProcessFolder();
+    ProcessFolder(const ProcessFolder&) = delete;
+    ProcessFolder& operator=(const ProcessFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_Path; }
+
+private:
+    pid_t m_Owner;
+    std::filesystem::path m_Path;
+};
+
 // A folder under the test's temporary folder holding every file of the
-// content; built by a process of its own, so the class registry of the
-// scenario starts fresh.
+// content. Each variant is built once per program, by a process of its own
+// so the class registry of the scenario starts fresh, and copied for each
+// test: building takes seconds under the sanitizers, and gives the same
+// bytes every time.
 std::string MakeDataFolder(MainDataContent content);
 // A folder without "mainData".
 std::string MakeEmptyDataFolder();
