@@ -10,6 +10,7 @@
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioClipLegacyData.h"
 #include "Runtime/Audio/AudioFilterUnits.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioMixerHooks.h"
@@ -273,6 +274,11 @@ void AudioSource::SetPitch(float pitch)
             LogWarning(kNegativePitch, 0, GetInstanceID());
             return;
         }
+        // Queued bytes can only be read forwards, so a clip fed from memory
+        // keeps to the forward half of the pitch range.
+        const AudioClipLegacyData* legacy = clip->GetLegacyData();
+        if (legacy != nullptr && legacy->memoryData != nullptr)
+            pitch = std::clamp(pitch, 0.0f, kMaximumPitch);
     }
     m_Pitch = pitch;
     ForEachChannel([&](SoundChannelInstance& channel, bool) {

@@ -152,6 +152,7 @@ void Light::Reset()
     m_CullingMask.m_Bits = 0xFFFFFFFFu;
     m_Lightmapping = kLightmappingRealtimeOnly;
     m_BounceIntensity = 1.0f;
+    UpdateSpotValues();
 }
 
 void Light::ReplaceNonFiniteSettings()
@@ -314,10 +315,15 @@ void Light::UpdateDerivedValues()
             lit[channel] = GammaToLinearSpace(lit[channel]);
     }
     m_FinalColor = ColorRGBAf{lit[0], lit[1], lit[2], m_Intensity * m_Color.a};
+    UpdateSpotValues();
+    UpdateCookieAndKind();
+}
+
+void Light::UpdateSpotValues()
+{
     const float halfAngle = m_SpotAngle * 0.5f * kDegreesToRadians;
     m_SpotProjectionScale = std::cos(halfAngle) / std::sin(halfAngle);
     m_SpotBoundingFactor = 1.0f / std::cos(halfAngle);
-    UpdateCookieAndKind();
 }
 
 void Light::UpdateCookieAndKind()

@@ -167,6 +167,8 @@ private:
     // The cached fixed-function light is stale; the derived values follow.
     void SettingsChanged();
     void RefreshTransformValues();
+    // The spot's projection scale and bounding factor from its angle.
+    void UpdateSpotValues();
     void UpdateCookieAndKind();
     bool IsActiveAndEnabled() const;
     void ReplaceNonFiniteSettings();

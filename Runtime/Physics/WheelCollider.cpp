@@ -228,6 +228,7 @@ void WheelCollider::Create(Rigidbody* ignore)
         AttachToRigidbody(ignore);
     else
         LogError("WheelCollider requires an attached Rigidbody to function.", 0, GetInstanceID());
+    m_AttachFailed = m_WheelIndex == -1;
 }
 
 void WheelCollider::AttachToRigidbody(Rigidbody* ignore)
@@ -601,12 +602,13 @@ void WheelCollider::Cleanup()
     }
     m_WheelIndex = -1;
     m_AttachedRigidbody = nullptr;
+    m_AttachFailed = false;
 }
 
 void WheelCollider::CreateIfActive()
 {
     const Moxel::GameObject* gameObject = GetGameObjectPtr();
-    if (m_WheelIndex == -1 && gameObject != nullptr && gameObject->IsActive() && GetEnabled())
+    if (m_WheelIndex == -1 && !m_AttachFailed && gameObject != nullptr && gameObject->IsActive() && GetEnabled())
         Create(nullptr);
 }
 

@@ -129,6 +129,9 @@ private:
     WheelFrictionCurvePair m_Friction;
     Rigidbody* m_AttachedRigidbody = nullptr;
     int m_WheelIndex = -1;
+    // The last attachment failed and said why: a further awake does not try
+    // again (adding a component wakes it twice); a release or a new creation does.
+    bool m_AttachFailed = false;
 };
 
 // The vehicle library's tire function for every wheel: forward and sideways

@@ -595,6 +595,8 @@ const RefusedCommandLine kRefusedCommandLines[] = {
 // What a native message logged from a script call without a file would show
 // under the script's stack, reading as an empty message.
 constexpr const char* kEmptyLocation = "[ line 0]";
+// What the shell prints when the driver reports an error after a GL call.
+constexpr const char* kGLErrorLine = "OpenGLES error";
 
 // The README's switch table: a row is "| `-name` | `<value>` | ...", the value
 // cell empty for a switch that takes none; each gives "-name <value>".
@@ -635,6 +637,7 @@ TEST_F(ShellProcess, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZer
     EXPECT_NE(std::string::npos, run.output.find("Requesting Resolution: 1136x640\n")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("intialization failed")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find(kEmptyLocation)) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find(kGLErrorLine)) << run.output;
 }
 
 // With the local services on, the entrance logs the player in with the
@@ -825,6 +828,7 @@ TEST_F(ShellProcess, TheTestFrameDrawsTheRoomMaterialsThenTheErrorShadersMagenta
     for (int quad = 0; quad < kRoomMaterials; ++quad)
         EXPECT_NE(kMagenta, pixel(quad)) << quad;
     EXPECT_EQ(std::string::npos, captured.run.output.find("could not be loaded")) << captured.run.output;
+    EXPECT_EQ(std::string::npos, captured.run.output.find(kGLErrorLine)) << captured.run.output;
 }
 
 // A window shows what the headless run captures, pixel for pixel, whether
@@ -1153,6 +1157,7 @@ TEST_F(ShellProcess, TheShopsCounterLampCastsTheCountersShadowOnTheFloor)
     const ProcessResult run =
         RunPellmora("-bundle " + bundle + " -frames 60 -level Store -capture-frame 59 -capture-png " + png);
     ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find(kGLErrorLine)) << run.output;
     const PngImage image = ReadPng(png);
     ASSERT_EQ(1136, image.width) << run.output;
     const int shadowed = MeanBrightness(image, 740, 548);
@@ -1275,6 +1280,7 @@ TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)
         const CapturedRun captured = RunAndCapture(std::string("-frames 3 -capture-frame 2 ") + c.arguments);
         ASSERT_EQ(0, captured.run.status) << captured.run.output;
         EXPECT_EQ(std::string::npos, captured.run.output.find(kEmptyLocation)) << captured.run.output;
+        EXPECT_EQ(std::string::npos, captured.run.output.find(kGLErrorLine)) << captured.run.output;
         const PngImage& image = captured.image;
         ASSERT_GT(image.width, 0) << captured.run.output;
         for (size_t pixel : {size_t{0}, static_cast<size_t>(image.width * image.height / 2),

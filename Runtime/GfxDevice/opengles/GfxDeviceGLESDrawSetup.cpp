@@ -120,7 +120,10 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const programs[kShaderStage
     m_State.currentParameters = vertexParameters;
     const size_t size = static_cast<size_t>(vertexParameters->GetValueSize());
     m_State.constantValues.assign(values, values + (values != nullptr ? size : 0));
-    static_cast<GlslGpuProgramGLES*>(vertex)->ApplyProgram(*vertexParameters, m_State.constantValues.data());
+    // Without values the program binds none: an emptied array's storage
+    // still holds the last program's values, texture bindings among them.
+    const uint8_t* applied = m_State.constantValues.empty() ? nullptr : m_State.constantValues.data();
+    static_cast<GlslGpuProgramGLES*>(vertex)->ApplyProgram(*vertexParameters, applied);
     m_BuiltinParamIndices[kShaderStageVertex] = vertexParameters->GetBuiltinMatrixParams();
 }
 

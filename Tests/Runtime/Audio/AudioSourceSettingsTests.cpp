@@ -115,6 +115,36 @@ TEST_F(SourceSettings, NegativePitchNeedsAClipThatDecodesToSamples)
     EXPECT_EQ(1u, Warnings().size());
 }
 
+// A clip fed from memory clamps the pitch to 0..3 without a word; a clip
+// read from data keeps what it is given.
+TEST_F(SourceSettings, AClipFedFromMemoryKeepsThePitchWithinZeroToThree)
+{
+    struct Case
+    {
+        bool fromMemory;
+        float pitch;
+        float stored;
+    };
+    const Case cases[] = {
+        {true, 5.0f, 3.0f},   {true, -1.0f, 0.0f}, {true, 2.5f, 2.5f},
+        {false, 5.0f, 5.0f},  {false, -1.0f, -1.0f},
+    };
+    StartWithClips();
+    int memory = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.fromMemory ? "memory " : "data ") << c.pitch);
+        AudioSource& source = MakeSource();
+        AudioClip& clip = NewClip();
+        if (c.fromMemory)
+            ASSERT_TRUE(clip.InitStream(nullptr, &memory, false, false, 0));
+        source.SetClip(&clip);
+        source.SetPitch(c.pitch);
+        EXPECT_EQ(c.stored, source.GetPitch());
+    }
+    EXPECT_TRUE(Warnings().empty());
+}
+
 TEST_F(SourceSettings, PanLevelIsOneAfterConstructionAndZeroAfterReset)
 {
     AudioSource* source = ProduceObject<AudioSource>();

@@ -160,6 +160,21 @@ TEST_F(LightTest, ValuesThatAreNotFiniteBecomeTheDefaults)
     EXPECT_TRUE(std::isfinite(light.GetFinalColor().r));
 }
 
+// The spot values of the default 30 degrees, 1 / tan(15) and 1 / cos(15),
+// hold straight after a reset, on a new light and on one whose angle changed.
+TEST_F(LightTest, AResetDerivesTheSpotValuesOfTheDefaultAngle)
+{
+    Light fresh(kMemBaseObjectId, kCreateAndRegister);
+    Light& widened = MakeLight("Lamp", kLightSpot);
+    widened.SetSpotAngle(90.0f);
+    for (Light* light : {&fresh, &widened})
+    {
+        light->Reset();
+        EXPECT_FLOAT_EQ(3.7320508f, light->GetSpotProjectionScale());
+        EXPECT_FLOAT_EQ(1.0352762f, light->GetSpotBoundingFactor());
+    }
+}
+
 TEST_F(LightTest, TheFinalColourFollowsTheColourSpace)
 {
     Light& light = MakeLight("Lamp", kLightPoint);

@@ -1,16 +1,18 @@
 // The GLES device's per-draw set-up: fixed-function values turned into
-// built-in values, the fixed-function caches, and the per-draw matrices a
-// GLSL program receives.
+// built-in values, the fixed-function caches, and the per-draw matrices and
+// textures a GLSL program receives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
 #include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
+#include "Tests/Runtime/GfxDevice/opengles/TexturedProgramGLES.h"
 
 namespace
 {
@@ -307,5 +309,39 @@ TEST_F(PerDrawMatrixTest, ShaderPropertiesReachTheCurrentProgram)
     ::ReadUniform(*m_Api, m_Program->GetGLProgram(), "_Color", value);
     EXPECT_EQ(0.25f, value[0]);
     EXPECT_EQ(0.75f, value[2]);
+    Destroy(m_Program);
+}
+
+// A program applied without values binds no texture of its own: the values
+// it was applied with before are not read again.
+TEST_F(PerDrawMatrixTest, AProgramAppliedWithoutValuesBindsNoTexture)
+{
+    m_Program = Build(kTexturedProgramGLES3, m_Output);
+    ASSERT_NE(nullptr, m_Program);
+    ASSERT_EQ(1u, m_Output.parameters->GetTextureParams().size());
+    const TextureID texture = GfxDevice::CreateTextureID();
+    const uint8_t texel[4] = {255, 0, 0, 255};
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, texel, sizeof(texel), 1, 1, kTexFormatRGBA32, 1, 0, 0,
+                              kTextureColorSpaceLinear);
+    // The sampler's binding closes the value buffer.
+    std::vector<uint8_t> values(static_cast<size_t>(m_Output.parameters->GetValueSize()));
+    ASSERT_GE(values.size(), sizeof(GpuTextureBinding));
+    const GpuTextureBinding binding{texture, 0.0f, static_cast<uint32_t>(kTextureDimension2D)};
+    std::memcpy(values.data() + values.size() - sizeof(binding), &binding, sizeof(binding));
+    GpuProgram* programs[kShaderStageCount] = {};
+    const GpuProgramParameters* parameters[kShaderStageCount] = {};
+    programs[kShaderStageVertex] = m_Program;
+    parameters[kShaderStageVertex] = m_Output.parameters;
+    m_Device->SetShadersThreadable(programs, parameters, values.data());
+    GLint bound = 0;
+    m_Api->gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    ASSERT_NE(0, bound) << "applied with values, the program binds its texture";
+
+    m_Device->SetTexture(kShaderStageFragment, 0, 0, 0, kTextureDimension2D, 0.0f);
+    Bind();
+    m_Api->gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(0, bound);
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), m_Api->gl.glGetError());
+    m_Device->DeleteTexture(texture);
     Destroy(m_Program);
 }

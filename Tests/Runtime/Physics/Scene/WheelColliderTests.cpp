@@ -97,6 +97,25 @@ TEST_F(WheelColliderTest, AWheelWithoutABodyReportsItAndStaysDetached)
     EXPECT_EQ(nullptr, wheel.GetRigidbody());
 }
 
+// Adding a wheel attempts its attachment once, so it says once that it
+// found no body; enabling it again tries again, and a body added later
+// takes it.
+TEST_F(WheelColliderTest, AWheelAddedWithoutABodyReportsItOnceAndAttachesToALaterBody)
+{
+    constexpr char kNoBody[] = "WheelCollider requires an attached Rigidbody to function.";
+    Moxel::GameObject& gameObject = Make("Loose Wheel");
+    LogCapture log;
+    WheelCollider& wheel = AddTo<WheelCollider>(gameObject);
+    EXPECT_EQ(1u, log.Count(kNoBody));
+    wheel.SetEnabled(false);
+    wheel.SetEnabled(true);
+    EXPECT_EQ(2u, log.Count(kNoBody));
+    Rigidbody& body = AddTo<Rigidbody>(gameObject);
+    EXPECT_EQ(&body, wheel.GetRigidbody());
+    EXPECT_NE(-1, wheel.GetWheelIndex());
+    EXPECT_EQ(2u, log.Count(kNoBody));
+}
+
 TEST_F(WheelColliderTest, FourDefaultWheelsAtEqualDistancesCarryAQuarterOfTheMassEach)
 {
     Rigidbody& body = Body("Cart", Vector3f(0.0f, 5.0f, 0.0f), 1000.0f);
