@@ -19,6 +19,8 @@
 #include "Runtime/Animation/AnimatorSceneValues.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/ComponentTransfer.h"
@@ -27,8 +29,6 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Serialize/Transfer.h"
 
 namespace

@@ -18,12 +18,12 @@
 #include "Benchmarks/MeshDrawingGLES.h"
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/Camera/BatchRenderer.h"
-#include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/Meshes/Batching/MeshBatch.h"
 
 namespace
 {

@@ -6,16 +6,16 @@
 
 #include <vector>
 
-#include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "ScriptingBenchmarkStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace benchbehaviours

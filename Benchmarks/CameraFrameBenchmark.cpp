@@ -13,12 +13,12 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

@@ -18,13 +18,13 @@
 #include "Benchmarks/HeadlessGLES.h"
 #include "Benchmarks/MeshDrawingGLES.h"
 #include "Benchmarks/RatioReporter.h"
-#include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
-#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/Meshes/Batching/MeshBatch.h"
 
 namespace
 {

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "RatioReporter.h"
-#include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/Event.h"
 #include "Managed/Engine/GUI.h"
@@ -21,6 +19,7 @@
 #include "Managed/Engine/GUISkin.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "RatioReporter.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/IMGUI/GUIEventData.h"
 #include "Runtime/IMGUI/GUIPainter.h"
@@ -31,6 +30,7 @@
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Textures/ScreenManager.h"
+#include "ScriptingBenchmarkStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace benchgui

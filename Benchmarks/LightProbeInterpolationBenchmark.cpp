@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Benchmarks/RatioReporter.h"
-#include "Runtime/Lighting/LightProbeInterpolation.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Lighting/LightProbeInterpolation.h"
 
 namespace
 {

@@ -8,17 +8,17 @@
 
 #include <vector>
 
-#include "RatioReporter.h"
-#include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/ScriptRuntime/TypeObject.h"
+#include "RatioReporter.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "ScriptingBenchmarkStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace benchscripts

@@ -13,11 +13,11 @@
 
 #include "Benchmarks/HeadlessGLES.h"
 #include "Benchmarks/RatioReporter.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/SubProgram.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Player/RuntimeStartup.h"
-#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
-#include "Runtime/GfxDevice/ShaderProperties/SubProgram.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/Program.h"

@@ -11,19 +11,19 @@
 
 #include <vector>
 
-#include "PhysicsBenchmarkStartup.h"
-#include "RatioReporter.h"
-#include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/Physics.h"
+#include "PhysicsBenchmarkStartup.h"
 #include "Platform/PhysicsKit/SceneImpl.h"
+#include "RatioReporter.h"
 #include "Runtime/Bindings/BindingRegistration.h"
-#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Numerics/Ray.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/PhysicsQueries.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "ScriptingBenchmarkStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace

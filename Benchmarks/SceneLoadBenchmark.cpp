@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Persistent/PersistentManager.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Player/LoadSceneOperation.h"
-#include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Tests/Support/SceneFileSupport.h"
 
 namespace

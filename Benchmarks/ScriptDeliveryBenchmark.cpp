@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "Benchmarks/RatioReporter.h"
-#include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/YieldInstructions.h"
 #include "Platform/ScriptRuntime/Box.h"
@@ -26,12 +25,13 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMessages.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "ScriptingBenchmarkStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace benchdelivery

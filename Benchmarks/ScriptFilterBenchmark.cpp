@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Benchmarks/RatioReporter.h"
-#include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/System.h"
@@ -22,11 +21,12 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/AudioScriptingHooks.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "ScriptingBenchmarkStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace benchfilter

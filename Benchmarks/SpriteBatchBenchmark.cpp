@@ -18,9 +18,9 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/VertexFormat/MeshGeometry.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Math/Simd/BatchVertexTransform.h"
-#include "Runtime/GfxDevice/VertexFormat/MeshGeometry.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 
 namespace

@@ -6,14 +6,14 @@
 // engine's getter.
 #include <benchmark/benchmark.h>
 
-#include "RatioReporter.h"
-#include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/Transform.h"
+#include "RatioReporter.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "ScriptingBenchmarkStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace

@@ -61,12 +61,6 @@ void AdNetworkFixture::ResetForTests() { s_Held = nullptr; }
 void AdNetworkPump::DeliverDue(ostrac::String*) { AdNetworkFixture::DeliverDue(); }
 }  // namespace AdNetworks
 
-AD_NETWORKS_CLASS(AdNetworks::AdNetworkFixture, ostrac::Object)
-{
-    OSTRAC_STATIC_FIELD(s_Held).Private();
-}
+AD_NETWORKS_CLASS(AdNetworks::AdNetworkFixture, ostrac::Object) { OSTRAC_STATIC_FIELD(s_Held).Private(); }
 AD_NETWORKS_CLASS(AdNetworks::AdNetworkFixtureState, ostrac::Object, "AdNetworkFixture/State") {}
-AD_NETWORKS_CLASS(AdNetworks::AdNetworkPump, MoxelEngine::MonoBehaviour)
-{
-    OSTRAC_METHOD(DeliverDue);
-}
+AD_NETWORKS_CLASS(AdNetworks::AdNetworkPump, MoxelEngine::MonoBehaviour) { OSTRAC_METHOD(DeliverDue); }

@@ -67,6 +67,6 @@ MOXEL_ENGINE_ENUM(MoxelEngine::AnimationEventSource);
 MOXEL_ENGINE_CLASS(MoxelEngine::AnimationEvent, ostrac::Object)
 {
     OSTRAC_FIELDS(m_Time, m_FunctionName, m_StringParameter, m_ObjectReferenceParameter, m_FloatParameter,
-                  m_IntParameter, m_MessageOptions, m_Source, m_StateSender, m_AnimatorStateInfo,
-                  m_AnimatorClipInfo).Private();
+                  m_IntParameter, m_MessageOptions, m_Source, m_StateSender, m_AnimatorStateInfo, m_AnimatorClipInfo)
+        .Private();
 }

@@ -29,7 +29,4 @@ ostrac::Ref<RuntimeAnimatorController> Animator::runtimeAnimatorController() con
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::Animator, MoxelEngine::Behaviour)
-{
-    OSTRAC_METHOD(StringToHash);
-}
+MOXEL_ENGINE_CLASS(MoxelEngine::Animator, MoxelEngine::Behaviour) { OSTRAC_METHOD(StringToHash); }

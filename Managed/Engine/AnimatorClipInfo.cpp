@@ -4,7 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorClipInfo)
-{
-    OSTRAC_FIELDS(m_ClipInstanceID, m_Weight).Private();
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorClipInfo) { OSTRAC_FIELDS(m_ClipInstanceID, m_Weight).Private(); }

@@ -45,6 +45,6 @@ bool operator!=(const BoneWeight& lhs, const BoneWeight& rhs) { return !(lhs == 
 
 MOXEL_ENGINE_STRUCT(MoxelEngine::BoneWeight)
 {
-    OSTRAC_FIELDS(m_Weight0, m_Weight1, m_Weight2, m_Weight3, m_BoneIndex0, m_BoneIndex1, m_BoneIndex2,
-                  m_BoneIndex3).Private();
+    OSTRAC_FIELDS(m_Weight0, m_Weight1, m_Weight2, m_Weight3, m_BoneIndex0, m_BoneIndex1, m_BoneIndex2, m_BoneIndex3)
+        .Private();
 }

@@ -121,7 +121,4 @@ bool operator==(const Bounds& lhs, const Bounds& rhs)
 bool operator!=(const Bounds& lhs, const Bounds& rhs) { return !(lhs == rhs); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Bounds)
-{
-    OSTRAC_FIELDS(m_Center, m_Extents).Private();
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::Bounds) { OSTRAC_FIELDS(m_Center, m_Extents).Private(); }

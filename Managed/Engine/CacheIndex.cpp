@@ -39,7 +39,4 @@ void ReleaseCacheIndexNative(CacheIndexNative& native)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::CacheIndex)
-{
-    OSTRAC_FIELDS(name, bytesUsed, expires);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::CacheIndex) { OSTRAC_FIELDS(name, bytesUsed, expires); }

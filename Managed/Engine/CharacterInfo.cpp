@@ -33,7 +33,4 @@ Vector2 CharacterInfo::uvTopRight() const { return uvTopRightUnFlipped(); }
 Vector2 CharacterInfo::uvTopLeft() const { return flipped ? uvBottomRightUnFlipped() : uvTopLeftUnFlipped(); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::CharacterInfo)
-{
-    OSTRAC_FIELDS(index, uv, vert, width, size, style, flipped, ascent);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::CharacterInfo) { OSTRAC_FIELDS(index, uv, vert, width, size, style, flipped, ascent); }

@@ -27,7 +27,4 @@ ostrac::Ref<ostrac::String> Color::ToString() const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Color)
-{
-    OSTRAC_FIELDS(r, g, b, a);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::Color) { OSTRAC_FIELDS(r, g, b, a); }

@@ -27,7 +27,4 @@ Color32::operator Color() const { return Color(r / 255.0f, g / 255.0f, b / 255.0
 ostrac::Ref<ostrac::String> Color32::ToString() const { return MoxelString::Format("RGBA({0}, {1}, {2}, {3})", r, g, b, a); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Color32)
-{
-    OSTRAC_FIELDS(r, g, b, a);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::Color32) { OSTRAC_FIELDS(r, g, b, a); }

@@ -26,10 +26,7 @@ ostrac::Ref<AddComponentMenu> AddComponentMenu::Create(const char* menuName, int
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::RequireComponent, ostrac::Attribute)
-{
-    OSTRAC_FIELDS(m_Type0, m_Type1, m_Type2);
-}
+MOXEL_ENGINE_CLASS(MoxelEngine::RequireComponent, ostrac::Attribute) { OSTRAC_FIELDS(m_Type0, m_Type1, m_Type2); }
 MOXEL_ENGINE_CLASS(MoxelEngine::DisallowMultipleComponent, ostrac::Attribute) {}
 MOXEL_ENGINE_CLASS(MoxelEngine::ExecuteInEditMode, ostrac::Attribute) {}
 MOXEL_ENGINE_CLASS(MoxelEngine::AddComponentMenu, ostrac::Attribute)

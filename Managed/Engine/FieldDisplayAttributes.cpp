@@ -36,18 +36,9 @@ ostrac::Ref<TextAreaAttribute> TextAreaAttribute::Create(int32_t minLines, int32
 
 MOXEL_ENGINE_CLASS(MoxelEngine::HideInInspector, ostrac::Attribute) {}
 MOXEL_ENGINE_CLASS(MoxelEngine::PropertyAttribute, ostrac::Attribute) {}
-MOXEL_ENGINE_CLASS(MoxelEngine::TooltipAttribute, MoxelEngine::PropertyAttribute)
-{
-    OSTRAC_FIELDS(tooltip);
-}
-MOXEL_ENGINE_CLASS(MoxelEngine::SpaceAttribute, MoxelEngine::PropertyAttribute)
-{
-    OSTRAC_FIELDS(height);
-}
-MOXEL_ENGINE_CLASS(MoxelEngine::RangeAttribute, MoxelEngine::PropertyAttribute)
-{
-    OSTRAC_FIELDS(min, max);
-}
+MOXEL_ENGINE_CLASS(MoxelEngine::TooltipAttribute, MoxelEngine::PropertyAttribute) { OSTRAC_FIELDS(tooltip); }
+MOXEL_ENGINE_CLASS(MoxelEngine::SpaceAttribute, MoxelEngine::PropertyAttribute) { OSTRAC_FIELDS(height); }
+MOXEL_ENGINE_CLASS(MoxelEngine::RangeAttribute, MoxelEngine::PropertyAttribute) { OSTRAC_FIELDS(min, max); }
 MOXEL_ENGINE_CLASS(MoxelEngine::TextAreaAttribute, MoxelEngine::PropertyAttribute)
 {
     OSTRAC_FIELDS(minLines, maxLines);

@@ -406,6 +406,7 @@ MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutGroup, MoxelEngine::GUILayoutEntry)
 {
     OSTRAC_FIELDS(entries, isVertical, resetCoords, spacing, sameSize, isWindow, windowID);
     OSTRAC_FIELDS(cursor, stretchableCountX, stretchableCountY, userSpecifiedWidth, userSpecifiedHeight, childMinWidth,
-                  childMaxWidth, childMinHeight, childMaxHeight, m_Margin).Private();
+                  childMaxWidth, childMinHeight, childMaxHeight, m_Margin)
+        .Private();
     klass.Constructor(&MoxelEngine::GUILayoutGroup::Init);
 }

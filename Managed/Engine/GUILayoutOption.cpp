@@ -46,7 +46,4 @@ GUILayoutOptions LayoutOptions(std::initializer_list<ostrac::Ref<GUILayoutOption
 }  // namespace MoxelEngine
 
 MOXEL_ENGINE_ENUM(MoxelEngine::GUILayoutOption::Type, "GUILayoutOption/Type");
-MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutOption, ostrac::Object)
-{
-    OSTRAC_FIELDS(type, value);
-}
+MOXEL_ENGINE_CLASS(MoxelEngine::GUILayoutOption, ostrac::Object) { OSTRAC_FIELDS(type, value); }

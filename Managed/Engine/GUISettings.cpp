@@ -12,5 +12,6 @@ ostrac::Ref<GUISettings> GUISettings::Create() { return ostrac::New<GUISettings>
 MOXEL_ENGINE_CLASS(MoxelEngine::GUISettings, ostrac::Object)
 {
     OSTRAC_FIELDS(m_DoubleClickSelectsWord, m_TripleClickSelectsLine, m_CursorColor, m_CursorFlashSpeed,
-                  m_SelectionColor).Private();
+                  m_SelectionColor)
+        .Private();
 }

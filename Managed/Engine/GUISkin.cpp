@@ -214,7 +214,8 @@ MOXEL_ENGINE_CLASS(MoxelEngine::GUISkin, MoxelEngine::ScriptableObject)
                   m_horizontalSliderThumb, m_verticalSlider, m_verticalSliderThumb, m_horizontalScrollbar,
                   m_horizontalScrollbarThumb, m_horizontalScrollbarLeftButton, m_horizontalScrollbarRightButton,
                   m_verticalScrollbar, m_verticalScrollbarThumb, m_verticalScrollbarUpButton,
-                  m_verticalScrollbarDownButton, m_ScrollView, m_CustomStyles, m_Settings).Private();
+                  m_verticalScrollbarDownButton, m_ScrollView, m_CustomStyles, m_Settings)
+        .Private();
     OSTRAC_STATIC_FIELD(ms_Error).Private();
     OSTRAC_STATIC_FIELD(m_SkinChanged).Private();
     OSTRAC_STATIC_FIELD(current);

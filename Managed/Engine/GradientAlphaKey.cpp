@@ -4,7 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::GradientAlphaKey)
-{
-    OSTRAC_FIELDS(alpha, time);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::GradientAlphaKey) { OSTRAC_FIELDS(alpha, time); }

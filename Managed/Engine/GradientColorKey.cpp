@@ -4,7 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::GradientColorKey)
-{
-    OSTRAC_FIELDS(color, time);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::GradientColorKey) { OSTRAC_FIELDS(color, time); }

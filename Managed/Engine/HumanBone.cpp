@@ -13,7 +13,4 @@ MOXEL_ENGINE_STRUCT(MoxelEngine::HumanBone)
     OSTRAC_FIELDS(m_BoneName, m_HumanName).Private();
     OSTRAC_FIELDS(limit);
 }
-MOXEL_ENGINE_STRUCT(MoxelEngine::SkeletonBone)
-{
-    OSTRAC_FIELDS(name, position, rotation, scale, transformModified);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::SkeletonBone) { OSTRAC_FIELDS(name, position, rotation, scale, transformModified); }

@@ -93,10 +93,7 @@ ostrac::Ref<TypeInferenceRuleAttribute> TypeInferenceRuleAttribute::Create(const
 MOXEL_ENGINE_CLASS(MoxelEngine::WritableAttribute, ostrac::Attribute) {}
 MOXEL_ENGINE_CLASS(MoxelEngine::AssemblyIsEditorAssembly, ostrac::Attribute) {}
 MOXEL_ENGINE_CLASS(MoxelEngine::WrapperlessIcall, ostrac::Attribute) {}
-MOXEL_ENGINE_CLASS(MoxelEngine::OstracStructAlignmentAttribute, ostrac::Attribute)
-{
-    OSTRAC_FIELDS(Align);
-}
+MOXEL_ENGINE_CLASS(MoxelEngine::OstracStructAlignmentAttribute, ostrac::Attribute) { OSTRAC_FIELDS(Align); }
 OSTRAC_CLASS_IN(::MoxelEngine::kInternalScope, MoxelEngine::Internal::DefaultValueAttribute, ostrac::Attribute)
 {
     OSTRAC_FIELDS(DefaultValue).Private();
@@ -104,9 +101,7 @@ OSTRAC_CLASS_IN(::MoxelEngine::kInternalScope, MoxelEngine::Internal::DefaultVal
     OSTRAC_METHOD(Equals);
     OSTRAC_METHOD(GetHashCode);
 }
-OSTRAC_CLASS_IN(::MoxelEngine::kInternalScope, MoxelEngine::Internal::ExcludeFromDocsAttribute, ostrac::Attribute)
-{
-}
+OSTRAC_CLASS_IN(::MoxelEngine::kInternalScope, MoxelEngine::Internal::ExcludeFromDocsAttribute, ostrac::Attribute) {}
 OSTRAC_ENUM_IN(::MoxelEngine::kEngineInternalScope, MoxelEngineInternal::TypeInferenceRules);
 OSTRAC_CLASS_IN(::MoxelEngine::kEngineInternalScope, MoxelEngineInternal::TypeInferenceRuleAttribute, ostrac::Attribute)
 {

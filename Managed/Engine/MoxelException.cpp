@@ -26,7 +26,4 @@ ostrac::Ref<MoxelException> MoxelException::Create(const char* message, ostrac::
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::MoxelException, ostrac::Exception)
-{
-    OSTRAC_FIELDS(moxelStackTrace).Private();
-}
+MOXEL_ENGINE_CLASS(MoxelEngine::MoxelException, ostrac::Exception) { OSTRAC_FIELDS(moxelStackTrace).Private(); }

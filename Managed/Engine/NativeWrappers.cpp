@@ -39,8 +39,5 @@ struct NativeWrapperAccess
 
 using MoxelEngine::NativeWrapperAccess;
 
-MOXEL_ENGINE_CLASS(MoxelEngine::AnimationCurve, ostrac::Object)
-{
-    NativeWrapperAccess::Describe(klass);
-}
+MOXEL_ENGINE_CLASS(MoxelEngine::AnimationCurve, ostrac::Object) { NativeWrapperAccess::Describe(klass); }
 MOXEL_ENGINE_CLASS(MoxelEngine::Gradient, ostrac::Object) { NativeWrapperAccess::Describe(klass); }

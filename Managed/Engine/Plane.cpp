@@ -26,7 +26,4 @@ bool Plane::Raycast(const Ray& ray, float& enter) const
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Plane)
-{
-    OSTRAC_FIELDS(m_Normal, m_Distance).Private();
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::Plane) { OSTRAC_FIELDS(m_Normal, m_Distance).Private(); }

@@ -132,7 +132,4 @@ bool operator==(const Quaternion& lhs, const Quaternion& rhs) { return Quaternio
 bool operator!=(const Quaternion& lhs, const Quaternion& rhs) { return Quaternion::Dot(lhs, rhs) <= kSameRotationDot; }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Quaternion)
-{
-    OSTRAC_FIELDS(x, y, z, w);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::Quaternion) { OSTRAC_FIELDS(x, y, z, w); }

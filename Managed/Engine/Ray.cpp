@@ -12,7 +12,4 @@ Ray::Ray(const Vector3& origin, const Vector3& direction) : m_Origin(origin), m_
 ostrac::Ref<ostrac::String> Ray::ToString() const { return MoxelString::Format("Origin: {0}, Dir: {1}", m_Origin, m_Direction); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Ray)
-{
-    OSTRAC_FIELDS(m_Origin, m_Direction).Private();
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::Ray) { OSTRAC_FIELDS(m_Origin, m_Direction).Private(); }

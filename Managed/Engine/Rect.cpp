@@ -55,7 +55,4 @@ bool operator==(const Rect& lhs, const Rect& rhs)
 bool operator!=(const Rect& lhs, const Rect& rhs) { return !(lhs == rhs); }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Rect)
-{
-    OSTRAC_FIELDS(m_XMin, m_YMin, m_Width, m_Height).Private();
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::Rect) { OSTRAC_FIELDS(m_XMin, m_YMin, m_Width, m_Height).Private(); }

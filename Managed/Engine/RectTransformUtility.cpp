@@ -149,7 +149,4 @@ void RectTransformUtility::FlipLayoutAxes(RectTransform* rect, bool keepPosition
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::RectTransformUtility, ostrac::Object)
-{
-    OSTRAC_STATIC_FIELD(s_Corners).Private();
-}
+MOXEL_ENGINE_CLASS(MoxelEngine::RectTransformUtility, ostrac::Object) { OSTRAC_STATIC_FIELD(s_Corners).Private(); }

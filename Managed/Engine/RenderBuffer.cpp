@@ -3,7 +3,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::RenderBuffer)
-{
-    OSTRAC_FIELDS(m_RenderTextureInstanceID, m_BufferPtr).Private();
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::RenderBuffer) { OSTRAC_FIELDS(m_RenderTextureInstanceID, m_BufferPtr).Private(); }

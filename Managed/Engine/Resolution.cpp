@@ -14,7 +14,4 @@ ostrac::Ref<ostrac::String> Resolution::ToString() const
 }  // namespace MoxelEngine
 
 // The engine looks the type up by name at start-up.
-MOXEL_ENGINE_STRUCT(MoxelEngine::Resolution)
-{
-    OSTRAC_FIELDS(m_Width, m_Height, m_RefreshRate).Private();
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::Resolution) { OSTRAC_FIELDS(m_Width, m_Height, m_RefreshRate).Private(); }

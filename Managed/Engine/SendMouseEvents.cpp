@@ -162,10 +162,7 @@ void SendMouseEvents::SendEvents(int32_t i, const HitInfo& hit)
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::SendMouseEvents::HitInfo, "SendMouseEvents/HitInfo")
-{
-    OSTRAC_FIELDS(target, camera);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::SendMouseEvents::HitInfo, "SendMouseEvents/HitInfo") { OSTRAC_FIELDS(target, camera); }
 
 MOXEL_ENGINE_CLASS(MoxelEngine::SendMouseEvents, ostrac::Object)
 {

@@ -231,5 +231,6 @@ MOXEL_ENGINE_CLASS(MoxelEngine::TextEditor, ostrac::Object)
     OSTRAC_FIELDS(m_TextHeightPotentiallyChanged).Private();
     OSTRAC_FIELDS(graphicalCursorPos, graphicalSelectCursorPos);
     OSTRAC_FIELDS(m_MouseDragSelectsWholeWords, m_DblClickInitPos, m_DblClickSnap, m_bJustSelected, m_iAltCursorPos,
-                  oldText, oldPos, oldSelectPos).Private();
+                  oldText, oldPos, oldSelectPos)
+        .Private();
 }

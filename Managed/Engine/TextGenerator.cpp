@@ -220,7 +220,8 @@ ostrac::Array<UILineInfo> TextGenerator::GetLinesArray()
 MOXEL_ENGINE_CLASS(MoxelEngine::TextGenerator, ostrac::Object)
 {
     OSTRAC_FIELDS(m_Ptr, m_LastString, m_LastSettings, m_HasGenerated, m_LastValid, m_Verts, m_Characters, m_Lines,
-                  m_CachedVerts, m_CachedCharacters, m_CachedLines).Private();
+                  m_CachedVerts, m_CachedCharacters, m_CachedLines)
+        .Private();
     klass.Implements<ostrac::IDisposable>();
     klass.Finalizer(&MoxelEngine::TextGenerator::Finalize);
 }

@@ -4,7 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::UICharInfo)
-{
-    OSTRAC_FIELDS(cursorPos, charWidth);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::UICharInfo) { OSTRAC_FIELDS(cursorPos, charWidth); }

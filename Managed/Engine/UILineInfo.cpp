@@ -4,7 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::UILineInfo)
-{
-    OSTRAC_FIELDS(startCharIdx, height);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::UILineInfo) { OSTRAC_FIELDS(startCharIdx, height); }

@@ -12,7 +12,4 @@ const UIVertex UIVertex::simpleVert{Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0
                                     Vector2(0.0f, 0.0f),       Vector2(0.0f, 0.0f),         s_DefaultTangent};
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::UIVertex)
-{
-    OSTRAC_FIELDS(position, normal, color, uv0, uv1, tangent);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::UIVertex) { OSTRAC_FIELDS(position, normal, color, uv0, uv1, tangent); }

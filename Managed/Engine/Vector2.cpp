@@ -44,7 +44,4 @@ bool operator==(const Vector2& lhs, const Vector2& rhs) { return Vector2::SqrMag
 bool operator!=(const Vector2& lhs, const Vector2& rhs) { return Vector2::SqrMagnitude(lhs - rhs) >= kVectorEqualityBound; }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Vector2)
-{
-    OSTRAC_FIELDS(x, y);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::Vector2) { OSTRAC_FIELDS(x, y); }

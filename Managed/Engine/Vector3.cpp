@@ -91,7 +91,4 @@ bool operator==(const Vector3& lhs, const Vector3& rhs) { return Vector3::SqrMag
 bool operator!=(const Vector3& lhs, const Vector3& rhs) { return Vector3::SqrMagnitude(lhs - rhs) >= kVectorEqualityBound; }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Vector3)
-{
-    OSTRAC_FIELDS(x, y, z);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::Vector3) { OSTRAC_FIELDS(x, y, z); }

@@ -40,7 +40,4 @@ bool operator==(const Vector4& lhs, const Vector4& rhs) { return Vector4::SqrMag
 bool operator!=(const Vector4& lhs, const Vector4& rhs) { return Vector4::SqrMagnitude(lhs - rhs) >= kVectorEqualityBound; }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::Vector4)
-{
-    OSTRAC_FIELDS(x, y, z, w);
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::Vector4) { OSTRAC_FIELDS(x, y, z, w); }

@@ -4,7 +4,4 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_ENGINE_STRUCT(MoxelEngine::WebCamDevice)
-{
-    OSTRAC_FIELDS(m_Name, m_Flags).Private();
-}
+MOXEL_ENGINE_STRUCT(MoxelEngine::WebCamDevice) { OSTRAC_FIELDS(m_Name, m_Flags).Private(); }

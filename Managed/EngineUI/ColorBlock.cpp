@@ -22,6 +22,6 @@ bool ColorBlock::operator==(const ColorBlock& other) const
 
 MOXEL_UI_STRUCT(MoxelEngine::UI::ColorBlock)
 {
-    OSTRAC_FIELDS(m_NormalColor, m_HighlightedColor, m_PressedColor, m_DisabledColor, m_ColorMultiplier,
-                  m_FadeDuration).Private();
+    OSTRAC_FIELDS(m_NormalColor, m_HighlightedColor, m_PressedColor, m_DisabledColor, m_ColorMultiplier, m_FadeDuration)
+        .Private();
 }

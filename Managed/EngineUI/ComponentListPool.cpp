@@ -4,7 +4,4 @@
 #include "Managed/EngineUI/EngineUIAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-MOXEL_UI_CLASS(MoxelEngine::UI::ComponentListPool, ostrac::Object)
-{
-    OSTRAC_STATIC_FIELD(s_ListPool).Private();
-}
+MOXEL_UI_CLASS(MoxelEngine::UI::ComponentListPool, ostrac::Object) { OSTRAC_STATIC_FIELD(s_ListPool).Private(); }

@@ -14,6 +14,4 @@ void LayoutGroup::SetDirty()
 }
 } // namespace MoxelEngine::UI
 
-MOXEL_UI_CLASS(MoxelEngine::UI::LayoutGroup, MoxelEngine::MonoBehaviour)
-{
-}
+MOXEL_UI_CLASS(MoxelEngine::UI::LayoutGroup, MoxelEngine::MonoBehaviour) {}

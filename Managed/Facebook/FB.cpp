@@ -182,18 +182,12 @@ void FB::AppEvents::LogEvent(const Ref<String>& logEvent, float valueToSum, cons
 void FacebookGameObject::DeliverAnswers(String*) { FB::DeliverAnswers(); }
 }  // namespace Facebook
 
-FACEBOOK_CLASS(Facebook::FBResult, ostrac::Object)
-{
-    OSTRAC_FIELDS(Error, Text);
-}
+FACEBOOK_CLASS(Facebook::FBResult, ostrac::Object) { OSTRAC_FIELDS(Error, Text); }
 FACEBOOK_CLASS(Facebook::FacebookFixture, ostrac::Object) {}
 FACEBOOK_CLASS(Facebook::FB, ostrac::Object) { OSTRAC_STATIC_FIELD(s_State).Private(); }
 FACEBOOK_CLASS(Facebook::FB::State, ostrac::Object, "FB/State") {}
 FACEBOOK_CLASS(Facebook::FB::AppEvents, ostrac::Object, "FB/AppEvents") {}
-FACEBOOK_CLASS(Facebook::FacebookGameObject, MoxelEngine::MonoBehaviour)
-{
-    OSTRAC_METHOD(DeliverAnswers);
-}
+FACEBOOK_CLASS(Facebook::FacebookGameObject, MoxelEngine::MonoBehaviour) { OSTRAC_METHOD(DeliverAnswers); }
 FACEBOOK_CLASS(Facebook::InitDelegate, ostrac::MulticastDelegate)
 {
     MoxelEngine::Events::DelegateBase::DescribeFields(klass);

@@ -216,13 +216,7 @@ int32_t AdColonyAd::Priority() { return config ? config->iOS->AdColony->priority
 void AdColonyAd::OnVideoFinished(bool adShown) { Ad::HandleVideoClosed(adShown); }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::AdMobAd, Tollfen::IAdInterface)
-{
-    OSTRAC_FIELDS(interstitial, adUnitId, config);
-}
-TOLLFEN_CLASS(Tollfen::ChartboostAd, Tollfen::IAdInterface)
-{
-    OSTRAC_FIELDS(videoCompleted, config);
-}
+TOLLFEN_CLASS(Tollfen::AdMobAd, Tollfen::IAdInterface) { OSTRAC_FIELDS(interstitial, adUnitId, config); }
+TOLLFEN_CLASS(Tollfen::ChartboostAd, Tollfen::IAdInterface) { OSTRAC_FIELDS(videoCompleted, config); }
 TOLLFEN_CLASS(Tollfen::MoxelAd, Tollfen::IAdInterface) { OSTRAC_FIELDS(config); }
 TOLLFEN_CLASS(Tollfen::AdColonyAd, Tollfen::IAdInterface) { OSTRAC_FIELDS(config); }

@@ -540,10 +540,7 @@ void Cloud::IgnoreGift(const Ref<String>& requestId, SocialSuccessCallback* call
 
 TOLLFEN_CLASS(Tollfen::ParseCloud, MoxelEngine::MonoBehaviour) {}
 TOLLFEN_CLASS(Tollfen::Cloud, ostrac::Object) { OSTRAC_STATIC_FIELD(_cloud).Private(); }
-TOLLFEN_CLASS(Tollfen::UserInfo, ostrac::Object)
-{
-    OSTRAC_FIELDS(id, firstName, lastName, picture, score);
-}
+TOLLFEN_CLASS(Tollfen::UserInfo, ostrac::Object) { OSTRAC_FIELDS(id, firstName, lastName, picture, score); }
 TOLLFEN_CLASS(Tollfen::RequestInfo, ostrac::Object)
 {
     OSTRAC_FIELDS(requestId, senderId, payload, firstName, lastName, picture);

@@ -7,33 +7,15 @@
 
 using ostrac::XmlAttributeAttribute;
 
-TOLLFEN_CLASS(Tollfen::GenericAdUnit, ostrac::Object)
-{
-    OSTRAC_FIELDS(priority).Attribute<XmlAttributeAttribute>();
-}
+TOLLFEN_CLASS(Tollfen::GenericAdUnit, ostrac::Object) { OSTRAC_FIELDS(priority).Attribute<XmlAttributeAttribute>(); }
 TOLLFEN_CLASS(Tollfen::AdMobUnit, Tollfen::GenericAdUnit) { OSTRAC_FIELDS(AdUnit); }
 TOLLFEN_CLASS(Tollfen::ChartboostUnit, Tollfen::GenericAdUnit) {}
 TOLLFEN_CLASS(Tollfen::MoxelUnit, Tollfen::GenericAdUnit) { OSTRAC_FIELDS(AppId); }
-TOLLFEN_CLASS(Tollfen::AdColonyUnit, Tollfen::GenericAdUnit)
-{
-    OSTRAC_FIELDS(AppId, ZoneId);
-}
-TOLLFEN_CLASS(Tollfen::AdPlatform, ostrac::Object)
-{
-    OSTRAC_FIELDS(AdMob, Chartboost, Moxel, AdColony);
-}
-TOLLFEN_CLASS(Tollfen::AdConfig, Tollfen::MarlConfig)
-{
-    OSTRAC_FIELDS(iOS, Android);
-}
-TOLLFEN_CLASS(Tollfen::CloudConfig, Tollfen::MarlConfig)
-{
-    OSTRAC_FIELDS(ApplicationID, DotNetKey);
-}
-TOLLFEN_CLASS(Tollfen::PushConfig, Tollfen::MarlConfig)
-{
-    OSTRAC_FIELDS(AppId, GCMProjectId);
-}
+TOLLFEN_CLASS(Tollfen::AdColonyUnit, Tollfen::GenericAdUnit) { OSTRAC_FIELDS(AppId, ZoneId); }
+TOLLFEN_CLASS(Tollfen::AdPlatform, ostrac::Object) { OSTRAC_FIELDS(AdMob, Chartboost, Moxel, AdColony); }
+TOLLFEN_CLASS(Tollfen::AdConfig, Tollfen::MarlConfig) { OSTRAC_FIELDS(iOS, Android); }
+TOLLFEN_CLASS(Tollfen::CloudConfig, Tollfen::MarlConfig) { OSTRAC_FIELDS(ApplicationID, DotNetKey); }
+TOLLFEN_CLASS(Tollfen::PushConfig, Tollfen::MarlConfig) { OSTRAC_FIELDS(AppId, GCMProjectId); }
 TOLLFEN_CLASS(Tollfen::SocialObject, ostrac::Object)
 {
     OSTRAC_FIELDS(Id).Attribute<XmlAttributeAttribute>();

@@ -80,9 +80,6 @@ int32_t PirogObject::HashText(const ostrac::String* text)
 }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::PirogObject, ostrac::Object)
-{
-    OSTRAC_FIELDS(_xml, _code).Private();
-}
+TOLLFEN_CLASS(Tollfen::PirogObject, ostrac::Object) { OSTRAC_FIELDS(_xml, _code).Private(); }
 TOLLFEN_CLASS(Tollfen::MarlConfig, Tollfen::PirogObject) {}
 TOLLFEN_CLASS(Tollfen::MarlProfile, Tollfen::PirogObject) {}

@@ -74,7 +74,4 @@ void PrivateSocial::LoadProfilePicture(const Ref<String>&, SocialPictureCallback
 }
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::PrivateSocial, Tollfen::ISocialInterface)
-{
-    OSTRAC_STATIC_FIELD(s_WebServer).Private();
-}
+TOLLFEN_CLASS(Tollfen::PrivateSocial, Tollfen::ISocialInterface) { OSTRAC_STATIC_FIELD(s_WebServer).Private(); }

@@ -71,7 +71,4 @@ void CustomerQueue::Update()
 }
 }  // namespace bookstore
 
-OSTRAC_GAME_CLASS(bookstore::CustomerQueue, MoxelEngine::MonoBehaviour)
-{
-    OSTRAC_FIELDS(speed, walkTime);
-}
+OSTRAC_GAME_CLASS(bookstore::CustomerQueue, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(speed, walkTime); }

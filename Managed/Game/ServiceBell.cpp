@@ -9,7 +9,4 @@ void ServiceBell::OnMouseUpAsButton()
 }
 }  // namespace bookstore
 
-OSTRAC_GAME_CLASS(bookstore::ServiceBell, MoxelEngine::MonoBehaviour)
-{
-    OSTRAC_FIELDS(onRing);
-}
+OSTRAC_GAME_CLASS(bookstore::ServiceBell, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(onRing); }

@@ -21,7 +21,4 @@ void SignGusts::Update()
 }
 }  // namespace bookstore
 
-OSTRAC_GAME_CLASS(bookstore::SignGusts, MoxelEngine::MonoBehaviour)
-{
-    OSTRAC_FIELDS(period, firstGust, duration);
-}
+OSTRAC_GAME_CLASS(bookstore::SignGusts, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(period, firstGust, duration); }

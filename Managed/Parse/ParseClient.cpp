@@ -36,7 +36,4 @@ void ParseAnalytics::TrackEventAsync(const ostrac::Ref<ostrac::String>& name, co
 }
 }  // namespace Parse
 
-PARSE_CLASS(Parse::ParseInitializeBehaviour, MoxelEngine::MonoBehaviour)
-{
-    OSTRAC_FIELDS(applicationID, dotnetKey);
-}
+PARSE_CLASS(Parse::ParseInitializeBehaviour, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(applicationID, dotnetKey); }

@@ -51,11 +51,5 @@ void PushServiceReceiver::IdsAvailable(String* playerId)
 }
 }  // namespace PushNotifications
 
-PUSH_SERVICE_CLASS(PushNotifications::PushService, ostrac::Object)
-{
-    OSTRAC_STATIC_FIELD(s_AppId).Private();
-}
-PUSH_SERVICE_CLASS(PushNotifications::PushServiceReceiver, MoxelEngine::MonoBehaviour)
-{
-    OSTRAC_METHOD(IdsAvailable);
-}
+PUSH_SERVICE_CLASS(PushNotifications::PushService, ostrac::Object) { OSTRAC_STATIC_FIELD(s_AppId).Private(); }
+PUSH_SERVICE_CLASS(PushNotifications::PushServiceReceiver, MoxelEngine::MonoBehaviour) { OSTRAC_METHOD(IdsAvailable); }

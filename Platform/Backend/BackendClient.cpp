@@ -75,18 +75,20 @@ template <class T, class Work> BackendTask<T> BackendClient::Post(Work work)
     }
     // An exception escaping the store's call faults the task with its text.
     auto fault = [task](const std::string& error) mutable { task.Fault(error); };
-    m_Worker.Post([this, task, outcome, injectedError, work = std::move(work)]() mutable {
-        if (outcome == Outcome::kCancel)
-            return task.Cancel();
-        if (outcome == Outcome::kFault)
-            return task.Fault(injectedError);
-        T result{};
-        std::string error;
-        if (work(*m_Store, result, error))
-            task.Complete(std::move(result));
-        else
-            task.Fault(error);
-    }, std::move(fault));
+    m_Worker.Post(
+        [this, task, outcome, injectedError, work = std::move(work)]() mutable {
+            if (outcome == Outcome::kCancel)
+                return task.Cancel();
+            if (outcome == Outcome::kFault)
+                return task.Fault(injectedError);
+            T result{};
+            std::string error;
+            if (work(*m_Store, result, error))
+                task.Complete(std::move(result));
+            else
+                task.Fault(error);
+        },
+        std::move(fault));
     return task;
 }
 

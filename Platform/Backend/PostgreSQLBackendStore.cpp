@@ -346,10 +346,7 @@ bool PostgreSQLBackendStore::SaveInTransaction(BackendObject& object, std::strin
 bool PostgreSQLBackendStore::TrackEvent(const std::string& name, const std::map<std::string, std::string>& dimensions,
                                         std::string& error)
 {
-    return Result(Parameters()
-                      .Add(name)
-                      .Add(BackendJsonText(dimensions))
-                      .Add(BackendNow())
-                      .Execute(m_Connection, kEvent))
+    return Result(
+               Parameters().Add(name).Add(BackendJsonText(dimensions)).Add(BackendNow()).Execute(m_Connection, kEvent))
         .Succeeded(error);
 }

@@ -11,7 +11,8 @@
 namespace
 {
 // Runs the call; false with the exception's text when one escapes it.
-template <class Call> bool Caught(const Call& call, std::string& error)
+template <class Call>
+bool Caught(const Call& call, std::string& error)
 {
     try
     {

@@ -32,4 +32,4 @@ constexpr bool FindEnumValue(EnumNames names, std::string_view name, int64_t& va
     }
     return false;
 }
-} // namespace ostrac
+}  // namespace ostrac

@@ -10,4 +10,4 @@ struct ScriptScope
     const char* assemblyFileName;
     const char* nameSpace;
 };
-} // namespace ostrac
+}  // namespace ostrac

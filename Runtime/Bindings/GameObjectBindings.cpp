@@ -7,13 +7,13 @@
 #include "Runtime/Mono/ScriptingComponentQueries.h"
 #include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/ObjectOperations/AddComponentFromScripting.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformPaths.h"
-#include "Runtime/ObjectOperations/AddComponentFromScripting.h"
-#include "Runtime/ObjectOperations/GameObjectQueries.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
 
 using Moxel::GameObject;
 

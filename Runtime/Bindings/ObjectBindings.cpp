@@ -3,16 +3,16 @@
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/ObjectCalls.h"
-#include "Runtime/InternalCalls/ScriptableObjectCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
-#include "Runtime/Numerics/Quaternion.h"
-#include "Runtime/Numerics/Vector3.h"
+#include "Runtime/InternalCalls/ScriptableObjectCalls.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Mono/ScriptingObjectQueries.h"
 #include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Objects/ObjectCloning.h"
+#include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/Numerics/Vector3.h"
 #include "Runtime/ObjectOperations/DestroyObjectFromScripting.h"
 #include "Runtime/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/Objects/ObjectCloning.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
 
 namespace

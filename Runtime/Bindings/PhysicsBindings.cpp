@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/HitRecordArrays.h"
+#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/InternalCalls/BoxColliderCalls.h"
 #include "Runtime/InternalCalls/CharacterControllerCalls.h"
 #include "Runtime/InternalCalls/ColliderCalls.h"
 #include "Runtime/InternalCalls/PhysicsCalls.h"
-#include "Runtime/Bindings/HitRecordArrays.h"
-#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Numerics/Ray.h"
 #include "Runtime/Physics/BoxCollider.h"

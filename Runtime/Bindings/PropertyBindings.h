@@ -74,7 +74,7 @@ void SetPropertyByValue(ScriptingObjectPtr self, Value value)
     static_assert(std::is_same_v<typename Member::Engine, Value>, "the setter takes the property's type");
     (ScriptingObjectToNative<typename Member::Native>(self).*Setter)(value);
 }
-} // namespace PropertyBindingsDetail
+}  // namespace PropertyBindingsDetail
 
 // A read-only property: the getter alone.
 template <auto Getter, class Property>

@@ -4,8 +4,8 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
-#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
+#include "Runtime/Memory/LabelAllocation.h"
 
 BaseRenderer::BaseRenderer(uint8_t rendererType) : m_RendererType(rendererType) { m_WorldMatrix.SetIdentity(); }
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "Runtime/Camera/BaseRenderer.h"
-#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class GfxDevice;
 struct VertexChannelMap;

@@ -12,9 +12,9 @@
 #include "Platform/ScriptRuntime/EnumNames.h"
 #include "Runtime/Camera/CameraTargets.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
-#include "Runtime/LOD/LODGroupManager.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/LOD/LODGroupManager.h"
 #include "Runtime/Numerics/BitField.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Matrix4x4.h"
@@ -136,9 +136,11 @@ public:
         kDontClear = 4,
     };
     // By the names scripts give the clear modes.
-    static constexpr ostrac::EnumValueName kClearModeNames[] = {
-        {"Skybox", kSkybox}, {"SolidColor", kSolidColor}, {"Color", kSolidColor}, {"Depth", kDepthOnly},
-        {"Nothing", kDontClear}};
+    static constexpr ostrac::EnumValueName kClearModeNames[] = {{"Skybox", kSkybox},
+                                                                {"SolidColor", kSolidColor},
+                                                                {"Color", kSolidColor},
+                                                                {"Depth", kDepthOnly},
+                                                                {"Nothing", kDontClear}};
     enum RenderingPath : int32_t
     {
         kRenderPathUsePlayerSettings = -1,

@@ -10,10 +10,11 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/LightManager.h"
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
@@ -25,7 +26,6 @@
 #include "Runtime/Serialize/FieldRenames.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace

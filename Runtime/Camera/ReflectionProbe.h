@@ -30,9 +30,8 @@ enum ReflectionProbeMode : int32_t
     kReflectionProbeRealtime = 1,
     kReflectionProbeCustom = 2,
 };
-inline constexpr ostrac::EnumValueName kReflectionProbeModeNames[] = {{"Baked", kReflectionProbeBaked},
-                                                             {"Realtime", kReflectionProbeRealtime},
-                                                             {"Custom", kReflectionProbeCustom}};
+inline constexpr ostrac::EnumValueName kReflectionProbeModeNames[] = {
+    {"Baked", kReflectionProbeBaked}, {"Realtime", kReflectionProbeRealtime}, {"Custom", kReflectionProbeCustom}};
 
 enum ReflectionProbeRefreshMode : int32_t
 {
@@ -41,8 +40,8 @@ enum ReflectionProbeRefreshMode : int32_t
     kReflectionProbeOnRequest = 2,
 };
 inline constexpr ostrac::EnumValueName kReflectionProbeRefreshModeNames[] = {{"OnLoad", kReflectionProbeOnLoad},
-                                                                    {"EveryFrame", kReflectionProbeEveryFrame},
-                                                                    {"OnRequest", kReflectionProbeOnRequest}};
+                                                                             {"EveryFrame", kReflectionProbeEveryFrame},
+                                                                             {"OnRequest", kReflectionProbeOnRequest}};
 
 enum ReflectionProbeTimeSlicingMode : int32_t
 {

@@ -10,8 +10,8 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
+#include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Support/LogMessageOnce.h"
 

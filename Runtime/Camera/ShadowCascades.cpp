@@ -5,12 +5,12 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/ScreenProjection.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Geometry/FrustumGeometry.h"
 #include "Runtime/Geometry/PlaneBounds.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Numerics/MatrixInversion.h"
 
 namespace

@@ -187,8 +187,8 @@ public:
     virtual void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) = 0;
     virtual void DeleteIndexBuffer(IndexBuffer* buffer) = 0;
     virtual VertexBuffer* CreateVertexBuffer() = 0;
-    virtual void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode,
-                                    size_t bytes, const void* data, int flags) = 0;
+    virtual void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                                    const void* data, int flags) = 0;
     virtual void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) = 0;
     virtual void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) = 0;
     virtual void DeleteVertexBuffer(VertexBuffer* buffer) = 0;

@@ -15,8 +15,8 @@
 #include "Runtime/Interfaces/IVRDevice.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Interfaces/NativePluginRegistry.h"
-#include "Runtime/Support/ThreadSharedObject.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Support/ThreadSharedObject.h"
 
 namespace
 {

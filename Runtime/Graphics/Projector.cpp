@@ -8,8 +8,9 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ScreenProjection.h"
 #include "Runtime/Geometry/PlaneBounds.h"
-#include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -18,7 +19,6 @@
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 
 namespace

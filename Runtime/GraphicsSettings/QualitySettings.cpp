@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "Runtime/LOD/LODGroupManager.h"
 #include "Runtime/GraphicsSettings/QualitySettingsTransfer.h"
+#include "Runtime/LOD/LODGroupManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Support/Preferences.h"

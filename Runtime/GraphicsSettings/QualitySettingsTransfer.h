@@ -8,8 +8,8 @@
 #include <type_traits>
 
 #include "Runtime/GraphicsSettings/QualitySettings.h"
-#include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
+#include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 

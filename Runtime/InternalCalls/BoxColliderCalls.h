@@ -5,7 +5,7 @@
 
 #define MOXEL_BOX_COLLIDER_PROPERTIES(Property)                                                                        \
     Property(BoxCollider, center, MoxelEngine::Vector3, ByAddress)                                                     \
-    Property(BoxCollider, size, MoxelEngine::Vector3, ByAddress)
+        Property(BoxCollider, size, MoxelEngine::Vector3, ByAddress)
 
 namespace MoxelEngine::Calls::BoxCollider
 {

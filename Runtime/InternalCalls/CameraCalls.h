@@ -17,19 +17,16 @@ class ArrayBase;
 // The rect is the normalised viewport; setting it re-derives an implicit
 // aspect. The pixel rectangle is measured from the viewport's own corner.
 #define MOXEL_CAMERA_PROPERTIES(Property)                                                                              \
-    Property(Camera, fieldOfView, float, ByValue)                                                                      \
-    Property(Camera, nearClipPlane, float, ByValueReadOnly)                                                            \
-    Property(Camera, farClipPlane, float, ByValueReadOnly)                                                             \
-    Property(Camera, orthographicSize, float, ByValue)                                                                 \
-    Property(Camera, orthographic, bool, ByValue)                                                                      \
-    Property(Camera, depth, float, ByValueReadOnly)                                                                    \
-    Property(Camera, aspect, float, ByValueReadOnly)                                                                   \
-    Property(Camera, cullingMask, int32_t, ByValueReadOnly)                                                            \
-    Property(Camera, eventMask, int32_t, ByValueReadOnly)                                                              \
-    Property(Camera, rect, MoxelEngine::Rect, ByAddress)                                                               \
-    Property(Camera, pixelRect, MoxelEngine::Rect, ByAddressReadOnly)                                                  \
-    Property(Camera, pixelWidth, int32_t, ByValueReadOnly)                                                             \
-    Property(Camera, pixelHeight, int32_t, ByValueReadOnly)
+    Property(Camera, fieldOfView, float, ByValue) Property(Camera, nearClipPlane, float, ByValueReadOnly)              \
+        Property(Camera, farClipPlane, float, ByValueReadOnly) Property(Camera, orthographicSize, float, ByValue)      \
+            Property(Camera, orthographic, bool, ByValue) Property(Camera, depth, float, ByValueReadOnly)              \
+                Property(Camera, aspect, float, ByValueReadOnly)                                                       \
+                    Property(Camera, cullingMask, int32_t, ByValueReadOnly)                                            \
+                        Property(Camera, eventMask, int32_t, ByValueReadOnly)                                          \
+                            Property(Camera, rect, MoxelEngine::Rect, ByAddress)                                       \
+                                Property(Camera, pixelRect, MoxelEngine::Rect, ByAddressReadOnly)                      \
+                                    Property(Camera, pixelWidth, int32_t, ByValueReadOnly)                             \
+                                        Property(Camera, pixelHeight, int32_t, ByValueReadOnly)
 
 namespace MoxelEngine::Calls::Camera
 {

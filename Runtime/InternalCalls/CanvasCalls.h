@@ -16,18 +16,16 @@ class ArrayBase;
 }  // namespace ostrac
 
 #define MOXEL_CANVAS_PROPERTIES(Property)                                                                              \
-    Property(Canvas, isRootCanvas, bool, ByValueReadOnly)                                                              \
-    Property(Canvas, scaleFactor, float, ByValue)                                                                      \
-    Property(Canvas, referencePixelsPerUnit, float, ByValue)                                                           \
-    Property(Canvas, pixelPerfect, bool, ByValueReadOnly)                                                              \
-    Property(Canvas, renderOrder, int32_t, ByValueReadOnly)                                                            \
-    Property(Canvas, sortingOrder, int32_t, ByValueReadOnly)                                                           \
-    Property(Canvas, cachedSortingLayerValue, int32_t, ByValueReadOnly)
+    Property(Canvas, isRootCanvas, bool, ByValueReadOnly) Property(Canvas, scaleFactor, float, ByValue)                \
+        Property(Canvas, referencePixelsPerUnit, float, ByValue) Property(Canvas, pixelPerfect, bool, ByValueReadOnly) \
+            Property(Canvas, renderOrder, int32_t, ByValueReadOnly)                                                    \
+                Property(Canvas, sortingOrder, int32_t, ByValueReadOnly)                                               \
+                    Property(Canvas, cachedSortingLayerValue, int32_t, ByValueReadOnly)
 
 #define MOXEL_CANVAS_GROUP_PROPERTIES(Property)                                                                        \
     Property(CanvasGroup, interactable, bool, ByValueReadOnly)                                                         \
-    Property(CanvasGroup, blocksRaycasts, bool, ByValueReadOnly)                                                       \
-    Property(CanvasGroup, ignoreParentGroups, bool, ByValueReadOnly)
+        Property(CanvasGroup, blocksRaycasts, bool, ByValueReadOnly)                                                   \
+            Property(CanvasGroup, ignoreParentGroups, bool, ByValueReadOnly)
 
 namespace MoxelEngine::Calls::Canvas
 {

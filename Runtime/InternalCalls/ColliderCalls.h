@@ -8,8 +8,7 @@
 
 // The bounds are in world space.
 #define MOXEL_COLLIDER_PROPERTIES(Property)                                                                            \
-    Property(Collider, enabled, bool, ByValue)                                                                         \
-    Property(Collider, bounds, MoxelEngine::Bounds, ByAddressReadOnly)
+    Property(Collider, enabled, bool, ByValue) Property(Collider, bounds, MoxelEngine::Bounds, ByAddressReadOnly)
 
 namespace MoxelEngine::Calls::Collider
 {

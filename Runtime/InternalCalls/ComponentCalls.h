@@ -38,8 +38,7 @@ inline const MessageCall BroadcastMessage{
 
 // Active and enabled: enabled and on a game object active in the hierarchy.
 #define MOXEL_BEHAVIOUR_PROPERTIES(Property)                                                                           \
-    Property(Behaviour, enabled, bool, ByValue)                                                                        \
-    Property(Behaviour, isActiveAndEnabled, bool, ByValueReadOnly)
+    Property(Behaviour, enabled, bool, ByValue) Property(Behaviour, isActiveAndEnabled, bool, ByValueReadOnly)
 
 namespace MoxelEngine::Calls::Behaviour
 {

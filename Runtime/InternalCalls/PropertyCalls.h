@@ -44,7 +44,7 @@
 namespace ostrac
 {
 class Object;
-} // namespace ostrac
+}  // namespace ostrac
 
 namespace MoxelEngine::Calls
 {
@@ -147,7 +147,7 @@ struct ByValueProperty : ByValueReadOnlyProperty<Class, Name, Value>
     ostrac::DeclaredCall<void(ostrac::Object*, Value)> set{
         JoinCallText<Class, "::set_", Name, "(", ManagedTypeName<Value>::kName, ")">()};
 };
-} // namespace MoxelEngine::Calls
+}  // namespace MoxelEngine::Calls
 
 // A table line as declarations, inside the class's namespace of calls.
 #define MOXEL_DECLARE_PROPERTY_CALLS(Class, name, Value, Passing)                                                      \

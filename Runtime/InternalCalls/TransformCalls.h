@@ -19,14 +19,14 @@ class String;
 // as a vector can hold it; rotations are stored normalised.
 #define MOXEL_TRANSFORM_PROPERTIES(Property)                                                                           \
     Property(Transform, position, MoxelEngine::Vector3, ByAddress)                                                     \
-    Property(Transform, rotation, MoxelEngine::Quaternion, ByAddress)                                                  \
-    Property(Transform, lossyScale, MoxelEngine::Vector3, ByAddressReadOnly)                                           \
-    Property(Transform, worldToLocalMatrix, MoxelEngine::Matrix4x4, ByAddressReadOnly)                                 \
-    Property(Transform, localToWorldMatrix, MoxelEngine::Matrix4x4, ByAddressReadOnly)                                 \
-    Property(Transform, localPosition, MoxelEngine::Vector3, ByAddress)                                                \
-    Property(Transform, localRotation, MoxelEngine::Quaternion, ByAddress)                                             \
-    Property(Transform, localEulerAngles, MoxelEngine::Vector3, ByAddress)                                             \
-    Property(Transform, localScale, MoxelEngine::Vector3, ByAddress)
+        Property(Transform, rotation, MoxelEngine::Quaternion, ByAddress)                                              \
+            Property(Transform, lossyScale, MoxelEngine::Vector3, ByAddressReadOnly)                                   \
+                Property(Transform, worldToLocalMatrix, MoxelEngine::Matrix4x4, ByAddressReadOnly)                     \
+                    Property(Transform, localToWorldMatrix, MoxelEngine::Matrix4x4, ByAddressReadOnly)                 \
+                        Property(Transform, localPosition, MoxelEngine::Vector3, ByAddress)                            \
+                            Property(Transform, localRotation, MoxelEngine::Quaternion, ByAddress)                     \
+                                Property(Transform, localEulerAngles, MoxelEngine::Vector3, ByAddress)                 \
+                                    Property(Transform, localScale, MoxelEngine::Vector3, ByAddress)
 
 namespace MoxelEngine::Calls::Transform
 {
@@ -36,7 +36,6 @@ using ostrac::DeclaredCall;
 using ostrac::Object;
 using ostrac::Ref;
 using ostrac::String;
-
 
 // A vector converted by the transform, the result through the last argument.
 using VectorConversion = DeclaredCall<void(Object*, MoxelEngine::Vector3*, MoxelEngine::Vector3*)>;
@@ -65,11 +64,11 @@ inline const DeclaredCall<Ref<Object>(Object*, String*)> Find{"MoxelEngine.Trans
 // The rectangle is in the transform's own space, computed from the parent's.
 #define MOXEL_RECT_TRANSFORM_PROPERTIES(Property)                                                                      \
     Property(RectTransform, rect, MoxelEngine::Rect, ByAddressReadOnly)                                                \
-    Property(RectTransform, anchorMin, MoxelEngine::Vector2, ByAddress)                                                \
-    Property(RectTransform, anchorMax, MoxelEngine::Vector2, ByAddress)                                                \
-    Property(RectTransform, anchoredPosition, MoxelEngine::Vector2, ByAddress)                                         \
-    Property(RectTransform, sizeDelta, MoxelEngine::Vector2, ByAddress)                                                \
-    Property(RectTransform, pivot, MoxelEngine::Vector2, ByAddress)
+        Property(RectTransform, anchorMin, MoxelEngine::Vector2, ByAddress)                                            \
+            Property(RectTransform, anchorMax, MoxelEngine::Vector2, ByAddress)                                        \
+                Property(RectTransform, anchoredPosition, MoxelEngine::Vector2, ByAddress)                             \
+                    Property(RectTransform, sizeDelta, MoxelEngine::Vector2, ByAddress)                                \
+                        Property(RectTransform, pivot, MoxelEngine::Vector2, ByAddress)
 
 namespace MoxelEngine::Calls::RectTransform
 {

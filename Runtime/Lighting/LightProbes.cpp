@@ -27,7 +27,8 @@ struct StoredTetrahedralization
 {
     LightProbeData& data;
     static const char* GetTypeString() { return "ProbeSetTetrahedralization"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(data.tetrahedra, "m_Tetrahedra");
         transfer.Transfer(data.hullRays, "m_HullRays");
@@ -38,7 +39,8 @@ struct StoredData
 {
     LightProbeData& data;
     static const char* GetTypeString() { return "LightProbeData"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };
 
 LightProbesQuery gLightProbesQuery = nullptr;
@@ -47,12 +49,14 @@ bool ByHash(const std::pair<Hash128, ProbeSetIndex>& entry, const Hash128& hash)
 bool ByMapHash(const std::pair<Hash128, int32_t>& entry, const Hash128& hash) { return entry.first < hash; }
 }  // namespace
 
-template <> struct SerializeTraits<Matrix3x4f>
+template <>
+struct SerializeTraits<Matrix3x4f>
 {
     static constexpr bool kIsBasicType = false;
     static constexpr size_t kMinimumStoredSize = 48;
     static const char* GetTypeString() { return "Matrix3x4f"; }
-    template <class TransferFunction> static void Transfer(Matrix3x4f& data, TransferFunction& transfer)
+    template <class TransferFunction>
+    static void Transfer(Matrix3x4f& data, TransferFunction& transfer)
     {
         static const char* const kNames[3][4] = {
             {"e00", "e01", "e02", "e03"}, {"e10", "e11", "e12", "e13"}, {"e20", "e21", "e22", "e23"}};
@@ -62,12 +66,14 @@ template <> struct SerializeTraits<Matrix3x4f>
     }
 };
 
-template <> struct SerializeTraits<Tetrahedron>
+template <>
+struct SerializeTraits<Tetrahedron>
 {
     static constexpr bool kIsBasicType = false;
     static constexpr size_t kMinimumStoredSize = 80;
     static const char* GetTypeString() { return "Tetrahedron"; }
-    template <class TransferFunction> static void Transfer(Tetrahedron& data, TransferFunction& transfer)
+    template <class TransferFunction>
+    static void Transfer(Tetrahedron& data, TransferFunction& transfer)
     {
         static const char* const kIndexNames[4] = {"indices[0]", "indices[1]", "indices[2]", "indices[3]"};
         static const char* const kNeighborNames[4] = {"neighbors[0]", "neighbors[1]", "neighbors[2]", "neighbors[3]"};
@@ -79,12 +85,14 @@ template <> struct SerializeTraits<Tetrahedron>
     }
 };
 
-template <> struct SerializeTraits<ProbeSetIndex>
+template <>
+struct SerializeTraits<ProbeSetIndex>
 {
     static constexpr bool kIsBasicType = false;
     static constexpr size_t kMinimumStoredSize = 24;
     static const char* GetTypeString() { return "ProbeSetIndex"; }
-    template <class TransferFunction> static void Transfer(ProbeSetIndex& data, TransferFunction& transfer)
+    template <class TransferFunction>
+    static void Transfer(ProbeSetIndex& data, TransferFunction& transfer)
     {
         transfer.Transfer(data.m_Hash, "m_Hash");
         transfer.Transfer(data.m_Offset, "m_Offset");
@@ -92,16 +100,19 @@ template <> struct SerializeTraits<ProbeSetIndex>
     }
 };
 
-template <> struct SerializeTraits<StoredHashIndexMap> : ContainerSerializeTraits
+template <>
+struct SerializeTraits<StoredHashIndexMap> : ContainerSerializeTraits
 {
     static const char* GetTypeString() { return "map"; }
-    template <class TransferFunction> static void Transfer(StoredHashIndexMap& data, TransferFunction& transfer)
+    template <class TransferFunction>
+    static void Transfer(StoredHashIndexMap& data, TransferFunction& transfer)
     {
         transfer.TransferSTLStyleArray(data.entries);
     }
 };
 
-template <class TransferFunction> void StoredData::Transfer(TransferFunction& transfer)
+template <class TransferFunction>
+void StoredData::Transfer(TransferFunction& transfer)
 {
     StoredTetrahedralization tetrahedralization{data};
     transfer.Transfer(tetrahedralization, "m_Tetrahedralization");
@@ -111,7 +122,8 @@ template <class TransferFunction> void StoredData::Transfer(TransferFunction& tr
     transfer.Transfer(map, "m_NonTetrahedralizedProbeSetIndexMap");
 }
 
-template <class TransferFunction> void LightProbes::Transfer(TransferFunction& transfer)
+template <class TransferFunction>
+void LightProbes::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     StoredData data{m_Data};
@@ -220,7 +232,8 @@ void SetLightProbesQuery(LightProbesQuery query) { gLightProbesQuery = query; }
 
 LightProbeGroup::LightProbeGroup(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
-template <class TransferFunction> void LightProbeGroup::Transfer(TransferFunction& transfer)
+template <class TransferFunction>
+void LightProbeGroup::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
 }

@@ -25,7 +25,8 @@ class LightProbes : public NamedObject
 public:
     LightProbes(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     int32_t GetProbeCount() const { return static_cast<int32_t>(m_Data.positions.size()); }
     // Zero for an asset whose data failed the check after loading.
@@ -82,7 +83,8 @@ class LightProbeGroup : public Behaviour
 public:
     LightProbeGroup(MemLabelIdentifier label, ObjectCreationMode mode);
 
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     // The enabled groups, most recently enabled first.
     static List<LightProbeGroup>& GetEnabledGroups();

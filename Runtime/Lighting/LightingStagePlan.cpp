@@ -2,9 +2,9 @@
 #include "Runtime/Lighting/LightingStagePlan.h"
 
 #include "Runtime/Camera/CullResults.h"
-#include "Runtime/Lighting/LayerStencilMap.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Lighting/LayerStencilMap.h"
 
 namespace
 {
@@ -71,15 +71,15 @@ LightDrawPlan PlanLightDraw(const VisibleLight& light, const LayerStencilMap& ma
     int references[kMaxLightPasses] = {0, 0};
     switch (plan.bakeMode)
     {
-    case kLightBakeMixed:
-        references[0] = kStencilBitRealtimeLit;
-        break;
-    case kLightBakeBaked:
-        plan.passCount = 2;
-        references[0] = kStencilBitRealtimeLit;
-        break;
-    default:
-        break;
+        case kLightBakeMixed:
+            references[0] = kStencilBitRealtimeLit;
+            break;
+        case kLightBakeBaked:
+            plan.passCount = 2;
+            references[0] = kStencilBitRealtimeLit;
+            break;
+        default:
+            break;
     }
     // A camera inside the volume sees only its back faces.
     const bool insideVolume = local && !plan.asQuad && light.crossesNearPlane && !light.crossesFarPlane;

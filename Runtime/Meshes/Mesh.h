@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "Runtime/Camera/IntermediateRenderer.h"
-#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/MeshVertexData.h"
-#include "Runtime/Meshes/MeshCollisionShapes.h"
 #include "Runtime/GfxDevice/VertexFormat/MeshGeometry.h"
 #include "Runtime/GfxDevice/VertexFormat/SharedMeshData.h"
+#include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Meshes/MeshCollisionShapes.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Numerics/Vector3.h"

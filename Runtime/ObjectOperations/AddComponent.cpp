@@ -7,15 +7,15 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingClassMapping.h"
+#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/ObjectOperations/ScriptComponentRules.h"
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/ComponentCreation.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ComponentRequirements.h"
-#include "Runtime/ObjectOperations/ScriptComponentRules.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Support/TempStringFormat.h"
 
 using Moxel::Component;
@@ -64,8 +64,7 @@ bool PendingIsOfScriptingClass(const AddRequest& request, ScriptingClassPtr klas
 {
     for (const ComponentToAdd& pending : request.pending)
     {
-        ScriptingClassPtr own =
-            pending.klass != nullptr ? pending.klass : GetScriptingClassForClassID(pending.classID);
+        ScriptingClassPtr own = pending.klass != nullptr ? pending.klass : GetScriptingClassForClassID(pending.classID);
         if (own != nullptr && ScriptingClassIsSubclassOf(own, klass))
             return true;
     }
@@ -149,8 +148,8 @@ bool CollectComponentsToAdd(AddRequest& request, int classID, ScriptingClassPtr 
         return Fail(request, FormatTempString("Can't add component because '%s' is not derived from Component.", name));
     if (Component* existing = FindConflictingComponent(gameObject, classID))
         return Fail(request, FormatTempString("Can't add component '%s' to %s because it conflicts with the "
-                                                          "existing '%s' derived component!",
-                                                          name, gameObject.GetName(), existing->GetClassName()));
+                                              "existing '%s' derived component!",
+                                              name, gameObject.GetName(), existing->GetClassName()));
     for (int32_t conflicting : GetComponentConflicts(classID))
     {
         if (PendingDerivesFrom(request, conflicting))

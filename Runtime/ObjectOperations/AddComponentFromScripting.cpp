@@ -8,8 +8,8 @@
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/Objects/GameObject.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

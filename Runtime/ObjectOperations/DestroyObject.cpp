@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/ObjectOperations/ScriptComponentRules.h"
+#include "Runtime/Objects/BatchDelete.h"
+#include "Runtime/Objects/ComponentRequirements.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectWalks.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Objects/BatchDelete.h"
-#include "Runtime/Objects/ComponentRequirements.h"
-#include "Runtime/ObjectOperations/ScriptComponentRules.h"
 #include "Runtime/Support/TempStringFormat.h"
 
 using Moxel::Component;

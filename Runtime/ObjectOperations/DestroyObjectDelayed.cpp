@@ -1,8 +1,8 @@
 // The delayed destruction call.
 #include "Runtime/ObjectOperations/DestroyObjectDelayed.h"
 
-#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 // Destruction requested by scripts.
 #include "Runtime/ObjectOperations/DestroyObjectFromScripting.h"
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObjectDelayed.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
-#include "Runtime/ObjectOperations/DestroyObjectDelayed.h"
-#include "Runtime/Core/LogMessage.h"
 
 namespace
 {
@@ -52,7 +52,4 @@ void DestroyObjectFromScripting(int32_t instanceID, float delay)
     DestroyObjectDelayed(object, delay);
 }
 
-void DestroyObjectFromScriptingImmediate(Object* object, bool)
-{
-    DestroyObjectWithChecks(object, false);
-}
+void DestroyObjectFromScriptingImmediate(Object* object, bool) { DestroyObjectWithChecks(object, false); }

@@ -6,7 +6,7 @@
 namespace Moxel
 {
 class GameObject;
-}
+}  // namespace Moxel
 class Object;
 
 // Disables every behaviour of the game object, in component order.

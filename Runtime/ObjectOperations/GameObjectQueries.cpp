@@ -132,41 +132,35 @@ void CollectExactComponentsInHierarchy(const GameObject& gameObject, int classID
 GameObject* FindGameObjectWithTag(int tag)
 {
     GameObject* found = nullptr;
-    ForEachTagged(
-        [&](GameObject& gameObject)
-        {
-            if (gameObject.GetTag() == tag)
-                found = &gameObject;
-            return found != nullptr;
-        });
+    ForEachTagged([&](GameObject& gameObject) {
+        if (gameObject.GetTag() == tag)
+            found = &gameObject;
+        return found != nullptr;
+    });
     return found;
 }
 
 void CollectGameObjectsWithTag(int tag, DynamicArray<GameObject*>& output)
 {
-    ForEachTagged(
-        [&](GameObject& gameObject)
-        {
-            if (gameObject.GetTag() == tag)
-                output.push_back(&gameObject);
-            return false;
-        });
+    ForEachTagged([&](GameObject& gameObject) {
+        if (gameObject.GetTag() == tag)
+            output.push_back(&gameObject);
+        return false;
+    });
 }
 
 Behaviour* FindMainCamera()
 {
     const int cameraClassID = Object::StringToClassID("Camera");
     Behaviour* found = nullptr;
-    ForEachTagged(
-        [&](GameObject& gameObject)
-        {
-            if (gameObject.GetTag() != kMainCameraTag || cameraClassID < 0)
-                return false;
-            auto* camera = DynamicObjectCast<Behaviour>(gameObject.QueryComponentExactClassID(cameraClassID));
-            if (camera != nullptr && camera->GetEnabled())
-                found = camera;
-            return found != nullptr;
-        });
+    ForEachTagged([&](GameObject& gameObject) {
+        if (gameObject.GetTag() != kMainCameraTag || cameraClassID < 0)
+            return false;
+        auto* camera = DynamicObjectCast<Behaviour>(gameObject.QueryComponentExactClassID(cameraClassID));
+        if (camera != nullptr && camera->GetEnabled())
+            found = camera;
+        return found != nullptr;
+    });
     return found;
 }
 

@@ -3,8 +3,8 @@
 // tag lookups, hierarchy paths and object descriptions. Main thread only.
 #pragma once
 
-#include "Runtime/Memory/TempString.h"
 #include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Objects/ComponentInParents.h"
 
 namespace Moxel

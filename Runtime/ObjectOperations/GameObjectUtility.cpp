@@ -3,8 +3,8 @@
 
 #include <cstdarg>
 
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/Objects/GameObject.h"
 
 using Moxel::GameObject;
 

@@ -40,28 +40,28 @@ AddStatus StatusForAdding(const MonoScript& script)
         return kNamesDiffer;
     switch (script.GetScriptType())
     {
-    case kScriptTypeMonoBehaviour:
-        return kUsable;
-    case kScriptTypeNoCache:
-    case kScriptTypeClassNotFound:
-        return kNotCompiled;
-    case kScriptTypeAbstract:
-        // Interfaces and generic classes are abstract to the runtime; each
-        // keeps its own message.
-        if (klass != nullptr && ScriptingClassIsInterface(klass))
-            return kInterface;
-        return klass != nullptr && ScriptingClassIsGeneric(klass) ? kGeneric : kAbstract;
-    case kScriptTypeGeneric:
-        return kGeneric;
-    default:
-        return kNoBehaviour;
+        case kScriptTypeMonoBehaviour:
+            return kUsable;
+        case kScriptTypeNoCache:
+        case kScriptTypeClassNotFound:
+            return kNotCompiled;
+        case kScriptTypeAbstract:
+            // Interfaces and generic classes are abstract to the runtime; each
+            // keeps its own message.
+            if (klass != nullptr && ScriptingClassIsInterface(klass))
+                return kInterface;
+            return klass != nullptr && ScriptingClassIsGeneric(klass) ? kGeneric : kAbstract;
+        case kScriptTypeGeneric:
+            return kGeneric;
+        default:
+            return kNoBehaviour;
     }
 }
 
 const MonoBehaviour* AsScriptComponent(const Component& component)
 {
     return component.GetCachedClassID() == MonoBehaviour::kClassID ? static_cast<const MonoBehaviour*>(&component)
-                                                                    : nullptr;
+                                                                   : nullptr;
 }
 }  // namespace
 
@@ -94,18 +94,19 @@ TempString ScriptStatusRefusal(const MonoScript& script)
                                 name);
     switch (status)
     {
-    case kInterface:
-        return FormatTempString("Can't add script behaviour %s. The script can't be an interface!", name);
-    case kAbstract:
-        return FormatTempString("Can't add script behaviour %s. The script class can't be abstract!", name);
-    case kNotCompiled:
-        return FormatTempString("Script %s has not finished compilation yet. Please wait until compilation of the "
-                                "script has finished and try again.",
-                                name);
-    case kGeneric:
-        return FormatTempString("Can't add script behaviour %s. Generic MonoBehaviours are not supported!", name);
-    default:
-        return FormatTempString("Can't add script behaviour %s. The script needs to derive from MonoBehaviour!", name);
+        case kInterface:
+            return FormatTempString("Can't add script behaviour %s. The script can't be an interface!", name);
+        case kAbstract:
+            return FormatTempString("Can't add script behaviour %s. The script class can't be abstract!", name);
+        case kNotCompiled:
+            return FormatTempString("Script %s has not finished compilation yet. Please wait until compilation of the "
+                                    "script has finished and try again.",
+                                    name);
+        case kGeneric:
+            return FormatTempString("Can't add script behaviour %s. Generic MonoBehaviours are not supported!", name);
+        default:
+            return FormatTempString("Can't add script behaviour %s. The script needs to derive from MonoBehaviour!",
+                                    name);
     }
 }
 

@@ -12,8 +12,8 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/WeldVertices.h"
 #include "Runtime/Numerics/Matrix4x4.h"
-#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Support/Stripifier.h"
 #include "Runtime/Support/TempStringFormat.h"
 

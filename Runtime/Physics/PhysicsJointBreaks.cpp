@@ -2,11 +2,11 @@
 // its break callback; after the step the joint's game object hears
 // "OnJointBreak" with the joint's force and the joint is destroyed.
 #include "Platform/PhysicsKit/PxJoint.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
 
 void PhysicsManager::onConstraintBreak(physx::PxConstraintInfo* constraints, physx::PxU32 count)
 {

@@ -16,7 +16,8 @@ constexpr uint32_t kLayerIndexBits = 31;
 // largest float.
 bool PrepareRay(const Ray& ray, float& distance)
 {
-    if (!IsFinite(ray.origin) || !IsFinite(ray.direction) || std::isnan(distance) || distance < 0.0f || gPhysicsScene == nullptr)
+    if (!IsFinite(ray.origin) || !IsFinite(ray.direction) || std::isnan(distance) || distance < 0.0f ||
+        gPhysicsScene == nullptr)
         return false;
     distance = std::min(distance, FLT_MAX);
     return true;

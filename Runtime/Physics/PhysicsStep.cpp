@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImmediateDestructionGuard.h"
@@ -14,7 +15,6 @@
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/ObjectOperations/GameObjectQueries.h"
 
 namespace
 {

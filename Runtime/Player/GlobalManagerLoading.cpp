@@ -5,9 +5,9 @@
 
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
 
 namespace
 {

@@ -4,11 +4,11 @@
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Navigation/NavigationManager.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Objects/BuiltinModules.h"
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Player/TimeManager.h"
 

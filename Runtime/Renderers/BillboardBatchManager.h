@@ -13,10 +13,10 @@
 #include <set>
 #include <vector>
 
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Renderers/BillboardAsset.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 
 class Camera;
 class Material;

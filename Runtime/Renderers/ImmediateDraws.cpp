@@ -8,10 +8,10 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/Meshes/Mesh.h"
 
 namespace

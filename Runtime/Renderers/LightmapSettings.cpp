@@ -7,12 +7,12 @@
 #include <type_traits>
 
 #include "Runtime/Camera/GlobalCallbacks.h"
-#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"

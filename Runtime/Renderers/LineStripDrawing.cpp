@@ -7,12 +7,12 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Meshes/StaticMeshVertexFormat.h"
-#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Meshes/StaticMeshVertexFormat.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 
 namespace

@@ -7,12 +7,12 @@
 // streams, supplies channels the main mesh lacks.
 #pragma once
 
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/LinkedList.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Serialize/PPtr.h"
-#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 
 class MeshRenderer : public Renderer, public MeshBatchSource
 {

@@ -8,12 +8,12 @@
 #include <limits>
 
 #include "Runtime/Core/Assert.h"
+#include "Runtime/GfxDevice/VertexFormat/SharedMeshData.h"
 #include "Runtime/Math/Simd/BoneInfluences.h"
 #include "Runtime/Math/Simd/VectorKernels.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/MemoryHub.h"
 #include "Runtime/Meshes/Mesh.h"
-#include "Runtime/GfxDevice/VertexFormat/SharedMeshData.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "Runtime/Renderers/RenderPathMaterial.h"
 
-#include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/ComponentTransfer.h"
@@ -19,7 +20,6 @@
 #include "Runtime/Renderers/RendererAnimationBinding.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 
 using Moxel::GameObject;
 

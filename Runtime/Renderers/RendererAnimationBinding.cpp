@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Interfaces/IEnlighten.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -12,7 +13,6 @@
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/Renderers/Renderer.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/Core/Assert.h"
-#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Renderers/RendererShaderState.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Shaders/Shader.h"
 
 namespace

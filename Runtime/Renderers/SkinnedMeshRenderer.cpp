@@ -8,16 +8,17 @@
 
 #include <zlib.h>
 
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GPUSkinPoseBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
-#include "Runtime/Meshes/Batching/MeshBatch.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Interfaces/IAnimation.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/Simd/VectorKernels.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Numerics/TransformType.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -27,7 +28,6 @@
 #include "Runtime/Renderers/BlendShapeAnimationBinding.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 #include "Runtime/Support/TempStringFormat.h"
 #include "Runtime/Threading/JobScheduling.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/ComputeTypes.h"
-#include "Runtime/Objects/NamedObject.h"
 #include "Runtime/GfxDevice/ShaderProperties/ComputeKernelDescription.h"
+#include "Runtime/Objects/NamedObject.h"
 
 // Property names are held as name IDs and stored as their text.
 struct ComputeShaderResource

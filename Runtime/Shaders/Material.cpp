@@ -7,8 +7,8 @@
 #include <atomic>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 

@@ -9,10 +9,10 @@
 #include <map>
 #include <string>
 
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Shaders/MoxelPropertySheet.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Support/CoreString.h"
 

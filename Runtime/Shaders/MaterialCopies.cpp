@@ -5,11 +5,11 @@
 #include <string>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Support/Crc32.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Runtime/Core/ThreadId.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

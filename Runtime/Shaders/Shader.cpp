@@ -7,17 +7,17 @@
 #include <cstring>
 #include <memory>
 
-#include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Scripting/TextAssetTransfer.h"
-#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderRenameTable.h"
 #include "Runtime/Shaders/Shadrix/ParsedShader.h"

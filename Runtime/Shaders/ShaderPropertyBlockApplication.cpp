@@ -1,9 +1,9 @@
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Objects/Object.h"
 #include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Textures/Texture.h"
 
 TexEnvSource* ResolvePropertyBlockTexture(int32_t instanceID)

@@ -8,9 +8,9 @@
 #include <map>
 #include <vector>
 
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialize/PPtr.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
 
 namespace Shadrix

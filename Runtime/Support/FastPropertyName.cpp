@@ -9,12 +9,12 @@
 #include <map>
 
 #include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
-#include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Core/StringFormat.h"
-#include "Runtime/Core/Mutex.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Memory/StlAllocator.h"
 
 namespace
 {

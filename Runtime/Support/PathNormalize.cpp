@@ -23,10 +23,7 @@ size_t SkipComponents(const std::string& path, size_t start, int componentCount)
 }
 
 // Erases the root that ends at the "/" before end, keeping that "/".
-void EraseRootBefore(std::string& path, size_t end)
-{
-    path.erase(0, std::min(end - 1, path.size()));
-}
+void EraseRootBefore(std::string& path, size_t end) { path.erase(0, std::min(end - 1, path.size())); }
 } // namespace
 
 std::string StripPathRoot(std::string_view path)

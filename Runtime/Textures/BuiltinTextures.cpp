@@ -7,9 +7,9 @@
 #include <cstring>
 #include <numbers>
 
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Camera/LightAttenuation.h"
 #include "Runtime/Core/Assert.h"
-#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Images/ImageSize.h"

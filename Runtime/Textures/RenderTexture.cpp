@@ -18,10 +18,10 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Objects/ObjectTransfers.h"
-#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Serialize/Transfer.h"
 
 namespace

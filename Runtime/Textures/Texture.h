@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/GfxDevice/ShaderProperties/TexEnvSource.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/GfxDevice/ShaderProperties/TexEnvSource.h"
 
 // The sampler settings every texture stores ("GLTextureSettings").
 struct GLTextureSettings

@@ -253,7 +253,8 @@ void BaseVideoTexture::StopVideoTextures()
     }
 }
 
-template <class TransferFunction> void BaseVideoTexture::Transfer(TransferFunction& transfer)
+template <class TransferFunction>
+void BaseVideoTexture::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
 }

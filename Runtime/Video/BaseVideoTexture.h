@@ -77,7 +77,8 @@ public:
     bool IsImageBufferEnabled() const { return m_ImageBufferEnabled; }
     void SetImageBufferEnabled(bool enabled) { m_ImageBufferEnabled = enabled; }
 
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     // Every video texture in creation order, and the operations the audio module runs on them.
     static const std::vector<BaseVideoTexture*>& GetVideoTextures();

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "Runtime/Video/WebCamCapture.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -15,6 +14,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
+#include "Runtime/Video/WebCamCapture.h"
 
 namespace
 {
@@ -235,7 +235,8 @@ void RegisterWebCamTextureClass()
                               WebCamTexture::kIsAbstract, false);
 }
 
-template <class TransferFunction> void WebCamTexture::Transfer(TransferFunction& transfer)
+template <class TransferFunction>
+void WebCamTexture::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
 }

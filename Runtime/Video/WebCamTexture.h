@@ -79,7 +79,8 @@ public:
 
     const WebCamCapture* GetCapture() const { return m_Capture; }
 
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
 private:
     void Create();

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/TransformHierarchy.h"
 
 class GameObjectScene : public testing::Test
 {

@@ -2,10 +2,10 @@
 
 #include <map>
 
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Persistent/PersistentManager.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Tools/DataBuilder/BuiltFileWriter.h"
 

@@ -259,8 +259,8 @@ bool ReadContentNavMeshBake(const ContentFile& content, const ContentObject& set
 bool BakeContentNavMeshes(const ContentFile& content, BuiltFile& file)
 {
     std::map<int64_t, Object*> objects = ObjectsByPathID(content, file);
-    return ForEachKeyedObject<NavMeshSettings>(
-        content, file, kNavMeshBakeKey, [&](const ContentObject& object, const YAML::Node&, NavMeshSettings&) {
-            return SceneBake(object, file, objects).Run();
-        });
+    return ForEachKeyedObject<NavMeshSettings>(content, file, kNavMeshBakeKey,
+                                               [&](const ContentObject& object, const YAML::Node&, NavMeshSettings&) {
+                                                   return SceneBake(object, file, objects).Run();
+                                               });
 }

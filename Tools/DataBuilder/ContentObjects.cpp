@@ -13,7 +13,6 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/mixer/AudioMixer.h"
-#include "Runtime/Procedural/SubstanceArchive.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -21,25 +20,26 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Persistent/ObjectReadTarget.h"
+#include "Runtime/Procedural/SubstanceArchive.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture3D.h"
+#include "Tools/DataBuilder/AudioClipSource.h"
+#include "Tools/DataBuilder/AudioMixerSource.h"
 #include "Tools/DataBuilder/ContentKeyedObjects.h"
 #include "Tools/DataBuilder/ContentLightProbes.h"
 #include "Tools/DataBuilder/ContentNavMeshes.h"
 #include "Tools/DataBuilder/ContentOcclusion.h"
-#include "Tools/DataBuilder/AudioClipSource.h"
-#include "Tools/DataBuilder/AudioMixerSource.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
 #include "Tools/DataBuilder/MeshContent.h"
 #include "Tools/DataBuilder/ObjectStoredForm.h"
+#include "Tools/DataBuilder/ProceduralPackageContent.h"
 #include "Tools/DataBuilder/ShaderTextCheck.h"
 #include "Tools/DataBuilder/SpriteContent.h"
 #include "Tools/DataBuilder/StoredNames.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
-#include "Tools/DataBuilder/ProceduralPackageContent.h"
 #include "Tools/DataBuilder/TextureSourceImage.h"
 
 namespace
@@ -307,11 +307,11 @@ public:
                 ReadFields(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]);
         }
         // A mixer's compiled constant comes from its description.
-        if (!ForEachKeyedObject<AudioMixer>(m_Content, m_File, kAudioMixerDescriptionKey,
-                                            [](const ContentObject& object, const YAML::Node& description,
-                                               AudioMixer& mixer) {
-                                                return FillAudioMixerFromDescription(object.part, description, mixer);
-                                            }))
+        if (!ForEachKeyedObject<AudioMixer>(
+                m_Content, m_File, kAudioMixerDescriptionKey,
+                [](const ContentObject& object, const YAML::Node& description, AudioMixer& mixer) {
+                    return FillAudioMixerFromDescription(object.part, description, mixer);
+                }))
             m_Passed = false;
         // Atlases take their pixels from the sprites that name them, and
         // sprites their place from the atlas.

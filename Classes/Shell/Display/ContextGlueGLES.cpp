@@ -49,4 +49,3 @@ bool HandleInvalidContextGLES(bool* needsReset)
 }
 
 void PresentContextGLES(const PlayerLoopFrameStats*, const GfxDeviceStats&) { NotifyPresent(); }
-

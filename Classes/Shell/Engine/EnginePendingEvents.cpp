@@ -13,8 +13,8 @@
 #include "Runtime/Mono/ScriptingArguments.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/Objects/EngineMessages.h"
 
 namespace
 {

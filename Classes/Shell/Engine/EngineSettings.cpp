@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "Classes/Shell/Engine/GraphicsAPIList.h"
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Player/ActiveColorSpace.h"
 #include "Runtime/Player/BuildSettings.h"

@@ -263,4 +263,3 @@ bool EngineCaptureScreenshot()
     }
     return true;
 }
-

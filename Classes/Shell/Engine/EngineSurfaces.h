@@ -11,7 +11,6 @@
 
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 
-
 RenderSurfaceBase* EngineCreateRenderSurfaceGLES(RenderSurfaceBase* existing, bool color, uint32_t texture,
                                                  uint32_t buffer, int format, const RenderSurfaceDesc& desc);
 void EngineSetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
@@ -57,4 +56,3 @@ void EngineRequestScreenshot(const ScreenshotRequest& request);
 bool EngineScreenshotPending();
 // False when nothing was pending or nothing could be read.
 bool EngineCaptureScreenshot();
-

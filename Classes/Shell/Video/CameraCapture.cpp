@@ -11,9 +11,9 @@
 #include "Classes/Shell/App/ShellProcess.h"
 #include "Classes/Shell/Display/TextureCache.h"
 #include "Platform/Capture/AVCaptureDevice.h"
-#include "Runtime/Video/WebCamCapture.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Video/WebCamCapture.h"
 
 const CaptureSessionPreset AVCaptureSessionPreset352x288 = {"AVCaptureSessionPreset352x288", 352, 288};
 const CaptureSessionPreset AVCaptureSessionPreset640x480 = {"AVCaptureSessionPreset640x480", 640, 480};

@@ -44,6 +44,4 @@ void BaseInvokableCall::ThrowOnInvalidSize(const ArgumentArray& args, int32_t ex
 }
 } // namespace MoxelEngine::Events
 
-OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::BaseInvokableCall, ostrac::Object)
-{
-}
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::BaseInvokableCall, ostrac::Object) {}

@@ -194,7 +194,7 @@ public:
             kEventsScope.assemblyFileName, kEventsScope.nameSpace, kNames[sizeof...(Args)], arguments);
     }
 };
-} // namespace MoxelEngine::Events
+}  // namespace MoxelEngine::Events
 
 template <class... Args>
 requires(sizeof...(Args) > 0) struct ostrac::ClassDescription<MoxelEngine::Events::MoxelAction<Args...>>

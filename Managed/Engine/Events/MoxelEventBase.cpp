@@ -236,8 +236,8 @@ OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::MoxelEventBase
     OSTRAC_METHOD(ToString);
 }
 
-OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::MoxelEvent<>,
-                MoxelEngine::Events::MoxelEventBase, "MoxelEvent")
+OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::MoxelEvent<>, MoxelEngine::Events::MoxelEventBase,
+                "MoxelEvent")
 {
     klass.Serializable();
     klass.Field("m_InvokeArray", &MoxelEngine::Events::MoxelEvent<>::m_InvokeArray).Private().NotSerialized();

@@ -138,7 +138,9 @@ OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::ArgumentCache,
 {
     klass.Serializable().Implements<MoxelEngine::ISerializationCallbackReceiver>();
     OSTRAC_FIELDS(m_ObjectArgument, m_ObjectArgumentAssemblyTypeName, m_IntArgument, m_FloatArgument, m_StringArgument,
-                  m_BoolArgument).Private().Attribute<MoxelEngine::SerializeField>();
+                  m_BoolArgument)
+        .Private()
+        .Attribute<MoxelEngine::SerializeField>();
     OSTRAC_METHOD(OnBeforeSerialize);
     OSTRAC_METHOD(OnAfterDeserialize);
 }
@@ -146,8 +148,9 @@ OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::ArgumentCache,
 OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::PersistentCall, ostrac::Object)
 {
     klass.Serializable();
-    OSTRAC_FIELDS(m_Target, m_MethodName, m_Mode, m_Arguments,
-                  m_CallState).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELDS(m_Target, m_MethodName, m_Mode, m_Arguments, m_CallState)
+        .Private()
+        .Attribute<MoxelEngine::SerializeField>();
 }
 
 OSTRAC_CLASS_IN(::MoxelEngine::kEventsScope, MoxelEngine::Events::PersistentCallGroup, ostrac::Object)

@@ -34,8 +34,7 @@ ostrac::Ref<ostrac::String> NetworkAccessToken::GetByteString() const
 }
 }  // namespace MoxelEngine::Networking::Types
 
-OSTRAC_CLASS_IN(::MoxelEngine::kNetworkTypesScope, MoxelEngine::Networking::Types::NetworkAccessToken,
-                ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kNetworkTypesScope, MoxelEngine::Networking::Types::NetworkAccessToken, ostrac::Object)
 {
     OSTRAC_FIELDS(array);
     OSTRAC_METHOD(GetByteString);

@@ -70,8 +70,7 @@ ostrac::Ref<ostrac::String> ListMatchRequest::ToString() const
 
 namespace Match = MoxelEngine::Networking::Match;
 
-#define MOXEL_MATCH_CLASS(Type, Parent)                                                                                \
-    OSTRAC_CLASS_IN(::MoxelEngine::kMatchScope, Match::Type, Parent)
+#define MOXEL_MATCH_CLASS(Type, Parent) OSTRAC_CLASS_IN(::MoxelEngine::kMatchScope, Match::Type, Parent)
 
 MOXEL_MATCH_CLASS(Request, ostrac::Object)
 {
@@ -85,15 +84,9 @@ MOXEL_MATCH_CLASS(CreateMatchRequest, Match::Request)
 {
     OSTRAC_FIELDS(name, size, advertise, password, matchAttributes);
 }
-MOXEL_MATCH_CLASS(JoinMatchRequest, Match::Request)
-{
-    OSTRAC_FIELDS(networkId, password);
-}
+MOXEL_MATCH_CLASS(JoinMatchRequest, Match::Request) { OSTRAC_FIELDS(networkId, password); }
 MOXEL_MATCH_CLASS(DestroyMatchRequest, Match::Request) { OSTRAC_FIELDS(networkId); }
-MOXEL_MATCH_CLASS(DropConnectionRequest, Match::Request)
-{
-    OSTRAC_FIELDS(networkId, nodeId);
-}
+MOXEL_MATCH_CLASS(DropConnectionRequest, Match::Request) { OSTRAC_FIELDS(networkId, nodeId); }
 MOXEL_MATCH_CLASS(ListMatchRequest, Match::Request)
 {
     OSTRAC_FIELDS(pageSize, pageNum, nameFilter, matchAttributeFilterLessThan, matchAttributeFilterGreaterThan);

@@ -194,28 +194,20 @@ ostrac::Ref<ostrac::String> ListMatchResponse::ToString() const
 
 namespace Match = MoxelEngine::Networking::Match;
 
-#define MOXEL_MATCH_RESPONSE(Type, Parent)                                                                             \
-    OSTRAC_CLASS_IN(::MoxelEngine::kMatchScope, Match::Type, Match::Parent)
+#define MOXEL_MATCH_RESPONSE(Type, Parent) OSTRAC_CLASS_IN(::MoxelEngine::kMatchScope, Match::Type, Match::Parent)
 
 OSTRAC_CLASS_IN(::MoxelEngine::kMatchScope, Match::ResponseBase, ostrac::Object)
 {
     OSTRAC_METHOD(Parse);
     OSTRAC_METHOD(ToString);
 }
-MOXEL_MATCH_RESPONSE(Response, ResponseBase)
-{
-    OSTRAC_FIELDS(success, extendedInfo);
-}
+MOXEL_MATCH_RESPONSE(Response, ResponseBase) { OSTRAC_FIELDS(success, extendedInfo); }
 MOXEL_MATCH_RESPONSE(BasicResponse, Response) {}
 // Both replies carry the same six fields.
-#define MOXEL_MATCH_ACCESS_FIELDS                                                                                      \
-    OSTRAC_FIELDS(address, port, networkId, accessTokenString, nodeId, usingRelay)
+#define MOXEL_MATCH_ACCESS_FIELDS OSTRAC_FIELDS(address, port, networkId, accessTokenString, nodeId, usingRelay)
 MOXEL_MATCH_RESPONSE(CreateMatchResponse, BasicResponse) { MOXEL_MATCH_ACCESS_FIELDS; }
 MOXEL_MATCH_RESPONSE(JoinMatchResponse, BasicResponse) { MOXEL_MATCH_ACCESS_FIELDS; }
-MOXEL_MATCH_RESPONSE(MatchDirectConnectInfo, ResponseBase)
-{
-    OSTRAC_FIELDS(nodeId, publicAddress, privateAddress);
-}
+MOXEL_MATCH_RESPONSE(MatchDirectConnectInfo, ResponseBase) { OSTRAC_FIELDS(nodeId, publicAddress, privateAddress); }
 MOXEL_MATCH_RESPONSE(MatchDesc, ResponseBase)
 {
     OSTRAC_FIELDS(networkId, name, averageEloScore, maxSize, currentSize, isPrivate, matchAttributes, hostNodeId,

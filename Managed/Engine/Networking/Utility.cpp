@@ -89,7 +89,7 @@ OSTRAC_CLASS_IN(::MoxelEngine::kNetworkingScope, MoxelEngine::Networking::Utilit
     OSTRAC_STATIC_FIELD(s_programAppID).Private();
     OSTRAC_STATIC_FIELD(s_dictTokens).Private();
 }
-OSTRAC_CLASS_IN(::MoxelEngine::kNetworkingScope, MoxelEngine::Networking::Utility::TokenTable,
-                ostrac::Object, "Utility/TokenTable")
+OSTRAC_CLASS_IN(::MoxelEngine::kNetworkingScope, MoxelEngine::Networking::Utility::TokenTable, ostrac::Object,
+                "Utility/TokenTable")
 {
 }

@@ -45,13 +45,9 @@ ostrac::Ref<Impl::Score> GcScoreData::ToScore() const
 
 namespace GameCenter = MoxelEngine::SocialPlatforms::GameCenter;
 
-#define MOXEL_GAMECENTER_STRUCT(Type)                                                                                  \
-    OSTRAC_STRUCT_IN(::MoxelEngine::kGameCenterScope, GameCenter::Type)
+#define MOXEL_GAMECENTER_STRUCT(Type) OSTRAC_STRUCT_IN(::MoxelEngine::kGameCenterScope, GameCenter::Type)
 
-MOXEL_GAMECENTER_STRUCT(GcUserProfileData)
-{
-    OSTRAC_FIELDS(userName, userID, isFriend, image);
-}
+MOXEL_GAMECENTER_STRUCT(GcUserProfileData) { OSTRAC_FIELDS(userName, userID, isFriend, image); }
 MOXEL_GAMECENTER_STRUCT(GcAchievementDescriptionData)
 {
     OSTRAC_FIELDS(m_Identifier, m_Title, m_Image, m_AchievedDescription, m_UnachievedDescription, m_Hidden, m_Points);

@@ -25,8 +25,7 @@ ISocialPlatform* ActivePlatform::SelectSocialPlatform()
 }
 }  // namespace MoxelEngine::SocialPlatforms
 
-OSTRAC_CLASS_IN(::MoxelEngine::kSocialPlatformsScope, MoxelEngine::SocialPlatforms::ActivePlatform,
-                ostrac::Object)
+OSTRAC_CLASS_IN(::MoxelEngine::kSocialPlatformsScope, MoxelEngine::SocialPlatforms::ActivePlatform, ostrac::Object)
 {
     OSTRAC_STATIC_FIELD(_active).Private();
 }

@@ -28,7 +28,4 @@ namespace Social = MoxelEngine::SocialPlatforms;
 OSTRAC_ENUM_IN(::MoxelEngine::kSocialPlatformsScope, Social::UserState);
 OSTRAC_ENUM_IN(::MoxelEngine::kSocialPlatformsScope, Social::UserScope);
 OSTRAC_ENUM_IN(::MoxelEngine::kSocialPlatformsScope, Social::TimeScope);
-OSTRAC_STRUCT_IN(::MoxelEngine::kSocialPlatformsScope, Social::Range)
-{
-    OSTRAC_FIELDS(from, count);
-}
+OSTRAC_STRUCT_IN(::MoxelEngine::kSocialPlatformsScope, Social::Range) { OSTRAC_FIELDS(from, count); }

@@ -4,6 +4,4 @@
 #include "Managed/EngineUI/EngineUIAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
-OSTRAC_INTERFACE_IN(::MoxelEngine::UI::kEventSystemsScope, MoxelEngine::EventSystems::IEventSystemHandler)
-{
-}
+OSTRAC_INTERFACE_IN(::MoxelEngine::UI::kEventSystemsScope, MoxelEngine::EventSystems::IEventSystemHandler) {}

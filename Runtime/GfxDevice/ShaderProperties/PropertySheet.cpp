@@ -11,13 +11,13 @@
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPlayerValues.h"
+#include "Runtime/GfxDevice/ShaderProperties/TexEnvSource.h"
 #include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Support/RuntimeStaticSlot.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderPlayerValues.h"
-#include "Runtime/GfxDevice/ShaderProperties/TexEnvSource.h"
 
 namespace Shadrix
 {
@@ -712,7 +712,8 @@ bool IsTextureDimensionSupported(int dimension) { return dimension != kTexDim3D 
 
 namespace
 {
-template <class T> PropertySourceKind Deliver(const T* found, int source, T& value, const void*& where)
+template <class T>
+PropertySourceKind Deliver(const T* found, int source, T& value, const void*& where)
 {
     if (found != nullptr)
         value = *found;

@@ -163,7 +163,8 @@ public:
     const std::map<int, TexEnvEntry>& GetTextures() const { return m_TexEnvs; }
 
 private:
-    template <class Map> static const typename Map::mapped_type* Find(const Map& map, int nameID)
+    template <class Map>
+    static const typename Map::mapped_type* Find(const Map& map, int nameID)
     {
         auto found = map.find(nameID);
         return found != map.end() ? &found->second : nullptr;

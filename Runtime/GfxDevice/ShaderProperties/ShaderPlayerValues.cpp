@@ -4,7 +4,7 @@
 namespace
 {
 ShaderPlayerValuesSource g_Source = nullptr;
-}
+}  // namespace
 
 void SetShaderPlayerValuesSource(ShaderPlayerValuesSource source) { g_Source = source; }
 

@@ -8,10 +8,10 @@
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/Interfaces/ColorSpaceAccess.h"
-#include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/GfxDevice/ShaderProperties/TexEnvSource.h"
+#include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Numerics/ColorSpaceConversion.h"
 
 namespace
 {

@@ -19,7 +19,7 @@ class TexEnvSource;
 namespace Shadrix
 {
 class PropertySheet;
-}
+}  // namespace Shadrix
 
 class ShaderPropertyBlock
 {

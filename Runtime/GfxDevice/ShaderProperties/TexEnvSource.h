@@ -13,7 +13,7 @@
 namespace Shadrix
 {
 class TexEnv;
-}
+}  // namespace Shadrix
 
 class TexEnvSource
 {

@@ -39,7 +39,8 @@ bool IsUVChannel(int channel) { return channel >= kShaderChannelTexCoord0 && cha
 
 // Walks the channels of `mask` that the device feeds from its default
 // buffers, giving each kind the next stream index the first time.
-template <class Visit> void ForEachDefaultStream(uint32_t mask, int firstStream, Visit&& visit)
+template <class Visit>
+void ForEachDefaultStream(uint32_t mask, int firstStream, Visit&& visit)
 {
     int kindStream[2] = {-1, -1};
     int next = firstStream;

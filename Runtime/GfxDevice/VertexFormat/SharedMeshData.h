@@ -7,12 +7,11 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/VertexFormat/VertexData.h"
 #include "Runtime/Math/Simd/BoneInfluences.h"
 #include "Runtime/Memory/DynamicArray.h"
-#include "Runtime/GfxDevice/VertexFormat/VertexData.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Support/ThreadSharedObject.h"
-
 
 class SharedMeshData : public ThreadSharedObject
 {

@@ -103,18 +103,18 @@ void CopySameFormat(uint32_t vertexCount, const uint8_t* source, uint32_t source
         // Fixed sizes let the compiler emit plain word moves.
         switch (copied)
         {
-        case 4:
-            std::memcpy(destination, source, 4);
-            break;
-        case 8:
-            std::memcpy(destination, source, 8);
-            break;
-        case 12:
-            std::memcpy(destination, source, 12);
-            break;
-        default:
-            std::memcpy(destination, source, copied);
-            break;
+            case 4:
+                std::memcpy(destination, source, 4);
+                break;
+            case 8:
+                std::memcpy(destination, source, 8);
+                break;
+            case 12:
+                std::memcpy(destination, source, 12);
+                break;
+            default:
+                std::memcpy(destination, source, copied);
+                break;
         }
         if (zeroed != 0)
             std::memset(destination + copied, 0, zeroed);

@@ -13,7 +13,8 @@
 struct StoredChannelInfo
 {
     static const char* GetTypeString() { return "ChannelInfo"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(info.stream, "stream", kMetaHidden);
         transfer.Transfer(info.offset, "offset", kMetaHidden);
@@ -23,7 +24,8 @@ struct StoredChannelInfo
     ChannelInfo info;
 };
 
-template <class TransferFunction> void VertexData::Transfer(TransferFunction& transfer)
+template <class TransferFunction>
+void VertexData::Transfer(TransferFunction& transfer)
 {
     uint32_t storedMask = m_CurrentChannels;
     uint32_t storedCount = m_VertexCount;

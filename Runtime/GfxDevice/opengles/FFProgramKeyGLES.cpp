@@ -38,8 +38,12 @@ uint8_t LightingFlags(const DeviceStateGLES& state, FFProgramKeyGLES& key)
     switch (state.colorMaterialMode)
     {
         case 0: break;
-        case kGfxColorMaterialEmission: flags |= kFFKeyColorMaterialEmission; break;
-        case kGfxColorMaterialAmbientAndDiffuse: flags |= kFFKeyColorMaterialAmbientDiffuse; break;
+        case kGfxColorMaterialEmission:
+            flags |= kFFKeyColorMaterialEmission;
+            break;
+        case kGfxColorMaterialAmbientAndDiffuse:
+            flags |= kFFKeyColorMaterialAmbientDiffuse;
+            break;
         default: LogError("Unsupported color material mode"); break;
     }
     return flags;

@@ -6,8 +6,8 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
-#include "Runtime/GfxDevice/opengles/FFProgramKeyGLES.h"
 #include "Runtime/GfxDevice/ShaderProperties/TextureCombiners.h"
+#include "Runtime/GfxDevice/opengles/FFProgramKeyGLES.h"
 
 namespace
 {

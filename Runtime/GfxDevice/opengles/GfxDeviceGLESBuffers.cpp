@@ -8,8 +8,8 @@
 
 IndexBuffer* GfxDeviceGLES::CreateIndexBuffer() { return NewListedBuffer<IndexBufferGLES>(m_IndexBuffers); }
 
-void GfxDeviceGLES::UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode,
-                                      size_t bytes, const void* data, int)
+void GfxDeviceGLES::UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, GfxBufferUpdateMode mode, size_t bytes,
+                                      const void* data, int)
 {
     if (buffer != nullptr)
         static_cast<IndexBufferGLES*>(buffer)->Update(usage, mode, bytes, data);

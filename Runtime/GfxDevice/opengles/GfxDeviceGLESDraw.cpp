@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
+#include "Runtime/GfxDevice/VertexFormat/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexAttributeSetupGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/GfxDevice/VertexFormat/GenericDynamicVBO.h"
 
 namespace
 {

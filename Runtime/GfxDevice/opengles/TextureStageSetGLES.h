@@ -2,8 +2,8 @@
 // them: the stage descriptions, at most one per texture stage it emulates.
 #pragma once
 
-#include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/ShaderProperties/TextureCombiners.h"
+#include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 
 struct TextureStageSetGLES : DeviceTextureCombiners
 {

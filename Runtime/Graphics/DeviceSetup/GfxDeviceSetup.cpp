@@ -9,8 +9,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
-#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Support/CommandLine.h"
 #include "Runtime/Textures/TextureReload.h"
@@ -19,10 +19,14 @@ int GetRendererForRenderingAPI(int api)
 {
     switch (api)
     {
-        case kRenderingAPIOpenGLES2: return kGfxRendererOpenGLES2;
-        case kRenderingAPIOpenGLES3: return kGfxRendererOpenGLES3;
-        case kRenderingAPIMetal: return kGfxRendererMetal;
-        default: return kGfxRendererNull;
+        case kRenderingAPIOpenGLES2:
+            return kGfxRendererOpenGLES2;
+        case kRenderingAPIOpenGLES3:
+            return kGfxRendererOpenGLES3;
+        case kRenderingAPIMetal:
+            return kGfxRendererMetal;
+        default:
+            return kGfxRendererNull;
     }
 }
 

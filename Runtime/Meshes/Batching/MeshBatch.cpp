@@ -97,8 +97,7 @@ public:
     BatchWalker(GfxDevice& device, const MeshBatchRun& run, const VertexChannelMap& channels)
         : m_Device(device), m_Run(run), m_Channels(channels), m_PassMask(channels.channelMask),
           m_WidenedMask(WidenChannelMask(channels.channelMask))
-    {
-    }
+    {}
 
     void Walk()
     {
@@ -243,10 +242,10 @@ private:
             const MeshRenderItem& item = m_Run.items[i];
             Mesh& itemMesh = *MeshOf(item);
             const Mesh::SubMesh& itemSubmesh = itemMesh.GetSubMesh(item.submesh);
-            const uint32_t flags = (item.transformFlags & kTransformNonUniformScale) != 0 &&
-                                           (m_PassMask & kNormalChannelBit) != 0
-                                       ? kBatchNormalsInverseTranspose
-                                       : 0u;
+            const uint32_t flags =
+                (item.transformFlags & kTransformNonUniformScale) != 0 && (m_PassMask & kNormalChannelBit) != 0
+                    ? kBatchNormalsInverseTranspose
+                    : 0u;
             const uint16_t* indices = itemMesh.GetSubMeshIndexData(item.submesh);
             if (indices == nullptr)
                 continue;

@@ -10,8 +10,8 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class Shader;
 struct VertexChannelMap;

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/GfxDevice/ShaderProperties/SubProgram.h"
+#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Shaders/Shadrix/VariantCache.h"
 #include "Runtime/Support/ThreadSharedObject.h"
 

@@ -7,8 +7,8 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
-#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/GfxDevice/ShaderProperties/SubProgram.h"
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Shaders/Shadrix/Program.h"
 #include "Runtime/Support/FastPropertyName.h"
 

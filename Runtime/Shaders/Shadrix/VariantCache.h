@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 namespace Shadrix
 {

@@ -27,9 +27,9 @@ TEST(SerialWorker, WorkThatThrowsIsReportedAsItsFailureAndTheNextWorkRuns)
                 [](const std::string&) { throw std::runtime_error("the handler threw too"); });
     worker.Post([&] { seen.push_back("next"); });
     ASSERT_TRUE(worker.WaitUntilIdle(kBound));
-    EXPECT_EQ((std::vector<std::string>{"failure: handled",
-                                        "failure: an exception that is not a std::exception", "next"}),
-              seen);
+    EXPECT_EQ(
+        (std::vector<std::string>{"failure: handled", "failure: an exception that is not a std::exception", "next"}),
+        seen);
     for (const char* logged : {"no handler", "handled", "the handler threw too"})
         EXPECT_TRUE(log.Contains(logged)) << logged << "\n" << log.Text();
 }

@@ -99,14 +99,8 @@ OSTRAC_GAME_CLASS(cycles::CycleChild, ostrac::Object)
     klass.Finalizer(&cycles::CycleChild::Finalize);
     OSTRAC_FIELDS(parent);
 }
-OSTRAC_GAME_STRUCT(cycles::CycleLink)
-{
-    OSTRAC_FIELDS(target, weight);
-}
-OSTRAC_GAME_CLASS(cycles::CycleHub, ostrac::Object)
-{
-    OSTRAC_FIELDS(next, list, links, boxed);
-}
+OSTRAC_GAME_STRUCT(cycles::CycleLink) { OSTRAC_FIELDS(target, weight); }
+OSTRAC_GAME_CLASS(cycles::CycleHub, ostrac::Object) { OSTRAC_FIELDS(next, list, links, boxed); }
 OSTRAC_GAME_CLASS(cycles::CycleReviver, ostrac::Object)
 {
     klass.Finalizer(&cycles::CycleReviver::Finalize);

@@ -73,10 +73,7 @@ public:
 };
 } // namespace lifetime
 
-OSTRAC_GAME_CLASS(lifetime::Node, ostrac::Object)
-{
-    OSTRAC_FIELDS(child);
-}
+OSTRAC_GAME_CLASS(lifetime::Node, ostrac::Object) { OSTRAC_FIELDS(child); }
 OSTRAC_GAME_CLASS(lifetime::Resource, ostrac::Object)
 {
     klass.Finalizer(&lifetime::Resource::Finalize);

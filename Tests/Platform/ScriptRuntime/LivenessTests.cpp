@@ -43,10 +43,7 @@ public:
 Ref<testscripts::Texture> Holder::s_Shared;
 } // namespace reach
 
-OSTRAC_GAME_STRUCT(reach::Slot)
-{
-    OSTRAC_FIELDS(texture, count);
-}
+OSTRAC_GAME_STRUCT(reach::Slot) { OSTRAC_FIELDS(texture, count); }
 OSTRAC_GAME_CLASS(reach::Holder, testscripts::MonoBehaviour)
 {
     OSTRAC_FIELDS(texture, objects, list, slot, slots, boxed, next, enumerator);

@@ -83,10 +83,7 @@ OSTRAC_GAME_CLASS(layout::Faulty, ostrac::Object)
 }
 OSTRAC_GAME_CLASS(layout::MisorderedBases, ostrac::Object) {}
 OSTRAC_GAME_CLASS(layout::OrderedBases, ostrac::Object) {}
-OSTRAC_GAME_STRUCT(layout::Label)
-{
-    OSTRAC_FIELDS(text, size);
-}
+OSTRAC_GAME_STRUCT(layout::Label) { OSTRAC_FIELDS(text, size); }
 
 namespace
 {

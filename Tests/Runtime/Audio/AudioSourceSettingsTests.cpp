@@ -126,8 +126,7 @@ TEST_F(SourceSettings, AClipFedFromMemoryKeepsThePitchWithinZeroToThree)
         float stored;
     };
     const Case cases[] = {
-        {true, 5.0f, 3.0f},   {true, -1.0f, 0.0f}, {true, 2.5f, 2.5f},
-        {false, 5.0f, 5.0f},  {false, -1.0f, -1.0f},
+        {true, 5.0f, 3.0f}, {true, -1.0f, 0.0f}, {true, 2.5f, 2.5f}, {false, 5.0f, 5.0f}, {false, -1.0f, -1.0f},
     };
     StartWithClips();
     int memory = 0;

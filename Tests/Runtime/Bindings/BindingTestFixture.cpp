@@ -6,11 +6,11 @@
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/String.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/TagManager.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TagManager.h"
 
 namespace
 {

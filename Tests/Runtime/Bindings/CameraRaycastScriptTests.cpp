@@ -13,10 +13,10 @@
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/RaycastHit.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
 
 namespace
 {

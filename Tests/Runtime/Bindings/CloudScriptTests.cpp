@@ -48,10 +48,7 @@ public:
 };
 }  // namespace Tollfen
 
-TOLLFEN_CLASS(Tollfen::CloudTestProgress, Tollfen::MarlProfile)
-{
-    OSTRAC_FIELDS(level, title);
-}
+TOLLFEN_CLASS(Tollfen::CloudTestProgress, Tollfen::MarlProfile) { OSTRAC_FIELDS(level, title); }
 TOLLFEN_CLASS(Tollfen::CloudTestShelves, Tollfen::MarlProfile) { OSTRAC_FIELDS(shelves); }
 
 namespace

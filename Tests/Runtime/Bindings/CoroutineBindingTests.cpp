@@ -7,8 +7,8 @@
 #include "BindingTestScripts.h"
 #include "Managed/Engine/YieldInstructions.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
 
 using namespace ostrac::literals;
 using bindingscripts::Runner;

@@ -1,11 +1,11 @@
 // The physics test scene's settings and boxes.
 #include "PhysicsTestScene.h"
 
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DScene.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
 
 PhysicsTestScene::PhysicsTestScene() : m_Manager(ProduceObject<PhysicsManager>())
 {

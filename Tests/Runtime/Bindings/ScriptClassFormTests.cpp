@@ -22,8 +22,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
 #define LANTERN_PROPERTIES(Property)                                                                                   \
-    Property(Lantern, lit, bool, ByValue)                                                                              \
-    Property(Lantern, useGUILayout, bool, ByValue)
+    Property(Lantern, lit, bool, ByValue) Property(Lantern, useGUILayout, bool, ByValue)
 
 namespace MoxelEngine::Calls::Lantern
 {
@@ -56,8 +55,7 @@ OSTRAC_GAME_CLASS(formscripts::Lantern, MoxelEngine::MonoBehaviour)
 void RegisterScriptClassFormBindings()
 {
     BindProperty<&::Behaviour::GetEnabled, &::Behaviour::SetEnabled>(Calls::Lantern::lit);
-    BindProperty<&::MonoBehaviour::GetUseGUILayout, &::MonoBehaviour::SetUseGUILayout>(
-        Calls::Lantern::useGUILayout);
+    BindProperty<&::MonoBehaviour::GetUseGUILayout, &::MonoBehaviour::SetUseGUILayout>(Calls::Lantern::useGUILayout);
 }
 
 namespace

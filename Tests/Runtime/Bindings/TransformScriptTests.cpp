@@ -15,9 +15,9 @@
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RectTransform.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Managed/Engine/ValueTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 

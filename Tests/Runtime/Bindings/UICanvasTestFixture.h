@@ -14,9 +14,9 @@
 #include "Managed/Engine/Vector3.h"
 #include "Platform/ScriptRuntime/Cast.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RectTransform.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Support/LogCapture.h"
 
 class UICanvasTest : public testing::Test

@@ -174,7 +174,8 @@ TEST_F(WWWScripts, EachFormDrawsItsOwnAlphanumericBoundary)
 TEST_F(WWWScripts, TranscoderTablesAndEscapes)
 {
     using MoxelEngine::WWWTranscoder;
-    EXPECT_EQ("A_B=3D=5F", TextOrNull(WWWTranscoder::QPEncode("A B=_"_str.Get(), ostrac::Encoding::UTF8().Get()).Get()));
+    EXPECT_EQ("A_B=3D=5F",
+              TextOrNull(WWWTranscoder::QPEncode("A B=_"_str.Get(), ostrac::Encoding::UTF8().Get()).Get()));
     EXPECT_EQ("aF", Bytes(WWWTranscoder::Byte2Hex(0xAF, ByteArray("0123456789abcdeF"))));
     EXPECT_EQ((RaisedException{"System.IndexOutOfRangeException", "Index was outside the bounds of the array."}),
               RaisedBy([] { WWWTranscoder::Byte2Hex(0xFF, ByteArray("0123")); }));

@@ -11,9 +11,9 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/MemoryGfxBuffer.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
-#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/GfxDevice/ShaderProperties/TextureCombiners.h"
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace

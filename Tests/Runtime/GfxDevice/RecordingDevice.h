@@ -10,8 +10,8 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/MemoryGfxBuffer.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
-#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/GfxDevice/VertexFormat/GenericDynamicVBO.h"
+#include "Runtime/Memory/LabelAllocation.h"
 
 // The bytes a null-device buffer holds.
 template <class Base>
@@ -82,9 +82,8 @@ public:
             }
         }
         const auto* source = static_cast<const MemoryVertexBuffer*>(streams[0].buffer);
-        draw.vertices.assign(source->GetData(),
-                             source->GetData() +
-                                 std::min<size_t>(source->GetByteSize(), vertexCount * streams[0].stride));
+        draw.vertices.assign(source->GetData(), source->GetData() + std::min<size_t>(source->GetByteSize(),
+                                                                                     vertexCount * streams[0].stride));
         draws.push_back(std::move(draw));
     }
 

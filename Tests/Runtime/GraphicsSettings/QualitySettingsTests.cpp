@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "Runtime/GraphicsSettings/QualitySettingsTransfer.h"
 #include "Platform/Host/PlayerPrefs.h"
+#include "Runtime/GraphicsSettings/QualitySettingsTransfer.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 

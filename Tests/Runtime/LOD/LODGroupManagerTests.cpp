@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Runtime/Camera/CameraLODSelection.h"
-#include "Runtime/LOD/LODGroupManager.h"
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
+#include "Runtime/LOD/LODGroupManager.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/AssertionDeath.h"
 

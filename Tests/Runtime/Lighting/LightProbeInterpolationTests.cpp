@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "Runtime/Lighting/LightProbeInterpolation.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Lighting/LightProbeInterpolation.h"
 #include "Tests/Runtime/Lighting/LightProbeTestData.h"
 
 namespace
@@ -226,26 +226,11 @@ TEST(LightProbeDataCheck, DataBreakingTheInvariantsIsRefused)
         void (*breakIt)(LightProbeData&);
     };
     const Case cases[] = {
-        {"corner past the probes",
-         [](LightProbeData& d) {
-             d.tetrahedra[0].indices[3] = 4;
-         }},
-        {"negative corner before the last",
-         [](LightProbeData& d) {
-             d.tetrahedra[1].indices[1] = -1;
-         }},
-        {"neighbour past the cells",
-         [](LightProbeData& d) {
-             d.tetrahedra[0].neighbors[2] = 2;
-         }},
-        {"negative neighbour",
-         [](LightProbeData& d) {
-             d.tetrahedra[1].neighbors[3] = -1;
-         }},
-        {"outer corner without a hull ray",
-         [](LightProbeData& d) {
-             d.hullRays.resize(2);
-         }},
+        {"corner past the probes", [](LightProbeData& d) { d.tetrahedra[0].indices[3] = 4; }},
+        {"negative corner before the last", [](LightProbeData& d) { d.tetrahedra[1].indices[1] = -1; }},
+        {"neighbour past the cells", [](LightProbeData& d) { d.tetrahedra[0].neighbors[2] = 2; }},
+        {"negative neighbour", [](LightProbeData& d) { d.tetrahedra[1].neighbors[3] = -1; }},
+        {"outer corner without a hull ray", [](LightProbeData& d) { d.hullRays.resize(2); }},
     };
     EXPECT_TRUE(IsLightProbeDataValid(MakeProbeCorner()));
     for (const Case& c : cases)

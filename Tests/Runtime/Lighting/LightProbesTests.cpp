@@ -3,8 +3,8 @@
 // probe-set maps; and the list of enabled light-probe groups.
 #include <gtest/gtest.h>
 
-#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Tests/Runtime/Lighting/LightProbeTestData.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/LogCapture.h"

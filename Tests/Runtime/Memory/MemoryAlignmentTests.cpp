@@ -57,10 +57,8 @@ TEST(PowerOfTwo, TheNextPowerStopsAtTheLargestTheTypeHolds)
     ExpectPowers(words);
     const size_t top = size_t(1) << 63;
     const PowerCase<size_t> sizes[] = {
-        {0, 1, false},
-        {(size_t(1) << 31) + 1, size_t(1) << 32, false},
-        {top, top, true},
-        {top + 1, top, false},
+        {0, 1, false},          {(size_t(1) << 31) + 1, size_t(1) << 32, false},
+        {top, top, true},       {top + 1, top, false},
         {SIZE_MAX, top, false},
     };
     ExpectPowers(sizes);

@@ -7,8 +7,8 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/Objects/GameObject.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageRegistry.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
 
 TEST(MonoBehaviour, IsARegisteredBehaviourWithAGeneralHandler)
 {

@@ -9,9 +9,9 @@
 #include "NavigationTestSupport.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/GameObjectScene.h"
 

@@ -5,9 +5,9 @@
 
 #include "NavigationTestSupport.h"
 #include "Runtime/Navigation/OffMeshLink.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/NavigationModule.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/GameObjectScene.h"

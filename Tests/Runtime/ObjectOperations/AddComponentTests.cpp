@@ -1,7 +1,7 @@
 // The component rules and the checked add: requirements created first,
 // conflicts, single inclusion and abstract classes refused with their texts.
-#include "Tests/Runtime/Player/PlayerScene.h"
 #include "Runtime/Objects/ComponentRequirements.h"
+#include "Tests/Runtime/Player/PlayerScene.h"
 #include "Tests/Support/LogCapture.h"
 
 using Moxel::Component;
@@ -57,27 +57,35 @@ struct RefusedAdd
 TEST_F(AddComponentRules, RefusedAddsCreateNothingAndGiveTheirMessage)
 {
     const RefusedAdd cases[] = {
-        {{Rigidbody::kClassID}, "Rigidbody",
+        {{Rigidbody::kClassID},
+         "Rigidbody",
          "Can't add component 'Rigidbody' to Shelf because such a component is already added to the game object!"},
-        {{Rigidbody::kClassID}, "Rigidbody2D",
+        {{Rigidbody::kClassID},
+         "Rigidbody2D",
          "Can't add component 'Rigidbody2D' to Shelf because it conflicts with the existing 'Rigidbody' derived "
          "component!"},
-        {{AreaEffector2D::kClassID}, "PointEffector2D",
+        {{AreaEffector2D::kClassID},
+         "PointEffector2D",
          "Can't add component 'PointEffector2D' to Shelf because it conflicts with the existing 'AreaEffector2D' "
          "derived component!"},
-        {{}, "AudioLowPassFilter",
+        {{},
+         "AudioLowPassFilter",
          "Adding component failed. Add required component of type 'AudioListener' or 'AudioSource' to the game "
          "object 'Shelf' first."},
-        {{}, "Collider",
+        {{},
+         "Collider",
          "Cannot add component of type 'Collider' because it is abstract. Add component of type that is derived "
          "from 'Collider' instead."},
-        {{}, "MoxelEngine.Collider",
+        {{},
+         "MoxelEngine.Collider",
          "Cannot add component of type 'Collider' because it is abstract. Add component of type that is derived "
          "from 'Collider' instead."},
         {{}, "NoSuchThing", "Can't add component because class 'NoSuchThing' doesn't exist!"},
         {{}, "GameObject", "Can't add component because 'GameObject' is not derived from Component."},
-        {{}, "Transform", "Can't add component 'Transform' to Shelf because such a component is already added to "
-                          "the game object!"},
+        {{},
+         "Transform",
+         "Can't add component 'Transform' to Shelf because such a component is already added to "
+         "the game object!"},
     };
     for (const RefusedAdd& refused : cases)
     {

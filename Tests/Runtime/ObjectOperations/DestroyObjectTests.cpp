@@ -3,10 +3,10 @@
 // (children first) through the deletion thread.
 #include <cstring>
 
-#include "Tests/Runtime/Player/PlayerScene.h"
-#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/BatchDelete.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Threading/CommandStreamBuffer.h"
+#include "Tests/Runtime/Player/PlayerScene.h"
 #include "Tests/Support/LogCapture.h"
 
 using Moxel::Component;
@@ -34,12 +34,16 @@ TEST_F(DestroyObject, ComponentRemovalFollowsTheRequirementRules)
     const RemovalCase cases[] = {
         {{}, Transform::kClassID, false, kTransformRefusal},
         {{}, Transform::kClassID, true, kTransformRefusal},
-        {{RectTransform::kClassID}, RectTransform::kClassID, true,
+        {{RectTransform::kClassID},
+         RectTransform::kClassID,
+         true,
          "Can't destroy RectTransform component of 'Crate'. If you want to destroy the game object, please call "
          "'Destroy' on the game object instead. Destroying the RectTransform component is not allowed."},
         {{HingeJoint::kClassID}, Rigidbody::kClassID, false, "Can't remove Rigidbody because HingeJoint depends on it"},
         {{HingeJoint::kClassID}, Rigidbody::kClassID, true, nullptr},
-        {{Camera::kClassID, GUILayer::kClassID}, Camera::kClassID, false,
+        {{Camera::kClassID, GUILayer::kClassID},
+         Camera::kClassID,
+         false,
          "Can't remove Camera because GUILayer depends on it"},
         // The filter needs the abstract AudioBehaviour; the test compares exact classes.
         {{AudioSource::kClassID, AudioLowPassFilter::kClassID}, AudioSource::kClassID, false, nullptr},

@@ -1,10 +1,10 @@
 // The broadcast to active game objects, hierarchy searches, tag lookups,
 // hierarchy paths and object descriptions.
-#include "Tests/Runtime/Player/PlayerScene.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/EngineMessages.h"
-#include "Runtime/ObjectOperations/GameObjectQueries.h"
+#include "Tests/Runtime/Player/PlayerScene.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

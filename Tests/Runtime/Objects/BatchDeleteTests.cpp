@@ -12,6 +12,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/Transform.h"
@@ -19,7 +20,6 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Physics2DScene.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Tests/Runtime/Animation/LegacyClipFixtures.h"
 #include "Tests/Support/GameObjectScene.h"
 

@@ -11,11 +11,11 @@
 
 #include "ObjectTestClasses.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/ObjectOperations/DestroyObjectDelayed.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/ObjectOperations/DestroyObjectDelayed.h"
 
 namespace
 {

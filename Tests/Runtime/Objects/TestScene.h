@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ObjectTestClasses.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ComponentCreation.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Tests/Support/GameObjectScene.h"
 

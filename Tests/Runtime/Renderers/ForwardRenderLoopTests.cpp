@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/Shadows.h"
-#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Objects/AABB.h"
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -26,7 +27,6 @@
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderLoop.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"

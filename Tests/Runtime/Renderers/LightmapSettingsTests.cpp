@@ -4,18 +4,18 @@
 // queries, and the lightmap keywords and textures a renderer puts on the device.
 #include <gtest/gtest.h>
 
-#include "Runtime/Camera/GlobalCallbacks.h"
-#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/RendererShaderState.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"

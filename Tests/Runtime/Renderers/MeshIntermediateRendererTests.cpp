@@ -8,10 +8,10 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Renderers/MeshIntermediateRenderer.h"
 #include "Runtime/Renderers/MeshRenderer.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
 
 namespace
 {

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "Runtime/Animation/KinetraAnimation.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Interfaces/IEnlighten.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Renderers/RendererAnimationBinding.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Shaders/Material.h"
-#include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
+#include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 
 namespace
 {

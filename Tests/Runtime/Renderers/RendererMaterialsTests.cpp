@@ -2,8 +2,8 @@
 // lightmap indices, material instances and property block.
 #include <gtest/gtest.h>
 
-#include "Runtime/Renderers/RendererLocalBounds.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
+#include "Runtime/Renderers/RendererLocalBounds.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 

@@ -3,16 +3,16 @@
 // filter for passes.
 #include <gtest/gtest.h>
 
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Renderers/RendererShaderState.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"

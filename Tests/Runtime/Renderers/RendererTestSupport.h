@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 
 // Each component equal, the message naming the vector.

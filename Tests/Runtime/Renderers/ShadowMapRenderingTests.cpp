@@ -12,16 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/Shadows.h"
-#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Interfaces/IVRDevice.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Numerics/MatrixInversion.h"
@@ -33,7 +34,6 @@
 #include "Runtime/Renderers/ShadowMapRendering.h"
 #include "Runtime/Renderers/TrailRenderer.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"

@@ -11,10 +11,10 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Tests/Runtime/GfxDevice/RecordingDynamicVBO.h"
 

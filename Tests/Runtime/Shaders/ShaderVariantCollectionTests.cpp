@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Textures/AnisoLimits.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/Textures/TextureTestDevice.h"

@@ -41,7 +41,7 @@ TEST_F(VideoTextureTest, TheDeviceTextureIsAPowerOfTwoOnlyWithoutSupportAndThePa
     const Case cases[] = {
         {0, 320, 240, 512, 256, 321, 241, 0.625f, 0.9375f},
         {2, 320, 240, 320, 240, 320, 240, 1.0f, 1.0f},
-        {1, 320, 240, 320, 240, 320, 240, 1.0f, 1.0f},             // restricted support counts as support
+        {1, 320, 240, 320, 240, 320, 240, 1.0f, 1.0f},  // restricted support counts as support
         {0, 256, 100, 256, 128, 256, 101, 1.0f, 100.0f / 128.0f},  // a side at its power of two gets no padding
         {0, 1, 1, 1, 1, 1, 1, 1.0f, 1.0f},
     };

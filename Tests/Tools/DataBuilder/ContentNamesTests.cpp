@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Camera/ReflectionProbe.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/LogCapture.h"
@@ -117,7 +117,8 @@ const NamedValueCase kNamedValues[] = {
     {"built-in layer with a space", "{id: 1, class: GameObject, m_Layer: Ignore Raycast}", &Layer, 2},
     {"the tag manager's own layer", "{id: 1, class: GameObject, m_Layer: Books}", &Layer, 8},
     {"layer by number", "{id: 1, class: GameObject, m_Layer: 4}", &Layer, 4},
-    {"reflection probe mode", "{id: 1, class: ReflectionProbe, m_Mode: Realtime}", &ProbeMode, kReflectionProbeRealtime},
+    {"reflection probe mode", "{id: 1, class: ReflectionProbe, m_Mode: Realtime}", &ProbeMode,
+     kReflectionProbeRealtime},
     {"reflection probe refresh", "{id: 1, class: ReflectionProbe, m_RefreshMode: OnRequest}", &ProbeRefresh,
      kReflectionProbeOnRequest},
 };
@@ -159,10 +160,10 @@ TEST(ContentNames, NamedReferencesBuildTheBytesOfTheIDsTheyName)
     ASSERT_TRUE(BuildParts({{"assets.yaml", assets},
                             {"scene.yaml", sceneWith("{file: assets, id: 7}", "{file: assets, id: 8}", "{id: 2}")}},
                            folder.Path("ids")));
-    ASSERT_TRUE(BuildParts({{"assets.yaml", assets},
-                            {"scene.yaml", sceneWith("{file: assets, name: Block}", "{file: assets, name: \"Oak\"}",
-                                                     "{name: Till}")}},
-                           folder.Path("names")));
+    ASSERT_TRUE(BuildParts(
+        {{"assets.yaml", assets},
+         {"scene.yaml", sceneWith("{file: assets, name: Block}", "{file: assets, name: \"Oak\"}", "{name: Till}")}},
+        folder.Path("names")));
     for (const char* file : {"assets", "scene"})
         EXPECT_EQ(ReadBytes(folder.Path("ids") + "/" + file), ReadBytes(folder.Path("names") + "/" + file)) << file;
 }
@@ -181,7 +182,8 @@ const NameRefusalCase kNameRefusals[] = {
      "case.yaml:3:42:",
      "'m_ClearFlags' takes no name 'Sky'; it takes 'Skybox', 'SolidColor', 'Color', 'Depth', 'Nothing' or a number"},
     {"unknown tag",
-     {{"case.yaml", std::string("file: data\nobjects:\n") + kTagManager + "  - {id: 1, class: GameObject, m_Tag: Till}\n"}},
+     {{"case.yaml",
+       std::string("file: data\nobjects:\n") + kTagManager + "  - {id: 1, class: GameObject, m_Tag: Till}\n"}},
      "case.yaml:4:39:",
      "'m_Tag' takes no name 'Till'; it takes 'Untagged', 'Respawn', 'Finish', 'EditorOnly', 'MainCamera', 'Player', "
      "'GameController', 'Shelf' or a number"},
@@ -227,7 +229,8 @@ TEST(ContentNames, RefusalsNameTheirPlaceAndWhatIsAllowed)
         LogCapture log;
         EXPECT_FALSE(BuildParts(refusal.parts, folder.Root())) << refusal.what;
         EXPECT_TRUE(Logged(log, refusal.place, refusal.message))
-            << refusal.what << ": " << refusal.place << " " << refusal.message << "\nlogged:\n" << log.Text();
+            << refusal.what << ": " << refusal.place << " " << refusal.message << "\nlogged:\n"
+            << log.Text();
     }
 }
 
@@ -249,25 +252,28 @@ TEST(ContentNames, ATagManagerTextOfTheWrongFormIsRefusedOnce)
 // other is reported at its key, and the pass fails with it or a failed build.
 TEST(ContentKeyedObjects, EachObjectOfTheClassIsBuiltAndAnyOtherReported)
 {
-    FilledPart part("file: data\nobjects:\n  - {id: 1, class: LightProbes}\n  - {id: 2, class: LightProbes, probes: a}\n"
-                    "  - {id: 3, class: GameObject, probes: b}\n");
+    FilledPart part(
+        "file: data\nobjects:\n  - {id: 1, class: LightProbes}\n  - {id: 2, class: LightProbes, probes: a}\n"
+        "  - {id: 3, class: GameObject, probes: b}\n");
     ASSERT_TRUE(part.filled);
     LogCapture log;
     std::vector<std::string> built;
-    const bool passed = ForEachKeyedObject<LightProbes>(
-        part.Content(), part.File(), "probes", [&](const ContentObject& object, const YAML::Node& given, LightProbes& probes) {
-            EXPECT_EQ(part.Get(object.id), &probes);
-            built.push_back(given.Scalar());
-            return true;
-        });
+    const bool passed =
+        ForEachKeyedObject<LightProbes>(part.Content(), part.File(), "probes",
+                                        [&](const ContentObject& object, const YAML::Node& given, LightProbes& probes) {
+                                            EXPECT_EQ(part.Get(object.id), &probes);
+                                            built.push_back(given.Scalar());
+                                            return true;
+                                        });
     EXPECT_FALSE(passed);
     EXPECT_EQ(std::vector<std::string>{"a"}, built);
     ASSERT_EQ(1u, log.Messages().size()) << log.Text();
     EXPECT_TRUE(Logged(log, "case.yaml:5:40:", "only a LightProbes takes 'probes'")) << log.Text();
 
     LogCapture failedLog;
-    EXPECT_FALSE(ForEachKeyedObject<Moxel::GameObject>(part.Content(), part.File(), "probes",
-                                                [](const ContentObject&, const YAML::Node&, Moxel::GameObject&) { return false; }));
+    EXPECT_FALSE(ForEachKeyedObject<Moxel::GameObject>(
+        part.Content(), part.File(), "probes",
+        [](const ContentObject&, const YAML::Node&, Moxel::GameObject&) { return false; }));
     EXPECT_TRUE(Logged(failedLog, "case.yaml:4:41:", "only a GameObject takes 'probes'")) << failedLog.Text();
 }
 
@@ -277,8 +283,8 @@ TEST(ContentKeyedObjects, ADerivedClassIsNotTheKeysClass)
 {
     ScratchFolder folder;
     LogCapture log;
-    EXPECT_FALSE(BuildParts({{"case.yaml", "file: data\nobjects:\n  - {id: 1, class: Cubemap, atlas: {maximum: 64}}\n"}},
-                            folder.Root()));
+    EXPECT_FALSE(BuildParts(
+        {{"case.yaml", "file: data\nobjects:\n  - {id: 1, class: Cubemap, atlas: {maximum: 64}}\n"}}, folder.Root()));
     EXPECT_TRUE(Logged(log, "case.yaml:3:36:", "only a Texture2D takes 'atlas'")) << log.Text();
 }
 }  // namespace

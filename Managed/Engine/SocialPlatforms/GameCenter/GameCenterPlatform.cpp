@@ -369,8 +369,7 @@ void GameCenterPlatform::TriggerResetAchievementCallback(bool result) { Answer(s
 namespace GameCenter = MoxelEngine::SocialPlatforms::GameCenter;
 using GameCenterPlatformClass = GameCenter::GameCenterPlatform;
 
-OSTRAC_CLASS_IN(::MoxelEngine::kGameCenterScope, GameCenterPlatformClass, ostrac::Object,
-                "GameCenterPlatform")
+OSTRAC_CLASS_IN(::MoxelEngine::kGameCenterScope, GameCenterPlatformClass, ostrac::Object, "GameCenterPlatform")
 {
     using namespace MoxelEngine::SocialPlatforms;
     OSTRAC_STATIC_FIELD(s_AuthenticateCallback).Private();

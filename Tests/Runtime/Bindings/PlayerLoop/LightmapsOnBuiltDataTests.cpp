@@ -8,15 +8,15 @@
 
 #include <string>
 
-#include "Runtime/Lighting/LightProbes.h"
-#include "Runtime/Camera/ObjectLightSelection.h"
 #include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/Camera/ObjectLightSelection.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RendererShaderState.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 

@@ -14,9 +14,9 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Tests/Support/GameObjectScene.h"
 
 class CameraProbe : public Behaviour

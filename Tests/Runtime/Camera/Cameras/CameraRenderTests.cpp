@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "CameraFixture.h"
+#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Camera/ImageFilters.h"
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Interfaces/IVRDevice.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Support/LogCapture.h"
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "CameraFixture.h"
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Support/LogMessageOnce.h"
 #include "Tests/Support/LogCapture.h"

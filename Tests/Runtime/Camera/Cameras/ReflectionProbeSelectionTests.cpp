@@ -8,8 +8,8 @@
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Core/Assert.h"
-#include "Runtime/Objects/Transform.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/Objects/Transform.h"
 #include "Tests/Support/GameObjectScene.h"
 
 namespace

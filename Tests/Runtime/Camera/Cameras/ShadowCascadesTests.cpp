@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "Runtime/Camera/Light.h"
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/ScreenProjection.h"
 #include "Runtime/Camera/ShadowCascades.h"
 #include "Runtime/Camera/ShadowCasterCulling.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Tests/Runtime/Camera/Cameras/CameraFixture.h"

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "Runtime/Interfaces/ColorSpaceAccess.h"
-#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
+#include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Support/LogCapture.h"

@@ -7,10 +7,10 @@
 
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/GfxDevice/ShaderProperties/TexEnvSource.h"
+#include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderTestDevice.h"
 #include "Tests/Support/LogCapture.h"

@@ -12,7 +12,8 @@
 
 namespace
 {
-template <class Base> class DiscardCountingBuffer : public MemoryGfxBuffer<Base>
+template <class Base>
+class DiscardCountingBuffer : public MemoryGfxBuffer<Base>
 {
 public:
     void Discard() override { ++discards; }

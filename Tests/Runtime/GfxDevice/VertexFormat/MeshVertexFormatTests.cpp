@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
-#include "Runtime/Meshes/StaticMeshVertexFormat.h"
 #include "Runtime/GfxDevice/VertexFormat/MeshGeometry.h"
 #include "Runtime/GfxDevice/VertexFormat/VertexData.h"
+#include "Runtime/Meshes/StaticMeshVertexFormat.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 #include "Tests/Support/LogCapture.h"
 

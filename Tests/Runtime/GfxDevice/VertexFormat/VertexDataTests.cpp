@@ -282,7 +282,8 @@ namespace
 struct StoredVertexData
 {
     static const char* GetTypeString() { return "VertexData"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(mask, "m_CurrentChannels", kMetaHidden);
         transfer.Transfer(count, "m_VertexCount", kMetaHidden);
@@ -305,7 +306,8 @@ StoredChannelInfo Record(uint8_t stream, uint8_t offset, uint8_t format, uint8_t
 }
 
 // The three reads of one stored value: plain, byte-swapped, through its tree.
-template <class Check> void ReadEveryWay(StoredVertexData& stored, Check check)
+template <class Check>
+void ReadEveryWay(StoredVertexData& stored, Check check)
 {
     {
         VertexData read;

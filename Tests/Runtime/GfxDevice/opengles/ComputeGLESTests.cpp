@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/ShaderProperties/ComputeKernelDescription.h"
 #include "Runtime/GfxDevice/opengles/ComputeBuffersGLES.h"
 #include "Runtime/GfxDevice/opengles/ComputeResourcesGLES.h"
 #include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
-#include "Runtime/GfxDevice/ShaderProperties/ComputeKernelDescription.h"
 #include "Runtime/Images/RenderTextureLookup.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
-#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
 #include "Tests/Runtime/GfxDevice/opengles/TexturedProgramGLES.h"
 

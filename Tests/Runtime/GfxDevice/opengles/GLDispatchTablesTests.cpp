@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
-#include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
+#include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
 #include "Tests/Support/AssertionDeath.h"
 
 TEST(GLExtensions, NamesMatchOnlyAsWholeTokens)

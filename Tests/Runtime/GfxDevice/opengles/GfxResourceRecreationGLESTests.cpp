@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
+#include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/TextureReload.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"

@@ -18,12 +18,12 @@
 
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/TextureCombiners.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
-#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
-#include "Runtime/GfxDevice/ShaderProperties/TextureCombiners.h"
 #include "Runtime/Images/ImageLoading.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/ImageSize.h"
@@ -106,8 +106,8 @@ protected:
         m_Device->UpdateVertexBuffer(m_Vertices, kGfxBufferUsageStatic, kGfxBufferUpdateReplace,
                                      vertices.size() * sizeof(QuadVertex), vertices.data(), 0);
         m_Indices = m_Device->CreateIndexBuffer();
-        m_Device->UpdateIndexBuffer(m_Indices, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(indices),
-                                    indices, 0);
+        m_Device->UpdateIndexBuffer(m_Indices, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(indices), indices,
+                                    0);
     }
     void TearDown() override
     {

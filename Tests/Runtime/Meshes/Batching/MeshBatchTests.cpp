@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Meshes/Batching/MeshBatch.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 
 namespace
@@ -127,7 +127,12 @@ TEST(MeshBatch, DynamicBatchingKeepsToItsLimits)
     const Case cases[] = {
         {"301 vertices are too many", 301, 3, kPrimitiveTriangles, kPosition, 2, {2, 0, 0}},
         {"300 vertices batch", 300, 3, kPrimitiveTriangles, kPosition, 2, {1, 1, 0}},
-        {"250 vertices x 4 channels is over 900", 250, 3, kPrimitiveTriangles, kPosition | kNormal | kColor | kUV0, 2,
+        {"250 vertices x 4 channels is over 900",
+         250,
+         3,
+         kPrimitiveTriangles,
+         kPosition | kNormal | kColor | kUV0,
+         2,
          {2, 0, 0}},
         {"250 vertices x 3 channels batch", 250, 3, kPrimitiveTriangles, kPosition | kNormal | kUV0, 2, {1, 1, 0}},
         {"line strips never batch", 4, 4, kPrimitiveLineStrip, kPosition, 3, {3, 0, 0}},

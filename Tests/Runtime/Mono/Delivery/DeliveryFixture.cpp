@@ -3,13 +3,13 @@
 
 #include "Runtime/AssetBundles/DownloadCoroutineWaits.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerContext.h"
 
 namespace
 {

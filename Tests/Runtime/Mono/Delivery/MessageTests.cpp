@@ -12,10 +12,10 @@
 #include "MessageScripts.h"
 #include "Platform/ScriptRuntime/Box.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
-#include "Runtime/Mono/ScriptingMessages.h"
-#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Tests/Support/CollisionModuleStandIns.h"
 
 using messages::Receiver;

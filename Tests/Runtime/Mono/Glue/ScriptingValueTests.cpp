@@ -28,10 +28,7 @@ public:
 };
 }  // namespace holders
 
-OSTRAC_GAME_CLASS(holders::Holder, ostrac::Object)
-{
-    OSTRAC_FIELDS(target, more);
-}
+OSTRAC_GAME_CLASS(holders::Holder, ostrac::Object) { OSTRAC_FIELDS(target, more); }
 
 namespace
 {

@@ -8,13 +8,13 @@
 
 #include "LifecycleFixture.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObjectFromScripting.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
-#include "Runtime/Interfaces/ModuleInterfaces.h"
-#include "Runtime/ObjectOperations/DestroyObjectFromScripting.h"
 #include "Tests/Support/FilterlessAudio.h"
 
 using Moxel::GameObject;

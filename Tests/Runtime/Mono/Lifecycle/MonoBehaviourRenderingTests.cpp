@@ -8,18 +8,18 @@
 #include "Managed/Engine/ExitGUIException.h"
 #include "Managed/Engine/GUI.h"
 #include "Managed/Engine/GUIUtility.h"
-#include "Runtime/Bindings/DefaultGUISkin.h"
 #include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Bindings/DefaultGUISkin.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/GameObject.h"
 
 using Moxel::GameObject;
 using Notes = std::vector<std::string>;

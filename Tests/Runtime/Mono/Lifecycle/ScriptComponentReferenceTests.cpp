@@ -7,9 +7,9 @@
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Mono/Serialization/ScriptManagedAccess.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
 namespace

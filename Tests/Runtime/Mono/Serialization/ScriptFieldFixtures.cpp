@@ -45,10 +45,7 @@ OSTRAC_GAME_CLASS(fieldfixtures::AllFields, standins::MonoBehaviour)
     OSTRAC_FIELDS(beforeCalls, afterCalls, throwInCallback).Private();
     klass.StaticField("s_Static", &AllFields::s_Static);
 }
-OSTRAC_GAME_CLASS(fieldfixtures::FieldArrays, standins::MonoBehaviour)
-{
-    OSTRAC_FIELDS(numbers, values, floats);
-}
+OSTRAC_GAME_CLASS(fieldfixtures::FieldArrays, standins::MonoBehaviour) { OSTRAC_FIELDS(numbers, values, floats); }
 OSTRAC_GAME_CLASS(fieldfixtures::SwappedFields, standins::MonoBehaviour)
 {
     OSTRAC_FIELDS(flag, shortValue, text, tint, number, matrix);
@@ -76,8 +73,5 @@ OSTRAC_CLASS(fieldfixtures::LongNamedTexture, standins::EngineObject, "MoxelEngi
 {
 }
 OSTRAC_GAME_CLASS(fieldfixtures::LongReference, standins::MonoBehaviour) { OSTRAC_FIELDS(texture); }
-OSTRAC_GAME_CLASS(fieldfixtures::NestedArrays, standins::MonoBehaviour)
-{
-    OSTRAC_FIELDS(numbers, values);
-}
+OSTRAC_GAME_CLASS(fieldfixtures::NestedArrays, standins::MonoBehaviour) { OSTRAC_FIELDS(numbers, values); }
 OSTRAC_GAME_CLASS(fieldfixtures::OneStyle, standins::MonoBehaviour) { OSTRAC_FIELDS(style); }

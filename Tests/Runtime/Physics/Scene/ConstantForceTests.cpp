@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsSceneFixture.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace

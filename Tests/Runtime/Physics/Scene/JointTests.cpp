@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "PhysicsSceneFixture.h"
-#include "TriggerRecorder.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/FixedJoint.h"
@@ -17,8 +17,8 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Tests/Support/LogCapture.h"
+#include "TriggerRecorder.h"
 
 namespace
 {

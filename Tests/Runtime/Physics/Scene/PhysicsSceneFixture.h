@@ -8,12 +8,12 @@
 #include <string>
 
 #include "Runtime/Numerics/Ray.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Tests/Support/GameObjectScene.h"
 
 inline constexpr float kPhysicsTolerance = 1e-4f;

@@ -3,13 +3,13 @@
 // the transform's managed object, which the call makes.
 #include <gtest/gtest.h>
 
-#include "ScriptComponentFixtures.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/RectTransform.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
+#include "ScriptComponentFixtures.h"
 
 namespace
 {

@@ -3,22 +3,22 @@
 // warnings when the class is missing or cannot be instantiated.
 #include <gtest/gtest.h>
 
-#include "ScriptComponentFixtures.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectCloning.h"
 #include "Runtime/Objects/ObjectTypeTree.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
-#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
 #include "Runtime/Objects/SerializedObjectCopy.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "ScriptComponentFixtures.h"
 
 using Moxel::GameObject;
 using ostrac::ClassOf;

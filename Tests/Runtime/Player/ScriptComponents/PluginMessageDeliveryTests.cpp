@@ -13,9 +13,9 @@
 #include "Platform/ScriptRuntime/String.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingMessages.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Player/PluginMessageDelivery.h"
 #include "ScriptComponentFixtures.h"
 

@@ -5,9 +5,9 @@
 #include "Platform/ScriptRuntime/ClassRegistration.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/Objects/ClassRegistration.h"
 
 namespace shop
 {
@@ -22,10 +22,7 @@ ostrac::Class* Crate<T>::BuildGenericClass()
 template class Crate<int32_t>;
 }  // namespace shop
 
-OSTRAC_GAME_CLASS(shop::Counter, MoxelEngine::MonoBehaviour)
-{
-    OSTRAC_FIELDS(count, price);
-}
+OSTRAC_GAME_CLASS(shop::Counter, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(count, price); }
 OSTRAC_GAME_CLASS(shop::Hinge, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(shop::Door, MoxelEngine::MonoBehaviour)
 {

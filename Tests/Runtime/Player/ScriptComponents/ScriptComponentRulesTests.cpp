@@ -3,15 +3,15 @@
 // message, script dependents in the removal refusal, and the search by script.
 #include <gtest/gtest.h>
 
-#include "ScriptComponentFixtures.h"
 #include "Managed/Engine/ComponentAttributes.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Objects/ScriptingWrapper.h"
-#include "Runtime/Objects/Transform.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/Objects/ScriptingWrapper.h"
+#include "Runtime/Objects/Transform.h"
+#include "ScriptComponentFixtures.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

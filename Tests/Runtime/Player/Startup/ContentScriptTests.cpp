@@ -14,16 +14,16 @@
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/Serialization/ScriptManagedAccess.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Serialization/ScriptManagedAccess.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectCloning.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Persistent/PersistentManager.h"
-#include "Runtime/ObjectOperations/AddComponent.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/SceneLoadRequests.h"
@@ -124,15 +124,9 @@ void Till::Awake()
 }
 }  // namespace storedshelves
 
-OSTRAC_GAME_CLASS(storedshelves::OldShelf, MoxelEngine::MonoBehaviour)
-{
-    OSTRAC_FIELDS(capacity, genre, aisle);
-}
+OSTRAC_GAME_CLASS(storedshelves::OldShelf, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(capacity, genre, aisle); }
 
-OSTRAC_GAME_CLASS(storedshelves::MisfiledShelf, MoxelEngine::MonoBehaviour)
-{
-    OSTRAC_FIELDS(capacity, sign);
-}
+OSTRAC_GAME_CLASS(storedshelves::MisfiledShelf, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(capacity, sign); }
 
 OSTRAC_GAME_CLASS(storedshelves::StockSettings, MoxelEngine::ScriptableObject) { OSTRAC_FIELDS(reorderLevel); }
 

@@ -7,23 +7,23 @@
 #include <vector>
 
 #include "Platform/Host/ShellQueues.h"
-#include "Tests/Support/FilterlessAudio.h"
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Interfaces/IParticleSystem.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Interfaces/IParticleSystem.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
-#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Player/PlayerLoopFrameStats.h"
 #include "Runtime/Player/PlayerLoopState.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Tests/Support/StartupTestSupport.h"
+#include "Tests/Support/FilterlessAudio.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/StartupTestSupport.h"
 
 namespace
 {

@@ -14,8 +14,8 @@
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Camera/Shadows.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Renderers/LightmapSettings.h"

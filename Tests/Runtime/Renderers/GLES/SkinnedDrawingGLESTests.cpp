@@ -12,10 +12,10 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
-#include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Tests/Runtime/GfxDevice/opengles/BufferPoolTestFixture.h"
 #include "Tests/Runtime/Renderers/GLES/GLESDrawingTest.h"
 

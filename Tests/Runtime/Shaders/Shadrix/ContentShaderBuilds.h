@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GpuProgram.h"
-#include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Support/FastPropertyName.h"
-#include "Runtime/Shaders/Shadrix/ParsedShader.h"
 #include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
+#include "Runtime/Shaders/Shadrix/ParsedShader.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/Program.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Shaders/Shadrix/ShaderBuild.h"
 #include "Runtime/Shaders/Shadrix/ShaderErrors.h"
+#include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Support/LogCapture.h"
 
 struct RuntimeShaderDelete

@@ -25,25 +25,25 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
-#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Shaders/Shadrix/ParsedShader.h"
 #include "Runtime/Shaders/Shadrix/ShaderBuild.h"
 #include "Runtime/Shaders/Shadrix/ShaderErrors.h"
+#include "Runtime/Shaders/Shadrix/SubShaderSupport.h"
 #include "Runtime/Support/FastPropertyName.h"
-#include "Runtime/Images/ImageReference.h"
-#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
-#include "Runtime/Shaders/Shadrix/SubShaderSupport.h"
 #include "Tests/Runtime/GfxDevice/opengles/TexturedProgramGLES.h"
-#include "Tests/Runtime/Shaders/Shadrix/ShaderModelTestSupport.h"
 #include "Tests/Runtime/Shaders/Shadrix/ContentShaderBuilds.h"
+#include "Tests/Runtime/Shaders/Shadrix/ShaderModelTestSupport.h"
 
 namespace
 {
@@ -208,8 +208,8 @@ protected:
                                         {Clip(left), Clip(top), 0, u0, 1}};
         VertexBuffer* buffer = m_Device->CreateVertexBuffer();
         m_Buffers.push_back(buffer);
-        m_Device->UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(vertices),
-                                     vertices, 0);
+        m_Device->UpdateVertexBuffer(buffer, kGfxBufferUsageStatic, kGfxBufferUpdateReplace, sizeof(vertices), vertices,
+                                     0);
         if (m_IndexBuffer == nullptr)
         {
             const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};

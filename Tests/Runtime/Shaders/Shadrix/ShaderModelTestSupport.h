@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/GfxDevice/ShaderProperties/SubProgram.h"
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/Program.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "Runtime/FileSystem/AsyncReadManager.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Persistent/PersistentManager.h"
-#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Tests/Support/SceneFileSupport.h"
 
 void StoredObjectsTest::SetUp()
