@@ -1,5 +1,6 @@
-// The module class lists, in their order of registration. The two modules
-// whose classes are not in this system have no list.
+// The module lists the player keeps: their classes' callbacks hook the
+// modules into its frame, or they hold placeholders of modules this build
+// does not have.
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
@@ -16,7 +17,6 @@
 #include "Runtime/Audio/mixer/AudioMixerSnapshot.h"
 #include "Runtime/Video/BaseVideoTexture.h"
 #include "Runtime/Video/WebCamTexture.h"
-#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/OffMeshLink.h"
@@ -42,16 +42,11 @@
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
-#include "Runtime/Physics2D/BoxCollider2D.h"
-#include "Runtime/Physics2D/CircleCollider2D.h"
-#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/AudioScriptingHooks.h"
 #include "Runtime/Player/CanvasHooks.h"
-#include "Runtime/Player/ClassListMacros.h"
+#include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Player/LegacyAnimationUpdate.h"
 #include "Runtime/Player/NavigationModule.h"
-#include "Runtime/TextRendering/Module/Font.h"
-#include "Runtime/TextRendering/Module/TextMesh.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -77,13 +72,11 @@ const ClassListEntry kAnimationClasses[] = {
 
 const ClassListEntry kParticleSystemClasses[] = {
     MOXEL_COMPONENT(ParticleSystem, 198, 2),
-    MOXEL_PLACEHOLDER(ParticleSystemRenderer, 199, 25, PlaceholderRenderer<kRendererParticleSystem>, false),
 };
 
 const ClassListEntry kLegacyParticleClasses[] = {
     MOXEL_COMPONENT(ParticleAnimator, 12, 2),
     MOXEL_COMPONENT(EllipsoidParticleEmitter, 15, 88),
-    MOXEL_PLACEHOLDER(ParticleRenderer, 26, 25, PlaceholderRenderer<kRendererParticle>, false),
     MOXEL_COMPONENT(WorldParticleCollider, 76, 2),
     MOXEL_BUILT_OVER_PLACEHOLDER(MeshParticleEmitter, MeshParticleEmitter::kParticleEmitterClassID),
     MOXEL_ABSTRACT_COMPONENT(ParticleEmitter, 88, 2),
@@ -130,31 +123,6 @@ const ClassListEntry kPhysicsClasses[] = {
     MOXEL_BUILT_CLASS(Cloth, nullptr, nullptr, nullptr),
 };
 
-const ClassListEntry kPhysics2DClasses[] = {
-    MOXEL_GLOBAL_MANAGER(Physics2DSettings, 19),
-    MOXEL_BUILT_CLASS(Rigidbody2D, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(PhysicsMaterial2D, 62, 130),
-    MOXEL_BUILT_CLASS(Collider2D, &Collider2D::InitializeClass, nullptr, nullptr),
-    MOXEL_BUILT_CLASS(CircleCollider2D, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(PolygonCollider2D, 60, 53),
-    MOXEL_BUILT_CLASS(BoxCollider2D, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(EdgeCollider2D, 68, 53),
-    MOXEL_ABSTRACT_BEHAVIOUR(Joint2D, 230, 8),
-    MOXEL_ABSTRACT_BEHAVIOUR(AnchoredJoint2D, 229, 230),
-    MOXEL_BEHAVIOUR(SpringJoint2D, 231, 229),
-    MOXEL_BEHAVIOUR(DistanceJoint2D, 232, 229),
-    MOXEL_BEHAVIOUR(HingeJoint2D, 233, 229),
-    MOXEL_BEHAVIOUR(SliderJoint2D, 234, 229),
-    MOXEL_BEHAVIOUR(WheelJoint2D, 235, 229),
-    MOXEL_ABSTRACT_BEHAVIOUR(PhysicsUpdateBehaviour2D, 246, 8),
-    MOXEL_BEHAVIOUR(ConstantForce2D, 247, 246),
-    MOXEL_ABSTRACT_BEHAVIOUR(Effector2D, 248, 8),
-    MOXEL_BEHAVIOUR(AreaEffector2D, 249, 248),
-    MOXEL_BEHAVIOUR(PointEffector2D, 250, 248),
-    MOXEL_BEHAVIOUR(PlatformEffector2D, 251, 248),
-    MOXEL_BEHAVIOUR(SurfaceEffector2D, 252, 248),
-};
-
 const ClassListEntry kAudioClasses[] = {
     MOXEL_BUILT_CLASS(AudioManager, &InstallAudioScriptingHooks, nullptr, &RemoveAudioScriptingHooks),
     MOXEL_BUILT_CLASS(AudioListener, &AudioListener::InitializeClass, nullptr, nullptr),
@@ -177,32 +145,27 @@ const ClassListEntry kAudioClasses[] = {
     {WebCamTexture::kClassID, Texture::kClassID, nullptr, &RegisterWebCamTextureClass, nullptr, nullptr, nullptr},
 };
 
-const ClassListEntry kTextRenderingClasses[] = {
-    MOXEL_BUILT_CLASS(Font, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(GUIText, 132, 133),
-    MOXEL_BUILT_CLASS(TextMesh, nullptr, nullptr, nullptr),
+const ModuleDescriptor kPlayerListedModules[] = {
+    {"ui", ListOf(kUIClasses), nullptr},
+    {"animation", ListOf(kAnimationClasses), nullptr},
+    {"particlesystem", ListOf(kParticleSystemClasses), nullptr},
+    {"legacyparticles", ListOf(kLegacyParticleClasses), nullptr},
+    {"terrain", ListOf(kTerrainClasses), nullptr},
+    {"navigation", ListOf(kNavigationClasses), nullptr},
+    {"terrainphysics", ListOf(kTerrainPhysicsClasses), nullptr},
+    {"physics", ListOf(kPhysicsClasses), nullptr},
+    {"audio", ListOf(kAudioClasses), nullptr},
 };
 
-const ClassListEntry kOcclusionCullingClasses[] = {
-    MOXEL_BUILT_CLASS(SceneSettings, nullptr, nullptr, nullptr),
-};
-
-template <size_t N>
-constexpr ClassList ListOf(const ClassListEntry (&entries)[N])
-{
-    return ClassList{entries, static_cast<int>(N)};
-}
-
-const ClassList kModuleClassLists[] = {
-    ListOf(kUIClasses),           ListOf(kAnimationClasses),     ListOf(kParticleSystemClasses),
-    ListOf(kLegacyParticleClasses), ListOf(kTerrainClasses),     ListOf(kNavigationClasses),
-    ListOf(kTerrainPhysicsClasses), ListOf(kPhysicsClasses),     ListOf(kPhysics2DClasses),
-    ListOf(kAudioClasses),        ListOf(kTextRenderingClasses), ListOf(kOcclusionCullingClasses),
+const ModuleDescriptor* const kPlayerModuleLists[] = {
+    &kPlayerListedModules[0], &kPlayerListedModules[1], &kPlayerListedModules[2],
+    &kPlayerListedModules[3], &kPlayerListedModules[4], &kPlayerListedModules[5],
+    &kPlayerListedModules[6], &kPlayerListedModules[7], &kPlayerListedModules[8],
 };
 }  // namespace
 
-const ClassList* GetModuleClassLists(int& count)
+const ModuleDescriptor* const* GetPlayerModuleLists(int& count)
 {
-    count = static_cast<int>(sizeof(kModuleClassLists) / sizeof(kModuleClassLists[0]));
-    return kModuleClassLists;
+    count = static_cast<int>(sizeof(kPlayerModuleLists) / sizeof(kPlayerModuleLists[0]));
+    return kPlayerModuleLists;
 }
