@@ -6,10 +6,8 @@
 #include "Classes/Shell/App/ShellEntry.h"
 #include "Classes/Shell/GameCenter/GameCenterLayer.h"
 #include "Classes/Shell/Video/InstallVideo.h"
-#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
-#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/NavigationModule.h"
 #include "Runtime/VR/VRModule.h"
@@ -28,10 +26,8 @@ int main(int argc, char** argv)
     SetLogGLExtensionList(EnvironmentFlagIsOn("PELLMORA_LOG_GL_EXTENSIONS"));
     InstallVRModules();
     InstallShippedModules();
-    InstallAnimationModule();
     InstallAudioModule();
     InstallNavigationModule();
-    InstallPhysicsModule();
     // The engine's binding groups over the shell's Game Center layer; the
     // ads and the video layer, which the shell reaches through what they install.
     InstallShellBindings();

@@ -1,5 +1,5 @@
-// The modules in use, entering their classes into the class registry, and
-// the placeholders' registration by list entry.
+// The modules in use, entering their classes into the class registry with
+// the program's hooks, and the placeholders' registration by list entry.
 #include "Runtime/Modules/ModuleDescriptor.h"
 
 #include "Runtime/Core/Assert.h"
@@ -11,13 +11,28 @@ namespace
 {
 const ModuleDescriptor* const* g_Modules = nullptr;
 int g_ModuleCount = 0;
+const ClassHook* g_Hooks = nullptr;
+int g_HookCount = 0;
+
+const ClassHook* FindHook(int classID)
+{
+    for (int i = 0; i < g_HookCount; ++i)
+    {
+        if (g_Hooks[i].classID == classID)
+            return &g_Hooks[i];
+    }
+    return nullptr;
+}
 }  // namespace
 
-void UseModules(const ModuleDescriptor* const* modules, int count)
+void UseModules(const ModuleDescriptor* const* modules, int count, const ClassHook* hooks, int hookCount)
 {
     MOXEL_ASSERT(count >= 0 && (modules != nullptr || count == 0));
+    MOXEL_ASSERT(hookCount >= 0 && (hooks != nullptr || hookCount == 0));
     g_Modules = modules;
     g_ModuleCount = count;
+    g_Hooks = hooks;
+    g_HookCount = hookCount;
 }
 
 void RegisterModuleClasses()
@@ -28,8 +43,10 @@ void RegisterModuleClasses()
         for (int i = 0; i < list.count; ++i)
         {
             const ClassListEntry& entry = list.entries[i];
-            Object::RegisterClassCallbacks(entry.classID, entry.registration, entry.initialize, entry.postInitialize,
-                                           entry.cleanup);
+            const ClassHook* hook = FindHook(entry.classID);
+            Object::RegisterClassCallbacks(entry.classID, entry.registration,
+                                           hook != nullptr ? hook->initialize : entry.initialize,
+                                           entry.postInitialize, hook != nullptr ? hook->cleanup : entry.cleanup);
         }
     }
 }

@@ -60,9 +60,19 @@ struct ModuleDescriptor
     MOXEL_DECLARE_MODULE(library);                        \
     const ModuleDescriptor MOXEL_MODULE_DESCRIPTOR(library){#library, ListOf(entries), installInterfaces}
 
-// The modules the program registers, kept until the next call; placeholders
-// find their list entries among them.
-void UseModules(const ModuleDescriptor* const* modules, int count);
+// A program's own set-up and clean-up of a module's class, in place of the
+// entry's: they hook the module into the program's frame, and call the
+// module's own callbacks where it has them.
+struct ClassHook
+{
+    int classID;
+    ClassCallback initialize;
+    ClassCallback cleanup;
+};
+
+// The modules the program registers and its hooks, kept until the next
+// call; placeholders find their list entries among the modules.
+void UseModules(const ModuleDescriptor* const* modules, int count, const ClassHook* hooks, int hookCount);
 // Enters every entry of the modules in use into the class registry.
 void RegisterModuleClasses();
 // Null when no module in use lists the class.

@@ -34,7 +34,9 @@ void RegisterAllClasses()
 {
     RegisterObjectModelClasses();
     const std::vector<const ModuleDescriptor*>& modules = AllModules();
-    UseModules(modules.data(), static_cast<int>(modules.size()));
+    int hookCount = 0;
+    const ClassHook* hooks = GetPlayerClassHooks(hookCount);
+    UseModules(modules.data(), static_cast<int>(modules.size()), hooks, hookCount);
     RegisterModuleClasses();
 }
 

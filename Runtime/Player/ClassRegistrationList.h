@@ -1,8 +1,8 @@
 // The class registration list: every engine class with its class ID, base
 // and callbacks, entered into the class registry once at engine start. The
 // shipped modules bring their own lists (Runtime/Modules/ModuleDescriptor.h);
-// the player lists the classes of its own and those whose callbacks hook
-// the modules into its frame.
+// the player lists its own classes, and hooks some module classes into its
+// frame.
 #pragma once
 #include "Runtime/Modules/ModuleDescriptor.h"
 
@@ -19,5 +19,8 @@ ClassList GetMainClassList();
 const ClassList* GetModuleClassLists(int& count);
 // The modules MOXEL_PLAYER_MODULES names, in its order.
 const ModuleDescriptor* const* GetShippedModules(int& count);
-// The module lists the player keeps, for their frame hooks.
+// The module lists the player keeps.
 const ModuleDescriptor* const* GetPlayerModuleLists(int& count);
+// The player's set-up and clean-up of the module classes it hooks into its
+// frame.
+const ClassHook* GetPlayerClassHooks(int& count);

@@ -126,6 +126,11 @@ TEST(ClassRegistrationList, ShippedModulesRegisterTheClassesOfTheirDescriptors)
             EXPECT_EQ(info->base->classID, entry.baseClassID) << entry.classID;
         }
     }
+    // A hook whose class no module lists would never run.
+    int hookCount = 0;
+    const ClassHook* hooks = GetPlayerClassHooks(hookCount);
+    for (int i = 0; i < hookCount; ++i)
+        EXPECT_NE(FindClassListEntry(hooks[i].classID), nullptr) << hooks[i].classID;
     // The scene settings, the particle renderer placeholder and a 2D joint
     // are each listed by one module's descriptor only.
     EXPECT_EQ(Object::StringToClassID("SceneSettings"), 29);
