@@ -6,13 +6,10 @@
 #include "Classes/Shell/App/ShellEntry.h"
 #include "Classes/Shell/GameCenter/GameCenterLayer.h"
 #include "Classes/Shell/Video/InstallVideo.h"
-#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioModule.h"
-#include "Runtime/Camera/UmbraModule.h"
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
-#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/NavigationModule.h"
-#include "Runtime/TextRendering/Module/TextRenderingModule.h"
 #include "Runtime/VR/VRModule.h"
 
 namespace
@@ -28,12 +25,9 @@ int main(int argc, char** argv)
 {
     SetLogGLExtensionList(EnvironmentFlagIsOn("PELLMORA_LOG_GL_EXTENSIONS"));
     InstallVRModules();
-    InstallTextRenderingModule();
-    InstallAnimationModule();
+    InstallShippedModules();
     InstallAudioModule();
     InstallNavigationModule();
-    InstallPhysicsModule();
-    InstallUmbraModule();
     // The engine's binding groups over the shell's Game Center layer; the
     // ads and the video layer, which the shell reaches through what they install.
     InstallShellBindings();

@@ -1,81 +1,65 @@
-// Entering the class lists into the class registry, and the placeholders'
-// registration by list entry.
+// Entering the main list and every module's into the class registry, and
+// the shipped modules' interface installation.
 #include "Runtime/Player/ClassRegistrationList.h"
 
-#include "Runtime/Core/LogMessage.h"
-#include "Runtime/Core/StringFormat.h"
+#include <vector>
+
 #include "Runtime/Objects/ObjectModelClasses.h"
-#include "Runtime/Player/PlaceholderClass.h"
 
 namespace
 {
-void RegisterList(const ClassList& list)
+void Append(std::vector<const ModuleDescriptor*>& modules, const ModuleDescriptor* const* more, int count)
 {
-    for (int i = 0; i < list.count; ++i)
-    {
-        const ClassListEntry& entry = list.entries[i];
-        Object::RegisterClassCallbacks(entry.classID, entry.registration, entry.initialize, entry.postInitialize,
-                                       entry.cleanup);
-    }
+    modules.insert(modules.end(), more, more + count);
 }
 
-const ClassListEntry* FindInList(const ClassList& list, int classID)
+// The main list first, then the shipped modules and the player's own lists.
+const std::vector<const ModuleDescriptor*>& AllModules()
 {
-    for (int i = 0; i < list.count; ++i)
-    {
-        if (list.entries[i].classID == classID)
-            return &list.entries[i];
-    }
-    return nullptr;
+    static const ModuleDescriptor main{"main", GetMainClassList(), nullptr};
+    static const std::vector<const ModuleDescriptor*> modules = [] {
+        std::vector<const ModuleDescriptor*> all{&main};
+        int count = 0;
+        const ModuleDescriptor* const* shipped = GetShippedModules(count);
+        Append(all, shipped, count);
+        const ModuleDescriptor* const* kept = GetPlayerModuleLists(count);
+        Append(all, kept, count);
+        return all;
+    }();
+    return modules;
 }
 }  // namespace
 
 void RegisterAllClasses()
 {
     RegisterObjectModelClasses();
-    RegisterList(GetMainClassList());
-    RegisterAllModuleClasses();
+    const std::vector<const ModuleDescriptor*>& modules = AllModules();
+    int hookCount = 0;
+    const ClassHook* hooks = GetPlayerClassHooks(hookCount);
+    UseModules(modules.data(), static_cast<int>(modules.size()), hooks, hookCount);
+    RegisterModuleClasses();
 }
 
-void RegisterAllModuleClasses()
+void InstallShippedModules()
 {
     int count = 0;
-    const ClassList* lists = GetModuleClassLists(count);
-    for (int i = 0; i < count; ++i)
-        RegisterList(lists[i]);
-}
-
-const ClassListEntry* FindClassListEntry(int classID)
-{
-    if (const ClassListEntry* entry = FindInList(GetMainClassList(), classID))
-        return entry;
-    int count = 0;
-    const ClassList* lists = GetModuleClassLists(count);
+    const ModuleDescriptor* const* shipped = GetShippedModules(count);
     for (int i = 0; i < count; ++i)
     {
-        if (const ClassListEntry* entry = FindInList(lists[i], classID))
-            return entry;
+        if (shipped[i]->installInterfaces != nullptr)
+            shipped[i]->installInterfaces();
     }
-    return nullptr;
 }
 
-void RegisterPlaceholderClassInfo(int classID, ObjectFactory factory, int size, bool isAbstract)
+const ClassList* GetModuleClassLists(int& count)
 {
-    const ClassListEntry* entry = FindClassListEntry(classID);
-    if (entry == nullptr || entry->placeholderName == nullptr)
-    {
-        LogError(FormatString("Class %d is not a placeholder of the class list", classID).c_str());
-        return;
-    }
-    RegisterBaseFromClassList(entry->baseClassID);
-    Object::RegisterClassInfo(classID, entry->baseClassID, entry->placeholderName, size, factory, isAbstract, false);
-}
-
-void RegisterBaseFromClassList(int baseClassID)
-{
-    if (Object::ClassIDToClassInfo(baseClassID) != nullptr)
-        return;
-    const ClassListEntry* base = FindClassListEntry(baseClassID);
-    if (base != nullptr && base->registration != nullptr)
-        base->registration();
+    static const std::vector<ClassList> lists = [] {
+        std::vector<ClassList> moduleLists;
+        const std::vector<const ModuleDescriptor*>& modules = AllModules();
+        for (size_t i = 1; i < modules.size(); ++i)
+            moduleLists.push_back(modules[i]->classes);
+        return moduleLists;
+    }();
+    count = static_cast<int>(lists.size());
+    return lists.data();
 }

@@ -1,32 +1,26 @@
 // The class registration list: every engine class with its class ID, base
-// and callbacks, entered into the class registry once at engine start.
+// and callbacks, entered into the class registry once at engine start. The
+// shipped modules bring their own lists (Runtime/Modules/ModuleDescriptor.h);
+// the player lists its own classes, and hooks some module classes into its
+// frame.
 #pragma once
-#include "Runtime/Objects/Object.h"
+#include "Runtime/Modules/ModuleDescriptor.h"
 
-struct ClassListEntry
-{
-    int classID;
-    int baseClassID;
-    // Null for built classes, which register their own names.
-    const char* placeholderName;
-    ClassCallback registration;
-    ClassCallback initialize;
-    ClassCallback postInitialize;
-    ClassCallback cleanup;
-};
-
-struct ClassList
-{
-    const ClassListEntry* entries;
-    int count;
-};
-
-// The main list, then RegisterAllModuleClasses.
+// The object model's classes, then the main list and every module's.
 void RegisterAllClasses();
-void RegisterAllModuleClasses();
+
+// Puts each shipped module's interface implementations in place; the
+// program calls it once, before the object model starts.
+void InstallShippedModules();
 
 ClassList GetMainClassList();
-// The module lists in their order of registration.
+// Every module's list, the shipped modules' in MOXEL_PLAYER_MODULES order
+// first, then the player's own.
 const ClassList* GetModuleClassLists(int& count);
-// Null when no list holds the class.
-const ClassListEntry* FindClassListEntry(int classID);
+// The modules MOXEL_PLAYER_MODULES names, in its order.
+const ModuleDescriptor* const* GetShippedModules(int& count);
+// The module lists the player keeps.
+const ModuleDescriptor* const* GetPlayerModuleLists(int& count);
+// The player's set-up and clean-up of the module classes it hooks into its
+// frame.
+const ClassHook* GetPlayerClassHooks(int& count);

@@ -22,7 +22,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/NamedObject.h"
-#include "Runtime/Player/PlaceholderClass.h"
+#include "Runtime/Modules/PlaceholderClass.h"
 #include "Tests/Runtime/Audio/AudioKitTestClock.h"
 #include "Tests/Runtime/Audio/AudioTestClips.h"
 

@@ -10,7 +10,7 @@
 #include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Player/PlaceholderClass.h"
+#include "Runtime/Modules/PlaceholderClass.h"
 
 namespace
 {

@@ -92,6 +92,52 @@ TEST(ClassRegistrationList, NamesDerivationAndAbstractClasses)
     }
 }
 
+// A shipped module's classes come from its own descriptor alone: no list
+// the player keeps names them, yet each is registered with its base and is
+// found under the module's own entry.
+TEST(ClassRegistrationList, ShippedModulesRegisterTheClassesOfTheirDescriptors)
+{
+    std::set<int> kept;
+    const ClassList main = GetMainClassList();
+    for (int i = 0; i < main.count; ++i)
+        kept.insert(main.entries[i].classID);
+    int keptCount = 0;
+    const ModuleDescriptor* const* keptLists = GetPlayerModuleLists(keptCount);
+    for (int list = 0; list < keptCount; ++list)
+    {
+        for (int i = 0; i < keptLists[list]->classes.count; ++i)
+            kept.insert(keptLists[list]->classes.entries[i].classID);
+    }
+
+    int count = 0;
+    const ModuleDescriptor* const* shipped = GetShippedModules(count);
+    ASSERT_GT(count, 0);
+    for (int module = 0; module < count; ++module)
+    {
+        const ClassList& classes = shipped[module]->classes;
+        EXPECT_GT(classes.count, 0) << shipped[module]->name;
+        for (int i = 0; i < classes.count; ++i)
+        {
+            const ClassListEntry& entry = classes.entries[i];
+            EXPECT_EQ(kept.count(entry.classID), 0u) << shipped[module]->name << " " << entry.classID;
+            EXPECT_EQ(FindClassListEntry(entry.classID), &entry) << entry.classID;
+            const ClassInfo* info = Object::ClassIDToClassInfo(entry.classID);
+            ASSERT_NE(info, nullptr) << shipped[module]->name << " " << entry.classID;
+            EXPECT_EQ(info->base->classID, entry.baseClassID) << entry.classID;
+        }
+    }
+    // A hook whose class no module lists would never run.
+    int hookCount = 0;
+    const ClassHook* hooks = GetPlayerClassHooks(hookCount);
+    for (int i = 0; i < hookCount; ++i)
+        EXPECT_NE(FindClassListEntry(hooks[i].classID), nullptr) << hooks[i].classID;
+    // The scene settings, the particle renderer placeholder and a 2D joint
+    // are each listed by one module's descriptor only.
+    EXPECT_EQ(Object::StringToClassID("SceneSettings"), 29);
+    EXPECT_EQ(Object::StringToClassID("ParticleSystemRenderer"), 199);
+    EXPECT_EQ(Object::StringToClassID("HingeJoint2D"), 233);
+}
+
 TEST(ClassRegistrationList, APlaceholderProducesAnObjectOfItsClass)
 {
     Object* skybox = Object::Produce(45, 0, kMemBaseObjectId, kCreateAndRegister);

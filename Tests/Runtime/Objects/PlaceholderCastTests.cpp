@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestClasses.h"
-#include "Runtime/Player/PlaceholderClass.h"
+#include "Runtime/Modules/PlaceholderClass.h"
 #include "TestScene.h"
 
 namespace

@@ -4,8 +4,8 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/NamedObject.h"
-#include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/Player/PlaceholderClass.h"
+#include "Runtime/Modules/ModuleDescriptor.h"
+#include "Runtime/Modules/PlaceholderClass.h"
 
 #define MOXEL_BUILT_CLASS(Type, initialize, postInitialize, cleanup) \
     {Type::kClassID, Type::Super::kClassID, nullptr, &RegisterClassInfoOf<Type>, initialize, postInitialize, cleanup}

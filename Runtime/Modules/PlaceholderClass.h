@@ -5,7 +5,6 @@
 #pragma once
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Renderers/Renderer.h"
 
 // A behaviour that joins no update manager.
 class PlaceholderBehaviour : public Behaviour
@@ -14,13 +13,6 @@ public:
     PlaceholderBehaviour(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     void AddToManager() override {}
     void RemoveFromManager() override {}
-};
-
-// A renderer of a class this build does not draw, with its class's type code.
-template <uint8_t RendererType> class PlaceholderRenderer : public Renderer
-{
-public:
-    PlaceholderRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(RendererType, label, mode) {}
 };
 
 template <class T>
@@ -32,10 +24,6 @@ template <>
 struct RegisteredAncestor<PlaceholderBehaviour>
 {
     using Type = Behaviour;
-};
-template <uint8_t RendererType> struct RegisteredAncestor<PlaceholderRenderer<RendererType>>
-{
-    using Type = Renderer;
 };
 
 template <int ClassIDValue, class Ancestor, bool IsAbstract>

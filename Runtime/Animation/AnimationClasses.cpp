@@ -1,0 +1,24 @@
+// The animation module's classes.
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Modules/ClassListMacros.h"
+
+namespace
+{
+const ClassListEntry kAnimationClasses[] = {
+    MOXEL_BUILT_CLASS(Animation, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AnimationClip, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(RuntimeAnimatorController, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AnimatorController, &AnimatorController::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(Animator, nullptr, nullptr, nullptr),
+    MOXEL_ASSET(Avatar, 90, 130),
+    MOXEL_BUILT_CLASS(Motion, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AnimatorOverrideController, &AnimatorOverrideController::InitializeClass, nullptr, nullptr),
+};
+}  // namespace
+
+MOXEL_MODULE(moxel_animation, kAnimationClasses, &InstallAnimationModule);

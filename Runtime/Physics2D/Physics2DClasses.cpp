@@ -1,0 +1,35 @@
+// The 2D physics module's classes.
+#include "Runtime/Modules/ClassListMacros.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+namespace
+{
+const ClassListEntry kPhysics2DClasses[] = {
+    MOXEL_GLOBAL_MANAGER(Physics2DSettings, 19),
+    MOXEL_BUILT_CLASS(Rigidbody2D, nullptr, nullptr, nullptr),
+    MOXEL_ASSET(PhysicsMaterial2D, 62, 130),
+    MOXEL_BUILT_CLASS(Collider2D, &Collider2D::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(CircleCollider2D, nullptr, nullptr, nullptr),
+    MOXEL_BEHAVIOUR(PolygonCollider2D, 60, 53),
+    MOXEL_BUILT_CLASS(BoxCollider2D, nullptr, nullptr, nullptr),
+    MOXEL_BEHAVIOUR(EdgeCollider2D, 68, 53),
+    MOXEL_ABSTRACT_BEHAVIOUR(Joint2D, 230, 8),
+    MOXEL_ABSTRACT_BEHAVIOUR(AnchoredJoint2D, 229, 230),
+    MOXEL_BEHAVIOUR(SpringJoint2D, 231, 229),
+    MOXEL_BEHAVIOUR(DistanceJoint2D, 232, 229),
+    MOXEL_BEHAVIOUR(HingeJoint2D, 233, 229),
+    MOXEL_BEHAVIOUR(SliderJoint2D, 234, 229),
+    MOXEL_BEHAVIOUR(WheelJoint2D, 235, 229),
+    MOXEL_ABSTRACT_BEHAVIOUR(PhysicsUpdateBehaviour2D, 246, 8),
+    MOXEL_BEHAVIOUR(ConstantForce2D, 247, 246),
+    MOXEL_ABSTRACT_BEHAVIOUR(Effector2D, 248, 8),
+    MOXEL_BEHAVIOUR(AreaEffector2D, 249, 248),
+    MOXEL_BEHAVIOUR(PointEffector2D, 250, 248),
+    MOXEL_BEHAVIOUR(PlatformEffector2D, 251, 248),
+    MOXEL_BEHAVIOUR(SurfaceEffector2D, 252, 248),
+};
+}  // namespace
+
+MOXEL_MODULE(moxel_physics2d, kPhysics2DClasses, nullptr);

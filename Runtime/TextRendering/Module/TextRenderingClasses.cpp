@@ -1,0 +1,16 @@
+// The text rendering module's classes.
+#include "Runtime/Modules/ClassListMacros.h"
+#include "Runtime/TextRendering/Module/Font.h"
+#include "Runtime/TextRendering/Module/TextMesh.h"
+#include "Runtime/TextRendering/Module/TextRenderingModule.h"
+
+namespace
+{
+const ClassListEntry kTextRenderingClasses[] = {
+    MOXEL_BUILT_CLASS(Font, nullptr, nullptr, nullptr),
+    MOXEL_BEHAVIOUR(GUIText, 132, 133),
+    MOXEL_BUILT_CLASS(TextMesh, nullptr, nullptr, nullptr),
+};
+}  // namespace
+
+MOXEL_MODULE(moxel_textmodule, kTextRenderingClasses, &InstallTextRenderingModule);
