@@ -1,20 +1,28 @@
 // Shorthands for the entries of the class registration list: a built class,
 // or a placeholder with its nearest built ancestor.
 #pragma once
+#include "Runtime/Modules/ModuleDescriptor.h"
+#include "Runtime/Modules/PlaceholderClass.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/NamedObject.h"
-#include "Runtime/Modules/ModuleDescriptor.h"
-#include "Runtime/Modules/PlaceholderClass.h"
 
-#define MOXEL_BUILT_CLASS(Type, initialize, postInitialize, cleanup) \
-    {Type::kClassID, Type::Super::kClassID, nullptr, &RegisterClassInfoOf<Type>, initialize, postInitialize, cleanup}
+#define MOXEL_BUILT_CLASS(Type, initialize, postInitialize, cleanup)                                                   \
+    {                                                                                                                  \
+        Type::kClassID, Type::Super::kClassID, nullptr, &RegisterClassInfoOf<Type>, initialize, postInitialize,        \
+            cleanup                                                                                                    \
+    }
 // A built class whose base in the registry is still a placeholder.
-#define MOXEL_BUILT_OVER_PLACEHOLDER(Type, baseClassID)                                                              \
-    {Type::kClassID, baseClassID, nullptr, &RegisterClassOverPlaceholderBase<Type, baseClassID>, nullptr, nullptr,   \
-     nullptr}
-#define MOXEL_PLACEHOLDER(Name, classID, baseClassID, Ancestor, isAbstract)                                         \
-    {classID, baseClassID, #Name, &RegisterPlaceholderClass<classID, Ancestor, isAbstract>, nullptr, nullptr, nullptr}
+#define MOXEL_BUILT_OVER_PLACEHOLDER(Type, baseClassID)                                                                \
+    {                                                                                                                  \
+        Type::kClassID, baseClassID, nullptr, &RegisterClassOverPlaceholderBase<Type, baseClassID>, nullptr, nullptr,  \
+            nullptr                                                                                                    \
+    }
+#define MOXEL_PLACEHOLDER(Name, classID, baseClassID, Ancestor, isAbstract)                                            \
+    {                                                                                                                  \
+        classID, baseClassID, #Name, &RegisterPlaceholderClass<classID, Ancestor, isAbstract>, nullptr, nullptr,       \
+            nullptr                                                                                                    \
+    }
 
 // By nearest built ancestor: component, behaviour, named asset, global and
 // level manager.

@@ -45,8 +45,8 @@ void RegisterModuleClasses()
             const ClassListEntry& entry = list.entries[i];
             const ClassHook* hook = FindHook(entry.classID);
             Object::RegisterClassCallbacks(entry.classID, entry.registration,
-                                           hook != nullptr ? hook->initialize : entry.initialize,
-                                           entry.postInitialize, hook != nullptr ? hook->cleanup : entry.cleanup);
+                                           hook != nullptr ? hook->initialize : entry.initialize, entry.postInitialize,
+                                           hook != nullptr ? hook->cleanup : entry.cleanup);
         }
     }
 }

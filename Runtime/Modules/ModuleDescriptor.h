@@ -56,9 +56,9 @@ struct ModuleDescriptor
 #define MOXEL_DECLARE_MODULE(library) extern const ModuleDescriptor MOXEL_MODULE_DESCRIPTOR(library)
 // Defines the module's descriptor from its array of class list entries and
 // its interface installation (or nullptr).
-#define MOXEL_MODULE(library, entries, installInterfaces) \
-    MOXEL_DECLARE_MODULE(library);                        \
-    const ModuleDescriptor MOXEL_MODULE_DESCRIPTOR(library){#library, ListOf(entries), installInterfaces}
+#define MOXEL_MODULE(library, entries, installInterfaces)                                                              \
+    MOXEL_DECLARE_MODULE(library);                                                                                     \
+    const ModuleDescriptor MOXEL_MODULE_DESCRIPTOR(library) { #library, ListOf(entries), installInterfaces }
 
 // A program's own set-up and clean-up of a module's class, in place of the
 // entry's: they hook the module into the program's frame, and call the

@@ -58,6 +58,6 @@ void RegisterPlaceholderClass()
     using Placeholder = PlaceholderClass<ClassIDValue, Ancestor, IsAbstract>;
     if (Object::ClassIDToClassInfo(Registered::kClassID) == nullptr)
         RegisterClassInfoOf<Registered>();
-    RegisterPlaceholderClassInfo(ClassIDValue, &ProduceObjectOfClass<Placeholder>, static_cast<int>(sizeof(Placeholder)),
-                                 IsAbstract);
+    RegisterPlaceholderClassInfo(ClassIDValue, &ProduceObjectOfClass<Placeholder>,
+                                 static_cast<int>(sizeof(Placeholder)), IsAbstract);
 }

@@ -1,16 +1,16 @@
 // The main class registration list, after the object model's own classes.
 // Placeholders stand in for the classes this build does not implement.
 #include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/Loading/PreloadData.h"
 #include "Runtime/Player/Loading/ResourceManager.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Modules/ClassListMacros.h"
 
 namespace
 {

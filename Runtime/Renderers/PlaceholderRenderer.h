@@ -5,13 +5,15 @@
 #include "Runtime/Renderers/Renderer.h"
 
 // Carries its class's type code.
-template <uint8_t RendererType> class PlaceholderRenderer : public Renderer
+template <uint8_t RendererType>
+class PlaceholderRenderer : public Renderer
 {
 public:
     PlaceholderRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(RendererType, label, mode) {}
 };
 
-template <uint8_t RendererType> struct RegisteredAncestor<PlaceholderRenderer<RendererType>>
+template <uint8_t RendererType>
+struct RegisteredAncestor<PlaceholderRenderer<RendererType>>
 {
     using Type = Renderer;
 };

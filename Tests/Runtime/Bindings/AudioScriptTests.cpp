@@ -17,12 +17,12 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/InternalCalls/AudioCalls.h"
+#include "Runtime/Modules/PlaceholderClass.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/NamedObject.h"
-#include "Runtime/Modules/PlaceholderClass.h"
 #include "Tests/Runtime/Audio/AudioKitTestClock.h"
 #include "Tests/Runtime/Audio/AudioTestClips.h"
 

@@ -5,12 +5,12 @@
 
 #include <vector>
 
+#include "Runtime/Modules/PlaceholderClass.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Modules/PlaceholderClass.h"
 
 namespace
 {
