@@ -8,14 +8,16 @@
 #include <map>
 #include <vector>
 
+#include <yaml-cpp/yaml.h>
+
 #include "Platform/Host/PlayerPrefs.h"
 #include "Runtime/Camera/UmbraModule.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
-#include <yaml-cpp/yaml.h>
 
 #include "Tools/DataBuilder/ContentFile.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
@@ -36,6 +38,38 @@ void LeaveOutClass(ContentFile& file, const char* className)
             kept.push_back(object);
     }
     file.objects.swap(kept);
+}
+
+// Without its tag manager the builder knows only the built-in tag and layer
+// names, so the game's own names are written as the numbers the left-out
+// tag manager gave them.
+void NumberTheTagManagersNames(std::map<std::string, ContentFile>& files, const ContentFile& withTagManager)
+{
+    std::map<std::string, int> layers;
+    std::map<std::string, int> tags;
+    for (const ContentObject& object : withTagManager.objects)
+    {
+        if (object.className != "TagManager")
+            continue;
+        const YAML::Node layerNames = object.node["layers"];
+        for (size_t layer = 0; layerNames.IsSequence() && layer < layerNames.size(); ++layer)
+            layers[layerNames[layer].as<std::string>()] = static_cast<int>(layer);
+        const YAML::Node tagNames = object.node["tags"];
+        for (size_t tag = 0; tagNames.IsSequence() && tag < tagNames.size(); ++tag)
+            tags[tagNames[tag].as<std::string>()] = TagManager::kFirstUserTag + static_cast<int>(tag);
+    }
+    for (auto& [name, file] : files)
+    {
+        for (ContentObject& object : file.objects)
+        {
+            for (const auto& [key, numbers] : {std::pair{"m_Layer", &layers}, std::pair{"m_Tag", &tags}})
+            {
+                const YAML::Node value = object.node[key];
+                if (value.IsScalar() && numbers->count(value.as<std::string>()) != 0)
+                    object.node[key] = numbers->at(value.as<std::string>());
+            }
+        }
+    }
 }
 
 void GiveEngineVersion(ContentFile& file, const char* version)
@@ -69,6 +103,7 @@ void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent co
         LeaveOutClass(mainData, "PlayerSettings");
         break;
     case MainDataContent::kWithoutTagManager:
+        NumberTheTagManagersNames(files, mainData);
         LeaveOutClass(mainData, "TagManager");
         break;
     case MainDataContent::kOldEngineVersion:

@@ -136,7 +136,9 @@ TEST_F(SourceSettings, AClipFedFromMemoryKeepsThePitchWithinZeroToThree)
         AudioSource& source = MakeSource();
         AudioClip& clip = NewClip();
         if (c.fromMemory)
+        {
             ASSERT_TRUE(clip.InitStream(nullptr, &memory, false, false, 0));
+        }
         source.SetClip(&clip);
         source.SetPitch(c.pitch);
         EXPECT_EQ(c.stored, source.GetPitch());

@@ -114,7 +114,9 @@ TEST_F(LightmapSettingsTest, AppendingStopsAt254Lightmaps)
             EXPECT_TRUE(log.Messages().empty()) << c.held << " + " << c.appended;
         }
         if (c.total > c.held)
+        {
             EXPECT_EQ(2, m_Settings->GetLightmaps()[static_cast<size_t>(c.held)].m_Lightmap.GetInstanceID());
+        }
     }
 }
 

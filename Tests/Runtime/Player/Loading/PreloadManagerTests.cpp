@@ -95,7 +95,13 @@ protected:
 
     void WaitForAll()
     {
-        ASSERT_TRUE(FinishesWithin(kBoundedWait, [&] { m_Manager.WaitForAllOperationsToComplete(); }, [] {}));
+        // Integration is the main thread's own, so the bound is a poll of
+        // steps here; the blocking wait then has nothing left to wait for.
+        ASSERT_TRUE(BecomesTrue([&] {
+            m_Manager.IntegrateStep(0);
+            return !m_Manager.IsLoadingOrQueued();
+        }));
+        m_Manager.WaitForAllOperationsToComplete();
     }
 
     std::vector<int> Performed()
@@ -192,7 +198,9 @@ TEST_F(PreloadManagerTest, AnOperationThatMustCompleteMakesTheUpdateWaitAtTheHig
 {
     Queue(0).mustCompleteNextFrame = true;
     Queue(1);
-    ASSERT_TRUE(FinishesWithin(kBoundedWait, [&] { m_Manager.UpdatePreloading(); }, [] {}));
+    // On the main thread, which alone may integrate: the update's wait is the
+    // subject, so it is not bounded from outside.
+    m_Manager.UpdatePreloading();
     EXPECT_TRUE(m_Operations[0]->IsDone());
     EXPECT_TRUE(m_Operations[1]->IsDone());
     {
