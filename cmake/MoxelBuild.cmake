@@ -9,12 +9,15 @@ option(MOXEL_WARNINGS_AS_ERRORS "Fail the build on a compiler warning" ON)
 if(MOXEL_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()
-# g++ 12 at -O3 warns -Wrestrict inside libstdc++'s own string code, on a
-# path its length check makes unreachable (GCC bug 105329): two lines with
-# std::string and nothing of ours show it. Only its optimised builds are
-# spared; the debug build keeps the check for our code.
+# g++ 12 at -O3 warns -Wrestrict, -Warray-bounds, -Wstringop-overflow and
+# -Wstringop-overread inside libstdc++'s own string code (its inlined memcpy
+# in a string's move, append or construction from a literal), on paths its
+# length checks make unreachable (GCC bug 105329 and its kin), with nothing
+# of ours in the report. Only its optimised builds are spared; the debug
+# build keeps the four checks for our code.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  add_compile_options($<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CONFIG:Release>>:-Wno-restrict>)
+  add_compile_options(
+    "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CONFIG:Release>>:-Wno-restrict;-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread>")
 endif()
 
 # The job queue's lock-free containers swap a pointer and a tag together:

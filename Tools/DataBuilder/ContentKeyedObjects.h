@@ -3,7 +3,9 @@
 // that does not take K is refused with the one report every such key uses.
 #pragma once
 
-#include <yaml-cpp/node/node.h>
+// The whole library header: the template reads nodes, whose member
+// templates are defined only there.
+#include <yaml-cpp/yaml.h>
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Objects/Object.h"
