@@ -3,8 +3,9 @@
 // names, key values, the query's filters and order key, and an analytics
 // event's name and dimensions; with the selector's bit 0 it is also the
 // class name, else the class is "Score", kept once per player. Every call
-// returns an answer, the save and the event land, and the saved object
-// reads back as it was saved.
+// returns an answer; text with a NUL is refused by each call with the one
+// error every store gives, and any other text saves, reads back as it was
+// saved, is found and lands as an event.
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,11 +34,20 @@ void FuzzOneInput(const FuzzInput& input)
                    {"score", BackendValue::Integer(input.selector)},
                    {text, BackendValue::Text(text)}};
     const std::map<std::string, BackendValue> keys = object.keys;
-    FuzzCheck(store->Save(object, error));
+    const bool refused = text.find('\0') != std::string::npos;
+    // Either the call succeeds, or it was refused for the NUL with that error.
+    auto answered = [&](bool succeeded) {
+        FuzzCheck(succeeded != refused && (succeeded || error == BackendStore::kNulTextError));
+        error.clear();
+    };
+    answered(store->Save(object, error));
 
     std::optional<BackendObject> read;
-    FuzzCheck(store->Get(object.className, object.objectId, read, error));
-    FuzzCheck(read && read->keys == keys);
+    if (!refused)
+    {
+        FuzzCheck(store->Get(object.className, object.objectId, read, error));
+        FuzzCheck(read && read->keys == keys);
+    }
 
     BackendQuery query;
     query.className = object.className;
@@ -45,7 +55,7 @@ void FuzzOneInput(const FuzzInput& input)
     query.containedIn = {{text, {text, "", text}}};
     query.orderByDescending = text;
     std::vector<BackendObject> found;
-    FuzzCheck(store->Find(query, found, error));
+    answered(store->Find(query, found, error));
 
-    FuzzCheck(store->TrackEvent(text, {{text, text}, {"name", text}}, error));
+    answered(store->TrackEvent(text, {{text, text}, {"name", text}}, error));
 }

@@ -8,19 +8,21 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 
-namespace
-{
-constexpr auto kCloseBound = std::chrono::seconds(10);
-}  // namespace
-
-BackendClient::BackendClient(std::unique_ptr<BackendStore> store, std::string where)
-    : m_Store(std::move(store)), m_Where(std::move(where))
+BackendClient::BackendClient(std::unique_ptr<BackendStore> store, std::string where,
+                             std::chrono::milliseconds closeBound)
+    : m_Store(std::move(store)), m_Where(std::move(where)), m_CloseBound(closeBound)
 {}
 
 BackendClient::~BackendClient()
 {
-    if (!m_Worker.WaitUntilIdle(kCloseBound))
-        LogError("Backend: tasks were still running when the client closed");
+    if (m_Worker.WaitUntilIdle(m_CloseBound))
+        return;
+    // The worker is joined before the store goes; a store blocked on its
+    // server stops waiting so that the join ends.
+    LogError(FormatString("Backend: tasks on %s were still running when the client closed: the store is abandoned",
+                          m_Where.c_str())
+                 .c_str());
+    m_Store->Abandon();
 }
 
 std::unique_ptr<BackendClient> BackendClient::OpenLocal(const std::string& folder)

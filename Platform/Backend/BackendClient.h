@@ -22,9 +22,14 @@ public:
     // The file name of the local store under the persistent data folder.
     static constexpr char kLocalDatabaseName[] = "Backend.sqlite";
 
+    static constexpr std::chrono::milliseconds kCloseBound{10000};
+
     // where: the store as a log line names it.
-    BackendClient(std::unique_ptr<BackendStore> store, std::string where);
-    // Waits for the tasks already posted, then closes the store.
+    BackendClient(std::unique_ptr<BackendStore> store, std::string where,
+                  std::chrono::milliseconds closeBound = kCloseBound);
+    // Waits for the tasks already posted, at most the close bound; then
+    // abandons the store (logged) when they still run, drops the tasks
+    // still waiting and closes the store.
     ~BackendClient();
 
     // The client over the SQLite store in the folder; null (logged) when it
@@ -70,6 +75,7 @@ private:
 
     std::unique_ptr<BackendStore> m_Store;
     std::string m_Where;
+    std::chrono::milliseconds m_CloseBound;
     std::mutex m_OutcomeMutex;
     Outcome m_NextOutcome = Outcome::kRun;
     std::string m_NextError;

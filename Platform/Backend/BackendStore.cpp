@@ -1,14 +1,87 @@
 #include "Platform/Backend/BackendStore.h"
 
 #include <chrono>
+#include <initializer_list>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+
 namespace
 {
 constexpr int kObjectIdLength = 10;
+
+bool HasNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+// False, with the refusal logged and given as the error, when a text the
+// store binds holds a NUL; what names it says which text it was.
+bool Storable(std::initializer_list<std::pair<const char*, const std::string*>> texts, std::string& error)
+{
+    for (const auto& [what, text] : texts)
+    {
+        if (!HasNul(*text))
+            continue;
+        error = BackendStore::kNulTextError;
+        LogError(FormatString("Backend: %s (in %s)", error.c_str(), what).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool StorableKeys(const BackendObject& object, std::string& error)
+{
+    for (const auto& [key, value] : object.keys)
+        if (!Storable({{"a key's name", &key}, {"a key's value", &value.text}}, error))
+            return false;
+    return true;
+}
+
+bool StorableQuery(const BackendQuery& query, std::string& error)
+{
+    if (!Storable({{"a class name", &query.className}, {"the order key", &query.orderByDescending}}, error))
+        return false;
+    for (const auto& [key, value] : query.equalTo)
+        if (!Storable({{"a filter's key", &key}, {"a filter's value", &value}}, error))
+            return false;
+    if (!query.containedIn)
+        return true;
+    if (!Storable({{"a filter's key", &query.containedIn->first}}, error))
+        return false;
+    for (const std::string& value : query.containedIn->second)
+        if (!Storable({{"a filter's value", &value}}, error))
+            return false;
+    return true;
+}
 }  // namespace
+
+bool BackendStore::Find(const BackendQuery& query, std::vector<BackendObject>& found, std::string& error)
+{
+    found.clear();
+    return StorableQuery(query, error) && FindStored(query, found, error);
+}
+
+bool BackendStore::Get(const std::string& className, const std::string& objectId, std::optional<BackendObject>& found,
+                       std::string& error)
+{
+    found.reset();
+    return Storable({{"a class name", &className}, {"an object id", &objectId}}, error) &&
+           GetStored(className, objectId, found, error);
+}
+
+bool BackendStore::Save(BackendObject& object, std::string& error)
+{
+    return Storable({{"a class name", &object.className}, {"an object id", &object.objectId}}, error) &&
+           StorableKeys(object, error) && SaveStored(object, error);
+}
+
+// The dimensions travel as JSON text, which writes a NUL as an escape.
+bool BackendStore::TrackEvent(const std::string& name, const std::map<std::string, std::string>& dimensions,
+                              std::string& error)
+{
+    return Storable({{"an event's name", &name}}, error) && TrackEventStored(name, dimensions, error);
+}
 
 bool IsKeptOncePerPlayer(const std::string& className)
 {

@@ -22,15 +22,30 @@ class BackendStore
 public:
     virtual ~BackendStore() = default;
 
-    // False with the error text when the store cannot answer.
-    virtual bool Find(const BackendQuery& query, std::vector<BackendObject>& found, std::string& error) = 0;
-    virtual bool Get(const std::string& className, const std::string& objectId, std::optional<BackendObject>& found,
-                     std::string& error) = 0;
+    // False with the error text when the store cannot answer. Text with a
+    // NUL character in it is refused alike by every store (the server's text
+    // type cannot hold one), with kNulTextError, before the store is asked.
+    bool Find(const BackendQuery& query, std::vector<BackendObject>& found, std::string& error);
+    bool Get(const std::string& className, const std::string& objectId, std::optional<BackendObject>& found,
+             std::string& error);
     // Gives the object its id (the existing object's for a pair kept once)
     // and its stored keys.
-    virtual bool Save(BackendObject& object, std::string& error) = 0;
-    virtual bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& dimensions,
-                            std::string& error) = 0;
+    bool Save(BackendObject& object, std::string& error);
+    bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& dimensions, std::string& error);
+
+    // Called from another thread when the store's thread is given up: a
+    // store waiting on a server stops waiting and fails its call.
+    virtual void Abandon() {}
+
+    static constexpr char kNulTextError[] = "text with a NUL character cannot be stored";
+
+private:
+    virtual bool FindStored(const BackendQuery& query, std::vector<BackendObject>& found, std::string& error) = 0;
+    virtual bool GetStored(const std::string& className, const std::string& objectId,
+                           std::optional<BackendObject>& found, std::string& error) = 0;
+    virtual bool SaveStored(BackendObject& object, std::string& error) = 0;
+    virtual bool TrackEventStored(const std::string& name, const std::map<std::string, std::string>& dimensions,
+                                  std::string& error) = 0;
 };
 
 // Whether objects of the class are kept once per network and uid.

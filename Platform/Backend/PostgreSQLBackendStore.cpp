@@ -2,11 +2,16 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 
@@ -16,8 +21,9 @@ const char* const PostgreSQLBackendStore::kSchema =
     "CREATE UNIQUE INDEX IF NOT EXISTS objects_per_player ON objects(class, network, uid);"
     "CREATE TABLE IF NOT EXISTS object_keys(object_id TEXT NOT NULL, key TEXT NOT NULL, int_value BIGINT, "
     "text_value TEXT, PRIMARY KEY(object_id, key));"
-    // The filters and the order start from a key's values.
-    "CREATE INDEX IF NOT EXISTS object_keys_by_text ON object_keys(key, text_value);"
+    // The filters reach a key through the primary key; an index on the text
+    // values would refuse any value longer than an index entry can hold.
+    "DROP INDEX IF EXISTS object_keys_by_text;"
     "CREATE INDEX IF NOT EXISTS object_keys_by_integer ON object_keys(key, int_value DESC NULLS LAST);"
     "CREATE TABLE IF NOT EXISTS events(event_id BIGSERIAL PRIMARY KEY, name TEXT NOT NULL, "
     "dimensions TEXT NOT NULL, created_at BIGINT NOT NULL);";
@@ -102,21 +108,41 @@ public:
         m_Values.emplace_back(std::nullopt);
         return *this;
     }
-    // Runs the prepared statement; the result is the caller's to clear.
-    PGresult* Execute(PGconn* connection, const Statement& statement) const
+    // Sends the prepared statement with each value's length, so no text
+    // is taken as ending early; false when it could not be sent.
+    bool Send(PGconn* connection, const Statement& statement) const
     {
         std::vector<const char*> values;
+        std::vector<int> lengths;
         for (const std::optional<std::string>& value : m_Values)
+        {
             values.push_back(value ? value->c_str() : nullptr);
-        return PQexecPrepared(connection, statement.name, static_cast<int>(values.size()), values.data(), nullptr,
-                              nullptr, 0);
+            lengths.push_back(value ? static_cast<int>(value->size()) : 0);
+        }
+        return PQsendQueryPrepared(connection, statement.name, static_cast<int>(values.size()), values.data(),
+                                   lengths.data(), nullptr, 0) == 1;
     }
 
 private:
     std::vector<std::optional<std::string>> m_Values;
 };
 
-// The result, cleared when it goes.
+std::string WithoutTrailingNewlines(std::string text)
+{
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+// The connection's own account of its last failure.
+std::string ConnectionError(PGconn* connection)
+{
+    const char* message = PQerrorMessage(connection);
+    return WithoutTrailingNewlines(message != nullptr && *message != '\0' ? message : "the server gave no answer");
+}
+
+// A statement's answer, cleared when it goes. A statement that got none
+// (null) fails with the reason its wait already put in the error.
 class Result
 {
 public:
@@ -128,23 +154,33 @@ public:
     // True for a completed command; the server's message otherwise.
     bool Succeeded(std::string& error) const
     {
+        if (m_Result == nullptr)
+            return false;
         const ExecStatusType status = PQresultStatus(m_Result);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
             return true;
         const char* message = PQresultErrorMessage(m_Result);
-        error = message != nullptr && *message != '\0' ? message : "the server gave no answer";
-        while (!error.empty() && error.back() == '\n')
-            error.pop_back();
+        error = WithoutTrailingNewlines(message != nullptr && *message != '\0' ? message : "the server gave no answer");
         return false;
     }
     int Rows() const { return PQntuples(m_Result); }
     bool IsNull(int row, int column) const { return PQgetisnull(m_Result, row, column) != 0; }
-    std::string Text(int row, int column) const { return PQgetvalue(m_Result, row, column); }
+    std::string Text(int row, int column) const
+    {
+        return std::string(PQgetvalue(m_Result, row, column), static_cast<size_t>(PQgetlength(m_Result, row, column)));
+    }
     int64_t Integer(int row, int column) const { return std::stoll(PQgetvalue(m_Result, row, column)); }
 
 private:
     PGresult* m_Result;
 };
+
+using Clock = std::chrono::steady_clock;
+// How often a wait looks whether the store was abandoned.
+constexpr auto kWaitSlice = std::chrono::milliseconds(50);
+
+// libpq's connection timeout is in whole seconds, of at least two.
+constexpr auto kShortestConnectTimeout = std::chrono::seconds(2);
 
 BackendObject ObjectOfRow(const Result& result, int row, const std::string& className)
 {
@@ -157,32 +193,51 @@ BackendObject ObjectOfRow(const Result& result, int row, const std::string& clas
 }
 }  // namespace
 
-std::unique_ptr<PostgreSQLBackendStore> PostgreSQLBackendStore::Open(const BackendServerAddress& address)
+std::unique_ptr<PostgreSQLBackendStore> PostgreSQLBackendStore::Open(const BackendServerAddress& address,
+                                                                     const BackendServerLimits& limits)
 {
-    const std::string timeout = std::to_string(kConnectTimeoutSeconds);
-    const char* const keywords[] = {"host", "port", "dbname", "user", "connect_timeout", "application_name", nullptr};
-    const char* const values[] = {address.host.c_str(),
-                                  address.port.c_str(),
-                                  address.database.c_str(),
-                                  address.user.c_str(),
-                                  timeout.c_str(),
-                                  "pellmora",
-                                  nullptr};
+    MOXEL_ASSERT(limits.reconnectTries > 0 && limits.statementTimeout.count() > 0);
+    // The session's settings travel with the connection, so a connection
+    // made again has them too. The statements are short lookups: compiling
+    // their plans costs more than it saves. The schema's "already exists"
+    // notices are no news.
+    const std::string options = FormatString("-c statement_timeout=%lld -c client_min_messages=warning -c jit=off",
+                                             static_cast<long long>(limits.statementTimeout.count()));
+    const std::string connectTimeout = std::to_string(
+        std::max(std::chrono::ceil<std::chrono::seconds>(limits.connectTimeout), kShortestConnectTimeout).count());
+    const std::string keepaliveIdle = std::to_string(kKeepaliveIdleSeconds);
+    const std::string keepaliveInterval = std::to_string(kKeepaliveIntervalSeconds);
+    const std::string keepaliveProbes = std::to_string(kKeepaliveProbes);
+    const char* const keywords[] = {"host",
+                                    "port",
+                                    "dbname",
+                                    "user",
+                                    "connect_timeout",
+                                    "application_name",
+                                    "options",
+                                    "keepalives",
+                                    "keepalives_idle",
+                                    "keepalives_interval",
+                                    "keepalives_count",
+                                    nullptr};
+    const char* const values[] = {address.host.c_str(),     address.port.c_str(),
+                                  address.database.c_str(), address.user.c_str(),
+                                  connectTimeout.c_str(),   "pellmora",
+                                  options.c_str(),          "1",
+                                  keepaliveIdle.c_str(),    keepaliveInterval.c_str(),
+                                  keepaliveProbes.c_str(),  nullptr};
     PGconn* connection = PQconnectdbParams(keywords, values, 0);
     const std::string where = Describe(address);
     if (connection == nullptr || PQstatus(connection) != CONNECTION_OK)
     {
-        std::string reason = connection != nullptr ? PQerrorMessage(connection) : "out of memory";
-        while (!reason.empty() && reason.back() == '\n')
-            reason.pop_back();
+        const std::string reason = connection != nullptr ? ConnectionError(connection) : "out of memory";
         LogError(FormatString("Backend: cannot reach the server %s: %s", where.c_str(), reason.c_str()).c_str());
         PQfinish(connection);
         return nullptr;
     }
-    std::unique_ptr<PostgreSQLBackendStore> store(new PostgreSQLBackendStore(connection));
+    std::unique_ptr<PostgreSQLBackendStore> store(new PostgreSQLBackendStore(connection, limits, where));
     std::string error;
-    // The statements are short lookups: compiling their plans costs more than it saves.
-    if (!store->Run("SET jit = off", error) || !store->Run(kSchema, error) || !store->Prepare(error))
+    if (PQsetnonblocking(connection, 1) != 0 || !store->Run(kSchema, error) || !store->Prepare(error))
     {
         LogError(
             FormatString("Backend: the database %s cannot hold the backend's tables: %s", where.c_str(), error.c_str())
@@ -200,20 +255,150 @@ std::string PostgreSQLBackendStore::Describe(const BackendServerAddress& address
 
 PostgreSQLBackendStore::~PostgreSQLBackendStore() { PQfinish(m_Connection); }
 
+bool PostgreSQLBackendStore::WaitForSocket(bool forWriting, Clock::time_point deadline)
+{
+    while (!m_Abandoned)
+    {
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline)
+            return false;
+        const auto slice = std::min<Clock::duration>(deadline - now, kWaitSlice);
+        pollfd socket{PQsocket(m_Connection), static_cast<short>(forWriting ? POLLOUT : POLLIN), 0};
+        if (socket.fd < 0)
+            return true;  // libpq reports the closed connection itself
+        const int ready =
+            ::poll(&socket, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(slice).count()));
+        if (ready != 0)
+            return true;  // ready, or a failure libpq's next call reports
+    }
+    return false;
+}
+
+PGresult* PostgreSQLBackendStore::Answer(bool sent, std::string& error)
+{
+    if (!sent)
+    {
+        error = ConnectionError(m_Connection);
+        return nullptr;
+    }
+    const Clock::time_point deadline = Clock::now() + m_Limits.statementTimeout;
+    for (;;)
+    {
+        const int flushed = PQflush(m_Connection);
+        if (flushed < 0)
+            break;
+        if (flushed == 0 && PQconsumeInput(m_Connection) == 0)
+            break;
+        if (flushed == 0 && !PQisBusy(m_Connection))
+            break;
+        if (!WaitForSocket(flushed == 1, deadline))
+        {
+            // The connection is mid-statement: nothing more can go on it.
+            m_Broken = true;
+            error = m_Abandoned ? "the store was abandoned while it waited for the server"
+                                : FormatString("the server %s gave no answer in %lld ms", m_Where.c_str(),
+                                               static_cast<long long>(m_Limits.statementTimeout.count()));
+            return nullptr;
+        }
+    }
+    // The last result of the statement is its answer; a lost connection
+    // gives an error result at once.
+    PGresult* answer = nullptr;
+    while (PGresult* next = PQgetResult(m_Connection))
+    {
+        PQclear(answer);
+        answer = next;
+    }
+    if (answer == nullptr)
+        error = ConnectionError(m_Connection);
+    return answer;
+}
+
+bool PostgreSQLBackendStore::Reconnect(std::string& error)
+{
+    std::chrono::milliseconds pause = m_Limits.firstReconnectPause;
+    for (int attempt = 0; attempt < m_Limits.reconnectTries && !m_Abandoned; ++attempt)
+    {
+        if (attempt > 0)
+        {
+            // A pause the abandon cuts short.
+            const Clock::time_point end = Clock::now() + pause;
+            while (!m_Abandoned && Clock::now() < end)
+                std::this_thread::sleep_for(std::min<Clock::duration>(end - Clock::now(), kWaitSlice));
+            pause *= 2;
+        }
+        if (PQresetStart(m_Connection) == 1)
+        {
+            const Clock::time_point deadline = Clock::now() + m_Limits.connectTimeout;
+            PostgresPollingStatusType polled = PGRES_POLLING_WRITING;
+            while (polled == PGRES_POLLING_READING || polled == PGRES_POLLING_WRITING)
+            {
+                if (!WaitForSocket(polled == PGRES_POLLING_WRITING, deadline))
+                    break;
+                polled = PQresetPoll(m_Connection);
+            }
+            m_Broken = polled != PGRES_POLLING_OK;
+            if (!m_Broken && PQsetnonblocking(m_Connection, 1) == 0 && Prepare(error))
+            {
+                LogMessage(FormatString("Backend: connected to the server %s again", m_Where.c_str()).c_str(), 0, "", 0,
+                           kLogModeLog);
+                return true;
+            }
+        }
+        error = m_Broken ? "no answer in time" : ConnectionError(m_Connection);
+    }
+    m_Broken = true;
+    error = FormatString("the connection to the server %s was lost and could not be made again: %s", m_Where.c_str(),
+                         m_Abandoned ? "the store was abandoned" : error.c_str());
+    LogError(FormatString("Backend: %s", error.c_str()).c_str());
+    return false;
+}
+
+template <class Call>
+bool PostgreSQLBackendStore::Attempt(bool safeToRerun, std::string& error, const Call& call)
+{
+    if (m_Abandoned)
+    {
+        error = "the store was abandoned";
+        return false;
+    }
+    // Nothing of this call has reached the server yet: any call may go on
+    // the connection made again.
+    if ((m_Broken || PQstatus(m_Connection) != CONNECTION_OK) && !Reconnect(error))
+        return false;
+    if (call(error))
+        return true;
+    // A refusal by a live server, or no answer in time: no second run.
+    if (m_Broken || PQstatus(m_Connection) == CONNECTION_OK)
+        return false;
+    const std::string lost = error;
+    if (!Reconnect(error))
+        return false;
+    if (!safeToRerun)
+    {
+        error = lost;
+        return false;
+    }
+    error.clear();
+    return call(error);
+}
+
 bool PostgreSQLBackendStore::Run(const char* sql, std::string& error)
 {
-    return Result(PQexec(m_Connection, sql)).Succeeded(error);
+    return Result(Answer(PQsendQuery(m_Connection, sql) == 1, error)).Succeeded(error);
 }
 
 bool PostgreSQLBackendStore::Prepare(std::string& error)
 {
     for (const Statement* statement : kStatements)
-        if (!Result(PQprepare(m_Connection, statement->name, statement->text, 0, nullptr)).Succeeded(error))
+        if (!Result(Answer(PQsendPrepare(m_Connection, statement->name, statement->text, 0, nullptr) == 1, error))
+                 .Succeeded(error))
             return false;
     return true;
 }
 
-bool PostgreSQLBackendStore::Find(const BackendQuery& query, std::vector<BackendObject>& found, std::string& error)
+bool PostgreSQLBackendStore::FindStored(const BackendQuery& query, std::vector<BackendObject>& found,
+                                        std::string& error)
 {
     std::vector<std::string> keys, values;
     for (const auto& [key, value] : query.equalTo)
@@ -233,29 +418,33 @@ bool PostgreSQLBackendStore::Find(const BackendQuery& query, std::vector<Backend
         parameters.Add(query.orderByDescending);
     parameters.Add(TextArray(query.containedIn ? query.containedIn->second : std::vector<std::string>()));
     parameters.Add(static_cast<int64_t>(query.limit));
-    const Result result(parameters.Execute(m_Connection, kFind));
-    found.clear();
-    if (!result.Succeeded(error))
-        return false;
-    for (int row = 0; row < result.Rows(); ++row)
-        found.push_back(ObjectOfRow(result, row, query.className));
-    return ReadKeys(found, error);
+    return Attempt(true, error, [&](std::string& failure) {
+        found.clear();
+        const Result result(Answer(parameters.Send(m_Connection, kFind), failure));
+        if (!result.Succeeded(failure))
+            return false;
+        for (int row = 0; row < result.Rows(); ++row)
+            found.push_back(ObjectOfRow(result, row, query.className));
+        return ReadKeys(found, failure);
+    });
 }
 
-bool PostgreSQLBackendStore::Get(const std::string& className, const std::string& objectId,
-                                 std::optional<BackendObject>& found, std::string& error)
+bool PostgreSQLBackendStore::GetStored(const std::string& className, const std::string& objectId,
+                                       std::optional<BackendObject>& found, std::string& error)
 {
-    const Result result(Parameters().Add(className).Add(objectId).Execute(m_Connection, kGet));
-    found.reset();
-    if (!result.Succeeded(error))
-        return false;
-    if (result.Rows() == 0)
+    return Attempt(true, error, [&](std::string& failure) {
+        found.reset();
+        const Result result(Answer(Parameters().Add(className).Add(objectId).Send(m_Connection, kGet), failure));
+        if (!result.Succeeded(failure))
+            return false;
+        if (result.Rows() == 0)
+            return true;
+        std::vector<BackendObject> objects{ObjectOfRow(result, 0, className)};
+        if (!ReadKeys(objects, failure))
+            return false;
+        found = std::move(objects.front());
         return true;
-    std::vector<BackendObject> objects{ObjectOfRow(result, 0, className)};
-    if (!ReadKeys(objects, error))
-        return false;
-    found = std::move(objects.front());
-    return true;
+    });
 }
 
 bool PostgreSQLBackendStore::ReadKeys(std::vector<BackendObject>& objects, std::string& error)
@@ -270,7 +459,7 @@ bool PostgreSQLBackendStore::ReadKeys(std::vector<BackendObject>& objects, std::
         ids.push_back(object.objectId);
         byId[object.objectId] = &object;
     }
-    const Result result(Parameters().Add(TextArray(ids)).Execute(m_Connection, kKeys));
+    const Result result(Answer(Parameters().Add(TextArray(ids)).Send(m_Connection, kKeys), error));
     if (!result.Succeeded(error))
         return false;
     for (int row = 0; row < result.Rows(); ++row)
@@ -280,11 +469,16 @@ bool PostgreSQLBackendStore::ReadKeys(std::vector<BackendObject>& objects, std::
     return true;
 }
 
-bool PostgreSQLBackendStore::Save(BackendObject& object, std::string& error)
+bool PostgreSQLBackendStore::SaveStored(BackendObject& object, std::string& error)
 {
-    return SaveInBackendTransaction(
-        "BEGIN", object, error, [this](const char* sql, std::string& failure) { return Run(sql, failure); },
-        [this](BackendObject& saved, std::string& failure) { return SaveInTransaction(saved, failure); });
+    // A save lands on the object its id or its player names, however often
+    // it runs; a new object of another class would be made twice.
+    const bool sameObjectEachRun = !object.objectId.empty() || IsKeptOncePerPlayer(object.className);
+    return Attempt(sameObjectEachRun, error, [&](std::string& failure) {
+        return SaveInBackendTransaction(
+            "BEGIN", object, failure, [this](const char* sql, std::string& ended) { return Run(sql, ended); },
+            [this](BackendObject& saved, std::string& ended) { return SaveInTransaction(saved, ended); });
+    });
 }
 
 bool PostgreSQLBackendStore::SaveInTransaction(BackendObject& object, std::string& error)
@@ -298,7 +492,7 @@ bool PostgreSQLBackendStore::SaveInTransaction(BackendObject& object, std::strin
             parameters.Add(BackendKeyText(object, "network")).Add(BackendKeyText(object, "uid"));
         else
             parameters.AddNull().AddNull();
-        const Result inserted(parameters.Add(now).Execute(m_Connection, kInsertObject));
+        const Result inserted(Answer(parameters.Add(now).Send(m_Connection, kInsertObject), error));
         if (!inserted.Succeeded(error))
             return false;
         if (inserted.Rows() == 0)
@@ -311,8 +505,8 @@ bool PostgreSQLBackendStore::SaveInTransaction(BackendObject& object, std::strin
     }
     else
     {
-        const Result touched(
-            Parameters().Add(object.className).Add(object.objectId).Add(now).Execute(m_Connection, kTouchObject));
+        const Result touched(Answer(
+            Parameters().Add(object.className).Add(object.objectId).Add(now).Send(m_Connection, kTouchObject), error));
         if (!touched.Succeeded(error))
             return false;
         if (touched.Rows() == 0)
@@ -333,7 +527,7 @@ bool PostgreSQLBackendStore::SaveInTransaction(BackendObject& object, std::strin
         else
             parameters.AddNull().Add(value.text);
         parameters.Add(static_cast<int64_t>(keepsGreaterScore && key == "score" ? 1 : 0));
-        if (!Result(parameters.Execute(m_Connection, kSaveKey)).Succeeded(error))
+        if (!Result(Answer(parameters.Send(m_Connection, kSaveKey), error)).Succeeded(error))
             return false;
     }
     std::vector<BackendObject> objects{object};
@@ -343,10 +537,14 @@ bool PostgreSQLBackendStore::SaveInTransaction(BackendObject& object, std::strin
     return true;
 }
 
-bool PostgreSQLBackendStore::TrackEvent(const std::string& name, const std::map<std::string, std::string>& dimensions,
-                                        std::string& error)
+// An event is counted once: it is never sent a second time.
+bool PostgreSQLBackendStore::TrackEventStored(const std::string& name,
+                                              const std::map<std::string, std::string>& dimensions, std::string& error)
 {
-    return Result(
-               Parameters().Add(name).Add(BackendJsonText(dimensions)).Add(BackendNow()).Execute(m_Connection, kEvent))
-        .Succeeded(error);
+    const std::string dimensionText = BackendJsonText(dimensions);
+    return Attempt(false, error, [&](std::string& failure) {
+        return Result(Answer(Parameters().Add(name).Add(dimensionText).Add(BackendNow()).Send(m_Connection, kEvent),
+                             failure))
+            .Succeeded(failure);
+    });
 }

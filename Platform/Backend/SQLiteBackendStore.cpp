@@ -8,7 +8,11 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 
+// With the write-ahead log, readers and the one writer of a file shared by
+// several clients do not wait for each other; writers wait their turn up
+// to the busy timeout.
 const char* const SQLiteBackendStore::kSchema =
+    "PRAGMA journal_mode=WAL;"
     "CREATE TABLE IF NOT EXISTS objects(object_id TEXT PRIMARY KEY, class TEXT NOT NULL, network TEXT, uid TEXT, "
     "created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL);"
     "CREATE UNIQUE INDEX IF NOT EXISTS objects_per_player ON objects(class, network, uid);"
@@ -90,7 +94,7 @@ bool SQLiteBackendStore::Run(const char* sql, std::string& error)
     return false;
 }
 
-bool SQLiteBackendStore::Find(const BackendQuery& query, std::vector<BackendObject>& found, std::string& error)
+bool SQLiteBackendStore::FindStored(const BackendQuery& query, std::vector<BackendObject>& found, std::string& error)
 {
     nlohmann::json equalTo = nlohmann::json::array();
     for (const auto& [key, value] : query.equalTo)
@@ -129,8 +133,8 @@ bool SQLiteBackendStore::Find(const BackendQuery& query, std::vector<BackendObje
     return true;
 }
 
-bool SQLiteBackendStore::Get(const std::string& className, const std::string& objectId,
-                             std::optional<BackendObject>& found, std::string& error)
+bool SQLiteBackendStore::GetStored(const std::string& className, const std::string& objectId,
+                                   std::optional<BackendObject>& found, std::string& error)
 {
     SQLiteStatement statement(m_Database, kGetStatement, kOwner);
     statement.Bind(1, className).Bind(2, objectId);
@@ -166,7 +170,7 @@ bool SQLiteBackendStore::ReadKeys(BackendObject& object, std::string& error)
     return error.empty();
 }
 
-bool SQLiteBackendStore::Save(BackendObject& object, std::string& error)
+bool SQLiteBackendStore::SaveStored(BackendObject& object, std::string& error)
 {
     return SaveInBackendTransaction(
         "BEGIN IMMEDIATE", object, error, [this](const char* sql, std::string& failure) { return Run(sql, failure); },
@@ -228,8 +232,8 @@ bool SQLiteBackendStore::SaveInTransaction(BackendObject& object, std::string& e
     return ReadKeys(object, error);
 }
 
-bool SQLiteBackendStore::TrackEvent(const std::string& name, const std::map<std::string, std::string>& dimensions,
-                                    std::string& error)
+bool SQLiteBackendStore::TrackEventStored(const std::string& name, const std::map<std::string, std::string>& dimensions,
+                                          std::string& error)
 {
     SQLiteStatement statement(m_Database, kEventStatement, kOwner);
     statement.Bind(1, name).Bind(2, BackendJsonText(dimensions)).Bind(3, BackendNow());

@@ -15,21 +15,21 @@ class SQLiteBackendStore : public BackendStore
 {
 public:
     static const char* const kSchema;
-    static constexpr int kBusyTimeoutMilliseconds = 2000;
+    static constexpr int kBusyTimeoutMilliseconds = 10000;
 
     // Null, with the reason logged, when the database cannot be opened or
     // given its schema.
     static std::unique_ptr<SQLiteBackendStore> Open(const std::string& path);
     ~SQLiteBackendStore() override;
 
-    bool Find(const BackendQuery& query, std::vector<BackendObject>& found, std::string& error) override;
-    bool Get(const std::string& className, const std::string& objectId, std::optional<BackendObject>& found,
-             std::string& error) override;
-    bool Save(BackendObject& object, std::string& error) override;
-    bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& dimensions,
-                    std::string& error) override;
-
 private:
+    bool FindStored(const BackendQuery& query, std::vector<BackendObject>& found, std::string& error) override;
+    bool GetStored(const std::string& className, const std::string& objectId, std::optional<BackendObject>& found,
+                   std::string& error) override;
+    bool SaveStored(BackendObject& object, std::string& error) override;
+    bool TrackEventStored(const std::string& name, const std::map<std::string, std::string>& dimensions,
+                          std::string& error) override;
+
     explicit SQLiteBackendStore(sqlite3* database) : m_Database(database) {}
     bool ReadKeys(BackendObject& object, std::string& error);
     bool SaveInTransaction(BackendObject& object, std::string& error);

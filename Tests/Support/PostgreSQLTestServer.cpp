@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -139,14 +141,24 @@ bool PostgreSQLTestServer::Start()
         m_SkipReason = "initdb failed (its output is in " + log + ")";
         return false;
     }
+    m_Binaries = binaries;
+    if (user != nullptr)
+        m_User = *user;
     m_Port = FreeLoopbackPort();
-    m_Server = Spawn({binaries + "/postgres", "-D", data, "-h", "127.0.0.1", "-p", m_Port, "-k", m_Folder, "-c",
-                      "fsync=off", "-c", "full_page_writes=off"},
-                     user, log);
+    return Launch();
+}
+
+bool PostgreSQLTestServer::Launch()
+{
+    const std::string log = m_Folder + "/server.log";
+    m_Server = Spawn({m_Binaries + "/postgres", "-D", m_Folder + "/data", "-h", "127.0.0.1", "-p", m_Port, "-k",
+                      m_Folder, "-c", "fsync=off", "-c", "full_page_writes=off"},
+                     m_User ? &*m_User : nullptr, log);
     const std::string host = "127.0.0.1";
     const char* const keywords[] = {"host", "port", "dbname", "user", nullptr};
     const char* const values[] = {host.c_str(), m_Port.c_str(), kDatabase, kUser, nullptr};
     const auto end = std::chrono::steady_clock::now() + kStartBound;
+    int status = 0;
     while (std::chrono::steady_clock::now() < end)
     {
         if (PQpingParams(keywords, values, 0) == PQPING_OK)
@@ -162,11 +174,49 @@ bool PostgreSQLTestServer::Start()
     return false;
 }
 
-void PostgreSQLTestServer::Stop()
+bool PostgreSQLTestServer::Restart()
+{
+    Halt();
+    return Launch();
+}
+
+// The server's process and its children (one per session, each in a
+// session of its own, so no group signal reaches them), from /proc.
+void PostgreSQLTestServer::Signal(int signal) const
+{
+    if (m_Server <= 0)
+        return;
+    ::kill(m_Server, signal);
+    std::error_code failed;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc", failed))
+    {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const size_t nameEnd = line.rfind(')');
+        if (nameEnd == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(nameEnd + 1));
+        std::string state;
+        pid_t parent = 0;
+        if (fields >> state >> parent && parent == m_Server)
+            ::kill(static_cast<pid_t>(std::stol(entry.path().filename().string())), signal);
+    }
+}
+
+void PostgreSQLTestServer::Pause() const { Signal(SIGSTOP); }
+
+void PostgreSQLTestServer::Resume() const { Signal(SIGCONT); }
+
+void PostgreSQLTestServer::Halt()
 {
     if (m_Server > 0)
     {
-        // The fast shutdown: running sessions are ended.
+        // The fast shutdown: running sessions are ended. A paused server
+        // goes on first so that it can hear it.
+        Resume();
         ::kill(m_Server, SIGINT);
         int status = 0;
         if (!WaitForExit(m_Server, kStopBound, &status))
@@ -176,6 +226,11 @@ void PostgreSQLTestServer::Stop()
         }
         m_Server = -1;
     }
+}
+
+void PostgreSQLTestServer::Stop()
+{
+    Halt();
     if (!m_Folder.empty() && m_SkipReason.empty())
     {
         std::error_code ignored;

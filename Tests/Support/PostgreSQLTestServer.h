@@ -6,7 +6,10 @@
 // own cluster or port.
 #pragma once
 
+#include <pwd.h>
 #include <sys/types.h>
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -32,10 +35,26 @@ public:
     // form (NULL as empty text); false on an error.
     bool Execute(const std::string& sql, std::vector<std::vector<std::string>>* rows = nullptr) const;
 
+    // Stops the server, ending its sessions, and starts it again on the
+    // same data and port; false as the constructor's start fails.
+    bool Restart();
+    // Stops the server's processes where they stand (SIGSTOP), as a server
+    // that no longer answers, and lets them go on again (SIGCONT).
+    void Pause() const;
+    void Resume() const;
+
 private:
     bool Start();
+    bool Launch();
+    void Signal(int signal) const;
+    // Stops the server's process; Stop also removes its folder.
+    void Halt();
     void Stop();
 
+    std::string m_Binaries;
+    // The account the server runs as (only its ids are used); none when
+    // the tests do not run as root.
+    std::optional<passwd> m_User;
     std::string m_Folder;
     std::string m_Port;
     pid_t m_Server = -1;

@@ -8,13 +8,14 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
 #include "Platform/Backend/BackendClient.h"
 #include "Platform/Backend/SQLiteBackendStore.h"
+#include "Tests/Support/BackendTestSupport.h"
 #include "Tests/Support/LogCapture.h"
-#include "Tests/Support/PostgreSQLTestServer.h"
 
 namespace
 {
@@ -47,16 +48,9 @@ enum class StoreKind
     kPostgreSQL,
 };
 
-class BackendClientTest : public testing::TestWithParam<StoreKind>
+class BackendClientTest : public WithPostgreSQLServer<testing::TestWithParam<StoreKind>>
 {
 protected:
-    static void SetUpTestSuite() { s_Server = new PostgreSQLTestServer(); }
-    static void TearDownTestSuite()
-    {
-        delete s_Server;
-        s_Server = nullptr;
-    }
-
     void SetUp() override
     {
         folder =
@@ -65,9 +59,9 @@ protected:
         std::filesystem::remove_all(folder);
         if (GetParam() == StoreKind::kPostgreSQL)
         {
-            if (!s_Server->Running())
-                GTEST_SKIP() << "PostgreSQL cases skipped: " << s_Server->SkipReason();
-            ASSERT_TRUE(s_Server->Execute("DROP TABLE IF EXISTS objects, object_keys, events"));
+            UseEmptyServer();
+            if (IsSkipped() || HasFatalFailure())
+                return;
         }
         client = OpenClient();
         ASSERT_TRUE(client);
@@ -110,7 +104,6 @@ protected:
         return rows;
     }
 
-    static PostgreSQLTestServer* s_Server;
     // Waits (bounded) for the task and gives its result.
     template <class T> T Await(const BackendTask<T>& task)
     {
@@ -133,8 +126,6 @@ protected:
     std::filesystem::path folder;
     std::unique_ptr<BackendClient> client;
 };
-
-PostgreSQLTestServer* BackendClientTest::s_Server = nullptr;
 
 INSTANTIATE_TEST_SUITE_P(Stores, BackendClientTest, testing::Values(StoreKind::kSQLite, StoreKind::kPostgreSQL),
                          [](const testing::TestParamInfo<StoreKind>& info) {
@@ -295,6 +286,119 @@ TEST_P(BackendClientTest, TextThatIsNotUTF8EndsEachTaskAndTheClientGoesOn)
         EXPECT_NE(std::string::npos, row.second.find(kReplacementCharacter)) << row.second;
 }
 
+TEST_P(BackendClientTest, TextWithANulIsRefusedAlikeByEveryStore)
+{
+    using namespace std::string_literals;
+    BackendObject note;
+    note.className = "No\0te"s;
+    BackendQuery byValue = ScoresOf("Facebook");
+    byValue.equalTo.push_back({"first_name", "Ann\0a"s});
+    BackendQuery inList = ScoresOf("Facebook");
+    inList.containedIn = {{"uid", {"me", "m\0e"s}}};
+    BackendObject nulKey = Score("p1", 1);
+    nulKey.keys["ke\0y"s] = BackendValue::Text("value");
+    const struct
+    {
+        const char* name;
+        std::function<std::string(BackendClient&)> faultOf;
+    } cases[] = {
+        {"a text value", [](BackendClient& c) { return FaultOf(c, c.SaveAsync(Score("p1", 1, "abc\0def"s))); }},
+        {"a key's name", [&](BackendClient& c) { return FaultOf(c, c.SaveAsync(nulKey)); }},
+        {"a class name", [&](BackendClient& c) { return FaultOf(c, c.SaveAsync(note)); }},
+        {"an object id", [](BackendClient& c) { return FaultOf(c, c.GetAsync("Gift", "ab\0c"s)); }},
+        {"a filter's value", [&](BackendClient& c) { return FaultOf(c, c.FindAsync(byValue)); }},
+        {"a membership value", [&](BackendClient& c) { return FaultOf(c, c.FindAsync(inList)); }},
+        {"an event's name", [](BackendClient& c) { return FaultOf(c, c.TrackEventAsync("Lev\0el"s, {})); }},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        EXPECT_EQ(BackendStore::kNulTextError, c.faultOf(*client)) << c.name;
+        EXPECT_TRUE(log.Contains(std::string("Backend: ") + BackendStore::kNulTextError + " (in ")) << log.Text();
+    }
+    EXPECT_TRUE(Await(client->FindAsync(ScoresOf("Facebook"))).empty()) << "nothing of the refused saves landed";
+    BackendObject no;
+    no.className = "No";
+    Saved(no);
+    BackendQuery ofNo;
+    ofNo.className = "No";
+    EXPECT_EQ(1u, Await(client->FindAsync(ofNo)).size());
+
+    // An event's dimensions travel as JSON, which writes the NUL as an escape.
+    Await(client->TrackEventAsync("Level", {{"name", "a\0b"s}}));
+    client.reset();
+    const std::vector<std::pair<std::string, std::string>> rows = EventRows();
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ("{\"name\":\"a\\u0000b\"}", rows[0].second);
+}
+
+TEST_P(BackendClientTest, AValueOfAMegabyteIsSavedReadBackAndFound)
+{
+    if (GetParam() == StoreKind::kPostgreSQL)
+    {
+        // A database made before: its index on the values is dropped.
+        client.reset();
+        ASSERT_TRUE(s_Server->Execute("CREATE INDEX object_keys_by_text ON object_keys(key, text_value)"));
+        client = OpenClient();
+        ASSERT_TRUE(client);
+    }
+    std::string large(1 << 20, 'x');
+    for (size_t i = 0; i < large.size(); i += 7)
+        large[i] = static_cast<char>('a' + i % 26);
+    const std::string filter = large.substr(0, 8192);
+    BackendObject save;
+    save.className = "Save";
+    save.keys = {{"network", BackendValue::Text("Facebook")},
+                 {"uid", BackendValue::Text("p1")},
+                 {"data", BackendValue::Text(large)},
+                 {"head", BackendValue::Text(filter)}};
+    const BackendObject saved = Saved(save);
+    EXPECT_EQ(large, saved.keys.at("data").text);
+    std::optional<BackendObject> read = Await(client->GetAsync("Save", saved.objectId));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->keys.at("data").text == large);
+    BackendQuery byHead;
+    byHead.className = "Save";
+    byHead.equalTo = {{"head", filter}};
+    EXPECT_EQ(1u, Await(client->FindAsync(byHead)).size());
+    byHead.equalTo = {{"head", filter + "y"}};
+    EXPECT_TRUE(Await(client->FindAsync(byHead)).empty());
+}
+
+TEST_P(BackendClientTest, SeveralClientsOnOneStoreWaitForEachOtherInsteadOfFailing)
+{
+    constexpr int kClients = 4;
+    constexpr int kRounds = 40;
+    std::vector<std::unique_ptr<BackendClient>> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.push_back(OpenClient());
+    std::vector<BackendTask<BackendObject>> saves;
+    std::vector<BackendTask<std::vector<BackendObject>>> finds;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        for (int i = 0; i < kClients; ++i)
+        {
+            ASSERT_TRUE(clients[i]);
+            BackendObject gift;
+            gift.className = "Gift";
+            gift.keys = {{"from", BackendValue::Text(std::to_string(i))}};
+            saves.push_back(clients[i]->SaveAsync(gift));
+            BackendQuery gifts;
+            gifts.className = "Gift";
+            finds.push_back(clients[i]->FindAsync(gifts));
+        }
+    }
+    for (const std::unique_ptr<BackendClient>& each : clients)
+        ASSERT_TRUE(each->WaitUntilIdle(kBound));
+    for (const BackendTask<BackendObject>& save : saves)
+        EXPECT_EQ(kNoFault, save.IsFaulted() ? save.Exception() : kNoFault);
+    for (const BackendTask<std::vector<BackendObject>>& find : finds)
+        EXPECT_EQ(kNoFault, find.IsFaulted() ? find.Exception() : kNoFault);
+    BackendQuery gifts;
+    gifts.className = "Gift";
+    EXPECT_EQ(static_cast<size_t>(kClients * kRounds), Await(client->FindAsync(gifts)).size());
+}
+
 TEST_P(BackendClientTest, GetFindsAnObjectByIdAndASaveOfItUpdatesIt)
 {
     BackendObject gift;
@@ -383,17 +487,16 @@ TEST_P(BackendClientTest, AStoreThatCannotBeOpenedGivesNoClient)
 // A store whose queries throw, as a library call inside one can.
 class ThrowingStore final : public BackendStore
 {
-public:
-    bool Find(const BackendQuery&, std::vector<BackendObject>&, std::string&) override
+    bool FindStored(const BackendQuery&, std::vector<BackendObject>&, std::string&) override
     {
         throw std::runtime_error("the query's library threw");
     }
-    bool Get(const std::string&, const std::string&, std::optional<BackendObject>&, std::string&) override
+    bool GetStored(const std::string&, const std::string&, std::optional<BackendObject>&, std::string&) override
     {
         return true;
     }
-    bool Save(BackendObject&, std::string&) override { return true; }
-    bool TrackEvent(const std::string&, const std::map<std::string, std::string>&, std::string&) override
+    bool SaveStored(BackendObject&, std::string&) override { return true; }
+    bool TrackEventStored(const std::string&, const std::map<std::string, std::string>&, std::string&) override
     {
         return true;
     }
