@@ -203,7 +203,11 @@ void CollectBody(PxRigidDynamic& actor, PxReal dt)
     btRigidBody& body = *state.simulation;
     if (!body.isInWorld() && !IsKinematic(state) && !state.sleeping)
     {
-        body.setLinearVelocity(body.getLinearVelocity() + body.getGravity() * dt);
+        // Bullet integrates only the bodies of its world: this one gets the
+        // same step, its gravity, force and torque over the step.
+        body.applyGravity();
+        body.integrateVelocities(dt);
+        body.clearForces();
         btTransform moved;
         btTransformUtil::integrateTransform(body.getWorldTransform(), body.getLinearVelocity(),
                                             body.getAngularVelocity(), dt, moved);

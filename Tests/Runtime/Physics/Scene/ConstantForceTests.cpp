@@ -56,6 +56,19 @@ TEST_F(ConstantForceTest, ItPushesTheBodyInEveryFixedStep)
     EXPECT_EQ(before, body.GetVelocity());
 }
 
+TEST_F(ConstantForceTest, ItPushesABodyWhoseOnlyColliderIsATrigger)
+{
+    ASSERT_NE(nullptr, GetFixedBehaviourManager());
+    Rigidbody& body = FloatingBody();
+    body.GetGameObject().QueryComponent<BoxCollider>()->SetIsTrigger(true);
+    ConstantForce& force = AddTo<ConstantForce>(body.GetGameObject());
+    force.SetForce(Vector3f(1.0f, 0.0f, 0.0f));
+    force.SetTorque(Vector3f(0.0f, 1.0f, 0.0f));
+    FixedStep();
+    EXPECT_NEAR(0.02f, body.GetVelocity().x, 1e-5f);
+    EXPECT_NEAR(0.02f, body.GetAngularVelocity().y, 1e-5f);
+}
+
 TEST_F(ConstantForceTest, WithoutABodyItReportsOncePerFixedStep)
 {
     Moxel::GameObject& lonely = Make("Lonely");

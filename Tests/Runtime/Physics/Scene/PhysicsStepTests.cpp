@@ -139,6 +139,54 @@ TEST_F(PhysicsStepTest, AnAccelerationIgnoresTheMassAndAForceDoesNot)
     }
 }
 
+// A body without simulation shapes stays out of Bullet's world; the kit
+// steps it itself, with the same pushes as any other body.
+TEST_F(PhysicsStepTest, ABodyWithoutSimulationShapesTakesForcesAndTorques)
+{
+    struct Setup
+    {
+        const char* name;
+        bool trigger;
+    };
+    const Setup setups[] = {{"no collider", false}, {"a trigger only", true}};
+    struct Case
+    {
+        int mode;
+        float speedX;
+        float spinY;
+    };
+    // One step of 0.02 s on a body of mass 2 and unit inertia: a force of
+    // (1, 0, 0) and a torque of (0, 1, 0); an acceleration ignores the mass.
+    const Case cases[] = {{0, 0.01f, 0.02f}, {3, 0.01f, 0.02f}, {4, 0.01f, 0.02f}, {5, 0.02f, 0.02f}};
+    for (const Setup& setup : setups)
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << setup.name << ", mode " << c.mode);
+            Moxel::GameObject& holder = Make("Unshaped");
+            holder.QueryTransform()->SetPosition(Vector3f(0.0f, 10.0f, 0.0f));
+            if (setup.trigger)
+                AddTo<BoxCollider>(holder).SetIsTrigger(true);
+            Rigidbody& body = AddTo<Rigidbody>(holder);
+            body.SetUseGravity(false);
+            body.SetMass(2.0f);
+            body.SetAngularDrag(0.0f);
+            body.AddForce(Vector3f(1.0f, 0.0f, 0.0f), c.mode);
+            body.AddTorque(Vector3f(0.0f, 1.0f, 0.0f), c.mode);
+            Step(1);
+            EXPECT_NEAR(c.speedX, body.GetVelocity().x, 1e-5f);
+            EXPECT_NEAR(c.spinY, body.GetAngularVelocity().y, 1e-5f);
+            EXPECT_GT(PositionOf(body).x, 0.0f) << "the body moved by its velocity";
+            body.SetUseGravity(true);
+            const float before = body.GetVelocity().y;
+            Step(1);
+            EXPECT_NEAR(before + m_Manager->GetGravity().y * kFixedDelta, body.GetVelocity().y, 1e-4f)
+                << "gravity goes on as before";
+            DestroyGameObjectHierarchy(holder);
+        }
+    }
+}
+
 TEST_F(PhysicsStepTest, ATorqueAccelerationReachesTheKitUnchanged)
 {
     Rigidbody& body = DropBox("Spun", Vector3f(0.0f, 10.0f, 0.0f));
