@@ -42,8 +42,12 @@ public:
     ScreenManager(const ScreenManager&) = delete;
     ScreenManager& operator=(const ScreenManager&) = delete;
 
+    // The size the shell gives its main view when nothing sets one; the
+    // manager's own size starts at 0 until the shell reports the view's.
     static constexpr int kDefaultWidth = 1136;
     static constexpr int kDefaultHeight = 640;
+    // Orientation codes 1-4 (portrait, upside down, landscape left, right).
+    static constexpr int kPortrait = 1;
     static constexpr int kRefreshRate = 60;
 
     static constexpr int kNoFullscreenRequest = -1;
@@ -131,15 +135,15 @@ public:
     bool GetAllowCursorLock() const { return m_AllowCursorLock; }
 
 private:
-    int m_Width = kDefaultWidth;
-    int m_Height = kDefaultHeight;
+    int m_Width = 0;
+    int m_Height = 0;
     int m_RequestedWidth = kKeepCurrent;
     int m_RequestedHeight = kKeepCurrent;
     int m_RequestedRefreshRate = kKeepCurrent;
-    bool m_Fullscreen = true;
+    bool m_Fullscreen = false;
     int m_FullscreenRequest = kNoFullscreenRequest;
     int m_RequestedOrientation = 0;
-    int m_ScreenOrientation = 0;
+    int m_ScreenOrientation = kPortrait;
     int m_SleepTimeout = -1;
     uint32_t m_AutorotationMask = 0;
     bool m_HasBlitTexture = false;

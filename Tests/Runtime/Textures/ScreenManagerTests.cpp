@@ -29,6 +29,17 @@ public:
 };
 }  // namespace
 
+TEST(ScreenManagerTest, ANewManagerHasNoSizeIsWindowedAndStandsUpright)
+{
+    const ScreenManager screen;
+    EXPECT_EQ(0, screen.GetWidth());
+    EXPECT_EQ(0, screen.GetHeight());
+    EXPECT_FALSE(screen.IsFullscreen());
+    EXPECT_EQ(ScreenManager::kPortrait, screen.GetScreenOrientation());
+    EXPECT_EQ(0, screen.GetRequestedOrientation()) << "no orientation requested";
+    EXPECT_EQ(ScreenManager::kKeepCurrent, screen.GetRequestedWidth()) << "nothing pending";
+}
+
 TEST(ScreenManagerTest, NothingPendingAppliesNothing)
 {
     RecordingScreen screen;
