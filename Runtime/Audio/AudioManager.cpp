@@ -385,15 +385,28 @@ void AudioManager::ResetAudioSystem()
         return;
     CloseFMOD();
     InitFMOD();
+    // A clip of the data files reads itself again, which loads its sound; a
+    // clip made at run time (from memory, a download or a script) has no
+    // file and makes its sound again from what it holds.
+    ObjectPointerList clips;
+    Object::FindAllDerivedObjects(AudioClip::kClassID, &clips, false);
+    for (Object* object : clips)
+    {
+        AudioClip& clip = static_cast<AudioClip&>(*object);
+        if (clip.IsPersistent())
+            clip.ReloadFromDisk();
+        else
+            clip.ReloadSound();
+    }
     ObjectPointerList sources;
     Object::FindAllDerivedObjects(AudioSource::kClassID, &sources, false);
     for (Object* source : sources)
         source->AwakeFromLoad(0);
     for (auto* node = m_Listeners.begin(); node != m_Listeners.end(); node = node->GetNext())
         node->GetOwner()->ApplyFilters();
+    AudioCustomFilter::RestoreBypassStates();
     for (auto* node = m_ReverbZones.begin(); node != m_ReverbZones.end(); node = node->GetNext())
         node->GetOwner()->Init();
-    AudioCustomFilter::RestoreBypassStates();
     m_ConfigurationChangedPending = true;
     NotifyConfigurationChanged();
 }

@@ -8,12 +8,13 @@
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/System.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioEffectPlugin.h"
 #include "Runtime/Audio/AudioKitCallbacks.h"
 #include "Runtime/Audio/AudioListener.h"
-#include "Runtime/Audio/AudioMixerHooks.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioMixerHooks.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/AudioResultCheck.h"
 #include "Runtime/Audio/AudioReverbZone.h"
@@ -346,6 +347,10 @@ void AudioManager::CloseFMOD()
         *group = nullptr;
     }
     m_ChannelGroup_FMODMaster = nullptr;
+    ObjectPointerList clips;
+    Object::FindAllDerivedObjects(AudioClip::kClassID, &clips, false);
+    for (Object* clip : clips)
+        static_cast<AudioClip*>(clip)->ReleaseSound();
     LabelDeleteObject(m_SoundManager, kMemAudioId);
     m_SoundManager = nullptr;
     FMOD_CHECK(m_FMODSystem->close(), kSourcePath, "m_FMODSystem->close()");

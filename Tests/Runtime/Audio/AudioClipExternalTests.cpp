@@ -325,6 +325,24 @@ TEST_F(HeardExternalClips, QueuedBytesPlayWhileTheyLast)
     EXPECT_TRUE(channel.IsValid()) << "and the stream still plays";
 }
 
+// A reset of the audio system (a changed configuration) closes the kit and
+// starts it again; a clip made at run time has no file to read its sound
+// from again, and makes it again from its memory source.
+TEST_F(HeardExternalClips, AClipFedFromMemoryIsHeardAgainAfterTheAudioSystemIsReset)
+{
+    AudioClip& clip = MakeClip();
+    int memory = 0;
+    ASSERT_TRUE(clip.InitStream(nullptr, &memory, false, false, 0));
+    Manager().ResetAudioSystem();
+    ASSERT_TRUE(Manager().IsKitRunning());
+    ASSERT_TRUE(clip.m_Sound.IsValid()) << "the reset made the clip's sound again";
+    const std::vector<int16_t> samples(22050 / 10, 16384);
+    clip.QueueAudioData(samples.data(), samples.size() * sizeof(int16_t));
+    SoundChannel channel = clip.CreateChannel(false);
+    ASSERT_TRUE(channel.IsValid());
+    EXPECT_GT(PeakOver(0.05), 0.1f) << "the queued samples are heard";
+}
+
 TEST_F(HeardExternalClips, SamplesAScriptGeneratesAreHeard)
 {
     CountingReader reader;
