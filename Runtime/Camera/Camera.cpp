@@ -98,7 +98,9 @@ void Camera::Transfer(TransferFunction& transfer)
     TRANSFER_AS(m_NearClip, "near clip plane");
     TRANSFER_AS(m_FarClip, "far clip plane");
     transfer.Transfer(m_FieldOfView, "field of view", kMetaScriptVisible);
-    transfer.Transfer(m_Orthographic, "orthographic", kMetaBoolean);
+    // Stored as bool; files that kept these switches as UInt8 read through
+    // the converting read.
+    TRANSFER_AS(m_Orthographic, "orthographic");
     transfer.Align();
     TRANSFER_AS(m_OrthographicSize, "orthographic size");
     TRANSFER(m_Depth);
@@ -108,12 +110,12 @@ void Camera::Transfer(TransferFunction& transfer)
     transfer.Transfer(targetTexture, "m_TargetTexture");
     uint32_t targetDisplay = static_cast<uint32_t>(m_Targets.targetDisplay);
     transfer.Transfer(targetDisplay, "m_TargetDisplay");
-    transfer.Transfer(m_HDR, "m_HDR", kMetaBoolean);
-    transfer.Transfer(m_OcclusionCulling, "m_OcclusionCulling", kMetaBoolean);
+    TRANSFER(m_HDR);
+    TRANSFER(m_OcclusionCulling);
     transfer.Align();
     TRANSFER(m_StereoConvergence);
     TRANSFER(m_StereoSeparation);
-    transfer.Transfer(m_StereoMirrorMode, "m_StereoMirrorMode", kMetaBoolean);
+    TRANSFER(m_StereoMirrorMode);
     if constexpr (TransferFunction::kIsReading)
     {
         m_Targets.targetTexture = targetTexture.GetInstanceID();
@@ -134,11 +136,11 @@ void Camera::Reset()
     m_FarClip = 1000.0f;
     m_FieldOfView = 60.0f;
     m_OrthographicSize = 5.0f;
-    m_Orthographic = 0;
+    m_Orthographic = false;
     m_RenderingPath = kRenderPathUsePlayerSettings;
     m_Aspect = 1.0f;
     m_TransparencySortMode = 0;
-    m_HDR = 0;
+    m_HDR = false;
     m_Targets.targetDisplay = 0;
     m_Dirty[kWorldToCameraSlot] = m_Dirty[kProjectionSlot] = m_Dirty[kWorldToClipSlot] = true;
 }
@@ -235,7 +237,7 @@ void Camera::SetOrthographicSize(float halfHeight)
 
 void Camera::SetOrthographic(bool orthographic)
 {
-    m_Orthographic = orthographic ? 1 : 0;
+    m_Orthographic = orthographic;
     SetProjectionDirty();
 }
 

@@ -192,7 +192,7 @@ public:
     void SetFar(float distance);
     float GetOrthographicSize() const { return m_OrthographicSize; }
     void SetOrthographicSize(float halfHeight);
-    bool GetOrthographic() const { return m_Orthographic != 0; }
+    bool GetOrthographic() const { return m_Orthographic; }
     void SetOrthographic(bool orthographic);
     // Projection and the transform's position, as LOD selection reads them.
     CameraLODParameters GetLODParameters() const;
@@ -211,7 +211,7 @@ public:
     uint32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(uint32_t mode) { m_DepthTextureMode = mode; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
-    void SetOcclusionCulling(bool on) { m_OcclusionCulling = on ? 1 : 0; }
+    void SetOcclusionCulling(bool on) { m_OcclusionCulling = on; }
     int32_t GetTargetDisplay() const { return m_Targets.targetDisplay; }
     void SetTargetDisplay(int32_t display) { m_Targets.targetDisplay = display; }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
@@ -464,16 +464,16 @@ private:
     bool m_ImplicitProjection = true;
     bool m_ImplicitNonObliqueProjection = true;
     bool m_ImplicitAspect = true;
-    uint8_t m_Orthographic = 0;
-    uint8_t m_OcclusionCulling = 1;
+    bool m_Orthographic = false;
+    bool m_OcclusionCulling = true;
     bool m_LayerCullSpherical = false;
-    uint8_t m_HDR = 0;
+    bool m_HDR = false;
     bool m_UsingHDR = false;
     bool m_IsRendering = false;
     bool m_IsStereoRendering = false;
     bool m_IsCulling = false;
     float m_StereoSeparation = 0.022f;
     float m_StereoConvergence = 10.0f;
-    uint8_t m_StereoMirrorMode = 0;
+    bool m_StereoMirrorMode = false;
     CommandBufferEventLists m_CommandBuffers{kCameraEventCount};
 };

@@ -13,6 +13,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
 namespace
 {
@@ -43,18 +44,18 @@ TEST(CameraTransfer, StoresTheProjectionSettingsAfterTheBehaviour)
         "1 float near clip plane 4 0x0 v1",
         "1 float far clip plane 4 0x0 v1",
         "1 float field of view 4 0x800 v1",
-        "1 UInt8 orthographic 1 0x4100 v1",
+        "1 bool orthographic 1 0x4000 v1",
         "1 float orthographic size 4 0x0 v1",
         "1 float m_Depth 4 0x0 v1",
         "1 BitField m_CullingMask 4 0x0 v2",
         "1 int m_RenderingPath 4 0x0 v1",
         "1 PPtr<RenderTexture> m_TargetTexture 12 0x0 v1",
         "1 unsigned int m_TargetDisplay 4 0x0 v1",
-        "1 UInt8 m_HDR 1 0x100 v1",
-        "1 UInt8 m_OcclusionCulling 1 0x4100 v1",
+        "1 bool m_HDR 1 0x0 v1",
+        "1 bool m_OcclusionCulling 1 0x4000 v1",
         "1 float m_StereoConvergence 4 0x0 v1",
         "1 float m_StereoSeparation 4 0x0 v1",
-        "1 UInt8 m_StereoMirrorMode 1 0x100 v1",
+        "1 bool m_StereoMirrorMode 1 0x0 v1",
     };
     EXPECT_EQ(camera, TopLevelFields<Camera>());
     const std::vector<std::string> light = {
@@ -100,6 +101,56 @@ TEST(CameraTransfer, SettingsSurviveARoundTrip)
         EXPECT_EQ(0x0F0Fu, read.GetCullingMask());
         EXPECT_EQ((Rectf{0.25f, 0.0f, 0.5f, 1.0f}), read.GetNormalizedViewportRect());
         EXPECT_EQ(0.3f, read.GetNear());
+    }
+}
+
+// The camera's switches as files kept them before they were stored as bool.
+struct StoredCameraWithByteSwitches
+{
+    DECLARE_SERIALIZE(Camera)
+    uint8_t orthographic = 1;
+    uint8_t m_HDR = 1;
+    uint8_t m_OcclusionCulling = 0;
+    uint8_t m_StereoMirrorMode = 1;
+};
+
+template <class TransferFunction>
+void StoredCameraWithByteSwitches::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    transfer.Transfer(orthographic, "orthographic", kMetaBoolean);
+    transfer.Align();
+    transfer.Transfer(m_HDR, "m_HDR", kMetaBoolean);
+    transfer.Transfer(m_OcclusionCulling, "m_OcclusionCulling", kMetaBoolean);
+    transfer.Align();
+    transfer.Transfer(m_StereoMirrorMode, "m_StereoMirrorMode", kMetaBoolean);
+}
+
+class CameraOldLayout : public InstalledConverters
+{
+};
+
+TEST_F(CameraOldLayout, SwitchesStoredAsBytesReadIntoTheBoolFields)
+{
+    for (bool bigEndian : {false, true})
+    {
+        SCOPED_TRACE(bigEndian);
+        StoredCameraWithByteSwitches stored;
+        Camera camera(kMemBaseObjectId, kCreateAndRegister);
+        camera.Reset();
+        Convert(stored, camera, bigEndian);
+        EXPECT_TRUE(camera.GetOrthographic());
+        EXPECT_TRUE(camera.GetHDR());
+        EXPECT_FALSE(camera.GetOcclusionCulling());
+        // The camera as stored now, read back into the old form.
+        StoredCameraWithByteSwitches readBack;
+        readBack.orthographic = readBack.m_HDR = readBack.m_StereoMirrorMode = 0;
+        readBack.m_OcclusionCulling = 1;
+        Convert(camera, readBack, bigEndian);
+        EXPECT_EQ(1, readBack.orthographic);
+        EXPECT_EQ(1, readBack.m_HDR);
+        EXPECT_EQ(0, readBack.m_OcclusionCulling);
+        EXPECT_EQ(1, readBack.m_StereoMirrorMode);
     }
 }
 
