@@ -1,7 +1,9 @@
 // The managed half of Camera: its internal calls, and the camera events.
 #include "Managed/Engine/Camera.h"
 
+#include "Managed/Engine/Cubemap.h"
 #include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/RenderTexture.h"
 #include "Managed/Engine/ValuePropertyCalls.h"
 #include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -41,6 +43,16 @@ void Fire(const Ref<Camera::CameraCallback>& callback, Camera* cam)
 Ref<Object> Camera::targetTexture() const
 {
     return ostrac::CastTo<Object>(Calls::Camera::get_targetTexture(Receiver(this)));
+}
+
+bool Camera::RenderToCubemap(Cubemap* cubemap, int32_t faceMask)
+{
+    return Calls::Camera::Internal_RenderToCubemapTexture(Receiver(this), cubemap, faceMask);
+}
+
+bool Camera::RenderToCubemap(RenderTexture* cubemap, int32_t faceMask)
+{
+    return Calls::Camera::Internal_RenderToCubemapRT(Receiver(this), cubemap, faceMask);
 }
 
 CameraClearFlags Camera::clearFlags() const

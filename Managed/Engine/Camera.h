@@ -1,7 +1,8 @@
 // MoxelEngine.Camera: a camera's projection settings, viewport and target,
 // the conversions between world, viewport and screen points, the ray
 // through a screen point, the main camera and the list of cameras, the
-// three camera events the engine fires, and the ray tests of mouse events.
+// three camera events the engine fires, the ray tests of mouse events, and
+// renders into the faces of a cube.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@
 
 namespace MoxelEngine
 {
+class Cubemap;
+class RenderTexture;
+
 // The camera's clear modes, by the engine's numbers.
 enum class CameraClearFlags : int32_t
 {
@@ -51,6 +55,13 @@ public:
     Vector3 ScreenToViewportPoint(Vector3 position) const;
     // From the near plane under the point; its z is ignored.
     Ray ScreenPointToRay(Vector3 position) const;
+
+    // Renders the faces the mask names (bit i face i) from the camera's
+    // position, into the cube map (read back, then applied) or the cube
+    // render texture; false, with the reason logged, when it cannot.
+    static constexpr int32_t kAllCubeFaces = 0x3F;
+    bool RenderToCubemap(Cubemap* cubemap, int32_t faceMask = kAllCubeFaces);
+    bool RenderToCubemap(RenderTexture* cubemap, int32_t faceMask = kAllCubeFaces);
 
     // The enabled camera of the first active game object tagged
     // "MainCamera"; null without one.

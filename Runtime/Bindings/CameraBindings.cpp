@@ -54,6 +54,13 @@ ScriptingObjectRef Camera_GetTargetTexture(ScriptingObjectPtr self)
     return NativeToScriptingObject(Object::IDToPointer(CameraSelf(self).GetTargetTexture()));
 }
 
+// The texture by instance ID: the camera's checks refuse null and any
+// texture that is not a cube.
+bool Camera_RenderToCubemap(ScriptingObjectPtr self, ScriptingObjectPtr cubemap, int32_t faceMask)
+{
+    return CameraSelf(self).RenderToCubemap(ScriptingObjectToInstanceID(cubemap), faceMask);
+}
+
 void RegisterCameraSettingBindings()
 {
     BindProperty<&Camera::GetFov, &Camera::SetFov>(Calls::Camera::fieldOfView);
@@ -71,6 +78,8 @@ void RegisterCameraSettingBindings()
     RegisterBinding(Calls::Camera::pixelHeight.get, &Camera_GetPixelHeight);
     RegisterBinding(Calls::Camera::get_targetTexture, &Camera_GetTargetTexture);
     RegisterBinding(Calls::Camera::get_clearFlags, &Camera_GetClearFlags);
+    RegisterBinding(Calls::Camera::Internal_RenderToCubemapTexture, &Camera_RenderToCubemap);
+    RegisterBinding(Calls::Camera::Internal_RenderToCubemapRT, &Camera_RenderToCubemap);
 }
 
 // --- Conversions (the result through the address of the caller's zeroed local) ----

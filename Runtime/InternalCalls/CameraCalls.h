@@ -55,6 +55,14 @@ inline const PointConversion INTERNAL_CALL_ScreenToViewportPoint{
 inline const DeclaredCall<void(Object*, Vector3*, Ray*)> INTERNAL_CALL_ScreenPointToRay{
     "MoxelEngine.Camera::INTERNAL_CALL_ScreenPointToRay(MoxelEngine.Camera,MoxelEngine.Vector3&)"};
 
+// A render into a cube map or a cube render texture (null or another kind
+// of texture refused, logged), the faces by mask; true once rendered.
+using CubemapRenderCall = DeclaredCall<bool(Object*, Object*, int32_t)>;
+inline const CubemapRenderCall Internal_RenderToCubemapTexture{
+    "MoxelEngine.Camera::Internal_RenderToCubemapTexture(MoxelEngine.Cubemap,System.Int32)"};
+inline const CubemapRenderCall Internal_RenderToCubemapRT{
+    "MoxelEngine.Camera::Internal_RenderToCubemapRT(MoxelEngine.RenderTexture,System.Int32)"};
+
 inline const DeclaredCall<Ref<Object>()> get_main{"MoxelEngine.Camera::get_main()"};
 inline const DeclaredCall<int32_t()> get_allCamerasCount{"MoxelEngine.Camera::get_allCamerasCount()"};
 inline const DeclaredCall<int32_t(ArrayBase*)> GetAllCameras{"MoxelEngine.Camera::GetAllCameras(MoxelEngine.Camera[])"};

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/CubemapConvolution.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -119,9 +120,20 @@ Camera* CreateCaptureCamera()
 
 int ShaderCapsLevel() { return GetDeviceCaps().shaderCapsLevel; }
 
-// Cube render textures are what cameras render cube maps into here.
+Cubemap* ResolveCubemap(int32_t id) { return DynamicObjectCast<Cubemap>(Object::IDToPointer(id)); }
+
+// A camera renders into a cube render texture, or into a cube map whose
+// pixels it can write (readable, in a format ReadPixels fills).
 CubemapTargetCheck CheckCubemapTarget(int32_t texture)
 {
+    if (const Cubemap* cube = ResolveCubemap(texture))
+    {
+        if (!cube->IsReadable())
+            return kCubemapNotReadable;
+        const int format = cube->GetTextureFormat();
+        return format == kTexFormatRGB24 || format == kTexFormatARGB32 ? kCubemapTargetUsable
+                                                                       : kCubemapUnsupportedFormat;
+    }
     const RenderTexture* resolved = ResolveRenderTexture(texture);
     if (resolved == nullptr)
         return kCubemapTargetInvalid;
@@ -130,14 +142,34 @@ CubemapTargetCheck CheckCubemapTarget(int32_t texture)
 
 int CubemapDataWidth(int32_t texture)
 {
+    if (const Cubemap* cube = ResolveCubemap(texture))
+        return cube->GetDataWidth();
     const RenderTexture* resolved = ResolveRenderTexture(texture);
     return resolved != nullptr ? resolved->GetWidth() : 0;
 }
 
+// The face just rendered, active as the current target: read back into the
+// cube map's image of that face, or drawn into the cube render texture's.
 void CopyIntoCubeFace(RenderTexture& source, int32_t texture, int face)
 {
+    if (Cubemap* cube = ResolveCubemap(texture))
+    {
+        const int size = cube->GetDataWidth();
+        cube->ReadPixels(face, 0, 0, size, size, 0, 0, false, false);
+        return;
+    }
     if (RenderTexture* cube = ResolveRenderTexture(texture))
         BlitCopyIntoCubeFace(&source, *cube, face);
+}
+
+// A cube map rendered into holds gamma-space colours; its faces go up.
+void FinishCubemap(int32_t texture)
+{
+    if (Cubemap* cube = ResolveCubemap(texture))
+    {
+        cube->SetStoredColorSpaceNoApply(Texture::kColorSpaceSRGB);
+        cube->Apply(true, false);
+    }
 }
 }  // namespace
 
@@ -161,6 +193,7 @@ void InstallPlayerReflectionProbeServices()
     cameras.checkCubemapTarget = &CheckCubemapTarget;
     cameras.cubemapDataWidth = &CubemapDataWidth;
     cameras.copyIntoCubeFace = &CopyIntoCubeFace;
+    cameras.finishCubemap = &FinishCubemap;
     SetCameraServices(cameras);
 }
 

@@ -1,7 +1,7 @@
 // Cameras as scripts see them: the main camera, the camera lists and the
 // array they fill, projection settings, the viewport, the point
-// conversions and the ray through a screen point, the camera events, and
-// destroyed cameras, all through the managed Camera.
+// conversions and the ray through a screen point, the camera events,
+// renders into a cube, and destroyed cameras, all through the managed Camera.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,10 +9,13 @@
 
 #include "BindingTestFixture.h"
 #include "Managed/Engine/Camera.h"
+#include "Managed/Engine/Cubemap.h"
+#include "Managed/Engine/RenderTexture.h"
 #include "Managed/Engine/Transform.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Tests/Support/LogCapture.h"
 
 using namespace ostrac::literals;
 using MoxelEngine::Quaternion;
@@ -334,6 +337,16 @@ TEST_F(CameraScriptTest, ADestroyedCameraRaisesAndLeavesTheLists)
     EXPECT_EQ(kNullReference, RaisedBy([&] { camera->fieldOfView(); }));
     EXPECT_EQ(kNullReference, RaisedBy([&] { camera->ScreenPointToRay(Vector3(0, 0, 0)); }));
     EXPECT_EQ(kNullReference, RaisedBy([&] { camera->set_rect(Rect(0, 0, 1, 1)); }));
+}
+// --- Renders into a cube ------------------------------------------------------------
+
+TEST_F(CameraScriptTest, ARenderIntoACubeWithoutOneIsRefusedWithItsMessage)
+{
+    Ref<ScriptCamera> camera = MakeCamera("Camera");
+    LogCapture log;
+    EXPECT_FALSE(camera->RenderToCubemap(static_cast<MoxelEngine::Cubemap*>(nullptr)));
+    EXPECT_FALSE(camera->RenderToCubemap(static_cast<MoxelEngine::RenderTexture*>(nullptr), 0x01));
+    EXPECT_EQ(2u, log.Count("A valid Cubemap texture or render texture must be provided")) << log.Text();
 }
 }  // namespace
 

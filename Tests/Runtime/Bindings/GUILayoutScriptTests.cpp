@@ -142,13 +142,18 @@ bool SameRect(const Rect& expected, const Rect& actual)
 
 class GUILayoutScripts : public GUIScriptTest
 {
+    static constexpr float kScreenWidth = 1136.0f;
+    static constexpr float kScreenHeight = 640.0f;
+
 protected:
     GUILayoutScripts()
     {
-        // The top-level layout is held to the screen.
+        // The top-level layout is held to the screen, which a new screen
+        // manager has no size of until the shell reports one.
         if (GetScreenManagerPtr() == nullptr)
         {
             CreateScreenManager();
+            GetScreenManager().SetScreenSize(kScreenWidth, kScreenHeight);
             m_MadeScreenManager = true;
         }
     }
