@@ -88,8 +88,12 @@ void CheckLoaded(AnimationClip& clip)
     if (const kinetra::ClipMuscleConstant* constant = clip.GetRuntimeClipConstant())
     {
         if (!constant->m_Clip.IsNull() && !constant->m_Clip->m_Binding.IsNull())
+            // Each value is read, so that a binding pointing astray shows.
             for (const kinetra::ValueConstant& value : constant->m_Clip->m_Binding->m_ValueArray)
-                FuzzCheck(value.m_Index == value.m_Index);
+            {
+                const volatile uint32_t index = value.m_Index;
+                (void)index;
+            }
     }
 }
 

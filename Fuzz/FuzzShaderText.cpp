@@ -39,8 +39,9 @@ const char* const kSeeds[] = {
     "  Vector 0 [_Color] Matrix 4 [_M] 3 ConstBuffer \"CB\" 20 Float 16 [_F] BindCB \"CB\" 0\n"
     "  \"!!GLES3 #version 300 es\" } }\n"
     " Program \"fp\" { SubProgram { SetTexture 0 [_MainTex] 2D 0 \"!!GLES3 #version 300 es\" } } } } }",
-    "/* a /* b */ c */ Shader \"Directives\" {\n#line 10\n#warning careful\n Category { Material { Diffuse (1, [_G], 0)"
-    " Shininess 0.5 } SubShader { Pass { Lighting On SeparateSpecular Off ColorMaterial AmbientAndDiffuse } } } }",
+    ("/* a /* b */ c */ Shader \"Directives\" {\n#line 10\n#warning careful\n Category { Material { Diffuse (1, [_G], "
+     "0)"
+     " Shininess 0.5 } SubShader { Pass { Lighting On SeparateSpecular Off ColorMaterial AmbientAndDiffuse } } } }"),
 };
 constexpr size_t kSeedCount = sizeof(kSeeds) / sizeof(kSeeds[0]);
 }  // namespace

@@ -1,7 +1,8 @@
 // Fuzz target: the audio kit's sound creation on outside bytes, read through
 // the file callbacks within an offset and length window. The selector picks
-// the seed (the input alone, a WAV, Ogg Vorbis, AIFF, FLAC or tracker
-// sound made here, or one of the game's sounds in Content/Sounds), whether
+// the seed (the input alone, a WAV, Ogg Vorbis, AIFF, FLAC or MP3 sound, or
+// a MOD, XM, S3M or IT module made here, or one of the game's sounds in
+// Content/Sounds), whether
 // the bytes sit behind a prefix and whether the sound is decoded whole or by
 // its voice as it plays; the input's first four
 // bytes place it over the seed and cut the seed, so every truncation of a
@@ -32,23 +33,6 @@ constexpr unsigned int kPrefix = 13;
 FMOD::System* g_System = nullptr;
 std::vector<std::vector<unsigned char>>* g_Seeds = nullptr;
 
-std::vector<unsigned char> Written(int format, int channels)
-{
-    VirtualFile file;
-    SF_VIRTUAL_IO io{&VirtualLength, &VirtualSeek, &VirtualRead, &VirtualWrite, &VirtualTell};
-    SF_INFO info{};
-    info.channels = channels;
-    info.samplerate = 22050;
-    info.format = format;
-    SNDFILE* out = sf_open_virtual(&io, SFM_WRITE, &info, &file);
-    if (out == nullptr)
-        return {};
-    const std::vector<int16_t> samples = Sine(channels, 22050, 64);
-    sf_writef_short(out, samples.data(), 64);
-    sf_close(out);
-    return file.bytes;
-}
-
 // The game's sound sources, in name order so a selector picks the same one every run.
 void AddContentSounds(std::vector<std::vector<unsigned char>>& seeds)
 {
@@ -76,9 +60,13 @@ void FuzzSetUp()
         {},
         Wav(2, 22050, Sine(2, 22050, 64)),
         Vorbis(1, 22050, Sine(1, 22050, 256)),
-        Written(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1),
-        Written(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2),
+        Encoded(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 22050, Sine(1, 22050, 64)),
+        Encoded(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 22050, Sine(2, 22050, 64)),
+        Mp3(1, 22050, Sine(1, 22050, 1152)),
         Mod(),
+        Xm(),
+        S3m(),
+        It(),
     };
     AddContentSounds(*g_Seeds);
 }

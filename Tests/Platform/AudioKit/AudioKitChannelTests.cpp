@@ -341,6 +341,8 @@ TEST_F(AudioKitChannels, VoicesDecodingTheirOwnBytesMixAsTheDecodedSample)
 {
     Files::Table()["wav"] = Wav(2, 997, Sine(2, 997, 200));
     Files::Table()["ogg"] = Vorbis(2, 997, Sine(2, 997, 200));
+    Files::Table()["mp3"] = Mp3(2, 8000, Sine(2, 8000, 2304));
+    ASSERT_FALSE(Files::Table()["mp3"].empty()) << "libsndfile writes MP3";
     struct Case
     {
         const char* name;
@@ -356,6 +358,8 @@ TEST_F(AudioKitChannels, VoicesDecodingTheirOwnBytesMixAsTheDecodedSample)
         {"wav", FMOD_CREATESTREAM, 1.37f, 10, 0.0f},
         {"ogg", FMOD_CREATESTREAM | FMOD_LOOP_NORMAL, 1.37f, 30, 1e-4f},
         {"ogg", FMOD_CREATECOMPRESSEDSAMPLE, 0.5f, -1, 1e-4f},
+        {"mp3", FMOD_CREATESTREAM | FMOD_LOOP_NORMAL, 1.37f, 30, 1e-4f},
+        {"mp3", FMOD_CREATECOMPRESSEDSAMPLE, 0.5f, -1, 1e-4f},
     };
     for (const Case& test : cases)
     {
@@ -429,30 +433,42 @@ TEST_F(AudioKitChannels, AVoiceWhoseBytesEndBeforeTheirHeaderEndsThere)
 
 TEST_F(AudioKitChannels, TrackerModulesRenderInStereoAndBrokenOnesAreFormatErrors)
 {
-    Files::Table()["song"] = Mod();
-    for (const FMOD_MODE mode : {FMOD_CREATESAMPLE, FMOD_CREATESTREAM})
+    const struct
     {
-        FMOD::Sound* sound = Create("song", mode);
-        ASSERT_NE(nullptr, sound);
-        FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
-        int channels = 0;
-        sound->getFormat(&type, nullptr, &channels, nullptr);
-        EXPECT_EQ(FMOD_SOUND_TYPE_MOD, type);
-        EXPECT_EQ(2, channels);
-        float frequency = 0.0f;
-        sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
-        EXPECT_EQ(static_cast<float>(kAudioKitTrackerRate), frequency);
-        unsigned int length = 0;
-        sound->getLength(&length, FMOD_TIMEUNIT_PCM);
-        // One pattern of 64 rows at speed 6 and 125 beats per minute: 7.68 s.
-        EXPECT_NEAR(7.68 * kAudioKitTrackerRate, length, 100.0);
-        g_Mixed.clear();
-        FMOD::Channel* channel = nullptr;
-        ASSERT_EQ(FMOD_OK, m_System->playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
-        Mix(4800);
-        EXPECT_GT(*std::max_element(g_Mixed.begin(), g_Mixed.end()), 0.05f) << "the sample is heard";
-        sound->release();
-    }
+        std::vector<unsigned char> bytes;
+        FMOD_SOUND_TYPE type;
+    } modules[] = {
+        {Mod(), FMOD_SOUND_TYPE_MOD},
+        {Xm(), FMOD_SOUND_TYPE_XM},
+        {S3m(), FMOD_SOUND_TYPE_S3M},
+        {It(), FMOD_SOUND_TYPE_IT},
+    };
+    for (const auto& module : modules)
+        for (const FMOD_MODE mode : {FMOD_CREATESAMPLE, FMOD_CREATESTREAM})
+        {
+            SCOPED_TRACE(testing::Message() << "type " << module.type << ", mode " << mode);
+            Files::Table()["song"] = module.bytes;
+            FMOD::Sound* sound = Create("song", mode);
+            ASSERT_NE(nullptr, sound);
+            FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
+            int channels = 0;
+            sound->getFormat(&type, nullptr, &channels, nullptr);
+            EXPECT_EQ(module.type, type);
+            EXPECT_EQ(2, channels);
+            float frequency = 0.0f;
+            sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
+            EXPECT_EQ(static_cast<float>(kAudioKitTrackerRate), frequency);
+            unsigned int length = 0;
+            sound->getLength(&length, FMOD_TIMEUNIT_PCM);
+            // One pattern of 64 rows at speed 6 and 125 beats per minute: 7.68 s.
+            EXPECT_NEAR(7.68 * kAudioKitTrackerRate, length, 100.0);
+            g_Mixed.clear();
+            FMOD::Channel* channel = nullptr;
+            ASSERT_EQ(FMOD_OK, m_System->playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
+            Mix(4800);
+            EXPECT_GT(*std::max_element(g_Mixed.begin(), g_Mixed.end()), 0.05f) << "the sample is heard";
+            sound->release();
+        }
     // The signature of an IT module and nothing after it.
     Files::Table()["broken"] = {'I', 'M', 'P', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(nullptr, Create("broken", FMOD_CREATESAMPLE, 0, 0, FMOD_ERR_FORMAT));

@@ -1,10 +1,11 @@
-// Encoded sounds made in memory for the audio tests (16-bit WAV written by
-// hand, Ogg Vorbis through libsndfile) and file callbacks that serve named
-// byte buffers to the kit.
+// Encoded sounds made in memory for the audio tests (16-bit WAV and the
+// tracker modules written by hand, Ogg Vorbis, MP3 and others through
+// libsndfile) and file callbacks that serve named byte buffers to the kit.
 #pragma once
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -91,21 +92,33 @@ inline sf_count_t VirtualWrite(const void* in, sf_count_t count, void* user)
 }
 inline sf_count_t VirtualTell(void* user) { return static_cast<VirtualFile*>(user)->position; }
 
-// The samples (floats in -1..1, interleaved) as Ogg Vorbis.
-inline std::vector<unsigned char> Vorbis(int channels, int rate, const std::vector<int16_t>& samples)
+// The interleaved samples in a format libsndfile writes (its SF_FORMAT_*
+// container and encoding); empty when it cannot.
+inline std::vector<unsigned char> Encoded(int format, int channels, int rate, const std::vector<int16_t>& samples)
 {
     VirtualFile file;
     SF_VIRTUAL_IO io{&VirtualLength, &VirtualSeek, &VirtualRead, &VirtualWrite, &VirtualTell};
     SF_INFO info{};
     info.channels = channels;
     info.samplerate = rate;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    info.format = format;
     SNDFILE* out = sf_open_virtual(&io, SFM_WRITE, &info, &file);
     if (out == nullptr)
         return {};
     sf_writef_short(out, samples.data(), static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels)));
     sf_close(out);
     return file.bytes;
+}
+
+inline std::vector<unsigned char> Vorbis(int channels, int rate, const std::vector<int16_t>& samples)
+{
+    return Encoded(SF_FORMAT_OGG | SF_FORMAT_VORBIS, channels, rate, samples);
+}
+
+// MPEG layer III, as MP3 files hold it.
+inline std::vector<unsigned char> Mp3(int channels, int rate, const std::vector<int16_t>& samples)
+{
+    return Encoded(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, channels, rate, samples);
 }
 
 inline void PutBig16(std::vector<unsigned char>& out, uint32_t value)
@@ -144,6 +157,161 @@ inline std::vector<unsigned char> Mod()
     }
     for (uint32_t i = 0; i < kSampleWords * 2; ++i)
         out.push_back(static_cast<unsigned char>((i / 16) % 2 == 0 ? 100 : 156));
+    return out;
+}
+
+// The tracker modules below hold what Mod() holds: one pattern of 64 rows
+// in which the first channel plays one looping square-wave sample of
+// kTrackerSampleFrames bytes once, on the first row.
+constexpr uint32_t kTrackerSampleFrames = 128;
+constexpr int kTrackerSampleLevel = 100;
+
+inline int TrackerSampleValue(uint32_t frame)
+{
+    return (frame / 16) % 2 == 0 ? kTrackerSampleLevel : -kTrackerSampleLevel;
+}
+
+inline void PutText(std::vector<unsigned char>& out, const char* text, size_t width)
+{
+    const size_t length = std::min(std::strlen(text), width);
+    out.insert(out.end(), text, text + length);
+    out.insert(out.end(), width - length, 0);
+}
+
+inline void PadTo(std::vector<unsigned char>& out, size_t size) { out.resize(std::max(out.size(), size), 0); }
+
+// The sample as 8-bit values plus the bias: 128 for unsigned bytes, 0 for
+// signed ones (two's complement).
+inline void PutSquareSample(std::vector<unsigned char>& out, int bias)
+{
+    for (uint32_t frame = 0; frame < kTrackerSampleFrames; ++frame)
+        out.push_back(static_cast<unsigned char>(bias + TrackerSampleValue(frame)));
+}
+
+// A FastTracker 2 module (version 1.04): two channels, one instrument of
+// one 8-bit sample stored as deltas.
+inline std::vector<unsigned char> Xm()
+{
+    std::vector<unsigned char> out;
+    PutText(out, "Extended Module: ", 17);
+    PutText(out, "seed", 20);
+    out.push_back(0x1A);
+    PutText(out, "Pellmora tests", 20);
+    PutLittle(out, 0x0104, 2);
+    PutLittle(out, 276, 4);  // the header's size from here
+    for (const uint32_t field : {1u, 0u, 2u, 1u, 1u, 1u, 6u, 125u})
+        PutLittle(out, field, 2);  // length, restart, channels, patterns, instruments, flags, speed, tempo
+    out.insert(out.end(), 256, 0);  // the order table: pattern 0
+    std::vector<unsigned char> rows{0x83, 49, 1, 0x80};  // C-4 with instrument 1; the second channel empty
+    for (int row = 1; row < 64; ++row)
+        rows.insert(rows.end(), {0x80, 0x80});
+    PutLittle(out, 9, 4);
+    out.push_back(0);  // packing
+    PutLittle(out, 64, 2);
+    PutLittle(out, static_cast<uint32_t>(rows.size()), 2);
+    out.insert(out.end(), rows.begin(), rows.end());
+    const size_t instrument = out.size();
+    PutLittle(out, 263, 4);
+    PutText(out, "square", 22);
+    out.push_back(0);
+    PutLittle(out, 1, 2);  // one sample
+    PutLittle(out, 40, 4);  // its header's size
+    PadTo(out, instrument + 263);  // keymap, envelopes, vibrato, fadeout
+    PutLittle(out, kTrackerSampleFrames, 4);
+    PutLittle(out, 0, 4);
+    PutLittle(out, kTrackerSampleFrames, 4);  // the loop: all of it
+    out.insert(out.end(), {64, 0, 1, 128, 0, 0});  // volume, finetune, forward loop, panning, note, reserved
+    PutText(out, "square", 22);
+    int previous = 0;
+    for (uint32_t frame = 0; frame < kTrackerSampleFrames; ++frame)
+    {
+        out.push_back(static_cast<unsigned char>(TrackerSampleValue(frame) - previous));
+        previous = TrackerSampleValue(frame);
+    }
+    return out;
+}
+
+// A Scream Tracker 3 module: a left and a right channel, one unsigned 8-bit
+// sample. Its parts sit at multiples of 16 bytes, as the format points to them.
+inline std::vector<unsigned char> S3m()
+{
+    constexpr uint32_t kInstrumentAt = 112;
+    constexpr uint32_t kPatternAt = 192;
+    constexpr uint32_t kSampleAt = 272;
+    std::vector<unsigned char> out;
+    PutText(out, "seed", 28);
+    out.insert(out.end(), {0x1A, 16, 0, 0});
+    for (const uint32_t field : {2u, 1u, 1u, 0u, 0x1320u, 2u})
+        PutLittle(out, field, 2);  // orders, instruments, patterns, flags, tracker, unsigned samples
+    PutText(out, "SCRM", 4);
+    out.insert(out.end(), {64, 6, 125, 0xB0, 0, 0});  // volumes, speed, tempo, stereo, no pan table
+    out.insert(out.end(), 10, 0);
+    out.insert(out.end(), {0, 8});
+    out.insert(out.end(), 30, 255);  // the other channels unused
+    out.insert(out.end(), {0, 255});
+    PutLittle(out, kInstrumentAt / 16, 2);
+    PutLittle(out, kPatternAt / 16, 2);
+    PadTo(out, kInstrumentAt);
+    out.push_back(1);  // a sample
+    PutText(out, "square", 12);
+    out.push_back(0);
+    PutLittle(out, kSampleAt / 16, 2);
+    PutLittle(out, kTrackerSampleFrames, 4);
+    PutLittle(out, 0, 4);
+    PutLittle(out, kTrackerSampleFrames, 4);
+    out.insert(out.end(), {64, 0, 0, 1});  // volume, reserved, unpacked, looping
+    PutLittle(out, 8363, 4);
+    out.insert(out.end(), 12, 0);
+    PutText(out, "square", 28);
+    PutText(out, "SCRS", 4);
+    PadTo(out, kPatternAt);
+    std::vector<unsigned char> rows{0x20, 0x40, 1, 0};  // C-4 with instrument 1 on channel 0
+    rows.insert(rows.end(), 63, 0);
+    PutLittle(out, static_cast<uint32_t>(rows.size() + 2), 2);
+    out.insert(out.end(), rows.begin(), rows.end());
+    PadTo(out, kSampleAt);
+    PutSquareSample(out, 128);
+    return out;
+}
+
+// An Impulse Tracker module in sample mode (no instruments): two channels,
+// one signed 8-bit sample.
+inline std::vector<unsigned char> It()
+{
+    constexpr uint32_t kSampleHeaderAt = 208;
+    constexpr uint32_t kPatternAt = 288;
+    constexpr uint32_t kSampleAt = 368;
+    std::vector<unsigned char> out;
+    PutText(out, "IMPM", 4);
+    PutText(out, "seed", 26);
+    for (const uint32_t field : {0x1004u, 2u, 0u, 1u, 1u, 0x0214u, 0x0200u, 1u, 0u})
+        PutLittle(out, field, 2);  // highlight, orders, instruments, samples, patterns, versions, stereo, special
+    out.insert(out.end(), {128, 48, 6, 125, 128, 0});  // volumes, speed, tempo, separation, wheel depth
+    out.insert(out.end(), 10, 0);  // no message
+    out.insert(out.end(), {32, 32});
+    out.insert(out.end(), 62, 160);  // the other channels off
+    out.insert(out.end(), 64, 64);  // channel volumes
+    out.insert(out.end(), {0, 255});
+    PutLittle(out, kSampleHeaderAt, 4);
+    PutLittle(out, kPatternAt, 4);
+    PadTo(out, kSampleHeaderAt);
+    PutText(out, "IMPS", 4);
+    PutText(out, "square", 13);
+    out.insert(out.end(), {64, 0x11, 64});  // global volume, present and looping, volume
+    PutText(out, "square", 26);
+    out.insert(out.end(), {1, 0});  // signed samples, no panning
+    for (const uint32_t field : {kTrackerSampleFrames, 0u, kTrackerSampleFrames, 8363u, 0u, 0u, kSampleAt})
+        PutLittle(out, field, 4);  // length, loop, rate, sustain loop, where
+    out.insert(out.end(), 4, 0);  // no vibrato
+    PadTo(out, kPatternAt);
+    std::vector<unsigned char> rows{0x81, 0x03, 60, 1, 0};  // C-5 with sample 1 on channel 1
+    rows.insert(rows.end(), 63, 0);
+    PutLittle(out, static_cast<uint32_t>(rows.size()), 2);
+    PutLittle(out, 64, 2);
+    out.insert(out.end(), 4, 0);
+    out.insert(out.end(), rows.begin(), rows.end());
+    PadTo(out, kSampleAt);
+    PutSquareSample(out, 0);
     return out;
 }
 
