@@ -64,6 +64,9 @@ endif()
 if(MOXEL_SANITIZE_THREAD)
   set(MOXEL_THREAD_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
   add_compile_options(${MOXEL_THREAD_SANITIZER_FLAGS})
+  # g++ warns at every standalone fence that ThreadSanitizer does not model
+  # it: an order only a fence gives would show as a report, not hide one.
+  add_compile_options(-Wno-tsan)
   add_link_options(${MOXEL_THREAD_SANITIZER_FLAGS})
 endif()
 
