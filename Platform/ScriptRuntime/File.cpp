@@ -1,5 +1,7 @@
 #include "Platform/ScriptRuntime/File.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,12 @@ namespace ostrac
 {
 namespace
 {
+[[noreturn]] void RaiseFileMissing(const std::string& path)
+{
+    const std::string message = "Could not find file '" + path + "'.";
+    Raise<FileNotFoundException>(message.c_str());
+}
+
 [[noreturn]] void RaiseMissing(const std::string& path)
 {
     const std::string message = "Could not find a part of the path '" + path + "'.";
@@ -45,8 +53,7 @@ std::vector<uint8_t> ReadBytes(const String* path, size_t limit)
     {
         if (!FolderOfExists(file))
             RaiseMissing(file);
-        const std::string message = "Could not find file '" + file + "'.";
-        Raise<FileNotFoundException>(message.c_str());
+        RaiseFileMissing(file);
     }
     const std::string message = "The file '" + file + "' was not read: " +
                                 (S_ISREG(info.st_mode) ? "it is larger than " + std::to_string(limit) + " bytes"
@@ -80,6 +87,20 @@ void File::Delete(const String* path)
     if (errno == ENOENT || errno == ENOTDIR)
         RaiseMissing(file);
     const std::string message = "Could not delete '" + file + "': " + std::strerror(errno);
+    Raise<IOException>(message.c_str());
+}
+
+void File::Move(const String* sourceFileName, const String* destFileName)
+{
+    const std::string source = PathArgument(sourceFileName);
+    const std::string destination = PathArgument(destFileName);
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == ENOENT && !FolderOfExists(destination))
+        RaiseMissing(destination);
+    if (errno == ENOENT)
+        RaiseFileMissing(source);
+    const std::string message = "Could not move '" + source + "' to '" + destination + "': " + std::strerror(errno);
     Raise<IOException>(message.c_str());
 }
 

@@ -26,6 +26,9 @@ public:
     // Removes the file; a missing file is no error, a missing folder raises
     // DirectoryNotFoundException.
     static void Delete(const String* path);
+    // Renames the file; a destination that exists already is never
+    // replaced: that raises IOException, as any other failure does.
+    static void Move(const String* sourceFileName, const String* destFileName);
 
     // A missing file raises FileNotFoundException; one that is no regular
     // file or is larger than the limit raises IOException.
