@@ -110,10 +110,10 @@ void LoadSaveDocument(DataRecord* record, const Ref<String>& fileName, const Ref
 // element is no object with a string there.
 Ref<String> ReturnedDocument(const Ref<ostrac::Object>& element, int32_t index)
 {
-    const Ref<ostrac::Hashtable> row = ostrac::CastTo<ostrac::Hashtable>(element);
+    const Ref<ostrac::Hashtable> row = ostrac::As<ostrac::Hashtable>(element.Get());
     Ref<String> document;
     if (row)
-        document = ostrac::CastTo<String>(row->get_Item(String::Create("0").Get()));
+        document = ostrac::As<String>(row->get_Item(String::Create("0").Get()).Get());
     if (!document)
         Debug::LogWarning(("LoadProfileHandler: DataReturn[" + std::to_string(index) +
                            "] is no object with a document in \"0\"; it is skipped")
@@ -297,10 +297,11 @@ void DataManager::LoadProfileHandler(const Ref<String>& data)
         return;
     }
     Ref<ostrac::Object> reply;
-    const Ref<ostrac::Hashtable> top =
-        MoxelEngine::SimpleJson::TryDeserializeObject(data, reply) ? ostrac::CastTo<ostrac::Hashtable>(reply) : nullptr;
+    const Ref<ostrac::Hashtable> top = MoxelEngine::SimpleJson::TryDeserializeObject(data, reply)
+                                           ? ostrac::As<ostrac::Hashtable>(reply.Get())
+                                           : nullptr;
     const Ref<ostrac::ArrayList> rows =
-        top ? ostrac::CastTo<ostrac::ArrayList>(top->get_Item(String::Create("DataReturn").Get())) : nullptr;
+        top ? ostrac::As<ostrac::ArrayList>(top->get_Item(String::Create("DataReturn").Get()).Get()) : nullptr;
     if (!rows)
         ostrac::Raise<ostrac::FormatException>(
             "LoadProfileHandler: the reply is no JSON object with a \"DataReturn\" array");

@@ -15,7 +15,7 @@ namespace bookstore
 // A save document larger than this is set aside unread.
 constexpr size_t kMaxSaveDocumentBytes = 1024 * 1024;
 
-class DataManager : public MonoBehaviour
+class DataManager : public MoxelEngine::MonoBehaviour
 {
 public:
     // The first live DataManager keeps its object across scene loads, makes

@@ -7,7 +7,7 @@
 
 namespace bookstore
 {
-class TextManager : public MonoBehaviour
+class TextManager : public MoxelEngine::MonoBehaviour
 {
 public:
     // Reads the sheets in order and adds each entry under its key; a key
