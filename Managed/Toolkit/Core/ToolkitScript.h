@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Managed/Engine/ScriptAPI.h"
+#include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/WeakRef.h"
 
 namespace toolkit
@@ -18,6 +19,13 @@ bool Alive(const ostrac::Ref<T>& object)
     return MoxelEngine::Object::Exists(object.Get());
 }
 inline bool Alive(const MoxelEngine::Object* object) { return MoxelEngine::Object::Exists(object); }
+
+// The object as a T, or none when it is none or of another class.
+template <class T, class U>
+ostrac::Ref<T> As(const ostrac::Ref<U>& object)
+{
+    return ostrac::IsInstanceOf<T>(object.Get()) ? ostrac::Ref<T>(static_cast<T*>(object.Get())) : ostrac::Ref<T>();
+}
 
 // Both none, or the same engine object.
 template <class T, class U>

@@ -190,7 +190,7 @@ Ref<GameObject> WispTools::AddChild(GameObject* parent)
 
 Ref<GameObject> WispTools::AddChild(GameObject* parent, GameObject* prefab)
 {
-    Ref<GameObject> clone = ostrac::CastTo<GameObject>(MoxelEngine::Object::Instantiate(Ref<MoxelEngine::Object>(prefab)));
+    Ref<GameObject> clone = As<GameObject>(MoxelEngine::Object::Instantiate(Ref<MoxelEngine::Object>(prefab)));
     if (Alive(clone) && Alive(parent))
     {
         const Ref<Transform> t = clone->transform();
@@ -230,7 +230,7 @@ Ref<BoxCollider> WispTools::AddWidgetCollider(GameObject* target)
     if (!Alive(target))
         return nullptr;
     Ref<Collider> existing = target->GetComponent<Collider>();
-    Ref<BoxCollider> box = ostrac::CastTo<BoxCollider>(existing);
+    Ref<BoxCollider> box = As<BoxCollider>(existing);
     if (!Alive(box))
     {
         if (Alive(existing))
@@ -261,7 +261,7 @@ void WispTools::Destroy(MoxelEngine::Object* obj)
         MoxelEngine::Object::DestroyImmediate(object);
         return;
     }
-    if (const Ref<GameObject> gameObject = ostrac::CastTo<GameObject>(object))
+    if (const Ref<GameObject> gameObject = As<GameObject>(object))
         gameObject->transform()->set_parent(nullptr);
     MoxelEngine::Object::Destroy(object);
 }
