@@ -63,9 +63,9 @@ int32_t UIDrawCall::triangles() const
 
 void UIDrawCall::ClearMesh()
 {
-    if (!Alive(mFilter))
-        return;
-    if (const Ref<Mesh> mesh = mFilter->mesh(); Alive(mesh))
+    // The filter holds the mesh of the latest fill; asking the filter for
+    // its mesh would give it a copy of its own.
+    if (const Ref<Mesh> mesh = latestMesh(); Alive(mFilter) && Alive(mesh))
         mesh->Clear();
 }
 
