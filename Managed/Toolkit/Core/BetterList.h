@@ -219,8 +219,9 @@ private:
 
     void AllocateMore()
     {
-        const int32_t capacity = buffer ? (buffer.Length() * 2 > kMinimumCapacity ? buffer.Length() * 2 : kMinimumCapacity)
-                                        : kMinimumCapacity;
+        const int32_t capacity = buffer
+                                     ? (buffer.Length() * 2 > kMinimumCapacity ? buffer.Length() * 2 : kMinimumCapacity)
+                                     : kMinimumCapacity;
         ostrac::Array<T> grown = ostrac::Array<T>::Create(capacity);
         if (buffer && size > 0)
         {

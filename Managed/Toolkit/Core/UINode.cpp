@@ -6,9 +6,9 @@
 namespace toolkit
 {
 UINode::UINode(const Ref<Transform>& t)
-    : trans(t), lastPos(t->localPosition()), lastRot(t->localRotation()), lastScale(t->localScale()), mGo(t->gameObject())
-{
-}
+    : trans(t), lastPos(t->localPosition()), lastRot(t->localRotation()), lastScale(t->localScale()),
+      mGo(t->gameObject())
+{}
 
 int32_t UINode::visibleFlag() const { return widget ? widget->visibleFlag() : mVisibleFlag; }
 

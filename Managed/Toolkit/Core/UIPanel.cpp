@@ -26,9 +26,10 @@ void UIPanel::set_debugInfo(DebugInfo value)
     if (mDebugInfo != value)
         mDebugInfo = value;
     const MoxelEngine::HideFlags flags =
-        mDebugInfo == DebugInfo::Geometry ? static_cast<MoxelEngine::HideFlags>(static_cast<int32_t>(MoxelEngine::HideFlags::DontSave) |
-                                                                                 static_cast<int32_t>(MoxelEngine::HideFlags::NotEditable))
-                                          : MoxelEngine::HideFlags::HideAndDontSave;
+        mDebugInfo == DebugInfo::Geometry
+            ? static_cast<MoxelEngine::HideFlags>(static_cast<int32_t>(MoxelEngine::HideFlags::DontSave) |
+                                                  static_cast<int32_t>(MoxelEngine::HideFlags::NotEditable))
+            : MoxelEngine::HideFlags::HideAndDontSave;
     const BetterList<Ref<UIDrawCall>>& calls = drawCalls();
     for (int32_t i = 0; i < calls.size; ++i)
     {
@@ -138,7 +139,8 @@ void UIPanel::AddWidget(const Ref<UIWidget>& w)
     UINode* node = AddTransform(w->cachedTransform());
     if (node == nullptr)
     {
-        const std::string message = std::string(kNoRootError) + Utf8(WispTools::GetHierarchy(w->gameObject().Get())) + kNoRootHint;
+        const std::string message =
+            std::string(kNoRootError) + Utf8(WispTools::GetHierarchy(w->gameObject().Get())) + kNoRootHint;
         Debug::LogError(String::Create(message.c_str()).Get(), w->gameObject().Get());
         return;
     }
@@ -315,7 +317,7 @@ void UIPanel::UpdateTransforms()
                     node.changeFlag = GetChangeFlag(node);
                 if (shouldCull)
                     visible = (mCheckVisibility || node.changeFlag == 1) ? (IsVisible(*node.widget) ? 1 : 0)
-                                                                          : node.visibleFlag();
+                                                                         : node.visibleFlag();
             }
             const int32_t old = node.visibleFlag();
             if (visible != old)
@@ -361,10 +363,12 @@ void UIPanel::Fill(const Ref<Material>& mat)
         if (w->visibleFlag() != 1 || !SameObject(w->material(), mat))
             continue;
         if (GetNode(w->cachedTransform()) != nullptr)
-            w->WriteToBuffers(mVerts, mUvs, mCols, generateNormals ? &mNorms : nullptr, generateNormals ? &mTans : nullptr);
+            w->WriteToBuffers(mVerts, mUvs, mCols, generateNormals ? &mNorms : nullptr,
+                              generateNormals ? &mTans : nullptr);
         else
         {
-            const std::string message = std::string(kNoTransformError) + Utf8(WispTools::GetHierarchy(w->gameObject().Get()));
+            const std::string message =
+                std::string(kNoTransformError) + Utf8(WispTools::GetHierarchy(w->gameObject().Get()));
             Debug::LogError(String::Create(message.c_str()).Get(), this);
         }
     }

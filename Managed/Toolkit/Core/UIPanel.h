@@ -84,7 +84,8 @@ public:
     // How long culling waits after the clip range last changed.
     static constexpr float kCullSuspension = 0.15f;
     static constexpr char kNoRootError[] = "Unable to find an appropriate UIRoot for ";
-    static constexpr char kNoRootHint[] = "\nPlease make sure that there is at least one game object above this widget!";
+    static constexpr char kNoRootHint[] =
+        "\nPlease make sure that there is at least one game object above this widget!";
     static constexpr char kNoTransformError[] = "No transform found for ";
     static constexpr char kDrawCallNamePrefix[] = "_UIDrawCall [";
 

@@ -64,9 +64,8 @@ void UIPanel::UpdateDrawcalls()
     }
     // A range that cannot be divided by (a negative size stored in a scene)
     // draws unclipped; the panel's own culling keeps the stored rectangle.
-    const UIDrawCall::Clipping clipping = IsUsableHalfSize(range.z) && IsUsableHalfSize(range.w)
-                                              ? mClipping
-                                              : UIDrawCall::Clipping::None;
+    const UIDrawCall::Clipping clipping =
+        IsUsableHalfSize(range.z) && IsUsableHalfSize(range.w) ? mClipping : UIDrawCall::Clipping::None;
     const Ref<Transform> t = cachedTransform();
     const Vector3 position = t->position();
     const Quaternion rotation = t->rotation();

@@ -228,7 +228,7 @@ void UIWidget::MakePixelPerfect()
 Vector2 UIWidget::pivotOffset()
 {
     static constexpr Vector2 kOffsets[] = {
-        {0.0f, 0.0f},  {-0.5f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 0.5f}, {-0.5f, 0.5f},
+        {0.0f, 0.0f},  {-0.5f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 0.5f},  {-0.5f, 0.5f},
         {-1.0f, 0.5f}, {0.0f, 1.0f},  {-0.5f, 1.0f}, {-1.0f, 1.0f},
     };
     static_assert(std::size(kOffsets) == static_cast<size_t>(Pivot::BottomRight) + 1);

@@ -347,7 +347,8 @@ Bounds WispMath::CalculateRelativeWidgetBounds(Transform* root, Transform* child
 {
     const MoxelEngine::Matrix4x4 toRoot = root->worldToLocalMatrix();
     Vector3 vMin, vMax;
-    if (!EncloseWidgets(child, [&](const Vector3& world) { return toRoot.MultiplyPoint3x4(world); }, vMin, vMax))
+    if (!EncloseWidgets(
+            child, [&](const Vector3& world) { return toRoot.MultiplyPoint3x4(world); }, vMin, vMax))
         return Bounds(Vector3::zero(), Vector3::zero());
     return BoundsBetween(vMin, vMax);
 }
@@ -357,7 +358,8 @@ Bounds WispMath::CalculateRelativeWidgetBounds(Transform* trans) { return Calcul
 Bounds WispMath::CalculateAbsoluteWidgetBounds(Transform* trans)
 {
     Vector3 vMin, vMax;
-    if (!EncloseWidgets(trans, [](const Vector3& world) { return world; }, vMin, vMax))
+    if (!EncloseWidgets(
+            trans, [](const Vector3& world) { return world; }, vMin, vMax))
         return Bounds(trans->position(), Vector3::zero());
     return BoundsBetween(vMin, vMax);
 }

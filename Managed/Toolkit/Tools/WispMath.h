@@ -19,7 +19,7 @@
 namespace MoxelEngine
 {
 class Transform;
-}
+}  // namespace MoxelEngine
 
 namespace toolkit
 {

@@ -54,7 +54,8 @@ namespace
 {
 void SendToAll(const Ref<String>& funcName, ostrac::Object* param)
 {
-    const auto objects = AsComponentArray<GameObject>(MoxelEngine::Object::FindObjectsOfType(ostrac::TypeOf<GameObject>()));
+    const auto objects =
+        AsComponentArray<GameObject>(MoxelEngine::Object::FindObjectsOfType(ostrac::TypeOf<GameObject>()));
     if (!objects)
         return;
     for (const Ref<GameObject>& object : objects)
@@ -104,8 +105,8 @@ Ref<WWW> WispTools::OpenURL(const Ref<String>& url) { return OpenURL(url, nullpt
 Ref<WWW> WispTools::OpenURL(const Ref<String>& url, WWWForm* form)
 {
     ostrac::Ref<ostrac::Exception> failure;
-    Ref<WWW> request = ostrac::CallScript([&] { return form == nullptr ? WWW::Create(url) : WWW::Create(url, form); },
-                                          &failure);
+    Ref<WWW> request =
+        ostrac::CallScript([&] { return form == nullptr ? WWW::Create(url) : WWW::Create(url, form); }, &failure);
     if (failure)
     {
         Debug::LogError(failure->GetMessage());
@@ -346,8 +347,9 @@ void WispTools::MakePixelPerfect(Transform* t)
 Color WispTools::ParseColor(const Ref<String>& text, int32_t offset)
 {
     const char16_t* chars = text->GetChars() + offset;
-    auto pair = [&](int32_t at)
-    { return static_cast<float>((WispMath::HexToDecimal(chars[at]) << 4) | WispMath::HexToDecimal(chars[at + 1])); };
+    auto pair = [&](int32_t at) {
+        return static_cast<float>((WispMath::HexToDecimal(chars[at]) << 4) | WispMath::HexToDecimal(chars[at + 1]));
+    };
     constexpr float kByteToUnit = 0.003921569f;
     return Color(pair(0) * kByteToUnit, pair(2) * kByteToUnit, pair(4) * kByteToUnit, 1.0f);
 }

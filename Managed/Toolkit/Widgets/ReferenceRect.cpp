@@ -29,8 +29,7 @@ ReferenceRect ReferenceRect::Of(UIPanel* panel, UIWidget* widget, Camera* camera
         offset.y -= 1.0f;
         offset.x *= size.x * scale.x;
         offset.y *= size.y * scale.y;
-        return {Source::Widget,
-                Rect(position.x + offset.x, position.y + offset.y, size.x * scale.x, size.y * scale.y)};
+        return {Source::Widget, Rect(position.x + offset.x, position.y + offset.y, size.x * scale.x, size.y * scale.y)};
     }
     if (Alive(camera))
         return {Source::Camera, camera->pixelRect()};

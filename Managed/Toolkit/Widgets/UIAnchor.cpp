@@ -31,7 +31,8 @@ bool UIAnchor::AnchorPoint(Vector3& point)
     float ratio = 0.5f;
     if (Alive(mRoot))
         ratio = static_cast<float>(mRoot->manualHeight) / static_cast<float>(Screen::height()) * 0.5f;
-    const ReferenceRect reference = ReferenceRect::Of(panelContainer.Get(), widgetContainer.Get(), uiCamera.Get(), ratio);
+    const ReferenceRect reference =
+        ReferenceRect::Of(panelContainer.Get(), widgetContainer.Get(), uiCamera.Get(), ratio);
     if (reference.source == ReferenceRect::Source::None)
         return false;
     const Rect& rect = reference.rect;

@@ -18,7 +18,8 @@ void UIOrthoCamera::Update()
         return;
     const Rect viewport = mCam->rect();
     const float screenHeight = static_cast<float>(Screen::height());
-    const float size = (viewport.yMax() * screenHeight - viewport.yMin() * screenHeight) * 0.5f * mTrans->lossyScale().y;
+    const float size =
+        (viewport.yMax() * screenHeight - viewport.yMin() * screenHeight) * 0.5f * mTrans->lossyScale().y;
     if (!Mathf::Approximately(mCam->orthographicSize(), size))
         mCam->set_orthographicSize(size);
 }

@@ -93,7 +93,7 @@ void UIRoot::Update()
 
 void UIRoot::SendToRoots(const Ref<String>& funcName, ostrac::Object* param)
 {
-        const Ref<ostrac::List<Ref<UIRoot>>> roots = list();
+    const Ref<ostrac::List<Ref<UIRoot>>> roots = list();
     for (int32_t i = 0; i < roots->Count(); ++i)
     {
         const Ref<UIRoot> root = (*roots)[i];

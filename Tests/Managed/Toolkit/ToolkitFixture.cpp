@@ -55,8 +55,8 @@ ToolkitTest::ToolkitTest()
         {&RegisterClassInfoOf<::Mesh>, &RegisterClassInfoOf<::MeshFilter>, &RegisterClassInfoOf<::MeshRenderer>});
     for (ostrac::Class* klass :
          {ostrac::ClassOf<toolkit::UIPanel>(), ostrac::ClassOf<toolkit::UIDrawCall>(), ostrac::ClassOf<TestQuad>(),
-          ostrac::ClassOf<toolkit::UITexture>(), ostrac::ClassOf<toolkit::UIRoot>(), ostrac::ClassOf<toolkit::UIAnchor>(),
-          ostrac::ClassOf<toolkit::UIStretch>()})
+          ostrac::ClassOf<toolkit::UITexture>(), ostrac::ClassOf<toolkit::UIRoot>(),
+          ostrac::ClassOf<toolkit::UIAnchor>(), ostrac::ClassOf<toolkit::UIStretch>()})
         ScriptFor(klass);
     TimeManager::SetPlatformClock(&TestClock);
     g_Now = kClockStart;

@@ -88,7 +88,8 @@ TEST(UIGeometry, AUniformScaleMovesPositionsButKeepsUnitNormals)
     ExpectNear(Vector3(2, 0, 0), geometry.transformedVerts()[0]);
     ExpectNear(Vector3(2, -2, 0), geometry.transformedVerts()[1]);
     EXPECT_NEAR(1.0f, geometry.normal().magnitude(), kTolerance);
-    EXPECT_NEAR(1.0f, Vector3(geometry.tangent().x, geometry.tangent().y, geometry.tangent().z).magnitude(), kTolerance);
+    EXPECT_NEAR(1.0f, Vector3(geometry.tangent().x, geometry.tangent().y, geometry.tangent().z).magnitude(),
+                kTolerance);
 }
 
 TEST(UIGeometry, AnEmptyFillKeepsTheOldNormal)

@@ -92,7 +92,8 @@ TEST_F(UIWidgetTest, PixelSnappingRoundsScaleAndCentresOddSizesOnHalfPixels)
 
 TEST_F(UIWidgetTest, PivotOffsetsPutThePivotOnTheOrigin)
 {
-    const Vector2 kOffsets[] = {{0, 0}, {-0.5f, 0}, {-1, 0}, {0, 0.5f}, {-0.5f, 0.5f}, {-1, 0.5f}, {0, 1}, {-0.5f, 1}, {-1, 1}};
+    const Vector2 kOffsets[] = {{0, 0},     {-0.5f, 0}, {-1, 0},    {0, 0.5f}, {-0.5f, 0.5f},
+                                {-1, 0.5f}, {0, 1},     {-0.5f, 1}, {-1, 1}};
     const Ref<TestQuad> quad = Quad();
     for (int pivot = 0; pivot <= static_cast<int>(Pivot::BottomRight); ++pivot)
     {

@@ -10,11 +10,11 @@
 #include "Managed/Toolkit/Tools/WispMath.h"
 #include "ToolkitFixture.h"
 
-using toolkit::WispMath;
 using MoxelEngine::Color;
 using MoxelEngine::Rect;
 using MoxelEngine::Vector2;
 using MoxelEngine::Vector3;
+using toolkit::WispMath;
 
 namespace
 {
@@ -38,7 +38,8 @@ TEST(WispMath, IndicesWrapOrClampIntoTheirRange)
 
 TEST(WispMath, AnglesWrapIntoPlusMinusHalfATurn)
 {
-    const float kCases[][2] = {{540.0f, 180.0f}, {-190.0f, 170.0f}, {180.0f, 180.0f}, {-180.0f, -180.0f}, {725.0f, 5.0f}};
+    const float kCases[][2] = {
+        {540.0f, 180.0f}, {-190.0f, 170.0f}, {180.0f, 180.0f}, {-180.0f, -180.0f}, {725.0f, 5.0f}};
     for (const auto& c : kCases)
         EXPECT_EQ(c[1], WispMath::WrapAngle(c[0])) << c[0];
     EXPECT_EQ(0.0f, WispMath::RotateTowards(10.0f, 350.0f, 10.0f));

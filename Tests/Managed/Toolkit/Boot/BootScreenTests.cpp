@@ -28,7 +28,8 @@ constexpr int kFadeTolerance = 8;
 
 Rgb Mix(const Rgb& a, const Rgb& b, double share)
 {
-    return {static_cast<int>(a.r * share + b.r * (1 - share) + 0.5), static_cast<int>(a.g * share + b.g * (1 - share) + 0.5),
+    return {static_cast<int>(a.r * share + b.r * (1 - share) + 0.5),
+            static_cast<int>(a.g * share + b.g * (1 - share) + 0.5),
             static_cast<int>(a.b * share + b.b * (1 - share) + 0.5)};
 }
 
@@ -64,8 +65,7 @@ Frame ReadPng(const std::string& path)
 // Three frames of the boot scene on the default 1136 x 640 screen, frame 2 written.
 const Frame& BootFrame()
 {
-    static const Frame frame = []
-    {
+    static const Frame frame = [] {
         const std::filesystem::path png =
             std::filesystem::path(::testing::TempDir()) / ("pellmora-boot-" + std::to_string(getpid()) + ".png");
         const std::string command = std::string(PELLMORA_EXECUTABLE) +
