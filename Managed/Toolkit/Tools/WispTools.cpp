@@ -10,6 +10,7 @@
 #include "Managed/Engine/SendMessageOptions.h"
 #include "Managed/Toolkit/Core/UIWidget.h"
 #include "Managed/Toolkit/Tools/WispMath.h"
+#include "Platform/ScriptRuntime/File.h"
 
 namespace toolkit
 {
@@ -342,6 +343,73 @@ void WispTools::MakePixelPerfect(Transform* t)
     const int32_t count = t->childCount();
     for (int32_t i = 0; i < count; ++i)
         MakePixelPerfect(t->GetChild(i).Get());
+}
+
+bool WispTools::fileAccess()
+{
+    using MoxelEngine::RuntimePlatform;
+    const RuntimePlatform platform = Application::platform();
+    return platform != RuntimePlatform::OSXWebPlayer && platform != RuntimePlatform::WindowsWebPlayer;
+}
+
+std::string WispTools::StoragePath(const Ref<String>& fileName, const char* operation)
+{
+    const std::u16string name = fileName ? CharsOf(fileName) : std::u16string();
+    const bool plain = !name.empty() && name != u"." && name != u".." && name.find(u'/') == std::u16string::npos &&
+                       name.find(u'\0') == std::u16string::npos;
+    if (!plain)
+    {
+        const std::string message = std::string(operation) + " refuses the file name \"" + Utf8(fileName) +
+                                    "\": only one plain name inside the persistent data folder is taken";
+        Debug::Log(message.c_str());
+        return std::string();
+    }
+    return Utf8(Application::persistentDataPath()) + "/" + Utf8(fileName);
+}
+
+bool WispTools::Save(const Ref<String>& fileName, const ostrac::Array<uint8_t>& bytes)
+{
+    if (!fileAccess())
+        return false;
+    const std::string path = StoragePath(fileName, "Save");
+    if (path.empty())
+        return false;
+    const Ref<String> scriptPath = String::Create(path.c_str());
+    ostrac::Ref<ostrac::Exception> failure;
+    ostrac::CallScript(
+        [&] {
+            if (!bytes)
+            {
+                if (ostrac::File::Exists(scriptPath.Get()))
+                    ostrac::File::Delete(scriptPath.Get());
+            }
+            else
+                ostrac::File::WriteAllBytes(scriptPath.Get(), bytes);
+            return 0;
+        },
+        &failure);
+    if (failure)
+    {
+        Debug::Log(failure->GetMessage());
+        return false;
+    }
+    return true;
+}
+
+ostrac::Array<uint8_t> WispTools::Load(const Ref<String>& fileName)
+{
+    if (!fileAccess())
+        return nullptr;
+    const std::string path = StoragePath(fileName, "Load");
+    if (path.empty())
+        return nullptr;
+    const Ref<String> scriptPath = String::Create(path.c_str());
+    ostrac::Ref<ostrac::Exception> failure;
+    ostrac::Array<uint8_t> bytes =
+        ostrac::CallScript([&] { return ostrac::File::ReadAllBytes(scriptPath.Get()); }, &failure);
+    // The runtime's read has logged why a FIFO, a device or an oversized
+    // file was refused; a missing file is an answer of its own.
+    return failure ? nullptr : bytes;
 }
 
 Color WispTools::ParseColor(const Ref<String>& text, int32_t offset)

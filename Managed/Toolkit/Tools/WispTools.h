@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Managed/Engine/AudioClip.h"
 #include "Managed/Engine/AudioListener.h"
@@ -15,6 +16,7 @@
 #include "Managed/Engine/WWW.h"
 #include "Managed/Engine/WWWForm.h"
 #include "Managed/Toolkit/Core/ToolkitScript.h"
+#include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/List.h"
@@ -89,6 +91,16 @@ public:
     static void SetLayer(GameObject* target, int32_t layer);
     static void MakePixelPerfect(Transform* t);
 
+    // False on the web players, which have no files.
+    static bool fileAccess();
+    // Replaces the file of that name in the persistent data folder whole
+    // (null bytes delete it). Only one plain name is taken: a name with "/",
+    // or "." or "..", is refused with a logged message and false.
+    static bool Save(const Ref<String>& fileName, const ostrac::Array<uint8_t>& bytes);
+    // The whole regular file of that name, or null: missing, refused, not a
+    // regular file, or larger than the runtime's read limit (logged).
+    static ostrac::Array<uint8_t> Load(const Ref<String>& fileName);
+
     static Color ParseColor(const Ref<String>& text, int32_t offset);
     static Ref<String> EncodeColor(const Color& c);
     // The length of the colour symbol at index, or 0; colors may be none.
@@ -103,6 +115,9 @@ private:
     static Ref<String> NameOfClass(const ostrac::Class* klass);
     static void PlaceWidget(UIWidget& widget, int32_t depth, int32_t layer);
     static Ref<AudioListener> FindOrAddListener();
+    // The file's path in the persistent data folder; empty (logged) for a
+    // name that is not one plain file name.
+    static std::string StoragePath(const Ref<String>& fileName, const char* operation);
 
     // The listener that carries the shared source, and the volume once read.
     static Ref<AudioListener> mListener;

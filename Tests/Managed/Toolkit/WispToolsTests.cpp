@@ -175,11 +175,8 @@ TEST_F(WispToolsTest, StripSymbolsLeavesTheText)
         const char* stripped;
     };
     const Case kCases[] = {
-        {"a[ff0000]b[-]c", "abc"},
-        {"[hello!]x", "x"},
-        {"one\\ntwo", "one\ntwo"},
-        {"[ab]", "[ab]"},
-        {"[[-]ff0000]", "[ff0000]"},
+        {"a[ff0000]b[-]c", "abc"}, {"[hello!]x", "x"},          {"one\\ntwo", "one\ntwo"},
+        {"[ab]", "[ab]"},          {"[[-]ff0000]", "[ff0000]"},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(c.stripped, Text(WispTools::StripSymbols(String::Create(c.text)))) << c.text;
