@@ -19,7 +19,7 @@ public:
     // The scene object's name; null when the entry has no live object.
     Ref<String> ItemId() const;
 
-    Ref<GameObject> Name;
+    Ref<MoxelEngine::GameObject> Name;
     int32_t price = 0;
     int32_t jewelPrice = 0;
 };
