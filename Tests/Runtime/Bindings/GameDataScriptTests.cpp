@@ -246,6 +246,25 @@ TEST_F(GameDataScriptTest, AnUnreadableSaveDocumentIsKeptAsideAndItsTemplateRead
     EXPECT_TRUE(fs::exists(DataFolder() / "playerprofile.xml.unreadable.3"));
 }
 
+TEST_F(GameDataScriptTest, AFailedWriteKeepsItsDocumentAndThoseBeforeItStayWritten)
+{
+    DataManager::LoadData();
+    DataManager::SaveProfile();
+    // A folder where the shop document's temporary file goes fails its write.
+    fs::create_directory(DataFolder() / "ShopProfile.xml.tmp");
+    (*DataManager::player->profile)[0]->Level = 7;
+    DataManager::shopProfile->myMoney = 99;
+    const RaisedException raised = RaisedBy([] { DataManager::SaveProfile(); });
+    EXPECT_EQ("System.IO.IOException", raised.className);
+    EXPECT_NE(std::string::npos, raised.message.find((DataFolder() / "ShopProfile.xml").string())) << raised.message;
+    (*DataManager::player->profile)[0]->Level = 0;
+    DataManager::shopProfile->myMoney = 0;
+    fs::remove(DataFolder() / "ShopProfile.xml.tmp");
+    DataManager::LoadProfile();
+    EXPECT_EQ(7, FirstLevel()) << "the documents before the failed one are written";
+    EXPECT_EQ(0, DataManager::shopProfile->myMoney) << "the failed document keeps its old content";
+}
+
 TEST_F(GameDataScriptTest, ASaveDocumentThatIsNoRegularFileIsNeverOpened)
 {
     fs::create_directories(DataFolder());
