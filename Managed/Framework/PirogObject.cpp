@@ -3,10 +3,7 @@
 #include <string>
 
 #include "Managed/Framework/FrameworkAssembly.h"
-#include "Platform/ScriptRuntime/Class.h"
-#include "Platform/ScriptRuntime/Field.h"
-#include "Platform/ScriptRuntime/Type.h"
-#include "Platform/ScriptRuntime/ValueOps.h"
+#include "Platform/ScriptRuntime/FieldCopy.h"
 #include "Platform/ScriptRuntime/XmlSerializer.h"
 
 namespace Tollfen
@@ -15,34 +12,12 @@ namespace
 {
 constexpr char16_t kProducedEncoding[] = u"encoding=\"utf-16\"";
 constexpr char16_t kStoredEncoding[] = u"encoding=\"utf-8\"";
-
-// Copies every instance field of `from` into `to`, both of one class.
-void CopyInstanceFields(ostrac::Object* from, ostrac::Object* to)
-{
-    for (const ostrac::Class* klass = to->GetClass(); klass != nullptr; klass = klass->GetParent())
-    {
-        for (ostrac::Field* field : klass->GetFields())
-        {
-            if (field->IsStatic() || (field->GetFlags() & ostrac::kFieldLiteral) != 0)
-                continue;
-            ostrac::Class* type = field->GetType()->klass;
-            if (type->IsValueType())
-            {
-                type->GetValueOps()->copyAssign(field->GetAddress(to), field->GetAddress(from));
-                continue;
-            }
-            ostrac::Object* value = nullptr;
-            field->GetValue(from, &value);
-            field->SetValue(to, &value);
-        }
-    }
-}
 }  // namespace
 
 void PirogObject::Init(const ostrac::Ref<ostrac::String>& xml)
 {
     ostrac::Ref<ostrac::Object> read = ostrac::XmlSerializer::Deserialize(GetClass(), xml.Get());
-    CopyInstanceFields(read.Get(), this);
+    ostrac::CopyInstanceFields(GetClass(), read.Get(), this);
     _xml = xml;
     _code = HashText(xml.Get());
 }

@@ -7,4 +7,10 @@
 namespace bookstore
 {
 using namespace MoxelEngine::ScriptAPI;
+// Declared here as well, so they win over engine names of the global
+// namespace (the engine's own List, String) in files that see both.
+using ostrac::List;
+using ostrac::New;
+using ostrac::Ref;
+using ostrac::String;
 }  // namespace bookstore

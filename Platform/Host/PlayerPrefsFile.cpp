@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Platform/Host/FileReplacement.h"
 #include "Platform/Host/PlayerPrefsFormat.h"
-#include "Platform/Host/TemporaryFiles.h"
 
 namespace
 {
@@ -59,20 +59,6 @@ bool MakeParentFolders(const std::string& path, std::string* error)
     return true;
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t written = 0;
-    while (written < bytes.size())
-    {
-        ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += static_cast<size_t>(count);
-    }
-    return true;
-}
 }  // namespace
 
 void SetPrefsError(std::string* error, const std::string& text)
@@ -119,29 +105,11 @@ bool ReplacePrefsFile(const std::string& path, const std::string& bytes, std::st
 {
     if (!MakeParentFolders(path, error))
         return false;
-    std::string temporaryPath;
-    int fd = CreateTemporaryFileBeside(path, temporaryPath);
-    if (fd < 0)
-    {
-        SetPrefsError(error, SystemError("Could not create temporary preferences file", temporaryPath));
-        return false;
-    }
-    bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-    if (!written)
-        SetPrefsError(error, SystemError("Could not write preferences file", temporaryPath));
-    if (close(fd) != 0 && written)
-    {
-        written = false;
-        SetPrefsError(error, SystemError("Could not write preferences file", temporaryPath));
-    }
-    if (written && rename(temporaryPath.c_str(), path.c_str()) != 0)
-    {
-        written = false;
-        SetPrefsError(error, SystemError("Could not replace preferences file", path));
-    }
-    if (!written)
-        unlink(temporaryPath.c_str());
-    return written;
+    std::string failure;
+    if (ReplaceFileContent(path, bytes, TemporaryNaming::kUnique, failure))
+        return true;
+    SetPrefsError(error, "Preferences file: " + failure);
+    return false;
 }
 
 bool SetPrefsFileAside(const std::string& path, std::string& keptPath, std::string* error)

@@ -44,12 +44,15 @@ void FieldBuilder::AddFlags(uint32_t set, uint32_t clear)
         field->m_Flags = (field->m_Flags & ~clear) | set;
 }
 
-void FieldBuilder::AddAttribute(Class* attribute)
+void FieldBuilder::AddAttribute(Class* attribute, const char* text)
 {
     if (attribute == nullptr)
         return;
     for (Field* field : m_Class.GetFields().subspan(m_First, m_End - m_First))
+    {
         field->m_Attributes.push_back(attribute);
+        field->m_AttributeTexts.emplace_back(text);
+    }
 }
 
 void MethodBuilder::AddAttribute(Class* attribute)

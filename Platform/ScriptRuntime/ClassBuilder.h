@@ -33,7 +33,15 @@ public:
     template <class A>
     FieldBuilder& Attribute()
     {
-        AddAttribute(ClassOf<A>());
+        AddAttribute(ClassOf<A>(), "");
+        return *this;
+    }
+    // An attribute given a text, as [XmlElement("Maxmimum")]; meant for a
+    // line of one field.
+    template <class A>
+    FieldBuilder& Attribute(const char* text)
+    {
+        AddAttribute(ClassOf<A>(), text);
         return *this;
     }
 
@@ -42,7 +50,7 @@ public:
 
 private:
     void AddFlags(uint32_t set, uint32_t clear);
-    void AddAttribute(Class* attribute);
+    void AddAttribute(Class* attribute, const char* text);
 
     Class& m_Class;
     size_t m_First;

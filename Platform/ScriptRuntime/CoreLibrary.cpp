@@ -83,6 +83,11 @@ OSTRAC_CLASS(ostrac::FormatException, ostrac::SystemException, OSTRAC_CORE, "Sys
 OSTRAC_CLASS(ostrac::KeyNotFoundException, ostrac::SystemException, OSTRAC_CORE, "System.Collections.Generic",
              "KeyNotFoundException")
 {}
+OSTRAC_CLASS(ostrac::IOException, ostrac::SystemException, OSTRAC_CORE, "System.IO", "IOException") {}
+OSTRAC_CLASS(ostrac::FileNotFoundException, ostrac::IOException, OSTRAC_CORE, "System.IO", "FileNotFoundException") {}
+OSTRAC_CLASS(ostrac::DirectoryNotFoundException, ostrac::IOException, OSTRAC_CORE, "System.IO",
+             "DirectoryNotFoundException")
+{}
 
 OSTRAC_INTERFACE(ostrac::IEnumerator, OSTRAC_CORE, "System.Collections", "IEnumerator")
 {

@@ -72,6 +72,15 @@ class FormatException : public SystemException
 class KeyNotFoundException : public SystemException
 {
 };
+class IOException : public SystemException
+{
+};
+class FileNotFoundException : public IOException
+{
+};
+class DirectoryNotFoundException : public IOException
+{
+};
 
 // The C++ exception that carries a script exception to the nearest boundary.
 struct ThrownException

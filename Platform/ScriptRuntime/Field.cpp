@@ -16,14 +16,16 @@ Field::Field(const char* name, const Type* type, Class* parent, int32_t offset, 
 {
 }
 
-bool Field::HasAttribute(const Class* attribute) const
+bool Field::HasAttribute(const Class* attribute) const { return GetAttributeText(attribute) != nullptr; }
+
+const char* Field::GetAttributeText(const Class* attribute) const
 {
-    for (Class* present : m_Attributes)
+    for (size_t i = 0; i < m_Attributes.size(); ++i)
     {
-        if (present == attribute)
-            return true;
+        if (m_Attributes[i] == attribute)
+            return m_AttributeTexts[i].c_str();
     }
-    return false;
+    return nullptr;
 }
 
 void* Field::GetAddress(Object* object) const

@@ -37,6 +37,10 @@ public:
     uint32_t GetFlags() const { return m_Flags; }
     bool IsStatic() const { return (m_Flags & kFieldStatic) != 0; }
     bool HasAttribute(const Class* attribute) const;
+    // The text the attribute was given on this field ([XmlElement("Name")]):
+    // null when the field does not carry the attribute, the empty text when
+    // it carries it without one.
+    const char* GetAttributeText(const Class* attribute) const;
 
     // Where the value lives: in the object for instance fields (null for a
     // null object), the static storage for static fields.
@@ -58,6 +62,8 @@ private:
     void* m_StaticAddress;
     uint32_t m_Flags;
     MetadataVector<Class*> m_Attributes;
+    // One text per attribute above, in the same order.
+    MetadataVector<MetadataString> m_AttributeTexts;
 };
 
 } // namespace ostrac

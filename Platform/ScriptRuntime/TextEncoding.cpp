@@ -1,6 +1,7 @@
 #include "Platform/ScriptRuntime/TextEncoding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/Core/Assert.h"
 
 namespace ostrac
 {
@@ -69,6 +71,60 @@ std::string LowerASCII(std::string_view text)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return lowered;
+}
+
+Ref<String> Decode(Encoding::Kind kind, const uint8_t* data, int32_t count)
+{
+    if (kind == Encoding::Kind::UTF8)
+        return String::Create(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
+    std::u16string units;
+    if (kind == Encoding::Kind::UTF16LittleEndian || kind == Encoding::Kind::UTF16BigEndian)
+    {
+        const bool little = kind == Encoding::Kind::UTF16LittleEndian;
+        for (int32_t i = 0; i + 1 < count; i += 2)
+            units.push_back(little ? static_cast<char16_t>(data[i] | (data[i + 1] << 8))
+                                   : static_cast<char16_t>((data[i] << 8) | data[i + 1]));
+        if (count % 2 != 0)
+            units.push_back(kReplacementCharacter);
+    }
+    else
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const uint8_t byte = data[i];
+            if (kind == Encoding::Kind::ASCII)
+                units.push_back(byte < 0x80 ? byte : kUnmappable);
+            else if (kind == Encoding::Kind::Latin1)
+                units.push_back(byte);
+            else
+                units.push_back(DecodeWindows1252(byte));
+        }
+    }
+    return String::CreateUtf16(units.data(), static_cast<int32_t>(units.size()));
+}
+
+Ref<String> DecodeUtf32(const uint8_t* data, int32_t count, bool little)
+{
+    std::u16string units;
+    for (int32_t i = 0; i + 3 < count; i += 4)
+    {
+        const uint32_t point = little ? (uint32_t(data[i]) | uint32_t(data[i + 1]) << 8 | uint32_t(data[i + 2]) << 16 |
+                                         uint32_t(data[i + 3]) << 24)
+                                      : (uint32_t(data[i]) << 24 | uint32_t(data[i + 1]) << 16 |
+                                         uint32_t(data[i + 2]) << 8 | uint32_t(data[i + 3]));
+        if (point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+            units.push_back(kReplacementCharacter);
+        else if (point >= 0x10000)
+        {
+            units.push_back(static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)));
+        }
+        else
+            units.push_back(static_cast<char16_t>(point));
+    }
+    if (count % 4 != 0)
+        units.push_back(kReplacementCharacter);
+    return String::CreateUtf16(units.data(), static_cast<int32_t>(units.size()));
 }
 }  // namespace
 
@@ -159,33 +215,56 @@ Ref<String> Encoding::GetString(const Array<uint8_t>& bytes, int32_t index, int3
         RaiseArgumentNull("bytes");
     if (index < 0 || count < 0 || index > bytes.Length() - count)
         Raise<ArgumentOutOfRangeException>("Index and count must refer to a location within the buffer.");
-    const uint8_t* data = bytes.begin() + index;
-    if (m_Kind == Kind::UTF8)
-        return String::Create(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
-    std::u16string units;
-    if (m_Kind == Kind::UTF16LittleEndian || m_Kind == Kind::UTF16BigEndian)
+    return Decode(m_Kind, bytes.begin() + index, count);
+}
+
+Ref<String> DecodeDetectingByteOrderMark(std::span<const uint8_t> bytes)
+{
+    enum class Form
     {
-        const bool little = m_Kind == Kind::UTF16LittleEndian;
-        for (int32_t i = 0; i + 1 < count; i += 2)
-            units.push_back(little ? static_cast<char16_t>(data[i] | (data[i + 1] << 8))
-                                   : static_cast<char16_t>((data[i] << 8) | data[i + 1]));
-        if (count % 2 != 0)
-            units.push_back(kReplacementCharacter);
-    }
-    else
+        UTF8,
+        UTF16LittleEndian,
+        UTF16BigEndian,
+        UTF32LittleEndian,
+        UTF32BigEndian,
+    };
+    struct Mark
     {
-        for (int32_t i = 0; i < count; ++i)
+        std::string_view bytes;
+        Form form;
+    };
+    using namespace std::string_view_literals;
+    // UTF-32's little-endian mark begins with UTF-16's, so it is tried first.
+    static constexpr Mark kMarks[] = {
+        {"\xFF\xFE\x00\x00"sv, Form::UTF32LittleEndian},
+        {"\x00\x00\xFE\xFF"sv, Form::UTF32BigEndian},
+        {"\xEF\xBB\xBF"sv, Form::UTF8},
+        {"\xFF\xFE"sv, Form::UTF16LittleEndian},
+        {"\xFE\xFF"sv, Form::UTF16BigEndian},
+    };
+    MOXEL_ASSERT(bytes.size() <= static_cast<size_t>(INT32_MAX));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (const Mark& mark : kMarks)
+    {
+        if (!text.starts_with(mark.bytes))
+            continue;
+        const uint8_t* data = bytes.data() + mark.bytes.size();
+        const int32_t count = static_cast<int32_t>(bytes.size() - mark.bytes.size());
+        switch (mark.form)
         {
-            const uint8_t byte = data[i];
-            if (m_Kind == Kind::ASCII)
-                units.push_back(byte < 0x80 ? byte : kUnmappable);
-            else if (m_Kind == Kind::Latin1)
-                units.push_back(byte);
-            else
-                units.push_back(DecodeWindows1252(byte));
+            case Form::UTF8:
+                return Decode(Encoding::Kind::UTF8, data, count);
+            case Form::UTF16LittleEndian:
+                return Decode(Encoding::Kind::UTF16LittleEndian, data, count);
+            case Form::UTF16BigEndian:
+                return Decode(Encoding::Kind::UTF16BigEndian, data, count);
+            case Form::UTF32LittleEndian:
+                return DecodeUtf32(data, count, true);
+            case Form::UTF32BigEndian:
+                return DecodeUtf32(data, count, false);
         }
     }
-    return String::CreateUtf16(units.data(), static_cast<int32_t>(units.size()));
+    return Decode(Encoding::Kind::UTF8, bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 }  // namespace ostrac
 

@@ -18,6 +18,11 @@ namespace ostrac
 // A new byte array holding a copy of the bytes.
 Array<uint8_t> ToByteArray(std::span<const uint8_t> bytes);
 
+// Text read from a file: a byte-order mark names UTF-8, UTF-16 or UTF-32
+// in either byte order and is not part of the text; without one the bytes
+// are UTF-8. Bytes that do not decode become U+FFFD.
+Ref<String> DecodeDetectingByteOrderMark(std::span<const uint8_t> bytes);
+
 class Encoding : public Object
 {
 public:

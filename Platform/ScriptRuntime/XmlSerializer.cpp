@@ -1,6 +1,8 @@
 #include "Platform/ScriptRuntime/XmlSerializer.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -59,6 +61,71 @@ Class* ListItemClass(const Class* klass)
 
 bool IsAttributeField(const Field* field) { return field->HasAttribute(ClassOf<XmlAttributeAttribute>()); }
 
+// The text of the field's attribute when it names something, else null.
+const char* NamedBy(const Field* field, Class* attribute)
+{
+    const char* text = field->GetAttributeText(attribute);
+    return text != nullptr && *text != '\0' ? text : nullptr;
+}
+
+// The XML name of a field: its attribute's, element's or array's name, or
+// the field's own.
+const char* XmlName(const Field* field)
+{
+    for (Class* naming :
+         {ClassOf<XmlAttributeAttribute>(), ClassOf<XmlElementAttribute>(), ClassOf<XmlArrayAttribute>()})
+    {
+        if (const char* name = NamedBy(field, naming))
+            return name;
+    }
+    return field->GetName();
+}
+
+// The element name of each item of a list field.
+const char* ItemName(const Field* field, const Class* itemClass)
+{
+    const char* name = NamedBy(field, ClassOf<XmlArrayItemAttribute>());
+    return name != nullptr ? name : itemClass->GetName();
+}
+
+// A float in the XML Schema form: the shortest text that reads back to the
+// same value.
+std::string FloatText(float value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "INF" : "-INF";
+    char buffer[32];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, written.ptr);
+}
+
+// False for text that is no XML Schema float or lies outside the float range.
+bool ParseFloat(const std::string& text, float& value)
+{
+    if (text == "INF" || text == "+INF")
+        value = INFINITY;
+    else if (text == "-INF")
+        value = -INFINITY;
+    else if (text == "NaN")
+        value = NAN;
+    else
+    {
+        // from_chars takes no '+' and, unlike the schema form, spelled-out
+        // infinities and NaNs, which are refused here.
+        const size_t start = !text.empty() && text[0] == '+' ? 1 : 0;
+        const char* first = text.data() + start;
+        const char* last = text.data() + text.size();
+        if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.' || *first == '-'))
+            return false;
+        const std::from_chars_result parsed = std::from_chars(first, last, value);
+        if (parsed.ec != std::errc() || parsed.ptr != last || !std::isfinite(value))
+            return false;
+    }
+    return true;
+}
+
 // The field's value as element or attribute text; false when it is left out.
 bool ScalarText(Object* object, const Field* field, std::string& text)
 {
@@ -90,6 +157,12 @@ bool ScalarText(Object* object, const Field* field, std::string& text)
         text = std::to_string(value);
         return true;
     }
+    case kTypeSingle: {
+        float value = 0;
+        field->GetValue(object, &value);
+        text = FloatText(value);
+        return true;
+    }
     default:
         return false;
     }
@@ -97,7 +170,7 @@ bool ScalarText(Object* object, const Field* field, std::string& text)
 
 void WriteObject(Object* object, pugi::xml_node element);
 
-void WriteList(Object* list, Class* itemClass, pugi::xml_node wrapper)
+void WriteList(Object* list, const char* itemName, pugi::xml_node wrapper)
 {
     Class* listClass = list->GetClass();
     Object* items = nullptr;
@@ -108,7 +181,7 @@ void WriteList(Object* list, Class* itemClass, pugi::xml_node wrapper)
     {
         Object* item = static_cast<ArrayBase*>(items)->GetReference(i);
         if (item != nullptr)
-            WriteObject(item, wrapper.append_child(itemClass->GetName()));
+            WriteObject(item, wrapper.append_child(itemName));
     }
 }
 
@@ -120,7 +193,7 @@ void WriteObject(Object* object, pugi::xml_node element)
         if (IsAttributeField(field))
         {
             if (ScalarText(object, field, text))
-                element.append_attribute(field->GetName()).set_value(text.c_str());
+                element.append_attribute(XmlName(field)).set_value(text.c_str());
             continue;
         }
         const TypeCode code = field->GetType()->code;
@@ -130,15 +203,15 @@ void WriteObject(Object* object, pugi::xml_node element)
             field->GetValue(object, &value);
             if (value == nullptr)
                 continue;
-            pugi::xml_node child = element.append_child(field->GetName());
+            pugi::xml_node child = element.append_child(XmlName(field));
             if (Class* itemClass = ListItemClass(value->GetClass()))
-                WriteList(value, itemClass, child);
+                WriteList(value, ItemName(field, itemClass), child);
             else
                 WriteObject(value, child);
         }
         else if (ScalarText(object, field, text))
         {
-            element.append_child(field->GetName()).text().set(text.c_str());
+            element.append_child(XmlName(field)).text().set(text.c_str());
         }
     }
 }
@@ -158,12 +231,12 @@ public:
         {
             if (IsAttributeField(field))
             {
-                pugi::xml_attribute attribute = element.attribute(field->GetName());
+                pugi::xml_attribute attribute = element.attribute(XmlName(field));
                 if (attribute && !ReadScalar(object.Get(), field, attribute.value(), element))
                     return Ref<Object>();
                 continue;
             }
-            pugi::xml_node child = element.child(field->GetName());
+            pugi::xml_node child = element.child(XmlName(field));
             if (!child)
                 continue;
             const Type* type = field->GetType();
@@ -171,7 +244,7 @@ public:
             {
                 Ref<Object> value;
                 if (Class* itemClass = ListItemClass(type->klass))
-                    value = ReadList(type->klass, itemClass, child);
+                    value = ReadList(type->klass, itemClass, ItemName(field, itemClass), child);
                 else
                     value = ReadObject(type->klass, child);
                 if (!value)
@@ -196,11 +269,13 @@ private:
         return Ref<Object>();
     }
 
-    Ref<Object> ReadList(Class* listClass, Class* itemClass, pugi::xml_node wrapper)
+    Ref<Object> ReadList(Class* listClass, Class* itemClass, const char* itemName, pugi::xml_node wrapper)
     {
         std::vector<Ref<Object>> items;
-        for (pugi::xml_node child : wrapper.children(itemClass->GetName()))
+        for (pugi::xml_node child : wrapper.children(itemName))
         {
+            if (items.size() == static_cast<size_t>(kMaxXmlListItems))
+                return Fail(child);
             Ref<Object> item = ReadObject(itemClass, child);
             if (!item)
                 return Ref<Object>();
@@ -233,6 +308,13 @@ private:
             const std::string trimmed = Trimmed(text);
             const bool value = trimmed == "true" || trimmed == "1";
             if (!value && trimmed != "false" && trimmed != "0")
+                return static_cast<bool>(Fail(at));
+            field->SetValue(object, &value);
+            return true;
+        }
+        case kTypeSingle: {
+            float value = 0;
+            if (!ParseFloat(Trimmed(text), value))
                 return static_cast<bool>(Fail(at));
             field->SetValue(object, &value);
             return true;
@@ -276,6 +358,29 @@ private:
 
     ptrdiff_t m_Fault;
 };
+
+// The first element nested deeper than kMaxXmlDepth below the document
+// element, or an empty node. pugixml walks the tree in a loop, without
+// recursion, so no document can exhaust the stack here.
+pugi::xml_node TooDeep(pugi::xml_node root)
+{
+    struct Walker : pugi::xml_tree_walker
+    {
+        bool for_each(pugi::xml_node& node) override
+        {
+            // depth() is 0 for the document element's children.
+            if (node.type() == pugi::node_element && depth() + 2 > kMaxXmlDepth)
+            {
+                found = node;
+                return false;
+            }
+            return true;
+        }
+        pugi::xml_node found;
+    } walker;
+    root.traverse(walker);
+    return walker.found;
+}
 
 [[noreturn]] void RaiseDocumentError(const std::string& text, ptrdiff_t offset)
 {
@@ -337,6 +442,8 @@ Ref<Object> XmlSerializer::Deserialize(Class* klass, String* text)
     pugi::xml_node root = document.document_element();
     if (!root || std::strcmp(root.name(), klass->GetName()) != 0)
         RaiseDocumentError(utf8, root ? root.offset_debug() : static_cast<ptrdiff_t>(utf8.size()));
+    if (pugi::xml_node deep = TooDeep(root))
+        RaiseDocumentError(utf8, deep.offset_debug());
     Reader reader(root.offset_debug());
     Ref<Object> object = reader.ReadObject(klass, root);
     if (!object)
@@ -348,4 +455,12 @@ Ref<Object> XmlSerializer::Deserialize(Class* klass, String* text)
 #define OSTRAC_CORE "mscorlib.dll"
 OSTRAC_CLASS(ostrac::XmlAttributeAttribute, ostrac::Attribute, OSTRAC_CORE, "System.Xml.Serialization",
              "XmlAttributeAttribute")
+{}
+OSTRAC_CLASS(ostrac::XmlElementAttribute, ostrac::Attribute, OSTRAC_CORE, "System.Xml.Serialization",
+             "XmlElementAttribute")
+{}
+OSTRAC_CLASS(ostrac::XmlArrayAttribute, ostrac::Attribute, OSTRAC_CORE, "System.Xml.Serialization", "XmlArrayAttribute")
+{}
+OSTRAC_CLASS(ostrac::XmlArrayItemAttribute, ostrac::Attribute, OSTRAC_CORE, "System.Xml.Serialization",
+             "XmlArrayItemAttribute")
 {}

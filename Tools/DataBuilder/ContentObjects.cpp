@@ -21,6 +21,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Procedural/SubstanceArchive.h"
+#include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Cubemap.h"
@@ -39,6 +40,7 @@
 #include "Tools/DataBuilder/ShaderTextCheck.h"
 #include "Tools/DataBuilder/SpriteContent.h"
 #include "Tools/DataBuilder/StoredNames.h"
+#include "Tools/DataBuilder/TextAssetSource.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 #include "Tools/DataBuilder/TextureSourceImage.h"
 
@@ -52,6 +54,7 @@ const std::set<std::string> kObjectKeys = {"id",
                                            kVolumeSlicesKey,
                                            kNavMeshBakeKey,
                                            kAudioClipSoundKey,
+                                           kTextAssetTextKey,
                                            kAudioMixerDescriptionKey,
                                            kLightProbesKey,
                                            kOcclusionDataKey,
@@ -458,7 +461,7 @@ private:
     {
         CheckResourcePaths(object);
         if (!AcceptsTextureImage(object, target) || !AcceptsSoundSource(object, target) ||
-            !AcceptsProceduralPackage(object, target))
+            !AcceptsTextSource(object, target) || !AcceptsProceduralPackage(object, target))
             return;
         m_Resolver.SetPart(object.part);
         FieldEncoder encoder(object.part, m_Resolver, &m_Names);
@@ -484,7 +487,32 @@ private:
         CheckShader(object, target);
         FillTextureImage(object, target);
         FillSoundSource(object, target);
+        FillTextSource(object, target);
         FillProceduralPackage(object, target);
+    }
+
+    void FillTextSource(const ContentObject& object, Object& target)
+    {
+        const YAML::Node text = object.node[kTextAssetTextKey];
+        if (text.IsDefined() &&
+            !FillTextAssetFromTextSource(object.part, text, m_Content.folder, static_cast<TextAsset&>(target)))
+            m_Passed = false;
+    }
+
+    // A text source belongs to a text asset whose text leaves m_Script to
+    // it; false, reported, otherwise.
+    bool AcceptsTextSource(const ContentObject& object, const Object& target)
+    {
+        const YAML::Node text = object.node[kTextAssetTextKey];
+        if (!text.IsDefined())
+            return true;
+        if (target.GetClassIDVirtual() != TextAsset::kClassID)
+        {
+            ReportKeyOfAnotherClass(object, text, TextAsset::GetTypeString(), kTextAssetTextKey);
+            m_Passed = false;
+            return false;
+        }
+        return GivesNoFieldOfSource(object, &IsFieldOfTextAssetText, "the asset's text source");
     }
 
     // A clip's format and resource range come from the sound it names.

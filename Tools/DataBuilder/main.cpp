@@ -14,17 +14,19 @@
 #include "Tools/DataBuilder/BundleFilesWriter.h"
 #include "Tools/DataBuilder/DataFileDump.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
+#include "Tools/DataBuilder/GameDataDocuments.h"
 #include "Tools/DataBuilder/SettingRecords.h"
 
 namespace
 {
 // The settings assets are script data of the framework's assembly, which
-// only this program links; their records join the content before it is built.
+// only this program links; their records join the content before it is
+// built, and the game's documents are read by the game's records first.
 bool BuildData(const std::string& folder, const std::string& contentFolder)
 {
     std::map<std::string, ContentFile> content;
     return LoadContentFolder(contentFolder, content) && BuildSettingRecords(content) &&
-           BuildContentFiles(content, folder);
+           CheckGameDataDocuments(contentFolder) && BuildContentFiles(content, folder);
 }
 
 bool Dump(const char* path)

@@ -1,0 +1,59 @@
+// A picture drawn as it is: the main texture, opaque and unlit, for the
+// texture widget's private material.
+Shader "Unlit/Texture" {
+  Properties {
+    _MainTex ("Base (RGB)", 2D) = "white" {}
+  }
+  SubShader {
+    Tags { "RenderType" = "Opaque" }
+    Pass {
+      Lighting Off
+      Program "vp" {
+        SubProgram "gles " { "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
+varying highp vec2 xlv_TEXCOORD0;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying highp vec2 xlv_TEXCOORD0;
+void main() {
+  gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0);
+}
+#endif
+" }
+        SubProgram "gles3 " { "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
+out highp vec2 xlv_TEXCOORD0;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+in highp vec2 xlv_TEXCOORD0;
+out vec4 fragColour;
+void main() {
+  fragColour = texture(_MainTex, xlv_TEXCOORD0);
+}
+#endif
+" }
+      }
+    }
+  }
+}

@@ -1,0 +1,71 @@
+// The widgets' shader: the texture times the vertex colour, blended over
+// what is drawn, in the transparent queue without writing depth.
+Shader "Unlit/Transparent Colored" {
+  Properties {
+    _MainTex ("Base (RGB), Alpha (A)", 2D) = "white" {}
+  }
+  SubShader {
+    Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+    Pass {
+      Cull Off
+      Lighting Off
+      ZWrite Off
+      Fog { Mode Off }
+      Blend SrcAlpha OneMinusSrcAlpha
+      Program "vp" {
+        SubProgram "gles " { "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 xlv_TEXCOORD0;
+varying lowp vec4 xlv_COLOR;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_COLOR = _glesColor;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying highp vec2 xlv_TEXCOORD0;
+varying lowp vec4 xlv_COLOR;
+void main() {
+  lowp vec4 colour = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+  gl_FragColor = colour;
+}
+#endif
+" }
+        SubProgram "gles3 " { "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 xlv_TEXCOORD0;
+out lowp vec4 xlv_COLOR;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_COLOR = _glesColor;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+in highp vec2 xlv_TEXCOORD0;
+in lowp vec4 xlv_COLOR;
+out vec4 fragColour;
+void main() {
+  lowp vec4 colour = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+  fragColour = colour;
+}
+#endif
+" }
+      }
+    }
+  }
+}

@@ -1,0 +1,118 @@
+#include "Managed/Game/Social/SocialHelper.h"
+
+#include <string>
+
+#include "Managed/Framework/CloudRecords.h"
+#include "Managed/Framework/Social.h"
+#include "Managed/Game/Social/SocialManager.h"
+
+namespace bookstore
+{
+namespace
+{
+// Empties the list and fills it with one row per entry of the answer.
+void Refill(List<UserData*>* rows, List<Tollfen::UserInfo*>* answer)
+{
+    rows->Clear();
+    for (int32_t i = 0; answer != nullptr && i < answer->Count(); ++i)
+    {
+        const Ref<Tollfen::UserInfo> user = (*answer)[i];
+        if (!user)
+            continue;
+        Ref<UserData> row = New<UserData>();
+        row->id = user->id;
+        row->firstName = user->firstName;
+        row->lastName = user->lastName;
+        row->score = String::Create(std::to_string(user->score).c_str());
+        rows->Add(row.Get());
+    }
+}
+}  // namespace
+
+Ref<List<UserData*>> SocialHelper::topWorld;
+Ref<List<UserData*>> SocialHelper::topFriend;
+Ref<List<UserData*>> SocialHelper::invite;
+Ref<List<UserData*>> SocialHelper::gift;
+Ref<SocialHelper> SocialHelper::instance;
+Ref<getMeAndFriendCallbackDel> SocialHelper::topWorldCallback;
+Ref<getMeAndFriendCallbackDel> SocialHelper::topFriendCallback;
+
+void SocialHelper::Awake()
+{
+    if (MoxelEngine::Object::Exists(instance.Get()))
+    {
+        set_enabled(false);
+        return;
+    }
+    DontDestroyOnLoad(gameObject());
+    instance = Ref<SocialHelper>(this);
+    topWorld = List<UserData*>::Create();
+    topFriend = List<UserData*>::Create();
+    invite = List<UserData*>::Create();
+    gift = List<UserData*>::Create();
+}
+
+void SocialHelper::LoginSucceededHandler(bool)
+{
+    SocialManager::GetMeAndFriends(nullptr);
+    if (loginCallback)
+        loginCallback->Invoke(true);
+}
+
+void SocialHelper::LoginFailedHandler(bool)
+{
+    if (loginCallback)
+        loginCallback->Invoke(false);
+}
+
+void SocialHelper::GetTopWorld(getMeAndFriendCallbackDel* callback, int32_t count)
+{
+    topWorldCallback = callback;
+    Tollfen::Social::GetTopWorld(count, Tollfen::SocialCallback::Create(&TopWorldArrived).Get());
+}
+
+void SocialHelper::GetTopFriend(getMeAndFriendCallbackDel* callback, int32_t count)
+{
+    topFriendCallback = callback;
+    Tollfen::Social::GetTopFriend(count, Tollfen::SocialCallback::Create(&TopFriendArrived).Get());
+}
+
+void SocialHelper::TopWorldArrived()
+{
+    if (topWorld)
+        Refill(topWorld.Get(), Tollfen::Social::TopWorlds().Get());
+    if (topWorldCallback)
+        topWorldCallback->Invoke();
+}
+
+void SocialHelper::TopFriendArrived()
+{
+    if (topFriend)
+        Refill(topFriend.Get(), Tollfen::Social::TopFriends().Get());
+    if (topFriendCallback)
+        topFriendCallback->Invoke();
+}
+}  // namespace bookstore
+
+OSTRAC_GAME_CLASS(bookstore::UserData, ostrac::Object) { OSTRAC_FIELDS(id, firstName, lastName, score); }
+OSTRAC_GAME_CLASS(bookstore::getMeAndFriendCallbackDel, ostrac::MulticastDelegate)
+{
+    MoxelEngine::Events::DelegateBase::DescribeFields(klass);
+}
+OSTRAC_GAME_CLASS(bookstore::loginCallbackDel, ostrac::MulticastDelegate)
+{
+    MoxelEngine::Events::DelegateBase::DescribeFields(klass);
+}
+OSTRAC_GAME_CLASS(bookstore::SocialHelper, MoxelEngine::MonoBehaviour)
+{
+    OSTRAC_FIELDS(loginCallback).Private();
+    OSTRAC_STATIC_FIELD(topWorld);
+    OSTRAC_STATIC_FIELD(topFriend);
+    OSTRAC_STATIC_FIELD(invite);
+    OSTRAC_STATIC_FIELD(gift);
+    OSTRAC_STATIC_FIELD(instance).Private();
+    OSTRAC_STATIC_FIELD(topWorldCallback).Private();
+    OSTRAC_STATIC_FIELD(topFriendCallback).Private();
+    OSTRAC_METHOD(LoginSucceededHandler);
+    OSTRAC_METHOD(LoginFailedHandler);
+}

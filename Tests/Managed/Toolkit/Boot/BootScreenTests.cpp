@@ -1,0 +1,116 @@
+// The boot screen as the program draws it from the built data: the logo's
+// card in the middle, the background at the corners, and the band of
+// stripes below with its soft left edge, read from the frame the run writes.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+struct Rgb
+{
+    int r, g, b;
+};
+
+// The colours the boot scene and its pictures are made of.
+constexpr Rgb kBackground{26, 31, 46};
+constexpr Rgb kLogoCard{232, 160, 72};
+constexpr Rgb kStripeRed{224, 96, 64};
+constexpr Rgb kStripeCream{240, 214, 160};
+// Rounding of the blend and of the fade's pixel centres.
+constexpr int kTolerance = 3;
+constexpr int kFadeTolerance = 8;
+
+Rgb Mix(const Rgb& a, const Rgb& b, double share)
+{
+    return {static_cast<int>(a.r * share + b.r * (1 - share) + 0.5),
+            static_cast<int>(a.g * share + b.g * (1 - share) + 0.5),
+            static_cast<int>(a.b * share + b.b * (1 - share) + 0.5)};
+}
+
+struct Frame
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    Rgb At(int x, int y) const
+    {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Frame ReadPng(const std::string& path)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    Frame frame;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return frame;
+    image.format = PNG_FORMAT_RGBA;
+    frame.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, frame.rgba.data(), 0, nullptr))
+        return Frame();
+    frame.width = static_cast<int>(image.width);
+    frame.height = static_cast<int>(image.height);
+    return frame;
+}
+
+// Three frames of the boot scene on the default 1136 x 640 screen, frame 2 written.
+const Frame& BootFrame()
+{
+    static const Frame frame = [] {
+        const std::filesystem::path png =
+            std::filesystem::path(::testing::TempDir()) / ("pellmora-boot-" + std::to_string(getpid()) + ".png");
+        const std::string command = std::string(PELLMORA_EXECUTABLE) +
+                                    " -level Boot -frames 3 -capture-frame 2 -capture-png " + png.string() +
+                                    " > /dev/null 2>&1";
+        EXPECT_EQ(0, std::system(command.c_str()));
+        Frame read = ReadPng(png.string());
+        std::error_code ignored;
+        std::filesystem::remove(png, ignored);
+        return read;
+    }();
+    return frame;
+}
+
+TEST(BootScreen, ShowsTheLogoAboveASoftlyClippedBand)
+{
+    const Frame& frame = BootFrame();
+    ASSERT_EQ(1136, frame.width);
+    ASSERT_EQ(640, frame.height);
+    // The band is 600 by 80 pixels about (568, 500), its edges fading over
+    // 40 pixels left and right; the stripes change every 200 pixels from x 168.
+    struct Probe
+    {
+        const char* what;
+        int x, y;
+        Rgb expected;
+        int tolerance;
+    };
+    const Probe kProbes[] = {
+        {"the logo's card in the middle", 568, 320, kLogoCard, kTolerance},
+        {"the top-left corner", 1, 1, kBackground, kTolerance},
+        {"the bottom-right corner", 1134, 638, kBackground, kTolerance},
+        {"a cream stripe inside the band", 468, 500, kStripeCream, kTolerance},
+        {"a red stripe inside the band", 668, 500, kStripeRed, kTolerance},
+        {"half faded 20 pixels in from the band's left edge", 288, 500, Mix(kStripeRed, kBackground, 0.5),
+         kFadeTolerance},
+        {"the background left of the band", 250, 500, kBackground, kTolerance},
+        {"the background below the band", 468, 560, kBackground, kTolerance},
+    };
+    for (const Probe& probe : kProbes)
+    {
+        const Rgb actual = frame.At(probe.x, probe.y);
+        EXPECT_NEAR(probe.expected.r, actual.r, probe.tolerance) << probe.what;
+        EXPECT_NEAR(probe.expected.g, actual.g, probe.tolerance) << probe.what;
+        EXPECT_NEAR(probe.expected.b, actual.b, probe.tolerance) << probe.what;
+    }
+}
+}  // namespace
