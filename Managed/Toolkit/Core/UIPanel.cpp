@@ -14,7 +14,7 @@ namespace toolkit
 {
 std::vector<UINode*> UIPanel::mHierarchy;
 
-Ref<Transform> UIPanel::cachedTransform()
+const Ref<Transform>& UIPanel::cachedTransform()
 {
     if (!Alive(mTrans))
         mTrans = transform();
