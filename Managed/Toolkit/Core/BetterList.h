@@ -110,7 +110,8 @@ public:
     {
         if (!buffer || size == buffer.Length())
             AllocateMore();
-        buffer[size++] = item;
+        // In range: the capacity was checked above.
+        buffer.begin()[size++] = item;
     }
 
     // An index at or past the count appends.

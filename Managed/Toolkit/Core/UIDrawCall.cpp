@@ -48,7 +48,7 @@ void UIDrawCall::set_clipping(Clipping value)
     mReset = true;
 }
 
-Ref<Transform> UIDrawCall::cachedTransform()
+const Ref<Transform>& UIDrawCall::cachedTransform()
 {
     if (!Alive(mTrans))
         mTrans = transform();

@@ -29,8 +29,8 @@ public:
 
     bool depthPass() const { return mDepthPass; }
     void set_depthPass(bool value);
-    Ref<Transform> cachedTransform();
-    Ref<Material> material() const { return mSharedMat; }
+    const Ref<Transform>& cachedTransform();
+    const Ref<Material>& material() const { return mSharedMat; }
     void set_material(const Ref<Material>& value) { mSharedMat = value; }
     // Two per quad of the latest fill.
     int32_t triangles() const;

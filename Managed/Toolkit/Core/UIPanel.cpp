@@ -14,7 +14,7 @@ namespace toolkit
 {
 std::vector<UINode*> UIPanel::mHierarchy;
 
-Ref<Transform> UIPanel::cachedTransform()
+const Ref<Transform>& UIPanel::cachedTransform()
 {
     if (!Alive(mTrans))
         mTrans = transform();
@@ -23,8 +23,8 @@ Ref<Transform> UIPanel::cachedTransform()
 
 void UIPanel::set_debugInfo(DebugInfo value)
 {
-    if (mDebugInfo != value)
-        mDebugInfo = value;
+    // The draw calls are flagged again whether or not the value changed.
+    mDebugInfo = value;
     const MoxelEngine::HideFlags flags =
         mDebugInfo == DebugInfo::Geometry
             ? static_cast<MoxelEngine::HideFlags>(static_cast<int32_t>(MoxelEngine::HideFlags::DontSave) |

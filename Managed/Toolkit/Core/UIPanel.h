@@ -38,7 +38,7 @@ public:
     // Skip the per-frame scan of transforms unless widgets were added or culling changed.
     bool widgetsAreStatic = false;
 
-    Ref<Transform> cachedTransform();
+    const Ref<Transform>& cachedTransform();
     bool changedLastFrame() const { return mChangedLastFrame; }
     DebugInfo debugInfo() const { return mDebugInfo; }
     void set_debugInfo(DebugInfo value);

@@ -41,7 +41,7 @@ void UIWidget::set_depth(int32_t value)
         owner->MarkMaterialAsChanged(material(), true);
 }
 
-Ref<Transform> UIWidget::cachedTransform()
+const Ref<Transform>& UIWidget::cachedTransform()
 {
     if (!Alive(mTrans))
         mTrans = transform();

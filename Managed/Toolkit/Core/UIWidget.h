@@ -43,14 +43,14 @@ public:
     void set_pivot(Pivot value);
     int32_t depth() const { return mDepth; }
     void set_depth(int32_t value);
-    Ref<Transform> cachedTransform();
+    const Ref<Transform>& cachedTransform();
     // Joins a panel first when it has none.
     Ref<UIPanel> panel();
     void set_panel(const Ref<UIPanel>& value);
     int32_t visibleFlag() const { return mVisibleFlag; }
     void set_visibleFlag(int32_t value) { mVisibleFlag = value; }
 
-    virtual Ref<Material> material() { return mMat; }
+    virtual const Ref<Material>& material() { return mMat; }
     virtual void set_material(const Ref<Material>& value);
     virtual Ref<Texture> mainTexture();
     virtual void set_mainTexture(const Ref<Texture>& value);
@@ -94,7 +94,7 @@ protected:
     virtual void OnFill(BetterList<Vector3>&, BetterList<Vector2>&, BetterList<Color32>&) {}
 
     // The material as the base holds it, for subclasses that make their own.
-    Ref<Material> baseMaterial() const { return mMat; }
+    const Ref<Material>& baseMaterial() const { return mMat; }
     void SetBaseMaterial(const Ref<Material>& value) { UIWidget::set_material(value); }
     void SetBaseMainTexture(const Ref<Texture>& value) { UIWidget::set_mainTexture(value); }
     Ref<Texture> BaseMainTexture() { return UIWidget::mainTexture(); }

@@ -43,7 +43,7 @@ Ref<Material> UITexture::MakeDynamicMaterial(const Ref<Shader>& with)
     return mDynamicMat;
 }
 
-Ref<Material> UITexture::material()
+const Ref<Material>& UITexture::material()
 {
     if (!mCreatingMat && !Alive(baseMaterial()))
     {

@@ -21,7 +21,7 @@ public:
     bool hasDynamicMaterial() const { return Alive(mDynamicMat); }
 
     bool keepMaterial() override { return true; }
-    Ref<Material> material() override;
+    const Ref<Material>& material() override;
     void set_material(const Ref<Material>& value) override;
     Ref<Texture> mainTexture() override;
     void set_mainTexture(const Ref<Texture>& value) override;

@@ -130,6 +130,18 @@ TEST_F(UIRootTest, ARootDisablesAnOrthoCameraBelowIt)
     EXPECT_EQ(1u, m_Log.Count(UIRoot::kOrthoCameraWarning));
 }
 
+TEST_F(UIRootTest, AnOrthoCameraShowsOneWorldUnitAPixelTimesItsScale)
+{
+    SetScreenSize(1136, 640);
+    const Ref<GameObject> object = Create("Camera");
+    object->transform()->set_localScale(Vector3(1, 2, 1));
+    const Ref<MoxelEngine::Camera> camera = object->AddComponent<MoxelEngine::Camera>();
+    object->AddComponent<toolkit::UIOrthoCamera>();
+    Frame();
+    EXPECT_TRUE(camera->orthographic());
+    EXPECT_EQ(640.0f, camera->orthographicSize());
+}
+
 TEST_F(UIRootTest, AnAnchorOnACameraTakesItsSideOfTheCamerasRectangle)
 {
     const Ref<MoxelEngine::Camera> camera = Create("Camera")->AddComponent<MoxelEngine::Camera>();

@@ -117,21 +117,18 @@ TEST_F(WispToolsTest, LayersAndPixelRoundingReachTheWholeSubtree)
     EXPECT_EQ(Vector3(2, 1, 1), leaf->transform()->localScale());
 }
 
-TEST_F(WispToolsTest, QuietSoundsAreNotPlayed)
+TEST_F(WispToolsTest, TheSoundVolumeIsKeptUnderItsPreference)
 {
     const Ref<String> key = String::Create(WispTools::kSoundKey);
     const float saved = WispTools::soundVolume();
-    struct Case
+    for (float volume : {0.0f, 0.02f, 1.0f})
     {
-        float preference, volume;
-    };
-    const Case kCases[] = {{0.0f, 1.0f}, {0.02f, 0.5f}};
-    for (const Case& c : kCases)
-    {
-        WispTools::set_soundVolume(c.preference);
-        EXPECT_EQ(c.preference, MoxelEngine::PlayerPrefs::GetFloat(key, 1.0f));
-        EXPECT_FALSE(WispTools::PlaySound(nullptr, c.volume)) << c.preference;
+        WispTools::set_soundVolume(volume);
+        EXPECT_EQ(volume, WispTools::soundVolume());
+        EXPECT_EQ(volume, MoxelEngine::PlayerPrefs::GetFloat(key, 1.0f));
     }
+    // Nothing to play plays nothing, whatever the volume.
+    EXPECT_FALSE(WispTools::PlaySound(nullptr));
     WispTools::set_soundVolume(saved);
 }
 
