@@ -1,50 +1,139 @@
-// Font: a font asset. It holds a font file's bytes, the pixel size the face
-// is opened at, whether glyphs are rendered on demand (dynamic) and the
-// material text is drawn with. The FreeType face is opened from the bytes
-// on first use and kept until the data changes.
+// Font: a font asset. A static font comes with a fixed set of glyph records
+// and a prepared texture; a dynamic font (m_ConvertCase -2) comes with the
+// bytes of a font file and its family names, and its glyphs are rasterised
+// when text asks for them. Layout finds every character it places through
+// the lookups here: the first 256 table indices at the font's own size and
+// style by direct indexing, all other records by binary search.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TexturePPtr.h"
+#include "Runtime/TextRendering/Module/CharacterInfo.h"
 
 class FontFace;
 class Material;
+class Texture;
 class TextMeshGenerator;
 struct TextLayoutSettings;
+
+// FontStyle bits.
+enum FontStyle : int32_t
+{
+    kStyleDefault = 0,
+    kStyleBold = 1,
+    kStyleItalic = 2,
+    kStyleBoldAndItalic = 3,
+};
+
+// Pair kerning in stored order: nothing sorts the entries, so the order the
+// data gives is the order a binary search over them sees.
+struct FontKerningValues
+{
+    using Key = std::pair<uint16_t, uint16_t>;
+    using Entry = std::pair<Key, float>;
+    std::vector<Entry, stl_allocator<Entry, kMemFontId>> entries;
+
+    // Keys compare by the low byte of the first code as a signed byte, then
+    // that of the second; keys whose low bytes agree are the same key. Data
+    // whose entries are not in that order finds what the search happens on.
+    static bool KeyBefore(const Key& left, const Key& right);
+    // The offset of the pair in font pixels at the font's own size; null
+    // when the table has no entry for it.
+    const float* Find(uint16_t first, uint16_t second) const;
+};
+
+template <>
+struct SerializeTraits<FontKerningValues> : ContainerSerializeTraits
+{
+    static const char* GetTypeString() { return "map"; }
+    template <class TransferFunction>
+    static void Transfer(FontKerningValues& data, TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(data.entries);
+    }
+};
 
 class Font : public NamedObject
 {
     DECLARE_OBJECT_CLASS(Font, NamedObject, 128, false)
 public:
-    static constexpr int32_t kDefaultFontSize = 16;
+    static constexpr int16_t kStoredVersion = 4;
+    static constexpr int32_t kDynamicConvertCase = -2;
+    static constexpr int32_t kUpperCaseConvertCase = 1;
+    static constexpr int32_t kLowerCaseConvertCase = 2;
+    static constexpr int kAsciiTableSize = 256;
+    // Stored sizes outside 0 to this read as 0.
+    static constexpr int32_t kMaxStoredFontSize = 4096;
+    // Stored grid fonts with a count outside 1 to this make no records.
+    static constexpr int32_t kMaxGridCount = 256;
+    // What MapCharacter answers for a code whose index leaves the int32 range.
+    static constexpr int32_t kNoTableIndex = -1;
+
+    using FontName = std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemFontId>>;
+    using CharacterInfos = std::vector<CharacterInfo, stl_allocator<CharacterInfo, kMemFontId>>;
 
     Font(MemLabelIdentifier label, ObjectCreationMode mode);
     ~Font() override;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
-    // Loaded data replaces the face.
     void AwakeFromLoad(int awakeMode) override;
+    void Reset() override;
 
+    // Table index of a character code after case mapping.
+    int32_t MapCharacter(uint32_t code) const;
+    // The record's quad and texture rectangles; all zero without a record.
+    void GetCharacterRenderInfo(uint32_t code, int32_t size, int32_t style, Rectf& vert, Rectf& uv,
+                                bool& flipped) const;
+    bool HasCharacterInTexture(uint32_t code, int32_t size, int32_t style) const;
+    // A dynamic font answers every code from 32 on without looking.
+    bool HasCharacter(uint32_t code, int32_t size = 0, int32_t style = kStyleDefault) const;
+    // The record's advance times the tracking factor; 0 without a record.
+    float GetCharacterAdvance(uint32_t code, int32_t size, int32_t style) const;
+    // The size whose line height is the given value; 0 (the font's own size)
+    // while the font has no positive line spacing.
+    float SizeForLineHeight(float lineHeight) const;
+    // The lookup tables again from m_CharacterRects.
+    void RebuildCharacterTables();
+    // Into its ASCII slot (replacing it) or its ordered place in the list
+    // (a record already there under the same key stays).
+    void EnterCharacterInfo(const CharacterInfo& record);
+
+    bool IsDynamic() const { return m_ConvertCase == kDynamicConvertCase; }
+    void SetDynamic(bool dynamic) { m_ConvertCase = dynamic ? kDynamicConvertCase : 0; }
     int32_t GetFontSize() const { return m_FontSize; }
     void SetFontSize(int32_t size);
-    bool IsDynamic() const { return m_Dynamic; }
-    void SetDynamic(bool dynamic) { m_Dynamic = dynamic; }
+    float GetLineSpacing() const { return m_LineSpacing; }
+    float GetAscent() const { return m_Ascent; }
+    float GetPixelScale() const { return m_PixelScale; }
+    int32_t GetAsciiStartOffset() const { return m_AsciiStartOffset; }
+    int32_t GetConvertCase() const { return m_ConvertCase; }
+    const CharacterInfos& GetCharacterRects() const { return m_CharacterRects; }
+    CharacterInfos& GetCharacterRects() { return m_CharacterRects; }
+    const FontKerningValues& GetKerningValues() const { return m_KerningValues; }
+    FontKerningValues& GetKerningValues() { return m_KerningValues; }
+    const std::vector<FontName, stl_allocator<FontName, kMemFontId>>& GetFontNames() const { return m_FontNames; }
     Material* GetMaterial() const;
     void SetMaterial(Material* material);
+    // The glyph texture: m_Texture when it resolves, else the material's
+    // "_MainTex".
+    Texture* GetTexture() const;
+    void SetTexture(Texture* texture);
     // Copies the bytes of a font file; the face reopens on next use.
     void SetFontData(const uint8_t* bytes, size_t size);
 
     // The face at the font's size; null when the data is no font FreeType
     // reads or the size is not positive (logged once per data).
     FontFace* GetFace();
-    // The font has a glyph of its own for the character.
-    bool HasCharacter(char32_t character);
     // Lays text out with this font's face. When the glyph texture ran out
     // of room, it is rebuilt with only this text's glyphs and the layout
     // made again, and scripts are told the texture was rebuilt.
@@ -53,16 +142,51 @@ public:
     // Empties the glyph texture (glyphs are rendered again when next used)
     // and tells scripts through Font.InvokeTextureRebuilt_Internal.
     void RebuildTexture();
+    // Tells scripts the texture was rebuilt.
+    void InvokeTextureRebuiltCallback();
     // Closes the face (engine shutdown); it reopens on next use.
     void ReleaseFace();
 
 private:
-    void NotifyTextureRebuilt();
+    template <class TransferFunction>
+    void TransferFontSize(TransferFunction& transfer);
+    template <class TransferFunction>
+    void TransferCharacterRects(TransferFunction& transfer);
+    template <class TransferFunction>
+    void ReadGridFont(TransferFunction& transfer);
+    void ScaleOldPixelData();
+    // Size 0 for the font's own size; a static font refuses overrides.
+    void NormalizeSizeAndStyle(int32_t& size, int32_t& style) const;
+    // The record of a code (an ASCII slot, empty or not), or null.
+    const CharacterInfo* FindCharacter(uint32_t code, int32_t size, int32_t style) const;
 
-    int32_t m_FontSize = kDefaultFontSize;
-    bool m_Dynamic = true;
+    int32_t m_AsciiStartOffset = 0;
+    float m_Kerning = 1.0f;
+    float m_LineSpacing = 0.1f;
+    int32_t m_CharacterSpacing = 1;
+    int32_t m_CharacterPadding = 0;
+    int32_t m_ConvertCase = 0;
     PPtr<Material> m_DefaultMaterial;
-    std::vector<uint8_t, stl_allocator<uint8_t, kMemFontId>> m_FontData;
+    CharacterInfos m_CharacterRects;
+    PPtr<Texture> m_Texture;
+    FontKerningValues m_KerningValues;
+    float m_PixelScale = 0.1f;
+    std::vector<char, stl_allocator<char, kMemFontId>> m_FontData;
+    int32_t m_FontSize = 0;
+    float m_Ascent = 0.0f;
+    uint32_t m_DefaultStyle = 0;
+    std::vector<FontName, stl_allocator<FontName, kMemFontId>> m_FontNames;
+    std::vector<PPtr<Font>, stl_allocator<PPtr<Font>, kMemFontId>> m_FallbackFonts;
+    int32_t m_FontRenderingMode = 0;
+
+    // Slot = table index; a slot whose width is 0 is empty.
+    CharacterInfos m_AsciiCharacters;
+    // Every other record, by (index unsigned, size, style unsigned).
+    CharacterInfos m_CharacterList;
+
     std::unique_ptr<FontFace> m_Face;
     bool m_FaceFailed = false;
 };
+
+// The font a reference names, loading it when needed; null for none.
+Font* GetFontByReference(PPtr<Font> reference);

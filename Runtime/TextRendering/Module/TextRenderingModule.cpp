@@ -81,6 +81,8 @@ void ReleaseCachedTextObjects()
     }
 }
 
+void RefreshTextMeshes() { ReleaseCachedTextObjects(); }
+
 void RefreshLoadedFonts()
 {
     ObjectPointerList fonts;

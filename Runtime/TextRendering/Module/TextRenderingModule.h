@@ -24,6 +24,9 @@ int GetCachedTextLayoutCount();
 // The release hook of a device reset: destroys the cached layouts, newest
 // first, and empties their list.
 void ReleaseCachedTextObjects();
+// After a font's glyphs changed: every cached layout is dropped, so each text
+// mesh lays its text out again when next used.
+void RefreshTextMeshes();
 // The restore hook: refreshes every loaded font (its glyph texture is
 // rebuilt and scripts are told).
 void RefreshLoadedFonts();
