@@ -7,6 +7,9 @@
 #include <tuple>
 #include <type_traits>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -18,6 +21,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/TextRendering/FontFace.h"
+#include "Runtime/TextRendering/FreeTypeLibrary.h"
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture.h"
@@ -175,9 +179,12 @@ void Font::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(kStoredVersion);
-    // The face is closed before the bytes it was opened from change.
+    // Faces are closed before the bytes they were opened from change.
     if constexpr (TransferFunction::kIsReading)
+    {
         ReleaseFace();
+        CloseFaces();
+    }
     TRANSFER(m_AsciiStartOffset);
     TRANSFER(m_Kerning);
     TRANSFER(m_LineSpacing);
@@ -224,6 +231,7 @@ void Font::AwakeFromLoad(int awakeMode)
             m_FontNames.emplace_back(kStandInFontName);
         }
         ReleaseFace();
+        LoadFontData();
         if (fromScripts)
             InvokeTextureRebuiltCallback();
         else
@@ -391,6 +399,7 @@ void Font::SetTexture(Texture* texture) { m_Texture.SetInstanceID(texture != nul
 void Font::SetFontData(const uint8_t* bytes, size_t size)
 {
     ReleaseFace();
+    CloseFaces();
     m_FontData.assign(reinterpret_cast<const char*>(bytes), reinterpret_cast<const char*>(bytes) + size);
 }
 

@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TexturePPtr.h"
 #include "Runtime/TextRendering/Module/CharacterInfo.h"
+#include "Runtime/TextRendering/Module/FontFaceCache.h"
 
 class FontFace;
 class Material;
@@ -62,6 +63,18 @@ struct SerializeTraits<FontKerningValues> : ContainerSerializeTraits
     }
 };
 
+// A rasterised glyph: 8-bit coverage rows top to bottom, valid until the
+// next rasterisation, and its quad (font pixels from the pen, y up) and advance.
+struct RenderedGlyph
+{
+    const uint8_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t rows = 0;
+    int32_t pitch = 0;
+    Rectf rect;
+    float advance = 0.0f;
+};
+
 class Font : public NamedObject
 {
     DECLARE_OBJECT_CLASS(Font, NamedObject, 128, false)
@@ -78,7 +91,6 @@ public:
     // What MapCharacter answers for a code whose index leaves the int32 range.
     static constexpr int32_t kNoTableIndex = -1;
 
-    using FontName = std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemFontId>>;
     using CharacterInfos = std::vector<CharacterInfo, stl_allocator<CharacterInfo, kMemFontId>>;
 
     Font(MemLabelIdentifier label, ObjectCreationMode mode);
@@ -121,7 +133,14 @@ public:
     CharacterInfos& GetCharacterRects() { return m_CharacterRects; }
     const FontKerningValues& GetKerningValues() const { return m_KerningValues; }
     FontKerningValues& GetKerningValues() { return m_KerningValues; }
-    const std::vector<FontName, stl_allocator<FontName, kMemFontId>>& GetFontNames() const { return m_FontNames; }
+    const FontNames& GetFontNames() const { return m_FontNames; }
+    const std::vector<PPtr<Font>, stl_allocator<PPtr<Font>, kMemFontId>>& GetFallbackFonts() const
+    {
+        return m_FallbackFonts;
+    }
+    // FreeType's hinting: 0 to 3.
+    void SetRenderingMode(int32_t mode) { m_FontRenderingMode = mode; }
+    FaceCache& GetFaceCache() { return m_FaceCache; }
     Material* GetMaterial() const;
     void SetMaterial(Material* material);
     // The glyph texture: m_Texture when it resolves, else the material's
@@ -144,6 +163,19 @@ public:
     void RebuildTexture();
     // Tells scripts the texture was rebuilt.
     void InvokeTextureRebuiltCallback();
+
+    // Opens the font's own faces from m_FontData (a style other than plain
+    // is also cached as the plain style) and computes the ascent and line
+    // spacing when the data gave no ascent.
+    void LoadFontData();
+    // One character rasterised at a size (0: the font's own) and style from
+    // the first face that has it, the built-in font's faces last. False,
+    // with the glyph empty, when no face has it; true with no pixels for a
+    // glyph without ink (a space).
+    bool RenderGlyph(uint32_t code, int32_t size, int32_t style, RenderedGlyph& glyph);
+    // The built-in font, loaded through the player's resources.
+    using BuiltinFontLoader = Font* (*)();
+    static void SetBuiltinFontLoader(BuiltinFontLoader loader);
     // Closes the face (engine shutdown); it reopens on next use.
     void ReleaseFace();
 
@@ -155,6 +187,10 @@ private:
     template <class TransferFunction>
     void ReadGridFont(TransferFunction& transfer);
     void ScaleOldPixelData();
+    // The ascent and line spacing of the first of the names with a plain face.
+    bool ComputeFontMetrics(const FontNames& names);
+    // Every cached face closed; the font's own reopen from its data.
+    void CloseFaces();
     // Size 0 for the font's own size; a static font refuses overrides.
     void NormalizeSizeAndStyle(int32_t& size, int32_t& style) const;
     // The record of a code (an ASCII slot, empty or not), or null.
@@ -175,7 +211,7 @@ private:
     int32_t m_FontSize = 0;
     float m_Ascent = 0.0f;
     uint32_t m_DefaultStyle = 0;
-    std::vector<FontName, stl_allocator<FontName, kMemFontId>> m_FontNames;
+    FontNames m_FontNames;
     std::vector<PPtr<Font>, stl_allocator<PPtr<Font>, kMemFontId>> m_FallbackFonts;
     int32_t m_FontRenderingMode = 0;
 
@@ -183,6 +219,8 @@ private:
     CharacterInfos m_AsciiCharacters;
     // Every other record, by (index unsigned, size, style unsigned).
     CharacterInfos m_CharacterList;
+
+    FaceCache m_FaceCache;
 
     std::unique_ptr<FontFace> m_Face;
     bool m_FaceFailed = false;

@@ -9,76 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Textures/Texture.h"
-#include "Tests/Runtime/Objects/ObjectTransferRunner.h"
-#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
-#include "Tests/Runtime/TextRendering/Module/StoredFont.h"
+#include "Tests/Runtime/TextRendering/Module/FontFixture.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
 {
 constexpr char kOverrideError[] = "Font size and style overrides are only supported for dynamic fonts.";
-constexpr int kAwakeFromLoad = 0;
 constexpr int32_t kFontSize = 16;
 
-class FontAsset : public testing::Test
-{
-protected:
-    ~FontAsset() override
-    {
-        for (Object* object : m_Objects)
-            DestroySingleObject(object);
-    }
-
-    template <class T = Font>
-    T& Make()
-    {
-        T* object = ProduceObject<T>();
-        m_Objects.push_back(object);
-        return *object;
-    }
-
-    // The stored value read by the plain binary read, then awoken.
-    Font& Read(StoredFont& stored, bool swapped = false)
-    {
-        Font& font = Make();
-        std::vector<uint8_t> bytes = WriteStored(stored);
-        StoredReadResult result{};
-        if (swapped)
-        {
-            TypeTree tree;
-            GenerateTypeTree(stored, tree, kNoTransferInstructionFlags);
-            EXPECT_TRUE(ReverseStoredByteOrder(tree.Root(), bytes.data(), bytes.size()));
-            result = ReadStored<SwappedBinaryReadTransfer>(font, bytes, kNoTransferInstructionFlags, kMemFontId);
-        }
-        else
-            result = ReadStored(font, bytes, kNoTransferInstructionFlags, kMemFontId);
-        EXPECT_FALSE(result.corrupted);
-        EXPECT_TRUE(result.atEnd) << "the font reads exactly the stored layout";
-        font.AwakeFromLoad(kAwakeFromLoad);
-        return font;
-    }
-
-    // The stored value of any version read through its type tree, then awoken.
-    Font& ReadConverted(StoredFont& stored, bool bigEndian = false)
-    {
-        Font& font = Make();
-        const StoredForm form = Store(stored, bigEndian);
-        EXPECT_FALSE(ReadConverting(form, font, bigEndian).outOfBounds);
-        font.AwakeFromLoad(kAwakeFromLoad);
-        return font;
-    }
-
-    static StoredFont StaticFont(std::vector<CharacterInfo> records)
-    {
-        StoredFont stored;
-        stored.m_CharacterRects = std::move(records);
-        return stored;
-    }
-
-    std::vector<Object*> m_Objects;
-};
+using FontAsset = FontFixture;
 
 // --- Character mapping and the lookup tables ----------------------------------
 

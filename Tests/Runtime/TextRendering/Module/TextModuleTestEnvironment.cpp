@@ -21,7 +21,7 @@ public:
         RegisterClassCallbacksOf<Texture2D>();
         RegisterClassCallbacksOf<Shader>();
         RegisterClassCallbacksOf<Material>();
-        RegisterClassCallbacksOf<Font>();
+        RegisterClassCallbacksOf<Font>(&InitFontSystem, nullptr, &CleanupFontSystem);
         StartObjectModel();
     }
 
