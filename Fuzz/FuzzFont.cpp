@@ -82,7 +82,7 @@ void FuzzOneInput(const FuzzInput& input)
 {
     const DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
     Font font(kMemBaseObjectId, kCreateAndRegister);
-    ReadStoredFileInto(bytes, font, [&font] {
+    ReadStoredFileInto(bytes, font, [&font, &bytes] {
         font.AwakeFromLoad(0);
         for (uint32_t code : {0u, 32u, 65u, 0xE9u, 0x0141u, 0x0E01u, 0xFFFFu})
         {

@@ -27,7 +27,8 @@ struct CharacterInfo
     int32_t size = 0;
     // FontStyle bits.
     int32_t style = 0;
-    int32_t lastUsedFrame = 0;
+    // Stamped by lookups, which change nothing else.
+    mutable int32_t lastUsedFrame = 0;
     // The texture holds the glyph transposed.
     bool flipped = false;
 

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/NamedObjectTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
@@ -77,6 +78,7 @@ const float* FontKerningValues::Find(uint16_t first, uint16_t second) const
 Font::Font(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode)
 {
     m_AsciiCharacters.resize(kAsciiTableSize);
+    ResetPacker();
 }
 
 Font::~Font() = default;
@@ -232,6 +234,7 @@ void Font::AwakeFromLoad(int awakeMode)
         }
         ReleaseFace();
         LoadFontData();
+        ResetCachedTexture();
         if (fromScripts)
             InvokeTextureRebuiltCallback();
         else
@@ -346,7 +349,10 @@ bool Font::HasCharacterInTexture(uint32_t code, int32_t size, int32_t style) con
     // An ASCII slot exists when it has an advance; a listed record by being there.
     const bool inAsciiTable =
         record >= m_AsciiCharacters.data() && record < m_AsciiCharacters.data() + m_AsciiCharacters.size();
-    return !inAsciiTable || record->width != 0.0f;
+    if (inAsciiTable && record->width == 0.0f)
+        return false;
+    record->lastUsedFrame = ReadDelayedCallClocks().frameCount;
+    return true;
 }
 
 bool Font::HasCharacter(uint32_t code, int32_t size, int32_t style) const

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "Runtime/Serialize/TexturePPtr.h"
 #include "Runtime/TextRendering/Module/CharacterInfo.h"
 #include "Runtime/TextRendering/Module/FontFaceCache.h"
+#include "Runtime/TextRendering/RichTextMarkup.h"
 
 class FontFace;
 class Material;
@@ -173,6 +175,23 @@ public:
     // with the glyph empty, when no face has it; true with no pixels for a
     // glyph without ink (a space).
     bool RenderGlyph(uint32_t code, int32_t size, int32_t style, RenderedGlyph& glyph);
+    // Dynamic fonts: makes sure every character of the text at the size (0:
+    // the font's own) and style it is drawn with, markup applied, is in the
+    // texture, rasterising and packing the missing ones; a full texture is
+    // collected, grown when crowded, cleared and filled again. False only
+    // when the texture could not be (re)built. Static fonts answer true.
+    bool RequestCharactersInTexture(const char16_t* text, int32_t count, int32_t size, int32_t style,
+                                    const FormatChanges& changes);
+    // Empties the texture and its records; false when it cannot be made
+    // (larger than the device allows, logged, or no Texture2D).
+    bool ResetCachedTexture();
+    // How many code units fit into the width: the count when all do, -1 at
+    // a character without an advance.
+    int32_t GetCharacterIndexAtWidth(const char16_t* text, int32_t count, int32_t size, int32_t style, float width);
+    int32_t GetTextureWidth() const { return m_TextureWidth; }
+    int32_t GetTextureHeight() const { return m_TextureHeight; }
+    int32_t GetBlockSize() const { return m_BlockSize; }
+
     // The built-in font, loaded through the player's resources.
     using BuiltinFontLoader = Font* (*)();
     static void SetBuiltinFontLoader(BuiltinFontLoader loader);
@@ -191,6 +210,40 @@ private:
     bool ComputeFontMetrics(const FontNames& names);
     // Every cached face closed; the font's own reopen from its data.
     void CloseFaces();
+
+    struct PackedRect
+    {
+        int32_t x, y, width, height;
+    };
+    // Ordered by x + y, then x.
+    struct CornerOrder
+    {
+        bool operator()(const std::pair<int32_t, int32_t>& a, const std::pair<int32_t, int32_t>& b) const
+        {
+            return a.first + a.second != b.first + b.second ? a.first + a.second < b.first + b.second
+                                                            : a.first < b.first;
+        }
+    };
+    using Corners =
+        std::set<std::pair<int32_t, int32_t>, CornerOrder, stl_allocator<std::pair<int32_t, int32_t>, kMemFontId>>;
+    // One character to add again after a rebuild; size -1 takes the markup's.
+    struct UsedCharacter
+    {
+        uint32_t code;
+        int32_t size;
+        int32_t style;
+    };
+    using UsedCharacters = std::vector<UsedCharacter, stl_allocator<UsedCharacter, kMemTempAllocId>>;
+
+    bool AddCharacterToTexture(uint32_t code, int32_t size, int32_t style);
+    bool IsRectFree(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    void ResetPacker();
+    void GrowTexture(int32_t largestSize);
+    UsedCharacters CollectUsedCharacters(const UsedCharacters& requested) const;
+    // A corner of the current block where the rectangle fits, moving on to
+    // later blocks; false when the last block is full.
+    bool FindPlace(int32_t width, int32_t height, int32_t& x, int32_t& y);
+    void UploadToTexture(const uint8_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height);
     // Size 0 for the font's own size; a static font refuses overrides.
     void NormalizeSizeAndStyle(int32_t& size, int32_t& style) const;
     // The record of a code (an ASCII slot, empty or not), or null.
@@ -222,9 +275,23 @@ private:
 
     FaceCache m_FaceCache;
 
+    // The dynamic texture and its packing state.
+    int32_t m_TextureWidth = 256;
+    int32_t m_TextureHeight = 256;
+    int32_t m_BlockSize = 1;
+    int32_t m_BlockIndex = 0;
+    std::vector<PackedRect, stl_allocator<PackedRect, kMemFontId>> m_PlacedRects;
+    Corners m_FreeCorners;
+    std::pair<int32_t, int32_t> m_NextCorner{0, 0};
+    // Sizes whose glyphs were too large for any texture, logged once each.
+    std::set<int32_t, std::less<int32_t>, stl_allocator<int32_t, kMemFontId>> m_OversizedGlyphSizes;
+
     std::unique_ptr<FontFace> m_Face;
     bool m_FaceFailed = false;
 };
 
 // The font a reference names, loading it when needed; null for none.
 Font* GetFontByReference(PPtr<Font> reference);
+// Every live font's texture reset, then every text mesh refreshed (after
+// the display device was re-initialised).
+void RebuildAllDynamicFontTextures();

@@ -23,9 +23,14 @@ public:
         RegisterClassCallbacksOf<Material>();
         RegisterClassCallbacksOf<Font>(&InitFontSystem, nullptr, &CleanupFontSystem);
         StartObjectModel();
+        Texture::InitializeClass();
     }
 
-    void TearDown() override { StopObjectModel(); }
+    void TearDown() override
+    {
+        Texture::CleanupClass();
+        StopObjectModel();
+    }
 };
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new TextModuleEnvironment);
