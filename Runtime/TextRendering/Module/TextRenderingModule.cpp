@@ -85,6 +85,7 @@ void RefreshTextMeshes() { ReleaseCachedTextObjects(); }
 
 void RefreshLoadedFonts()
 {
+    RebuildAllDynamicFontTextures();
     ObjectPointerList fonts;
     Object::FindAllDerivedObjects(Font::kClassID, &fonts, true);
     for (Object* font : fonts)

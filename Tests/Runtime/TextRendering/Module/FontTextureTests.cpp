@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
+#include "Runtime/TextRendering/Module/TextRenderingModule.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/TextRendering/Module/FontFixture.h"
 #include "Tests/Runtime/Textures/TextureTestDevice.h"
@@ -268,6 +270,23 @@ TEST_F(FontTexture, TheIndexAtAWidthCountsWholeAdvances)
     EXPECT_EQ(1, font.GetCharacterIndexAtWidth(text.data(), 3, 0, 0, 15.0f)) << "advances of 11";
     const std::u16string missing = u"AZ";
     EXPECT_EQ(-1, font.GetCharacterIndexAtWidth(missing.data(), 2, 0, 0, 100.0f)) << "no face has Z";
+}
+
+TEST_F(FontTexture, ADeviceRestoreEmptiesEveryDynamicTexture)
+{
+    InitializeTextRenderingModule();
+    Font& font = MakeDynamic({{'A', 10, 12, {}}});
+    ASSERT_TRUE(Request(font, u"A"));
+    ASSERT_EQ(1u, font.GetCharacterRects().size());
+    m_Device.subUploads.clear();
+    RunGfxDeviceRestoreHooks();
+    EXPECT_TRUE(font.GetCharacterRects().empty());
+    EXPECT_FALSE(font.HasCharacterInTexture('A', 0, 0));
+    ASSERT_EQ(1u, m_Device.subUploads.size()) << "the texture is cleared";
+    EXPECT_EQ(256, m_Device.subUploads[0].width);
+    ASSERT_TRUE(Request(font, u"A"));
+    EXPECT_EQ(0, m_Device.subUploads.back().x) << "packing starts again at the corner";
+    CleanupTextRenderingModule();
 }
 
 TEST_F(FontTexture, AStaticFontNeedsNoTexture)
