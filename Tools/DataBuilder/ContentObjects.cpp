@@ -23,6 +23,7 @@
 #include "Runtime/Procedural/SubstanceArchive.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture3D.h"
@@ -33,6 +34,7 @@
 #include "Tools/DataBuilder/ContentNavMeshes.h"
 #include "Tools/DataBuilder/ContentOcclusion.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
+#include "Tools/DataBuilder/FontContent.h"
 #include "Tools/DataBuilder/MeshContent.h"
 #include "Tools/DataBuilder/ObjectStoredForm.h"
 #include "Tools/DataBuilder/ProceduralPackageContent.h"
@@ -57,7 +59,8 @@ const std::set<std::string> kObjectKeys = {"id",
                                            kOcclusionDataKey,
                                            kSpriteDescriptionKey,
                                            kSpriteAtlasKey,
-                                           kProceduralPackageKey};
+                                           kProceduralPackageKey,
+                                           kFontFileKey};
 
 // The key each texture class takes its pixels from.
 struct TextureSourceKey
@@ -457,8 +460,13 @@ private:
     void ReadFields(const ContentObject& object, Object& target, const TypeTree& classTree)
     {
         CheckResourcePaths(object);
-        if (!AcceptsTextureImage(object, target) || !AcceptsSoundSource(object, target) ||
-            !AcceptsProceduralPackage(object, target))
+        if (!AcceptsTextureImage(object, target) ||
+            !AcceptsSourceKey(object, target, kAudioClipSoundKey, AudioClip::kClassID, &IsFieldOfAudioClipSound,
+                              "the clip's sound") ||
+            !AcceptsSourceKey(object, target, kProceduralPackageKey, SubstanceArchive::kClassID,
+                              &IsFieldOfProceduralPackage, "the package's graphs") ||
+            !AcceptsSourceKey(object, target, kFontFileKey, Font::kClassID, &IsFieldOfFontFile,
+                              "the font's family file"))
             return;
         m_Resolver.SetPart(object.part);
         FieldEncoder encoder(object.part, m_Resolver, &m_Names);
@@ -485,6 +493,7 @@ private:
         FillTextureImage(object, target);
         FillSoundSource(object, target);
         FillProceduralPackage(object, target);
+        FillFont(object, target);
     }
 
     // A clip's format and resource range come from the sound it names.
@@ -505,36 +514,35 @@ private:
             m_Passed = false;
     }
 
-    // A package's graphs belong to a SubstanceArchive whose text leaves its
-    // package data to them; false, reported, otherwise.
-    bool AcceptsProceduralPackage(const ContentObject& object, const Object& target)
+    // A source key belongs to objects of one class whose text leaves the
+    // fields the source fills to it; false, reported, otherwise.
+    bool AcceptsSourceKey(const ContentObject& object, const Object& target, const char* key, int classID,
+                          bool (*isFieldOfSource)(const std::string&), const char* source)
     {
-        const YAML::Node package = object.node[kProceduralPackageKey];
-        if (!package.IsDefined())
+        const YAML::Node given = object.node[key];
+        if (!given.IsDefined())
             return true;
-        if (target.GetClassIDVirtual() != SubstanceArchive::kClassID)
+        if (target.GetClassIDVirtual() != classID)
         {
-            ReportKeyOfAnotherClass(object, package, SubstanceArchive::GetTypeString(), kProceduralPackageKey);
+            ReportKeyOfAnotherClass(object, given, Object::ClassIDToString(classID), key);
             m_Passed = false;
             return false;
         }
-        return GivesNoFieldOfSource(object, &IsFieldOfProceduralPackage, "the package's graphs");
+        return GivesNoFieldOfSource(object, isFieldOfSource, source);
     }
 
-    // A sound source belongs to an audio clip whose text leaves its format
-    // and resource to it; false, reported, otherwise.
-    bool AcceptsSoundSource(const ContentObject& object, const Object& target)
+    // A font's data comes from the installed family it names; every font's
+    // kerning is written in its lookup's order.
+    void FillFont(const ContentObject& object, Object& target)
     {
-        const YAML::Node sound = object.node[kAudioClipSoundKey];
-        if (!sound.IsDefined())
-            return true;
-        if (target.GetClassIDVirtual() != AudioClip::kClassID)
-        {
-            ReportKeyOfAnotherClass(object, sound, AudioClip::GetTypeString(), kAudioClipSoundKey);
+        auto* font = DynamicObjectCast<Font>(&target);
+        if (font == nullptr)
+            return;
+        const YAML::Node fontFile = object.node[kFontFileKey];
+        if (fontFile.IsDefined() && !FillFontFromFamily(object.part, fontFile, *font))
             m_Passed = false;
-            return false;
-        }
-        return GivesNoFieldOfSource(object, &IsFieldOfAudioClipSound, "the clip's sound");
+        if (!OrderFontKerning(object.part, object.node, *font))
+            m_Passed = false;
     }
 
     // A texture's pixels come from the image source it names, after its
