@@ -24,7 +24,6 @@ struct FaceKey
     int32_t style = 0;
 
     bool operator<(const FaceKey& other) const { return name != other.name ? name < other.name : style < other.style; }
-    bool operator==(const FaceKey& other) const = default;
 };
 
 // A font's opened faces; a key whose face did not open maps to null and is
