@@ -12,6 +12,7 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzStoredObject.h"
+#include "Platform/Host/SystemFonts.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
@@ -71,6 +72,8 @@ void FuzzSetUp()
     RegisterObjectModelClasses();
     RegisterClassCallbacksOf<Font>();
     StartObjectModel();
+    // Fontconfig keeps its configuration from the first lookup to the exit.
+    GetFontPathForName("DejaVu Sans");
     g_Seeds = new std::vector<DynamicArray<uint8_t>>();
     for (StoredFont& font : SeedFonts())
         for (bool bigEndian : {false, true})

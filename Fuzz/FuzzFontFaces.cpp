@@ -13,6 +13,7 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzStoredObject.h"
+#include "Platform/Host/SystemFonts.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
@@ -23,7 +24,9 @@ namespace
 {
 constexpr const char* kSeedFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                       "/usr/share/fonts/truetype/tlwg/Loma.ttf"};
-constexpr uint32_t kSampleCodes[] = {' ', 'A', 'g', 0x00E9, 0x0141, 0x0E01, 0x0E49, 0x0E31, 0x20AC, 0xE000, 0xFFFD};
+// Each code no face has costs a search of every installed fallback family,
+// so the sample keeps to a few: Latin, Thai and one nothing has.
+constexpr uint32_t kSampleCodes[] = {' ', 'A', 0x00E9, 0x0E01, 0x0E49, 0xE000};
 constexpr int32_t kSizes[] = {0, 9, 40};
 constexpr int32_t kRenderingModes = 4;
 
@@ -42,6 +45,8 @@ void FuzzSetUp()
     RegisterObjectModelClasses();
     RegisterClassCallbacksOf<Font>(&InitFontSystem, nullptr, &CleanupFontSystem);
     StartObjectModel();
+    // Fontconfig keeps its configuration from the first lookup to the exit.
+    GetFontPathForName("DejaVu Sans");
     g_Seeds = new std::vector<DynamicArray<uint8_t>>();
     for (const char* path : kSeedFiles)
     {

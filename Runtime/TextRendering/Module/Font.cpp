@@ -470,6 +470,12 @@ void Font::InvokeTextureRebuiltCallback()
         InvokeWithNativeObject(method, this);
 }
 
+void Font::AddFallbackFont(Font* font)
+{
+    if (font != nullptr)
+        m_FallbackFonts.emplace_back(font->GetInstanceID());
+}
+
 Font* GetFontByReference(PPtr<Font> reference)
 {
     return DynamicObjectCast<Font>(InstanceIDToObject(reference.GetInstanceID()));

@@ -140,6 +140,10 @@ public:
     {
         return m_FallbackFonts;
     }
+    // A family searched for glyphs after those already named.
+    void AddFontName(const char* name) { m_FontNames.emplace_back(name); }
+    // A font whose faces are searched too; null adds nothing.
+    void AddFallbackFont(Font* font);
     // FreeType's hinting: 0 to 3.
     void SetRenderingMode(int32_t mode) { m_FontRenderingMode = mode; }
     FaceCache& GetFaceCache() { return m_FaceCache; }

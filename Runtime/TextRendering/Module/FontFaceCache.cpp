@@ -2,6 +2,7 @@
 #include "Runtime/TextRendering/Module/FontFaceCache.h"
 
 #include <cstring>
+#include <set>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -15,6 +16,9 @@ namespace
 struct FontSystemNames
 {
     FontNames fallbacks;
+    // Families the platform has no file for: installed fonts do not change
+    // while the player runs, and asking again costs a search per glyph.
+    std::set<FaceName, std::less<FaceName>, stl_allocator<FaceName, kMemFontId>> unresolvedFamilies;
     std::map<FaceKey, SystemFontEntry, std::less<FaceKey>,
              stl_allocator<std::pair<const FaceKey, SystemFontEntry>, kMemFontId>>
         systemFonts;
@@ -164,10 +168,13 @@ const SystemFontEntry* FindSystemFont(const FaceKey& key)
 FT_FaceRec_* LoadSystemFace(FaceCache& cache, const FaceKey& key)
 {
     const SystemFontEntry* entry = FindSystemFont(key);
-    if (entry == nullptr)
+    auto& unresolved = NamesMadeOnFirstUse().unresolvedFamilies;
+    if (entry == nullptr && unresolved.count(key.name) == 0)
     {
         const std::string path = GetFontPathForName(key.name.c_str());
-        if (!path.empty())
+        if (path.empty())
+            unresolved.insert(key.name);
+        else
             RegisterSystemFontFile(path.c_str());
         entry = FindSystemFont(key);
     }
