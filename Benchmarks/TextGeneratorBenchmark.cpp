@@ -44,6 +44,7 @@ struct Environment
         font = ProduceObject<Font>();
         font->SetFontData(bytes.data(), bytes.size());
         font->SetFontSize(kFontSize);
+        font->SetDynamic(true);
 
         generator = MoxelEngine::TextGenerator::Create();
         text = ostrac::String::Create(kLabel);

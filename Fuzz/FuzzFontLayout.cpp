@@ -4,11 +4,16 @@
 // The other selector bits pick wrapping, truncation, best fit, the anchor
 // and the size. Whatever the bytes, a valid layout has whole quads, one
 // cursor record per UTF-16 unit at most plus one, and lines that start in
-// order inside the text.
+// order inside the text. Every input is also read as UTF-16 markup, whose
+// format changes lie in the text in order, reach at most one code unit past
+// its end and nest.
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/TextRendering/FontFace.h"
+#include "Runtime/TextRendering/RichTextMarkup.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 
 namespace
@@ -33,12 +38,33 @@ void CheckLayout(const TextMeshGenerator& generator, size_t textBytes)
         previous = line.startCharIdx;
     }
 }
+void CheckMarkup(const uint8_t* bytes, size_t size)
+{
+    std::vector<char16_t> text(size / sizeof(char16_t));
+    if (!text.empty())
+        std::memcpy(text.data(), bytes, text.size() * sizeof(char16_t));
+    FormatChanges changes;
+    ParseFormatChanges(text.data(), text.size(), changes);
+    const auto length = static_cast<int64_t>(text.size());
+    int32_t previous = 0;
+    int32_t open = 0;
+    for (const FormatChange& change : changes)
+    {
+        FuzzCheck(change.start >= previous && change.start < length);
+        FuzzCheck(change.length >= 0 && change.start + static_cast<int64_t>(change.length) <= length + 1);
+        previous = change.start;
+        open += (change.flags & kFormatClosing) != 0 ? -1 : 1;
+        FuzzCheck(open >= 0);
+    }
+    FuzzCheck(open == 0);
+}
 }  // namespace
 
 void FuzzSetUp() {}
 
 void FuzzOneInput(const FuzzInput& input)
 {
+    CheckMarkup(input.bytes, input.size);
     TextLayoutSettings settings;
     settings.horizontalOverflow = (input.selector & 2) != 0 ? TextWrap::kWrapOrTruncate : TextWrap::kOverflow;
     settings.verticalOverflow = (input.selector & 4) != 0 ? TextWrap::kWrapOrTruncate : TextWrap::kOverflow;

@@ -13,7 +13,7 @@ packages=(
   librecast-dev
   libsdl2-dev xvfb xauth xdotool x11-utils x11-apps
   libbullet-dev libbox2d-dev
-  uuid-dev libssl-dev libcurl4-openssl-dev libpugixml-dev libfontconfig-dev fonts-dejavu-core
+  uuid-dev libssl-dev libcurl4-openssl-dev libpugixml-dev libfontconfig-dev fonts-dejavu-core fonts-tlwg-loma-ttf
   nlohmann-json3-dev
   libsqlite3-dev postgresql libpq-dev
   libfreetype-dev

@@ -18,7 +18,7 @@ bool HasFamily(FcPattern* font, const char* family)
 }
 }  // namespace
 
-std::string GetSystemFontPath(const char* fontName)
+std::string GetFontPathForName(const char* fontName)
 {
     if (fontName == nullptr || fontName[0] == '\0')
         return std::string();

@@ -6,4 +6,4 @@
 // The file of the font whose family is exactly the name (letter case
 // aside), at size 12; the empty text when no installed font has that family,
 // since fontconfig would otherwise substitute another.
-std::string GetSystemFontPath(const char* fontName);
+std::string GetFontPathForName(const char* fontName);

@@ -10,25 +10,24 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/TextRendering/FreeTypeLibrary.h"
 
 namespace
 {
 constexpr char kBuiltinFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-FT_Library Library(void* library) { return static_cast<FT_Library>(library); }
 FT_Face Face(void* face) { return static_cast<FT_Face>(face); }
 }  // namespace
 
 FontFace::~FontFace() { Close(); }
 
+bool FontFace::IsOpen() const { return m_Face != nullptr && m_Generation == GetFontSystemGeneration(); }
+
 void FontFace::Close()
 {
-    if (m_Face != nullptr)
+    if (IsOpen())
         FT_Done_Face(Face(m_Face));
-    if (m_Library != nullptr)
-        FT_Done_FreeType(Library(m_Library));
     m_Face = nullptr;
-    m_Library = nullptr;
 }
 
 bool FontFace::OpenFile(const char* path, int32_t pixelSize)
@@ -53,13 +52,9 @@ bool FontFace::OpenMemory(const uint8_t* bytes, size_t size, int32_t pixelSize)
     Close();
     m_Glyphs.clear();
     m_Bytes.assign(bytes, bytes + size);
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
-    {
-        LogError("Unable to start the font rasteriser.");
+    FT_Library library = GetFreeTypeLibrary();
+    if (library == nullptr)
         return false;
-    }
-    m_Library = library;
     FT_Face face = nullptr;
     if (m_Bytes.empty() ||
         FT_New_Memory_Face(library, m_Bytes.data(), static_cast<FT_Long>(m_Bytes.size()), 0, &face) != 0)
@@ -69,6 +64,7 @@ bool FontFace::OpenMemory(const uint8_t* bytes, size_t size, int32_t pixelSize)
         return false;
     }
     m_Face = face;
+    m_Generation = GetFontSystemGeneration();
     return OpenFace(pixelSize);
 }
 
@@ -89,7 +85,7 @@ bool FontFace::OpenFace(int32_t pixelSize)
 
 const Glyph* FontFace::GetGlyph(char32_t codePoint)
 {
-    if (m_Face == nullptr)
+    if (!IsOpen())
         return nullptr;
     auto found = m_Glyphs.find(codePoint);
     if (found != m_Glyphs.end())
@@ -114,7 +110,7 @@ const Glyph* FontFace::GetGlyph(char32_t codePoint)
 
 bool FontFace::HasCharacter(char32_t codePoint) const
 {
-    return m_Face != nullptr && FT_Get_Char_Index(Face(m_Face), codePoint) != 0;
+    return IsOpen() && FT_Get_Char_Index(Face(m_Face), codePoint) != 0;
 }
 
 void FontFace::ClearGlyphs()
@@ -127,6 +123,13 @@ void FontFace::ClearGlyphs()
 FontFace& GetBuiltinFontFace(int32_t pixelSize)
 {
     static std::map<int32_t, std::unique_ptr<FontFace>> s_Faces;
+    // Faces of an older font system went with its library.
+    static int s_Generation = GetFontSystemGeneration();
+    if (s_Generation != GetFontSystemGeneration())
+    {
+        s_Faces.clear();
+        s_Generation = GetFontSystemGeneration();
+    }
     const int32_t size = pixelSize > 0 ? pixelSize : kBuiltinFontPixelSize;
     std::unique_ptr<FontFace>& face = s_Faces[size];
     if (face == nullptr)

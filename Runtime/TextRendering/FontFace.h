@@ -32,7 +32,8 @@ public:
     // bytes are copied.
     bool OpenFile(const char* path, int32_t pixelSize);
     bool OpenMemory(const uint8_t* bytes, size_t size, int32_t pixelSize);
-    bool IsOpen() const { return m_Face != nullptr; }
+    // False also once the font system was cleaned up under the face.
+    bool IsOpen() const;
 
     int32_t GetPixelSize() const { return m_PixelSize; }
     // Baseline to baseline, and baseline to the top of the tallest glyph.
@@ -58,8 +59,8 @@ private:
     bool OpenFace(int32_t pixelSize);
     void Close();
 
-    void* m_Library = nullptr;
     void* m_Face = nullptr;
+    int m_Generation = 0;
     std::vector<uint8_t, stl_allocator<uint8_t, kMemDefaultId>> m_Bytes;
     int32_t m_PixelSize = 0;
     float m_LineHeight = 0.0f;
@@ -71,6 +72,6 @@ private:
 
 inline constexpr int32_t kBuiltinFontPixelSize = 14;
 // The engine's built-in GUI font (DejaVu Sans) at a pixel size (0 or less
-// for the default size), opened on first use of that size; not open when
-// the font file is missing (logged).
+// for the default size), opened on first use of that size and again after
+// the font system restarted; not open when the font file is missing (logged).
 FontFace& GetBuiltinFontFace(int32_t pixelSize = 0);

@@ -24,6 +24,7 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture3D.h"
@@ -34,6 +35,7 @@
 #include "Tools/DataBuilder/ContentNavMeshes.h"
 #include "Tools/DataBuilder/ContentOcclusion.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
+#include "Tools/DataBuilder/FontContent.h"
 #include "Tools/DataBuilder/MeshContent.h"
 #include "Tools/DataBuilder/ObjectStoredForm.h"
 #include "Tools/DataBuilder/ProceduralPackageContent.h"
@@ -60,7 +62,8 @@ const std::set<std::string> kObjectKeys = {"id",
                                            kOcclusionDataKey,
                                            kSpriteDescriptionKey,
                                            kSpriteAtlasKey,
-                                           kProceduralPackageKey};
+                                           kProceduralPackageKey,
+                                           kFontFileKey};
 
 // The key each texture class takes its pixels from.
 struct TextureSourceKey
@@ -460,8 +463,15 @@ private:
     void ReadFields(const ContentObject& object, Object& target, const TypeTree& classTree)
     {
         CheckResourcePaths(object);
-        if (!AcceptsTextureImage(object, target) || !AcceptsSoundSource(object, target) ||
-            !AcceptsTextSource(object, target) || !AcceptsProceduralPackage(object, target))
+        if (!AcceptsTextureImage(object, target) ||
+            !AcceptsSourceKey(object, target, kAudioClipSoundKey, AudioClip::kClassID, &IsFieldOfAudioClipSound,
+                              "the clip's sound") ||
+            !AcceptsSourceKey(object, target, kProceduralPackageKey, SubstanceArchive::kClassID,
+                              &IsFieldOfProceduralPackage, "the package's graphs") ||
+            !AcceptsSourceKey(object, target, kFontFileKey, Font::kClassID, &IsFieldOfFontFile,
+                              "the font's family file") ||
+            !AcceptsSourceKey(object, target, kTextAssetTextKey, TextAsset::kClassID, &IsFieldOfTextAssetText,
+                              "the asset's text source"))
             return;
         m_Resolver.SetPart(object.part);
         FieldEncoder encoder(object.part, m_Resolver, &m_Names);
@@ -489,6 +499,7 @@ private:
         FillSoundSource(object, target);
         FillTextSource(object, target);
         FillProceduralPackage(object, target);
+        FillFont(object, target);
     }
 
     void FillTextSource(const ContentObject& object, Object& target)
@@ -497,22 +508,6 @@ private:
         if (text.IsDefined() &&
             !FillTextAssetFromTextSource(object.part, text, m_Content.folder, static_cast<TextAsset&>(target)))
             m_Passed = false;
-    }
-
-    // A text source belongs to a text asset whose text leaves m_Script to
-    // it; false, reported, otherwise.
-    bool AcceptsTextSource(const ContentObject& object, const Object& target)
-    {
-        const YAML::Node text = object.node[kTextAssetTextKey];
-        if (!text.IsDefined())
-            return true;
-        if (target.GetClassIDVirtual() != TextAsset::kClassID)
-        {
-            ReportKeyOfAnotherClass(object, text, TextAsset::GetTypeString(), kTextAssetTextKey);
-            m_Passed = false;
-            return false;
-        }
-        return GivesNoFieldOfSource(object, &IsFieldOfTextAssetText, "the asset's text source");
     }
 
     // A clip's format and resource range come from the sound it names.
@@ -533,36 +528,35 @@ private:
             m_Passed = false;
     }
 
-    // A package's graphs belong to a SubstanceArchive whose text leaves its
-    // package data to them; false, reported, otherwise.
-    bool AcceptsProceduralPackage(const ContentObject& object, const Object& target)
+    // A source key belongs to objects of one class whose text leaves the
+    // fields the source fills to it; false, reported, otherwise.
+    bool AcceptsSourceKey(const ContentObject& object, const Object& target, const char* key, int classID,
+                          bool (*isFieldOfSource)(const std::string&), const char* source)
     {
-        const YAML::Node package = object.node[kProceduralPackageKey];
-        if (!package.IsDefined())
+        const YAML::Node given = object.node[key];
+        if (!given.IsDefined())
             return true;
-        if (target.GetClassIDVirtual() != SubstanceArchive::kClassID)
+        if (target.GetClassIDVirtual() != classID)
         {
-            ReportKeyOfAnotherClass(object, package, SubstanceArchive::GetTypeString(), kProceduralPackageKey);
+            ReportKeyOfAnotherClass(object, given, Object::ClassIDToString(classID), key);
             m_Passed = false;
             return false;
         }
-        return GivesNoFieldOfSource(object, &IsFieldOfProceduralPackage, "the package's graphs");
+        return GivesNoFieldOfSource(object, isFieldOfSource, source);
     }
 
-    // A sound source belongs to an audio clip whose text leaves its format
-    // and resource to it; false, reported, otherwise.
-    bool AcceptsSoundSource(const ContentObject& object, const Object& target)
+    // A font's data comes from the installed family it names; every font's
+    // kerning is written in its lookup's order.
+    void FillFont(const ContentObject& object, Object& target)
     {
-        const YAML::Node sound = object.node[kAudioClipSoundKey];
-        if (!sound.IsDefined())
-            return true;
-        if (target.GetClassIDVirtual() != AudioClip::kClassID)
-        {
-            ReportKeyOfAnotherClass(object, sound, AudioClip::GetTypeString(), kAudioClipSoundKey);
+        auto* font = DynamicObjectCast<Font>(&target);
+        if (font == nullptr)
+            return;
+        const YAML::Node fontFile = object.node[kFontFileKey];
+        if (fontFile.IsDefined() && !FillFontFromFamily(object.part, fontFile, *font))
             m_Passed = false;
-            return false;
-        }
-        return GivesNoFieldOfSource(object, &IsFieldOfAudioClipSound, "the clip's sound");
+        if (!OrderFontKerning(object.part, object.node, *font))
+            m_Passed = false;
     }
 
     // A texture's pixels come from the image source it names, after its

@@ -81,8 +81,11 @@ void ReleaseCachedTextObjects()
     }
 }
 
+void RefreshTextMeshes() { ReleaseCachedTextObjects(); }
+
 void RefreshLoadedFonts()
 {
+    RebuildAllDynamicFontTextures();
     ObjectPointerList fonts;
     Object::FindAllDerivedObjects(Font::kClassID, &fonts, true);
     for (Object* font : fonts)

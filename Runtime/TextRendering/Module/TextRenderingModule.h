@@ -24,8 +24,11 @@ int GetCachedTextLayoutCount();
 // The release hook of a device reset: destroys the cached layouts, newest
 // first, and empties their list.
 void ReleaseCachedTextObjects();
-// The restore hook: refreshes every loaded font (its glyph texture is
-// rebuilt and scripts are told).
+// After a font's glyphs changed: every cached layout is dropped, so each text
+// mesh lays its text out again when next used.
+void RefreshTextMeshes();
+// The restore hook: every dynamic font's texture is emptied, and every
+// loaded font is refreshed (its glyph texture is rebuilt and scripts are told).
 void RefreshLoadedFonts();
 
 // Puts the module's registration into its place in the built-in module list.

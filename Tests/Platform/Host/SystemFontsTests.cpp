@@ -8,10 +8,11 @@
 
 TEST(SystemFonts, FindsAnInstalledFamilyAndNothingForAnUnknownOne)
 {
-    const std::string dejaVu = GetSystemFontPath("DejaVu Sans");
+    const std::string dejaVu = GetFontPathForName("DejaVu Sans");
     EXPECT_NE(std::string::npos, dejaVu.find("DejaVuSans")) << dejaVu;
-    EXPECT_EQ(dejaVu, GetSystemFontPath("dejavu sans")) << "family names ignore letter case";
-    const char* unknown[] = {"Pellmora Serif Nonexistent", "", nullptr};
+    EXPECT_EQ(dejaVu, GetFontPathForName("dejavu sans")) << "family names ignore letter case";
+    // The fallback families fonts name by default are not installed here.
+    const char* unknown[] = {"Pellmora Serif Nonexistent", "Arial", "Arial Unicode MS", "", nullptr};
     for (const char* name : unknown)
-        EXPECT_EQ("", GetSystemFontPath(name)) << (name != nullptr ? name : "(null)");
+        EXPECT_EQ("", GetFontPathForName(name)) << (name != nullptr ? name : "(null)");
 }
