@@ -1,0 +1,40 @@
+// ParticleSystemModule: the base of the sixteen modules of a particle
+// system. A module is switched by its "enabled" flag, which every call site
+// of the core tests; its operations are each class's own plain functions.
+#pragma once
+
+#include "Runtime/Serialize/Transfer.h"
+
+class ParticleSystemModule
+{
+public:
+    explicit ParticleSystemModule(bool enabledByDefault) : enabled(enabledByDefault) {}
+    virtual ~ParticleSystemModule() = default;
+
+    template <class TransferFunction>
+    void TransferBase(TransferFunction& transfer)
+    {
+        TRANSFER(enabled);
+        transfer.Align();
+    }
+
+    bool GetEnabled() const { return enabled; }
+    void SetEnabled(bool on) { enabled = on; }
+
+    bool enabled;
+};
+
+// The modules whose operations this build does not run keep their switch,
+// so a system reads whole and the core's call sites skip them.
+#define MOXEL_PARTICLE_SWITCH_MODULE(Name, enabledByDefault)                                                           \
+    class Name : public ParticleSystemModule                                                                           \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        Name() : ParticleSystemModule(enabledByDefault) {}                                                             \
+        static const char* GetTypeString() { return #Name; }                                                           \
+        template <class TransferFunction>                                                                              \
+        void Transfer(TransferFunction& transfer)                                                                      \
+        {                                                                                                              \
+            TransferBase(transfer);                                                                                    \
+        }                                                                                                              \
+    }
