@@ -105,7 +105,7 @@ void ParticleSystem::RecomputeSupportsProcedural()
 {
     // The rotation, velocity and force modules fit closed form only through
     // their curves' integrals, which this build does not compute: enabled,
-    // they rule it out.
+    // they rule it out (a force drawn anew every frame never fits).
     const int16_t lifetimeMode = m_Initial.startLifetime.minMaxState;
     m_Playback.supportsProcedural =
         m_Config.moveWithTransform && (lifetimeMode == kMinMaxScalar || lifetimeMode == kMinMaxCurve) &&

@@ -9,13 +9,28 @@
 
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModule.h"
+#include "Runtime/ParticleSystem/Modules/EmitterLinkModules.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
-#include "Runtime/ParticleSystem/Modules/SwitchModules.h"
+#include "Runtime/ParticleSystem/Modules/LookModules.h"
+#include "Runtime/ParticleSystem/Modules/MotionModules.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/ParticleBuffer.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 class ParticleSystemRenderer;
+
+// A system's share of the frame's collision rays (ParticleSystemManager).
+struct CollisionBudgetState
+{
+    int32_t lastQuality = 0;
+    int32_t skipPeriod = 0;
+    int32_t skipCounter = 0;
+    int32_t budget = 0;
+    // Eligible this frame for a share of the quality level's budget.
+    bool sharesRays = false;
+};
 
 // The matrix that brings a module's vectors into the simulation space.
 struct ModuleSpace
@@ -70,6 +85,7 @@ public:
     int GetUpdateListIndex() const { return m_UpdateListIndex; }
     void SetUpdateListIndex(int index) { m_UpdateListIndex = index; }
     void SetJobDeltaTime(float dt) { m_JobDeltaTime = dt; }
+    CollisionBudgetState& GetCollisionBudget() { return m_CollisionBudget; }
     float GetJobDeltaTime() const { return m_JobDeltaTime; }
 
     ParticleBuffer& GetParticles() { return m_Particles; }
@@ -122,5 +138,6 @@ private:
     CollisionModule* m_Collision = nullptr;
     SubModule* m_Sub = nullptr;
     float m_JobDeltaTime = 1.0f;
+    CollisionBudgetState m_CollisionBudget;
     int m_UpdateListIndex = -1;
 };

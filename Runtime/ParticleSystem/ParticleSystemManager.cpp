@@ -1,7 +1,10 @@
 // The frame update of every listed particle system.
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 
+#include <algorithm>
+
 #include "Runtime/Core/Assert.h"
+#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/BuiltinModules.h"
@@ -13,6 +16,9 @@
 namespace
 {
 constexpr float kMinUpdateDeltaTime = 0.0001f;
+// Low-quality world collisions skip this many frames between two with rays.
+constexpr int32_t kLowQualitySkipFrames = 4;
+constexpr int32_t kLowCollisionQuality = 2;
 
 ParticleSystemManager* s_Manager = nullptr;
 ParticlesModule* s_Module = nullptr;
@@ -63,6 +69,13 @@ private:
     JobArrayItem* m_Items = m_Stack;
     int m_Count = 0;
 };
+
+int32_t CurrentRaycastBudget()
+{
+    const QualitySettings* settings = GetQualitySettings();
+    const QualitySetting* level = settings != nullptr ? settings->GetCurrentLevel() : nullptr;
+    return level != nullptr ? level->particleRaycastBudget : 0;
+}
 
 void NoParticleModuleWork() {}
 
@@ -157,6 +170,7 @@ void BeginParticleUpdate(float deltaTime)
         ++i;
     }
     manager->jobsPending = true;
+    UpdateCollisionBudgets(CurrentRaycastBudget());
     JobList collision(manager->GetCount());
     JobList main(manager->GetCount());
     for (size_t i = 0; i < manager->GetCount(); ++i)
@@ -168,6 +182,61 @@ void BeginParticleUpdate(float deltaTime)
     collision.Schedule(manager->collisionFence, kJobScheduleDirect);
     main.Schedule(manager->mainFence, kJobScheduleDefault);
     SyncJobFence(manager->collisionFence);
+}
+
+void UpdateCollisionBudgets(int32_t raycastBudget)
+{
+    ParticleSystemManager* manager = s_Manager;
+    if (manager == nullptr)
+        return;
+    auto eligible = [](ParticleSystem& system) {
+        const CollisionModule& collision = system.GetCollisionModule();
+        return HasActiveGameObject(system) && collision.enabled && collision.type == CollisionModule::kWorldType &&
+               system.GetCollisionBudget().skipCounter == 0;
+    };
+    auto particleCount = [](ParticleSystem& system) {
+        return static_cast<int64_t>(std::min<size_t>(system.GetParticles().GetCount(), INT32_MAX));
+    };
+    int64_t shared = 0;
+    for (size_t i = 0; i < manager->GetCount(); ++i)
+    {
+        ParticleSystem& system = manager->Get(i);
+        CollisionBudgetState& state = system.GetCollisionBudget();
+        const int32_t quality = system.GetCollisionModule().quality;
+        if (quality != state.lastQuality)
+        {
+            state.skipPeriod = state.skipCounter = quality == kLowCollisionQuality ? kLowQualitySkipFrames : 0;
+            state.lastQuality = quality;
+        }
+        state.budget = 0;
+        state.sharesRays = false;
+        if (eligible(system))
+        {
+            if (quality == 0)
+                state.budget = static_cast<int32_t>(particleCount(system));
+            else
+            {
+                state.sharesRays = true;
+                ++shared;
+            }
+        }
+        state.skipCounter = state.skipCounter > 0 ? state.skipCounter - 1 : state.skipPeriod;
+    }
+    if (shared == 0)
+        return;
+    int64_t left = std::max<int64_t>(raycastBudget, 0);
+    const int64_t share = left / shared;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < manager->GetCount(); ++i)
+        {
+            CollisionBudgetState& state = manager->Get(i).GetCollisionBudget();
+            if (!state.sharesRays)
+                continue;
+            const int64_t count = particleCount(manager->Get(i));
+            const int64_t add = pass == 0 ? std::min(share, count) : std::min(count - state.budget, left);
+            state.budget += static_cast<int32_t>(add);
+            left = std::max<int64_t>(left - add, 0);
+        }
 }
 
 void CompleteParticleUpdate()

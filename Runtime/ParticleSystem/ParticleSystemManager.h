@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "Runtime/Interfaces/IParticleSystem.h"
 #include "Runtime/Memory/DynamicArray.h"
@@ -49,6 +50,11 @@ ParticleSystemManager* GetParticleSystemManagerPtr();
 // update. A delta time below 0.0001 s (paused time) starts and retires nothing.
 void BeginParticleUpdate(float deltaTime);
 void EndParticleUpdate();
+// Shares the quality level's ray budget among the listed systems that
+// collide with the world: low quality every fifth frame only, exact quality
+// a ray per particle, the others the budget split evenly with what small
+// systems leave over going to the earlier ones in list order.
+void UpdateCollisionBudgets(int32_t raycastBudget);
 // What IParticleSystem::CompleteUpdate runs; nothing without a started update.
 void CompleteParticleUpdate();
 

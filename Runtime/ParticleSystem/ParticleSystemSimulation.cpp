@@ -91,6 +91,7 @@ bool ParticleSystem::ResizeParticles(size_t n)
 
 void ParticleSystem::Update(float deltaTime)
 {
+    m_Playback.collisionBudget = m_CollisionBudget.budget;
     const float span = std::max(m_Config.speed, 0.0f) * deltaTime;
     const float step = GetSimulationStep(false, 0.0f, span);
     if (!(step >= kMinSimulatedStep))

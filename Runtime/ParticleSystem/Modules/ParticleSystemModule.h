@@ -23,18 +23,3 @@ public:
 
     bool enabled;
 };
-
-// The modules whose operations this build does not run keep their switch,
-// so a system reads whole and the core's call sites skip them.
-#define MOXEL_PARTICLE_SWITCH_MODULE(Name, enabledByDefault)                                                           \
-    class Name : public ParticleSystemModule                                                                           \
-    {                                                                                                                  \
-    public:                                                                                                            \
-        Name() : ParticleSystemModule(enabledByDefault) {}                                                             \
-        static const char* GetTypeString() { return #Name; }                                                           \
-        template <class TransferFunction>                                                                              \
-        void Transfer(TransferFunction& transfer)                                                                      \
-        {                                                                                                              \
-            TransferBase(transfer);                                                                                    \
-        }                                                                                                              \
-    }

@@ -133,3 +133,50 @@ TEST_F(ParticleFrameUpdate, ManySystemsOnWorkersMatchTheInlineRun)
     EXPECT_GT(counts[0].front(), 0u);
 }
 }  // namespace
+
+namespace
+{
+class CollisionBudgets : public ParticleFrameUpdate
+{
+protected:
+    ParticleSystem* MakeWorldCollider(size_t particles, int32_t quality)
+    {
+        ParticleSystem* system = MakePlayingSystem();
+        CollisionModule& collision = system->GetCollisionModule();
+        collision.enabled = true;
+        collision.type = CollisionModule::kWorldType;
+        collision.quality = quality;
+        PlaceParticles(*system, std::vector<Vector3f>(particles, Vector3f(0, 0, 0)));
+        return system;
+    }
+};
+
+TEST_F(CollisionBudgets, MediumQualitySplitsTheBudgetAndGivesTheRestToTheEarlier)
+{
+    ParticleSystem* large = MakeWorldCollider(100, 1);
+    ParticleSystem* small = MakeWorldCollider(10, 1);
+    ParticleSystem* exact = MakeWorldCollider(7, 0);
+    ParticleSystem* planes = MakeWorldCollider(5, 1);
+    planes->GetCollisionModule().type = CollisionModule::kPlanesType;
+    UpdateCollisionBudgets(64);
+    EXPECT_EQ(54, large->GetCollisionBudget().budget) << "32, then the 22 the small system left";
+    EXPECT_EQ(10, small->GetCollisionBudget().budget);
+    EXPECT_EQ(7, exact->GetCollisionBudget().budget) << "exact quality casts a ray per particle";
+    EXPECT_EQ(0, planes->GetCollisionBudget().budget) << "plane collisions cast no rays";
+    UpdateCollisionBudgets(-5);
+    EXPECT_EQ(0, large->GetCollisionBudget().budget);
+}
+
+TEST_F(CollisionBudgets, ALowQualitySystemCastsRaysOnEveryFifthFrame)
+{
+    ParticleSystem* system = MakeWorldCollider(20, 2);
+    std::vector<int> framesWithRays;
+    for (int frame = 0; frame < 15; ++frame)
+    {
+        UpdateCollisionBudgets(64);
+        if (system->GetCollisionBudget().budget > 0)
+            framesWithRays.push_back(frame);
+    }
+    EXPECT_EQ((std::vector<int>{4, 9, 14}), framesWithRays);
+}
+}  // namespace
