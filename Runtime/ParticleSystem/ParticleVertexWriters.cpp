@@ -29,11 +29,24 @@ float DrawnSize(const ParticleQuadSetup& setup, float size, float depth)
     return limit >= 0.0f ? std::min(size, limit) : size;
 }
 
-void WriteCorner(ParticleVertex& vertex, const ParticleQuadSetup& setup, const Vector3f& position,
-                 const Vector3f& direction, ColorRGBA32 color, int corner)
+// normalMatrix · (bend × d) as three columns, so a corner's normal costs
+// three multiply-adds.
+struct BentNormal
+{
+    Vector3f base, x, y, z;
+    explicit BentNormal(const ParticleQuadSetup& setup)
+        : base(setup.baseNormal), x(setup.normalMatrix.MultiplyVector3(Vector3f(setup.bend, 0, 0))),
+          y(setup.normalMatrix.MultiplyVector3(Vector3f(0, setup.bend, 0))),
+          z(setup.normalMatrix.MultiplyVector3(Vector3f(0, 0, setup.bend)))
+    {}
+    Vector3f At(const Vector3f& d) const { return base + x * d.x + y * d.y + z * d.z; }
+};
+
+void WriteCorner(ParticleVertex& vertex, const BentNormal& normal, const Vector3f& position, const Vector3f& direction,
+                 ColorRGBA32 color, int corner)
 {
     vertex.position = position;
-    vertex.normal = setup.baseNormal + setup.normalMatrix.MultiplyVector3(direction * setup.bend);
+    vertex.normal = normal.At(direction);
     vertex.color = color;
     vertex.uv[0] = vertex.tangent[0] = kCornerUV[corner][0];
     vertex.uv[1] = vertex.tangent[1] = kCornerUV[corner][1];
@@ -69,6 +82,7 @@ void PrepareQuadSetup(ParticleQuadSetup& setup, const Matrix4x4f& view, float no
 void WriteParticleQuads(const ParticleQuadSetup& setup, const ParticleBuffer& particles, const ColorRGBA32* colors,
                         const float* sizes, size_t first, size_t end, ParticleVertex* out)
 {
+    const BentNormal normal(setup);
     for (size_t i = first; i < end; ++i, out += 4)
     {
         const Vector3f p = setup.viewObject.MultiplyPoint3(particles.position[i]);
@@ -122,6 +136,6 @@ void WriteParticleQuads(const ParticleQuadSetup& setup, const ParticleBuffer& pa
                 corners[k] = p + directions[k] * h;
         }
         for (int k = 0; k < 4; ++k)
-            WriteCorner(out[k], setup, corners[k], directions[k], color, k);
+            WriteCorner(out[k], normal, corners[k], directions[k], color, k);
     }
 }
