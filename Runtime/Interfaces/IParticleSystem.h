@@ -5,8 +5,9 @@
 class IParticleSystem
 {
 public:
-    // Waits for the outstanding particle jobs.
-    virtual void WaitForUpdateCompletion() = 0;
+    // Waits for the frame's outstanding particle jobs and finishes every
+    // listed system on the calling (main) thread; once per started update.
+    virtual void CompleteUpdate() = 0;
 
 protected:
     ~IParticleSystem() = default;

@@ -1,17 +1,15 @@
 // The particle module's classes.
 #include "Runtime/Modules/ClassListMacros.h"
-#include "Runtime/ParticleSystem/MeshParticleEmitter.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemManager.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 
 namespace
 {
 const ClassListEntry kParticleSystemClasses[] = {
-    MOXEL_COMPONENT(ParticleSystem, 198, 2),
-    MOXEL_COMPONENT(ParticleAnimator, 12, 2),
-    MOXEL_COMPONENT(EllipsoidParticleEmitter, 15, 88),
-    MOXEL_COMPONENT(WorldParticleCollider, 76, 2),
-    MOXEL_BUILT_OVER_PLACEHOLDER(MeshParticleEmitter, MeshParticleEmitter::kParticleEmitterClassID),
-    MOXEL_ABSTRACT_COMPONENT(ParticleEmitter, 88, 2),
+    MOXEL_BUILT_CLASS(ParticleSystem, &ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass),
+    MOXEL_BUILT_CLASS(ParticleSystemRenderer, nullptr, nullptr, nullptr),
 };
 }  // namespace
 
-MOXEL_MODULE(moxel_particlesystem, kParticleSystemClasses, nullptr);
+MOXEL_MODULE(moxel_particlesystem, kParticleSystemClasses, &InstallParticlesModule);

@@ -13,6 +13,7 @@
 #include "Runtime/Audio/mixer/AudioMixerSnapshot.h"
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/AudioScriptingHooks.h"
 #include "Runtime/Player/CanvasHooks.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Player/LegacyAnimationUpdate.h"
 #include "Runtime/Player/NavigationModule.h"
 #include "Runtime/Player/PhysicsHooks.h"
+#include "Runtime/Player/TimedParticleUpdate.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/Video/BaseVideoTexture.h"
 #include "Runtime/Video/WebCamTexture.h"
@@ -76,6 +78,7 @@ const ClassHook kPlayerClassHooks[] = {
     {Animation::kClassID, &InstallLegacyAnimationUpdate, &RemoveLegacyAnimationUpdate},
     {NavMeshSettings::kClassID, &InitializeNavMeshSettingsClass, &CleanupNavMeshSettingsClass},
     {PhysicsManager::kClassID, &InitializePhysicsWithHooks, &CleanupPhysicsWithHooks},
+    {ParticleSystem::kClassID, &InstallParticleSystemHooks, &RemoveParticleSystemHooks},
 };
 }  // namespace
 

@@ -244,7 +244,7 @@ bool RendererNeedsDeferredLights(const BaseRenderer& renderer, int renderingPath
 void CompleteParticlesAndRenderers()
 {
     if (IParticleSystem* particles = GetIParticleSystem())
-        particles->WaitForUpdateCompletion();
+        particles->CompleteUpdate();
     Renderer::ProcessPendingSceneUpdates();
 }
 

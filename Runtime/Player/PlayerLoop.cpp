@@ -267,7 +267,7 @@ void PlayerLoop()
         CallPlayerLoopHook(hooks.ClothUpdate);
     CallPlayerLoopHook(hooks.ParticleSystemLateUpdate);
     if (IParticleSystem* particles = GetIParticleSystem())
-        particles->WaitForUpdateCompletion();
+        particles->CompleteUpdate();
     TrailRenderer::UpdateTrails();
     Renderer::ProcessPendingSceneUpdates();
     CallPlayerLoopHook(hooks.GlobalIlluminationUpdate);

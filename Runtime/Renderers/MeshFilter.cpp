@@ -2,11 +2,11 @@
 // emitter, and its own mesh instance.
 #include "Runtime/Renderers/MeshFilter.h"
 
+#include "Runtime/LegacyParticles/MeshParticleEmitter.h"
 #include "Runtime/Objects/ComponentTransfer.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
-#include "Runtime/ParticleSystem/MeshParticleEmitter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Serialize/Transfer.h"
 

@@ -1,5 +1,5 @@
-// The renderers module's classes, with the placeholders of the particle
-// renderers this build does not draw.
+// The renderers module's classes, with the placeholder of the legacy
+// particle renderer this build does not draw.
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Renderers/BillboardAsset.h"
 #include "Runtime/Renderers/BillboardRenderer.h"
@@ -29,7 +29,6 @@ const ClassListEntry kRenderersClasses[] = {
     MOXEL_BUILT_CLASS(BillboardAsset, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(BillboardRenderer, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(SpriteRenderer, &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass),
-    MOXEL_PLACEHOLDER(ParticleSystemRenderer, 199, 25, PlaceholderRenderer<kRendererParticleSystem>, false),
     MOXEL_PLACEHOLDER(ParticleRenderer, 26, 25, PlaceholderRenderer<kRendererParticle>, false),
 };
 }  // namespace

@@ -131,7 +131,7 @@ TEST(ClassRegistrationList, ShippedModulesRegisterTheClassesOfTheirDescriptors)
     const ClassHook* hooks = GetPlayerClassHooks(hookCount);
     for (int i = 0; i < hookCount; ++i)
         EXPECT_NE(FindClassListEntry(hooks[i].classID), nullptr) << hooks[i].classID;
-    // The scene settings, the particle renderer placeholder and a 2D joint
+    // The scene settings, the particle system renderer and a 2D joint
     // are each listed by one module's descriptor only.
     EXPECT_EQ(Object::StringToClassID("SceneSettings"), 29);
     EXPECT_EQ(Object::StringToClassID("ParticleSystemRenderer"), 199);

@@ -105,7 +105,7 @@ public:
 class RecordingParticles final : public IParticleSystem
 {
 public:
-    void WaitForUpdateCompletion() override { Record("Particles.Completion"); }
+    void CompleteUpdate() override { Record("Particles.Completion"); }
 };
 
 // A device whose state the test sets: lost or valid, and what a repair does.

@@ -1,10 +1,11 @@
-#include "Runtime/ParticleSystem/MeshParticleEmitter.h"
+#include "Runtime/LegacyParticles/MeshParticleEmitter.h"
 
 #include "Runtime/Objects/ComponentTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
 
-template <class TransferFunction> void MeshParticleEmitter::Transfer(TransferFunction& transfer)
+template <class TransferFunction>
+void MeshParticleEmitter::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Mesh, "m_Mesh");

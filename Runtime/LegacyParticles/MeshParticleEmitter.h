@@ -18,7 +18,8 @@ public:
 
     MeshParticleEmitter(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
 
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     int32_t GetMesh() const { return m_Mesh.GetInstanceID(); }
     void SetMesh(int32_t instanceID) { m_Mesh.SetInstanceID(instanceID); }

@@ -1,0 +1,288 @@
+// One particle system's simulation step and its billboard quads, each
+// beside a flat loop over the same parallel arrays:
+// - one 0.03 s step of 10,000 particles (gravity, aging with removals,
+//   integration, bounds), from the same starting particles every time, beside
+//   the flat loop doing the same arithmetic; floor: the flat loop without
+//   removals and bounds;
+// - 5,333 billboards (rotation, size limit) written as 52-byte vertices,
+//   beside a flat loop writing the same vertices into the same buffer;
+//   floor: memcpy of the chunk's bytes.
+// After the table, prints ours and the floors as time ratios of the peers.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Benchmarks/RatioReporter.h"
+#include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleVertexWriters.h"
+
+namespace
+{
+constexpr size_t kParticles = 10000;
+constexpr size_t kQuads = 5333;
+constexpr float kStep = 0.03f;
+const Vector3f kGravityStep(0.0f, -9.81f * kStep, 0.0f);
+
+// The starting particles: spread positions and velocities, and lifetimes of
+// which about one in a hundred runs out within the step.
+struct Snapshot
+{
+    std::vector<Vector3f> position, velocity;
+    std::vector<float> lifetime;
+    Snapshot() : position(kParticles), velocity(kParticles), lifetime(kParticles)
+    {
+        for (size_t i = 0; i < kParticles; ++i)
+        {
+            const float f = static_cast<float>(i);
+            position[i] = Vector3f(std::sin(f), std::cos(f * 0.7f), 0.001f * f);
+            velocity[i] = Vector3f(0.1f * std::cos(f), 1.0f, 0.2f);
+            lifetime[i] = i % 100 == 0 ? 0.01f : 1.0f + 0.001f * f;
+        }
+    }
+    void Restore(ParticleBuffer& particles) const
+    {
+        std::memcpy(particles.position, position.data(), kParticles * sizeof(Vector3f));
+        std::memcpy(particles.velocity, velocity.data(), kParticles * sizeof(Vector3f));
+        std::memcpy(particles.lifetime, lifetime.data(), kParticles * sizeof(float));
+    }
+};
+
+struct World
+{
+    ParticleSystem* system = nullptr;
+    Snapshot snapshot;
+
+    World()
+    {
+        ExecuteStaticInitializations();
+        RegisterObjectModelClasses();
+        RegisterClassCallbacksOf<ParticleSystem>(&ParticleSystem::InitializeClass, nullptr,
+                                                 &ParticleSystem::CleanupClass);
+        StartObjectModel();
+        system = static_cast<ParticleSystem*>(
+            Object::Produce(ParticleSystem::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
+        system->GetConfig().moveWithTransform = false;
+        system->GetEmissionModule().enabled = false;
+        system->GetInitialModule().gravityModifier = 1.0f;
+        system->GetPlayback().playing = true;
+        system->GetPlayback().supportsProcedural = false;
+        ParticleBuffer& particles = system->GetParticles();
+        particles.Resize(kParticles);
+        for (size_t i = 0; i < kParticles; ++i)
+        {
+            particles.startLifetime[i] = 2.0f;
+            particles.size[i] = 0.1f;
+            particles.rotation[i] = 0.01f * static_cast<float>(i);
+            particles.color[i] = ColorRGBA32(255, 255, 255, 255);
+            particles.randomSeed[i] = static_cast<uint32_t>(i);
+            particles.moduleVelocity[i] = Vector3f(0, 0, 0);
+        }
+    }
+};
+
+World& Shared()
+{
+    static World s_World;
+    return s_World;
+}
+
+void BM_SimulateStep(benchmark::State& state)
+{
+    World& world = Shared();
+    ParticleBuffer& particles = world.system->GetParticles();
+    for (auto _ : state)
+    {
+        particles.Resize(kParticles);
+        world.snapshot.Restore(particles);
+        world.system->Update(kStep);
+        benchmark::DoNotOptimize(world.system->GetPlayback().boundsMax);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kParticles));
+}
+
+// The same arithmetic on plain arrays: one pass for gravity and the module
+// velocity, one for aging with removals, one for integration and bounds.
+struct FlatArrays
+{
+    std::vector<Vector3f> position = std::vector<Vector3f>(kParticles);
+    std::vector<Vector3f> velocity = std::vector<Vector3f>(kParticles);
+    std::vector<Vector3f> moduleVelocity = std::vector<Vector3f>(kParticles, Vector3f(0, 0, 0));
+    std::vector<float> lifetime = std::vector<float>(kParticles);
+    void Restore(const Snapshot& snapshot)
+    {
+        std::memcpy(position.data(), snapshot.position.data(), kParticles * sizeof(Vector3f));
+        std::memcpy(velocity.data(), snapshot.velocity.data(), kParticles * sizeof(Vector3f));
+        std::memcpy(lifetime.data(), snapshot.lifetime.data(), kParticles * sizeof(float));
+    }
+};
+
+template <bool kRemovalsAndBounds>
+void FlatStep(benchmark::State& state)
+{
+    World& world = Shared();
+    FlatArrays flat;
+    for (auto _ : state)
+    {
+        flat.Restore(world.snapshot);
+        size_t count = kParticles;
+        for (size_t i = 0; i < count; ++i)
+        {
+            flat.velocity[i] += kGravityStep;
+            flat.moduleVelocity[i] = Vector3f(0, 0, 0);
+        }
+        for (size_t i = 0; i < count;)
+        {
+            flat.lifetime[i] -= kStep;
+            if (!kRemovalsAndBounds || flat.lifetime[i] >= 0.0f)
+            {
+                ++i;
+                continue;
+            }
+            --count;
+            flat.position[i] = flat.position[count];
+            flat.velocity[i] = flat.velocity[count];
+            flat.moduleVelocity[i] = flat.moduleVelocity[count];
+            flat.lifetime[i] = flat.lifetime[count];
+        }
+        Vector3f low = flat.position[0], high = flat.position[0];
+        for (size_t i = 0; i < count; ++i)
+        {
+            flat.position[i] += (flat.velocity[i] + flat.moduleVelocity[i]) * kStep;
+            if (kRemovalsAndBounds)
+            {
+                const Vector3f& p = flat.position[i];
+                low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+                high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+            }
+        }
+        benchmark::DoNotOptimize(low);
+        benchmark::DoNotOptimize(high);
+        benchmark::DoNotOptimize(flat.position.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kParticles));
+}
+
+void BM_FlatStep(benchmark::State& state) { FlatStep<true>(state); }
+void BM_FlatStepWithoutRemovals(benchmark::State& state) { FlatStep<false>(state); }
+
+struct Quads
+{
+    ParticleQuadSetup setup;
+    std::vector<ColorRGBA32> colors = std::vector<ColorRGBA32>(kQuads, ColorRGBA32(255, 240, 220, 128));
+    std::vector<float> sizes = std::vector<float>(kQuads, 0.1f);
+    std::vector<ParticleVertex> vertices = std::vector<ParticleVertex>(4 * kQuads);
+    std::vector<ParticleVertex> written = std::vector<ParticleVertex>(4 * kQuads);
+
+    Quads()
+    {
+        Matrix4x4f view;
+        view.SetIdentity();
+        view.Get(2, 3) = -10.0f;
+        setup.viewObject = view;
+        setup.sizeLimitConstant = 0.0f;
+        setup.sizeLimitSlope = 0.05f;
+        PrepareQuadSetup(setup, view, 1.0f);
+    }
+};
+
+Quads& SharedQuads()
+{
+    static Quads s_Quads;
+    return s_Quads;
+}
+
+void SetQuadBytes(benchmark::State& state)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4 * static_cast<int64_t>(kQuads) *
+                            static_cast<int64_t>(sizeof(ParticleVertex)));
+}
+
+void BM_WriteBillboards(benchmark::State& state)
+{
+    Quads& quads = SharedQuads();
+    const ParticleBuffer& particles = Shared().system->GetParticles();
+    for (auto _ : state)
+    {
+        WriteParticleQuads(quads.setup, particles, quads.colors.data(), quads.sizes.data(), 0, kQuads,
+                           quads.vertices.data());
+        benchmark::DoNotOptimize(quads.vertices.data());
+        benchmark::ClobberMemory();
+    }
+    SetQuadBytes(state);
+}
+
+// The same corners, normals, colours and texture coordinates, written by
+// one plain loop: the view product, the size limit, the rotated corners and
+// the bent normals from the normal matrix's columns.
+void BM_FlatBillboards(benchmark::State& state)
+{
+    Quads& quads = SharedQuads();
+    const ParticleBuffer& particles = Shared().system->GetParticles();
+    const float uvs[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const Matrix4x4f& normalMatrix = quads.setup.normalMatrix;
+    const Vector3f bentX = normalMatrix.MultiplyVector3(Vector3f(quads.setup.bend, 0, 0));
+    const Vector3f bentY = normalMatrix.MultiplyVector3(Vector3f(0, quads.setup.bend, 0));
+    for (auto _ : state)
+    {
+        ParticleVertex* out = quads.vertices.data();
+        for (size_t i = 0; i < kQuads; ++i, out += 4)
+        {
+            const Vector3f p = quads.setup.viewObject.MultiplyPoint3(particles.position[i]);
+            const float limit = 0.05f * p.z;
+            const float h = 0.5f * (limit >= 0.0f ? std::min(quads.sizes[i], limit) : quads.sizes[i]);
+            const float s = std::sin(particles.rotation[i]), c = std::cos(particles.rotation[i]);
+            const Vector3f d0(s - c, s + c, 0.0f), d1(s + c, c - s, 0.0f);
+            const Vector3f directions[4] = {d0, d1, -d0, -d1};
+            for (int k = 0; k < 4; ++k)
+            {
+                out[k].position = p + directions[k] * h;
+                out[k].normal = quads.setup.baseNormal + bentX * directions[k].x + bentY * directions[k].y;
+                out[k].color = quads.colors[i];
+                out[k].uv[0] = out[k].tangent[0] = uvs[k][0];
+                out[k].uv[1] = out[k].tangent[1] = uvs[k][1];
+                out[k].tangent[2] = out[k].tangent[3] = 0.0f;
+            }
+        }
+        benchmark::DoNotOptimize(quads.vertices.data());
+        benchmark::ClobberMemory();
+    }
+    SetQuadBytes(state);
+}
+
+void BM_MemcpyChunk(benchmark::State& state)
+{
+    Quads& quads = SharedQuads();
+    for (auto _ : state)
+    {
+        std::memcpy(quads.written.data(), quads.vertices.data(), quads.vertices.size() * sizeof(ParticleVertex));
+        benchmark::DoNotOptimize(quads.written.data());
+        benchmark::ClobberMemory();
+    }
+    SetQuadBytes(state);
+}
+
+BENCHMARK(BM_SimulateStep);
+BENCHMARK(BM_FlatStep);
+BENCHMARK(BM_FlatStepWithoutRemovals);
+BENCHMARK(BM_WriteBillboards);
+BENCHMARK(BM_FlatBillboards);
+BENCHMARK(BM_MemcpyChunk);
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RatioReporter::RunAll(
+        argc, argv,
+        {{"simulation step / flat loop (goal at most 1.2)", "BM_SimulateStep", "BM_FlatStep"},
+         {"floor: flat loop without removals and bounds / flat loop", "BM_FlatStepWithoutRemovals", "BM_FlatStep"},
+         {"billboards / flat loop (goal at most 1.3)", "BM_WriteBillboards", "BM_FlatBillboards"},
+         {"floor: memcpy of the chunk / flat loop", "BM_MemcpyChunk", "BM_FlatBillboards"}});
+}

@@ -1,0 +1,45 @@
+// The sub-emitter module (the child systems that emit at a particle's birth,
+// collision and death) and the texture sheet module (the frame of a sheet
+// each particle shows). This build holds their settings: children are not
+// driven and every particle shows the whole texture.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/ParticleSystem/MinMaxCurve.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class ParticleSystem;
+
+class SubModule : public ParticleSystemModule
+{
+public:
+    // Birth 0, birth 1, collision 0, collision 1, death 0, death 1.
+    static constexpr int kEmitterCount = 6;
+
+    SubModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "SubModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    PPtr<ParticleSystem> emitters[kEmitterCount];
+};
+
+class UVModule : public ParticleSystemModule
+{
+public:
+    UVModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "UVModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    void CheckConsistency();
+
+    MinMaxCurve frameOverTime;
+    int32_t tilesX = 1;
+    int32_t tilesY = 1;
+    int32_t animationType = 0;
+    int32_t rowIndex = 0;
+    float cycles = 1.0f;
+    bool randomRow = true;
+};

@@ -1,0 +1,143 @@
+// ParticleSystem: the component that owns one particle effect: its timing
+// settings, its sixteen modules, its particles and its playback state. It
+// plays, clears and deactivates on the main thread; once a frame its update
+// runs as a job (ParticleSystemManager) and the renderer on its game object
+// draws what the job left.
+#pragma once
+
+#include <cstddef>
+
+#include "Runtime/Numerics/ColorRGBA32.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/ParticleSystem/Modules/EmissionModule.h"
+#include "Runtime/ParticleSystem/Modules/EmitterLinkModules.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/Modules/LookModules.h"
+#include "Runtime/ParticleSystem/Modules/MotionModules.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModule.h"
+#include "Runtime/ParticleSystem/ParticleBuffer.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
+
+class ParticleSystemRenderer;
+
+// A system's share of the frame's collision rays (ParticleSystemManager).
+struct CollisionBudgetState
+{
+    int32_t lastQuality = 0;
+    int32_t skipPeriod = 0;
+    int32_t skipCounter = 0;
+    int32_t budget = 0;
+    // Eligible this frame for a share of the quality level's budget.
+    bool sharesRays = false;
+};
+
+// The matrix that brings a module's vectors into the simulation space.
+struct ModuleSpace
+{
+    Matrix4x4f matrix;
+    bool converted;
+};
+ModuleSpace ModuleSpaceTransform(bool simulationInWorld, bool moduleInWorld, const Matrix4x4f& localToWorld);
+
+class ParticleSystem : public Moxel::Component
+{
+    DECLARE_OBJECT_CLASS(ParticleSystem, Moxel::Component, 198, false)
+public:
+    // Steps are never longer.
+    static constexpr float kMaxStep = 0.03f;
+
+    ParticleSystem(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~ParticleSystem() override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    void AwakeFromLoad(int awakeMode) override;
+    void SmartReset() override;
+    void Deactivate(int operation) override;
+
+    void Play(bool allowPrewarm = true);
+    // Empties both buffers; a stopped system also stops playing and leaves
+    // the update list. With updateBounds the renderer gets the empty bounds.
+    void Clear(bool updateBounds);
+    bool CanUseProcedural() const;
+    bool IsPlaying() const { return m_Playback.playing; }
+
+    // Simulation (ParticleSystemSimulation.cpp). Update runs on the job.
+    static float GetSimulationStep(bool useFixedStep, float fixedStep, float span);
+    void PrepareUpdate(float deltaTime);
+    void Update(float deltaTime);
+    void MergePending();
+    void UpdateBounds();
+    void FinishUpdate();
+    // Per-particle drawing values of [first, end).
+    void ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t first, size_t end) const;
+    void GetUVTileCounts(int& x, int& y) const;
+    // Particles emitted at system time `time` in a step of `step`, with
+    // `stepsRemaining` whole steps left in this update.
+    void Emit(EmissionCounts counts, float time, float step, int stepsRemaining);
+    void StepParticles(size_t first, float step);
+    void AgeAndIntegrate(size_t first, float step);
+    void UpdateModules(size_t first, size_t end, float step);
+
+    // The update list's slot, kept by ParticleSystemManager.
+    int GetUpdateListIndex() const { return m_UpdateListIndex; }
+    void SetUpdateListIndex(int index) { m_UpdateListIndex = index; }
+    void SetJobDeltaTime(float dt) { m_JobDeltaTime = dt; }
+    CollisionBudgetState& GetCollisionBudget() { return m_CollisionBudget; }
+    float GetJobDeltaTime() const { return m_JobDeltaTime; }
+
+    ParticleBuffer& GetParticles() { return m_Particles; }
+    const ParticleBuffer& GetParticles() const { return m_Particles; }
+    ParticleBuffer& GetPendingParticles() { return m_Pending; }
+    ParticleSystemConfig& GetConfig() { return m_Config; }
+    const ParticleSystemConfig& GetConfig() const { return m_Config; }
+    ParticleSystemPlayback& GetPlayback() { return m_Playback; }
+    const ParticleSystemPlayback& GetPlayback() const { return m_Playback; }
+    InitialModule& GetInitialModule() { return m_Initial; }
+    EmissionModule& GetEmissionModule() { return m_Emission; }
+    ShapeModule& GetShapeModule() { return m_Shape; }
+    CollisionModule& GetCollisionModule() { return *m_Collision; }
+    const CollisionModule& GetCollisionModule() const { return *m_Collision; }
+    ParticleSystemRenderer* QueryRenderer() const;
+
+    // The manager and the mesh message handlers.
+    static void InitializeClass();
+    static void CleanupClass();
+
+private:
+    // The thirteen modules held by pointer, in stored order.
+    template <class Visit>
+    void VisitPointerModules(Visit&& visit);
+    void StepLoop(float step);
+    void InitializeNewParticles(size_t first, EmissionCounts counts, float step, int stepsRemaining);
+    void RecomputeSupportsProcedural();
+    void StoreTransform();
+    // Grows the live buffer to n; a refusal is logged once per system.
+    bool ResizeParticles(size_t n);
+
+    ParticleBuffer m_Particles;
+    ParticleBuffer m_Pending;
+    ParticleSystemConfig m_Config;
+    ParticleSystemPlayback m_Playback;
+    InitialModule m_Initial;
+    ShapeModule m_Shape;
+    EmissionModule m_Emission;
+    SizeModule* m_Size = nullptr;
+    RotationModule* m_Rotation = nullptr;
+    ColorModule* m_Color = nullptr;
+    UVModule* m_UV = nullptr;
+    VelocityModule* m_Velocity = nullptr;
+    ForceModule* m_Force = nullptr;
+    ExternalForcesModule* m_ExternalForces = nullptr;
+    ClampVelocityModule* m_ClampVelocity = nullptr;
+    SizeBySpeedModule* m_SizeBySpeed = nullptr;
+    RotationBySpeedModule* m_RotationBySpeed = nullptr;
+    ColorBySpeedModule* m_ColorBySpeed = nullptr;
+    CollisionModule* m_Collision = nullptr;
+    SubModule* m_Sub = nullptr;
+    float m_JobDeltaTime = 1.0f;
+    CollisionBudgetState m_CollisionBudget;
+    int m_UpdateListIndex = -1;
+};

@@ -1,0 +1,324 @@
+// One particle system's simulation: the frame's span cut into steps of at
+// most 0.03 s, emission with partial first steps, aging, integration and
+// the bounds; and the main-thread preparation and finish around the job.
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Numerics/MatrixInversion.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+
+namespace
+{
+constexpr float kMinSimulatedStep = 0.00001f;
+constexpr float kMinFrameTime = 0.0001f;
+constexpr float kMinStretchSpeedSquared = 0.00001f;
+constexpr float kBoundsSizePadding = 0.71f;
+
+void Grow(Vector3f& low, Vector3f& high, const Vector3f& point)
+{
+    low = Vector3f(std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z));
+    high = Vector3f(std::max(high.x, point.x), std::max(high.y, point.y), std::max(high.z, point.z));
+}
+
+float& Axis(Vector3f& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+}  // namespace
+
+ModuleSpace ModuleSpaceTransform(bool simulationInWorld, bool moduleInWorld, const Matrix4x4f& localToWorld)
+{
+    ModuleSpace space;
+    space.converted = simulationInWorld != moduleInWorld;
+    if (!space.converted)
+        space.matrix.SetIdentity();
+    else if (simulationInWorld)
+        space.matrix = localToWorld;
+    else if (!InvertMatrix4x4Affine(localToWorld, space.matrix))
+        space.matrix.SetIdentity();
+    return space;
+}
+
+float ParticleSystem::GetSimulationStep(bool useFixedStep, float fixedStep, float span)
+{
+    if (useFixedStep)
+        return fixedStep;
+    if (span <= kMaxStep)
+        return span;
+    return span / std::ceil(span / kMaxStep);
+}
+
+void ParticleSystem::PrepareUpdate(float deltaTime)
+{
+    const Vector3f previous(m_Playback.localToWorld.Get(0, 3), m_Playback.localToWorld.Get(1, 3),
+                            m_Playback.localToWorld.Get(2, 3));
+    StoreTransform();
+    if (m_Playback.playing && deltaTime > kMinFrameTime)
+    {
+        const Vector3f now(m_Playback.localToWorld.Get(0, 3), m_Playback.localToWorld.Get(1, 3),
+                           m_Playback.localToWorld.Get(2, 3));
+        m_Playback.emitterVelocity = m_Config.moveWithTransform ? Vector3f(0, 0, 0) : (now - previous) / deltaTime;
+    }
+    MergePending();
+    // The job reads these instead of the renderer, which scripts may change
+    // or destroy while it runs.
+    m_Playback.renderSettings = ParticleRenderSettings{};
+    if (const ParticleSystemRenderer* renderer = QueryRenderer())
+        m_Playback.renderSettings = renderer->GetRenderSettings();
+    if (m_Rotation->enabled || m_RotationBySpeed->enabled)
+        if (!m_Particles.EnsureAngularVelocity() || !m_Pending.EnsureAngularVelocity())
+            LogError("A particle system could not make room for its particles' angular velocities", 0, GetInstanceID());
+}
+
+bool ParticleSystem::ResizeParticles(size_t n)
+{
+    if (m_Particles.Resize(n))
+        return true;
+    if (!m_Playback.reportedRefusedResize)
+    {
+        m_Playback.reportedRefusedResize = true;
+        const char* name = GetGameObjectPtr() != nullptr ? GetName() : "";
+        LogError(FormatString("Particle system \"%s\" could not get memory for %zu particles: its emission stops there",
+                              name, n)
+                     .c_str(),
+                 0, GetInstanceID());
+    }
+    return false;
+}
+
+void ParticleSystem::Update(float deltaTime)
+{
+    m_Playback.collisionBudget = m_CollisionBudget.budget;
+    const float span = std::max(m_Config.speed, 0.0f) * deltaTime;
+    const float step = GetSimulationStep(false, 0.0f, span);
+    if (!(step >= kMinSimulatedStep))
+        return;
+    if (m_Playback.playing)
+    {
+        m_Playback.accumulatedTime += span;
+        if (m_Emission.EmitsByDistance() && !m_Playback.stopEmitting)
+        {
+            const float total = m_Playback.time + m_Playback.accumulatedTime;
+            const float at =
+                m_Config.looping ? std::fmod(total, m_Config.lengthInSec) : std::min(m_Config.lengthInSec, total);
+            EmissionCounts counts;
+            if (m_Emission.enabled)
+                counts = m_Emission.ComputeEmission(m_Playback.emitterVelocity, m_Playback.time, at, span,
+                                                    m_Config.lengthInSec, m_Playback.emissionState);
+            Emit(counts, at, span, 0);
+        }
+        StepLoop(step);
+    }
+    UpdateBounds();
+}
+
+void ParticleSystem::StepLoop(float step)
+{
+    ParticleSystemPlayback& playback = m_Playback;
+    if (playback.delayRemaining > 0.0f)
+    {
+        const float d = playback.delayRemaining - playback.accumulatedTime;
+        playback.accumulatedTime = std::max(-d, 0.0f);
+        playback.delayRemaining = std::max(d, 0.0f);
+    }
+    if (playback.accumulatedTime < step)
+        return;
+    const int steps = static_cast<int>(std::min(playback.accumulatedTime / step, 1e9f)) - 1;
+    for (int k = 0; playback.accumulatedTime >= step; ++k)
+    {
+        const float before = playback.time;
+        playback.time += step;
+        if (m_Config.looping)
+        {
+            if (playback.time > m_Config.lengthInSec)
+            {
+                playback.time -= m_Config.lengthInSec;
+                playback.loopCount += 1;
+            }
+        }
+        else
+            playback.time = std::min(m_Config.lengthInSec, playback.time);
+        const float after = playback.time;
+        if (!m_Config.looping && after >= m_Config.lengthInSec)
+        {
+            playback.needRestart = true;
+            playback.stopEmitting = true;
+        }
+        StepParticles(0, step);
+        if (!m_Emission.EmitsByDistance() && !playback.stopEmitting)
+        {
+            EmissionCounts counts;
+            if (m_Emission.enabled)
+                counts = m_Emission.ComputeEmission(playback.emitterVelocity, before, after, step, m_Config.lengthInSec,
+                                                    playback.emissionState);
+            Emit(counts, after, step, steps - k);
+        }
+        playback.accumulatedTime -= step;
+        MergePending();
+        if (playback.accumulatedTime >= step && m_ExternalForces->enabled)
+            UpdateBounds();
+    }
+}
+
+void ParticleSystem::Emit(EmissionCounts counts, float time, float step, int stepsRemaining)
+{
+    if (counts.total == 0)
+        return;
+    const size_t limit = static_cast<size_t>(std::max(m_Initial.maxNumParticles, 0));
+    const size_t count = m_Particles.GetCount();
+    const size_t newCount = std::min(limit, count + counts.total);
+    if (!ResizeParticles(newCount))
+        return;
+    const size_t first = std::min(count, newCount);
+    Matrix4x4f emission;
+    if (m_Config.moveWithTransform)
+        emission.SetIdentity();
+    else
+        emission = m_Playback.localToWorld;
+    m_Initial.InitializeParticles(m_Config, m_Particles, emission, first, time);
+    const float u = time / m_Config.lengthInSec;
+    for (size_t i = first; i < newCount; ++i)
+    {
+        const float speed =
+            m_Initial.startSpeed.Evaluate(u, ParticleRandom01(m_Particles.randomSeed[i], kStartSpeedRandomOffset));
+        m_Particles.velocity[i] =
+            m_Particles.velocity[i] * speed + m_Playback.emitterVelocity * m_Initial.inheritVelocity;
+    }
+    InitializeNewParticles(first, counts, step, stepsRemaining);
+}
+
+void ParticleSystem::InitializeNewParticles(size_t first, EmissionCounts counts, float step, int stepsRemaining)
+{
+    const float spacing = m_Playback.emissionState[0];
+    const float carry = m_Playback.emissionState[1];
+    const bool angular = m_Particles.UsesAngularVelocity();
+    for (size_t i = first; i < m_Particles.GetCount();)
+    {
+        const size_t k = i - first;
+        const float o =
+            k < counts.interpolated ? std::clamp((static_cast<float>(k) + carry) * spacing, 0.0f, 1.0f) : 0.0f;
+        const float m = o * step;
+        UpdateModules(i, i + 1, m);
+        m_Particles.position[i] -= m_Playback.emitterVelocity * ((o + static_cast<float>(stepsRemaining)) * step);
+        m_Particles.lifetime[i] -= m;
+        if (m_Particles.lifetime[i] < 0.0f)
+        {
+            // The particle moved into this slot is the next new one.
+            m_Particles.KillParticle(i);
+            continue;
+        }
+        m_Particles.position[i] += (m_Particles.velocity[i] + m_Particles.moduleVelocity[i]) * m;
+        if (angular)
+            m_Particles.rotation[i] += m_Particles.angularVelocity()[i] * m;
+        ++i;
+    }
+}
+
+void ParticleSystem::StepParticles(size_t first, float step)
+{
+    UpdateModules(first, m_Particles.GetCount(), step);
+    AgeAndIntegrate(first, step);
+}
+
+void ParticleSystem::UpdateModules(size_t first, size_t end, float step)
+{
+    m_Initial.Update(m_Config, m_Playback, m_Particles, first, end, step);
+}
+
+void ParticleSystem::AgeAndIntegrate(size_t first, float step)
+{
+    for (size_t i = first; i < m_Particles.GetCount();)
+    {
+        m_Particles.lifetime[i] -= step;
+        if (m_Particles.lifetime[i] >= 0.0f)
+            ++i;
+        else
+            m_Particles.KillParticle(i);
+    }
+    const size_t count = m_Particles.GetCount();
+    for (size_t i = first; i < count; ++i)
+        m_Particles.position[i] += (m_Particles.velocity[i] + m_Particles.moduleVelocity[i]) * step;
+    if (float* angular = m_Particles.angularVelocity())
+        for (size_t i = first; i < count; ++i)
+            m_Particles.rotation[i] += angular[i] * step;
+}
+
+void ParticleSystem::UpdateBounds()
+{
+    ParticleSystemPlayback& playback = m_Playback;
+    const size_t count = m_Particles.GetCount();
+    if (count == 0)
+    {
+        playback.boundsMin = playback.boundsMax = Vector3f(0, 0, 0);
+        return;
+    }
+    Vector3f low, high;
+    const bool stretched = playback.renderSettings.renderMode == kParticleRenderStretched;
+    if (!stretched && playback.supportsProcedural && !playback.proceduralBlocked)
+    {
+        const float lifetime = m_Initial.startLifetime.GetRange().max;
+        const ValueRange speed = m_Initial.startSpeed.GetRange();
+        low = high = Vector3f(0, 0, 0);
+        Grow(low, high, Vector3f(0, 0, speed.min * lifetime));
+        Grow(low, high, Vector3f(0, 0, speed.max * lifetime));
+        const Vector3f fall = m_Initial.GetGravity(m_Config, playback) * (0.5f * lifetime * lifetime);
+        Vector3f gravityShift = fall;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float shift = Axis(gravityShift, axis);
+            Axis(shift > 0.0f ? high : low, axis) += shift;
+        }
+    }
+    else
+    {
+        low = high = m_Particles.position[0];
+        for (size_t i = 0; i < count; ++i)
+        {
+            const Vector3f& position = m_Particles.position[i];
+            Grow(low, high, position);
+            if (!stretched)
+                continue;
+            // The tail is drawn along velocity + moduleVelocity, so the box follows it.
+            const Vector3f velocity = m_Particles.velocity[i] + m_Particles.moduleVelocity[i];
+            const float speedSquared = SqrMagnitude(velocity);
+            if (speedSquared <= kMinStretchSpeedSquared)
+                continue;
+            const float k = playback.renderSettings.velocityScale +
+                            playback.renderSettings.lengthScale * m_Particles.size[i] / std::sqrt(speedSquared);
+            Grow(low, high, position - velocity * k);
+        }
+    }
+    const float padding = std::max(kBoundsSizePadding * m_Initial.startSize.GetRange().max, 0.0f);
+    const Vector3f pad(padding, padding, padding);
+    playback.boundsMin = low - pad;
+    playback.boundsMax = high + pad;
+}
+
+void ParticleSystem::MergePending()
+{
+    const size_t pending = m_Pending.GetCount();
+    if (pending == 0)
+        return;
+    const size_t count = m_Particles.GetCount();
+    if (ResizeParticles(count + pending))
+        m_Particles.AppendFrom(m_Pending, count);
+    m_Pending.Clear();
+}
+
+void ParticleSystem::FinishUpdate()
+{
+    MergePending();
+    if (ParticleSystemRenderer* renderer = QueryRenderer())
+        renderer->UpdateHierarchyBounds(*this);
+}
+
+void ParticleSystem::ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t first, size_t end) const
+{
+    std::copy(m_Particles.color + first, m_Particles.color + end, colors + first);
+    std::copy(m_Particles.size + first, m_Particles.size + end, sizes + first);
+}
+
+void ParticleSystem::GetUVTileCounts(int& x, int& y) const { x = y = 1; }

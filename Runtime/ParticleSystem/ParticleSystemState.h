@@ -1,0 +1,68 @@
+// The two records a particle system keeps beside its particles and
+// modules: ParticleSystemConfig, its stored timing settings, and
+// ParticleSystemPlayback, its runtime state, which is never stored.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Numerics/Matrix4x4.h"
+#include "Runtime/Numerics/Vector3.h"
+
+struct ParticleSystemConfig
+{
+    static constexpr float kMinLength = 0.1f;
+    static constexpr float kMaxLength = 100000.0f;
+
+    float lengthInSec = 5.0f;
+    float startDelay = 0.0f;
+    float speed = 1.0f;
+    uint32_t randomSeed = 0;
+    bool looping = true;
+    bool prewarm = false;
+    bool playOnAwake = true;
+    bool moveWithTransform = true;
+
+    // The clamps every transfer ends with; a NaN reads as the lower end.
+    void Clamp();
+};
+
+// The renderer settings the simulation's bounds need, copied before the job
+// so that the job never reads the renderer.
+struct ParticleRenderSettings
+{
+    int renderMode = 0;
+    float velocityScale = 0.0f;
+    float lengthScale = 2.0f;
+};
+
+struct ParticleSystemPlayback
+{
+    float accumulatedTime = 0.0f;
+    float delayRemaining = 0.0f;
+    bool playing = false;
+    bool needRestart = true;
+    bool stopEmitting = false;
+    int64_t collisionBudget = 0;
+    bool inJob = false;
+    bool supportsProcedural = true;
+    bool proceduralBlocked = false;
+    int32_t loopCount = 0;
+    Matrix4x4f localToWorld;
+    Matrix4x4f worldToLocal;
+    Vector3f emitterVelocity = Vector3f(0, 0, 0);
+    Vector3f lossyScale = Vector3f(1, 1, 1);
+    Vector3f boundsMin = Vector3f(0, 0, 0);
+    Vector3f boundsMax = Vector3f(0, 0, 0);
+    float time = 0.0f;
+    // The emission module's spacing of rate-emitted particles and its carry.
+    float emissionState[2] = {0.0f, 0.0f};
+    ParticleRenderSettings renderSettings;
+    // An emission the buffer could not hold has been reported for this system.
+    bool reportedRefusedResize = false;
+
+    ParticleSystemPlayback()
+    {
+        localToWorld.SetIdentity();
+        worldToLocal.SetIdentity();
+    }
+};

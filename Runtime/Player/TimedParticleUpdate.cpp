@@ -1,0 +1,32 @@
+// The particle update's two places in the frame.
+#include "Runtime/Player/TimedParticleUpdate.h"
+
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemManager.h"
+#include "Runtime/Player/PlayerLoopCallbacks.h"
+#include "Runtime/Player/TimeManager.h"
+
+namespace
+{
+void BeginFrameParticleUpdate()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    BeginParticleUpdate(time != nullptr ? time->GetActiveTime().deltaTime : 0.0f);
+}
+}  // namespace
+
+void InstallParticleSystemHooks()
+{
+    ParticleSystem::InitializeClass();
+    PlayerLoopCallbacks& hooks = GetPlayerLoopCallbacks();
+    hooks.ParticleSystemUpdate = &BeginFrameParticleUpdate;
+    hooks.ParticleSystemLateUpdate = &EndParticleUpdate;
+}
+
+void RemoveParticleSystemHooks()
+{
+    PlayerLoopCallbacks& hooks = GetPlayerLoopCallbacks();
+    hooks.ParticleSystemUpdate = nullptr;
+    hooks.ParticleSystemLateUpdate = nullptr;
+    ParticleSystem::CleanupClass();
+}

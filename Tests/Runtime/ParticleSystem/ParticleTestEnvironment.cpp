@@ -1,0 +1,49 @@
+// Starts the object model with the particle system and its renderer, the
+// renderer base, cameras, meshes, materials and shaders once for the whole
+// program; the job queue starts per test where a test wants workers.
+#include <gtest/gtest.h>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/Texture.h"
+
+namespace
+{
+class ParticleEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterObjectModelClasses();
+        RegisterClassCallbacksOf<Mesh>();
+        RegisterClassCallbacksOf<Shader>();
+        RegisterClassCallbacksOf<Material>();
+        RegisterClassCallbacksOf<Texture>();
+        RegisterClassCallbacksOf<Renderer>(&Renderer::InitializeClass, &Renderer::PostInitializeClass,
+                                           &Renderer::CleanupClass);
+        RegisterClassCallbacksOf<Camera>();
+        RegisterClassCallbacksOf<ParticleSystem>(&ParticleSystem::InitializeClass, nullptr,
+                                                 &ParticleSystem::CleanupClass);
+        RegisterClassCallbacksOf<ParticleSystemRenderer>();
+        ExecuteStaticInitializations();
+        StartObjectModel();
+    }
+
+    void TearDown() override
+    {
+        StopObjectModel();
+        ExecuteStaticCleanups();
+    }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ParticleEnvironment);
+}  // namespace
