@@ -4,8 +4,8 @@
 
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GUITexture.h"
-#include "Runtime/Camera/Light.h"
+#include "Runtime/Lighting/Light.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
