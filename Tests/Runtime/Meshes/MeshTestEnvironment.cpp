@@ -9,7 +9,6 @@
 #include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/ParticleSystem/MeshParticleEmitter.h"
 #include "Runtime/Renderers/BillboardAsset.h"

@@ -10,7 +10,6 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/ReflectionProbe.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/RenderSettings/Flare.h"
 #include "Runtime/RenderSettings/Halo.h"

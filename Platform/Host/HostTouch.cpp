@@ -1,4 +1,5 @@
-#include "Platform/Host/HostTouchInput.h"
+// Where touch events go: the installed handler, or nowhere.
+#include "Platform/Host/HostTouch.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // FormatTempString over the core's formatting.
-#include "Runtime/Support/TempStringFormat.h"
+#include "Runtime/Memory/TempString.h"
 
 #include <cstdarg>
 

@@ -1,5 +1,5 @@
 // The component search up the transform hierarchy.
-#include "Runtime/Objects/ComponentInParents.h"
+#include "Runtime/Objects/GameObjectWalks.h"
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
