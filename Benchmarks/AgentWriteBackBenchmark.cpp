@@ -21,7 +21,6 @@
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Threading/JobScheduling.h"

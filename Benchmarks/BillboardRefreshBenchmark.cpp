@@ -24,7 +24,6 @@
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Renderers/BillboardBatchManager.h"
 #include "Runtime/Support/Crc32.h"

@@ -16,7 +16,6 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/WeldVertices.h"
 #include "Runtime/Numerics/Matrix4x4.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Player/RuntimeStartup.h"

@@ -22,7 +22,7 @@
 #include "Runtime/Images/ImageSize.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/SharedTextureData.h"
 #include "Runtime/Textures/Texture3D.h"

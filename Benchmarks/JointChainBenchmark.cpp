@@ -20,7 +20,6 @@
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/CapsuleCollider.h"

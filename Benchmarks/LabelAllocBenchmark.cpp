@@ -31,7 +31,7 @@
 
 #include "Runtime/Core/ThreadId.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Memory/ThreadMemory.h"
+#include "Runtime/Memory/MemoryHub.h"
 #include "Runtime/Player/RuntimeStartup.h"
 
 namespace

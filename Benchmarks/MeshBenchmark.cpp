@@ -23,7 +23,7 @@
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 // The mode AwakeFromLoad gets for objects made at run time.

@@ -18,7 +18,7 @@
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Renderers/ForwardRenderLoop.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"

@@ -15,9 +15,9 @@
 
 #include "Benchmarks/BoxRenderer.h"
 #include "Benchmarks/RatioReporter.h"
-#include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/Geometry/Intersection.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/PerObjectLightCulling.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Threading/JobBlockRange.h"
 #include "Runtime/Threading/JobScheduling.h"

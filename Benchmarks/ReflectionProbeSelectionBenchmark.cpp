@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Benchmarks/RatioReporter.h"
-#include "Runtime/Camera/ReflectionProbe.h"
-#include "Runtime/Camera/ReflectionProbes.h"
+#include "Runtime/Lighting/ReflectionProbe.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Player/RuntimeStartup.h"
 
 namespace

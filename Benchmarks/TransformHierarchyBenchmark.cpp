@@ -21,16 +21,16 @@
 #include <random>
 #include <vector>
 
+#include "CreationOrderFloor.h"
+#include "FlatHierarchyBaseline.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Objects/TransformUpdate.h"
-#include "Runtime/Threading/JobScheduling.h"
 #include "Runtime/Player/RuntimeStartup.h"
-#include "CreationOrderFloor.h"
-#include "FlatHierarchyBaseline.h"
+#include "Runtime/Threading/JobScheduling.h"
 
 namespace
 {

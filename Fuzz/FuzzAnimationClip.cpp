@@ -16,7 +16,6 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Kinetra/BuiltinNames.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"

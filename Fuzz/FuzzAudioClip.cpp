@@ -12,7 +12,6 @@
 #include "Fuzz/FuzzStoredObject.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/SerializedFile.h"

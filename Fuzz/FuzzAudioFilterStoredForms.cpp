@@ -16,7 +16,6 @@
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/SerializedFile.h"

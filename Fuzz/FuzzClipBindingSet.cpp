@@ -17,7 +17,6 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/ClipBindingSet.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"

@@ -14,7 +14,6 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzStoredObject.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/SerializedFile.h"

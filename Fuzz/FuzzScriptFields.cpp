@@ -21,7 +21,6 @@
 #include "Runtime/Mono/Serialization/TransferScriptFields.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"

@@ -14,7 +14,6 @@
 #include "Fuzz/FuzzStoredObject.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"

@@ -19,7 +19,6 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Player/RuntimeStartup.h"

@@ -15,7 +15,6 @@
 #include "Runtime/Images/ImageSize.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"

@@ -39,3 +39,7 @@ void PostDidFinishLaunchingNotification()
 {
     PostNotification(UIApplicationDidFinishLaunchingNotification, nullptr, nullptr);
 }
+
+const char* const AVAudioSessionRouteChangeNotification = "AVAudioSessionRouteChangeNotification";
+
+void PostAudioRouteChange() { PostNotification(AVAudioSessionRouteChangeNotification, nullptr, nullptr); }

@@ -1,6 +1,8 @@
 // The application's own lifecycle notifications, which the run loop posts
 // through the notification centre after the delegate handled each event, so
-// that plugins can follow the application without being its delegate.
+// that plugins can follow the application without being its delegate; and
+// the audio output changing (a device added or removed), posted under the
+// audio session's route-change name so that playing media can resume.
 #pragma once
 
 #include "Platform/Host/HostLifecycleEvent.h"
@@ -21,3 +23,7 @@ const char* GetApplicationNotificationName(HostLifecycleEvent event);
 // Posts the event's notification with no object and no user info.
 void PostApplicationNotification(HostLifecycleEvent event);
 void PostDidFinishLaunchingNotification();
+
+extern const char* const AVAudioSessionRouteChangeNotification;
+// Posts the route change now, on the main thread.
+void PostAudioRouteChange();

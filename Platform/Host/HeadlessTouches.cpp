@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "Platform/Host/HeadlessHost.h"
-#include "Platform/Host/HostTouchInput.h"
+#include "Platform/Host/HostTouch.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "Platform/Host/ApplicationNotifications.h"
 #include "Platform/Host/FrameTimer.h"
-#include "Platform/Host/HostLifecycleState.h"
+#include "Platform/Host/HostLifecycleEvent.h"
 #include "Platform/Host/HostMainQueue.h"
 #include "Platform/Host/LocalNotificationScheduler.h"
 

@@ -2,7 +2,9 @@
 // identity stands for the platform's touch object: it is unique for the
 // life of one finger on the surface and never given to another finger, even
 // when the device reuses its own finger numbers. Locations are in points,
-// origin top-left, in the touch's own view and in the game view.
+// origin top-left, in the touch's own view and in the game view. A host
+// backend delivers touch events to the handler the shell installs once it
+// can take touches (main thread only).
 #pragma once
 
 #include <cstddef>
@@ -56,3 +58,7 @@ struct HostTouchEvent
 };
 
 using HostTouchHandler = void (*)(const HostTouchEvent& event);
+
+// Null (the default) drops touch events.
+void SetHostTouchHandler(HostTouchHandler handler);
+void DeliverHostTouchEvent(const HostTouchEvent& event);

@@ -5,3 +5,5 @@ void PlatformPlayerResumed() {}
 void PlatformPlayerFocusLost() {}
 
 void ShellSceneLoadCompleted(AsyncOperation*) {}
+
+void ShellSceneActivationHook() {}

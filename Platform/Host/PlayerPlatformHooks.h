@@ -11,3 +11,6 @@ void PlatformPlayerFocusLost();
 // When the shell's pending-event pump finishes a scene load it was handed.
 // No such load is ever handed to it in this program.
 void ShellSceneLoadCompleted(AsyncOperation* operation);
+// At the start of every single-mode scene activation and when the
+// application loses focus.
+void ShellSceneActivationHook();

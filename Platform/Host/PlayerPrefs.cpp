@@ -6,9 +6,8 @@
 #include <mutex>
 
 #include "Platform/Host/PlayerPrefsFile.h"
-#include "Platform/Host/TemporaryFiles.h"
 #include "Platform/Host/PlayerPrefsFormat.h"
-#include "Platform/Host/PlayerPrefsKey.h"
+#include "Platform/Host/TemporaryFiles.h"
 #include "Runtime/Core/LogMessage.h"
 
 namespace

@@ -1,10 +1,10 @@
-// Encoding and strict decoding of the preferences file, both versions.
+// Encoding and strict decoding of the preferences file, both versions, and
+// the key rule.
 #include "Platform/Host/PlayerPrefsFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
-
-#include "Platform/Host/PlayerPrefsKey.h"
 
 namespace
 {
@@ -288,4 +288,10 @@ bool DecodePlayerPrefs(const std::string& bytes, PlayerPrefsEntries& entries)
     if (!decoded)
         entries.clear();
     return decoded;
+}
+
+std::string ApplyPlayerPrefsKeyRule(std::string key)
+{
+    std::replace(key.begin(), key.end(), '@', '_');
+    return key;
 }

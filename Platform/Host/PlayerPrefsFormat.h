@@ -1,4 +1,4 @@
-// The bytes of the preferences file.
+// The bytes of the preferences file, and the rule its keys follow.
 //
 // Written (version 2): the line "pellmora-prefs 2", then one line per entry
 // in key order: "<key> <type> <value>". The type is the value's code
@@ -15,6 +15,10 @@
 #include <string>
 
 #include "Platform/Host/PlayerPrefValue.h"
+
+// The key rule of the preferences: every "@" of a key becomes "_" before
+// the store sees it, so keys that differ only there name one preference.
+std::string ApplyPlayerPrefsKeyRule(std::string key);
 
 // The largest file the store reads or writes; a larger one is malformed.
 constexpr size_t kMaxPlayerPrefsFileSize = 8 * 1024 * 1024;

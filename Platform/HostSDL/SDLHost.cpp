@@ -8,11 +8,11 @@
 #include <string>
 
 #include "Platform/EGLContext/EGLContextGLES.h"
-#include "Platform/Host/AudioRouteChange.h"
+#include "Platform/Host/ApplicationNotifications.h"
 #include "Platform/Host/DeviceOrientation.h"
 #include "Platform/Host/HostScreens.h"
+#include "Platform/Host/HostTouch.h"
 #include "Platform/Host/IdleTimer.h"
-#include "Platform/Host/HostTouchInput.h"
 #include "Platform/HostSDL/SDLEventMapping.h"
 #include "Platform/HostSDL/SDLTextMapping.h"
 #include "Platform/HostSDL/SDLTouchMapping.h"

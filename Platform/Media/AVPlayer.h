@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Host/AudioRouteChange.h"
+#include "Platform/Host/ApplicationNotifications.h"
 #include "Platform/Media/AVURLAsset.h"
 
 enum AVPlayerItemStatus

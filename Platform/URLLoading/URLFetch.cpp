@@ -1,8 +1,11 @@
 #include "Platform/URLLoading/URLFetch.h"
 
+#include <memory>
+
 #include "Platform/URLLoading/CurlTransferOptions.h"
 #include "Platform/URLLoading/TransferStallWatch.h"
 #include "Platform/URLLoading/URLCredentials.h"
+#include "Runtime/Threading/JobScheduling.h"
 
 namespace
 {
@@ -109,4 +112,26 @@ URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* canc
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     return result;
+}
+
+namespace
+{
+struct PendingRequest
+{
+    URLRequest request;
+    URLCompletionHandler handler;
+};
+
+void SendPendingRequest(void* userData)
+{
+    std::unique_ptr<PendingRequest> pending(static_cast<PendingRequest*>(userData));
+    const URLFetchResult result = FetchURL(pending->request);
+    if (pending->handler)
+        pending->handler(result.response, result.data, result.error);
+}
+}  // namespace
+
+void CustomSendAsynchronousRequest(const URLRequest& request, JobFence& fence, URLCompletionHandler handler)
+{
+    ScheduleJob(fence, &SendPendingRequest, new PendingRequest{request, std::move(handler)});
 }

@@ -2,12 +2,18 @@
 // libcurl. Only http and https are spoken (redirects included), TLS peers
 // are always verified, and credentials in the URL are taken out of it and
 // answer the first authentication challenge only, and only over https or on
-// this machine.
+// this machine. The same request may also be sent without waiting for it:
+// it goes to a job-queue worker, which sends it in full and then calls the
+// handler there with the response, the data and the error text (empty on
+// success).
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
+
+#include "Runtime/Threading/JobFence.h"
 
 struct URLRequest
 {
@@ -42,3 +48,10 @@ struct URLFetchResult
 // past the settings' limit and a body past their body limit (the bytes up
 // to the limit are kept). HTTP error statuses are answers, not errors.
 URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* cancel = nullptr);
+
+using URLCompletionHandler =
+    std::function<void(const URLResponse& response, const std::string& data, const std::string& error)>;
+
+// The fence completes once the handler has run. Without a job queue the
+// request runs on the calling thread before the call returns.
+void CustomSendAsynchronousRequest(const URLRequest& request, JobFence& fence, URLCompletionHandler handler);

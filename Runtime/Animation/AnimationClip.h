@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationEvent.h"
-#include "Runtime/Animation/AnimatorInfo.h"
 #include "Runtime/Animation/ClipCurves.h"
 #include "Runtime/Animation/ClipMuscleConstant.h"
 #include "Runtime/Animation/Kinetra/Allocators.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Interfaces/IAnimation.h"
-#include "Runtime/Meshes/CompressedAnimationCurve.h"
 #include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Meshes/CompressedAnimationCurve.h"
 #include "Runtime/Objects/AABB.h"
 #include "Runtime/Objects/LinkedList.h"
 

@@ -1,7 +1,8 @@
 // AnimationEvent (engine side): a script call placed at a time on a clip's
 // time line, naming the method and holding its possible arguments, and the
 // range rules that pick the events a time step of a playing clip crosses.
-// The stored form is in AnimationEventTransfer.h.
+// What the animator tells an event's method about the state and the clip
+// that fired it sits beside it. The stored form is in AnimationEventTransfer.h.
 #pragma once
 
 #include <cstdint>
@@ -85,3 +86,23 @@ void FireEventsInStep(std::span<const AnimationEvent> events, bool includeStart,
                 fire(events[i]);
     }
 }
+
+// The state information is laid out as scripts see it.
+struct AnimatorStateInfo
+{
+    int32_t m_Name = 0;
+    int32_t m_Path = 0;
+    int32_t m_FullPath = 0;
+    float m_NormalizedTime = 0.0f;
+    float m_Length = 0.0f;
+    int32_t m_Tag = 0;
+    int32_t m_Loop = 0;
+};
+
+static_assert(sizeof(AnimatorStateInfo) == 28);
+
+struct AnimatorClipInfo
+{
+    PPtr<Object> clip;
+    float weight = 0.0f;
+};

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "Runtime/Animation/AnimationEvent.h"
-#include "Runtime/Animation/AnimatorInfo.h"
 
 class AnimationState;
 

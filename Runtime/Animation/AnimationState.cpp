@@ -1,4 +1,5 @@
-// The time, wrap, fade and event cursor of one animation state.
+// The time, wrap, fade and event cursor of one animation state, and the
+// wrap modes' time mapping.
 #include "Runtime/Animation/AnimationState.h"
 
 #include <algorithm>
@@ -474,4 +475,30 @@ ScriptingObjectRef AnimationState::GetOrMakeScriptingObject()
     *slot = this;
     m_ScriptingObject = made;
     return made;
+}
+
+float WrapAnimationTime(float time, float start, float end, int32_t wrapMode)
+{
+    if (time >= start && time < end)
+        return time;
+    const double length = static_cast<double>(end) - start;
+    const double offset = static_cast<double>(time) - start;
+    switch (wrapMode)
+    {
+        case kWrapModeOnce:
+        case kWrapModeClampForever:
+            return std::clamp(time, start, end);
+        case kWrapModeLoop:
+            if (!(length > 0.0))
+                return start;
+            return static_cast<float>(start + (offset - length * std::floor(offset / length)));
+        case kWrapModePingPong: {
+            if (!(length > 0.0))
+                return start;
+            const double cycle = offset - 2.0 * length * std::floor(offset / (2.0 * length));
+            return static_cast<float>(start + (length - std::fabs(cycle - length)));
+        }
+        default:
+            return time;
+    }
 }

@@ -7,11 +7,11 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/ClipBindingSet.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 template <class TransferFunction> void AnimationClipOverride::Transfer(TransferFunction& transfer)
 {

@@ -9,7 +9,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Kinetra/BuiltinNames.h"
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/Support/TempStringFormat.h"
+#include "Runtime/Memory/TempString.h"
 
 using namespace kinetra;
 

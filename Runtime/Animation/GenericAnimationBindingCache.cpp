@@ -10,6 +10,7 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingClassMapping.h"
@@ -22,7 +23,6 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 namespace
 {

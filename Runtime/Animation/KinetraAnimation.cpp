@@ -7,9 +7,9 @@
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Objects/NamedObject.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 void KinetraAnimation::RegisterAnimationBinding(int classID, int bindingType, IAnimationBinding* binding)
 {

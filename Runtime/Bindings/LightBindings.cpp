@@ -3,7 +3,7 @@
 #include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/PropertyBindings.h"
-#include "Runtime/Camera/Light.h"
 #include "Runtime/InternalCalls/LightCalls.h"
+#include "Runtime/Lighting/Light.h"
 
 void RegisterLightBindings() { BindProperty<&Light::GetColor, &Light::SetColor>(Calls::Light::color); }

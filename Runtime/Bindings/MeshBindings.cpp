@@ -4,14 +4,14 @@
 #include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/InternalCalls/MeshCalls.h"
 #include "Runtime/InternalCalls/MeshFilterCalls.h"
-#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Renderers/MeshFilter.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 namespace
 {

@@ -55,6 +55,14 @@ RenderSurfaceBase* BackBufferDepth()
 void SetCameraServices(const CameraServices& services) { Services() = services; }
 const CameraServices& GetCameraServices() { return Services(); }
 
+CameraSceneHooks& GetCameraSceneHooks()
+{
+    // Constant-initialised, so a class initialized from any static
+    // initialiser finds it zeroed.
+    static constinit CameraSceneHooks s_Hooks;
+    return s_Hooks;
+}
+
 Camera::Camera(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode)
 {
     m_Targets.camera = this;

@@ -10,9 +10,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ImageFilters.h"
-#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Camera/ScreenProjection.h"
@@ -353,15 +351,9 @@ void Camera::ExecuteCommandBuffers(CameraEvent event, ShaderPassContext& context
 
 void Camera::CleanupAfterRender(CullResults* results)
 {
-    if (results != nullptr)
-    {
-        for (const ShadowEntry& entry : results->shadowEntries)
-        {
-            Light* light = results->lights.lights[static_cast<size_t>(entry.lightIndex)].light;
-            if (light != nullptr)
-                ReleaseTemporaries(light->GetCommandBuffers());
-        }
-    }
+    const CameraSceneHooks& hooks = GetCameraSceneHooks();
+    if (results != nullptr && hooks.releaseShadowLightTemporaries != nullptr)
+        hooks.releaseShadowLightTemporaries(*results);
     ReleaseTemporaries(m_CommandBuffers);
     ReleaseImageFilterTextures(GetInstanceID());
     if (m_RenderLoop != nullptr && m_ReleaseRenderLoopTextures != nullptr)
@@ -568,8 +560,8 @@ int32_t Camera::GetSkyboxMaterial() const
         if (skybox != nullptr && skybox->GetEnabled() && skybox->GetMaterial() != 0)
             return skybox->GetMaterial();
     }
-    const RenderSettings* settings = GetRenderSettings();
-    return settings != nullptr ? settings->GetSkyboxMaterial() : 0;
+    const CameraSceneHooks& hooks = GetCameraSceneHooks();
+    return hooks.sceneSkyboxMaterial != nullptr ? hooks.sceneSkyboxMaterial() : 0;
 }
 
 void Camera::RenderSkybox()

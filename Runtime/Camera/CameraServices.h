@@ -14,6 +14,7 @@ class RenderTexture;
 class RenderSurfaceBase;
 class Shader;
 class CullResults;
+struct SceneCullingParameters;
 struct ShaderPassContext;
 struct VertexChannelMap;
 
@@ -156,6 +157,28 @@ struct CameraServices
 // The installed services; a copy is kept.
 void SetCameraServices(const CameraServices& services);
 const CameraServices& GetCameraServices();
+
+// What cameras need of the scene's classes above them, each entry set by its
+// class when the class is initialized (the light's culling by the light
+// class, the scene's skybox by the render settings' class), so a program
+// that registers the class gets the entry whatever services it installs.
+struct CameraSceneHooks
+{
+    // The visible lights of a scene cull and their shadow entries, while the
+    // visible lists are made; no lights are added without it.
+    void (*cullLights)(const SceneCullingParameters& parameters, CullResults& results) = nullptr;
+    // Each visible renderer's lights, once the visible lists are combined;
+    // none without it.
+    void (*cullPerObjectLights)(CullResults& results) = nullptr;
+    // Releases the temporaries of the command buffers of the results' lights
+    // that cast shadows, after the camera rendered; nothing without it.
+    void (*releaseShadowLightTemporaries)(const CullResults& results) = nullptr;
+    // The scene's skybox material (an instance ID); none (0) without it.
+    int32_t (*sceneSkyboxMaterial)() = nullptr;
+};
+
+// Zeroed before any class is initialized; entries are set in place.
+CameraSceneHooks& GetCameraSceneHooks();
 
 // The depth-normals texture's shader when the device supports it; none otherwise.
 Shader* GetCameraDepthNormalsShader();

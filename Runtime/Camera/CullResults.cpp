@@ -2,9 +2,8 @@
 #include "Runtime/Camera/CullResults.h"
 
 #include "Runtime/Camera/CameraLODSelection.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
-#include "Runtime/Camera/LightCulling.h"
-#include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/RetainedArrayStorage.h"
 #include "Runtime/Core/Assert.h"
@@ -183,8 +182,9 @@ void CullScene(const SceneCullingParameters& parameters, CullResults& results)
     else
         ScheduleJobDepends(results.combineFence, &CombineVisibleRenderers, &results,
                            results.listFences.GetFence());
-    if (results.parameters.cullLightsAndShadows)
-        CullLightsAndShadowCasters(results.parameters, results);
+    const CameraSceneHooks& hooks = GetCameraSceneHooks();
+    if (results.parameters.cullLightsAndShadows && hooks.cullLights != nullptr)
+        hooks.cullLights(results.parameters, results);
 
     SyncJobFence(results.listFences.GetFence());
     GetGlobalCallbacks().afterCulling.Invoke(results.visibleIndices, results.parameters.renderers);
@@ -193,13 +193,8 @@ void CullScene(const SceneCullingParameters& parameters, CullResults& results)
     SendWillRenderObject(results.willRenderObjects);
     // Refreshes the transform information of renderers whose either dirty flag is set.
     CopyVisibleTransformInfo(results.visibleRenderers);
-    if (results.parameters.cullLightsAndShadows)
-    {
-        PerObjectLightFacts facts;
-        facts.renderingPath = results.parameters.renderingPath;
-        CullPerObjectLights(results.perObjectLightsFence, facts, results.visibleRenderers.data(),
-                            static_cast<int>(results.visibleRenderers.size()), results.lights, results.perObjectLights);
-    }
+    if (results.parameters.cullLightsAndShadows && hooks.cullPerObjectLights != nullptr)
+        hooks.cullPerObjectLights(results);
     // The caster jobs read the camera's LOD selection and the scene's node
     // lists, which the main thread may change once the cull has returned.
     for (ShadowEntry& entry : results.shadowEntries)
@@ -247,26 +242,4 @@ void SendWillRenderObject(const DynamicArray<BaseRenderer*>& renderers)
             gameObject->SendMessageAny(kOnWillRenderObject, none);
     }
     scene.SetLocked(false);
-}
-
-void CullLightsAndShadowCasters(const SceneCullingParameters& /*parameters*/, CullResults& results)
-{
-    CullCameraLights(results);
-}
-
-void AddShadowEntries(VisibleLightSet& lights, DynamicArray<ShadowEntry>& shadowEntries, int first, int end)
-{
-    MOXEL_ASSERT(first >= 0 && first <= end && end <= static_cast<int>(lights.lights.size()));
-    constexpr uint8_t kBothLeadingFlags = kVisibleLightOnScreen | kVisibleLightShadowsVisible;
-    for (int index = first; index < end; ++index)
-    {
-        VisibleLight& light = lights.lights[static_cast<size_t>(index)];
-        if ((light.flags & kBothLeadingFlags) != kBothLeadingFlags || light.shadowType == kLightShadowsNone)
-        {
-            light.shadowEntry = -1;
-            continue;
-        }
-        light.shadowEntry = static_cast<int>(shadowEntries.size());
-        shadowEntries.emplace_back().lightIndex = index;
-    }
 }

@@ -262,10 +262,3 @@ void CombineVisibleRenderers(void* results);
 // Sends "OnWillRenderObject" to each renderer's game object in order, the
 // scene locked meanwhile.
 void SendWillRenderObject(const DynamicArray<BaseRenderer*>& renderers);
-// The visible lights and their shadow entries. No light manager lists
-// lights, so none are found and the light summary is cleared.
-void CullLightsAndShadowCasters(const SceneCullingParameters& parameters, CullResults& results);
-// For each light in [first, end) whose two leading flags are set and whose
-// shadow type casts shadows: a zeroed shadow entry holding its index, linked
-// from the light; the others link none.
-void AddShadowEntries(VisibleLightSet& lights, DynamicArray<ShadowEntry>& shadowEntries, int first, int end);

@@ -6,7 +6,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Assert.h"
-#include "Runtime/Numerics/TransformType.h"
+#include "Runtime/Numerics/Matrix4x4.h"
 
 namespace
 {

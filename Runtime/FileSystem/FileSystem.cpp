@@ -1,4 +1,7 @@
-// The file system singleton, its mount list and the operations across handlers.
+// The file system singleton, its mount list, the operations across handlers
+// and the process-wide current directory. The current directory is kept
+// apart from the FileSystem object and guarded, since loading threads make
+// paths absolute while the player changes it.
 #include "Runtime/FileSystem/FileSystem.h"
 
 #include <cstring>
@@ -15,7 +18,9 @@
 namespace
 {
 FileSystem* g_FileSystem = nullptr;
-}
+std::mutex g_CurrentDirectoryMutex;
+char g_CurrentDirectory[kFilePathCapacity] = {};
+}  // namespace
 
 FileSystem::FileSystem()
     : m_LocalFileSystem(LabelNewObject<LocalFileSystemiPhone>(kMemFileId)),
@@ -172,4 +177,22 @@ void DestroyFileSystem()
 FileSystem* GetFileSystem()
 {
     return g_FileSystem;
+}
+
+std::string FileSystem::GetCurrentDirectory()
+{
+    std::lock_guard<std::mutex> lock(g_CurrentDirectoryMutex);
+    return g_CurrentDirectory;
+}
+
+std::string FileSystem::SetCurrentDirectory(const char* path)
+{
+    std::lock_guard<std::mutex> lock(g_CurrentDirectoryMutex);
+    std::string previous = g_CurrentDirectory;
+    const size_t length = path != nullptr ? strlen(path) : 0;
+    if (length > kMaxFilePathLength)
+        LogPathTooLong(path, __LINE__);
+    else
+        memcpy(g_CurrentDirectory, path != nullptr ? path : "", length + 1);
+    return previous;
 }

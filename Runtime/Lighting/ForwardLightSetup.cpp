@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/ObjectLightSelection.h"
 #include "Runtime/Camera/ScreenProjection.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ObjectLightSelection.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // The deferred loops' layer stencil bits.
 #include "Runtime/Lighting/LayerStencilMap.h"
 
-#include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightManager.h"
 
 namespace
 {

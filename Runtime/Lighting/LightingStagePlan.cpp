@@ -2,9 +2,9 @@
 #include "Runtime/Lighting/LightingStagePlan.h"
 
 #include "Runtime/Camera/CullResults.h"
-#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Lighting/LayerStencilMap.h"
+#include "Runtime/Lighting/Light.h"
 
 namespace
 {

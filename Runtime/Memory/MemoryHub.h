@@ -105,3 +105,9 @@ private:
 };
 
 MemoryHub& GetMemoryHub();
+
+// Per-thread memory set-up for the calling thread with the default stack
+// size (the main thread's first call also creates the standard allocators),
+// and its tear-down.
+void InitializeThreadMemory();
+void CleanupThreadMemory();

@@ -7,7 +7,6 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/ThreadId.h"
 #include "Runtime/Memory/DynamicHeapAllocator.h"
-#include "Runtime/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/MemoryHub.h"
@@ -172,6 +171,10 @@ void MemoryHub::ThreadCleanup()
     BindAllLabels(m_FallbackHeap);
     g_DirectJobAllocator = nullptr;
 }
+
+void InitializeThreadMemory() { GetMemoryHub().ThreadInitialize(0); }
+
+void CleanupThreadMemory() { GetMemoryHub().ThreadCleanup(); }
 
 void MemoryHub::FrameMaintenance(bool cleanup)
 {

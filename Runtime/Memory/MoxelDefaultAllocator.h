@@ -2,6 +2,8 @@
 // carries a 16-byte header (size, alignment offset and an owner check word),
 // so a release needs no table and no lock, and ownership of any pointer is
 // answered from the header once the heap says the bytes below it are its own.
+// IphoneNewLabelAllocator, behind global new and delete, is the same
+// allocator without statistics.
 #pragma once
 
 #include "Runtime/Memory/AllocationCounters.h"
@@ -111,3 +113,13 @@ inline bool KeepDefaultBlock(MoxelDefaultAllocator* allocator, void* pointer)
     AllocationCounters::RemoveFromPart(allocator->m_Counters.KeepingThreadPart(), int64_t(size), 1);
     return true;
 }
+
+// IphoneNewLabelAllocator: the allocator behind global new and delete. It
+// takes plain system blocks and keeps no statistics; ownership and block
+// sizes are recorded by the engine, not asked of the C library, whose block
+// size query is not safe for pointers it did not hand out.
+class IphoneNewLabelAllocator : public MoxelDefaultAllocator
+{
+public:
+    explicit IphoneNewLabelAllocator(const char* name) : MoxelDefaultAllocator(name, false) {}
+};

@@ -7,11 +7,11 @@
 #include <limits>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Numerics/Matrix3x3.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Support/Stripifier.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Meshes/Mesh.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 namespace
 {

@@ -1,4 +1,6 @@
-// The navigation manager's lifetime and the loading and unloading of
+// The navigation manager's lifetime (with the navigation runtime's
+// allocation hooks over labelled allocation: long-lived memory under "AI",
+// scratch memory under "TempAlloc") and the loading and unloading of
 // navigation data as surfaces of the live mesh.
 #include "Runtime/Navigation/NavigationManager.h"
 
@@ -6,14 +8,14 @@
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/Navigation/Carving/NavMeshCarving.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Navigation/Carving/NavMeshCarving.h"
 #include "Runtime/Navigation/Crowd/NavCrowd.h"
 #include "Runtime/Navigation/HeightMeshQuery.h"
+#include "Runtime/Navigation/NavMesh/NavMeshTypes.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshData.h"
-#include "Runtime/Navigation/NavigationAllocHooks.h"
 #include "Runtime/Navigation/OffMeshLink.h"
 
 using namespace MoxelNav;
@@ -26,6 +28,14 @@ constexpr float kHeightProbeLiftScale = 1.05f;
 constexpr uint8_t kMaxArea = kNavAreaCount - 1;
 constexpr float kCrowdPlacementScale = 10.0f;
 
+constexpr size_t kNavAlignment = 16;
+
+void* NavigationAlloc(size_t size) { return LabelAlloc(size, kNavAlignment, kMemAIId); }
+void NavigationFree(void* pointer) { LabelFree(pointer, kMemAIId); }
+void* NavigationTempAlloc(size_t size) { return LabelAlloc(size, kNavAlignment, kMemTempAllocId); }
+void NavigationTempFree(void* pointer) { LabelFree(pointer, kMemTempAllocId); }
+void* NavigationRealloc(void* pointer, size_t size) { return LabelRealloc(pointer, size, kNavAlignment, kMemAIId); }
+
 const NavMeshTileHeader* HeaderOf(const NavMeshTileData& tile)
 {
     if (tile.m_MeshData.size() < sizeof(NavMeshTileHeader))
@@ -36,14 +46,18 @@ const NavMeshTileHeader* HeaderOf(const NavMeshTileData& tile)
 
 NavigationManager* GetNavigationManager() { return g_NavigationManager; }
 
-NavigationManager::NavigationManager() { InstallNavigationAllocHooks(); }
+NavigationManager::NavigationManager()
+{
+    SetNavAllocHooks(
+        {&NavigationAlloc, &NavigationFree, &NavigationTempAlloc, &NavigationTempFree, &NavigationRealloc});
+}
 
 NavigationManager::~NavigationManager()
 {
     Clear();
     LabelDeleteObject(m_Crowd, kMemAIId);
     m_Crowd = nullptr;
-    RemoveNavigationAllocHooks();
+    SetNavAllocHooks({});
 }
 
 void NavigationManager::Create()

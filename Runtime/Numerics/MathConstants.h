@@ -1,4 +1,5 @@
-// Float constants shared by the vector, rotation, projection and curve code.
+// Float constants shared by the vector, rotation, projection and curve code,
+// and the reciprocal guarded by the zero tolerance.
 #pragma once
 
 #include <limits>
@@ -11,3 +12,6 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // A length or component this close to zero is treated as zero: too short to
 // normalise, to build a rotation from or to take the reciprocal of.
 constexpr float kZeroTolerance = 0.00001f;
+
+// 1 / x when x is greater than kZeroTolerance, else 1.
+inline float SafeReciprocal(float x) { return x > kZeroTolerance ? 1.0f / x : 1.0f; }

@@ -1,6 +1,7 @@
-// Matrix4x4f construction, composition and comparison.
+// Matrix4x4f construction, composition, comparison and scale classification.
 #include "Runtime/Numerics/Matrix4x4.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Numerics/Matrix3x3.h"
@@ -169,4 +170,21 @@ bool CompareApproximately(const Matrix4x4f& a, const Matrix4x4f& b, float tolera
         if (!(std::fabs(a.m_Data[i] - b.m_Data[i]) <= tolerance))
             return false;
     return true;
+}
+
+int ComputeTransformType(const Matrix4x4f& matrix, float tolerance)
+{
+    const float lengths[3] = {
+        Magnitude(Vector3f(matrix.Get(0, 0), matrix.Get(1, 0), matrix.Get(2, 0))),
+        Magnitude(Vector3f(matrix.Get(0, 1), matrix.Get(1, 1), matrix.Get(2, 1))),
+        Magnitude(Vector3f(matrix.Get(0, 2), matrix.Get(1, 2), matrix.Get(2, 2))),
+    };
+    const double smallest = *std::min_element(lengths, lengths + 3);
+    const double largest = *std::max_element(lengths, lengths + 3);
+    const double t = tolerance;
+    if (smallest >= 1.0 - t && largest <= 1.0 + t)
+        return 0;
+    if (smallest != 0.0 && largest / smallest < 1.0 + t)
+        return 1;
+    return 2;
 }

@@ -198,3 +198,9 @@ template <int kLane>
 }
 // All 16 elements differ by at most the tolerance.
 bool CompareApproximately(const Matrix4x4f& a, const Matrix4x4f& b, float tolerance);
+
+// The scale class of a matrix from the lengths of its first three columns:
+// 0 (no scale) when all lie within the tolerance of 1, 1 (uniform) when the
+// largest over the (non-zero) smallest is below 1 + tolerance, else 2
+// (non-uniform). Mirroring is not detected.
+int ComputeTransformType(const Matrix4x4f& matrix, float tolerance);

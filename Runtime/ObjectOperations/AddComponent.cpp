@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingClassMapping.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -16,7 +17,6 @@
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/ComponentRequirements.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

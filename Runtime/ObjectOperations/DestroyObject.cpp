@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/ObjectOperations/ScriptComponentRules.h"
 #include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Objects/ComponentRequirements.h"
@@ -13,7 +14,6 @@
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -10,7 +11,6 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

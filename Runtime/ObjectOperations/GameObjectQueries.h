@@ -5,7 +5,7 @@
 
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Memory/TempString.h"
-#include "Runtime/Objects/ComponentInParents.h"
+#include "Runtime/Objects/GameObjectWalks.h"
 
 namespace Moxel
 {

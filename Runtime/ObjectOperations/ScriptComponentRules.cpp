@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -12,7 +13,6 @@
 #include "Runtime/Mono/ScriptingComponentQueries.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

@@ -1,9 +1,9 @@
 // Producing and attaching one component.
 #include "Runtime/Objects/ComponentCreation.h"
 
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 Moxel::Component* AddComponentToGameObject(Moxel::GameObject& gameObject, int classID, TempString* error,
                                            const ComponentSetUp* setUp)

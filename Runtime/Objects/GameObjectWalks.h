@@ -1,6 +1,7 @@
-// A walk over a game object's hierarchy that visits game objects only, as the
-// activation and destruction walks do, keeping its place on the heap so that
-// a chain of any depth fits.
+// Walks over a game object's hierarchy: down it visiting game objects only,
+// as the activation and destruction walks do, keeping its place on the heap
+// so that a chain of any depth fits; and up it for a component of one class,
+// as colliders find their rigid body and audio finds its listener.
 #pragma once
 
 #include "Runtime/Objects/GameObject.h"
@@ -32,3 +33,10 @@ void WalkGameObjects(Moxel::GameObject& top, Enter&& enter, Leave&& leave)
                 leave(*gameObject);
         });
 }
+
+// The first component of exactly the class, from the game object up through its parents.
+Moxel::Component* FindComponentInParents(const Moxel::GameObject& gameObject, int classID);
+// The game object of the nearest component of the class from the
+// component's game object up (a collider's rigid body), else the
+// component's own game object; null for a detached component.
+Moxel::GameObject* GetGameObjectOfOwnerInParents(const Moxel::Component& component, int ownerClassID);

@@ -4,6 +4,11 @@
 // its classes and calls StartObjectModel.
 #pragma once
 
+// Enters the callback records of the object model's own classes (GameObject,
+// Component, Transform, Behaviour, EditorExtension and the three manager
+// bases); the engine's class registration list calls it.
+void RegisterObjectModelClasses();
+
 // Runs every class's registration, builds the derivation table and the
 // per-class message registry, and binds the manager-context slots.
 void StartObjectModelClasses();

@@ -9,13 +9,13 @@
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/WeldVertices.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/ObjectOperations/GameObjectQueries.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Support/Stripifier.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 namespace
 {

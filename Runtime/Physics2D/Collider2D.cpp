@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "Runtime/Core/ThreadId.h"
-#include "Runtime/Objects/ComponentInParents.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectWalks.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Collider2DTransfer.h"

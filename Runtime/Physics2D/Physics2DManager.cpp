@@ -5,7 +5,7 @@
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
-#include "Runtime/Objects/ComponentInParents.h"
+#include "Runtime/Objects/GameObjectWalks.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DScene.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"

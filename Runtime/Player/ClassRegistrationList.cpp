@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Platform/Host/MonotonicClock.h"
-#include "Platform/Host/ShellSceneActivation.h"
+#include "Platform/Host/PlayerPlatformHooks.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Core/ConsoleOutput.h"

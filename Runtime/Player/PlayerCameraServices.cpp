@@ -5,7 +5,6 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraServices.h"
-#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
@@ -25,6 +24,7 @@
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/RenderSettings/FlareManager.h"
 #include "Runtime/Renderers/CameraSceneDrawing.h"
 #include "Runtime/Renderers/ImmediateClears.h"
 #include "Runtime/Renderers/RenderLoop.h"

@@ -5,7 +5,6 @@
 #include "Runtime/FileSystem/FileFunctions.h"
 #include "Runtime/FileSystem/FileSystem.h"
 #include "Runtime/Memory/MemoryHub.h"
-#include "Runtime/Memory/ThreadMemory.h"
 
 namespace
 {

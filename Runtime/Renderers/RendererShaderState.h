@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "Runtime/Camera/ObjectLightSelection.h"
-#include "Runtime/Camera/ReflectionProbes.h"
+#include "Runtime/Lighting/ObjectLightSelection.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Numerics/Vector4.h"
 #include "Runtime/Objects/AABB.h"
 

@@ -2,11 +2,11 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/DeviceMatrices.h"
-#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
-#include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/Shadows.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"

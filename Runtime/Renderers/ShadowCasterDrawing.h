@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/Camera/ShadowCascades.h"
+#include "Runtime/Lighting/ShadowCascades.h"
 
 class Material;
 class Shader;

@@ -18,9 +18,10 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/Simd/VectorKernels.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Meshes/Batching/MeshBatch.h"
+#include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/MatrixInversion.h"
-#include "Runtime/Numerics/TransformType.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -29,7 +30,6 @@
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
-#include "Runtime/Support/TempStringFormat.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

@@ -15,10 +15,10 @@
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
-#include "Runtime/Support/TempStringFormat.h"
 #include "Runtime/Threading/JobBatchDispatcher.h"
 #include "Runtime/Threading/JobScheduling.h"
 

@@ -1,9 +1,14 @@
 // The slow paths of CachedBlockWriter: moving on to the next block and
-// finishing the stream.
+// finishing the stream; the default behaviour of its destinations.
 #include "Runtime/Serialize/CachedBlockWriter.h"
 
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/Serialize/CacheWriterBase.h"
+
+const uint8_t* CacheWriterBase::GetAddressOfMemory() const
+{
+    LogError("GetAddressOfMemory called on CacheWriterBase which does not support it");
+    return nullptr;
+}
 
 void CachedBlockWriter::InitWrite(CacheWriterBase& cacher)
 {

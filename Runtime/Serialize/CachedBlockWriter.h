@@ -2,13 +2,30 @@
 // values are stored inline while they end strictly before the block end;
 // everything else goes through WriteAcrossBlocks, which moves on to the
 // next block, so the cursor always lies inside the locked block.
+// CacheWriterBase: the growable destination it writes to, handed out in
+// fixed-size blocks.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-class CacheWriterBase;
+class CacheWriterBase
+{
+public:
+    virtual ~CacheWriterBase() = default;
+
+    // Called once at the end with the total number of bytes written.
+    virtual bool CompleteWriting(size_t size) = 0;
+    // Makes a block writable, growing the storage as needed; end - begin is
+    // the block size, or 0 when no storage could be had.
+    virtual void LockCacheBlock(size_t block, uint8_t*& begin, uint8_t*& end) = 0;
+    virtual void UnlockCacheBlock(size_t block) = 0;
+    virtual size_t GetCacheSize() const = 0;
+    virtual const char* GetPathName() const = 0;
+    virtual size_t GetFileLength() const = 0;
+    virtual const uint8_t* GetAddressOfMemory() const;
+};
 
 class CachedBlockWriter
 {

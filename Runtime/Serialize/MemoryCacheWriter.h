@@ -2,8 +2,8 @@
 // trims it to the written size at the end.
 #pragma once
 
-#include "Runtime/Serialize/CacheWriterBase.h"
 #include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Serialize/CachedBlockWriter.h"
 
 class MemoryCacheWriter : public CacheWriterBase
 {

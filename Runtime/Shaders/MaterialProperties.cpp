@@ -7,11 +7,11 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 #include "Runtime/Support/FastPropertyName.h"
-#include "Runtime/Support/TempStringFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

@@ -8,7 +8,6 @@
 #include <numbers>
 
 #include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
-#include "Runtime/Camera/LightAttenuation.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -16,6 +15,7 @@
 #include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Lighting/LightAttenuation.h"
 #include "Runtime/Numerics/GlobalRandom.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Textures/Cubemap.h"

@@ -9,7 +9,7 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
-#include "Runtime/Memory/ThreadMemory.h"
+#include "Runtime/Memory/MemoryHub.h"
 
 namespace
 {

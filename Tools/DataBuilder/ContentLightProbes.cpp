@@ -8,8 +8,8 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include "Runtime/Camera/LightAttenuation.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Lighting/LightAttenuation.h"
 #include "Runtime/Lighting/LightProbes.h"
 #include "Tools/DataBuilder/ContentKeyedObjects.h"
 #include "Tools/DataBuilder/ProbeTetrahedralization.h"

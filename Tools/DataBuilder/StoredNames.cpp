@@ -8,7 +8,7 @@
 
 #include "Managed/Engine/Events/PersistentCall.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/ReflectionProbe.h"
+#include "Runtime/Lighting/ReflectionProbe.h"
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/TagManager.h"

@@ -9,7 +9,7 @@
 #include "Classes/Shell/Input/GamePads.h"
 #include "Classes/Shell/Keyboard/KeyboardOverlay.h"
 #include "Classes/Shell/Views/MoxelView.h"
-#include "Platform/Host/HostTouchInput.h"
+#include "Platform/Host/HostTouch.h"
 #include "Runtime/Input/AccelerationState.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchBuffer.h"

@@ -6,8 +6,8 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexFormat/VertexData.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Support/RuntimeStaticSlot.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 namespace
 {

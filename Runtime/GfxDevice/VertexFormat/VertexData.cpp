@@ -9,8 +9,8 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Numerics/HalfConversion.h"
-#include "Runtime/Support/TempStringFormat.h"
 
 namespace
 {

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "Runtime/Camera/RenderLoopStencilFlag.h"
-#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -14,6 +13,7 @@
 #include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/GfxDevice/ShaderProperties/SubProgram.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/RenderSettings/RenderSettings.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/Program.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"

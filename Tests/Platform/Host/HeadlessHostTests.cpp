@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Platform/Host/HeadlessHost.h"
-#include "Platform/Host/HostTouchInput.h"
+#include "Platform/Host/HostTouch.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Platform/URLLoading/URLConnection.h"
+#include "Platform/URLLoading/URLFetch.h"
 #include "Platform/URLLoading/URLLoadingSettings.h"
 #include "Runtime/Threading/JobScheduling.h"
 #include "Runtime/Threading/Thread.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/AnimationWrapMode.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Serialize/PPtr.h"
 
 struct StoredAnimation

@@ -9,9 +9,8 @@
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
-#include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/ComponentTransfer.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Tests/Runtime/Audio/AudioTestBody.h"
 

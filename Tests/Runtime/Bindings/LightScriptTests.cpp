@@ -5,7 +5,7 @@
 
 #include "BindingTestFixture.h"
 #include "Managed/Engine/Light.h"
-#include "Runtime/Camera/Light.h"
+#include "Runtime/Lighting/Light.h"
 
 using MoxelEngine::Color;
 using ostrac::Ref;

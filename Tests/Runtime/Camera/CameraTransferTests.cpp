@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/Flare.h"
-#include "Runtime/Camera/Halo.h"
-#include "Runtime/Camera/LensFlare.h"
-#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/RenderSettings/Flare.h"
+#include "Runtime/RenderSettings/Halo.h"
+#include "Runtime/RenderSettings/LensFlare.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 

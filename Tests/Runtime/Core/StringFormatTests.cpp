@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Runtime/Core/StringFormat.h"
-#include "Runtime/Support/TempStringFormat.h"
+#include "Runtime/Memory/TempString.h"
 
 TEST(StringFormat, LongResultsAreCutAt10239Characters)
 {

@@ -4,9 +4,9 @@
 
 #include <deque>
 
-#include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Lighting/LayerStencilMap.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightManager.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/CullResults.h"
-#include "Runtime/Camera/Light.h"
 #include "Runtime/Lighting/LayerStencilMap.h"
+#include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightingStagePlan.h"
 
 namespace

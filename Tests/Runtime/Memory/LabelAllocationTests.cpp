@@ -16,7 +16,6 @@
 #include "Runtime/Memory/StackAllocator.h"
 #include "Runtime/Memory/TLSAllocator.h"
 #include "Runtime/Memory/ThreadsafeLinearAllocator.h"
-#include "Runtime/Memory/ThreadMemory.h"
 
 namespace
 {

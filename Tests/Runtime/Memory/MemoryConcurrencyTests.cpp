@@ -12,7 +12,6 @@
 #include "Runtime/Memory/BaseAllocator.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/MemoryHub.h"
-#include "Runtime/Memory/ThreadMemory.h"
 
 TEST(MemoryConcurrency, ThreadsShareTheHubWithoutLosingOrMixingBlocks)
 {

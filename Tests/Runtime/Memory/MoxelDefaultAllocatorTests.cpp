@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "MemoryTestSupport.h"
-#include "Runtime/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/MoxelDefaultAllocator.h"
 

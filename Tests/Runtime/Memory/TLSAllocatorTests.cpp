@@ -7,7 +7,6 @@
 #include "Runtime/Memory/MemoryHub.h"
 #include "Runtime/Memory/StackAllocator.h"
 #include "Runtime/Memory/TLSAllocator.h"
-#include "Runtime/Memory/ThreadMemory.h"
 
 namespace
 {

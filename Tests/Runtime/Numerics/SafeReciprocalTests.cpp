@@ -1,7 +1,7 @@
 // The guarded reciprocal.
 #include <gtest/gtest.h>
 
-#include "Runtime/Numerics/SafeReciprocal.h"
+#include "Runtime/Numerics/MathConstants.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // Scale classification of matrices.
-#include "Runtime/Numerics/TransformType.h"
+#include "Runtime/Numerics/Matrix4x4.h"
 
 #include "Tests/Runtime/Numerics/NumericsTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 
 namespace
 {

@@ -7,11 +7,10 @@
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
-#include "Runtime/Player/PlayerManagerClasses.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Player/PlayerManagerClasses.h"
 
 void RegisterPlayerTestClasses();
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/PerObjectLightCulling.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/PerObjectLightCulling.h"
 #include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Threading/JobScheduling.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Lighting/LightProbes.h"
+#include "Runtime/Lighting/ReflectionProbe.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/LogCapture.h"

@@ -11,7 +11,7 @@
 #include "Classes/Shell/Input/TouchInput.h"
 #include "Classes/Shell/Keyboard/KeyboardDelegate.h"
 #include "Classes/Shell/Views/MoxelView.h"
-#include "Platform/Host/HostTouchInput.h"
+#include "Platform/Host/HostTouch.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchBuffer.h"

@@ -7,7 +7,6 @@
 #include "Runtime/Audio/mixer/AudioMixerGroup.h"
 #include "Runtime/Audio/mixer/AudioMixerSnapshot.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 
 namespace

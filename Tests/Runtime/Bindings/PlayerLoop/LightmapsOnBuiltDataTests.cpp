@@ -9,10 +9,10 @@
 #include <string>
 
 #include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
-#include "Runtime/Camera/ObjectLightSelection.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Lighting/LightProbes.h"
+#include "Runtime/Lighting/ObjectLightSelection.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/MeshRenderer.h"

@@ -5,8 +5,8 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
-#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Lighting/Light.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Threading/JobScheduling.h"
 #include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"

@@ -10,7 +10,6 @@
 #include "CameraFixture.h"
 #include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Camera/ImageFilters.h"
-#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
@@ -20,6 +19,7 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/RenderSettings/RenderSettings.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Support/LogCapture.h"
 

@@ -6,17 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "CameraFixture.h"
-#include "Runtime/Camera/Flare.h"
-#include "Runtime/Camera/Halo.h"
-#include "Runtime/Camera/HaloManager.h"
-#include "Runtime/Camera/LensFlare.h"
-#include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/ReflectionProbe.h"
-#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ReflectionProbe.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/RenderSettings/Flare.h"
+#include "Runtime/RenderSettings/Halo.h"
+#include "Runtime/RenderSettings/HaloManager.h"
+#include "Runtime/RenderSettings/LensFlare.h"
+#include "Runtime/RenderSettings/RenderSettings.h"
 
 namespace
 {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "EffectDrawingFixture.h"
-#include "Runtime/Camera/Flare.h"
-#include "Runtime/Camera/FlareManager.h"
-#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
+#include "Runtime/RenderSettings/Flare.h"
+#include "Runtime/RenderSettings/FlareManager.h"
+#include "Runtime/RenderSettings/LensFlare.h"
 
 namespace
 {

@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "CameraFixture.h"
-#include "Runtime/Camera/FlareManager.h"
-#include "Runtime/Camera/Halo.h"
-#include "Runtime/Camera/HaloManager.h"
-#include "Runtime/Camera/LensFlare.h"
-#include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Lighting/Light.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/RenderSettings/FlareManager.h"
+#include "Runtime/RenderSettings/Halo.h"
+#include "Runtime/RenderSettings/HaloManager.h"
+#include "Runtime/RenderSettings/LensFlare.h"
+#include "Runtime/RenderSettings/RenderSettings.h"
 
 namespace
 {

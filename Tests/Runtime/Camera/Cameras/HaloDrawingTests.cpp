@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "EffectDrawingFixture.h"
-#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
+#include "Runtime/RenderSettings/HaloManager.h"
 
 namespace
 {

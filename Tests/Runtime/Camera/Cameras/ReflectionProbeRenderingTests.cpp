@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "CameraFixture.h"
-#include "Runtime/Camera/ReflectionProbe.h"
-#include "Runtime/Camera/ReflectionProbes.h"
-#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GraphicsSettings/QualitySettings.h"
+#include "Runtime/Lighting/ReflectionProbe.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/RenderSettings/RenderSettings.h"
 #include "Runtime/Support/LogMessageOnce.h"
 #include "Tests/Support/LogCapture.h"
 

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "Runtime/Camera/ReflectionProbe.h"
-#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Lighting/ReflectionProbe.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Objects/Transform.h"
 #include "Tests/Support/GameObjectScene.h"

@@ -8,14 +8,14 @@
 
 #include "CameraFixture.h"
 #include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
-#include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Lighting/Light.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/RenderSettings/RenderSettings.h"
 
 namespace
 {

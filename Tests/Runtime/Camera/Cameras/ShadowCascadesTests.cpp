@@ -7,11 +7,11 @@
 
 #include <cmath>
 
-#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ScreenProjection.h"
-#include "Runtime/Camera/ShadowCascades.h"
-#include "Runtime/Camera/ShadowCasterCulling.h"
 #include "Runtime/GraphicsSettings/QualitySettings.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ShadowCascades.h"
+#include "Runtime/Lighting/ShadowCasterCulling.h"
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Tests/Runtime/Camera/Cameras/CameraFixture.h"

@@ -11,7 +11,6 @@
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Threading/JobScheduling.h"

@@ -8,10 +8,10 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
-#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/UmbraModule.h"
+#include "Runtime/Lighting/Light.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/Loading/PreloadManager.h"

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "Runtime/Camera/CameraServices.h"
-#include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/LightManager.h"
-#include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GraphicsSettings/GraphicsSettings.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightManager.h"
+#include "Runtime/Lighting/Shadows.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Renderers/DeferredLightingStage.h"

@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/LightManager.h"
-#include "Runtime/Camera/Shadows.h"
 #include "Runtime/GraphicsSettings/QualitySettings.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightManager.h"
+#include "Runtime/Lighting/Shadows.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Renderers/LightmapSettings.h"

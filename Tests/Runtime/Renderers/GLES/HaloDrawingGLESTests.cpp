@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Runtime/Camera/CameraServices.h"
-#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/RenderSettings/HaloManager.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/Renderers/GLES/GLESDrawingTest.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "Classes/Shell/Video/MPVideoContext.h"
-#include "Platform/Host/HostTouchInput.h"
+#include "Platform/Host/HostTouch.h"
 #include "Platform/Media/MediaClock.h"
 #include "Tests/Classes/Shell/App/ShellLaunchSupport.h"
 #include "Tests/Classes/Shell/App/ShellTestSupport.h"
