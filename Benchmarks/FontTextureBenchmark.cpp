@@ -21,7 +21,7 @@
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/Textures/Texture.h"
 

@@ -18,7 +18,6 @@
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleVertexWriters.h"

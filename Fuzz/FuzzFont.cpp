@@ -14,7 +14,6 @@
 #include "Fuzz/FuzzStoredObject.h"
 #include "Platform/Host/SystemFonts.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"

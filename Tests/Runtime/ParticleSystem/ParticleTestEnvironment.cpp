@@ -7,7 +7,6 @@
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"

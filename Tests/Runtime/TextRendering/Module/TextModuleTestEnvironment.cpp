@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
