@@ -19,6 +19,9 @@ constexpr float kMinSimulatedStep = 0.00001f;
 constexpr float kMinFrameTime = 0.0001f;
 constexpr float kMinStretchSpeedSquared = 0.00001f;
 constexpr float kBoundsSizePadding = 0.71f;
+// The most one update simulates: a stored speed far out of range would
+// otherwise ask for steps without end.
+constexpr float kMaxSpanPerUpdate = 30.0f;
 
 void Grow(Vector3f& low, Vector3f& high, const Vector3f& point)
 {
@@ -92,7 +95,20 @@ bool ParticleSystem::ResizeParticles(size_t n)
 void ParticleSystem::Update(float deltaTime)
 {
     m_Playback.collisionBudget = m_CollisionBudget.budget;
-    const float span = std::max(m_Config.speed, 0.0f) * deltaTime;
+    float span = std::max(m_Config.speed, 0.0f) * deltaTime;
+    if (span > kMaxSpanPerUpdate)
+    {
+        if (!m_Playback.reportedLongSpan)
+        {
+            m_Playback.reportedLongSpan = true;
+            LogError(FormatString("Particle system \"%s\" would simulate %g s in one update; it simulates %g s",
+                                  GetGameObjectPtr() != nullptr ? GetName() : "", static_cast<double>(span),
+                                  static_cast<double>(kMaxSpanPerUpdate))
+                         .c_str(),
+                     0, GetInstanceID());
+        }
+        span = kMaxSpanPerUpdate;
+    }
     const float step = GetSimulationStep(false, 0.0f, span);
     if (!(step >= kMinSimulatedStep))
         return;

@@ -57,8 +57,10 @@ struct ParticleSystemPlayback
     // The emission module's spacing of rate-emitted particles and its carry.
     float emissionState[2] = {0.0f, 0.0f};
     ParticleRenderSettings renderSettings;
-    // An emission the buffer could not hold has been reported for this system.
+    // An emission the buffer could not hold, and an update longer than the
+    // longest one simulates, have been reported for this system.
     bool reportedRefusedResize = false;
+    bool reportedLongSpan = false;
 
     ParticleSystemPlayback()
     {

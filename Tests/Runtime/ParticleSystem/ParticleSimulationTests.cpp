@@ -110,6 +110,17 @@ TEST_F(ParticleSimulation, TheStartDelayHoldsTimeEmissionBackButNotDistanceEmiss
     EXPECT_EQ(10u, byDistance->GetParticles().GetCount()) << "4 units a second × 0.25 s × 10 a unit";
 }
 
+TEST_F(ParticleSimulation, AnUpdateSimulatesAtMostThirtySecondsAndSaysSoOnce)
+{
+    m_System->GetConfig().speed = 1e30f;
+    Play();
+    LogCapture log;
+    m_System->Update(0.1f);
+    m_System->Update(0.1f);
+    EXPECT_EQ(1u, log.Count("would simulate"));
+    EXPECT_NEAR(60.0f, Playback().time, 0.05f) << "two updates of 30 s within the 100 s loop";
+}
+
 TEST_F(ParticleSimulation, ALoopingSystemWrapsPastItsDurationAndCountsTheLoop)
 {
     m_System->GetConfig().lengthInSec = 2.0f;
