@@ -70,7 +70,9 @@ public:
     void Update(float deltaTime);
     void MergePending();
     void UpdateBounds();
+    // Main thread, after the job: the finish step and the faults the job found.
     void FinishUpdate();
+    void LogPendingFaults();
     // Per-particle drawing values of [first, end).
     void ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t first, size_t end) const;
     void GetUVTileCounts(int& x, int& y) const;

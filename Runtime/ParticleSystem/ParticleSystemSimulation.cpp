@@ -80,16 +80,32 @@ bool ParticleSystem::ResizeParticles(size_t n)
 {
     if (m_Particles.Resize(n))
         return true;
-    if (!m_Playback.reportedRefusedResize)
+    m_Playback.refusedResize.Raise(static_cast<double>(n));
+    return false;
+}
+
+void ParticleSystem::LogPendingFaults()
+{
+    const char* name = GetGameObjectPtr() != nullptr ? GetName() : "";
+    ParticleFaultReport& resize = m_Playback.refusedResize;
+    if (resize.state == ParticleFaultReport::kPending)
     {
-        m_Playback.reportedRefusedResize = true;
-        const char* name = GetGameObjectPtr() != nullptr ? GetName() : "";
-        LogError(FormatString("Particle system \"%s\" could not get memory for %zu particles: its emission stops there",
-                              name, n)
+        resize.state = ParticleFaultReport::kLogged;
+        LogError(
+            FormatString("Particle system \"%s\" could not get memory for %.0f particles: its emission stops there",
+                         name, resize.value)
+                .c_str(),
+            0, GetInstanceID());
+    }
+    ParticleFaultReport& span = m_Playback.longSpan;
+    if (span.state == ParticleFaultReport::kPending)
+    {
+        span.state = ParticleFaultReport::kLogged;
+        LogError(FormatString("Particle system \"%s\" would simulate %g s in one update; it simulates %g s", name,
+                              span.value, static_cast<double>(kMaxSpanPerUpdate))
                      .c_str(),
                  0, GetInstanceID());
     }
-    return false;
 }
 
 void ParticleSystem::Update(float deltaTime)
@@ -98,15 +114,7 @@ void ParticleSystem::Update(float deltaTime)
     float span = std::max(m_Config.speed, 0.0f) * deltaTime;
     if (span > kMaxSpanPerUpdate)
     {
-        if (!m_Playback.reportedLongSpan)
-        {
-            m_Playback.reportedLongSpan = true;
-            LogError(FormatString("Particle system \"%s\" would simulate %g s in one update; it simulates %g s",
-                                  GetGameObjectPtr() != nullptr ? GetName() : "", static_cast<double>(span),
-                                  static_cast<double>(kMaxSpanPerUpdate))
-                         .c_str(),
-                     0, GetInstanceID());
-        }
+        m_Playback.longSpan.Raise(static_cast<double>(span));
         span = kMaxSpanPerUpdate;
     }
     const float step = GetSimulationStep(false, 0.0f, span);
@@ -326,6 +334,7 @@ void ParticleSystem::MergePending()
 
 void ParticleSystem::FinishUpdate()
 {
+    LogPendingFaults();
     MergePending();
     if (ParticleSystemRenderer* renderer = QueryRenderer())
         renderer->UpdateHierarchyBounds(*this);

@@ -115,8 +115,13 @@ TEST_F(ParticleSimulation, AnUpdateSimulatesAtMostThirtySecondsAndSaysSoOnce)
     m_System->GetConfig().speed = 1e30f;
     Play();
     LogCapture log;
-    m_System->Update(0.1f);
-    m_System->Update(0.1f);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        const size_t before = log.Count("would simulate");
+        m_System->Update(0.1f);
+        EXPECT_EQ(before, log.Count("would simulate")) << "the job only notes the fault";
+        m_System->FinishUpdate();
+    }
     EXPECT_EQ(1u, log.Count("would simulate"));
     EXPECT_NEAR(60.0f, Playback().time, 0.05f) << "two updates of 30 s within the 100 s loop";
 }
