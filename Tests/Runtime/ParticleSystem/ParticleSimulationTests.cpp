@@ -382,3 +382,34 @@ TEST_F(ParticleSimulation, StretchedBoundsFollowTheTailAlongBothVelocities)
     EXPECT_NEAR(0.0f, Playback().boundsMax.z, kTolerance);
 }
 }  // namespace
+
+namespace
+{
+TEST(ModuleSpaceTransform, ConvertsOnlyBetweenDifferentSpaces)
+{
+    Matrix4x4f localToWorld;
+    localToWorld.SetTR(Vector3f(1, 2, 3), Quaternionf(0.0f, 0.0f, 0.70710678f, 0.70710678f));
+    const Vector3f point(1, 0, 0);
+    const struct
+    {
+        bool simulationInWorld, moduleInWorld, converted;
+        Vector3f expected;
+    } cases[] = {
+        {false, false, false, Vector3f(1, 0, 0)},
+        {true, true, false, Vector3f(1, 0, 0)},
+        // A local-space module vector seen from a world-space simulation.
+        {true, false, true, Vector3f(1, 3, 3)},
+        // A world-space module vector seen from a local-space simulation.
+        {false, true, true, Vector3f(-2, 0, -3)},
+    };
+    for (const auto& c : cases)
+    {
+        const ModuleSpace space = ModuleSpaceTransform(c.simulationInWorld, c.moduleInWorld, localToWorld);
+        EXPECT_EQ(c.converted, space.converted) << c.simulationInWorld << c.moduleInWorld;
+        const Vector3f moved = space.matrix.MultiplyPoint3(point);
+        EXPECT_NEAR(c.expected.x, moved.x, 1e-5f) << c.simulationInWorld << c.moduleInWorld;
+        EXPECT_NEAR(c.expected.y, moved.y, 1e-5f);
+        EXPECT_NEAR(c.expected.z, moved.z, 1e-5f);
+    }
+}
+}  // namespace
