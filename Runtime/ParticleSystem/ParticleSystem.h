@@ -113,6 +113,8 @@ private:
     template <class Visit>
     void VisitPointerModules(Visit&& visit);
     void StepLoop(float step);
+    // The initial and shape modules' generators from the stored seed.
+    void ResetSeeds();
     void InitializeNewParticles(size_t first, EmissionCounts counts, float step, int stepsRemaining);
     void RecomputeSupportsProcedural();
     void StoreTransform();

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ParticleSystem/ParticleVectorMath.h"
 
 namespace
 {
@@ -28,8 +29,6 @@ void Grow(Vector3f& low, Vector3f& high, const Vector3f& point)
     low = Vector3f(std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z));
     high = Vector3f(std::max(high.x, point.x), std::max(high.y, point.y), std::max(high.z, point.z));
 }
-
-float& Axis(Vector3f& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 }  // namespace
 
 ModuleSpace ModuleSpaceTransform(bool simulationInWorld, bool moduleInWorld, const Matrix4x4f& localToWorld)
@@ -203,6 +202,8 @@ void ParticleSystem::Emit(EmissionCounts counts, float time, float step, int ste
     else
         emission = m_Playback.localToWorld;
     m_Initial.InitializeParticles(m_Config, m_Particles, emission, first, time);
+    if (m_Shape.enabled)
+        m_Shape.Start(m_Playback, m_Particles, emission, first);
     const float u = time / m_Config.lengthInSec;
     for (size_t i = first; i < newCount; ++i)
     {
@@ -285,9 +286,19 @@ void ParticleSystem::UpdateBounds()
     {
         const float lifetime = m_Initial.startLifetime.GetRange().max;
         const ValueRange speed = m_Initial.startSpeed.GetRange();
-        low = high = Vector3f(0, 0, 0);
-        Grow(low, high, Vector3f(0, 0, speed.min * lifetime));
-        Grow(low, high, Vector3f(0, 0, speed.max * lifetime));
+        if (m_Shape.enabled)
+        {
+            const ShapeBounds shape =
+                m_Shape.ComputeBounds(playback.lossyScale, speed.min * lifetime, speed.max * lifetime);
+            low = shape.min;
+            high = shape.max;
+        }
+        else
+        {
+            low = high = Vector3f(0, 0, 0);
+            Grow(low, high, Vector3f(0, 0, speed.min * lifetime));
+            Grow(low, high, Vector3f(0, 0, speed.max * lifetime));
+        }
         const Vector3f fall = m_Initial.GetGravity(m_Config, playback) * (0.5f * lifetime * lifetime);
         Vector3f gravityShift = fall;
         for (int axis = 0; axis < 3; ++axis)

@@ -835,7 +835,8 @@ TEST_F(ShellProcess, TheTestFrameDrawsTheRoomMaterialsThenTheErrorShadersMagenta
 // The entrance's dust, drawn additively in the doorway's daylight: frame 119
 // of a run whose particle renderers are switched off differs from the dusty
 // frame only inside the doorway's screen rectangle, where the dusty frame is
-// nowhere darker and somewhere brighter.
+// nowhere darker, and its brighter pixels reach across most of the
+// rectangle's width and height (scattered motes, not one streak).
 TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
 {
     static const SharedBundle withoutDust(MainDataContent::kWithoutParticleRenderers);
@@ -868,6 +869,7 @@ TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
                 bottom = std::max(bottom, row);
             }
     int outside = 0, darker = 0, brighter = 0;
+    float litLeft = right, litRight = left, litTop = bottom, litBottom = top;
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column)
         {
@@ -880,10 +882,19 @@ TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
                 ++outside;
             const int gain = (lit[0] + lit[1] + lit[2]) - (plain[0] + plain[1] + plain[2]);
             (gain < 0 ? darker : brighter) += 1;
+            if (gain > 0)
+            {
+                litLeft = std::min(litLeft, static_cast<float>(column));
+                litRight = std::max(litRight, static_cast<float>(column));
+                litTop = std::min(litTop, static_cast<float>(row));
+                litBottom = std::max(litBottom, static_cast<float>(row));
+            }
         }
     EXPECT_EQ(0, outside);
     EXPECT_EQ(0, darker);
     EXPECT_GT(brighter, 0);
+    EXPECT_GT(litRight - litLeft, 0.6f * (right - left)) << "columns " << litLeft << " to " << litRight;
+    EXPECT_GT(litBottom - litTop, 0.6f * (bottom - top)) << "rows " << litTop << " to " << litBottom;
 }
 
 // A window shows what the headless run captures, pixel for pixel, whether

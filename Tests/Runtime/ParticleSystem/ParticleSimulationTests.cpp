@@ -28,6 +28,8 @@ protected:
         m_System->GetEmissionModule().rate.scalar = 0.0f;
         m_System->GetInitialModule().startLifetime.scalar = 1000.0f;
         m_System->GetConfig().lengthInSec = 100.0f;
+        // New particles start at the origin along +z, where a test can find them.
+        m_System->GetShapeModule().enabled = false;
     }
 
     void Play() { m_System->Play(); }
@@ -189,6 +191,33 @@ TEST_F(ParticleSimulation, AParticleThatDiesInItsFirstPartialStepIsNotIntegrated
     m_System->Emit(counts, 0.5f, 0.03f, 0);
     ASSERT_EQ(1u, Count());
     EXPECT_NEAR(0.999f * 0.03f, m_System->GetParticles().position[0].z, kTolerance);
+}
+
+TEST_F(ParticleSimulation, TheShapePlacesEmittedParticlesAndKeepsTheirStartSpeed)
+{
+    ShapeModule& shape = m_System->GetShapeModule();
+    shape.enabled = true;
+    shape.type = 5;
+    shape.boxX = 4.0f;
+    shape.boxY = shape.boxZ = 0.0f;
+    m_System->GetInitialModule().startSpeed.scalar = 3.0f;
+    m_System->GetInitialModule().startSpeed.baked = false;
+    Play();
+    EmissionCounts counts;
+    counts.total = 20;
+    m_System->Emit(counts, 0.5f, 0.03f, 0);
+    ASSERT_EQ(20u, Count());
+    float widest = 0.0f;
+    for (size_t i = 0; i < Count(); ++i)
+    {
+        const Vector3f& position = m_System->GetParticles().position[i];
+        const Vector3f& velocity = m_System->GetParticles().velocity[i];
+        EXPECT_LE(std::fabs(position.x), 2.0f) << i;
+        EXPECT_NEAR(0.0f, position.y, kTolerance) << i;
+        EXPECT_NEAR(3.0f, velocity.z, kTolerance) << i;
+        widest = std::max(widest, std::fabs(position.x));
+    }
+    EXPECT_GT(widest, 0.5f) << "the particles spread along the box";
 }
 
 TEST(ParticleBuffer, KillingAParticleMovesTheLastIntoItsSlot)
