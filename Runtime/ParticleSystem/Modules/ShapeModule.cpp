@@ -78,13 +78,16 @@ void ShapeModule::CheckConsistency()
 {
     type = std::clamp(type, 0, kMaxShapeType);
     placementMode = std::clamp(placementMode, 0, kMaxPlacementMode);
-    angle = ClampFinite(angle, 0.0f, 90.0f);
-    radius = AtLeast(radius, 0.01f);
-    length = AtLeast(length, 0.0f);
-    boxX = AtLeast(boxX, 0.0f);
-    boxY = AtLeast(boxY, 0.0f);
-    boxZ = AtLeast(boxZ, 0.0f);
-    arc = ClampFinite(arc, 0.0f, 360.0f);
+    // An infinite size would give infinite offsets, and NaN directions
+    // where it meets a zero.
+    const ShapeModule defaults;
+    angle = std::clamp(FiniteOr(angle, defaults.angle), 0.0f, 90.0f);
+    radius = AtLeast(FiniteOr(radius, defaults.radius), 0.01f);
+    length = AtLeast(FiniteOr(length, defaults.length), 0.0f);
+    boxX = AtLeast(FiniteOr(boxX, defaults.boxX), 0.0f);
+    boxY = AtLeast(FiniteOr(boxY, defaults.boxY), 0.0f);
+    boxZ = AtLeast(FiniteOr(boxZ, defaults.boxZ), 0.0f);
+    arc = std::clamp(FiniteOr(arc, defaults.arc), 0.0f, 360.0f);
 }
 
 #include "Runtime/Objects/ObjectTransfers.h"
