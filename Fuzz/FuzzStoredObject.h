@@ -6,6 +6,7 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Serialize/SerializedFile.h"
 
@@ -23,6 +24,16 @@ void ReadStoredFileInto(const DynamicArray<uint8_t>& bytes, Object& object, cons
         checkRead();
     }
     file->Release();
+}
+
+// Reads the file in `bytes` into a new T, calls `checkRead` with it while
+// the file is still open, and destroys it.
+template <class T, class CheckRead>
+void ReadStoredFileIntoNew(const DynamicArray<uint8_t>& bytes, const CheckRead& checkRead)
+{
+    T* object = ProduceObject<T>();
+    ReadStoredFileInto(bytes, *object, [&] { checkRead(*object); });
+    DestroySingleObject(object);
 }
 
 // The seed file the input's selector picks, with the rest of the input laid over it.

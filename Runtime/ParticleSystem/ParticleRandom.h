@@ -58,6 +58,9 @@ inline uint8_t RandomBitsToByte(uint32_t bits) { return static_cast<uint8_t>((bi
 // Main thread only.
 uint32_t NextAutoSeed();
 
+// A system's stored seed, or the next automatic one when it stores 0.
+inline uint32_t ResolveParticleSeed(uint32_t storedSeed) { return storedSeed != 0 ? storedSeed : NextAutoSeed(); }
+
 struct LinearRange
 {
     float scale;

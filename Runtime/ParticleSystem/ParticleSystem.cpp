@@ -142,10 +142,16 @@ void ParticleSystem::StoreTransform()
     m_Playback.lossyScale = transform->GetWorldScaleLossy();
 }
 
+void ParticleSystem::ResetSeeds()
+{
+    m_Initial.ResetSeed(m_Config);
+    m_Shape.ResetSeed(m_Config);
+}
+
 void ParticleSystem::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
-    m_Initial.ResetSeed(m_Config);
+    ResetSeeds();
     if (GetGameObjectPtr() == nullptr || !GetGameObject().IsActive() || awakeMode == kAwakeNoActivation)
         return;
     StoreTransform();
@@ -174,7 +180,7 @@ void ParticleSystem::Play(bool /*allowPrewarm*/)
         m_Playback.accumulatedTime = 0.0f;
         m_Playback.emissionState[0] = m_Playback.emissionState[1] = 0.0f;
         m_Playback.proceduralBlocked = false;
-        m_Initial.ResetSeed(m_Config);
+        ResetSeeds();
     }
     if (ParticleSystemManager* manager = GetParticleSystemManagerPtr(); manager != nullptr && m_UpdateListIndex < 0)
         manager->Add(*this);

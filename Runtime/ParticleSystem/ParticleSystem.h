@@ -70,7 +70,9 @@ public:
     void Update(float deltaTime);
     void MergePending();
     void UpdateBounds();
+    // Main thread, after the job: the finish step and the faults the job found.
     void FinishUpdate();
+    void LogPendingFaults();
     // Per-particle drawing values of [first, end).
     void ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t first, size_t end) const;
     void GetUVTileCounts(int& x, int& y) const;
@@ -111,6 +113,8 @@ private:
     template <class Visit>
     void VisitPointerModules(Visit&& visit);
     void StepLoop(float step);
+    // The initial and shape modules' generators from the stored seed.
+    void ResetSeeds();
     void InitializeNewParticles(size_t first, EmissionCounts counts, float step, int stepsRemaining);
     void RecomputeSupportsProcedural();
     void StoreTransform();

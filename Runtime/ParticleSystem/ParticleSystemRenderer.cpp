@@ -170,7 +170,7 @@ void ParticleSystemRenderer::UpdateTransformInfo()
     Quaternionf rotation;
     transform->GetPositionAndRotation(position, rotation);
     m_WorldMatrix.SetTR(position, rotation);
-    m_TransformType = 0;
+    m_TransformType = kNoScaleTransform;
     m_WorldAABB = TransformAABBByPositionRotation(m_LocalBounds, position, rotation);
 }
 

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ParticleSystem/ParticleVectorMath.h"
 
 namespace
 {
@@ -19,14 +20,15 @@ constexpr float kMinSimulatedStep = 0.00001f;
 constexpr float kMinFrameTime = 0.0001f;
 constexpr float kMinStretchSpeedSquared = 0.00001f;
 constexpr float kBoundsSizePadding = 0.71f;
+// The most one update simulates: a stored speed far out of range would
+// otherwise ask for steps without end.
+constexpr float kMaxSpanPerUpdate = 30.0f;
 
 void Grow(Vector3f& low, Vector3f& high, const Vector3f& point)
 {
     low = Vector3f(std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z));
     high = Vector3f(std::max(high.x, point.x), std::max(high.y, point.y), std::max(high.z, point.z));
 }
-
-float& Axis(Vector3f& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 }  // namespace
 
 ModuleSpace ModuleSpaceTransform(bool simulationInWorld, bool moduleInWorld, const Matrix4x4f& localToWorld)
@@ -77,22 +79,43 @@ bool ParticleSystem::ResizeParticles(size_t n)
 {
     if (m_Particles.Resize(n))
         return true;
-    if (!m_Playback.reportedRefusedResize)
+    m_Playback.refusedResize.Raise(static_cast<double>(n));
+    return false;
+}
+
+void ParticleSystem::LogPendingFaults()
+{
+    const char* name = GetGameObjectPtr() != nullptr ? GetName() : "";
+    ParticleFaultReport& resize = m_Playback.refusedResize;
+    if (resize.state == ParticleFaultReport::kPending)
     {
-        m_Playback.reportedRefusedResize = true;
-        const char* name = GetGameObjectPtr() != nullptr ? GetName() : "";
-        LogError(FormatString("Particle system \"%s\" could not get memory for %zu particles: its emission stops there",
-                              name, n)
+        resize.state = ParticleFaultReport::kLogged;
+        LogError(
+            FormatString("Particle system \"%s\" could not get memory for %.0f particles: its emission stops there",
+                         name, resize.value)
+                .c_str(),
+            0, GetInstanceID());
+    }
+    ParticleFaultReport& span = m_Playback.longSpan;
+    if (span.state == ParticleFaultReport::kPending)
+    {
+        span.state = ParticleFaultReport::kLogged;
+        LogError(FormatString("Particle system \"%s\" would simulate %g s in one update; it simulates %g s", name,
+                              span.value, static_cast<double>(kMaxSpanPerUpdate))
                      .c_str(),
                  0, GetInstanceID());
     }
-    return false;
 }
 
 void ParticleSystem::Update(float deltaTime)
 {
     m_Playback.collisionBudget = m_CollisionBudget.budget;
-    const float span = std::max(m_Config.speed, 0.0f) * deltaTime;
+    float span = std::max(m_Config.speed, 0.0f) * deltaTime;
+    if (span > kMaxSpanPerUpdate)
+    {
+        m_Playback.longSpan.Raise(static_cast<double>(span));
+        span = kMaxSpanPerUpdate;
+    }
     const float step = GetSimulationStep(false, 0.0f, span);
     if (!(step >= kMinSimulatedStep))
         return;
@@ -179,6 +202,8 @@ void ParticleSystem::Emit(EmissionCounts counts, float time, float step, int ste
     else
         emission = m_Playback.localToWorld;
     m_Initial.InitializeParticles(m_Config, m_Particles, emission, first, time);
+    if (m_Shape.enabled)
+        m_Shape.Start(m_Playback, m_Particles, emission, first);
     const float u = time / m_Config.lengthInSec;
     for (size_t i = first; i < newCount; ++i)
     {
@@ -261,9 +286,19 @@ void ParticleSystem::UpdateBounds()
     {
         const float lifetime = m_Initial.startLifetime.GetRange().max;
         const ValueRange speed = m_Initial.startSpeed.GetRange();
-        low = high = Vector3f(0, 0, 0);
-        Grow(low, high, Vector3f(0, 0, speed.min * lifetime));
-        Grow(low, high, Vector3f(0, 0, speed.max * lifetime));
+        if (m_Shape.enabled)
+        {
+            const ShapeBounds shape =
+                m_Shape.ComputeBounds(playback.lossyScale, speed.min * lifetime, speed.max * lifetime);
+            low = shape.min;
+            high = shape.max;
+        }
+        else
+        {
+            low = high = Vector3f(0, 0, 0);
+            Grow(low, high, Vector3f(0, 0, speed.min * lifetime));
+            Grow(low, high, Vector3f(0, 0, speed.max * lifetime));
+        }
         const Vector3f fall = m_Initial.GetGravity(m_Config, playback) * (0.5f * lifetime * lifetime);
         Vector3f gravityShift = fall;
         for (int axis = 0; axis < 3; ++axis)
@@ -310,6 +345,7 @@ void ParticleSystem::MergePending()
 
 void ParticleSystem::FinishUpdate()
 {
+    LogPendingFaults();
     MergePending();
     if (ParticleSystemRenderer* renderer = QueryRenderer())
         renderer->UpdateHierarchyBounds(*this);

@@ -35,6 +35,31 @@ struct ParticleRenderSettings
     float lengthScale = 2.0f;
 };
 
+// A fault a system reports once: found in the job, logged on the main
+// thread (the message names the game object, which scripts may rename
+// while the job runs).
+struct ParticleFaultReport
+{
+    enum State : uint8_t
+    {
+        kNone,
+        kPending,
+        kLogged,
+    };
+    State state = kNone;
+    // The figure the message gives.
+    double value = 0.0;
+
+    void Raise(double figure)
+    {
+        if (state == kNone)
+        {
+            state = kPending;
+            value = figure;
+        }
+    }
+};
+
 struct ParticleSystemPlayback
 {
     float accumulatedTime = 0.0f;
@@ -57,8 +82,10 @@ struct ParticleSystemPlayback
     // The emission module's spacing of rate-emitted particles and its carry.
     float emissionState[2] = {0.0f, 0.0f};
     ParticleRenderSettings renderSettings;
-    // An emission the buffer could not hold has been reported for this system.
-    bool reportedRefusedResize = false;
+    // An emission the buffer could not hold, and an update longer than the
+    // longest one simulates.
+    ParticleFaultReport refusedResize;
+    ParticleFaultReport longSpan;
 
     ParticleSystemPlayback()
     {

@@ -6,10 +6,10 @@
 
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/ParticleSystem/ParticleBuffer.h"
+#include "Runtime/ParticleSystem/ParticleVectorMath.h"
 
 namespace
 {
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kQuarterTurnRadians = 0.7853982f;
 constexpr float kHalfSqrt2 = 0.70710677f;
 constexpr float kMinAxisLength = 1e-5f;
@@ -72,7 +72,7 @@ void PrepareQuadSetup(ParticleQuadSetup& setup, const Matrix4x4f& view, float no
         setup.axis2 = view.MultiplyVector3(Vector3f(0, 1, 0));
         planeNormal = view.MultiplyVector3(NormalizedOrZero(Cross(side, Vector3f(0, 1, 0))));
     }
-    const float angle = std::clamp(normalDirection, 0.0f, 1.0f) * 90.0f * kDegreesToRadians;
+    const float angle = std::clamp(normalDirection, 0.0f, 1.0f) * 90.0f * kParticleDegreesToRadians;
     if (!InvertMatrix4x4Affine(view, setup.normalMatrix))
         setup.normalMatrix.SetIdentity();
     setup.baseNormal = setup.normalMatrix.MultiplyVector3(planeNormal * std::sin(angle));

@@ -1,6 +1,7 @@
 // The particle update's two places in the frame.
 #include "Runtime/Player/TimedParticleUpdate.h"
 
+#include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/Player/PlayerLoopCallbacks.h"
@@ -13,6 +14,13 @@ void BeginFrameParticleUpdate()
     const TimeManager* time = GetTimeManagerPtr();
     BeginParticleUpdate(time != nullptr ? time->GetActiveTime().deltaTime : 0.0f);
 }
+
+// A loaded scene's systems take their first update before its first frame.
+void UpdateParticlesOfLoadedScene()
+{
+    BeginFrameParticleUpdate();
+    EndParticleUpdate();
+}
 }  // namespace
 
 void InstallParticleSystemHooks()
@@ -21,6 +29,7 @@ void InstallParticleSystemHooks()
     PlayerLoopCallbacks& hooks = GetPlayerLoopCallbacks();
     hooks.ParticleSystemUpdate = &BeginFrameParticleUpdate;
     hooks.ParticleSystemLateUpdate = &EndParticleUpdate;
+    GetGlobalCallbacks().afterSingleSceneLoad.Register(&UpdateParticlesOfLoadedScene);
 }
 
 void RemoveParticleSystemHooks()
@@ -28,5 +37,6 @@ void RemoveParticleSystemHooks()
     PlayerLoopCallbacks& hooks = GetPlayerLoopCallbacks();
     hooks.ParticleSystemUpdate = nullptr;
     hooks.ParticleSystemLateUpdate = nullptr;
+    GetGlobalCallbacks().afterSingleSceneLoad.Unregister(&UpdateParticlesOfLoadedScene);
     ParticleSystem::CleanupClass();
 }

@@ -219,12 +219,13 @@ struct CapturedRun
     PngImage image;
 };
 
-// A run of the complete bundle that writes a frame, and the frame it wrote.
-CapturedRun RunAndCapture(const std::string& arguments)
+// A run of a bundle (the one without cameras unless another is given) that
+// writes a frame, and the frame it wrote.
+CapturedRun RunAndCapture(const std::string& arguments, const std::string& bundle = BundleWithoutCameras())
 {
     const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
     CapturedRun result;
-    result.run = RunPellmora("-bundle " + BundleWithoutCameras() + " " + arguments + " -capture-png " + png);
+    result.run = RunPellmora("-bundle " + bundle + " " + arguments + " -capture-png " + png);
     result.image = ReadPng(png);
     return result;
 }
@@ -829,6 +830,71 @@ TEST_F(ShellProcess, TheTestFrameDrawsTheRoomMaterialsThenTheErrorShadersMagenta
         EXPECT_NE(kMagenta, pixel(quad)) << quad;
     EXPECT_EQ(std::string::npos, captured.run.output.find("could not be loaded")) << captured.run.output;
     EXPECT_EQ(std::string::npos, captured.run.output.find(kGLErrorLine)) << captured.run.output;
+}
+
+// The entrance's dust, drawn additively in the doorway's daylight: frame 119
+// of a run whose particle renderers are switched off differs from the dusty
+// frame only inside the doorway's screen rectangle, where the dusty frame is
+// nowhere darker, and its brighter pixels reach across most of the
+// rectangle's width and height (scattered motes, not one streak).
+TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
+{
+    static const SharedBundle withoutDust(MainDataContent::kWithoutParticleRenderers);
+    const std::string frame = "-level Entrance -frames 120 -capture-frame 119";
+    const CapturedRun dusty = RunAndCapture(frame, CompleteBundle());
+    const CapturedRun clear = RunAndCapture(frame, withoutDust.Path());
+    ASSERT_EQ(0, dusty.run.status) << dusty.run.output;
+    ASSERT_EQ(0, clear.run.status) << clear.run.output;
+    const int width = dusty.image.width, height = dusty.image.height;
+    ASSERT_GT(width, 0);
+    ASSERT_EQ(width, clear.image.width);
+    ASSERT_EQ(height, clear.image.height);
+
+    // The doorway from its wall (z 3) to the dust just inside it (z 2.4),
+    // x 0.6 to 1.8 and y 0 to 2.2, as the main camera at (0, 1.6, -8) with
+    // its 60 degree view sees it, in pixels from the top left.
+    const float tangent = std::tan(30.0f * 3.14159265f / 180.0f);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    float left = static_cast<float>(width), right = 0.0f, top = static_cast<float>(height), bottom = 0.0f;
+    for (float x : {0.6f, 1.8f})
+        for (float y : {0.0f, 2.2f})
+            for (float z : {2.4f, 3.0f})
+            {
+                const float depth = z + 8.0f;
+                const float column = (0.5f + 0.5f * x / depth / (tangent * aspect)) * static_cast<float>(width);
+                const float row = (0.5f - 0.5f * (y - 1.6f) / depth / tangent) * static_cast<float>(height);
+                left = std::min(left, column);
+                right = std::max(right, column);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+    int outside = 0, darker = 0, brighter = 0;
+    float litLeft = right, litRight = left, litTop = bottom, litBottom = top;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+        {
+            const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(width) + column) * 4;
+            const uint8_t* lit = &dusty.image.rgba[at];
+            const uint8_t* plain = &clear.image.rgba[at];
+            if (std::equal(lit, lit + 3, plain))
+                continue;
+            if (column < left || column > right || row < top || row > bottom)
+                ++outside;
+            const int gain = (lit[0] + lit[1] + lit[2]) - (plain[0] + plain[1] + plain[2]);
+            (gain < 0 ? darker : brighter) += 1;
+            if (gain > 0)
+            {
+                litLeft = std::min(litLeft, static_cast<float>(column));
+                litRight = std::max(litRight, static_cast<float>(column));
+                litTop = std::min(litTop, static_cast<float>(row));
+                litBottom = std::max(litBottom, static_cast<float>(row));
+            }
+        }
+    EXPECT_EQ(0, outside);
+    EXPECT_EQ(0, darker);
+    EXPECT_GT(brighter, 0);
+    EXPECT_GT(litRight - litLeft, 0.6f * (right - left)) << "columns " << litLeft << " to " << litRight;
+    EXPECT_GT(litBottom - litTop, 0.6f * (bottom - top)) << "rows " << litTop << " to " << litBottom;
 }
 
 // A window shows what the headless run captures, pixel for pixel, whether

@@ -90,6 +90,15 @@ void GiveCamerasRenderingPath(ContentFile& file, int path)
     }
 }
 
+void SwitchOffClass(ContentFile& file, const char* className)
+{
+    for (ContentObject& object : file.objects)
+    {
+        if (object.className == className)
+            object.node["m_Enabled"] = false;
+    }
+}
+
 // The content's text changed as the variant asks.
 void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent content)
 {
@@ -117,6 +126,9 @@ void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent co
         break;
     case MainDataContent::kServiceBellPrePass:
         GiveCamerasRenderingPath(files.at(kServiceBellFileName), kPrePassPath);
+        break;
+    case MainDataContent::kWithoutParticleRenderers:
+        SwitchOffClass(mainData, "ParticleSystemRenderer");
         break;
     case MainDataContent::kComplete:
         break;

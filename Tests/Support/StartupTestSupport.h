@@ -31,6 +31,9 @@ enum class MainDataContent
     // or on the light pre-pass in place of deferred shading.
     kServiceBellForward,
     kServiceBellPrePass,
+    // As complete, with scene 0's particle renderers switched off: its
+    // particles are simulated but not drawn.
+    kWithoutParticleRenderers,
 };
 
 // Removes the test's data folder afterwards.

@@ -61,7 +61,7 @@ void InitialModule::CheckConsistency()
 
 void InitialModule::ResetSeed(const ParticleSystemConfig& config)
 {
-    random.Seed(config.randomSeed != 0 ? config.randomSeed : NextAutoSeed());
+    random.Seed(ResolveParticleSeed(config.randomSeed));
 }
 
 void InitialModule::ResetGravityWarningForTests() { s_WarnedMissingPhysics = false; }

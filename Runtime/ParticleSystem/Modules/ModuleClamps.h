@@ -14,6 +14,9 @@ inline float ClampFinite(float value, float low, float high)
 
 inline float AtLeast(float value, float low) { return value >= low ? value : low; }
 
+// A stored value that is NaN or infinite reads as the field's default.
+inline float FiniteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+
 // A curve's scalar made non-negative, and the curve baked again with it.
 inline void ClampCurveScalarNonNegative(MinMaxCurve& curve)
 {

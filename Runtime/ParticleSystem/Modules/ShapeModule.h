@@ -1,14 +1,30 @@
 // ShapeModule: where new particles start and which way they go: spheres,
-// hemispheres, cones, boxes, a mesh, circles or a line segment. This build
-// holds its settings; with the module enabled particles still start at the
-// emitter's origin along its forward axis.
+// hemispheres, cones, boxes, circles or a line segment, drawn from the
+// module's own generator in the emitter's space and moved into the
+// simulation space. The mesh shape holds its settings only: its particles
+// keep the initial module's origin and forward axis.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Numerics/Vector3.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
+#include "Runtime/ParticleSystem/ParticleRandom.h"
 #include "Runtime/Serialize/PPtr.h"
+
+class ParticleBuffer;
+struct Matrix4x4f;
+struct ParticleSystemConfig;
+struct ParticleSystemPlayback;
+
+// The box a shape's particles can reach, before the emission frame.
+struct ShapeBounds
+{
+    Vector3f min;
+    Vector3f max;
+};
 
 class ShapeModule : public ParticleSystemModule
 {
@@ -22,6 +38,15 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     void CheckConsistency();
+    void ResetSeed(const ParticleSystemConfig& config);
+    // Offsets and directions of the particles [first, count); `frame` is the
+    // emission matrix the initial module placed them with, and their
+    // velocity still has the start speed's length to come.
+    void Start(const ParticleSystemPlayback& playback, ParticleBuffer& particles, const Matrix4x4f& frame,
+               size_t first);
+    // The offsets scaled by `scale`, grown by the directions times the two
+    // ends `a` and `b` of the distance a particle can travel.
+    ShapeBounds ComputeBounds(const Vector3f& scale, float a, float b) const;
 
     int32_t type = kConeType;
     float radius = 1.0f;
@@ -32,4 +57,15 @@ public:
     int32_t placementMode = 0;
     PPtr<Mesh> m_Mesh;
     bool randomDirection = false;
+    ParticleRandomState random;
+
+private:
+    float Draw01() { return RandomBitsTo01(random.Next()); }
+    // An angle in (0, 2π].
+    float DrawAngle() { return (1.0f - Draw01()) * kTwoPi; }
+    Vector3f DrawSphereSurface();
+    // Offset into p, direction into d; false for a shape that emits nothing.
+    bool DrawOffsetAndDirection(Vector3f& p, Vector3f& d);
+
+    static constexpr float kTwoPi = 6.28318530717958647692f;
 };

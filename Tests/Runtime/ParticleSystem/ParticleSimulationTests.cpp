@@ -28,6 +28,8 @@ protected:
         m_System->GetEmissionModule().rate.scalar = 0.0f;
         m_System->GetInitialModule().startLifetime.scalar = 1000.0f;
         m_System->GetConfig().lengthInSec = 100.0f;
+        // New particles start at the origin along +z, where a test can find them.
+        m_System->GetShapeModule().enabled = false;
     }
 
     void Play() { m_System->Play(); }
@@ -110,6 +112,22 @@ TEST_F(ParticleSimulation, TheStartDelayHoldsTimeEmissionBackButNotDistanceEmiss
     EXPECT_EQ(10u, byDistance->GetParticles().GetCount()) << "4 units a second × 0.25 s × 10 a unit";
 }
 
+TEST_F(ParticleSimulation, AnUpdateSimulatesAtMostThirtySecondsAndSaysSoOnce)
+{
+    m_System->GetConfig().speed = 1e30f;
+    Play();
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        const size_t before = log.Count("would simulate");
+        m_System->Update(0.1f);
+        EXPECT_EQ(before, log.Count("would simulate")) << "the job only notes the fault";
+        m_System->FinishUpdate();
+    }
+    EXPECT_EQ(1u, log.Count("would simulate"));
+    EXPECT_NEAR(60.0f, Playback().time, 0.05f) << "two updates of 30 s within the 100 s loop";
+}
+
 TEST_F(ParticleSimulation, ALoopingSystemWrapsPastItsDurationAndCountsTheLoop)
 {
     m_System->GetConfig().lengthInSec = 2.0f;
@@ -173,6 +191,33 @@ TEST_F(ParticleSimulation, AParticleThatDiesInItsFirstPartialStepIsNotIntegrated
     m_System->Emit(counts, 0.5f, 0.03f, 0);
     ASSERT_EQ(1u, Count());
     EXPECT_NEAR(0.999f * 0.03f, m_System->GetParticles().position[0].z, kTolerance);
+}
+
+TEST_F(ParticleSimulation, TheShapePlacesEmittedParticlesAndKeepsTheirStartSpeed)
+{
+    ShapeModule& shape = m_System->GetShapeModule();
+    shape.enabled = true;
+    shape.type = 5;
+    shape.boxX = 4.0f;
+    shape.boxY = shape.boxZ = 0.0f;
+    m_System->GetInitialModule().startSpeed.scalar = 3.0f;
+    m_System->GetInitialModule().startSpeed.baked = false;
+    Play();
+    EmissionCounts counts;
+    counts.total = 20;
+    m_System->Emit(counts, 0.5f, 0.03f, 0);
+    ASSERT_EQ(20u, Count());
+    float widest = 0.0f;
+    for (size_t i = 0; i < Count(); ++i)
+    {
+        const Vector3f& position = m_System->GetParticles().position[i];
+        const Vector3f& velocity = m_System->GetParticles().velocity[i];
+        EXPECT_LE(std::fabs(position.x), 2.0f) << i;
+        EXPECT_NEAR(0.0f, position.y, kTolerance) << i;
+        EXPECT_NEAR(3.0f, velocity.z, kTolerance) << i;
+        widest = std::max(widest, std::fabs(position.x));
+    }
+    EXPECT_GT(widest, 0.5f) << "the particles spread along the box";
 }
 
 TEST(ParticleBuffer, KillingAParticleMovesTheLastIntoItsSlot)
@@ -364,5 +409,36 @@ TEST_F(ParticleSimulation, StretchedBoundsFollowTheTailAlongBothVelocities)
     // k = 2 × size / |(0, 0, 2)| = 1: the tail is one full velocity back.
     EXPECT_NEAR(-2.0f, Playback().boundsMin.z, kTolerance);
     EXPECT_NEAR(0.0f, Playback().boundsMax.z, kTolerance);
+}
+}  // namespace
+
+namespace
+{
+TEST(ModuleSpaceTransform, ConvertsOnlyBetweenDifferentSpaces)
+{
+    Matrix4x4f localToWorld;
+    localToWorld.SetTR(Vector3f(1, 2, 3), Quaternionf(0.0f, 0.0f, 0.70710678f, 0.70710678f));
+    const Vector3f point(1, 0, 0);
+    const struct
+    {
+        bool simulationInWorld, moduleInWorld, converted;
+        Vector3f expected;
+    } cases[] = {
+        {false, false, false, Vector3f(1, 0, 0)},
+        {true, true, false, Vector3f(1, 0, 0)},
+        // A local-space module vector seen from a world-space simulation.
+        {true, false, true, Vector3f(1, 3, 3)},
+        // A world-space module vector seen from a local-space simulation.
+        {false, true, true, Vector3f(-2, 0, -3)},
+    };
+    for (const auto& c : cases)
+    {
+        const ModuleSpace space = ModuleSpaceTransform(c.simulationInWorld, c.moduleInWorld, localToWorld);
+        EXPECT_EQ(c.converted, space.converted) << c.simulationInWorld << c.moduleInWorld;
+        const Vector3f moved = space.matrix.MultiplyPoint3(point);
+        EXPECT_NEAR(c.expected.x, moved.x, 1e-5f) << c.simulationInWorld << c.moduleInWorld;
+        EXPECT_NEAR(c.expected.y, moved.y, 1e-5f);
+        EXPECT_NEAR(c.expected.z, moved.z, 1e-5f);
+    }
 }
 }  // namespace

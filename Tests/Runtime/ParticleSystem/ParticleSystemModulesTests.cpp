@@ -49,7 +49,7 @@ TEST(ShapeModule, AFirstLayoutConeScattersItsDirectionsAndValuesAreClamped)
     EXPECT_TRUE(read.randomDirection);
     EXPECT_FLOAT_EQ(0.01f, read.radius);
     EXPECT_FLOAT_EQ(90.0f, read.angle);
-    EXPECT_FLOAT_EQ(0.0f, read.arc);
+    EXPECT_FLOAT_EQ(360.0f, read.arc) << "NaN reads as the default";
     EXPECT_EQ(2, read.placementMode);
 
     stored.type = 20;
@@ -63,6 +63,34 @@ TEST(ShapeModule, AFirstLayoutConeScattersItsDirectionsAndValuesAreClamped)
     ShapeModule again;
     Convert(current, again, false);
     EXPECT_FALSE(again.randomDirection) << "the second layout keeps what it stores";
+}
+
+// Values that are not finite read as the field's default, then the clamp.
+TEST(ShapeModule, SizesThatAreNotFiniteReadAsTheirDefaults)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float ShapeModule::*field;
+        float stored;
+        float read;
+    } cases[] = {
+        {&ShapeModule::radius, kInfinity, 1.0f},  {&ShapeModule::radius, -kInfinity, 1.0f},
+        {&ShapeModule::radius, -5.0f, 0.01f},     {&ShapeModule::angle, kNaN, 25.0f},
+        {&ShapeModule::angle, kInfinity, 25.0f},  {&ShapeModule::length, kNaN, 5.0f},
+        {&ShapeModule::length, -kInfinity, 5.0f}, {&ShapeModule::boxX, kInfinity, 1.0f},
+        {&ShapeModule::boxY, kNaN, 1.0f},         {&ShapeModule::boxZ, -kInfinity, 1.0f},
+        {&ShapeModule::boxZ, -2.0f, 0.0f},        {&ShapeModule::arc, kInfinity, 360.0f},
+        {&ShapeModule::arc, 400.0f, 360.0f},
+    };
+    for (const auto& c : cases)
+    {
+        ShapeModule stored;
+        stored.*c.field = c.stored;
+        ShapeModule read;
+        Convert(stored, read, false);
+        EXPECT_FLOAT_EQ(c.read, read.*c.field) << c.stored;
+    }
 }
 
 TEST(ClampVelocityModule, DampenIsAShareAndLimitsAreNotNegative)

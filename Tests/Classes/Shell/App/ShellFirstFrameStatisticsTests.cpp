@@ -82,7 +82,10 @@ class ShellFirstFrameStatistics : public StartupTest
 TEST_F(ShellFirstFrameStatistics, CountTheWarmUpDrawsOfEveryListedVariantInTheFirstFrameOnly)
 {
     // The collection lists variants of the built-in and the shared shaders.
-    const std::string bundle = MakeBundle(BundleData::kEveryFile);
+    // The entrance's dust shows its first mote in the second frame, so its
+    // renderer stays off: the second frame then draws only what the first
+    // drew of the scene.
+    const std::string bundle = MakeBundleFolder(MainDataContent::kWithoutParticleRenderers, BundleData::kEveryFile);
     EXPECT_IN_CHILD_PROCESS({
         ShellRecording recording;
         SetShellCallRecorder(&RecordCallAndDraws);
