@@ -4,16 +4,16 @@
 // style; state and offset indices are checked against their arrays.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/GUIContentConversion.h"
+#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/InternalCalls/GUIStyleCalls.h"
 #include "Runtime/InternalCalls/GUIStyleStateCalls.h"
 #include "Runtime/InternalCalls/RectOffsetCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
-#include "Runtime/IMGUI/GUIContent.h"
-#include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
 namespace

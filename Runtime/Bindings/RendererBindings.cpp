@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/RendererCalls.h"
 #include "Runtime/InternalCalls/SkinnedMeshRendererCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"

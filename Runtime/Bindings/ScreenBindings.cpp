@@ -1,9 +1,9 @@
 // Screen bindings over the screen manager.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/InternalCalls/ScreenCalls.h"
 #include "Runtime/Bindings/SurfaceSizeLimit.h"
+#include "Runtime/InternalCalls/ScreenCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Textures/ScreenManager.h"
 
 namespace

@@ -2,8 +2,8 @@
 // handed to scripts as floats.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/TimeCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Player/TimeManager.h"
 
 void RegisterTimeBindings()

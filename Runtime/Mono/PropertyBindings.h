@@ -15,7 +15,7 @@
 
 #include <type_traits>
 
-#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Mono/BindingConventions.h"
 
 namespace PropertyBindingsDetail
 {
