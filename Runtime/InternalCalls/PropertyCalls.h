@@ -3,7 +3,7 @@
 // calls here, the managed class's accessors come from the same line
 // (Managed/Engine/ValuePropertyCalls.h), and the binding registers the
 // engine's member functions against the declared calls
-// (Runtime/Bindings/PropertyBindings.h), so the compiler checks both sides.
+// (Runtime/Mono/PropertyBindings.h), so the compiler checks both sides.
 // A new property is a table line and its binding's BindProperty line.
 //
 // A table is a macro in the class's calls header, one line per property
@@ -24,7 +24,9 @@
 // calls of that class) and how it crosses:
 //   ByAddress          a value type by address, read and written:
 //                      "MoxelEngine.BoxCollider::INTERNAL_get_center(MoxelEngine.Vector3&)"
-//                      and INTERNAL_set_center with the same parameter
+//                      and INTERNAL_set_center with the same parameter;
+//                      a value with a NaN or infinite component is
+//                      refused with a logged error
 //   ByAddressReadOnly  the getter alone
 //   ByValue            a number or flag returned and passed by value:
 //                      "MoxelEngine.Camera::get_depth()", "...::set_depth(System.Single)"
@@ -115,6 +117,8 @@ struct ByAddressReadOnlyProperty
     using ValueType = Value;
     static constexpr bool kByAddress = true;
     static constexpr bool kWritable = false;
+    // "MoxelEngine.Transform.position", for messages.
+    static constexpr const char* kName = JoinCallText<Class, ".", Name>();
 
     ostrac::DeclaredCall<void(ostrac::Object*, Value*)> get{
         JoinCallText<Class, "::INTERNAL_get_", Name, "(", ManagedTypeName<Value>::kName, "&)">()};
@@ -135,6 +139,7 @@ struct ByValueReadOnlyProperty
     using ValueType = Value;
     static constexpr bool kByAddress = false;
     static constexpr bool kWritable = false;
+    static constexpr const char* kName = JoinCallText<Class, ".", Name>();
 
     ostrac::DeclaredCall<Value(ostrac::Object*)> get{JoinCallText<Class, "::get_", Name, "()">()};
 };
