@@ -90,9 +90,9 @@ void RegisterPointerBindings()
                                              input.GetMouseDelta(InputManager::kWheelDeltaY)));
     });
     RegisterBinding(
-        Calls::Input::get_mousePresent, +[] { return IsMousePresent(); });
+        Calls::Input::mousePresent.get, +[] { return IsMousePresent(); });
     RegisterBinding(
-        Calls::Input::get_touchCount, +[] { return GetTouchCount(); });
+        Calls::Input::touchCount.get, +[] { return GetTouchCount(); });
     RegisterBinding(Calls::Input::GetTouch, &GetTouchByIndex);
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/InternalCalls/RendererCalls.h"
 #include "Runtime/InternalCalls/SkinnedMeshRendererCalls.h"
 #include "Runtime/Mono/BindingConventions.h"
+#include "Runtime/Mono/PropertyBindings.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
@@ -69,8 +70,6 @@ void Renderer_set_sharedMaterials(ScriptingObjectPtr self, ScriptingArrayPtr val
     });
 }
 
-int32_t Renderer_get_sortingLayerID(ScriptingObjectPtr self) { return SelfRenderer(self).GetSortingLayerID(); }
-
 int32_t Renderer_get_sortingOrder(ScriptingObjectPtr self) { return SelfRenderer(self).GetSortingOrder(); }
 
 ScriptingArrayRef SkinnedMeshRenderer_get_bones(ScriptingObjectPtr self)
@@ -97,8 +96,9 @@ void RegisterRendererBindings()
     RegisterBinding(Calls::Renderer::get_sharedMaterial, &Renderer_get_sharedMaterial);
     RegisterBinding(Calls::Renderer::get_sharedMaterials, &Renderer_get_sharedMaterials);
     RegisterBinding(Calls::Renderer::set_sharedMaterials, &Renderer_set_sharedMaterials);
-    RegisterBinding(Calls::Renderer::get_sortingLayerID, &Renderer_get_sortingLayerID);
-    RegisterBinding(Calls::Renderer::get_sortingOrder, &Renderer_get_sortingOrder);
+    BindProperty<&Renderer::GetSortingLayerID>(Calls::Renderer::sortingLayerID);
+    // The engine keeps the order in 16 bits.
+    RegisterBinding(Calls::Renderer::sortingOrder.get, &Renderer_get_sortingOrder);
     RegisterBinding(Calls::SkinnedMeshRenderer::get_bones, &SkinnedMeshRenderer_get_bones);
     RegisterBinding(Calls::SkinnedMeshRenderer::set_bones, &SkinnedMeshRenderer_set_bones);
 }

@@ -31,6 +31,9 @@
 //   ByValue            a number or flag returned and passed by value:
 //                      "MoxelEngine.Camera::get_depth()", "...::set_depth(System.Single)"
 //   ByValueReadOnly    the getter alone
+//   Static             a number or flag of the class itself, no receiver:
+//                      "MoxelEngine.Time::get_timeScale()", "...::set_timeScale(System.Single)"
+//   StaticReadOnly     the getter alone
 // Each property becomes `Calls::<Class>::<property>`, holding its `get` (and
 // `set`) declared calls. A property that crosses otherwise (an object, an
 // enumeration, a value only written) stays a DeclaredCall of its own.
@@ -150,6 +153,25 @@ struct ByValueProperty : ByValueReadOnlyProperty<Class, Name, Value>
     static constexpr bool kWritable = true;
 
     ostrac::DeclaredCall<void(ostrac::Object*, Value)> set{
+        JoinCallText<Class, "::set_", Name, "(", ManagedTypeName<Value>::kName, ")">()};
+};
+
+template <CallText Class, CallText Name, class Value>
+struct StaticReadOnlyProperty
+{
+    using ValueType = Value;
+    static constexpr bool kWritable = false;
+    static constexpr const char* kName = JoinCallText<Class, ".", Name>();
+
+    ostrac::DeclaredCall<Value()> get{JoinCallText<Class, "::get_", Name, "()">()};
+};
+
+template <CallText Class, CallText Name, class Value>
+struct StaticProperty : StaticReadOnlyProperty<Class, Name, Value>
+{
+    static constexpr bool kWritable = true;
+
+    ostrac::DeclaredCall<void(Value)> set{
         JoinCallText<Class, "::set_", Name, "(", ManagedTypeName<Value>::kName, ")">()};
 };
 }  // namespace MoxelEngine::Calls
