@@ -10,8 +10,14 @@
 // A value crossing by address is copied as the engine type the getter
 // returns and the setter takes, and one with a NaN or infinite component is
 // refused with a logged error, the native value kept; a value crossing by
-// value must be exactly the engine's type. A property whose engine side does more than get and set
-// keeps a binding function of its own.
+// value must be exactly the engine's type. A property whose engine side does
+// more than get and set keeps a binding function of its own.
+//
+// A property of a native structure behind an m_Ptr owner is one field of
+// it, reached through the class's own resolver (which raises as the class's
+// other calls do):
+//
+//   BindFieldProperty<&SelfStyle, &GUIStyle::wordWrap>(Calls::GUIStyle::wordWrap);
 #pragma once
 
 #include <cmath>
@@ -104,6 +110,15 @@ void SetPropertyByValue(ScriptingObjectPtr self, Value value)
     static_assert(std::is_same_v<typename Member::Engine, Value>, "the setter takes the property's type");
     (ScriptingObjectToNative<typename Member::Native>(self).*Setter)(value);
 }
+
+template <class S, class V>
+struct FieldOf
+{
+    using Structure = S;
+    using Value = V;
+};
+template <class S, class V>
+FieldOf<S, V> DescribeField(V S::*);
 }  // namespace PropertyBindingsDetail
 
 // A read-only property: the getter alone.
@@ -127,4 +142,18 @@ void BindProperty(const Property& property)
         RegisterBinding(property.set, &PropertyBindingsDetail::SetPropertyByAddress<Setter, Property>);
     else
         RegisterBinding(property.set, &PropertyBindingsDetail::SetPropertyByValue<Setter, Value>);
+}
+
+template <auto Resolve, auto Field, class Property>
+void BindFieldProperty(const Property& property)
+{
+    using Value = typename Property::ValueType;
+    using Member = decltype(PropertyBindingsDetail::DescribeField(Field));
+    static_assert(!Property::kByAddress && std::is_same_v<typename Member::Value, Value>,
+                  "a field crosses by value as exactly its type");
+    RegisterBinding(
+        property.get, +[](ScriptingObjectPtr self) -> Value { return Resolve(self).*Field; });
+    if constexpr (Property::kWritable)
+        RegisterBinding(
+            property.set, +[](ScriptingObjectPtr self, Value value) { Resolve(self).*Field = value; });
 }
