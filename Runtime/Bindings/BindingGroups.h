@@ -124,10 +124,6 @@ void RegisterSpriteBindings();
 // triangles, bounds) and MoxelEngine.MeshFilter (its mesh).
 void RegisterMeshBindings();
 
-// Internal calls of MoxelEngine.Renderer (materials, sorting) and
-// MoxelEngine.SkinnedMeshRenderer (bones).
-void RegisterRendererBindings();
-
 // Internal calls of MoxelEngine.WWW: making the engine request behind a
 // script's WWW (its m_Ptr), reading its body, text headers, error, progress,
 // texture and bundle, and letting go of it. Every call but InitWWW and

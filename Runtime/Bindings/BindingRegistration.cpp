@@ -38,7 +38,6 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Shader and Material", &RegisterMaterialBindings},
     {"Sprite and DataUtility", &RegisterSpriteBindings},
     {"Mesh and MeshFilter", &RegisterMeshBindings},
-    {"Renderer and SkinnedMeshRenderer", &RegisterRendererBindings},
     {"WWW", &RegisterWWWBindings},
     {"Texture, Texture2D, RenderTexture and WebCamTexture", &RegisterTextureBindings},
     {"AssetBundle and AssetBundleCreateRequest", &RegisterAssetBundleBindings},

@@ -1,6 +1,6 @@
 // Renderer and SkinnedMeshRenderer bindings: the renderer's material slots
 // and sorting values, and the skinned renderer's bone references.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Renderers/RendererBindings.h"
 
 #include <vector>
 
@@ -47,7 +47,8 @@ ScriptingObjectRef Renderer_get_sharedMaterial(ScriptingObjectPtr self)
     const Renderer& renderer = SelfRenderer(self);
     if (renderer.GetMaterialCount() == 0)
         return nullptr;
-    return NativeToScriptingObject(DynamicObjectCast<Material>(InstanceIDToObject(renderer.GetMaterial(0).GetInstanceID())));
+    return NativeToScriptingObject(
+        DynamicObjectCast<Material>(InstanceIDToObject(renderer.GetMaterial(0).GetInstanceID())));
 }
 
 ScriptingArrayRef Renderer_get_sharedMaterials(ScriptingObjectPtr self)
@@ -83,9 +84,8 @@ void SkinnedMeshRenderer_set_bones(ScriptingObjectPtr self, ScriptingArrayPtr va
 {
     SkinnedMeshRenderer& renderer = ScriptingObjectToNative<SkinnedMeshRenderer>(self);
     std::vector<int32_t> boneIDs;
-    ForEachElement(value, [&](int32_t, ScriptingObjectPtr element) {
-        boneIDs.push_back(ScriptingObjectToInstanceID(element));
-    });
+    ForEachElement(
+        value, [&](int32_t, ScriptingObjectPtr element) { boneIDs.push_back(ScriptingObjectToInstanceID(element)); });
     renderer.SetBones(boneIDs);
 }
 }  // namespace
