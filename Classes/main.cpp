@@ -6,10 +6,8 @@
 #include "Classes/Shell/App/ShellEntry.h"
 #include "Classes/Shell/GameCenter/GameCenterLayer.h"
 #include "Classes/Shell/Video/InstallVideo.h"
-#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
 #include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/Player/NavigationModule.h"
 #include "Runtime/VR/VRModule.h"
 
 namespace
@@ -26,8 +24,6 @@ int main(int argc, char** argv)
     SetLogGLExtensionList(EnvironmentFlagIsOn("PELLMORA_LOG_GL_EXTENSIONS"));
     InstallVRModules();
     InstallShippedModules();
-    InstallAudioModule();
-    InstallNavigationModule();
     // The engine's binding groups over the shell's Game Center layer; the
     // ads and the video layer, which the shell reaches through what they install.
     InstallShellBindings();

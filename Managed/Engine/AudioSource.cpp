@@ -8,13 +8,6 @@
 
 namespace MoxelEngine
 {
-float AudioSource::volume() const { return Calls::AudioSource::get_volume(AsReceiver(this)); }
-
-void AudioSource::set_volume(float value)
-{
-    Calls::AudioSource::set_volume(AsReceiver(this), value);
-}
-
 void AudioSource::set_pitch(float value)
 {
     Calls::AudioSource::set_pitch(AsReceiver(this), value);

@@ -8,14 +8,15 @@
 #include "Managed/Engine/AudioClip.h"
 #include "Managed/Engine/AudioMixerGroup.h"
 #include "Managed/Engine/Behaviour.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
+#include "Runtime/InternalCalls/AudioCalls.h"
 
 namespace MoxelEngine
 {
 class AudioSource : public Behaviour
 {
 public:
-    float volume() const;
-    void set_volume(float value);
+    MOXEL_AUDIO_SOURCE_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
     void set_pitch(float value);
     ostrac::Ref<AudioClip> clip() const;
     // The mixer group the source plays into; null when it plays into none.

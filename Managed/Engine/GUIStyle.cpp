@@ -112,49 +112,9 @@ void GUIStyle::set_alignment(TextAnchor value)
     Calls::GUIStyle::set_alignment(this, static_cast<int32_t>(value));
 }
 
-bool GUIStyle::wordWrap() const
-{
-    return Calls::GUIStyle::get_wordWrap(Self(this));
-}
-
-void GUIStyle::set_wordWrap(bool value)
-{
-    Calls::GUIStyle::set_wordWrap(this, value);
-}
-
 void GUIStyle::set_fontSize(int32_t value)
 {
     Calls::GUIStyle::set_fontSize(this, value);
-}
-
-float GUIStyle::fixedWidth() const
-{
-    return Calls::GUIStyle::get_fixedWidth(Self(this));
-}
-
-float GUIStyle::fixedHeight() const
-{
-    return Calls::GUIStyle::get_fixedHeight(Self(this));
-}
-
-bool GUIStyle::stretchWidth() const
-{
-    return Calls::GUIStyle::get_stretchWidth(Self(this));
-}
-
-void GUIStyle::set_stretchWidth(bool value)
-{
-    Calls::GUIStyle::set_stretchWidth(this, value);
-}
-
-bool GUIStyle::stretchHeight() const
-{
-    return Calls::GUIStyle::get_stretchHeight(Self(this));
-}
-
-void GUIStyle::set_stretchHeight(bool value)
-{
-    Calls::GUIStyle::set_stretchHeight(this, value);
 }
 
 float GUIStyle::lineHeight() const

@@ -12,8 +12,10 @@
 #include "Managed/Engine/Rect.h"
 #include "Managed/Engine/RectOffset.h"
 #include "Managed/Engine/TextAnchor.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
 #include "Managed/Engine/Vector2.h"
 #include "Platform/ScriptRuntime/WeakRef.h"
+#include "Runtime/InternalCalls/GUIStyleCalls.h"
 
 namespace MoxelEngine
 {
@@ -45,15 +47,8 @@ public:
     ostrac::Ref<RectOffset> padding();
     ImagePosition imagePosition() const;
     void set_alignment(TextAnchor value);
-    bool wordWrap() const;
-    void set_wordWrap(bool value);
+    MOXEL_GUI_STYLE_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
     void set_fontSize(int32_t value);
-    float fixedWidth() const;
-    float fixedHeight() const;
-    bool stretchWidth() const;
-    void set_stretchWidth(bool value);
-    bool stretchHeight() const;
-    void set_stretchHeight(bool value);
     // The font's line height rounded to whole pixels (RoundLineHeight).
     float lineHeight() const;
     // Halves away from zero.

@@ -75,10 +75,6 @@ Vector3 Input::mousePosition() { return ValueByCall(Calls::Input::get_mousePosit
 
 Vector2 Input::mouseScrollDelta() { return ValueByCall(Calls::Input::get_mouseScrollDelta); }
 
-bool Input::mousePresent() { return Calls::Input::get_mousePresent(); }
-
-int32_t Input::touchCount() { return Calls::Input::get_touchCount(); }
-
 Touch Input::GetTouch(int32_t index)
 {
     Touch touch{};

@@ -7,10 +7,12 @@
 
 #include "Managed/Engine/KeyCode.h"
 #include "Managed/Engine/Touch.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
 #include "Managed/Engine/Vector2.h"
 #include "Managed/Engine/Vector3.h"
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/String.h"
+#include "Runtime/InternalCalls/InputCalls.h"
 
 namespace MoxelEngine
 {
@@ -35,10 +37,8 @@ public:
     static bool GetMouseButtonUp(int32_t button);
     static Vector3 mousePosition();
     static Vector2 mouseScrollDelta();
-    // False here: the mouse is what the touch screen reports.
-    static bool mousePresent();
+    MOXEL_INPUT_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
 
-    static int32_t touchCount();
     // An index outside 0..touchCount-1 raises System.ArgumentException
     // "Index out of bounds.".
     static Touch GetTouch(int32_t index);

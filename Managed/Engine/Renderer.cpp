@@ -30,10 +30,6 @@ void Renderer::set_sharedMaterials(const ostrac::Array<ostrac::Ref<Material>>& v
 {
     Calls::Renderer::set_sharedMaterials(AsReceiver(this), value.GetObject());
 }
-
-int32_t Renderer::sortingLayerID() const { return Calls::Renderer::get_sortingLayerID(AsReceiver(this)); }
-
-int32_t Renderer::sortingOrder() const { return Calls::Renderer::get_sortingOrder(AsReceiver(this)); }
 }  // namespace MoxelEngine
 
 MOXEL_ENGINE_CLASS(MoxelEngine::Renderer, MoxelEngine::Component) {}

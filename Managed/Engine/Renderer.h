@@ -6,7 +6,9 @@
 
 #include "Managed/Engine/Component.h"
 #include "Managed/Engine/Material.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
 #include "Platform/ScriptRuntime/Array.h"
+#include "Runtime/InternalCalls/RendererCalls.h"
 
 namespace MoxelEngine
 {
@@ -21,7 +23,6 @@ public:
     ostrac::Array<ostrac::Ref<Material>> sharedMaterials() const;
     // A null array raises NullReferenceException.
     void set_sharedMaterials(const ostrac::Array<ostrac::Ref<Material>>& value);
-    int32_t sortingLayerID() const;
-    int32_t sortingOrder() const;
+    MOXEL_RENDERER_PROPERTIES(MOXEL_PROPERTY_ACCESSORS)
 };
 }  // namespace MoxelEngine

@@ -17,7 +17,8 @@
 //   };
 //
 // which gives each property `Vector3 center() const` and, unless it is
-// read-only, `void set_center(Vector3 value)`.
+// read-only, `void set_center(Vector3 value)`; a static property gives
+// `static float timeScale()` and `static void set_timeScale(float value)`.
 #pragma once
 
 #include <type_traits>
@@ -60,4 +61,11 @@ void SetValueByCall(const ValueCall<Value>& call, ostrac::Object* receiver, std:
     MOXEL_PROPERTY_ACCESSORS_ByValueReadOnly(Class, name, Value) void set_##name(Value value)                          \
     {                                                                                                                  \
         ::MoxelEngine::Calls::Class::name.set(this, value);                                                            \
+    }
+#define MOXEL_PROPERTY_ACCESSORS_StaticReadOnly(Class, name, Value)                                                    \
+    static Value name() { return ::MoxelEngine::Calls::Class::name.get(); }
+#define MOXEL_PROPERTY_ACCESSORS_Static(Class, name, Value)                                                            \
+    MOXEL_PROPERTY_ACCESSORS_StaticReadOnly(Class, name, Value) static void set_##name(Value value)                    \
+    {                                                                                                                  \
+        ::MoxelEngine::Calls::Class::name.set(value);                                                                  \
     }

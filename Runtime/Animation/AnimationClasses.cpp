@@ -1,5 +1,6 @@
-// The animation module's classes.
+// The animation module's classes and internal calls.
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationBindings.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animation/Animator.h"
@@ -19,6 +20,12 @@ const ClassListEntry kAnimationClasses[] = {
     MOXEL_BUILT_CLASS(Motion, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AnimatorOverrideController, &AnimatorOverrideController::InitializeClass, nullptr, nullptr),
 };
+
+void RegisterAnimationModuleBindings()
+{
+    RegisterAnimationBindings();
+    RegisterAnimatorBindings();
+}
 }  // namespace
 
-MOXEL_MODULE(moxel_animation, kAnimationClasses, &InstallAnimationModule);
+MOXEL_MODULE(moxel_animation, kAnimationClasses, &InstallAnimationModule, &RegisterAnimationModuleBindings);

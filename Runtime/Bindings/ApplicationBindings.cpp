@@ -4,12 +4,12 @@
 
 #include "Platform/Host/NetworkReachability.h"
 #include "Platform/Host/URLOpener.h"
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/StandardFolders.h"
 #include "Runtime/InternalCalls/ApplicationCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Mono/ScriptingObjects.h"

@@ -3,9 +3,9 @@
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleCreateOperation.h"
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/ManagedTypeMatch.h"
 #include "Runtime/InternalCalls/AssetBundleCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Player/Loading/AssetBundleUnloading.h"
 

@@ -12,9 +12,10 @@
 #include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/mixer/AudioMixerGroup.h"
 #include "Runtime/Audio/mixer/AudioMixerSnapshot.h"
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/InternalCalls/AudioCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
+#include "Runtime/Mono/PropertyBindings.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -51,10 +52,7 @@ int32_t WarningInstanceID(ScriptingObjectPtr self)
 
 void RegisterAudioSourceBindings()
 {
-    RegisterBinding(Calls::AudioSource::get_volume,
-                    +[](ScriptingObjectPtr self) { return SelfAudioSource(self).GetVolume(); });
-    RegisterBinding(Calls::AudioSource::set_volume,
-                    +[](ScriptingObjectPtr self, float volume) { SelfAudioSource(self).SetVolume(volume); });
+    BindProperty<&AudioSource::GetVolume, &AudioSource::SetVolume>(Calls::AudioSource::volume);
     RegisterBinding(
         Calls::AudioSource::set_pitch, +[](ScriptingObjectPtr self, float pitch) {
             if (std::isinf(pitch))

@@ -75,32 +75,16 @@ void RegisterSystemInfoBindings();
 // Internal calls of LayerMask: the tag manager's layer names and numbers.
 void RegisterLayerMaskBindings();
 
-// Internal calls of the legacy animation API: Animation (play, cross-fade,
-// queue, states by name and index, stop, sample), AnimationState (time,
-// speed, length, name, wrap mode) and AnimationCurve's native curve.
-void RegisterAnimationBindings();
-
-// Internal calls of Animator: the name hash, trigger parameters by name and
-// the runtime controller.
-void RegisterAnimatorBindings();
-
 // Internal calls of AudioListener (output volume and pause) and AudioSource
 // (volume, pitch, clip, looping, play, stop, pause, one-shots). Registering
 // them also gives the audio area its call of AudioSettings' handler.
 void RegisterAudioBindings();
-
-// Physics, Collider, BoxCollider and CharacterController bindings over the
-// 3D physics scene.
-void RegisterPhysicsBindings();
 
 // Physics2D and Collider2D bindings over the 2D physics scene.
 void RegisterPhysics2DBindings();
 
 // The camera's ray tests into the 3D and 2D physics scenes.
 void RegisterCameraRaycastBindings();
-
-// NavMesh, NavMeshPath and NavMeshAgent bindings over the navigation mesh.
-void RegisterNavMeshBindings();
 
 // Internal calls of MoxelEngine.Screen: the screen manager's size, DPI,
 // full-screen state and resolution requests.
@@ -139,10 +123,6 @@ void RegisterSpriteBindings();
 // Internal calls of MoxelEngine.Mesh (creation, clearing, vertex channels,
 // triangles, bounds) and MoxelEngine.MeshFilter (its mesh).
 void RegisterMeshBindings();
-
-// Internal calls of MoxelEngine.Renderer (materials, sorting) and
-// MoxelEngine.SkinnedMeshRenderer (bones).
-void RegisterRendererBindings();
 
 // Internal calls of MoxelEngine.WWW: making the engine request behind a
 // script's WWW (its m_Ptr), reading its body, text headers, error, progress,

@@ -1,8 +1,12 @@
-// The binding groups, in registration order.
+// The binding groups of the engine's core classes, after the modules' own.
 #include "Runtime/Bindings/BindingRegistration.h"
+
+#include <iterator>
+#include <vector>
 
 #include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Player/ClassRegistrationList.h"
 
 namespace
 {
@@ -23,13 +27,9 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Debug", &RegisterDebugBindings},
     {"SystemInfo", &RegisterSystemInfoBindings},
     {"LayerMask", &RegisterLayerMaskBindings},
-    {"Animation, AnimationState and AnimationCurve", &RegisterAnimationBindings},
-    {"Animator", &RegisterAnimatorBindings},
     {"AudioListener and AudioSource", &RegisterAudioBindings},
-    {"Physics and colliders", &RegisterPhysicsBindings},
     {"Physics2D and Collider2D", &RegisterPhysics2DBindings},
     {"Camera ray tests", &RegisterCameraRaycastBindings},
-    {"Navigation", &RegisterNavMeshBindings},
     {"Screen", &RegisterScreenBindings},
     {"Display", &RegisterDisplayBindings},
     {"PlayerPrefs", &RegisterPlayerPrefsBindings},
@@ -38,7 +38,6 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Shader and Material", &RegisterMaterialBindings},
     {"Sprite and DataUtility", &RegisterSpriteBindings},
     {"Mesh and MeshFilter", &RegisterMeshBindings},
-    {"Renderer and SkinnedMeshRenderer", &RegisterRendererBindings},
     {"WWW", &RegisterWWWBindings},
     {"Texture, Texture2D, RenderTexture and WebCamTexture", &RegisterTextureBindings},
     {"AssetBundle and AssetBundleCreateRequest", &RegisterAssetBundleBindings},
@@ -52,10 +51,26 @@ constexpr BindingGroup kBindingGroups[] = {
 };
 }  // namespace
 
-std::span<const BindingGroup> GetBindingGroups() { return kBindingGroups; }
+std::span<const BindingGroup> GetBindingGroups()
+{
+    static const std::vector<BindingGroup> groups = [] {
+        std::vector<BindingGroup> all;
+        int count = 0;
+        const ModuleDescriptor* const* modules = GetProgramModules(count);
+        for (int i = 0; i < count; ++i)
+        {
+            if (modules[i]->registerBindings != nullptr)
+                all.push_back({modules[i]->name, modules[i]->registerBindings});
+        }
+        all.insert(all.end(), std::begin(kBindingGroups), std::end(kBindingGroups));
+        return all;
+    }();
+    return groups;
+}
 
 void RegisterAllBindings()
 {
+    RegisterModuleBindingsOfProgram();
     for (const BindingGroup& group : kBindingGroups)
         group.registerInternalCalls();
 }

@@ -1,7 +1,9 @@
-// The registration list: every binding group of the engine classes, and its
-// installation into the script runtime's start-up, which registers every
-// internal call before the root domain exists. The program's start-up calls
-// InstallBindings once before the runtime starts.
+// The registration list: the binding groups of the engine's core classes
+// (the player's and the object model's, and those of the modules that bring
+// no descriptor of their own yet), after every module's internal calls from
+// its descriptor, and their installation into the script runtime's start-up,
+// which registers every internal call before the root domain exists. The
+// program's start-up calls InstallBindings once before the runtime starts.
 #pragma once
 
 #include <span>
@@ -12,7 +14,10 @@ struct BindingGroup
     void (*registerInternalCalls)();
 };
 
-// Adding a group is one row in BindingRegistration.cpp.
+// Every module's internal calls as a group named after the module, then the
+// core groups. A module's calls come with its descriptor
+// (Runtime/Modules/ModuleDescriptor.h); a core group is one row in
+// BindingRegistration.cpp.
 std::span<const BindingGroup> GetBindingGroups();
 void RegisterAllBindings();
 void InstallBindings();

@@ -2,12 +2,12 @@
 // camera lists.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/InternalCalls/CameraCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/Mono/BindingConventions.h"
+#include "Runtime/Mono/PropertyBindings.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClassMapping.h"
 #include "Runtime/ObjectOperations/GameObjectQueries.h"

@@ -6,13 +6,13 @@
 
 #include <cmath>
 
-#include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/InternalCalls/CameraCalls.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Numerics/Ray.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Physics/RaycastHit.h"

@@ -6,14 +6,14 @@
 #include <span>
 
 #include "Platform/ScriptRuntime/Field.h"
-#include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/InternalCalls/CanvasCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/PropertyBindings.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"

@@ -3,8 +3,8 @@
 #include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/GameObjectBindings.h"
-#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/InternalCalls/ComponentCalls.h"
+#include "Runtime/Mono/PropertyBindings.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"
 #include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Objects/Behaviour.h"

@@ -6,15 +6,15 @@
 
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Field.h"
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Player/Loading/BuiltinResources.h"
-#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

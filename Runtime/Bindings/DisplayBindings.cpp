@@ -1,11 +1,11 @@
 // Display bindings.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Bindings/SurfaceSizeLimit.h"
 #include "Runtime/Interfaces/DisplayManagerAccess.h"
 #include "Runtime/InternalCalls/DisplayCalls.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/Mono/BindingConventions.h"
 
 namespace
 {

@@ -2,13 +2,13 @@
 // current event and the input queue.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/GUIContentConversion.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/InternalCalls/EventCalls.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Mono/BindingConventions.h"
 
 namespace
 {

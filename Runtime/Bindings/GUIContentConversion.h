@@ -4,7 +4,7 @@
 // released structure: System.NullReferenceException "GetRef").
 #pragma once
 
-#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Mono/BindingConventions.h"
 
 struct GUIContent;
 struct GUIStyle;

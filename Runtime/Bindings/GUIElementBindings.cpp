@@ -1,12 +1,12 @@
 // The GUITexture and GUILayer bindings over the native screen elements.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/GUITexture.h"
 #include "Runtime/InternalCalls/GUILayerCalls.h"
 #include "Runtime/InternalCalls/GUITextureCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
-#include "Runtime/Camera/GUILayer.h"
-#include "Runtime/Camera/GUITexture.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Textures/Texture.h"
 

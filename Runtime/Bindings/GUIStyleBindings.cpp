@@ -4,17 +4,18 @@
 // style; state and offset indices are checked against their arrays.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/GUIContentConversion.h"
+#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/InternalCalls/GUIStyleCalls.h"
 #include "Runtime/InternalCalls/GUIStyleStateCalls.h"
 #include "Runtime/InternalCalls/RectOffsetCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
-#include "Runtime/IMGUI/GUIContent.h"
-#include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/PropertyBindings.h"
 
 namespace
 {
@@ -94,15 +95,7 @@ void* GUIStyle_GetRectOffsetPtr(ScriptingObjectPtr self, int32_t idx)
 }
 
 int32_t GUIStyle_get_imagePosition(ScriptingObjectPtr self) { return SelfStyle(self).imagePosition; }
-bool GUIStyle_get_wordWrap(ScriptingObjectPtr self) { return SelfStyle(self).wordWrap; }
-float GUIStyle_get_fixedWidth(ScriptingObjectPtr self) { return SelfStyle(self).fixedWidth; }
-float GUIStyle_get_fixedHeight(ScriptingObjectPtr self) { return SelfStyle(self).fixedHeight; }
-bool GUIStyle_get_stretchWidth(ScriptingObjectPtr self) { return SelfStyle(self).stretchWidth; }
-bool GUIStyle_get_stretchHeight(ScriptingObjectPtr self) { return SelfStyle(self).stretchHeight; }
 void GUIStyle_set_alignment(ScriptingObjectPtr self, int32_t value) { SelfStyle(self).alignment = value; }
-void GUIStyle_set_wordWrap(ScriptingObjectPtr self, bool value) { SelfStyle(self).wordWrap = value; }
-void GUIStyle_set_stretchWidth(ScriptingObjectPtr self, bool value) { SelfStyle(self).stretchWidth = value; }
-void GUIStyle_set_stretchHeight(ScriptingObjectPtr self, bool value) { SelfStyle(self).stretchHeight = value; }
 void GUIStyle_set_fontSize(ScriptingObjectPtr self, int32_t value) { SelfStyle(self).fontSize = value; }
 
 float GUIStyle_Internal_GetLineHeight(void* target) { return RequireLiveGUIStyle(target).GetLineHeight(); }
@@ -229,15 +222,12 @@ void RegisterGUIStyleBindings()
     RegisterBinding(Calls::GUIStyle::GetStyleStatePtr, &GUIStyle_GetStyleStatePtr);
     RegisterBinding(Calls::GUIStyle::GetRectOffsetPtr, &GUIStyle_GetRectOffsetPtr);
     RegisterBinding(Calls::GUIStyle::get_imagePosition, &GUIStyle_get_imagePosition);
-    RegisterBinding(Calls::GUIStyle::get_wordWrap, &GUIStyle_get_wordWrap);
-    RegisterBinding(Calls::GUIStyle::get_fixedWidth, &GUIStyle_get_fixedWidth);
-    RegisterBinding(Calls::GUIStyle::get_fixedHeight, &GUIStyle_get_fixedHeight);
-    RegisterBinding(Calls::GUIStyle::get_stretchWidth, &GUIStyle_get_stretchWidth);
-    RegisterBinding(Calls::GUIStyle::get_stretchHeight, &GUIStyle_get_stretchHeight);
+    BindFieldProperty<&SelfStyle, &::GUIStyle::wordWrap>(Calls::GUIStyle::wordWrap);
+    BindFieldProperty<&SelfStyle, &::GUIStyle::fixedWidth>(Calls::GUIStyle::fixedWidth);
+    BindFieldProperty<&SelfStyle, &::GUIStyle::fixedHeight>(Calls::GUIStyle::fixedHeight);
+    BindFieldProperty<&SelfStyle, &::GUIStyle::stretchWidth>(Calls::GUIStyle::stretchWidth);
+    BindFieldProperty<&SelfStyle, &::GUIStyle::stretchHeight>(Calls::GUIStyle::stretchHeight);
     RegisterBinding(Calls::GUIStyle::set_alignment, &GUIStyle_set_alignment);
-    RegisterBinding(Calls::GUIStyle::set_wordWrap, &GUIStyle_set_wordWrap);
-    RegisterBinding(Calls::GUIStyle::set_stretchWidth, &GUIStyle_set_stretchWidth);
-    RegisterBinding(Calls::GUIStyle::set_stretchHeight, &GUIStyle_set_stretchHeight);
     RegisterBinding(Calls::GUIStyle::set_fontSize, &GUIStyle_set_fontSize);
     RegisterBinding(Calls::GUIStyle::Internal_GetLineHeight, &GUIStyle_Internal_GetLineHeight);
     RegisterBinding(Calls::GUIStyle::INTERNAL_CALL_Internal_Draw2, &GUIStyle_INTERNAL_CALL_Internal_Draw2);

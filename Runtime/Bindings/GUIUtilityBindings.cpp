@@ -3,14 +3,14 @@
 // the window rectangles.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/DefaultGUISkin.h"
-#include "Runtime/InternalCalls/GUILayoutUtilityCalls.h"
-#include "Runtime/InternalCalls/GUIUtilityCalls.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/IMGUI/GUICopyBuffer.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows.h"
+#include "Runtime/InternalCalls/GUILayoutUtilityCalls.h"
+#include "Runtime/InternalCalls/GUIUtilityCalls.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/Mono/BindingConventions.h"
 
 namespace
 {

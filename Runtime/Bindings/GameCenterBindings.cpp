@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "Platform/ScriptRuntime/ClassOf.h"
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/InternalCalls/GameCenterPlatformCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 
 namespace

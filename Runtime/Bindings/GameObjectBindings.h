@@ -2,7 +2,7 @@
 // forward to their game object, shared with the GameObject bindings.
 #pragma once
 
-#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Mono/BindingConventions.h"
 
 namespace Moxel
 {

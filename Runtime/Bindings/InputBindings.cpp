@@ -1,11 +1,11 @@
 // The Input bindings over the input manager and the touch buffer.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Input/TouchBuffer.h"
 #include "Runtime/InternalCalls/InputCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Numerics/Vector3.h"
 
 namespace
@@ -89,8 +89,10 @@ void RegisterPointerBindings()
         WriteScriptingValue(result, Vector2f(input.GetMouseDelta(InputManager::kWheelDeltaX),
                                              input.GetMouseDelta(InputManager::kWheelDeltaY)));
     });
-    RegisterBinding(Calls::Input::get_mousePresent, +[] { return IsMousePresent(); });
-    RegisterBinding(Calls::Input::get_touchCount, +[] { return GetTouchCount(); });
+    RegisterBinding(
+        Calls::Input::mousePresent.get, +[] { return IsMousePresent(); });
+    RegisterBinding(
+        Calls::Input::touchCount.get, +[] { return GetTouchCount(); });
     RegisterBinding(Calls::Input::GetTouch, &GetTouchByIndex);
 }
 

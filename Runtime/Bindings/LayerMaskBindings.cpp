@@ -1,8 +1,8 @@
 // The LayerMask bindings over the tag manager.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/LayerMaskCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Objects/TagManager.h"
 
 namespace

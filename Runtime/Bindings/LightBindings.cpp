@@ -2,8 +2,8 @@
 // final colour follows.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/InternalCalls/LightCalls.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Mono/PropertyBindings.h"
 
 void RegisterLightBindings() { BindProperty<&Light::GetColor, &Light::SetColor>(Calls::Light::color); }

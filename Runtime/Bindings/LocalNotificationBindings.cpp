@@ -8,11 +8,11 @@
 #include "Platform/Host/LocalNotificationScheduler.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/CoreLibrary.h"
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/DictionaryConversion.h"
 #include "Runtime/InternalCalls/LocalNotificationCalls.h"
 #include "Runtime/InternalCalls/NotificationServicesCalls.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 

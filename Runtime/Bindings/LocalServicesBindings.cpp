@@ -11,9 +11,9 @@
 #include "Platform/ScriptRuntime/String.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/InternalCalls/LocalServicesCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 
 namespace
 {

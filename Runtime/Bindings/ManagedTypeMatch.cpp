@@ -1,7 +1,7 @@
 // The managed class test of loaded assets.
 #include "Runtime/Bindings/ManagedTypeMatch.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Mono/ScriptingObjects.h"

@@ -1,10 +1,10 @@
 // Shader and Material bindings.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/MaterialCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/InternalCalls/ShaderCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Player/ScriptingPropertyID.h"

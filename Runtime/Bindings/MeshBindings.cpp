@@ -3,12 +3,12 @@
 // access was refused and stays as it was.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/InternalCalls/MeshCalls.h"
 #include "Runtime/InternalCalls/MeshFilterCalls.h"
 #include "Runtime/Memory/TempString.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Renderers/MeshFilter.h"

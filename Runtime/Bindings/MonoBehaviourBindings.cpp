@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/MonoBehaviourCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 

@@ -1,10 +1,10 @@
 // Object and ScriptableObject bindings.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/ObjectCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/InternalCalls/ScriptableObjectCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Mono/ScriptingObjectQueries.h"
 #include "Runtime/Mono/ScriptingObjects.h"

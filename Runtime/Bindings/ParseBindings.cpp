@@ -16,11 +16,11 @@
 
 #include "Platform/Backend/BackendClient.h"
 #include "Platform/ScriptRuntime/Array.h"
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/StandardFolders.h"
 #include "Runtime/InternalCalls/ParseCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 
 namespace
 {

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/Collider2DCalls.h"
 #include "Runtime/InternalCalls/Physics2DCalls.h"
-#include "Runtime/Bindings/HitRecordArrays.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/Mono/BindingConventions.h"
+#include "Runtime/Mono/HitRecordArrays.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DScene.h"

@@ -4,8 +4,8 @@
 
 #include "Platform/Host/PlayerPrefs.h"
 #include "Platform/Host/PlayerPrefsFormat.h"
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/PlayerPrefsCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 
 #include <bit>
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/InternalCalls/RandomCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Player/ScriptingRandomState.h"
 
 namespace

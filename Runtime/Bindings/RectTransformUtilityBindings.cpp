@@ -2,10 +2,10 @@
 // as none, never raised.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/InternalCalls/RectTransformUtilityCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/RectTransformUtility.h"

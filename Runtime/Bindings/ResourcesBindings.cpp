@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "Runtime/AssetBundles/AsyncOperation.h"
-#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/ManagedTypeMatch.h"
 #include "Runtime/InternalCalls/AsyncOperationCalls.h"
 #include "Runtime/InternalCalls/ResourcesCalls.h"
 #include "Runtime/InternalCalls/TextAssetCalls.h"
-#include "Runtime/Bindings/ManagedTypeMatch.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"

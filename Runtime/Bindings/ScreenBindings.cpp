@@ -1,9 +1,9 @@
 // Screen bindings over the screen manager.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/InternalCalls/ScreenCalls.h"
 #include "Runtime/Bindings/SurfaceSizeLimit.h"
+#include "Runtime/InternalCalls/ScreenCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Textures/ScreenManager.h"
 
 namespace
@@ -37,9 +37,9 @@ void Screen_set_fullScreen(bool value)
 void RegisterScreenBindings()
 {
     RegisterBinding(Calls::Screen::SetResolution, &Screen_SetResolution);
-    RegisterBinding(Calls::Screen::get_width, &Screen_get_width);
-    RegisterBinding(Calls::Screen::get_height, &Screen_get_height);
-    RegisterBinding(Calls::Screen::get_dpi, &Screen_get_dpi);
-    RegisterBinding(Calls::Screen::get_fullScreen, &Screen_get_fullScreen);
-    RegisterBinding(Calls::Screen::set_fullScreen, &Screen_set_fullScreen);
+    RegisterBinding(Calls::Screen::width.get, &Screen_get_width);
+    RegisterBinding(Calls::Screen::height.get, &Screen_get_height);
+    RegisterBinding(Calls::Screen::dpi.get, &Screen_get_dpi);
+    RegisterBinding(Calls::Screen::fullScreen.get, &Screen_get_fullScreen);
+    RegisterBinding(Calls::Screen::fullScreen.set, &Screen_set_fullScreen);
 }

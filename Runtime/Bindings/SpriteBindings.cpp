@@ -1,10 +1,10 @@
 // Sprite and DataUtility bindings.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/DataUtilityCalls.h"
-#include "Runtime/InternalCalls/SpriteCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/SpriteCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Textures/Sprite.h"
 
 namespace

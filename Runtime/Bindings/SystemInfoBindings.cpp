@@ -3,8 +3,8 @@
 
 #include "Platform/Host/InstallationIdentifier.h"
 #include "Platform/Host/StandardPaths.h"
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/SystemInfoCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 
 void RegisterSystemInfoBindings()
 {

@@ -11,12 +11,12 @@
 #include <unordered_set>
 
 #include "Platform/ScriptRuntime/Field.h"
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/FontCalls.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/InternalCalls/TextGeneratorCalls.h"
 #include "Runtime/InternalCalls/TextMeshCalls.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"

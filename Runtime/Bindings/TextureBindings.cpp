@@ -1,13 +1,13 @@
 // Texture, Texture2D, RenderTexture and WebCamTexture bindings.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/InternalCalls/RenderTextureCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/InternalCalls/Texture2DCalls.h"
 #include "Runtime/InternalCalls/TextureCalls.h"
 #include "Runtime/InternalCalls/WebCamTextureCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderTexture.h"

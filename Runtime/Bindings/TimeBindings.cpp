@@ -2,26 +2,26 @@
 // handed to scripts as floats.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/TimeCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Player/TimeManager.h"
 
 void RegisterTimeBindings()
 {
     RegisterBinding(
-        Calls::Time::get_time, +[] { return static_cast<float>(GetTimeManager().GetActiveTime().time); });
+        Calls::Time::time.get, +[] { return static_cast<float>(GetTimeManager().GetActiveTime().time); });
     RegisterBinding(
-        Calls::Time::get_deltaTime, +[] { return GetTimeManager().GetActiveTime().deltaTime; });
+        Calls::Time::deltaTime.get, +[] { return GetTimeManager().GetActiveTime().deltaTime; });
     RegisterBinding(
-        Calls::Time::get_unscaledTime, +[] { return static_cast<float>(GetTimeManager().GetUnscaledTime()); });
+        Calls::Time::unscaledTime.get, +[] { return static_cast<float>(GetTimeManager().GetUnscaledTime()); });
     RegisterBinding(
-        Calls::Time::get_unscaledDeltaTime,
+        Calls::Time::unscaledDeltaTime.get,
         +[] { return static_cast<float>(GetTimeManager().GetUnscaledDeltaTime()); });
     RegisterBinding(
-        Calls::Time::get_timeScale, +[] { return GetTimeManager().GetTimeScale(); });
+        Calls::Time::timeScale.get, +[] { return GetTimeManager().GetTimeScale(); });
     // Out of range values are refused, logged, by the manager.
     RegisterBinding(
-        Calls::Time::set_timeScale, +[](float value) { GetTimeManager().SetTimeScale(value); });
+        Calls::Time::timeScale.set, +[](float value) { GetTimeManager().SetTimeScale(value); });
     RegisterBinding(
-        Calls::Time::get_realtimeSinceStartup, +[] { return static_cast<float>(GetTimeManager().GetRealtime()); });
+        Calls::Time::realtimeSinceStartup.get, +[] { return static_cast<float>(GetTimeManager().GetRealtime()); });
 }

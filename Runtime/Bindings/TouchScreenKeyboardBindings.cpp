@@ -2,10 +2,10 @@
 // every getter has a neutral result once the record is destroyed.
 #include "Runtime/Bindings/TouchScreenKeyboardBindings.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/BindingGroups.h"
-#include "Runtime/InternalCalls/TouchScreenKeyboardCalls.h"
 #include "Runtime/Bindings/GUIContentConversion.h"
+#include "Runtime/InternalCalls/TouchScreenKeyboardCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 
 namespace MoxelEngine
 {

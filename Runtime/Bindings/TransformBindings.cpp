@@ -1,9 +1,9 @@
 // The Transform and RectTransform bindings over the native transform.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/InternalCalls/TransformCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
+#include "Runtime/Mono/PropertyBindings.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"

@@ -7,9 +7,9 @@
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/WWW.h"
-#include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/InternalCalls/WWWCalls.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/InternalCalls/WWWCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingManager.h"

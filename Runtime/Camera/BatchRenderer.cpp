@@ -95,6 +95,6 @@ void BatchRenderer::RenderSingle(BaseRenderer* renderer, const TransformInfo& tr
 void BatchRenderer::DrawNow(BaseRenderer* renderer, const Matrix4x4f& worldMatrix, uint8_t transformType,
                             int subsetIndex, const VertexChannelMap& channels)
 {
-    m_Device.SetWorldMatrixAndType(worldMatrix, transformType);
+    m_Device.SetWorldMatrixAndType(worldMatrix, ToTransformTypeFlags(transformType));
     renderer->Render(subsetIndex, channels);
 }

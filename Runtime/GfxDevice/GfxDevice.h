@@ -107,7 +107,7 @@ public:
     virtual bool GetSRGBWrite() = 0;
 
     // Matrices and per-object built-in values.
-    virtual void SetWorldMatrixAndType(const Matrix4x4f& world, int transformType) = 0;
+    virtual void SetWorldMatrixAndType(const Matrix4x4f& world, TransformTypeFlags transformType) = 0;
     virtual void SetWorldMatrix(const Matrix4x4f& matrix) = 0;
     virtual void SetViewMatrix(const Matrix4x4f& matrix) = 0;
     virtual void SetProjectionMatrix(const Matrix4x4f& matrix) = 0;
@@ -128,7 +128,7 @@ public:
                              float shininess) = 0;
     virtual void RecordSetColor(int colorProperty, const void* properties, const void* globalProperties) = 0;
     virtual void SetColor(const float* color) = 0;
-    virtual void RecordEnableFog(int fogMode, const void* fogProperties, const void* properties,
+    virtual void RecordEnableFog(GfxFogMode fogMode, const void* fogProperties, const void* properties,
                                  const void* globalProperties) = 0;
     virtual void EnableFog(const FogParams& fog) = 0;
     virtual void DisableFog() = 0;
@@ -311,7 +311,7 @@ public:
                                                         int depth, TextureDimension dimension, int format,
                                                         uint32_t flags) = 0;
     virtual RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                        TextureDimension dimension, int depthFormat,
+                                                        TextureDimension dimension, DepthBufferFormat depthFormat,
                                                         uint32_t flags) = 0;
     virtual void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) = 0;
     virtual void DiscardContents(RenderSurfaceBase*& surface) = 0;
@@ -473,7 +473,7 @@ public:
     virtual void DispatchComputeProgram(GfxComputeProgram* program, int groupsX, int groupsY, int groupsZ) = 0;
 
     // Stereo and reserved queries.
-    virtual void SetStereoTarget(int eye) = 0;
+    virtual void SetStereoTarget(StereoEye eye) = 0;
     virtual void NotifyVRDeviceA(int value) = 0;
     virtual void NotifyVRDeviceB(int value) = 0;
     virtual void NotifyVRDeviceC(int value) = 0;

@@ -173,7 +173,7 @@ void GfxDeviceNull::SetInvertProjectionMatrix(bool invert)
     projection.m_Data[13] = -projection.m_Data[13];
 }
 
-void GfxDeviceNull::SetWorldMatrixAndType(const Matrix4x4f& world, int transformType)
+void GfxDeviceNull::SetWorldMatrixAndType(const Matrix4x4f& world, TransformTypeFlags transformType)
 {
     SetWorldMatrix(world);
     SetNegativeScaleWinding((transformType & kTransformOddNegativeScale) != 0);
@@ -295,7 +295,8 @@ RenderSurfaceBase* GfxDeviceNull::CreateRenderColorSurface(TextureID texture, in
 }
 
 RenderSurfaceBase* GfxDeviceNull::CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                           TextureDimension dimension, int depthFormat, uint32_t flags)
+                                                           TextureDimension dimension, DepthBufferFormat depthFormat,
+                                                           uint32_t flags)
 {
     return NewDescribedSurface(texture, width, height, samples, dimension, depthFormat, flags, false);
 }

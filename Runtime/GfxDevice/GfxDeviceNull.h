@@ -62,7 +62,7 @@ public:
     bool GetSRGBWrite() override { return false; }
 
     // Matrices and per-object built-in values.
-    void SetWorldMatrixAndType(const Matrix4x4f& world, int transformType) override;
+    void SetWorldMatrixAndType(const Matrix4x4f& world, TransformTypeFlags transformType) override;
     void SetWorldMatrix(const Matrix4x4f& matrix) override { m_World = matrix; }
     void SetViewMatrix(const Matrix4x4f& matrix) override;
     void SetProjectionMatrix(const Matrix4x4f& matrix) override;
@@ -81,7 +81,7 @@ public:
     void SetMaterial(const float*, const float*, const float*, const float*, float) override {}
     void RecordSetColor(int, const void*, const void*) override { RefuseRecording(); }
     void SetColor(const float*) override {}
-    void RecordEnableFog(int, const void*, const void*, const void*) override { RefuseRecording(); }
+    void RecordEnableFog(GfxFogMode, const void*, const void*, const void*) override { RefuseRecording(); }
     void EnableFog(const FogParams&) override {}
     void DisableFog() override {}
 
@@ -181,7 +181,8 @@ public:
     RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
                                                 TextureDimension dimension, int format, uint32_t flags) override;
     RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                TextureDimension dimension, int depthFormat, uint32_t flags) override;
+                                                TextureDimension dimension, DepthBufferFormat depthFormat,
+                                                uint32_t flags) override;
     void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override {}
     void DiscardContents(RenderSurfaceBase*&) override {}
     void SetRenderSurfaceFlags(RenderSurfaceBase*, uint32_t, uint32_t) override {}
@@ -309,7 +310,7 @@ public:
     void DispatchComputeProgram(GfxComputeProgram*, int, int, int) override {}
 
     // Stereo and reserved queries.
-    void SetStereoTarget(int) override {}
+    void SetStereoTarget(StereoEye) override {}
     void NotifyVRDeviceA(int value) override;
     void NotifyVRDeviceB(int value) override;
     void NotifyVRDeviceC(int value) override;

@@ -61,6 +61,34 @@ enum TransformTypeFlags : int
     kTransformOddNegativeScale = 4,
 };
 
+// The stored bits as the flags they are.
+constexpr TransformTypeFlags ToTransformTypeFlags(int bits) { return static_cast<TransformTypeFlags>(bits); }
+
+// The fog a fixed-function pass applies, as the scene's fog mode stores it.
+enum GfxFogMode : int
+{
+    kGfxFogDisabled = 0,
+    kGfxFogLinear = 1,
+    kGfxFogExp = 2,
+    kGfxFogExp2 = 3,
+};
+
+// The eye a stereo frame draws for.
+enum StereoEye : int
+{
+    kStereoEyeLeft = 0,
+    kStereoEyeRight = 1,
+};
+
+// The depth buffer of a render surface, as a render texture stores it.
+enum DepthBufferFormat : int
+{
+    kDepthBufferNone = 0,
+    kDepthBuffer16 = 1,
+    // With stencil where the device packs the two.
+    kDepthBuffer24 = 2,
+};
+
 // The faces a draw culls. A device's forced mode overrides each pass's
 // own; kGfxCullNotForced leaves the passes theirs.
 enum GfxCullMode : int

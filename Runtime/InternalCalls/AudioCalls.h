@@ -8,6 +8,7 @@
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Platform/ScriptRuntime/String.h"
+#include "Runtime/InternalCalls/PropertyCalls.h"
 
 namespace MoxelEngine::Calls::AudioListener
 {
@@ -17,14 +18,17 @@ inline const DeclaredCall<void(float)> set_volume{"MoxelEngine.AudioListener::se
 inline const DeclaredCall<void(bool)> set_pause{"MoxelEngine.AudioListener::set_pause(System.Boolean)"};
 }  // namespace MoxelEngine::Calls::AudioListener
 
+// The volume is clamped to 0 to 1 by the engine.
+#define MOXEL_AUDIO_SOURCE_PROPERTIES(Property) Property(AudioSource, volume, float, ByValue)
+
 namespace MoxelEngine::Calls::AudioSource
 {
+MOXEL_AUDIO_SOURCE_PROPERTIES(MOXEL_DECLARE_PROPERTY_CALLS)
+
 using ostrac::DeclaredCall;
 using ostrac::Object;
 using ostrac::Ref;
 
-inline const DeclaredCall<float(Object*)> get_volume{"MoxelEngine.AudioSource::get_volume()"};
-inline const DeclaredCall<void(Object*, float)> set_volume{"MoxelEngine.AudioSource::set_volume(System.Single)"};
 inline const DeclaredCall<void(Object*, float)> set_pitch{"MoxelEngine.AudioSource::set_pitch(System.Single)"};
 inline const DeclaredCall<Ref<Object>(Object*)> get_clip{"MoxelEngine.AudioSource::get_clip()"};
 inline const DeclaredCall<void(Object*, Object*)> set_clip{"MoxelEngine.AudioSource::set_clip(MoxelEngine.AudioClip)"};

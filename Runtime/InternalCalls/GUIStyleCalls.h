@@ -6,6 +6,7 @@
 
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Ref.h"
+#include "Runtime/InternalCalls/PropertyCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 
 namespace ostrac
@@ -13,8 +14,16 @@ namespace ostrac
 class String;
 }  // namespace ostrac
 
+// Settings of the native style behind m_Ptr: each a field of it.
+#define MOXEL_GUI_STYLE_PROPERTIES(Property)                                                                           \
+    Property(GUIStyle, wordWrap, bool, ByValue) Property(GUIStyle, fixedWidth, float, ByValueReadOnly)                 \
+        Property(GUIStyle, fixedHeight, float, ByValueReadOnly) Property(GUIStyle, stretchWidth, bool, ByValue)        \
+            Property(GUIStyle, stretchHeight, bool, ByValue)
+
 namespace MoxelEngine::Calls::GUIStyle
 {
+MOXEL_GUI_STYLE_PROPERTIES(MOXEL_DECLARE_PROPERTY_CALLS)
+
 using ostrac::DeclaredCall;
 using ostrac::Object;
 using ostrac::Ref;
@@ -38,17 +47,7 @@ inline const DeclaredCall<void*(Object*, int32_t)> GetRectOffsetPtr{
 inline const DeclaredCall<int32_t(Object*)> get_imagePosition{"MoxelEngine.GUIStyle::get_imagePosition()"};
 inline const DeclaredCall<void(Object*, int32_t)> set_alignment{
     "MoxelEngine.GUIStyle::set_alignment(MoxelEngine.TextAnchor)"};
-inline const DeclaredCall<bool(Object*)> get_wordWrap{"MoxelEngine.GUIStyle::get_wordWrap()"};
-inline const DeclaredCall<void(Object*, bool)> set_wordWrap{"MoxelEngine.GUIStyle::set_wordWrap(System.Boolean)"};
 inline const DeclaredCall<void(Object*, int32_t)> set_fontSize{"MoxelEngine.GUIStyle::set_fontSize(System.Int32)"};
-inline const DeclaredCall<float(Object*)> get_fixedWidth{"MoxelEngine.GUIStyle::get_fixedWidth()"};
-inline const DeclaredCall<float(Object*)> get_fixedHeight{"MoxelEngine.GUIStyle::get_fixedHeight()"};
-inline const DeclaredCall<bool(Object*)> get_stretchWidth{"MoxelEngine.GUIStyle::get_stretchWidth()"};
-inline const DeclaredCall<void(Object*, bool)> set_stretchWidth{
-    "MoxelEngine.GUIStyle::set_stretchWidth(System.Boolean)"};
-inline const DeclaredCall<bool(Object*)> get_stretchHeight{"MoxelEngine.GUIStyle::get_stretchHeight()"};
-inline const DeclaredCall<void(Object*, bool)> set_stretchHeight{
-    "MoxelEngine.GUIStyle::set_stretchHeight(System.Boolean)"};
 
 // By the style's native address (m_Ptr); results of value type through the last argument.
 inline const DeclaredCall<float(void*)> Internal_GetLineHeight{

@@ -6,6 +6,7 @@
 
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Ref.h"
+#include "Runtime/InternalCalls/PropertyCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 
 namespace ostrac
@@ -13,8 +14,15 @@ namespace ostrac
 class String;
 }  // namespace ostrac
 
+// Whether a mouse is there (false here: the mouse is what the touch screen
+// reports) and the touches this frame.
+#define MOXEL_INPUT_PROPERTIES(Property)                                                                               \
+    Property(Input, mousePresent, bool, StaticReadOnly) Property(Input, touchCount, int32_t, StaticReadOnly)
+
 namespace MoxelEngine::Calls::Input
 {
+MOXEL_INPUT_PROPERTIES(MOXEL_DECLARE_PROPERTY_CALLS)
+
 using ostrac::DeclaredCall;
 using ostrac::Ref;
 using ostrac::String;
@@ -35,8 +43,6 @@ inline const DeclaredCall<bool(String*)> GetButtonDown{"MoxelEngine.Input::GetBu
 // Values through the address of the caller's local.
 inline const DeclaredCall<void(Vector3*)> get_mousePosition{"MoxelEngine.Input::get_mousePosition()"};
 inline const DeclaredCall<void(Vector2*)> get_mouseScrollDelta{"MoxelEngine.Input::get_mouseScrollDelta()"};
-inline const DeclaredCall<bool()> get_mousePresent{"MoxelEngine.Input::get_mousePresent()"};
-inline const DeclaredCall<int32_t()> get_touchCount{"MoxelEngine.Input::get_touchCount()"};
 inline const DeclaredCall<void(int32_t, Touch*)> GetTouch{"MoxelEngine.Input::GetTouch(System.Int32)"};
 
 inline const DeclaredCall<Ref<String>()> get_inputString{"MoxelEngine.Input::get_inputString()"};

@@ -3,6 +3,11 @@
 
 #include "Platform/ScriptRuntime/InternalCall.h"
 
+namespace ostrac
+{
+class Object;
+}  // namespace ostrac
+
 namespace MoxelEngine::Calls::NavMeshAgent
 {
 using ostrac::DeclaredCall;

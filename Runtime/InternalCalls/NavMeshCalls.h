@@ -6,6 +6,11 @@
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 
+namespace ostrac
+{
+class Object;
+}  // namespace ostrac
+
 namespace MoxelEngine::Calls::NavMesh
 {
 using ostrac::DeclaredCall;

@@ -9,6 +9,11 @@ namespace ostrac
 class ArrayBase;
 }  // namespace ostrac
 
+namespace ostrac
+{
+class Object;
+}  // namespace ostrac
+
 namespace MoxelEngine::Calls::NavMeshPath
 {
 using ostrac::ArrayBase;

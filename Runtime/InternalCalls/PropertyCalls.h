@@ -3,7 +3,7 @@
 // calls here, the managed class's accessors come from the same line
 // (Managed/Engine/ValuePropertyCalls.h), and the binding registers the
 // engine's member functions against the declared calls
-// (Runtime/Bindings/PropertyBindings.h), so the compiler checks both sides.
+// (Runtime/Mono/PropertyBindings.h), so the compiler checks both sides.
 // A new property is a table line and its binding's BindProperty line.
 //
 // A table is a macro in the class's calls header, one line per property
@@ -24,11 +24,16 @@
 // calls of that class) and how it crosses:
 //   ByAddress          a value type by address, read and written:
 //                      "MoxelEngine.BoxCollider::INTERNAL_get_center(MoxelEngine.Vector3&)"
-//                      and INTERNAL_set_center with the same parameter
+//                      and INTERNAL_set_center with the same parameter;
+//                      a value with a NaN or infinite component is
+//                      refused with a logged error
 //   ByAddressReadOnly  the getter alone
 //   ByValue            a number or flag returned and passed by value:
 //                      "MoxelEngine.Camera::get_depth()", "...::set_depth(System.Single)"
 //   ByValueReadOnly    the getter alone
+//   Static             a number or flag of the class itself, no receiver:
+//                      "MoxelEngine.Time::get_timeScale()", "...::set_timeScale(System.Single)"
+//   StaticReadOnly     the getter alone
 // Each property becomes `Calls::<Class>::<property>`, holding its `get` (and
 // `set`) declared calls. A property that crosses otherwise (an object, an
 // enumeration, a value only written) stays a DeclaredCall of its own.
@@ -115,6 +120,8 @@ struct ByAddressReadOnlyProperty
     using ValueType = Value;
     static constexpr bool kByAddress = true;
     static constexpr bool kWritable = false;
+    // "MoxelEngine.Transform.position", for messages.
+    static constexpr const char* kName = JoinCallText<Class, ".", Name>();
 
     ostrac::DeclaredCall<void(ostrac::Object*, Value*)> get{
         JoinCallText<Class, "::INTERNAL_get_", Name, "(", ManagedTypeName<Value>::kName, "&)">()};
@@ -135,6 +142,7 @@ struct ByValueReadOnlyProperty
     using ValueType = Value;
     static constexpr bool kByAddress = false;
     static constexpr bool kWritable = false;
+    static constexpr const char* kName = JoinCallText<Class, ".", Name>();
 
     ostrac::DeclaredCall<Value(ostrac::Object*)> get{JoinCallText<Class, "::get_", Name, "()">()};
 };
@@ -145,6 +153,25 @@ struct ByValueProperty : ByValueReadOnlyProperty<Class, Name, Value>
     static constexpr bool kWritable = true;
 
     ostrac::DeclaredCall<void(ostrac::Object*, Value)> set{
+        JoinCallText<Class, "::set_", Name, "(", ManagedTypeName<Value>::kName, ")">()};
+};
+
+template <CallText Class, CallText Name, class Value>
+struct StaticReadOnlyProperty
+{
+    using ValueType = Value;
+    static constexpr bool kWritable = false;
+    static constexpr const char* kName = JoinCallText<Class, ".", Name>();
+
+    ostrac::DeclaredCall<Value()> get{JoinCallText<Class, "::get_", Name, "()">()};
+};
+
+template <CallText Class, CallText Name, class Value>
+struct StaticProperty : StaticReadOnlyProperty<Class, Name, Value>
+{
+    static constexpr bool kWritable = true;
+
+    ostrac::DeclaredCall<void(Value)> set{
         JoinCallText<Class, "::set_", Name, "(", ManagedTypeName<Value>::kName, ")">()};
 };
 }  // namespace MoxelEngine::Calls

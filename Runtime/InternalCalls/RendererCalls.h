@@ -5,14 +5,21 @@
 
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Ref.h"
+#include "Runtime/InternalCalls/PropertyCalls.h"
 
 namespace ostrac
 {
 class ArrayBase;
 }  // namespace ostrac
 
+#define MOXEL_RENDERER_PROPERTIES(Property)                                                                            \
+    Property(Renderer, sortingLayerID, int32_t, ByValueReadOnly)                                                       \
+        Property(Renderer, sortingOrder, int32_t, ByValueReadOnly)
+
 namespace MoxelEngine::Calls::Renderer
 {
+MOXEL_RENDERER_PROPERTIES(MOXEL_DECLARE_PROPERTY_CALLS)
+
 using ostrac::ArrayBase;
 using ostrac::DeclaredCall;
 using ostrac::Object;
@@ -23,6 +30,4 @@ inline const DeclaredCall<Ref<Object>(Object*)> get_sharedMaterial{"MoxelEngine.
 inline const DeclaredCall<Ref<ArrayBase>(Object*)> get_sharedMaterials{"MoxelEngine.Renderer::get_sharedMaterials()"};
 inline const DeclaredCall<void(Object*, ArrayBase*)> set_sharedMaterials{
     "MoxelEngine.Renderer::set_sharedMaterials(MoxelEngine.Material[])"};
-inline const DeclaredCall<int32_t(Object*)> get_sortingLayerID{"MoxelEngine.Renderer::get_sortingLayerID()"};
-inline const DeclaredCall<int32_t(Object*)> get_sortingOrder{"MoxelEngine.Renderer::get_sortingOrder()"};
 }  // namespace MoxelEngine::Calls::Renderer

@@ -1,17 +1,18 @@
-// The internal calls of Time.
+// The internal calls of Time: its property table.
 #pragma once
 
-#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/InternalCalls/PropertyCalls.h"
+
+// Seconds of game time at this frame and the frame's delta, both scaled by
+// timeScale; the unscaled values and the real time since the player started
+// are not. A timeScale outside 0 to 100 logs "Time.timeScale is out of
+// range. Needs to be between 0 and 100." and keeps the scale.
+#define MOXEL_TIME_PROPERTIES(Property)                                                                                \
+    Property(Time, time, float, StaticReadOnly) Property(Time, deltaTime, float, StaticReadOnly)                       \
+        Property(Time, unscaledTime, float, StaticReadOnly) Property(Time, unscaledDeltaTime, float, StaticReadOnly)   \
+            Property(Time, timeScale, float, Static) Property(Time, realtimeSinceStartup, float, StaticReadOnly)
 
 namespace MoxelEngine::Calls::Time
 {
-using ostrac::DeclaredCall;
-
-inline const DeclaredCall<float()> get_deltaTime{"MoxelEngine.Time::get_deltaTime()"};
-inline const DeclaredCall<float()> get_time{"MoxelEngine.Time::get_time()"};
-inline const DeclaredCall<float()> get_unscaledTime{"MoxelEngine.Time::get_unscaledTime()"};
-inline const DeclaredCall<float()> get_unscaledDeltaTime{"MoxelEngine.Time::get_unscaledDeltaTime()"};
-inline const DeclaredCall<float()> get_timeScale{"MoxelEngine.Time::get_timeScale()"};
-inline const DeclaredCall<void(float)> set_timeScale{"MoxelEngine.Time::set_timeScale(System.Single)"};
-inline const DeclaredCall<float()> get_realtimeSinceStartup{"MoxelEngine.Time::get_realtimeSinceStartup()"};
+MOXEL_TIME_PROPERTIES(MOXEL_DECLARE_PROPERTY_CALLS)
 }  // namespace MoxelEngine::Calls::Time

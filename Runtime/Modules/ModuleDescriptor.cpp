@@ -1,5 +1,6 @@
 // The modules in use, entering their classes into the class registry with
-// the program's hooks, and the placeholders' registration by list entry.
+// the program's hooks, their internal calls into the script runtime, and
+// the placeholders' registration by list entry.
 #include "Runtime/Modules/ModuleDescriptor.h"
 
 #include "Runtime/Core/Assert.h"
@@ -48,6 +49,16 @@ void RegisterModuleClasses()
                                            hook != nullptr ? hook->initialize : entry.initialize, entry.postInitialize,
                                            hook != nullptr ? hook->cleanup : entry.cleanup);
         }
+    }
+}
+
+void RegisterModuleBindings(const ModuleDescriptor* const* modules, int count)
+{
+    MOXEL_ASSERT(count >= 0 && (modules != nullptr || count == 0));
+    for (int module = 0; module < count; ++module)
+    {
+        if (modules[module]->registerBindings != nullptr)
+            modules[module]->registerBindings();
     }
 }
 

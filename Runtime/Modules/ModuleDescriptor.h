@@ -6,8 +6,11 @@
 //   1. one folder, Runtime/<Area>/, whose CMakeLists.txt makes the library
 //      (moxel_add_library(moxel_<area> DEPS moxel_modules ...)) and whose
 //      <Area>Classes.cpp holds its class list and
-//      MOXEL_MODULE(moxel_<area>, list, install), install putting its
-//      interface implementations in place (see Objects/BuiltinModules.h);
+//      MOXEL_MODULE(moxel_<area>, list, install, bindings): install puts its
+//      interface implementations in place (see Objects/BuiltinModules.h),
+//      bindings registers its internal calls (<Area>Bindings.cpp, on the
+//      glue's Runtime/Mono/BindingConventions.h); either may be nullptr,
+//      and a module without internal calls may leave bindings out;
 //   2. one layer line: the library's name in cmake/MoxelLayers.cmake, above
 //      moxel_modules and every library it uses;
 //   3. one module line: the library's name in MOXEL_PLAYER_MODULES
@@ -49,16 +52,28 @@ struct ModuleDescriptor
     // Puts the module's implementations of the engine's interfaces into
     // their places before the object model starts; null when it has none.
     void (*installInterfaces)();
+    // Registers the module's internal calls at the script runtime's start,
+    // before the root domain exists; null when it has none.
+    void (*registerBindings)() = nullptr;
 };
 
 // The descriptor's symbol, which the program's module list names.
 #define MOXEL_MODULE_DESCRIPTOR(library) g_ModuleDescriptor_##library
 #define MOXEL_DECLARE_MODULE(library) extern const ModuleDescriptor MOXEL_MODULE_DESCRIPTOR(library)
-// Defines the module's descriptor from its array of class list entries and
-// its interface installation (or nullptr).
-#define MOXEL_MODULE(library, entries, installInterfaces)                                                              \
+
+template <size_t N>
+constexpr ModuleDescriptor DescribeModule(const char* name, const ClassListEntry (&entries)[N],
+                                          void (*installInterfaces)(), void (*registerBindings)() = nullptr)
+{
+    return ModuleDescriptor{name, ListOf(entries), installInterfaces, registerBindings};
+}
+
+// Defines the module's descriptor from its array of class list entries, its
+// interface installation (or nullptr) and, when it has internal calls, their
+// registration.
+#define MOXEL_MODULE(library, entries, ...)                                                                            \
     MOXEL_DECLARE_MODULE(library);                                                                                     \
-    const ModuleDescriptor MOXEL_MODULE_DESCRIPTOR(library) { #library, ListOf(entries), installInterfaces }
+    const ModuleDescriptor MOXEL_MODULE_DESCRIPTOR(library) = DescribeModule(#library, entries, __VA_ARGS__)
 
 // A program's own set-up and clean-up of a module's class, in place of the
 // entry's: they hook the module into the program's frame, and call the
@@ -77,3 +92,6 @@ void UseModules(const ModuleDescriptor* const* modules, int count, const ClassHo
 void RegisterModuleClasses();
 // Null when no module in use lists the class.
 const ClassListEntry* FindClassListEntry(int classID);
+// Registers the internal calls of each of the modules that has them, in
+// their order.
+void RegisterModuleBindings(const ModuleDescriptor* const* modules, int count);

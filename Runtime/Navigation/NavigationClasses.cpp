@@ -1,7 +1,8 @@
-// The navigation module's classes.
+// The navigation module's classes and internal calls.
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshAreas.h"
+#include "Runtime/Navigation/NavMeshBindings.h"
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
@@ -20,4 +21,4 @@ const ClassListEntry kNavigationClasses[] = {
 };
 }  // namespace
 
-MOXEL_MODULE(moxel_navmesh, kNavigationClasses, nullptr);
+MOXEL_MODULE(moxel_navmesh, kNavigationClasses, nullptr, &RegisterNavMeshBindings);

@@ -1,4 +1,4 @@
-// The 3D physics module's classes.
+// The 3D physics module's classes and internal calls.
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
@@ -12,6 +12,7 @@
 #include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsBindings.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -40,7 +41,9 @@ const ClassListEntry kPhysicsClasses[] = {
     MOXEL_BUILT_CLASS(WheelCollider, &WheelCollider::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(ConfigurableJoint, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Cloth, nullptr, nullptr, nullptr),
+    // The terrain's collider, of a terrain this build does not have.
+    MOXEL_COMPONENT(TerrainCollider, 154, 56),
 };
 }  // namespace
 
-MOXEL_MODULE(moxel_physics, kPhysicsClasses, &InstallPhysicsModule);
+MOXEL_MODULE(moxel_physics, kPhysicsClasses, &InstallPhysicsModule, &RegisterPhysicsBindings);

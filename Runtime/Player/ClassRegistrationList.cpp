@@ -1,5 +1,6 @@
-// Entering the main list and every module's into the class registry, and
-// the shipped modules' interface installation.
+// Entering every module's classes into the class registry and its internal
+// calls into the script runtime, and the shipped modules' interface
+// installation.
 #include "Runtime/Player/ClassRegistrationList.h"
 
 #include <vector>
@@ -8,22 +9,13 @@
 
 namespace
 {
-void Append(std::vector<const ModuleDescriptor*>& modules, const ModuleDescriptor* const* more, int count)
+const std::vector<const ModuleDescriptor*>& ProgramModules()
 {
-    modules.insert(modules.end(), more, more + count);
-}
-
-// The main list first, then the shipped modules and the player's own lists.
-const std::vector<const ModuleDescriptor*>& AllModules()
-{
-    static const ModuleDescriptor main{"main", GetMainClassList(), nullptr};
     static const std::vector<const ModuleDescriptor*> modules = [] {
-        std::vector<const ModuleDescriptor*> all{&main};
+        std::vector<const ModuleDescriptor*> all{&MOXEL_MODULE_DESCRIPTOR(moxel_player)};
         int count = 0;
         const ModuleDescriptor* const* shipped = GetShippedModules(count);
-        Append(all, shipped, count);
-        const ModuleDescriptor* const* kept = GetPlayerModuleLists(count);
-        Append(all, kept, count);
+        all.insert(all.end(), shipped, shipped + count);
         return all;
     }();
     return modules;
@@ -33,7 +25,7 @@ const std::vector<const ModuleDescriptor*>& AllModules()
 void RegisterAllClasses()
 {
     RegisterObjectModelClasses();
-    const std::vector<const ModuleDescriptor*>& modules = AllModules();
+    const std::vector<const ModuleDescriptor*>& modules = ProgramModules();
     int hookCount = 0;
     const ClassHook* hooks = GetPlayerClassHooks(hookCount);
     UseModules(modules.data(), static_cast<int>(modules.size()), hooks, hookCount);
@@ -42,22 +34,31 @@ void RegisterAllClasses()
 
 void InstallShippedModules()
 {
-    int count = 0;
-    const ModuleDescriptor* const* shipped = GetShippedModules(count);
-    for (int i = 0; i < count; ++i)
+    for (const ModuleDescriptor* module : ProgramModules())
     {
-        if (shipped[i]->installInterfaces != nullptr)
-            shipped[i]->installInterfaces();
+        if (module->installInterfaces != nullptr)
+            module->installInterfaces();
     }
+}
+
+void RegisterModuleBindingsOfProgram()
+{
+    const std::vector<const ModuleDescriptor*>& modules = ProgramModules();
+    RegisterModuleBindings(modules.data(), static_cast<int>(modules.size()));
+}
+
+const ModuleDescriptor* const* GetProgramModules(int& count)
+{
+    count = static_cast<int>(ProgramModules().size());
+    return ProgramModules().data();
 }
 
 const ClassList* GetModuleClassLists(int& count)
 {
     static const std::vector<ClassList> lists = [] {
         std::vector<ClassList> moduleLists;
-        const std::vector<const ModuleDescriptor*>& modules = AllModules();
-        for (size_t i = 1; i < modules.size(); ++i)
-            moduleLists.push_back(modules[i]->classes);
+        for (const ModuleDescriptor* module : ProgramModules())
+            moduleLists.push_back(module->classes);
         return moduleLists;
     }();
     count = static_cast<int>(lists.size());

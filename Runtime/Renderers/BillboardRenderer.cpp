@@ -215,7 +215,8 @@ void BillboardRenderer::RenderMultiple(const BatchInstanceData* instances, int c
         if (end - start == 1)
         {
             auto* renderer = static_cast<BillboardRenderer*>(instances[start].renderer);
-            device.SetWorldMatrixAndType(instances[start].worldMatrix, instances[start].transformType);
+            device.SetWorldMatrixAndType(instances[start].worldMatrix,
+                                         ToTransformTypeFlags(instances[start].transformType));
             renderer->DrawSingle(channels);
         }
         else

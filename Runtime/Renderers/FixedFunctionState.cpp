@@ -55,7 +55,7 @@ void ApplyFog(int mode, const FogReferences& fog, const Shadrix::PropertySheet* 
     GfxDevice& device = GetGfxDevice();
     if (device.IsRecording())
     {
-        device.RecordEnableFog(mode, &fog, local, &global.properties);
+        device.RecordEnableFog(static_cast<GfxFogMode>(mode), &fog, local, &global.properties);
         return;
     }
     FogParams params;

@@ -104,7 +104,7 @@ void DrawMeshNow(const VertexChannelMap& channels, Mesh& mesh, const Matrix4x4f&
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
     if (const Camera* camera = GetRenderManager().GetCurrentCamera())
         device.SetViewMatrix(camera->GetWorldToCameraMatrix());
-    device.SetWorldMatrixAndType(world, transformType);
+    device.SetWorldMatrixAndType(world, ToTransformTypeFlags(transformType));
     if (subMeshIndex == -1)
     {
         for (int subMesh = 0; subMesh < mesh.GetSubMeshCount(); ++subMesh)

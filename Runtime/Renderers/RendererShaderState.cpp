@@ -279,7 +279,7 @@ void ReflectionProbesSetter::Apply(const ReflectionProbeBlendData& data)
 
 void SetDeviceWorldMatrixAndType(const VisibleNode& node, int transformType)
 {
-    GetGfxDevice().SetWorldMatrixAndType(node.transformInfo.worldMatrix, transformType);
+    GetGfxDevice().SetWorldMatrixAndType(node.transformInfo.worldMatrix, ToTransformTypeFlags(transformType));
 }
 
 uint32_t GetQualityRequiredOptions()

@@ -1,5 +1,5 @@
 // The renderers module's classes, with the placeholder of the legacy
-// particle renderer this build does not draw.
+// particle renderer this build does not draw, and its internal calls.
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Renderers/BillboardAsset.h"
 #include "Runtime/Renderers/BillboardRenderer.h"
@@ -10,6 +10,7 @@
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/PlaceholderRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/RendererBindings.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Renderers/TrailRenderer.h"
@@ -33,4 +34,4 @@ const ClassListEntry kRenderersClasses[] = {
 };
 }  // namespace
 
-MOXEL_MODULE(moxel_renderers, kRenderersClasses, nullptr);
+MOXEL_MODULE(moxel_renderers, kRenderersClasses, nullptr, &RegisterRendererBindings);

@@ -199,7 +199,8 @@ void SpriteRenderer::RenderMultiple(const BatchInstanceData* instances, int coun
     {
         for (int i = 0; i < count; ++i)
         {
-            GetGfxDevice().SetWorldMatrixAndType(instances[i].worldMatrix, instances[i].transformType);
+            GetGfxDevice().SetWorldMatrixAndType(instances[i].worldMatrix,
+                                                 ToTransformTypeFlags(instances[i].transformType));
             SpriteRendererOf(instances[i]).Render(instances[i].subsetIndex, channels);
         }
         return;

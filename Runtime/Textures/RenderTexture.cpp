@@ -373,8 +373,8 @@ bool RenderTexture::Create()
     if (resolveSurface && m_ColorSurface != nullptr)
         m_ResolveSurface = device.CreateRenderColorSurface(resolveID, m_Width, m_Height, 1, m_VolumeDepth, dimension,
                                                            format, colorFlags | kColorResolve);
-    m_DepthSurface =
-        device.CreateRenderDepthSurface(depthID, m_Width, m_Height, samples, dimension, m_DepthFormat, depthFlags);
+    m_DepthSurface = device.CreateRenderDepthSurface(depthID, m_Width, m_Height, samples, dimension,
+                                                     static_cast<DepthBufferFormat>(m_DepthFormat), depthFlags);
     if (m_ColorSurface == nullptr || m_DepthSurface == nullptr || (resolveSurface && m_ResolveSurface == nullptr))
     {
         LogError("RenderTexture.Create failed", 0, id);

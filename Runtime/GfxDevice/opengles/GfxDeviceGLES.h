@@ -269,7 +269,8 @@ public:
     RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
                                                 TextureDimension dimension, int format, uint32_t flags) override;
     RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                TextureDimension dimension, int depthFormat, uint32_t flags) override;
+                                                TextureDimension dimension, DepthBufferFormat depthFormat,
+                                                uint32_t flags) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
     void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     void DiscardContents(RenderSurfaceBase*& surface) override;

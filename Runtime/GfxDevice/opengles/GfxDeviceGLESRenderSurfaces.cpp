@@ -35,7 +35,8 @@ RenderSurfaceBase* GfxDeviceGLES::CreateRenderColorSurface(TextureID texture, in
 }
 
 RenderSurfaceBase* GfxDeviceGLES::CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                           TextureDimension dimension, int depthFormat, uint32_t flags)
+                                                           TextureDimension dimension, DepthBufferFormat depthFormat,
+                                                           uint32_t flags)
 {
     SurfaceSizeGLES size;
     size.width = width;

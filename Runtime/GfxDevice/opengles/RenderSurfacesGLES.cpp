@@ -92,9 +92,8 @@ RenderSurfaceBase* CreateColorSurface(GfxDeviceGLES& device, int rtFormat, Textu
     return surface;
 }
 
-RenderSurfaceBase* CreateDepthSurface(GfxDeviceGLES& device, int depthSetting, TextureID texture,
-                                      uint32_t renderbuffer, int dimension, uint32_t flags,
-                                      const SurfaceSizeGLES& size)
+RenderSurfaceBase* CreateDepthSurface(GfxDeviceGLES& device, DepthBufferFormat depthSetting, TextureID texture,
+                                      uint32_t renderbuffer, int dimension, uint32_t flags, const SurfaceSizeGLES& size)
 {
     GLDispatchGLES& dispatch = device.GetDispatch();
     RenderSurfaceBase* surface = InitSurfaceRecord(dispatch, false, texture, renderbuffer,

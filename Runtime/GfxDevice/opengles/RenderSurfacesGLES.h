@@ -22,7 +22,7 @@ struct SurfaceSizeGLES
 
 RenderSurfaceBase* CreateColorSurface(GfxDeviceGLES& device, int rtFormat, TextureID texture, uint32_t renderbuffer,
                                       int dimension, uint32_t flags, const SurfaceSizeGLES& size);
-RenderSurfaceBase* CreateDepthSurface(GfxDeviceGLES& device, int depthSetting, TextureID texture,
+RenderSurfaceBase* CreateDepthSurface(GfxDeviceGLES& device, DepthBufferFormat depthSetting, TextureID texture,
                                       uint32_t renderbuffer, int dimension, uint32_t flags,
                                       const SurfaceSizeGLES& size);
 // 0 for placeholders; back-buffer surfaces by the channel sizes of the

@@ -144,14 +144,15 @@ uint32_t GetRenderTextureInternalFormat(int rtFormat)
     return kRenderTextureFormats[rtFormat];
 }
 
-uint32_t GetDepthInternalFormat(int depthSetting)
+uint32_t GetDepthInternalFormat(DepthBufferFormat depthSetting)
 {
     const DeviceCaps& caps = GetDeviceCaps();
     const uint32_t depth16 = caps.gles.hasNVDepthNonlinear ? kGLDepthComponent16NonlinearNV : GL_DEPTH_COMPONENT16;
     switch (depthSetting)
     {
-        case 1: return depth16;
-        case 2:
+        case kDepthBuffer16:
+            return depth16;
+        case kDepthBuffer24:
             if (caps.hasRenderToPackedDepthStencil)
                 return GL_DEPTH24_STENCIL8;
             return caps.gles.hasDepth24 ? GL_DEPTH_COMPONENT24 : depth16;

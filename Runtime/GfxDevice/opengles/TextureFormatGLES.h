@@ -9,13 +9,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Images/TextureFormat.h"
 
 // 0 for a format number without a GL form.
 uint32_t GetTextureInternalFormat(int format, bool srgb);
 uint32_t GetRenderTextureInternalFormat(int rtFormat);
 // Engine depth setting: 0 none, 1 16-bit, 2 24-bit with stencil.
-uint32_t GetDepthInternalFormat(int depthSetting);
+uint32_t GetDepthInternalFormat(DepthBufferFormat depthSetting);
 uint32_t GetPixelFormatForInternalFormat(uint32_t internalFormat);
 uint32_t GetTypeForInternalFormat(uint32_t internalFormat);
 // The internal format glTexImage takes: unsized without sized-format support.

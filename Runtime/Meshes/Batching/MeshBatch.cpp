@@ -87,7 +87,7 @@ void DrawSingle(GfxDevice& device, const MeshRenderItem& item, const VertexChann
         return;
     if (propertyBlock != nullptr)
         device.ApplyShaderProperties(*propertyBlock);
-    device.SetWorldMatrixAndType(item.world, static_cast<int>(item.transformFlags));
+    device.SetWorldMatrixAndType(item.world, ToTransformTypeFlags(static_cast<int>(item.transformFlags)));
     DrawMeshStreams(device, *mesh, item.submesh, AdditionalOf(item), channels, channelMask);
 }
 
@@ -172,7 +172,7 @@ private:
             ranges.push_back(range);
         }
         Matrix4x4f world = m_Run.items[start].world;
-        m_Device.SetWorldMatrixAndType(world, 0);
+        m_Device.SetWorldMatrixAndType(world, kTransformUniformScale);
         m_Device.DrawBuffers(set.indexBuffer, set.streams, set.streamCount, ranges.data(),
                              static_cast<int>(ranges.size()), set.declaration, m_Channels);
         m_Device.AddBatchingStats(primitives, vertices, end - start);
@@ -317,5 +317,5 @@ void DrawMeshBatch(GfxDevice& device, const MeshBatchRun& run, const VertexChann
 
 void SetDeviceWorldMatrixAndType(const Matrix4x4f& world, uint32_t transformFlags)
 {
-    GetGfxDevice().SetWorldMatrixAndType(world, static_cast<int>(transformFlags));
+    GetGfxDevice().SetWorldMatrixAndType(world, ToTransformTypeFlags(static_cast<int>(transformFlags)));
 }

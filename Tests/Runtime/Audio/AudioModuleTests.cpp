@@ -57,8 +57,7 @@ TEST_F(AudioModuleTest, WithoutAManagerTheInterfaceDoesNothing)
 
 TEST(AudioModuleRegistration, TheClassListKeepsItsOrder)
 {
-    const std::vector<int> expected = {11,  81,  82,  83,  180, 271, 164, 165, 166, 167,
-                                       168, 169, 170, 181, 240, 273, 272, 237, 158};
+    const std::vector<int> expected = {11, 81, 82, 83, 180, 271, 164, 165, 166, 167, 168, 169, 170, 181};
     int count = 0;
     const ClassList* lists = GetModuleClassLists(count);
     std::vector<int> audio;

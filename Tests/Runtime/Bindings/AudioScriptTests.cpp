@@ -326,8 +326,8 @@ TEST_F(AudioScripts, EveryAudioCallResolvesByItsFullNameThenItsBareName)
     const std::pair<const ostrac::DeclaredCallBase*, const char*> calls[] = {
         {&Listener::set_volume, "MoxelEngine.AudioListener::set_volume(System.Single)"},
         {&Listener::set_pause, "MoxelEngine.AudioListener::set_pause(System.Boolean)"},
-        {&Source::get_volume, "MoxelEngine.AudioSource::get_volume()"},
-        {&Source::set_volume, "MoxelEngine.AudioSource::set_volume(System.Single)"},
+        {&Source::volume.get, "MoxelEngine.AudioSource::get_volume()"},
+        {&Source::volume.set, "MoxelEngine.AudioSource::set_volume(System.Single)"},
         {&Source::set_pitch, "MoxelEngine.AudioSource::set_pitch(System.Single)"},
         {&Source::get_clip, "MoxelEngine.AudioSource::get_clip()"},
         {&Source::set_clip, "MoxelEngine.AudioSource::set_clip(MoxelEngine.AudioClip)"},

@@ -9,7 +9,7 @@
 #include "BindingTestFixture.h"
 #include "Managed/Engine/YieldInstructions.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
-#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"

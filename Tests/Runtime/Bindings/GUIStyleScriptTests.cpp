@@ -9,10 +9,10 @@
 #include "Managed/Engine/GUISkin.h"
 #include "Managed/Engine/GUIUtility.h"
 #include "Managed/Engine/TouchScreenKeyboard.h"
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/DefaultGUISkin.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/InternalCalls/GUIStyleCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
 
 using ScriptSkin = MoxelEngine::GUISkin;
 using ScriptStyle = MoxelEngine::GUIStyle;

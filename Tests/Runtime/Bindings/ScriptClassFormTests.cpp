@@ -17,9 +17,9 @@
 #include "Platform/ScriptRuntime/Field.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/ScriptRuntime/String.h"
-#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/InternalCalls/PropertyCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/PropertyBindings.h"
 
 #define LANTERN_PROPERTIES(Property)                                                                                   \
     Property(Lantern, lit, bool, ByValue) Property(Lantern, useGUILayout, bool, ByValue)

@@ -1,7 +1,8 @@
 // Transforms as scripts see them: positions, rotations and scales in both
 // spaces, translation, conversions, the hierarchy with its refusals and
-// search paths, the child enumerator, destroyed transforms and the
-// rectangle's rounding rule, all through the managed Transform.
+// search paths, the child enumerator, destroyed transforms, non-finite
+// values refused and the rectangle's rounding rule, all through the managed
+// Transform.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,6 +139,53 @@ TEST_F(TransformScriptTest, RotationsSetThroughTheFullSignatureReadBack)
     EXPECT_TRUE(Quaternion::identity() == door->localRotation());
     door->set_localRotation(Quaternion(0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_TRUE(Quaternion::identity() == door->localRotation());
+}
+
+// A position, rotation or scale with a NaN or infinite component is refused
+// with one logged error naming the property, and the transform keeps what it
+// had, whichever component is bad.
+TEST_F(TransformScriptTest, ANonFiniteValueIsRefusedWithALogAndTheOldValueKept)
+{
+    const float kNaN = std::nanf("");
+    const float kInfinity = INFINITY;
+    const Vector3 kHeld(1.0f, 2.0f, 3.0f);
+    struct VectorSetter
+    {
+        const char* property;
+        void (ScriptTransform::*set)(Vector3);
+        Vector3 (ScriptTransform::*get)() const;
+    };
+    const VectorSetter vectorSetters[] = {
+        {"Transform.position", &ScriptTransform::set_position, &ScriptTransform::position},
+        {"Transform.localPosition", &ScriptTransform::set_localPosition, &ScriptTransform::localPosition},
+        {"Transform.localScale", &ScriptTransform::set_localScale, &ScriptTransform::localScale},
+    };
+    const Vector3 badVectors[] = {Vector3(kNaN, 0.0f, 0.0f), Vector3(0.0f, kInfinity, 0.0f),
+                                  Vector3(0.0f, 0.0f, -kInfinity)};
+    for (const VectorSetter& setter : vectorSetters)
+    {
+        Ref<ScriptTransform> crate = Make("Crate");
+        (crate.Get()->*setter.set)(kHeld);
+        for (const Vector3& bad : badVectors)
+        {
+            const size_t before = m_Log.Count(setter.property);
+            (crate.Get()->*setter.set)(bad);
+            EXPECT_EQ(before + 1, m_Log.Count(setter.property)) << setter.property;
+            EXPECT_VECTOR_NEAR(kHeld, (crate.Get()->*setter.get)());
+        }
+    }
+
+    Ref<ScriptTransform> sign = Make("Sign");
+    sign->set_rotation(kQuarterTurn);
+    const size_t rotationErrors = m_Log.Count("Transform.rotation");
+    sign->set_rotation(Quaternion(kNaN, 0.0f, 0.0f, 1.0f));
+    sign->set_localRotation(Quaternion(0.0f, 0.0f, kInfinity, 1.0f));
+    sign->set_localEulerAngles(Vector3(0.0f, kNaN, 0.0f));
+    EXPECT_EQ(rotationErrors + 1, m_Log.Count("Transform.rotation"));
+    EXPECT_EQ(1u, m_Log.Count("Transform.localRotation"));
+    EXPECT_EQ(1u, m_Log.Count("Transform.localEulerAngles"));
+    EXPECT_TRUE(kQuarterTurn == sign->rotation());
+    EXPECT_TRUE(m_Log.Contains("cannot be set to a value with a NaN or infinite component"));
 }
 
 TEST_F(TransformScriptTest, EulerAnglesSetTheRotationAndReadBackInDegrees)

@@ -23,7 +23,7 @@ std::string g_Log;
 class LoggingDevice : public GfxDeviceNull
 {
 public:
-    void SetWorldMatrixAndType(const Matrix4x4f& world, int transformType) override
+    void SetWorldMatrixAndType(const Matrix4x4f& world, TransformTypeFlags transformType) override
     {
         GfxDeviceNull::SetWorldMatrixAndType(world, transformType);
         g_Log += "m" + std::to_string(static_cast<int>(world.Get(0, 3)));

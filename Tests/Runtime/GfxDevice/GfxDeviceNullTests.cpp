@@ -214,10 +214,10 @@ TEST(NullDevice, RenderSurfacesCarryTheirDescriptionAndAreNoPlaceholders)
     EXPECT_EQ(1, color->isColor);
     EXPECT_FALSE(color->IsPlaceholder());
     EXPECT_EQ(static_cast<uint32_t>(kSurfaceSRGB), color->flags);
-    RenderSurfaceBase* depth = device.CreateRenderDepthSurface(0, 64, 32, 1, kTextureDimension2D, 24, 0);
+    RenderSurfaceBase* depth = device.CreateRenderDepthSurface(0, 64, 32, 1, kTextureDimension2D, kDepthBuffer24, 0);
     ASSERT_NE(nullptr, depth);
     EXPECT_EQ(0, depth->isColor);
-    EXPECT_EQ(24, depth->format);
+    EXPECT_EQ(kDepthBuffer24, depth->format);
     device.DestroyRenderSurface(color);
     device.DestroyRenderSurface(depth);
     EXPECT_EQ(nullptr, color);

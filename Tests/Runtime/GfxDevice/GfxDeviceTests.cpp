@@ -156,7 +156,7 @@ TEST(GfxDevice, RecordingOperationsAreRefused)
     device.RecordSetBlendState(nullptr, 0, nullptr, nullptr);
     device.RecordSetMaterial(colors, 0, nullptr, nullptr);
     device.RecordSetColor(0, nullptr, nullptr);
-    device.RecordEnableFog(0, nullptr, nullptr, nullptr);
+    device.RecordEnableFog(kGfxFogDisabled, nullptr, nullptr, nullptr);
     EXPECT_EQ(4u, log.Count("GfxDevice does not support recording"));
 }
 
@@ -170,7 +170,7 @@ TEST(GfxDevice, WorldMatrixAndTypeSetsWindingFromTheMirrorBit)
     Matrix4x4f world;
     world.SetIdentity();
     world.m_Data[12] = 7.0f;
-    device.SetWorldMatrixAndType(world, kTransformOddNegativeScale | kTransformNonUniformScale);
+    device.SetWorldMatrixAndType(world, ToTransformTypeFlags(kTransformOddNegativeScale | kTransformNonUniformScale));
     device.SetWorldMatrixAndType(world, kTransformNonUniformScale);
     EXPECT_EQ((std::vector<bool>{true, false}), device.windings);
     EXPECT_EQ(7.0f, device.GetWorldMatrix().m_Data[12]);

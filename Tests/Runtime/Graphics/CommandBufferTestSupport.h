@@ -29,7 +29,7 @@ public:
         calls.push_back("SetWorldMatrix");
         GfxDeviceNull::SetWorldMatrix(matrix);
     }
-    void SetWorldMatrixAndType(const Matrix4x4f& matrix, int type) override
+    void SetWorldMatrixAndType(const Matrix4x4f& matrix, TransformTypeFlags type) override
     {
         calls.push_back("SetWorldMatrixAndType");
         GfxDeviceNull::SetWorldMatrixAndType(matrix, type);

@@ -29,12 +29,9 @@ namespace
 // The object model's own classes, then every entry of every list.
 std::vector<int> RegisteredClassIDs()
 {
-    std::vector<int> classIDs = {Moxel::GameObject::kClassID, Moxel::Component::kClassID, LevelGameManager::kClassID,
+    std::vector<int> classIDs = {Moxel::GameObject::kClassID, Moxel::Component::kClassID,  LevelGameManager::kClassID,
                                  Transform::kClassID,         GlobalGameManager::kClassID, Behaviour::kClassID,
                                  GameManager::kClassID,       EditorExtension::kClassID};
-    const ClassList main = GetMainClassList();
-    for (int i = 0; i < main.count; ++i)
-        classIDs.push_back(main.entries[i].classID);
     int count = 0;
     const ClassList* modules = GetModuleClassLists(count);
     for (int list = 0; list < count; ++list)

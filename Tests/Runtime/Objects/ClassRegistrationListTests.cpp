@@ -18,9 +18,6 @@ namespace
 std::vector<const ClassListEntry*> AllEntries()
 {
     std::vector<const ClassListEntry*> entries;
-    const ClassList main = GetMainClassList();
-    for (int i = 0; i < main.count; ++i)
-        entries.push_back(&main.entries[i]);
     int count = 0;
     const ClassList* modules = GetModuleClassLists(count);
     for (int list = 0; list < count; ++list)
@@ -92,22 +89,15 @@ TEST(ClassRegistrationList, NamesDerivationAndAbstractClasses)
     }
 }
 
-// A shipped module's classes come from its own descriptor alone: no list
-// the player keeps names them, yet each is registered with its base and is
-// found under the module's own entry.
+// A shipped module's classes come from its own descriptor alone: the
+// player's own list names none of them, yet each is registered with its base
+// and is found under the module's own entry.
 TEST(ClassRegistrationList, ShippedModulesRegisterTheClassesOfTheirDescriptors)
 {
     std::set<int> kept;
-    const ClassList main = GetMainClassList();
-    for (int i = 0; i < main.count; ++i)
-        kept.insert(main.entries[i].classID);
-    int keptCount = 0;
-    const ModuleDescriptor* const* keptLists = GetPlayerModuleLists(keptCount);
-    for (int list = 0; list < keptCount; ++list)
-    {
-        for (int i = 0; i < keptLists[list]->classes.count; ++i)
-            kept.insert(keptLists[list]->classes.entries[i].classID);
-    }
+    const ClassList& player = MOXEL_MODULE_DESCRIPTOR(moxel_player).classes;
+    for (int i = 0; i < player.count; ++i)
+        kept.insert(player.entries[i].classID);
 
     int count = 0;
     const ModuleDescriptor* const* shipped = GetShippedModules(count);

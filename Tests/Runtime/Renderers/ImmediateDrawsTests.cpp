@@ -73,7 +73,7 @@ public:
         recorded.push_back(shininess);
     }
     void EnableFog(const FogParams& fog) override { fogs.push_back(fog); }
-    void RecordEnableFog(int mode, const void*, const void*, const void*) override { recorded.push_back(mode); }
+    void RecordEnableFog(GfxFogMode mode, const void*, const void*, const void*) override { recorded.push_back(mode); }
 
     void SetRecording(bool recording) { m_IsRecording = recording; }
     void SetRendererType(GfxRendererType type) { m_Renderer = type; }

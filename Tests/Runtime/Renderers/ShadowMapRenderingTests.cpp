@@ -263,8 +263,8 @@ public:
     {
         return PlaceholderSurface(true, width, height);
     }
-    RenderSurfaceBase* CreateRenderDepthSurface(TextureID, int width, int height, int, TextureDimension, int,
-                                                uint32_t) override
+    RenderSurfaceBase* CreateRenderDepthSurface(TextureID, int width, int height, int, TextureDimension,
+                                                DepthBufferFormat, uint32_t) override
     {
         return PlaceholderSurface(false, width, height);
     }

@@ -27,7 +27,7 @@ public:
         return Make(texture, width, height, samples, true);
     }
     RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples, TextureDimension,
-                                                int, uint32_t) override
+                                                DepthBufferFormat, uint32_t) override
     {
         return Make(texture, width, height, samples, false);
     }

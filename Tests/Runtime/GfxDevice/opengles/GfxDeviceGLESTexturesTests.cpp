@@ -17,7 +17,6 @@
 namespace
 {
 constexpr int kRenderTextureRGBA32 = 0;
-constexpr int kDepth24 = 2;
 
 // Compute, and with it memory barriers, needs an ES 3.1 level.
 class GfxDeviceGLESTexturesTest : public TextureGLESTestAt<kGLESLevel31>
@@ -149,7 +148,7 @@ TEST_F(GfxDeviceGLESTexturesTest, ResolvesOfWrongSurfacesOnlyWarn)
     const TextureID colorTexture = GfxDevice::CreateTextureID();
     RenderSurfaceBase* color =
         m_Device->CreateRenderColorSurface(colorTexture, 8, 8, 1, 1, kTextureDimension2D, kRenderTextureRGBA32, 0);
-    RenderSurfaceBase* depth = m_Device->CreateRenderDepthSurface(0, 8, 8, 1, kTextureDimension2D, kDepth24, 0);
+    RenderSurfaceBase* depth = m_Device->CreateRenderDepthSurface(0, 8, 8, 1, kTextureDimension2D, kDepthBuffer24, 0);
     ASSERT_NE(nullptr, color);
     ASSERT_NE(nullptr, depth);
     struct Case
@@ -222,7 +221,7 @@ TEST_F(GfxDeviceGLESTexturesTest, ColourSurfacesGetTextureStorageAndDepthSurface
     GLCallRecorder recorder(*m_Api);
     RenderSurfaceBase* color =
         m_Device->CreateRenderColorSurface(texture, 16, 8, 1, 1, kTextureDimension2D, kRenderTextureRGBA32, 0);
-    RenderSurfaceBase* depth = m_Device->CreateRenderDepthSurface(0, 16, 8, 1, kTextureDimension2D, kDepth24, 0);
+    RenderSurfaceBase* depth = m_Device->CreateRenderDepthSurface(0, 16, 8, 1, kTextureDimension2D, kDepthBuffer24, 0);
     EXPECT_TRUE(recorder.Contains(GLCall("glTexStorage2D", GL_TEXTURE_2D, 1, GL_RGBA8, 16, 8))) << recorder.Text();
     EXPECT_EQ(GL_DEPTH24_STENCIL8, static_cast<GLenum>(depth->glFormat));
     EXPECT_NE(0u, depth->renderbuffer);

@@ -22,7 +22,6 @@ namespace
 constexpr int kSize = 8;
 constexpr int kRenderTextureRGBA32 = 0;
 constexpr int kRenderTextureHalf = 2;
-constexpr int kDepth24 = 2;
 constexpr int kFourSamples = 4;
 const float kMagenta[4] = {1.0f, 0.0f, 1.0f, 1.0f};
 
@@ -55,7 +54,7 @@ protected:
         if (textured)
             m_Textures.push_back(texture);
         m_Surfaces.push_back(
-            m_Device->CreateRenderDepthSurface(texture, kSize, kSize, samples, kTextureDimension2D, kDepth24, 0));
+            m_Device->CreateRenderDepthSurface(texture, kSize, kSize, samples, kTextureDimension2D, kDepthBuffer24, 0));
         return m_Surfaces.back();
     }
     // Clears colour to magenta, and depth when given.

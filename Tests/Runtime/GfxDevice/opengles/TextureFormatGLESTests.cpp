@@ -167,11 +167,11 @@ TEST_F(TextureFormatGLESTest, ReverseLookupsAndCompressedTest)
 TEST_F(TextureFormatGLESTest, DepthFormatsBySetting)
 {
     DeviceCaps& caps = GetDeviceCaps();
-    EXPECT_EQ(0u, GetDepthInternalFormat(0));
-    EXPECT_EQ(GL_DEPTH_COMPONENT16, GetDepthInternalFormat(1));
-    EXPECT_EQ(GL_DEPTH_COMPONENT16, GetDepthInternalFormat(2));
+    EXPECT_EQ(0u, GetDepthInternalFormat(kDepthBufferNone));
+    EXPECT_EQ(GL_DEPTH_COMPONENT16, GetDepthInternalFormat(kDepthBuffer16));
+    EXPECT_EQ(GL_DEPTH_COMPONENT16, GetDepthInternalFormat(kDepthBuffer24));
     caps.gles.hasDepth24 = true;
-    EXPECT_EQ(GL_DEPTH_COMPONENT24, GetDepthInternalFormat(2));
+    EXPECT_EQ(GL_DEPTH_COMPONENT24, GetDepthInternalFormat(kDepthBuffer24));
     caps.hasRenderToPackedDepthStencil = true;
-    EXPECT_EQ(GL_DEPTH24_STENCIL8, GetDepthInternalFormat(2));
+    EXPECT_EQ(GL_DEPTH24_STENCIL8, GetDepthInternalFormat(kDepthBuffer24));
 }

@@ -1,5 +1,5 @@
 // The shared parts of the binding rules that need no template.
-#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Mono/BindingConventions.h"
 
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/Class.h"

@@ -1,20 +1,20 @@
 // Physics, Collider, BoxCollider and CharacterController bindings: ray
 // queries against the 3D physics scene with hits handed back as script
 // records, the colliders' settings and the character's moves.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Physics/PhysicsBindings.h"
 
 #include <cfloat>
 #include <cmath>
 #include <vector>
 
-#include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/HitRecordArrays.h"
-#include "Runtime/Bindings/PropertyBindings.h"
 #include "Runtime/InternalCalls/BoxColliderCalls.h"
 #include "Runtime/InternalCalls/CharacterControllerCalls.h"
 #include "Runtime/InternalCalls/ColliderCalls.h"
 #include "Runtime/InternalCalls/PhysicsCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/Mono/BindingConventions.h"
+#include "Runtime/Mono/HitRecordArrays.h"
+#include "Runtime/Mono/PropertyBindings.h"
 #include "Runtime/Numerics/Ray.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CharacterController.h"
@@ -43,7 +43,6 @@ struct ScriptingRaycastHit
 };
 static_assert(sizeof(ScriptingRaycastHit) == sizeof(RaycastHit), "script hits are the engine's hits, 48 bytes");
 
-
 void WriteHit(const RaycastHit& hit, ScriptingRaycastHit& target)
 {
     target.point = hit.point;
@@ -66,8 +65,8 @@ bool MakeQueryRay(const Vector3* origin, const Vector3* direction, Ray& ray)
     return true;
 }
 
-bool Physics_Internal_Raycast(Vector3* origin, Vector3* direction, MoxelEngine::RaycastHit* hitInfo,
-                              float maxDistance, int32_t layerMask)
+bool Physics_Internal_Raycast(Vector3* origin, Vector3* direction, MoxelEngine::RaycastHit* hitInfo, float maxDistance,
+                              int32_t layerMask)
 {
     auto* target = reinterpret_cast<ScriptingRaycastHit*>(hitInfo);
     if (target == nullptr)

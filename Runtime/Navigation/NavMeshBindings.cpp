@@ -2,17 +2,17 @@
 // native path through its m_Ptr; since that field is script data, a
 // binding uses it only when it names a path this group made and has not
 // freed (any other value reads as a released path).
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Navigation/NavMeshBindings.h"
 
 #include <cstring>
 #include <unordered_set>
 
-#include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/InternalCalls/NavMeshCalls.h"
 #include "Runtime/InternalCalls/NavMeshAgentCalls.h"
+#include "Runtime/InternalCalls/NavMeshCalls.h"
 #include "Runtime/InternalCalls/NavMeshPathCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"

@@ -34,8 +34,7 @@
 
 // The declarations of the calls (Runtime/InternalCalls), one namespace per class.
 namespace MoxelEngine::Calls
-{
-}
+{}
 namespace Calls = MoxelEngine::Calls;
 
 using ScriptingStringRef = ostrac::Ref<ostrac::String>;

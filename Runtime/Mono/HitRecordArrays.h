@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingManager.h"
 
@@ -17,8 +17,8 @@ ScriptingArrayRef CreateScriptingArrayOfHits(ScriptingClassPtr CommonScriptingCl
 {
     static_assert(sizeof(ScriptHit) == sizeof(Hit), "script hits are the engine's hits");
     ScriptingManager* manager = GetScriptingManager();
-    ScriptingArrayRef array = CreateScriptingArray(manager != nullptr ? manager->GetCommonClasses().*recordClass : nullptr,
-                                                   static_cast<int>(hits.size()));
+    ScriptingArrayRef array = CreateScriptingArray(
+        manager != nullptr ? manager->GetCommonClasses().*recordClass : nullptr, static_cast<int>(hits.size()));
     if (!array)
         return array;
     auto* elements = static_cast<ScriptHit*>(array->GetElements());

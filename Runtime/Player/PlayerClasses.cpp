@@ -1,20 +1,24 @@
-// The main class registration list, after the object model's own classes.
-// Placeholders stand in for the classes this build does not implement.
+// The player's own module: its settings managers and loading records, the
+// classes of the areas below the module descriptors (the object model's
+// further classes, asset bundles), which cannot list themselves, and the
+// navigation interface over the player's scenes.
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/Loading/PreloadData.h"
 #include "Runtime/Player/Loading/ResourceManager.h"
+#include "Runtime/Player/NavigationModule.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace
 {
-const ClassListEntry kMainClassList[] = {
+const ClassListEntry kPlayerClasses[] = {
     {UI::RectTransform::kClassID, Transform::kClassID, nullptr, &RegisterRectTransformClassInfo,
      &UI::RectTransform::InitializeClass, nullptr, nullptr},
     MOXEL_BUILT_CLASS(TimeManager, &TimeManager::InitializeClass, nullptr, &TimeManager::CleanupClass),
@@ -28,15 +32,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(AssetBundleManifest, 290, 130),
     MOXEL_BUILT_CLASS(RuntimeInitializeOnLoadManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PlayerSettings, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(WindZone, 182, 8),
-    MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
-    MOXEL_BEHAVIOUR(NetworkView, 148, 8),
-    MOXEL_GLOBAL_MANAGER(NetworkManager, 149),
-    MOXEL_GLOBAL_MANAGER(MasterServerInterface, 155),
 };
 }  // namespace
 
-ClassList GetMainClassList()
-{
-    return ClassList{kMainClassList, static_cast<int>(sizeof(kMainClassList) / sizeof(kMainClassList[0]))};
-}
+MOXEL_MODULE(moxel_player, kPlayerClasses, &InstallNavigationModule);

@@ -1,12 +1,13 @@
 // Renderer and SkinnedMeshRenderer bindings: the renderer's material slots
 // and sorting values, and the skinned renderer's bone references.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Renderers/RendererBindings.h"
 
 #include <vector>
 
-#include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/RendererCalls.h"
 #include "Runtime/InternalCalls/SkinnedMeshRendererCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
+#include "Runtime/Mono/PropertyBindings.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
@@ -46,7 +47,8 @@ ScriptingObjectRef Renderer_get_sharedMaterial(ScriptingObjectPtr self)
     const Renderer& renderer = SelfRenderer(self);
     if (renderer.GetMaterialCount() == 0)
         return nullptr;
-    return NativeToScriptingObject(DynamicObjectCast<Material>(InstanceIDToObject(renderer.GetMaterial(0).GetInstanceID())));
+    return NativeToScriptingObject(
+        DynamicObjectCast<Material>(InstanceIDToObject(renderer.GetMaterial(0).GetInstanceID())));
 }
 
 ScriptingArrayRef Renderer_get_sharedMaterials(ScriptingObjectPtr self)
@@ -69,8 +71,6 @@ void Renderer_set_sharedMaterials(ScriptingObjectPtr self, ScriptingArrayPtr val
     });
 }
 
-int32_t Renderer_get_sortingLayerID(ScriptingObjectPtr self) { return SelfRenderer(self).GetSortingLayerID(); }
-
 int32_t Renderer_get_sortingOrder(ScriptingObjectPtr self) { return SelfRenderer(self).GetSortingOrder(); }
 
 ScriptingArrayRef SkinnedMeshRenderer_get_bones(ScriptingObjectPtr self)
@@ -84,9 +84,8 @@ void SkinnedMeshRenderer_set_bones(ScriptingObjectPtr self, ScriptingArrayPtr va
 {
     SkinnedMeshRenderer& renderer = ScriptingObjectToNative<SkinnedMeshRenderer>(self);
     std::vector<int32_t> boneIDs;
-    ForEachElement(value, [&](int32_t, ScriptingObjectPtr element) {
-        boneIDs.push_back(ScriptingObjectToInstanceID(element));
-    });
+    ForEachElement(
+        value, [&](int32_t, ScriptingObjectPtr element) { boneIDs.push_back(ScriptingObjectToInstanceID(element)); });
     renderer.SetBones(boneIDs);
 }
 }  // namespace
@@ -97,8 +96,9 @@ void RegisterRendererBindings()
     RegisterBinding(Calls::Renderer::get_sharedMaterial, &Renderer_get_sharedMaterial);
     RegisterBinding(Calls::Renderer::get_sharedMaterials, &Renderer_get_sharedMaterials);
     RegisterBinding(Calls::Renderer::set_sharedMaterials, &Renderer_set_sharedMaterials);
-    RegisterBinding(Calls::Renderer::get_sortingLayerID, &Renderer_get_sortingLayerID);
-    RegisterBinding(Calls::Renderer::get_sortingOrder, &Renderer_get_sortingOrder);
+    BindProperty<&Renderer::GetSortingLayerID>(Calls::Renderer::sortingLayerID);
+    // The engine keeps the order in 16 bits.
+    RegisterBinding(Calls::Renderer::sortingOrder.get, &Renderer_get_sortingOrder);
     RegisterBinding(Calls::SkinnedMeshRenderer::get_bones, &SkinnedMeshRenderer_get_bones);
     RegisterBinding(Calls::SkinnedMeshRenderer::set_bones, &SkinnedMeshRenderer_set_bones);
 }

@@ -1,0 +1,19 @@
+// The placeholders of the modules this build does not have (terrain, wind,
+// networking), so that stored data naming their classes still reads.
+#include "Runtime/Modules/ClassListMacros.h"
+
+namespace
+{
+const ClassListEntry kUnbuiltModuleClasses[] = {
+    MOXEL_ASSET(TerrainData, 156, 130),
+    MOXEL_BEHAVIOUR(Terrain, 218, 8),
+    MOXEL_COMPONENT(Tree, 193, 2),
+    MOXEL_BEHAVIOUR(WindZone, 182, 8),
+    MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
+    MOXEL_BEHAVIOUR(NetworkView, 148, 8),
+    MOXEL_GLOBAL_MANAGER(NetworkManager, 149),
+    MOXEL_GLOBAL_MANAGER(MasterServerInterface, 155),
+};
+}  // namespace
+
+MOXEL_MODULE(moxel_modules, kUnbuiltModuleClasses, nullptr);

@@ -1,0 +1,33 @@
+// The player's own set-up and clean-up of the shipped modules' classes that
+// it hooks into its frame or its scripting side.
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Player/AudioScriptingHooks.h"
+#include "Runtime/Player/CanvasHooks.h"
+#include "Runtime/Player/ClassRegistrationList.h"
+#include "Runtime/Player/LegacyAnimationUpdate.h"
+#include "Runtime/Player/NavigationModule.h"
+#include "Runtime/Player/PhysicsHooks.h"
+#include "Runtime/Player/TimedParticleUpdate.h"
+#include "Runtime/UI/Canvas.h"
+
+namespace
+{
+const ClassHook kPlayerClassHooks[] = {
+    {AudioManager::kClassID, &InstallAudioScriptingHooks, &RemoveAudioScriptingHooks},
+    {UI::Canvas::kClassID, &InstallCanvasHooks, &RemoveCanvasHooks},
+    {Animation::kClassID, &InstallLegacyAnimationUpdate, &RemoveLegacyAnimationUpdate},
+    {NavMeshSettings::kClassID, &InitializeNavMeshSettingsClass, &CleanupNavMeshSettingsClass},
+    {PhysicsManager::kClassID, &InitializePhysicsWithHooks, &CleanupPhysicsWithHooks},
+    {ParticleSystem::kClassID, &InstallParticleSystemHooks, &RemoveParticleSystemHooks},
+};
+}  // namespace
+
+const ClassHook* GetPlayerClassHooks(int& count)
+{
+    count = static_cast<int>(sizeof(kPlayerClassHooks) / sizeof(kPlayerClassHooks[0]));
+    return kPlayerClassHooks;
+}
