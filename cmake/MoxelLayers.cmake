@@ -95,7 +95,9 @@ function(moxel_write_layer_manifest)
   string(APPEND text "set(MOXEL_CHECK_ENGINE_ROOTS \"${MOXEL_ENGINE_ROOTS}\")\n")
   string(APPEND text "set(MOXEL_CHECK_SCRIPT_FOLDERS \"Managed\")\n")
   string(APPEND text "set(MOXEL_CHECK_UNCHECKED_FOLDERS \"Tests/cmake/LayerCheck/Tree\")\n")
-  string(APPEND text "set(MOXEL_CHECK_SCRIPT_INCLUDES \"Managed/;Platform/ScriptRuntime/;Runtime/InternalCalls/\")\n")
+  # Scripts assert their contracts with the core's assertion, as the script
+  # runtime below them does.
+  string(APPEND text "set(MOXEL_CHECK_SCRIPT_INCLUDES \"Managed/;Platform/ScriptRuntime/;Runtime/InternalCalls/;Runtime/Core/Assert.h\")\n")
   foreach(library ${libraries})
     get_target_property(sourceFolders ${library} MOXEL_SOURCE_FOLDERS)
     moxel_layer_links(${library} links)
