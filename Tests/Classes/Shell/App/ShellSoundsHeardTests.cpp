@@ -261,7 +261,7 @@ TEST_F(SoundsHeard, LeavingPlayModeUnloadsTheClipsLoadedOnDemand)
         StopEngine();
     });
 }
-TEST_F(SoundsHeard, AClipReadAgainAfterAKitResetGivesTheSameSoundBack)
+TEST_F(SoundsHeard, AKitResetReadsAClipAgainAndGivesTheSameSoundBack)
 {
     const std::string bundle = MakeBundle();
     EXPECT_IN_CHILD_PROCESS({
@@ -276,9 +276,7 @@ TEST_F(SoundsHeard, AClipReadAgainAfterAKitResetGivesTheSameSoundBack)
 
         GetAudioManager().ResetAudioSystem();
         ASSERT_NE(nullptr, GetAudioManager().GetFMODSystem());
-        // The old kit's sounds went with it.
-        EXPECT_FALSE(bell->m_Sound.IsValid());
-        bell->ReloadFromDisk();
+        // The old kit's sounds went with it; the reset read the clip again.
         ASSERT_TRUE(bell->m_Sound.IsValid());
         FMOD::System* owner = nullptr;
         bell->m_Sound->GetSound()->getSystemObject(&owner);

@@ -25,12 +25,17 @@ namespace
 class TouchInputTest : public testing::Test
 {
 protected:
+    static constexpr float kScreenWidth = static_cast<float>(ScreenManager::kDefaultWidth);
+    static constexpr float kScreenHeight = static_cast<float>(ScreenManager::kDefaultHeight);
+
     void SetUp() override
     {
         // The mouse follows the touches of earlier tests: each test starts it at rest.
         GetTouchMouseSimulation() = TouchMouseSimulation();
         SetManagerPtrInContext(kInputManagerSlot, &*m_Input);
         CreateScreenManager();
+        // The shell's view size, which a new screen manager has not been given yet.
+        GetScreenManager().SetScreenSize(kScreenWidth, kScreenHeight);
         StartTouchInput();
     }
     void TearDown() override
@@ -64,9 +69,9 @@ TEST_F(TouchInputTest, HostTouchesReachTheBufferAtTheScreensSize)
     Touch touch;
     ASSERT_EQ(1, GetTouchCount());
     ASSERT_TRUE(GetTouch(0, touch));
-    EXPECT_FLOAT_EQ(ScreenManager::kDefaultWidth / 2.0f, touch.m_Position.x);
-    EXPECT_FLOAT_EQ(ScreenManager::kDefaultHeight / 2.0f, touch.m_Position.y);
-    EXPECT_FLOAT_EQ(ScreenManager::kDefaultWidth / 2.0f, m_Input->GetMousePosition().x);
+    EXPECT_FLOAT_EQ(kScreenWidth / 2.0f, touch.m_Position.x);
+    EXPECT_FLOAT_EQ(kScreenHeight / 2.0f, touch.m_Position.y);
+    EXPECT_FLOAT_EQ(kScreenWidth / 2.0f, m_Input->GetMousePosition().x);
     EXPECT_EQ(1u + 1u, GetGUIEventManager().GetQueuedCount());  // the move and the press
 }
 
