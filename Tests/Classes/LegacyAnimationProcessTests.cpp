@@ -65,11 +65,18 @@ AnimationCurveQuaternion ContentRotationCurve(const char* clipName, const char* 
     return curve;
 }
 
-TEST(LegacyAnimationProcess, TheCustomerWalksAsItsClipSaysAndStepsAtItsEvents)
+// A headless frame is a thirtieth of a second: the walk's two seconds pass
+// its loop and both logged poses and end at the cross-fade. Both tests read
+// the one run.
+const std::string& WalkRunOutput()
 {
-    // Frames run as fast as they are drawn: enough of them to pass a loop
-    // of the walk.
-    const std::string output = RunPellmoraFrames(400);
+    static const std::string output = RunPellmoraFrames(60);
+    return output;
+}
+
+TEST(LegacyAnimationProcess, TheCustomerWalksAsItsClipSays)
+{
+    const std::string& output = WalkRunOutput();
     AnimationCurveQuaternion leg = ContentRotationCurve("WalkCycle", "Hips/LeftLeg");
     ASSERT_GT(leg.GetKeyCount(), 1);
     const float loopLength = leg.GetRange().second - leg.GetRange().first;
@@ -85,6 +92,11 @@ TEST(LegacyAnimationProcess, TheCustomerWalksAsItsClipSaysAndStepsAtItsEvents)
             EXPECT_NEAR((&expected.x)[c] / length, logged[c], 1e-3f) << it->str();
     }
     EXPECT_EQ(2, poses) << output;
+}
+
+TEST(LegacyAnimationProcess, TheCustomerStepsAtItsClipsEvents)
+{
+    const std::string& output = WalkRunOutput();
     const size_t first = output.find("Footstep at 0.25");
     const size_t second = output.find("Footstep at 0.75");
     EXPECT_NE(std::string::npos, first) << output;

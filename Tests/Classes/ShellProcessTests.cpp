@@ -643,7 +643,7 @@ TEST_F(ShellProcess, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZer
 
 // With the local services on, the entrance logs the player in with the
 // device-only identity and walks the ads to Chartboost's rewarded video,
-// which the fixture holds; a plain run does neither.
+// which the fixture holds.
 TEST_F(ShellProcess, TheLocalServicesLogInAPrivatePlayerAndShowTheFirstReadyVideo)
 {
     const ProcessResult& run = LocalServicesRun();
@@ -662,19 +662,18 @@ TEST_F(ShellProcess, TheLocalServicesLogInAPrivatePlayerAndShowTheFirstReadyVide
     }
     for (const char* refused : {"Exception", "The referenced script on this Behaviour is missing!", "no fixture"})
         EXPECT_EQ(std::string::npos, run.output.find(refused)) << refused << " in\n" << run.output;
-
-    const ProcessResult& plain = PlainGameRun();
-    for (const char* line : {"\nLogin: ", "Ad walk", "didCloseRewardedVideo"})
-        EXPECT_EQ(std::string::npos, plain.output.find(line)) << line << " in\n" << plain.output;
 }
 
 // The game's data holds every global manager, and the extension list waits
-// to be asked for; the renderer lines stay.
+// to be asked for; the renderer lines stay. Without the local services
+// nobody logs in and no ad is walked.
 TEST_F(ShellProcess, APlainRunOfTheGamesDataPrintsNoManagerMadeFromCodeNorTheExtensionList)
 {
     const ProcessResult& run = PlainGameRun();
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("Loading manager failed")) << run.output;
+    for (const char* line : {"\nLogin: ", "Ad walk", "didCloseRewardedVideo"})
+        EXPECT_EQ(std::string::npos, run.output.find(line)) << line << " in\n" << run.output;
     EXPECT_EQ("", ExtensionListLine(run.output)) << run.output;
     for (const char* line : {"\nRenderer: ", "\nVendor:   ", "\nVersion:  OpenGL ES ",
                              "\nGLES:     ", "\nOPENGL LOG: Creating OpenGL ES 2.0 graphics device\n",
@@ -1496,40 +1495,56 @@ TEST_F(ShellProcess, AMissingLaunchImageIsReportedOnce)
 // user's cache folder after it ends, and the next run loads them as they are
 // (each file the same, unwritten): under XDG_CACHE_HOME when it is set, else
 // under ~/.cache.
-TEST_F(ShellProcess, TheShaderCacheIsKeptInTheUsersCacheFolderAcrossRuns)
+struct ShaderCacheHome
 {
+    const char* name;
+    // Where the cache goes, and the environment that sends it there, under
+    // the test's own scratch folder.
+    const char* environment;
+    const char* cache;
+};
+
+void PrintTo(const ShaderCacheHome& home, std::ostream* out) { *out << home.name; }
+
+class ShellProcessShaderCache : public StartupTest, public ::testing::WithParamInterface<ShaderCacheHome>
+{
+};
+
+TEST_P(ShellProcessShaderCache, TheShaderCacheIsKeptInTheUsersCacheFolderAcrossRuns)
+{
+    const ShaderCacheHome& home = GetParam();
     const std::filesystem::path scratch = MakeEmptyDataFolder();
-    const struct
+    std::string environment = home.environment;
+    environment.replace(environment.find('@'), 1, scratch.string());
+    const std::filesystem::path cache = scratch / home.cache;
+    std::vector<std::vector<std::string>> runs;
+    for (int run = 0; run < 2; ++run)
     {
-        std::string environment;
-        std::filesystem::path cache;
-    } kHomes[] = {
-        {"XDG_CACHE_HOME=" + (scratch / "xdg").string(), scratch / "xdg/pellmora/MoxelShaderCache"},
-        {"XDG_CACHE_HOME= HOME=" + (scratch / "home").string(), scratch / "home/.cache/pellmora/MoxelShaderCache"},
-    };
-    for (const auto& home : kHomes)
-    {
-        std::vector<std::vector<std::string>> runs;
-        for (int run = 0; run < 2; ++run)
+        const ProcessResult result = RunPellmora("-frames 1 -test-frame", environment);
+        ASSERT_EQ(0, result.status) << result.output;
+        std::vector<std::string> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(cache, error))
         {
-            const ProcessResult result = RunPellmora("-frames 1 -test-frame", home.environment);
-            ASSERT_EQ(0, result.status) << result.output;
-            std::vector<std::string> files;
-            std::error_code error;
-            for (const auto& entry : std::filesystem::directory_iterator(home.cache, error))
-            {
-                struct stat status = {};
-                ASSERT_EQ(0, stat(entry.path().c_str(), &status));
-                files.push_back(entry.path().filename().string() + " " + std::to_string(status.st_ino) + " " +
-                                std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec));
-            }
-            std::sort(files.begin(), files.end());
-            runs.push_back(files);
+            struct stat status = {};
+            ASSERT_EQ(0, stat(entry.path().c_str(), &status));
+            files.push_back(entry.path().filename().string() + " " + std::to_string(status.st_ino) + " " +
+                            std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec));
         }
-        EXPECT_FALSE(runs[0].empty()) << home.cache;
-        EXPECT_EQ(runs[0], runs[1]) << home.cache;
+        std::sort(files.begin(), files.end());
+        runs.push_back(files);
     }
+    EXPECT_FALSE(runs[0].empty()) << cache;
+    EXPECT_EQ(runs[0], runs[1]) << cache;
 }
+
+// "@" stands for the scratch folder.
+INSTANTIATE_TEST_SUITE_P(
+    Homes, ShellProcessShaderCache,
+    ::testing::Values(ShaderCacheHome{"XdgCacheHome", "XDG_CACHE_HOME=@/xdg", "xdg/pellmora/MoxelShaderCache"},
+                      ShaderCacheHome{"HomeCache", "XDG_CACHE_HOME= HOME=@/home",
+                                      "home/.cache/pellmora/MoxelShaderCache"}),
+    [](const ::testing::TestParamInfo<ShaderCacheHome>& info) { return std::string(info.param.name); });
 
 TEST_F(ShellProcess, AHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFrame)
 {
@@ -1602,18 +1617,26 @@ TEST_F(ShellProcess, TheTestFrameDrawnIntoAHalfSizeTargetWithFourSamplesReachesT
         ASSERT_NEAR(golden.rgba[at], image.rgba[at], kGoldenTolerance) << "byte " << at;
 }
 
-TEST_F(ShellProcess, ACommandLineThatDoesNotParseStopsTheRunBeforeTheEngineStartsWithOneLineAndStatusTwo)
+namespace
 {
-    const std::string bundle = CompleteBundle();
-    for (const RefusedCommandLine& c : kRefusedCommandLines)
-    {
-        const SeparateStreamsResult run = RunPellmoraApart("-bundle " + bundle + " " + c.arguments);
-        EXPECT_EQ(kUsageStatus, run.status) << c.arguments << "\n" << run.output << run.errors;
-        EXPECT_EQ(std::string(c.refusal) + "\n", run.errors) << c.arguments;
-        EXPECT_EQ(std::string::npos, run.output.find("-> applicationDidFinishLaunching()")) << c.arguments << "\n"
-                                                                                            << run.output;
-    }
+void PrintTo(const RefusedCommandLine& refused, std::ostream* out) { *out << refused.arguments; }
+}  // namespace
+
+// Each line starts a player of its own, so the cases spread over the shards.
+class ShellProcessRefusal : public StartupTest, public ::testing::WithParamInterface<RefusedCommandLine>
+{
+};
+
+TEST_P(ShellProcessRefusal, ACommandLineThatDoesNotParseStopsTheRunBeforeTheEngineStartsWithOneLineAndStatusTwo)
+{
+    const RefusedCommandLine& c = GetParam();
+    const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " " + c.arguments);
+    EXPECT_EQ(kUsageStatus, run.status) << run.output << run.errors;
+    EXPECT_EQ(std::string(c.refusal) + "\n", run.errors);
+    EXPECT_EQ(std::string::npos, run.output.find("-> applicationDidFinishLaunching()")) << run.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, ShellProcessRefusal, ::testing::ValuesIn(kRefusedCommandLines));
 
 // -help lists the README's switches, in its order, one line each.
 TEST_F(ShellProcess, HelpPrintsTheReadmesSwitchesOneLineEachAndExitsWithStatusZero)
@@ -1636,30 +1659,37 @@ TEST_F(ShellProcess, HelpPrintsTheReadmesSwitchesOneLineEachAndExitsWithStatusZe
 // The game's movement controller in the entrance: a tap is followed from the
 // main camera into the scene and the floor it lands on is logged once, when
 // the finger touches down; a tap on the sky above the floor finds nothing.
-TEST_F(ShellProcess, ATapOverTheFloorLogsTheFloorAsTheWalkTargetAndOneOverEmptySpaceLogsNone)
+struct WalkTargetTap
 {
-    struct Case
+    const char* touches;
+    size_t floorLines;
+};
+
+void PrintTo(const WalkTargetTap& tap, std::ostream* out) { *out << tap.touches; }
+
+class ShellProcessWalkTarget : public StartupTest, public ::testing::WithParamInterface<WalkTargetTap>
+{
+};
+
+TEST_P(ShellProcessWalkTarget, ATapOverTheFloorLogsTheFloorAsTheWalkTargetAndOneOverEmptySpaceLogsNone)
+{
+    const WalkTargetTap& tap = GetParam();
+    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -frames 4 -touches " + tap.touches);
+    EXPECT_EQ(0, run.status) << run.output;
+    size_t lines = 0;
+    for (size_t at = run.output.find("Walk target: "); at != std::string::npos;
+         at = run.output.find("Walk target: ", at + 1))
     {
-        const char* touches;
-        size_t floorLines;
-    };
-    const Case cases[] = {{"568,600@1", 1}, {"100,620@2", 1}, {"568,40@1", 0}, {"568,600@9", 0}};
-    const std::string bundle = CompleteBundle();
-    for (const Case& c : cases)
-    {
-        const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 4 -touches " + c.touches);
-        EXPECT_EQ(0, run.status) << c.touches << "\n" << run.output;
-        size_t lines = 0;
-        for (size_t at = run.output.find("Walk target: "); at != std::string::npos;
-             at = run.output.find("Walk target: ", at + 1))
-        {
-            EXPECT_EQ(0u, run.output.compare(at, 19, "Walk target: Floor\n")) << c.touches << "\n" << run.output;
-            ++lines;
-        }
-        EXPECT_EQ(c.floorLines, lines) << c.touches << "\n" << run.output;
-        EXPECT_EQ(std::string::npos, run.output.find("Stale touch")) << c.touches << "\n" << run.output;
+        EXPECT_EQ(0u, run.output.compare(at, 19, "Walk target: Floor\n")) << run.output;
+        ++lines;
     }
+    EXPECT_EQ(tap.floorLines, lines) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("Stale touch")) << run.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Taps, ShellProcessWalkTarget,
+                         ::testing::Values(WalkTargetTap{"568,600@1", 1}, WalkTargetTap{"100,620@2", 1},
+                                           WalkTargetTap{"568,40@1", 0}, WalkTargetTap{"568,600@9", 0}));
 
 // Taps in the entrance land on the room's box colliders, found through the
 // physics manager. The counter's tap and the floor's tap just before it
