@@ -11,6 +11,7 @@
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
 #include "Runtime/TextRendering/ITextRendering.h"
 #include "Runtime/TextRendering/Module/Font.h"
+#include "Runtime/TextRendering/Module/TextMeshGenerator.h"
 
 namespace
 {
@@ -81,7 +82,11 @@ void ReleaseCachedTextObjects()
     }
 }
 
-void RefreshTextMeshes() { ReleaseCachedTextObjects(); }
+void RefreshTextMeshes()
+{
+    ReleaseCachedTextObjects();
+    FlushTextMeshGenerators();
+}
 
 void RefreshLoadedFonts()
 {
@@ -115,6 +120,7 @@ void CleanupTextRenderingModule()
 {
     UnregisterGfxDeviceResetHooks(&ReleaseCachedTextObjects, &RefreshLoadedFonts);
     ReleaseCachedTextObjects();
+    FlushTextMeshGenerators();
     if (GetITextRendering() == &g_Interface)
         SetITextRendering(nullptr);
 }
