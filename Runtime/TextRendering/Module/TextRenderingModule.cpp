@@ -32,15 +32,39 @@ void FreeLayout(CachedTextLayout* layout)
 class TextRenderingInterface final : public TextRendering::ITextRendering
 {
 public:
-    void ReleaseFontData() override
+    TextMeshGenerator* GetTextMeshGenerator(const char16_t* text, size_t length,
+                                            const TextMeshRequest& request) override
+    {
+        return ::GetTextMeshGenerator(text, length, request);
+    }
+    Vector2f GetCursorPosition(const TextMeshGenerator& generator, const Rectf& rect, int32_t index) override
+    {
+        return generator.GetCursorPosition(rect, index);
+    }
+    int32_t GetCursorIndexAtPosition(const TextMeshGenerator& generator, const Rectf& rect, Vector2f point) override
+    {
+        return generator.GetCursorIndexAtPosition(rect, point);
+    }
+    void FlushTextMeshGenerators() override
     {
         ReleaseCachedTextObjects();
-        ObjectPointerList fonts;
-        Object::FindAllDerivedObjects(Font::kClassID, &fonts, false);
-        for (Object* font : fonts)
-            static_cast<Font*>(font)->ReleaseFace();
+        ::FlushTextMeshGenerators();
+    }
+    int32_t GetCharacterIndexAtWidth(Font& font, const char16_t* text, int32_t count, int32_t size, int32_t style,
+                                     float width) override
+    {
+        return font.GetCharacterIndexAtWidth(text, count, size, style, width);
     }
 };
+
+// Faces are closed with the module so none outlives the font library.
+void ReleaseFontFaces()
+{
+    ObjectPointerList fonts;
+    Object::FindAllDerivedObjects(Font::kClassID, &fonts, false);
+    for (Object* font : fonts)
+        static_cast<Font*>(font)->ReleaseFace();
+}
 
 TextRenderingInterface g_Interface;
 
@@ -119,8 +143,9 @@ void InitializeTextRenderingModule()
 void CleanupTextRenderingModule()
 {
     UnregisterGfxDeviceResetHooks(&ReleaseCachedTextObjects, &RefreshLoadedFonts);
-    ReleaseCachedTextObjects();
-    FlushTextMeshGenerators();
     if (GetITextRendering() == &g_Interface)
         SetITextRendering(nullptr);
+    ReleaseCachedTextObjects();
+    FlushTextMeshGenerators();
+    ReleaseFontFaces();
 }

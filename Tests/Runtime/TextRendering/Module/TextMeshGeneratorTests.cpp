@@ -1,18 +1,22 @@
 // The text mesh cache: identical requests sharing an entry and its mesh,
 // settings that never match, the purge's five frames, alignment taken from
 // the anchor, static fonts ignoring sizes, text offsets in a rectangle and
-// the cursor queries, also on a text the layout cut.
+// the cursor queries, also on a text the layout cut, and the module
+// interface that reaches them.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/TextRendering/ITextRendering.h"
 #include "Runtime/TextRendering/Module/TextLayout.h"
 #include "Runtime/TextRendering/Module/TextMeshGenerator.h"
+#include "Runtime/TextRendering/Module/TextRenderingModule.h"
 #include "Tests/Runtime/TextRendering/Module/FontFixture.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -212,5 +216,30 @@ TEST_F(TextMeshCache, TheCursorOfACutTextStaysInsideItsPositions)
     EXPECT_EQ(entry->GetCursorIndexAtPosition(origin, {1.0e9f, 5.0f}), TextLayout::kMaxCharacters);
     EXPECT_EQ(entry->GetCursorPosition(origin, static_cast<int32_t>(text.size())).x,
               10.0f * TextLayout::kMaxCharacters);
+}
+// --- The module interface ------------------------------------------------------
+
+TEST_F(TextMeshCache, TheModuleInterfaceReachesTheCacheAndTheFont)
+{
+    InitializeTextRenderingModule();
+    TextRendering::ITextRendering* text = GetITextRendering();
+    ASSERT_NE(text, nullptr);
+    const std::u16string ab = u"AB";
+    TextMeshRequest request;
+    request.font = m_Font;
+    TextMeshGenerator* entry = text->GetTextMeshGenerator(ab.data(), ab.size(), request);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(Get(ab), entry);
+    const Rectf origin{0.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(text->GetCursorPosition(*entry, origin, 1).x, 10.0f);
+    EXPECT_EQ(text->GetCursorIndexAtPosition(*entry, origin, {200.0f, 5.0f}), 2);
+    EXPECT_EQ(text->GetCharacterIndexAtWidth(*m_Font, ab.data(), 2, 0, 0, 100.0f), 2);
+
+    text->FlushTextMeshGenerators();
+    EXPECT_EQ(GetTextMeshGeneratorCount(), 0);
+    Get(ab);
+    CleanupTextRenderingModule();
+    EXPECT_EQ(GetITextRendering(), nullptr);
+    EXPECT_EQ(GetTextMeshGeneratorCount(), 0) << "the module's release flushes the cache";
 }
 }  // namespace
