@@ -20,6 +20,8 @@
 #include "Runtime/Player/LegacyAnimationUpdate.h"
 #include "Runtime/Player/NavigationModule.h"
 #include "Runtime/Player/PhysicsHooks.h"
+#include "Runtime/Player/TextHooks.h"
+#include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/Video/BaseVideoTexture.h"
 #include "Runtime/Video/WebCamTexture.h"
@@ -76,6 +78,7 @@ const ClassHook kPlayerClassHooks[] = {
     {Animation::kClassID, &InstallLegacyAnimationUpdate, &RemoveLegacyAnimationUpdate},
     {NavMeshSettings::kClassID, &InitializeNavMeshSettingsClass, &CleanupNavMeshSettingsClass},
     {PhysicsManager::kClassID, &InitializePhysicsWithHooks, &CleanupPhysicsWithHooks},
+    {Font::kClassID, &InitializeFontWithHooks, &CleanupFontWithHooks},
 };
 }  // namespace
 

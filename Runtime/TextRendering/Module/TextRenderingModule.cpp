@@ -45,11 +45,7 @@ public:
     {
         return generator.GetCursorIndexAtPosition(rect, point);
     }
-    void FlushTextMeshGenerators() override
-    {
-        ReleaseCachedTextObjects();
-        ::FlushTextMeshGenerators();
-    }
+    void FlushTextMeshGenerators() override { RefreshTextMeshes(); }
     int32_t GetCharacterIndexAtWidth(Font& font, const char16_t* text, int32_t count, int32_t size, int32_t style,
                                      float width) override
     {
@@ -134,18 +130,17 @@ void RegisterTextRenderingModule(RuntimeCallbackRegistry& registry)
 void InitializeTextRenderingModule()
 {
     // One entry in each reset list however often the module starts: the lists are process-wide.
-    UnregisterGfxDeviceResetHooks(&ReleaseCachedTextObjects, &RefreshLoadedFonts);
-    RegisterGfxDeviceReleaseHook(&ReleaseCachedTextObjects);
+    UnregisterGfxDeviceResetHooks(&RefreshTextMeshes, &RefreshLoadedFonts);
+    RegisterGfxDeviceReleaseHook(&RefreshTextMeshes);
     RegisterGfxDeviceRestoreHook(&RefreshLoadedFonts);
     SetITextRendering(&g_Interface);
 }
 
 void CleanupTextRenderingModule()
 {
-    UnregisterGfxDeviceResetHooks(&ReleaseCachedTextObjects, &RefreshLoadedFonts);
+    UnregisterGfxDeviceResetHooks(&RefreshTextMeshes, &RefreshLoadedFonts);
     if (GetITextRendering() == &g_Interface)
         SetITextRendering(nullptr);
-    ReleaseCachedTextObjects();
-    FlushTextMeshGenerators();
+    RefreshTextMeshes();
     ReleaseFontFaces();
 }

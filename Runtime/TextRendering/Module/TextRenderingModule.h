@@ -21,11 +21,11 @@ CachedTextLayout* CreateCachedTextLayout(CachedTextLayout** ownerSlot);
 void DestroyCachedTextLayout(CachedTextLayout** ownerSlot);
 int GetCachedTextLayoutCount();
 
-// The release hook of a device reset: destroys the cached layouts, newest
-// first, and empties their list.
+// Destroys the cached layouts, newest first, and empties their list.
 void ReleaseCachedTextObjects();
 // After a font's glyphs changed: every cached layout and text mesh entry is
-// dropped, so each text mesh lays its text out again when next used.
+// dropped, so each text mesh lays its text out again when next used. Also
+// the release hook of a device reset.
 void RefreshTextMeshes();
 // The restore hook: every dynamic font's texture is emptied, and every
 // loaded font is refreshed (its glyph texture is rebuilt and scripts are told).

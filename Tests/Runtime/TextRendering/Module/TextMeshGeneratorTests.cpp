@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/DelayedCallClock.h"
@@ -237,6 +238,9 @@ TEST_F(TextMeshCache, TheModuleInterfaceReachesTheCacheAndTheFont)
 
     text->FlushTextMeshGenerators();
     EXPECT_EQ(GetTextMeshGeneratorCount(), 0);
+    Get(ab);
+    RunGfxDeviceReleaseHooks();
+    EXPECT_EQ(GetTextMeshGeneratorCount(), 0) << "a device reset empties the cache";
     Get(ab);
     CleanupTextRenderingModule();
     EXPECT_EQ(GetITextRendering(), nullptr);
