@@ -43,7 +43,8 @@ TextLayout::TextLayout(const char16_t* text, size_t length, Font& font, const Te
     : m_Text(text, text + length), m_Font(font), m_Parameters(parameters), m_Vertices(vertices)
 {
     const int32_t size = parameters.fontSize != 0 ? parameters.fontSize : font.GetFontSize();
-    m_FontSize = TruncateToInt(std::floor(static_cast<double>(size) * parameters.sizeScale + 0.5));
+    // A negative scaled size would make negative line heights: it is the font's own.
+    m_FontSize = std::max(0, TruncateToInt(std::floor(static_cast<double>(size) * parameters.sizeScale + 0.5)));
     m_FormatStack.push_back(TextFormat{parameters.fontStyle, parameters.color, m_FontSize, 0});
 }
 

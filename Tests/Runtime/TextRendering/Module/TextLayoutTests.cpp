@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -275,5 +276,48 @@ TEST_F(TextLayoutRun, AnImageWithoutHeightHasNoWidth)
     const int32_t a = static_cast<int32_t>(text.size()) - 1;
     EXPECT_EQ(X(a), 0.0f);
     EXPECT_EQ(layout.GetIndices(0).size(), 12u) << "the image and the glyph";
+}
+TEST_F(TextLayoutRun, HostileSettingsGiveFinitePositions)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        TextLayoutParameters parameters;
+    };
+    std::vector<Case> cases;
+    auto add = [&cases](const char* name, auto change) {
+        TextLayoutParameters parameters = Parameters(30.0f, kAlignCenter);
+        parameters.richText = true;
+        change(parameters);
+        cases.push_back({name, parameters});
+    };
+    add("NaN size scale", [nan](TextLayoutParameters& p) { p.sizeScale = nan; });
+    add("infinite scale factor", [inf](TextLayoutParameters& p) { p.scaleFactor = inf; });
+    add("NaN scale factor", [nan](TextLayoutParameters& p) { p.scaleFactor = nan; });
+    add("largest font size", [](TextLayoutParameters& p) { p.fontSize = std::numeric_limits<int32_t>::max(); });
+    add("smallest tab size", [](TextLayoutParameters& p) { p.tabSize = std::numeric_limits<int32_t>::min(); });
+    add("largest tab size", [](TextLayoutParameters& p) { p.tabSize = std::numeric_limits<int32_t>::max(); });
+    add("negative size scale", [](TextLayoutParameters& p) { p.sizeScale = -3.0f; });
+
+    StoredFont stored = Glyphs();
+    Font& font = Read(stored);
+    const std::u16string text = u"A\tB <size=-40>AV</size> <size=0>W</size>\n\t<quad width=nan height=inf>A";
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        TextLayout& layout = Run(font, text, c.parameters);
+        for (int32_t i = 0; i <= layout.GetCharacterCount(); ++i)
+        {
+            ASSERT_TRUE(std::isfinite(X(i)) && std::isfinite(Y(i))) << c.name << ", code unit " << i;
+        }
+        for (const UIVertex& vertex : layout.GetVertices())
+        {
+            ASSERT_TRUE(std::isfinite(vertex.position.x) && std::isfinite(vertex.position.y)) << c.name;
+        }
+        for (float height : layout.GetLineHeights())
+            EXPECT_GE(height, 0.0f) << c.name;
+    }
 }
 }  // namespace
