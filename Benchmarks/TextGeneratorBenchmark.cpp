@@ -8,18 +8,18 @@
 #include <iterator>
 #include <vector>
 
-#include "RatioReporter.h"
-#include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/Font.h"
 #include "Managed/Engine/TextGenerator.h"
 #include "Platform/ScriptRuntime/Cast.h"
+#include "RatioReporter.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/TextRendering/FontFace.h"
 #include "Runtime/TextRendering/Module/Font.h"
-#include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextGenerator.h"
+#include "ScriptingBenchmarkStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace
@@ -64,7 +64,7 @@ struct Environment
     ostrac::Ref<ostrac::String> text;
     MoxelEngine::TextGenerationSettings settings{};
     TextLayoutSettings layout;
-    TextMeshGenerator direct;
+    TextGenerator direct;
 };
 
 Environment& Env()

@@ -14,14 +14,14 @@
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/TextRendering/FontFace.h"
 #include "Runtime/TextRendering/RichTextMarkup.h"
-#include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextGenerator.h"
 
 namespace
 {
 constexpr char kSampleText[] = "Pellmora books \xC3\xA9t\xC3\xA9\n\xF0\x9F\x93\x9A open late";
 constexpr int32_t kFaceSize = 16;
 
-void CheckLayout(const TextMeshGenerator& generator, size_t textBytes)
+void CheckLayout(const TextGenerator& generator, size_t textBytes)
 {
     if (!generator.IsValid())
     {
@@ -76,7 +76,7 @@ void FuzzOneInput(const FuzzInput& input)
     settings.generationExtents = Vector2f(120.0f, 48.0f);
     settings.pivot = Vector2f(0.5f, 0.5f);
 
-    TextMeshGenerator generator;
+    TextGenerator generator;
     if ((input.selector & 1) != 0)
     {
         FontFace face;

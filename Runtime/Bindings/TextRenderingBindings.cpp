@@ -26,7 +26,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/TextRendering/Module/TextMesh.h"
-#include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextGenerator.h"
 
 namespace
 {
@@ -34,17 +34,17 @@ constexpr char kNullResultsListMessage[] = "The results list cannot be null";
 constexpr char kWrongResultsListMessage[] = "The results list is not a list of the records asked for";
 
 // The live engine generators, main thread only.
-std::unordered_set<TextMeshGenerator*>& LiveGenerators()
+std::unordered_set<TextGenerator*>& LiveGenerators()
 {
-    static std::unordered_set<TextMeshGenerator*> generators;
+    static std::unordered_set<TextGenerator*> generators;
     return generators;
 }
 
 // A null object, an empty slot or an address that names no live generator
 // raises NullReferenceException "GetRef".
-TextMeshGenerator& GeneratorOf(ScriptingObjectPtr owner)
+TextGenerator& GeneratorOf(ScriptingObjectPtr owner)
 {
-    auto* generator = static_cast<TextMeshGenerator*>(ScriptingOwnerToOptionalStructure(owner));
+    auto* generator = static_cast<TextGenerator*>(ScriptingOwnerToOptionalStructure(owner));
     if (generator == nullptr || LiveGenerators().count(generator) == 0)
         RaiseNullExceptionWithMessage("%s", kReleasedStructureMessage);
     return *generator;
@@ -114,14 +114,14 @@ void TextGenerator_Init(ScriptingObjectPtr self)
     void** slot = ScriptingObjectGetNativePointerSlot(RequireScriptingArgument(self));
     if (slot == nullptr)
         RaiseNullExceptionWithMessage("%s", kReleasedStructureMessage);
-    auto* generator = LabelNewObject<TextMeshGenerator>(kMemFontId);
+    auto* generator = LabelNewObject<TextGenerator>(kMemFontId);
     LiveGenerators().insert(generator);
     *slot = generator;
 }
 
 void TextGenerator_Dispose_cpp(ScriptingObjectPtr self)
 {
-    auto* generator = static_cast<TextMeshGenerator*>(ScriptingOwnerToOptionalStructure(self));
+    auto* generator = static_cast<TextGenerator*>(ScriptingOwnerToOptionalStructure(self));
     if (generator == nullptr || LiveGenerators().erase(generator) == 0)
         return;
     LabelDeleteObject(generator, kMemFontId);
@@ -138,7 +138,7 @@ bool TextGenerator_Populate_Internal_cpp(ScriptingObjectPtr self, ScriptingStrin
                                          float extentsX, float extentsY, float pivotX, float pivotY,
                                          bool generateOutOfBounds)
 {
-    TextMeshGenerator& generator = GeneratorOf(self);
+    TextGenerator& generator = GeneratorOf(self);
     TextLayoutSettings settings;
     settings.color = ReadScriptingValue<ColorRGBAf>(color).ToRGBA32();
     settings.fontSize = fontSize;
@@ -172,26 +172,26 @@ void TextGenerator_get_rectExtents(ScriptingObjectPtr self, MoxelEngine::Rect* v
     WriteScriptingValue(value, GeneratorOf(self).GetRectExtents());
 }
 
-template <class Record, std::span<const Record> (TextMeshGenerator::*records)() const>
+template <class Record, std::span<const Record> (TextGenerator::*records)() const>
 int32_t TextGenerator_Count(ScriptingObjectPtr self)
 {
-    const TextMeshGenerator& generator = GeneratorOf(self);
+    const TextGenerator& generator = GeneratorOf(self);
     return generator.IsValid() ? static_cast<int32_t>((generator.*records)().size()) : 0;
 }
 
-template <class Record, std::span<const Record> (TextMeshGenerator::*records)() const,
+template <class Record, std::span<const Record> (TextGenerator::*records)() const,
           ScriptingClassPtr CommonScriptingClasses::*recordClass>
 void TextGenerator_FillList(ScriptingObjectPtr self, ScriptingObjectPtr list)
 {
-    const TextMeshGenerator& generator = GeneratorOf(self);
+    const TextGenerator& generator = GeneratorOf(self);
     FillResultsList(list, recordClass, (generator.*records)());
 }
 
-template <class Record, std::span<const Record> (TextMeshGenerator::*records)() const,
+template <class Record, std::span<const Record> (TextGenerator::*records)() const,
           ScriptingClassPtr CommonScriptingClasses::*recordClass>
 ScriptingArrayRef TextGenerator_Array(ScriptingObjectPtr self)
 {
-    const TextMeshGenerator& generator = GeneratorOf(self);
+    const TextGenerator& generator = GeneratorOf(self);
     return RecordsArray(recordClass, (generator.*records)());
 }
 
@@ -226,29 +226,24 @@ void RegisterTextRenderingBindings()
     RegisterBinding(Calls::TextGenerator::Dispose_cpp, &TextGenerator_Dispose_cpp);
     RegisterBinding(Calls::TextGenerator::INTERNAL_CALL_Populate_Internal_cpp, &TextGenerator_Populate_Internal_cpp);
     RegisterBinding(Calls::TextGenerator::INTERNAL_get_rectExtents, &TextGenerator_get_rectExtents);
-    RegisterBinding(Calls::TextGenerator::get_vertexCount,
-                    &TextGenerator_Count<UIVertex, &TextMeshGenerator::GetVertices>);
+    RegisterBinding(Calls::TextGenerator::get_vertexCount, &TextGenerator_Count<UIVertex, &TextGenerator::GetVertices>);
     RegisterBinding(Calls::TextGenerator::get_characterCount,
-                    &TextGenerator_Count<UICharInfo, &TextMeshGenerator::GetCharacters>);
-    RegisterBinding(Calls::TextGenerator::get_lineCount,
-                    &TextGenerator_Count<UILineInfo, &TextMeshGenerator::GetLines>);
-    RegisterBinding(
-        Calls::TextGenerator::GetVerticesInternal,
-        &TextGenerator_FillList<UIVertex, &TextMeshGenerator::GetVertices, &CommonScriptingClasses::uiVertex>);
+                    &TextGenerator_Count<UICharInfo, &TextGenerator::GetCharacters>);
+    RegisterBinding(Calls::TextGenerator::get_lineCount, &TextGenerator_Count<UILineInfo, &TextGenerator::GetLines>);
+    RegisterBinding(Calls::TextGenerator::GetVerticesInternal,
+                    &TextGenerator_FillList<UIVertex, &TextGenerator::GetVertices, &CommonScriptingClasses::uiVertex>);
     RegisterBinding(
         Calls::TextGenerator::GetCharactersInternal,
-        &TextGenerator_FillList<UICharInfo, &TextMeshGenerator::GetCharacters, &CommonScriptingClasses::uiCharInfo>);
-    RegisterBinding(
-        Calls::TextGenerator::GetLinesInternal,
-        &TextGenerator_FillList<UILineInfo, &TextMeshGenerator::GetLines, &CommonScriptingClasses::uiLineInfo>);
+        &TextGenerator_FillList<UICharInfo, &TextGenerator::GetCharacters, &CommonScriptingClasses::uiCharInfo>);
+    RegisterBinding(Calls::TextGenerator::GetLinesInternal,
+                    &TextGenerator_FillList<UILineInfo, &TextGenerator::GetLines, &CommonScriptingClasses::uiLineInfo>);
     RegisterBinding(Calls::TextGenerator::GetVerticesArray,
-                    &TextGenerator_Array<UIVertex, &TextMeshGenerator::GetVertices, &CommonScriptingClasses::uiVertex>);
+                    &TextGenerator_Array<UIVertex, &TextGenerator::GetVertices, &CommonScriptingClasses::uiVertex>);
     RegisterBinding(
         Calls::TextGenerator::GetCharactersArray,
-        &TextGenerator_Array<UICharInfo, &TextMeshGenerator::GetCharacters, &CommonScriptingClasses::uiCharInfo>);
-    RegisterBinding(
-        Calls::TextGenerator::GetLinesArray,
-        &TextGenerator_Array<UILineInfo, &TextMeshGenerator::GetLines, &CommonScriptingClasses::uiLineInfo>);
+        &TextGenerator_Array<UICharInfo, &TextGenerator::GetCharacters, &CommonScriptingClasses::uiCharInfo>);
+    RegisterBinding(Calls::TextGenerator::GetLinesArray,
+                    &TextGenerator_Array<UILineInfo, &TextGenerator::GetLines, &CommonScriptingClasses::uiLineInfo>);
     RegisterBinding(Calls::TextGenerator::get_fontSizeUsedForBestFit, &TextGenerator_get_fontSizeUsedForBestFit);
     RegisterBinding(Calls::Font::get_material, &Font_get_material);
     RegisterBinding(Calls::Font::HasCharacter, &Font_HasCharacter);

@@ -11,7 +11,9 @@
 #include "Runtime/Player/LegacyAnimationUpdate.h"
 #include "Runtime/Player/NavigationModule.h"
 #include "Runtime/Player/PhysicsHooks.h"
+#include "Runtime/Player/TextHooks.h"
 #include "Runtime/Player/TimedParticleUpdate.h"
+#include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/UI/Canvas.h"
 
 namespace
@@ -23,6 +25,7 @@ const ClassHook kPlayerClassHooks[] = {
     {NavMeshSettings::kClassID, &InitializeNavMeshSettingsClass, &CleanupNavMeshSettingsClass},
     {PhysicsManager::kClassID, &InitializePhysicsWithHooks, &CleanupPhysicsWithHooks},
     {ParticleSystem::kClassID, &InstallParticleSystemHooks, &RemoveParticleSystemHooks},
+    {Font::kClassID, &InitializeFontWithHooks, &CleanupFontWithHooks},
 };
 }  // namespace
 

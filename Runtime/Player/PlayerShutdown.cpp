@@ -97,7 +97,7 @@ void CleanupAllObjects()
     UnpersistContextManagers();
     LockObjectCreation();
     if (TextRendering::ITextRendering* text = GetITextRendering())
-        text->ReleaseFontData();
+        text->FlushTextMeshGenerators();
     if (RenderBufferManager* pool = GetRenderBufferManager())
         pool->Cleanup();
     // The pool has destroyed the grab textures.

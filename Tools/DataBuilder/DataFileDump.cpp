@@ -79,6 +79,15 @@ private:
                 // Every element takes at least a byte: a larger count is damage.
                 if (count < 0 || static_cast<uint64_t>(count) > m_End - m_Position)
                     m_Good = false;
+                if (m_Good && IsByteElement(element) && count > 0)
+                {
+                    const uint8_t* block = Take(static_cast<size_t>(count));
+                    if (m_Good)
+                        m_Out << YAML::Binary(block, static_cast<size_t>(count));
+                    if (!(array == node))
+                        AlignAfter(array.GetNode());
+                    break;
+                }
                 m_Out << YAML::BeginSeq;
                 for (int64_t i = 0; i < count && m_Good; ++i)
                     DumpValue(element);

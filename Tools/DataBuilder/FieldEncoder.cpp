@@ -10,6 +10,7 @@
 #include "Tools/DataBuilder/StoredFieldKinds.h"
 #include "Tools/DataBuilder/StoredNames.h"
 #include "Tools/DataBuilder/StoredScalars.h"
+#include "Tools/DataBuilder/StrictYaml.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
 namespace
@@ -120,7 +121,13 @@ void FieldEncoder::EncodeWhole(const TypeTreeIterator& classNode, const YAML::No
 
 void FieldEncoder::WriteValue(const TypeTreeIterator& node, const YAML::Node& value)
 {
-    switch (ClassifyStoredField(node))
+    const StoredFieldKind kind = ClassifyStoredField(node);
+    if (value.Tag() == kBinaryTag && !(kind == StoredFieldKind::kSequence && IsByteElement(SequenceElement(node))))
+    {
+        Refuse(value, FormatString("'%s' is no sequence of bytes: a binary block cannot give it", node.Name()));
+        return;
+    }
+    switch (kind)
     {
         case StoredFieldKind::kBasic:
             WriteBasic(node, value);
@@ -164,15 +171,37 @@ void FieldEncoder::WriteComposite(const TypeTreeIterator& node, const YAML::Node
 
 void FieldEncoder::WriteSequence(const TypeTreeIterator& node, const YAML::Node& value)
 {
+    const TypeTreeIterator element = SequenceElement(node);
+    if (IsByteElement(element) && value.IsScalar() && value.Tag() == kBinaryTag)
+    {
+        WriteByteBlock(node, element, value);
+        return;
+    }
     if (!value.IsSequence())
     {
         Refuse(value, FormatString("'%s' is a sequence, not %s", node.Name(), KindText(value)));
         return;
     }
-    const TypeTreeIterator element = SequenceElement(node);
     WriteInteger(element.Father().Children(), static_cast<int64_t>(value.size()));
     for (const YAML::Node& item : value)
         WriteValue(element, item);
+    AlignAfterSequence(node, element);
+}
+
+void FieldEncoder::WriteByteBlock(const TypeTreeIterator& node, const TypeTreeIterator& element,
+                                  const YAML::Node& value)
+{
+    const YAML::Binary block = value.as<YAML::Binary>();
+    WriteInteger(element.Father().Children(), static_cast<int64_t>(block.size()));
+    const size_t start = m_Bytes->size();
+    m_Bytes->resize_uninitialized(start + block.size());
+    if (block.size() > 0)
+        std::memcpy(m_Bytes->data() + start, block.data(), block.size());
+    AlignAfterSequence(node, element);
+}
+
+void FieldEncoder::AlignAfterSequence(const TypeTreeIterator& node, const TypeTreeIterator& element)
+{
     const TypeTreeIterator array = element.Father();
     AlignAfter(array.GetNode());
     if (!(array == node))

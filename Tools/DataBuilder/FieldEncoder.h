@@ -62,6 +62,9 @@ private:
     void WriteValue(const TypeTreeIterator& node, const YAML::Node& value);
     void WriteComposite(const TypeTreeIterator& node, const YAML::Node& value);
     void WriteSequence(const TypeTreeIterator& node, const YAML::Node& value);
+    // A sequence of bytes given as one binary scalar (base64).
+    void WriteByteBlock(const TypeTreeIterator& node, const TypeTreeIterator& element, const YAML::Node& value);
+    void AlignAfterSequence(const TypeTreeIterator& node, const TypeTreeIterator& element);
     void WriteReference(const TypeTreeIterator& node, const YAML::Node& value);
     void WriteString(const TypeTreeIterator& node, const YAML::Node& value);
     void WriteBasic(const TypeTreeIterator& node, const YAML::Node& value);

@@ -2,6 +2,7 @@
 #include "Tools/DataBuilder/StoredFieldKinds.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "Runtime/Serialize/TransferFlags.h"
 
@@ -35,6 +36,14 @@ TypeTreeIterator SequenceElement(const TypeTreeIterator& node)
 {
     const TypeTreeIterator size = ArrayNode(node).Children();
     return size.IsNull() ? TypeTreeIterator() : size.Next();
+}
+
+bool IsByteElement(const TypeTreeIterator& element)
+{
+    if (element.IsNull() || ClassifyStoredField(element) != StoredFieldKind::kBasic)
+        return false;
+    const std::string_view type = element.Type();
+    return type == "char" || type == "UInt8" || type == "SInt8";
 }
 
 bool IsAlignedAfter(const TypeTreeNode& node) { return HasMetaFlag(node.m_MetaFlag, kMetaAlignAfter); }

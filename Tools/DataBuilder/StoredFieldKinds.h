@@ -16,4 +16,7 @@ enum class StoredFieldKind
 StoredFieldKind ClassifyStoredField(const TypeTreeIterator& node);
 // The element node of a sequence field.
 TypeTreeIterator SequenceElement(const TypeTreeIterator& node);
+// Elements of one byte ("char", "UInt8", "SInt8"): their sequences may be
+// written as one binary scalar, so a font file is one text, not a line per byte.
+bool IsByteElement(const TypeTreeIterator& element);
 bool IsAlignedAfter(const TypeTreeNode& node);

@@ -61,7 +61,8 @@ private:
         if (anchor != YAML::NullAnchor)
             Refuse(mark, "anchors are not allowed in content");
         // "?" marks a plain node and "!" a quoted scalar: neither is a tag.
-        if (!tag.empty() && tag != "?" && tag != "!")
+        // Byte blocks (font files) are written as one binary scalar.
+        if (!tag.empty() && tag != "?" && tag != "!" && !(scalar != nullptr && tag == kBinaryTag))
             Refuse(mark, "tags are not allowed in content ('" + tag + "')");
         if (m_Open.empty() || !m_Open.back().isMap)
             return;

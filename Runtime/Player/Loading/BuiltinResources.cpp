@@ -38,6 +38,7 @@ const TableRow kBuiltinTable[] = {
     {10101, "Font.shader", "Shader"},
     {10102, "Arial.ttf", "Font"},
     {10103, "Arial.ttf", "Texture2D"},
+    {10104, "Loma.ttf", "Font"},
     {10202, "Cube.fbx", "Mesh"},
     {10206, "New-Cylinder.fbx", "Mesh"},
     {10207, "New-Sphere.fbx", "Mesh"},

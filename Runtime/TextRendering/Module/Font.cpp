@@ -24,7 +24,7 @@
 #include "Runtime/TextRendering/FontFace.h"
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
-#include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextGenerator.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -435,8 +435,7 @@ FontFace* Font::GetFace()
     return m_Face.get();
 }
 
-bool Font::GenerateText(TextMeshGenerator& generator, const char* utf8, size_t length,
-                        const TextLayoutSettings& settings)
+bool Font::GenerateText(TextGenerator& generator, const char* utf8, size_t length, const TextLayoutSettings& settings)
 {
     FontFace* face = GetFace();
     if (face == nullptr)

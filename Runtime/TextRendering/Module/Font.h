@@ -25,7 +25,7 @@
 class FontFace;
 class Material;
 class Texture;
-class TextMeshGenerator;
+class TextGenerator;
 struct TextLayoutSettings;
 
 // FontStyle bits.
@@ -162,8 +162,7 @@ public:
     // Lays text out with this font's face. When the glyph texture ran out
     // of room, it is rebuilt with only this text's glyphs and the layout
     // made again, and scripts are told the texture was rebuilt.
-    bool GenerateText(TextMeshGenerator& generator, const char* utf8, size_t length,
-                      const TextLayoutSettings& settings);
+    bool GenerateText(TextGenerator& generator, const char* utf8, size_t length, const TextLayoutSettings& settings);
     // Empties the glyph texture (glyphs are rendered again when next used)
     // and tells scripts through Font.InvokeTextureRebuilt_Internal.
     void RebuildTexture();
@@ -199,6 +198,8 @@ public:
     // The built-in font, loaded through the player's resources.
     using BuiltinFontLoader = Font* (*)();
     static void SetBuiltinFontLoader(BuiltinFontLoader loader);
+    // Null while no loader is set or it finds none.
+    static Font* GetBuiltinFont();
     // Closes the face (engine shutdown); it reopens on next use.
     void ReleaseFace();
 

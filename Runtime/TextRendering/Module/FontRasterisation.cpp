@@ -51,6 +51,8 @@ FT_Int32 LoadFlagsOf(int32_t renderingMode)
 
 void Font::SetBuiltinFontLoader(BuiltinFontLoader loader) { g_BuiltinFontLoader = loader; }
 
+Font* Font::GetBuiltinFont() { return g_BuiltinFontLoader != nullptr ? g_BuiltinFontLoader() : nullptr; }
+
 void Font::CloseFaces() { m_FaceCache.Clear(); }
 
 void Font::LoadFontData()
@@ -114,7 +116,7 @@ bool Font::RenderGlyph(uint32_t code, int32_t size, int32_t style, RenderedGlyph
     FT_Face face = FindFaceForCharacter(m_FaceCache, m_FontNames, *this, style, code);
     if (face == nullptr)
     {
-        searched = g_BuiltinFontLoader != nullptr ? g_BuiltinFontLoader() : nullptr;
+        searched = GetBuiltinFont();
         if (searched == nullptr || searched == this)
             return false;
         face = FindFaceForCharacter(searched->m_FaceCache, searched->m_FontNames, *searched, style, code);

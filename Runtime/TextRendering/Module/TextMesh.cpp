@@ -39,7 +39,7 @@ void TextMesh::SetFont(Font* font)
 
 void TextMesh::DropLayout() { DestroyCachedTextLayout(&m_Layout); }
 
-const TextMeshGenerator* TextMesh::GetLayout()
+const TextGenerator* TextMesh::GetLayout()
 {
     Font* font = GetFont();
     if (font == nullptr)

@@ -11,7 +11,7 @@
 
 class Font;
 struct CachedTextLayout;
-class TextMeshGenerator;
+class TextGenerator;
 
 class TextMesh : public Moxel::Component
 {
@@ -33,7 +33,7 @@ public:
     void SetFont(Font* font);
 
     // The text laid out with the font at its own size; null without a font.
-    const TextMeshGenerator* GetLayout();
+    const TextGenerator* GetLayout();
 
 private:
     void DropLayout();

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
 #include "Runtime/TextRendering/ITextRendering.h"
 #include "Runtime/TextRendering/Module/Font.h"
+#include "Runtime/TextRendering/Module/TextMeshGenerator.h"
 
 namespace
 {
@@ -31,15 +32,35 @@ void FreeLayout(CachedTextLayout* layout)
 class TextRenderingInterface final : public TextRendering::ITextRendering
 {
 public:
-    void ReleaseFontData() override
+    TextMeshGenerator* GetTextMeshGenerator(const char16_t* text, size_t length,
+                                            const TextMeshRequest& request) override
     {
-        ReleaseCachedTextObjects();
-        ObjectPointerList fonts;
-        Object::FindAllDerivedObjects(Font::kClassID, &fonts, false);
-        for (Object* font : fonts)
-            static_cast<Font*>(font)->ReleaseFace();
+        return ::GetTextMeshGenerator(text, length, request);
+    }
+    Vector2f GetCursorPosition(const TextMeshGenerator& generator, const Rectf& rect, int32_t index) override
+    {
+        return generator.GetCursorPosition(rect, index);
+    }
+    int32_t GetCursorIndexAtPosition(const TextMeshGenerator& generator, const Rectf& rect, Vector2f point) override
+    {
+        return generator.GetCursorIndexAtPosition(rect, point);
+    }
+    void FlushTextMeshGenerators() override { RefreshTextMeshes(); }
+    int32_t GetCharacterIndexAtWidth(Font& font, const char16_t* text, int32_t count, int32_t size, int32_t style,
+                                     float width) override
+    {
+        return font.GetCharacterIndexAtWidth(text, count, size, style, width);
     }
 };
+
+// Faces are closed with the module so none outlives the font library.
+void ReleaseFontFaces()
+{
+    ObjectPointerList fonts;
+    Object::FindAllDerivedObjects(Font::kClassID, &fonts, false);
+    for (Object* font : fonts)
+        static_cast<Font*>(font)->ReleaseFace();
+}
 
 TextRenderingInterface g_Interface;
 
@@ -81,7 +102,11 @@ void ReleaseCachedTextObjects()
     }
 }
 
-void RefreshTextMeshes() { ReleaseCachedTextObjects(); }
+void RefreshTextMeshes()
+{
+    ReleaseCachedTextObjects();
+    FlushTextMeshGenerators();
+}
 
 void RefreshLoadedFonts()
 {
@@ -105,16 +130,17 @@ void RegisterTextRenderingModule(RuntimeCallbackRegistry& registry)
 void InitializeTextRenderingModule()
 {
     // One entry in each reset list however often the module starts: the lists are process-wide.
-    UnregisterGfxDeviceResetHooks(&ReleaseCachedTextObjects, &RefreshLoadedFonts);
-    RegisterGfxDeviceReleaseHook(&ReleaseCachedTextObjects);
+    UnregisterGfxDeviceResetHooks(&RefreshTextMeshes, &RefreshLoadedFonts);
+    RegisterGfxDeviceReleaseHook(&RefreshTextMeshes);
     RegisterGfxDeviceRestoreHook(&RefreshLoadedFonts);
     SetITextRendering(&g_Interface);
 }
 
 void CleanupTextRenderingModule()
 {
-    UnregisterGfxDeviceResetHooks(&ReleaseCachedTextObjects, &RefreshLoadedFonts);
-    ReleaseCachedTextObjects();
+    UnregisterGfxDeviceResetHooks(&RefreshTextMeshes, &RefreshLoadedFonts);
     if (GetITextRendering() == &g_Interface)
         SetITextRendering(nullptr);
+    RefreshTextMeshes();
+    ReleaseFontFaces();
 }

@@ -3,7 +3,7 @@
 // layouts of text meshes) and its reaction to a graphics device reset.
 #pragma once
 
-#include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextGenerator.h"
 
 struct RuntimeCallbackRegistry;
 
@@ -11,7 +11,7 @@ struct RuntimeCallbackRegistry;
 // slot that the module clears when it destroys the layout.
 struct CachedTextLayout
 {
-    TextMeshGenerator generator;
+    TextGenerator generator;
     CachedTextLayout** ownerSlot = nullptr;
 };
 
@@ -21,11 +21,11 @@ CachedTextLayout* CreateCachedTextLayout(CachedTextLayout** ownerSlot);
 void DestroyCachedTextLayout(CachedTextLayout** ownerSlot);
 int GetCachedTextLayoutCount();
 
-// The release hook of a device reset: destroys the cached layouts, newest
-// first, and empties their list.
+// Destroys the cached layouts, newest first, and empties their list.
 void ReleaseCachedTextObjects();
-// After a font's glyphs changed: every cached layout is dropped, so each text
-// mesh lays its text out again when next used.
+// After a font's glyphs changed: every cached layout and text mesh entry is
+// dropped, so each text mesh lays its text out again when next used. Also
+// the release hook of a device reset.
 void RefreshTextMeshes();
 // The restore hook: every dynamic font's texture is emptied, and every
 // loaded font is refreshed (its glyph texture is rebuilt and scripts are told).

@@ -27,17 +27,17 @@
 #include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/TextRendering/Module/TextMesh.h"
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
-#include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextGenerator.h"
 #include "Tests/Support/LogCapture.h"
 
 using MoxelEngine::Color;
 using MoxelEngine::HorizontalWrapMode;
 using MoxelEngine::TextGenerationSettings;
-using MoxelEngine::TextGenerator;
 using MoxelEngine::Vector2;
 using MoxelEngine::VerticalWrapMode;
 using ostrac::Ref;
 using ScriptFont = MoxelEngine::Font;
+using ScriptTextGenerator = MoxelEngine::TextGenerator;
 using ScriptTextMesh = MoxelEngine::TextMesh;
 
 namespace
@@ -80,7 +80,7 @@ protected:
         (void)registered;
         g_Rebuilt.clear();
         m_Font = &MakeFont("Sans", kFontSize, true);
-        m_Generator = TextGenerator::Create();
+        m_Generator = ScriptTextGenerator::Create();
     }
     ~TextGeneratorScript() override
     {
@@ -118,7 +118,7 @@ protected:
     static Ref<ostrac::String> Text(const char* text) { return ostrac::String::Create(text); }
 
     ::Font* m_Font = nullptr;
-    Ref<TextGenerator> m_Generator;
+    Ref<ScriptTextGenerator> m_Generator;
 };
 
 TEST_F(TextGeneratorScript, ALayoutReachesScriptsAsCountsListsAndArrays)
@@ -185,7 +185,7 @@ TEST_F(TextGeneratorScript, ABitmapFontLaysOutAtItsOwnSizeWithTheWarning)
     EXPECT_EQ(kFontSize, m_Generator->fontSizeUsedForBestFit());
     const float bitmapWidth = m_Generator->rectExtents().m_Width;
 
-    Ref<TextGenerator> dynamic = TextGenerator::Create();
+    Ref<ScriptTextGenerator> dynamic = ScriptTextGenerator::Create();
     TextGenerationSettings sized = Settings(*m_Font);
     sized.fontSize = kFontSize;
     sized.updateBounds = true;
@@ -225,7 +225,7 @@ TEST_F(TextGeneratorScript, ResultListsMustBeListsOfTheRecordsAskedFor)
 
 TEST_F(TextGeneratorScript, AReleasedOrForgedGeneratorRaisesGetRef)
 {
-    Ref<TextGenerator> generator = TextGenerator::Create();
+    Ref<ScriptTextGenerator> generator = ScriptTextGenerator::Create();
     generator->Dispose();
     EXPECT_EQ(nullptr, generator->m_Ptr);
     generator->Dispose();  // nothing left to free
@@ -272,7 +272,7 @@ TEST_F(TextGeneratorScript, TextMeshTextIsSetAndItsCachedLayoutDropped)
     native.SetFont(m_Font);
     mesh->set_text(Text("Open \xE2\x9C\x93").Get());
     EXPECT_EQ("Open \xE2\x9C\x93", std::string(native.GetText().c_str()));
-    const TextMeshGenerator* layout = native.GetLayout();
+    const TextGenerator* layout = native.GetLayout();
     ASSERT_NE(nullptr, layout);
     EXPECT_EQ(7u, layout->GetCharacters().size());
     const int cached = GetCachedTextLayoutCount();

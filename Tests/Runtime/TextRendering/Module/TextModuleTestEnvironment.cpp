@@ -1,7 +1,8 @@
 // Starts the object model with the text module's classes and the textures
-// and materials fonts refer to, once for the whole test program.
+// and materials fonts refer to and the meshes text is kept in, once for the whole test program.
 #include <gtest/gtest.h>
 
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Shaders/Material.h"
@@ -20,6 +21,7 @@ public:
         RegisterClassCallbacksOf<Texture2D>();
         RegisterClassCallbacksOf<Shader>();
         RegisterClassCallbacksOf<Material>();
+        RegisterClassCallbacksOf<Mesh>();
         RegisterClassCallbacksOf<Font>(&InitFontSystem, nullptr, &CleanupFontSystem);
         StartObjectModel();
         Texture::InitializeClass();

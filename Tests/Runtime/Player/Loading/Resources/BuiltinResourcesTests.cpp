@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/Loading/BuiltinResources.h"
+#include "Runtime/TextRendering/Module/Font.h"
 #include "Tests/Runtime/Player/Loading/Resources/ResourceFileTest.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tools/DataBuilder/ContentFile.h"
@@ -55,7 +56,7 @@ TEST_F(BuiltinResourcesTest, RowsAreRegisteredSortedByNameThenClassAndReadNothin
     EXPECT_TRUE(table.GetAllowAll());
     EXPECT_EQ("Library/moxel default resources", table.GetResourcePath());
     const BuiltinResources::RowList& rows = table.GetRows();
-    ASSERT_EQ(70u, rows.size());
+    ASSERT_EQ(71u, rows.size());
     for (size_t i = 1; i < rows.size(); ++i)
     {
         const int order = std::string(rows[i - 1].name).compare(rows[i].name);
@@ -210,6 +211,28 @@ TEST_F(ContentBuiltinResourcesTest, EveryRowReadsAnObjectOfItsClassNamedAsTheRow
         EXPECT_STREQ(row.name, named->NamedObject::GetName());
     }
     EXPECT_EQ(1u, log.Messages().size());
+}
+
+TEST_F(ContentBuiltinResourcesTest, TheDefaultFontIsDynamicDejaVuSansWithLomaForThai)
+{
+    table.Initialize();
+    auto* font = DynamicObjectCast<Font>(table.GetResource(kFont, "Arial.ttf"));
+    ASSERT_NE(nullptr, font);
+    EXPECT_TRUE(font->IsDynamic());
+    EXPECT_EQ(16, font->GetFontSize());
+    ASSERT_EQ(2u, font->GetFontNames().size());
+    EXPECT_EQ("DejaVu Sans", std::string(font->GetFontNames()[0].c_str())) << "its own face, from its data";
+    EXPECT_EQ("Loma", std::string(font->GetFontNames()[1].c_str()));
+    EXPECT_EQ(1u, font->GetFallbackFonts().size());
+    auto* loma = DynamicObjectCast<Font>(table.GetResource(kFont, "Loma.ttf"));
+    ASSERT_NE(nullptr, loma);
+    EXPECT_EQ("Loma", std::string(loma->GetFontNames()[0].c_str()));
+    // "Pellmora Books" and "ร้านหนังสือ", the shop's sign.
+    for (uint32_t code : {uint32_t('P'), uint32_t('k'), 0x0E23u, 0x0E49u, 0x0E32u, 0x0E19u, 0x0E2Bu, 0x0E31u})
+    {
+        RenderedGlyph glyph;
+        EXPECT_TRUE(font->RenderGlyph(code, 0, 0, glyph)) << code;
+    }
 }
 
 TEST(BuiltinResourcesTable, TheProcessTableExistsEmptyFromTheStaticInitialisations)

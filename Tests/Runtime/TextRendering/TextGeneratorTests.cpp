@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Runtime/TextRendering/FontFace.h"
-#include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextGenerator.h"
 
 namespace
 {
@@ -46,7 +46,7 @@ protected:
 
     float Advance(char32_t c) const { return Face().GetGlyph(c)->advance; }
 
-    TextMeshGenerator m_Generator;
+    TextGenerator m_Generator;
 };
 
 TEST_F(TextLayout, OneQuadPerCharacterAndACursorAfterTheLast)
@@ -213,7 +213,10 @@ TEST_F(TextLayout, RecordsCountUTF16UnitsAndMalformedBytesBecomeReplacementChara
         size_t units;
     } cases[] = {
         {"two-byte", "\xC3\xA9", 1},
-        {"supplementary (a surrogate pair)", "\xF0\x9F\x98\x80" "a", 3},
+        {"supplementary (a surrogate pair)",
+         "\xF0\x9F\x98\x80"
+         "a",
+         3},
         {"lone surrogate in three-byte form", "\xED\xA0\x80", 1},
         {"truncated sequence", "\xE2\x82", 2},
         {"stray continuation and overlong form", "\x80\xC0\xAF", 3},

@@ -1,5 +1,5 @@
-// TextMeshGenerator's line breaking, alignment and records.
-#include "Runtime/TextRendering/TextMeshGenerator.h"
+// TextGenerator's line breaking, alignment and records.
+#include "Runtime/TextRendering/TextGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,8 +180,8 @@ UIVertex MakeVertex(float x, float y, float u, float v, ColorRGBA32 color)
 }  // namespace
 
 // Corners in the order upper left, upper right, lower right, lower left.
-void TextMeshGenerator::PushQuad(float x0, float y0, float x1, float y1, Vector2f uvTopLeft, Vector2f uvBottomRight,
-                                 ColorRGBA32 color)
+void TextGenerator::PushQuad(float x0, float y0, float x1, float y1, Vector2f uvTopLeft, Vector2f uvBottomRight,
+                             ColorRGBA32 color)
 {
     m_Vertices.push_back(MakeVertex(x0, y0, uvTopLeft.x, uvTopLeft.y, color));
     m_Vertices.push_back(MakeVertex(x1, y0, uvBottomRight.x, uvTopLeft.y, color));
@@ -189,7 +189,7 @@ void TextMeshGenerator::PushQuad(float x0, float y0, float x1, float y1, Vector2
     m_Vertices.push_back(MakeVertex(x0, y1, uvTopLeft.x, uvBottomRight.y, color));
 }
 
-void TextMeshGenerator::Reset()
+void TextGenerator::Reset()
 {
     m_Valid = false;
     m_RectExtents = Rectf();
@@ -199,7 +199,7 @@ void TextMeshGenerator::Reset()
     m_Lines.clear();
 }
 
-bool TextMeshGenerator::Populate(FontFace& face, const char* utf8, size_t length, const TextLayoutSettings& settings)
+bool TextGenerator::Populate(FontFace& face, const char* utf8, size_t length, const TextLayoutSettings& settings)
 {
     Reset();
     if (!face.IsOpen() || face.GetPixelSize() <= 0)
@@ -280,22 +280,23 @@ bool TextMeshGenerator::Populate(FontFace& face, const char* utf8, size_t length
         minX = l == 0 ? x : std::min(minX, x);
         maxX = l == 0 ? x + line.width : std::max(maxX, x + line.width);
         m_Lines.push_back(UILineInfo{unitIndex, static_cast<int32_t>(std::lround(lineHeight))});
-        const bool lineOutside = clipY && (lineTop - lineHeight > top + kBoundsTolerance ||
-                                           lineTop < top - extents.y - kBoundsTolerance);
+        const bool lineOutside =
+            clipY && (lineTop - lineHeight > top + kBoundsTolerance || lineTop < top - extents.y - kBoundsTolerance);
         for (size_t i = line.start; i < line.end; ++i)
         {
             const char32_t c = text[i];
             const float advance = sized.Advance(c);
             m_Characters.push_back(UICharInfo{Vector2f(x, lineTop), advance});
             const bool outside =
-                lineOutside || (clipX && (x + advance < left - kBoundsTolerance ||
-                                          x > left + extents.x + kBoundsTolerance));
+                lineOutside ||
+                (clipX && (x + advance < left - kBoundsTolerance || x > left + extents.x + kBoundsTolerance));
             if (!outside)
             {
                 const Glyph* glyph = c == '\n' ? nullptr : face.GetGlyph(c);
                 GlyphAtlasRect r = glyph != nullptr ? glyph->atlasRect : GlyphAtlasRect{};
                 const float x0 = glyph != nullptr ? x + static_cast<float>(glyph->bearingX) * sized.scale : x;
-                const float y0 = glyph != nullptr ? baseline - static_cast<float>(glyph->bearingY) * sized.scale : baseline;
+                const float y0 =
+                    glyph != nullptr ? baseline - static_cast<float>(glyph->bearingY) * sized.scale : baseline;
                 const float x1 = x0 + static_cast<float>(r.width) * sized.scale;
                 const float y1 = y0 - static_cast<float>(r.height) * sized.scale;
                 const float u0 = static_cast<float>(r.x) / atlasWidth;

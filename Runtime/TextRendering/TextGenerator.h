@@ -1,4 +1,4 @@
-// TextMeshGenerator: the engine's text layout over one FreeType face. A
+// TextGenerator: the engine's text layout over one FreeType face. A
 // string is laid out left to right in lines, broken at the extents' width
 // when wrapping, cut at their height when truncating, aligned by the
 // anchor inside the extents placed by the pivot (y up), and turned into
@@ -47,7 +47,7 @@ struct TextLayoutSettings
     bool generateOutOfBounds = false;
 };
 
-class TextMeshGenerator
+class TextGenerator
 {
 public:
     // Replaces the last result. False (and an empty result) when the face is
