@@ -25,12 +25,11 @@ constexpr int32_t kNormalState = 0;
 constexpr int32_t kMarginOffset = 1;
 constexpr int32_t kPaddingOffset = 2;
 
-Ref<GUIStyle> s_None;
-
 ostrac::Object* Self(const GUIStyle* style) { return const_cast<GUIStyle*>(style); }
 }  // namespace
 
 bool GUIStyle::showKeyboardFocus = true;
+Ref<GUIStyle> GUIStyle::s_None;
 
 Ref<GUIStyle> GUIStyle::Create()
 {
@@ -188,6 +187,7 @@ MOXEL_ENGINE_CLASS(MoxelEngine::GUIStyle, ostrac::Object)
 {
     OSTRAC_FIELDS(m_Ptr).Private().NotSerialized();
     OSTRAC_STATIC_FIELD(showKeyboardFocus);
+    OSTRAC_STATIC_FIELD(s_None).Private();
     klass.Constructor(&MoxelEngine::GUIStyle::Init);
     klass.Finalizer(&MoxelEngine::GUIStyle::Finalize);
     OSTRAC_METHOD(InternalOnAfterDeserialize);

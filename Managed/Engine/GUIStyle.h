@@ -75,6 +75,9 @@ public:
     static ostrac::Ref<GUIStyle> op_Implicit(const ostrac::Ref<ostrac::String>& str);
 
     static bool showKeyboardFocus;
+    // The runtime clears its registered statics at shutdown, while the
+    // memory behind them still exists.
+    static ostrac::Ref<GUIStyle> s_None;
 
     void* m_Ptr = nullptr;
     ostrac::WeakRef<GUIStyleState> m_Normal;
