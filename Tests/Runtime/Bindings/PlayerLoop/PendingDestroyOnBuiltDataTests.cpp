@@ -119,12 +119,17 @@ struct PendingDestroyCase
     bool crateVictim;
     // Destroy waits for the end of the frame: the victim is integrated first.
     bool victimLiveAfterLoad;
+    // The spoilers come first in the file and wake as they are taken, with
+    // the other still pending; whether the crate after them is still
+    // pending then depends on how far the loader got, so that case checks
+    // only that no stale entry is left either way.
+    bool victimSurelyPending;
 };
 
 const PendingDestroyCase kPendingDestroyCases[] = {
-    {"DestroyImmediate of a spoiler", Destruction::kImmediate, false, false},
-    {"Destroy of a spoiler", Destruction::kDeferred, false, true},
-    {"DestroyImmediate of the crate", Destruction::kImmediate, true, false},
+    {"DestroyImmediate of a spoiler", Destruction::kImmediate, false, false, true},
+    {"Destroy of a spoiler", Destruction::kDeferred, false, true, true},
+    {"DestroyImmediate of the crate", Destruction::kImmediate, true, false, false},
 };
 
 TEST_F(PendingDestroyOnBuiltData, AScriptDestroyingAnAssetStillPendingInItsLoadLeavesNoStaleEntry)
@@ -154,7 +159,7 @@ TEST_F(PendingDestroyOnBuiltData, AScriptDestroyingAnAssetStillPendingInItsLoadL
             ASSERT_TRUE(woken == firstID || woken == secondID) << test.name;
             const int32_t crateID = manager.InstanceIDForPathAndLocalID(kStoreSharedAssets, kCrateLocalID);
             const int32_t victimID = test.crateVictim ? crateID : woken == firstID ? secondID : firstID;
-            EXPECT_TRUE(pendingdestroy::g_VictimWasPending) << test.name;
+            EXPECT_TRUE(pendingdestroy::g_VictimWasPending || !test.victimSurelyPending) << test.name;
             EXPECT_EQ(nullptr, manager.FindPendingObject(woken)) << test.name;
             EXPECT_EQ(test.victimLiveAfterLoad, Object::IDToPointer(victimID) != nullptr) << test.name;
             const int32_t transformID = manager.InstanceIDForPathAndLocalID(kStoreSharedAssets, kCrateTransformLocalID);
