@@ -2,6 +2,8 @@
 // conversion bitmap.
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
@@ -116,7 +118,11 @@ const FT_Bitmap_* ToGreyBitmap(const FT_Bitmap_& bitmap)
         const float scale = 1.0f / static_cast<float>(converted.num_grays - 1) * 255.0f;
         const size_t bytes = static_cast<size_t>(converted.rows) * static_cast<size_t>(converted.pitch);
         for (size_t i = 0; i < bytes; ++i)
-            converted.buffer[i] = static_cast<unsigned char>(static_cast<float>(converted.buffer[i]) * scale);
+        {
+            // A damaged strike can hold levels above its own count.
+            const float level = std::min(static_cast<float>(converted.buffer[i]) * scale, 255.0f);
+            converted.buffer[i] = static_cast<unsigned char>(level);
+        }
     }
     return &converted;
 }

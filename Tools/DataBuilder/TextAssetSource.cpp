@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <yaml-cpp/yaml.h>
+
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Tools/DataBuilder/ContentSourceFiles.h"
