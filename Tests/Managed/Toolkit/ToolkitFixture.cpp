@@ -4,6 +4,19 @@
 
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/Transform.h"
+#include "Managed/Toolkit/Controls/ActiveAnimation.h"
+#include "Managed/Toolkit/Controls/SpringPosition.h"
+#include "Managed/Toolkit/Controls/TweenAlpha.h"
+#include "Managed/Toolkit/Controls/TweenColor.h"
+#include "Managed/Toolkit/Controls/TweenFOV.h"
+#include "Managed/Toolkit/Controls/TweenPosition.h"
+#include "Managed/Toolkit/Controls/TweenRotation.h"
+#include "Managed/Toolkit/Controls/TweenScale.h"
+#include "Managed/Toolkit/Controls/TweenTransform.h"
+#include "Managed/Toolkit/Controls/TweenVolume.h"
+#include "Managed/Toolkit/Controls/UIPanelAlpha.h"
+#include "Managed/Toolkit/Core/UpdateManager.h"
+#include "Managed/Toolkit/Tools/WispDebug.h"
 #include "Managed/Toolkit/Core/UIDrawCall.h"
 #include "Managed/Toolkit/Core/UIPanel.h"
 #include "Managed/Toolkit/Widgets/UIAnchor.h"
@@ -56,7 +69,14 @@ ToolkitTest::ToolkitTest()
     for (ostrac::Class* klass :
          {ostrac::ClassOf<toolkit::UIPanel>(), ostrac::ClassOf<toolkit::UIDrawCall>(), ostrac::ClassOf<TestQuad>(),
           ostrac::ClassOf<toolkit::UITexture>(), ostrac::ClassOf<toolkit::UIRoot>(),
-          ostrac::ClassOf<toolkit::UIAnchor>(), ostrac::ClassOf<toolkit::UIStretch>()})
+          ostrac::ClassOf<toolkit::UIAnchor>(), ostrac::ClassOf<toolkit::UIStretch>(),
+          ostrac::ClassOf<toolkit::TweenPosition>(), ostrac::ClassOf<toolkit::TweenRotation>(),
+          ostrac::ClassOf<toolkit::TweenScale>(), ostrac::ClassOf<toolkit::TweenTransform>(),
+          ostrac::ClassOf<toolkit::TweenColor>(), ostrac::ClassOf<toolkit::TweenAlpha>(),
+          ostrac::ClassOf<toolkit::TweenFOV>(), ostrac::ClassOf<toolkit::TweenVolume>(),
+          ostrac::ClassOf<toolkit::SpringPosition>(), ostrac::ClassOf<toolkit::ActiveAnimation>(),
+          ostrac::ClassOf<toolkit::UpdateManager>(), ostrac::ClassOf<toolkit::UIPanelAlpha>(),
+          ostrac::ClassOf<toolkit::WispDebug>()})
         ScriptFor(klass);
     TimeManager::SetPlatformClock(&TestClock);
     g_Now = kClockStart;
@@ -138,9 +158,9 @@ void ToolkitTest::SetScreenSize(int width, int height) { GetScreenManager().Upda
 
 void ToolkitTest::AdvanceRealTime(double seconds) { g_Now += seconds; }
 
-void ToolkitTest::Frame()
+void ToolkitTest::Frame(double realSeconds)
 {
-    g_Now += kFrameSeconds;
+    g_Now += realSeconds;
     m_Time->Update(60.0f);
     RunFrame(kFrameSeconds);
 }
