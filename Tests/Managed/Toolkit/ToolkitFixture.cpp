@@ -94,6 +94,13 @@ ToolkitTest::ToolkitTest()
 
 ToolkitTest::~ToolkitTest()
 {
+    // The objects the toolkit makes for itself outlive scene loads, so they
+    // go with the test that made them.
+    for (const char* name : {toolkit::UpdateManager::kObjectName, toolkit::WispDebug::kObjectName})
+    {
+        while (const Ref<MoxelEngine::GameObject> left = MoxelEngine::GameObject::Find(ostrac::String::Create(name)))
+            MoxelEngine::Object::DestroyImmediate(left);
+    }
     SetScreenSize(m_SavedScreen[0], m_SavedScreen[1]);
     if (m_MadeScreenManager)
         ReleaseScreenManager();
