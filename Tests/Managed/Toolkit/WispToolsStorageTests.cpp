@@ -128,11 +128,11 @@ TEST_F(WispToolsStorage, AFailedSaveIsReportedOnTheDebugOverlay)
 {
     // A folder where the file would go cannot be written over.
     std::filesystem::create_directories(m_Folder / "taken");
-    const int32_t before = toolkit::WispDebug::lines()->Count();
-    EXPECT_FALSE(WispTools::Save(Name("taken"), ScriptBytes({1, 2})));
     const ostrac::Ref<ostrac::List<ostrac::Ref<String>>>& lines = toolkit::WispDebug::lines();
-    ASSERT_EQ(before + 1, lines->Count());
-    EXPECT_FALSE(ostrac::Utf8((*lines)[lines->Count() - 1]).empty());
+    lines->Clear();
+    EXPECT_FALSE(WispTools::Save(Name("taken"), ScriptBytes({1, 2})));
+    ASSERT_EQ(1, lines->Count());
+    EXPECT_FALSE(ostrac::Utf8((*lines)[0]).empty());
 }
 
 TEST_F(WispToolsStorage, WhatIsNoBoundedRegularFileLoadsAsNull)
