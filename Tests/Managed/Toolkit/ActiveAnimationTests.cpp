@@ -131,9 +131,8 @@ TEST_F(ActiveAnimationTest, AnInactiveObjectPlaysOnlyWhenTheConditionActivatesIt
     EXPECT_FALSE(m_Board->activeSelf());
     EXPECT_FALSE(m_Board->GetComponent<ActiveAnimation>());
 
-    const Ref<ActiveAnimation> aa =
-        ActiveAnimation::Play(m_Anim.Get(), nullptr, Direction::Forward, EnableCondition::EnableThenPlay,
-                              DisableCondition::DoNotDisable);
+    const Ref<ActiveAnimation> aa = ActiveAnimation::Play(
+        m_Anim.Get(), nullptr, Direction::Forward, EnableCondition::EnableThenPlay, DisableCondition::DoNotDisable);
     ASSERT_TRUE(aa);
     EXPECT_TRUE(m_Board->activeSelf());
     // The panel was rebuilt at once, before any frame.

@@ -15,10 +15,10 @@
 #include "Managed/Toolkit/Controls/TweenTransform.h"
 #include "Managed/Toolkit/Controls/TweenVolume.h"
 #include "Managed/Toolkit/Controls/UIPanelAlpha.h"
-#include "Managed/Toolkit/Core/UpdateManager.h"
-#include "Managed/Toolkit/Tools/WispDebug.h"
 #include "Managed/Toolkit/Core/UIDrawCall.h"
 #include "Managed/Toolkit/Core/UIPanel.h"
+#include "Managed/Toolkit/Core/UpdateManager.h"
+#include "Managed/Toolkit/Tools/WispDebug.h"
 #include "Managed/Toolkit/Widgets/UIAnchor.h"
 #include "Managed/Toolkit/Widgets/UIRoot.h"
 #include "Managed/Toolkit/Widgets/UIStretch.h"
@@ -66,17 +66,26 @@ ToolkitTest::ToolkitTest()
 {
     RegisterEngineClassesForScripts(
         {&RegisterClassInfoOf<::Mesh>, &RegisterClassInfoOf<::MeshFilter>, &RegisterClassInfoOf<::MeshRenderer>});
-    for (ostrac::Class* klass :
-         {ostrac::ClassOf<toolkit::UIPanel>(), ostrac::ClassOf<toolkit::UIDrawCall>(), ostrac::ClassOf<TestQuad>(),
-          ostrac::ClassOf<toolkit::UITexture>(), ostrac::ClassOf<toolkit::UIRoot>(),
-          ostrac::ClassOf<toolkit::UIAnchor>(), ostrac::ClassOf<toolkit::UIStretch>(),
-          ostrac::ClassOf<toolkit::TweenPosition>(), ostrac::ClassOf<toolkit::TweenRotation>(),
-          ostrac::ClassOf<toolkit::TweenScale>(), ostrac::ClassOf<toolkit::TweenTransform>(),
-          ostrac::ClassOf<toolkit::TweenColor>(), ostrac::ClassOf<toolkit::TweenAlpha>(),
-          ostrac::ClassOf<toolkit::TweenFOV>(), ostrac::ClassOf<toolkit::TweenVolume>(),
-          ostrac::ClassOf<toolkit::SpringPosition>(), ostrac::ClassOf<toolkit::ActiveAnimation>(),
-          ostrac::ClassOf<toolkit::UpdateManager>(), ostrac::ClassOf<toolkit::UIPanelAlpha>(),
-          ostrac::ClassOf<toolkit::WispDebug>()})
+    for (ostrac::Class* klass : {ostrac::ClassOf<toolkit::UIPanel>(),
+                                 ostrac::ClassOf<toolkit::UIDrawCall>(),
+                                 ostrac::ClassOf<TestQuad>(),
+                                 ostrac::ClassOf<toolkit::UITexture>(),
+                                 ostrac::ClassOf<toolkit::UIRoot>(),
+                                 ostrac::ClassOf<toolkit::UIAnchor>(),
+                                 ostrac::ClassOf<toolkit::UIStretch>(),
+                                 ostrac::ClassOf<toolkit::TweenPosition>(),
+                                 ostrac::ClassOf<toolkit::TweenRotation>(),
+                                 ostrac::ClassOf<toolkit::TweenScale>(),
+                                 ostrac::ClassOf<toolkit::TweenTransform>(),
+                                 ostrac::ClassOf<toolkit::TweenColor>(),
+                                 ostrac::ClassOf<toolkit::TweenAlpha>(),
+                                 ostrac::ClassOf<toolkit::TweenFOV>(),
+                                 ostrac::ClassOf<toolkit::TweenVolume>(),
+                                 ostrac::ClassOf<toolkit::SpringPosition>(),
+                                 ostrac::ClassOf<toolkit::ActiveAnimation>(),
+                                 ostrac::ClassOf<toolkit::UpdateManager>(),
+                                 ostrac::ClassOf<toolkit::UIPanelAlpha>(),
+                                 ostrac::ClassOf<toolkit::WispDebug>()})
         ScriptFor(klass);
     TimeManager::SetPlatformClock(&TestClock);
     g_Now = kClockStart;

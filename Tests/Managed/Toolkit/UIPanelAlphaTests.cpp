@@ -78,9 +78,9 @@ TEST_F(UIPanelAlphaTest, FadingOutAndBackSwitchesCollidersAndChildrenAtTheThresh
         bool childrenActive;
     };
     const Step kSteps[] = {
-        {1.0f, true, true},   {0.995f, true, true}, {0.98f, false, true}, {0.5f, false, true},
+        {1.0f, true, true},   {0.995f, true, true},   {0.98f, false, true}, {0.5f, false, true},
         {0.01f, false, true}, {0.005f, false, false}, {0.0f, false, false}, {0.5f, false, true},
-        {0.99f, false, true}, {0.995f, true, true}, {0.5f, false, true}, {1.0f, true, true},
+        {0.99f, false, true}, {0.995f, true, true},   {0.5f, false, true},  {1.0f, true, true},
     };
     for (const Step& step : kSteps)
     {

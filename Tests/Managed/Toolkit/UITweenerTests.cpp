@@ -112,18 +112,42 @@ TEST_F(UITweenerTest, EachStyleStepsAndEndsAsItShouldBothWays)
         Direction directionAfter;
     };
     const Case kCases[] = {
-        {"once forward", UITweener::Style::Once, true, {0.25f, 0.5f, 0.75f, 1.0f, 1.0f}, true, false,
+        {"once forward",
+         UITweener::Style::Once,
+         true,
+         {0.25f, 0.5f, 0.75f, 1.0f, 1.0f},
+         true,
+         false,
          Direction::Forward},
-        {"once back", UITweener::Style::Once, false, {0.75f, 0.5f, 0.25f, 0.0f, 0.0f}, true, false,
-         Direction::Reverse},
-        {"loop forward", UITweener::Style::Loop, true, {0.25f, 0.5f, 0.75f, 1.0f, 0.25f}, false, true,
+        {"once back", UITweener::Style::Once, false, {0.75f, 0.5f, 0.25f, 0.0f, 0.0f}, true, false, Direction::Reverse},
+        {"loop forward",
+         UITweener::Style::Loop,
+         true,
+         {0.25f, 0.5f, 0.75f, 1.0f, 0.25f},
+         false,
+         true,
          Direction::Forward},
         // Below 0 a loop is not wrapped: played back it stays at its start.
-        {"loop back", UITweener::Style::Loop, false, {0.75f, 0.5f, 0.25f, 0.0f, -0.25f}, false, true,
+        {"loop back",
+         UITweener::Style::Loop,
+         false,
+         {0.75f, 0.5f, 0.25f, 0.0f, -0.25f},
+         false,
+         true,
          Direction::Reverse},
-        {"ping-pong forward", UITweener::Style::PingPong, true, {0.25f, 0.5f, 0.75f, 1.0f, 0.75f}, false, true,
+        {"ping-pong forward",
+         UITweener::Style::PingPong,
+         true,
+         {0.25f, 0.5f, 0.75f, 1.0f, 0.75f},
+         false,
+         true,
          Direction::Reverse},
-        {"ping-pong back", UITweener::Style::PingPong, false, {0.75f, 0.5f, 0.25f, 0.0f, 0.25f}, false, true,
+        {"ping-pong back",
+         UITweener::Style::PingPong,
+         false,
+         {0.75f, 0.5f, 0.25f, 0.0f, 0.25f},
+         false,
+         true,
          Direction::Forward},
     };
     for (const Case& c : kCases)
@@ -261,8 +285,8 @@ TEST_F(UITweenerTest, BeginRestartsARunningTweenAtOnceWithNoSubscribers)
         toolkit::TweenPosition::Begin(go.Get(), 1.0f, MoxelEngine::Vector3(10, 0, 0));
     running->delay = 0.3f;
     running->style = UITweener::Style::Loop;
-    running->onFinished = UITweener::OnFinished::Create(Create("Listener")->AddComponent<EndListener>().Get(),
-                                                        &EndListener::Finished);
+    running->onFinished =
+        UITweener::OnFinished::Create(Create("Listener")->AddComponent<EndListener>().Get(), &EndListener::Finished);
     // Past its delay and moving.
     for (int frame = 0; frame < 12; ++frame)
         Frame();
@@ -291,24 +315,15 @@ TEST_F(UITweenerTest, TheCurvesShapeTheFactor)
         float expected;
     };
     const Case kCases[] = {
-        {Method::Linear, false, 0.25f, 0.25f},
-        {Method::Linear, true, 0.25f, 0.25f},
-        {Method::EaseIn, false, 0.5f, 0.2928932f},
-        {Method::EaseIn, true, 0.5f, 0.0857864f},
-        {Method::EaseOut, false, 0.5f, 0.7071068f},
-        {Method::EaseOut, true, 0.5f, 0.9142136f},
-        {Method::EaseInOut, false, 0.25f, 0.0908451f},
-        {Method::EaseInOut, false, 0.5f, 0.5f},
-        {Method::EaseInOut, true, 0.0f, 0.0f},
-        {Method::EaseInOut, true, 0.5f, 0.5f},
-        {Method::EaseInOut, true, 1.0f, 1.0f},
-        {Method::EaseInOut, true, 0.25f, 0.0165056f},
-        {Method::BounceIn, false, 0.0f, 0.0f},
-        {Method::BounceIn, false, 0.545454f, 0.75f},
-        {Method::BounceIn, false, 1.0f, 1.0f},
-        {Method::BounceIn, true, 0.2f, 0.3025f},
-        {Method::BounceOut, false, 0.5f, 0.234375f},
-        {Method::BounceOut, false, 0.0f, 0.0f},
+        {Method::Linear, false, 0.25f, 0.25f},         {Method::Linear, true, 0.25f, 0.25f},
+        {Method::EaseIn, false, 0.5f, 0.2928932f},     {Method::EaseIn, true, 0.5f, 0.0857864f},
+        {Method::EaseOut, false, 0.5f, 0.7071068f},    {Method::EaseOut, true, 0.5f, 0.9142136f},
+        {Method::EaseInOut, false, 0.25f, 0.0908451f}, {Method::EaseInOut, false, 0.5f, 0.5f},
+        {Method::EaseInOut, true, 0.0f, 0.0f},         {Method::EaseInOut, true, 0.5f, 0.5f},
+        {Method::EaseInOut, true, 1.0f, 1.0f},         {Method::EaseInOut, true, 0.25f, 0.0165056f},
+        {Method::BounceIn, false, 0.0f, 0.0f},         {Method::BounceIn, false, 0.545454f, 0.75f},
+        {Method::BounceIn, false, 1.0f, 1.0f},         {Method::BounceIn, true, 0.2f, 0.3025f},
+        {Method::BounceOut, false, 0.5f, 0.234375f},   {Method::BounceOut, false, 0.0f, 0.0f},
         {Method::BounceOut, false, 1.0f, 1.0f},
     };
     for (const Case& c : kCases)

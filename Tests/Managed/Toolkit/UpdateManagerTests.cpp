@@ -90,10 +90,7 @@ protected:
         Frame(realSeconds);
         return g_Ran;
     }
-    static bool ManagerExists()
-    {
-        return Alive(GameObject::Find(ostrac::String::Create(UpdateManager::kObjectName)));
-    }
+    static bool ManagerExists() { return Alive(GameObject::Find(ostrac::String::Create(UpdateManager::kObjectName))); }
 };
 
 using Names = std::vector<std::string>;

@@ -73,8 +73,9 @@ const Frame& BootFrame(int index)
     static std::map<int, Frame> frames;
     if (const auto found = frames.find(index); found != frames.end())
         return found->second;
-    const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) /
-                                      ("pellmora-boot-" + std::to_string(getpid()) + "-" + std::to_string(index) + ".png");
+    const std::filesystem::path png =
+        std::filesystem::path(::testing::TempDir()) /
+        ("pellmora-boot-" + std::to_string(getpid()) + "-" + std::to_string(index) + ".png");
     const std::string command = std::string(PELLMORA_EXECUTABLE) + " -level Boot -frames " + std::to_string(index + 1) +
                                 " -capture-frame " + std::to_string(index) + " -capture-png " + png.string() +
                                 " > /dev/null 2>&1";
