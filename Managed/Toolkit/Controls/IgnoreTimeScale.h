@@ -23,6 +23,9 @@ public:
 protected:
     // One measurement; derived components take exactly one a frame.
     float UpdateRealTimeDelta();
+    // The real time the last measurement (or OnEnable) read, so that a
+    // component need not ask the clock again in the same step.
+    float measuredAt() const { return mTimeStart; }
 
 private:
     OSTRAC_REGISTRATION_ACCESS;

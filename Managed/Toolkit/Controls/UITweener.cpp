@@ -63,7 +63,8 @@ void UITweener::Update()
 {
     // The clock is read while the delay runs too, so the first moving step leaves the wait out.
     const float delta = ignoreTimeScale ? UpdateRealTimeDelta() : Time::deltaTime();
-    if (Time::realtimeSinceStartup() < mStartTime)
+    const float now = ignoreTimeScale ? measuredAt() : Time::realtimeSinceStartup();
+    if (now < mStartTime)
         return;
     const float step = amountPerDelta() * delta;
     // An infinite amount times a step of 0 moves nothing.
