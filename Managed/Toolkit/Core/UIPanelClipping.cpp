@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Managed/Engine/Screen.h"
+#include "Managed/Toolkit/Controls/SpringPosition.h"
 #include "Managed/Toolkit/Core/UIPanel.h"
 #include "Managed/Toolkit/Core/UIWidget.h"
 #include "Managed/Toolkit/Tools/WispMath.h"
@@ -14,6 +15,8 @@ namespace toolkit
 {
 namespace
 {
+// How hard a panel springs dragged content back inside its clip area.
+constexpr float kConstrainStrength = 13.0f;
 // The culling timer's state before any change of the range.
 constexpr float kNeverChanged = 0.0f;
 constexpr float kFirstChange = 0.001f;
@@ -157,16 +160,25 @@ Vector3 UIPanel::CalculateConstrainOffset(const Vector2& min, const Vector2& max
     return Vector3(offset.x, offset.y, 0.0f);
 }
 
-bool UIPanel::ConstrainTargetToBounds(const Ref<Transform>& target, Bounds& targetBounds, bool)
+bool UIPanel::ConstrainTargetToBounds(const Ref<Transform>& target, Bounds& targetBounds, bool immediate)
 {
     const Vector3 low = targetBounds.min();
     const Vector3 high = targetBounds.max();
     const Vector3 offset = CalculateConstrainOffset(Vector2(low.x, low.y), Vector2(high.x, high.y));
     if (offset.magnitude() == 0.0f)
         return false;
-    // Until the toolkit has springs every move is immediate.
-    target->set_localPosition(target->localPosition() + offset);
-    targetBounds.set_center(targetBounds.center() + offset);
+    if (immediate)
+    {
+        target->set_localPosition(target->localPosition() + offset);
+        targetBounds.set_center(targetBounds.center() + offset);
+        if (const Ref<SpringPosition> spring = target->GetComponent<SpringPosition>(); Alive(spring))
+            spring->set_enabled(false);
+        return true;
+    }
+    const Ref<SpringPosition> spring =
+        SpringPosition::Begin(target->gameObject().Get(), target->localPosition() + offset, kConstrainStrength);
+    spring->ignoreTimeScale = true;
+    spring->worldSpace = false;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "Managed/Engine/Random.h"
 #include "Managed/Engine/SendMessageOptions.h"
 #include "Managed/Toolkit/Core/UIWidget.h"
+#include "Managed/Toolkit/Tools/WispDebug.h"
 #include "Managed/Toolkit/Tools/WispMath.h"
 #include "Platform/ScriptRuntime/File.h"
 
@@ -390,7 +391,7 @@ bool WispTools::Save(const Ref<String>& fileName, const ostrac::Array<uint8_t>& 
         &failure);
     if (failure)
     {
-        Debug::Log(failure->GetMessage());
+        WispDebug::Log(failure->GetMessage());
         return false;
     }
     return true;

@@ -4,8 +4,21 @@
 
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/Transform.h"
+#include "Managed/Toolkit/Controls/ActiveAnimation.h"
+#include "Managed/Toolkit/Controls/SpringPosition.h"
+#include "Managed/Toolkit/Controls/TweenAlpha.h"
+#include "Managed/Toolkit/Controls/TweenColor.h"
+#include "Managed/Toolkit/Controls/TweenFOV.h"
+#include "Managed/Toolkit/Controls/TweenPosition.h"
+#include "Managed/Toolkit/Controls/TweenRotation.h"
+#include "Managed/Toolkit/Controls/TweenScale.h"
+#include "Managed/Toolkit/Controls/TweenTransform.h"
+#include "Managed/Toolkit/Controls/TweenVolume.h"
+#include "Managed/Toolkit/Controls/UIPanelAlpha.h"
 #include "Managed/Toolkit/Core/UIDrawCall.h"
 #include "Managed/Toolkit/Core/UIPanel.h"
+#include "Managed/Toolkit/Core/UpdateManager.h"
+#include "Managed/Toolkit/Tools/WispDebug.h"
 #include "Managed/Toolkit/Widgets/UIAnchor.h"
 #include "Managed/Toolkit/Widgets/UIRoot.h"
 #include "Managed/Toolkit/Widgets/UIStretch.h"
@@ -53,10 +66,26 @@ ToolkitTest::ToolkitTest()
 {
     RegisterEngineClassesForScripts(
         {&RegisterClassInfoOf<::Mesh>, &RegisterClassInfoOf<::MeshFilter>, &RegisterClassInfoOf<::MeshRenderer>});
-    for (ostrac::Class* klass :
-         {ostrac::ClassOf<toolkit::UIPanel>(), ostrac::ClassOf<toolkit::UIDrawCall>(), ostrac::ClassOf<TestQuad>(),
-          ostrac::ClassOf<toolkit::UITexture>(), ostrac::ClassOf<toolkit::UIRoot>(),
-          ostrac::ClassOf<toolkit::UIAnchor>(), ostrac::ClassOf<toolkit::UIStretch>()})
+    for (ostrac::Class* klass : {ostrac::ClassOf<toolkit::UIPanel>(),
+                                 ostrac::ClassOf<toolkit::UIDrawCall>(),
+                                 ostrac::ClassOf<TestQuad>(),
+                                 ostrac::ClassOf<toolkit::UITexture>(),
+                                 ostrac::ClassOf<toolkit::UIRoot>(),
+                                 ostrac::ClassOf<toolkit::UIAnchor>(),
+                                 ostrac::ClassOf<toolkit::UIStretch>(),
+                                 ostrac::ClassOf<toolkit::TweenPosition>(),
+                                 ostrac::ClassOf<toolkit::TweenRotation>(),
+                                 ostrac::ClassOf<toolkit::TweenScale>(),
+                                 ostrac::ClassOf<toolkit::TweenTransform>(),
+                                 ostrac::ClassOf<toolkit::TweenColor>(),
+                                 ostrac::ClassOf<toolkit::TweenAlpha>(),
+                                 ostrac::ClassOf<toolkit::TweenFOV>(),
+                                 ostrac::ClassOf<toolkit::TweenVolume>(),
+                                 ostrac::ClassOf<toolkit::SpringPosition>(),
+                                 ostrac::ClassOf<toolkit::ActiveAnimation>(),
+                                 ostrac::ClassOf<toolkit::UpdateManager>(),
+                                 ostrac::ClassOf<toolkit::UIPanelAlpha>(),
+                                 ostrac::ClassOf<toolkit::WispDebug>()})
         ScriptFor(klass);
     TimeManager::SetPlatformClock(&TestClock);
     g_Now = kClockStart;
@@ -74,6 +103,13 @@ ToolkitTest::ToolkitTest()
 
 ToolkitTest::~ToolkitTest()
 {
+    // The objects the toolkit makes for itself outlive scene loads, so they
+    // go with the test that made them.
+    for (const char* name : {toolkit::UpdateManager::kObjectName, toolkit::WispDebug::kObjectName})
+    {
+        while (const Ref<MoxelEngine::GameObject> left = MoxelEngine::GameObject::Find(ostrac::String::Create(name)))
+            MoxelEngine::Object::DestroyImmediate(left);
+    }
     SetScreenSize(m_SavedScreen[0], m_SavedScreen[1]);
     if (m_MadeScreenManager)
         ReleaseScreenManager();
@@ -138,9 +174,9 @@ void ToolkitTest::SetScreenSize(int width, int height) { GetScreenManager().Upda
 
 void ToolkitTest::AdvanceRealTime(double seconds) { g_Now += seconds; }
 
-void ToolkitTest::Frame()
+void ToolkitTest::Frame(double realSeconds)
 {
-    g_Now += kFrameSeconds;
+    g_Now += realSeconds;
     m_Time->Update(60.0f);
     RunFrame(kFrameSeconds);
 }

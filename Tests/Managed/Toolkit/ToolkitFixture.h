@@ -42,8 +42,8 @@ protected:
     // A quad widget of the material on a new child of parent.
     ostrac::Ref<TestQuad> AddQuad(const ostrac::Ref<MoxelEngine::GameObject>& parent, const char* name,
                                   const ostrac::Ref<MoxelEngine::Material>& material, int32_t depth = 0);
-    // One frame, real time advancing a thirtieth of a second.
-    void Frame();
+    // One frame, real time advancing a thirtieth of a second unless told otherwise.
+    void Frame(double realSeconds = kFrameSeconds);
     // Moves real time without a frame.
     void AdvanceRealTime(double seconds);
     // The screen's size in pixels; 1136 by 640 until a test sets another.

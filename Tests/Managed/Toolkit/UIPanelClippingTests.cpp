@@ -6,7 +6,9 @@
 #include <limits>
 #include <vector>
 
+#include "Managed/Engine/Time.h"
 #include "Managed/Engine/Transform.h"
+#include "Managed/Toolkit/Controls/SpringPosition.h"
 #include "Managed/Toolkit/Core/UIDrawCall.h"
 #include "Managed/Toolkit/Core/UIPanel.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -214,6 +216,38 @@ TEST_F(UIPanelClippingTest, SoftClipConstrainsToTheRangeLessItsSoftness)
     EXPECT_TRUE(m_Panel->ConstrainTargetToBounds(quad->transform(), outside, true));
     EXPECT_EQ(Vector3(15, 0, 0), quad->transform()->localPosition());
     EXPECT_EQ(Vector3(-80, 0, 0), outside.center());
+}
+
+TEST_F(UIPanelClippingTest, AConstraintThatIsNotImmediateSpringsTheTargetBackOnRealTime)
+{
+    m_Panel->set_clipping(Clipping::HardClip);
+    m_Panel->set_clipRange(Vector4(0, 0, 200, 100));
+    const Ref<TestQuad> quad = Quad("Quad", 0);
+    MoxelEngine::Bounds outside(Vector3(-105, 0, 0), Vector3(20, 20, 0));
+    EXPECT_TRUE(m_Panel->ConstrainTargetToBounds(quad->transform(), outside, false));
+    // Nothing moves at once; the spring carries the target over.
+    EXPECT_EQ(Vector3(0, 0, 0), quad->transform()->localPosition());
+    const Ref<toolkit::SpringPosition> spring = quad->GetComponent<toolkit::SpringPosition>();
+    ASSERT_TRUE(spring);
+    EXPECT_TRUE(spring->enabled());
+    EXPECT_EQ(Vector3(15, 0, 0), spring->target);
+    EXPECT_EQ(13.0f, spring->strength);
+    EXPECT_TRUE(spring->ignoreTimeScale);
+    EXPECT_FALSE(spring->worldSpace);
+    MoxelEngine::Time::set_timeScale(0.0f);
+    for (int frame = 0; frame < 60 && spring->enabled(); ++frame)
+        Frame();
+    MoxelEngine::Time::set_timeScale(1.0f);
+    EXPECT_FALSE(spring->enabled());
+    EXPECT_EQ(Vector3(15, 0, 0), quad->transform()->localPosition());
+
+    // An immediate move stops a running spring.
+    MoxelEngine::Bounds again(Vector3(-95, 0, 0), Vector3(20, 20, 0));
+    ASSERT_TRUE(m_Panel->ConstrainTargetToBounds(quad->transform(), again, false));
+    ASSERT_TRUE(spring->enabled());
+    EXPECT_TRUE(m_Panel->ConstrainTargetToBounds(quad->transform(), again, true));
+    EXPECT_FALSE(spring->enabled());
+    EXPECT_EQ(Vector3(20, 0, 0), quad->transform()->localPosition());
 }
 
 TEST_F(UIPanelClippingTest, APanelMovedInUpdateDrawsAtItsNewPlaceThatFrame)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Managed/Toolkit/Tools/WispDebug.h"
 #include "Managed/Toolkit/Tools/WispTools.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Platform/ScriptRuntime/File.h"
@@ -121,6 +122,17 @@ TEST_F(WispToolsStorage, AWriteCutShortLeavesTheOldFileWhole)
     EXPECT_EQ((std::vector<uint8_t>{'o', 'l', 'd'}), BytesOf(WispTools::Load(Name("profile.xml"))));
     ASSERT_TRUE(WispTools::Save(Name("profile.xml"), ScriptBytes({'n', 'e', 'w'})));
     EXPECT_EQ("new", FileText(m_Folder / "profile.xml"));
+}
+
+TEST_F(WispToolsStorage, AFailedSaveIsReportedOnTheDebugOverlay)
+{
+    // A folder where the file would go cannot be written over.
+    std::filesystem::create_directories(m_Folder / "taken");
+    const ostrac::Ref<ostrac::List<ostrac::Ref<String>>>& lines = toolkit::WispDebug::lines();
+    lines->Clear();
+    EXPECT_FALSE(WispTools::Save(Name("taken"), ScriptBytes({1, 2})));
+    ASSERT_EQ(1, lines->Count());
+    EXPECT_FALSE(ostrac::Utf8((*lines)[0]).empty());
 }
 
 TEST_F(WispToolsStorage, WhatIsNoBoundedRegularFileLoadsAsNull)

@@ -1,11 +1,15 @@
 // The boot screen as the program draws it from the built data: the logo's
 // card in the middle, the background at the corners, and the band of
-// stripes below with its soft left edge, read from the frame the run writes.
+// stripes below with its soft left edge; the card fading in over its first
+// second and then pulsing; read from the frames the runs write.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -62,27 +66,52 @@ Frame ReadPng(const std::string& path)
     return frame;
 }
 
-// Three frames of the boot scene on the default 1136 x 640 screen, frame 2 written.
-const Frame& BootFrame()
+// The boot scene on the default 1136 x 640 screen, the given frame written
+// (the headless clock runs a thirtieth of a second a frame).
+const Frame& BootFrame(int index)
 {
-    static const Frame frame = [] {
-        const std::filesystem::path png =
-            std::filesystem::path(::testing::TempDir()) / ("pellmora-boot-" + std::to_string(getpid()) + ".png");
-        const std::string command = std::string(PELLMORA_EXECUTABLE) +
-                                    " -level Boot -frames 3 -capture-frame 2 -capture-png " + png.string() +
-                                    " > /dev/null 2>&1";
-        EXPECT_EQ(0, std::system(command.c_str()));
-        Frame read = ReadPng(png.string());
-        std::error_code ignored;
-        std::filesystem::remove(png, ignored);
-        return read;
-    }();
-    return frame;
+    static std::map<int, Frame> frames;
+    if (const auto found = frames.find(index); found != frames.end())
+        return found->second;
+    const std::filesystem::path png =
+        std::filesystem::path(::testing::TempDir()) /
+        ("pellmora-boot-" + std::to_string(getpid()) + "-" + std::to_string(index) + ".png");
+    const std::string command = std::string(PELLMORA_EXECUTABLE) + " -level Boot -frames " + std::to_string(index + 1) +
+                                " -capture-frame " + std::to_string(index) + " -capture-png " + png.string() +
+                                " > /dev/null 2>&1";
+    EXPECT_EQ(0, std::system(command.c_str()));
+    Frame read = ReadPng(png.string());
+    std::error_code ignored;
+    std::filesystem::remove(png, ignored);
+    return frames.emplace(index, std::move(read)).first->second;
+}
+
+// The frame at which the card has faded in and the first one of its pulse.
+constexpr int kShownFrame = 30;
+constexpr double kFramesPerSecond = 30.0;
+constexpr int kCardWidth = 256;
+constexpr int kCardRow = 320;
+
+// The card's width in pixels along its middle row.
+int CardWidth(const Frame& frame)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < frame.width; ++x)
+    {
+        const Rgb p = frame.At(x, kCardRow);
+        if (std::abs(p.r - kBackground.r) + std::abs(p.g - kBackground.g) + std::abs(p.b - kBackground.b) > kTolerance)
+        {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
 }
 
 TEST(BootScreen, ShowsTheLogoAboveASoftlyClippedBand)
 {
-    const Frame& frame = BootFrame();
+    const Frame& frame = BootFrame(kShownFrame + 5);
     ASSERT_EQ(1136, frame.width);
     ASSERT_EQ(640, frame.height);
     // The band is 600 by 80 pixels about (568, 500), its edges fading over
@@ -112,5 +141,34 @@ TEST(BootScreen, ShowsTheLogoAboveASoftlyClippedBand)
         EXPECT_NEAR(probe.expected.g, actual.g, probe.tolerance) << probe.what;
         EXPECT_NEAR(probe.expected.b, actual.b, probe.tolerance) << probe.what;
     }
+}
+
+// The card's alpha eases out from 0 to 1 over the first second of real time.
+TEST(BootScreen, TheLogoFadesInOverItsFirstSecond)
+{
+    for (int index : {5, 15, kShownFrame + 5})
+    {
+        const double seconds = std::min(1.0, index / kFramesPerSecond);
+        const double alpha = std::sin(1.5707963 * seconds);
+        const Rgb expected = Mix(kLogoCard, kBackground, alpha);
+        const Rgb actual = BootFrame(index).At(568, kCardRow);
+        EXPECT_NEAR(expected.r, actual.r, kTolerance) << index;
+        EXPECT_NEAR(expected.g, actual.g, kTolerance) << index;
+        EXPECT_NEAR(expected.b, actual.b, kTolerance) << index;
+    }
+}
+
+// After a second's delay the card's scale runs from 1 to 1.05 and back, a
+// second each way.
+TEST(BootScreen, TheLogoPulsesAfterTheFade)
+{
+    struct Phase
+    {
+        int frame;
+        double scale;
+    };
+    const Phase kPhases[] = {{kShownFrame + 15, 1.025}, {kShownFrame + 30, 1.05}};
+    for (const Phase& phase : kPhases)
+        EXPECT_NEAR(kCardWidth * phase.scale, CardWidth(BootFrame(phase.frame)), 1.5) << phase.frame;
 }
 }  // namespace
