@@ -67,12 +67,8 @@ void UIFont::set_atlas(const Ref<UIAtlas>& value)
     if (!Alive(value) && Alive(end->mAtlas))
     {
         end->mMat = end->mAtlas->spriteMaterial();
-        if (sprite())
-        {
-            // Keeps the font on the same part of the texture without the atlas.
-            const Rect rect = uvRect();
-            end->mUVRect = rect;
-        }
+        // Keeps the font on the same part of the texture without the atlas.
+        sprite();
     }
     end->mAtlas = value;
     MarkAsDirty();
@@ -124,7 +120,9 @@ Ref<UIAtlas::Sprite> UIFont::sprite()
         if (!end->mSprite)
             end->mSprite = end->mAtlas->GetSprite(end->name());
         end->mSpriteSet = true;
-        if (!end->mSprite)
+        if (end->mSprite)
+            end->UpdateUVRect();
+        else
         {
             LogError("Can't find the sprite '" + Utf8(name) + "' in UIAtlas on " +
                          Utf8(WispTools::GetHierarchy(end->mAtlas->gameObject().Get())),
@@ -136,32 +134,32 @@ Ref<UIAtlas::Sprite> UIFont::sprite()
     return end->mSprite;
 }
 
+void UIFont::UpdateUVRect()
+{
+    const Ref<Texture> tex = mAtlas->texture();
+    if (!Alive(tex))
+        return;
+    const UIAtlas::Sprite& found = *mSprite;
+    Rect rect = found.outer;
+    if (mAtlas->coordinates() == UIAtlas::Coordinates::Pixels)
+        rect = WispMath::ConvertToTexCoords(rect, tex->width(), tex->height());
+    mUVRect = rect;
+    if (!found.hasPadding())
+        return;
+    const float w = rect.width();
+    const float h = rect.height();
+    mUVRect.set_xMin(rect.xMin() - found.paddingLeft * w);
+    mUVRect.set_yMin(rect.yMin() - found.paddingBottom * h);
+    mUVRect.set_xMax(rect.xMax() + found.paddingRight * w);
+    mUVRect.set_yMax(rect.yMax() + found.paddingTop * h);
+    Trim();
+}
+
 Rect UIFont::uvRect()
 {
     UIFont* end = Resolved();
-    if (Alive(end->mAtlas) && !end->mSprite && sprite())
-    {
-        const Ref<Texture> tex = end->mAtlas->texture();
-        if (Alive(tex))
-        {
-            const UIAtlas::Sprite& found = *end->mSprite;
-            Rect rect = found.outer;
-            if (end->mAtlas->coordinates() == UIAtlas::Coordinates::Pixels)
-                rect = WispMath::ConvertToTexCoords(rect, tex->width(), tex->height());
-            if (found.hasPadding())
-            {
-                const float w = rect.width();
-                const float h = rect.height();
-                rect.set_xMin(rect.xMin() - found.paddingLeft * w);
-                rect.set_yMin(rect.yMin() - found.paddingBottom * h);
-                rect.set_xMax(rect.xMax() + found.paddingRight * w);
-                rect.set_yMax(rect.yMax() + found.paddingTop * h);
-            }
-            end->mUVRect = rect;
-            if (found.hasPadding())
-                end->Trim();
-        }
-    }
+    // Finding the sprite afresh (once after each change) recomputes the rectangle.
+    sprite();
     return end->mUVRect;
 }
 

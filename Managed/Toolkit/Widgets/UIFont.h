@@ -131,6 +131,9 @@ private:
     // The end of the chain; this font itself when the chain is circular or
     // too long, which is logged once.
     UIFont* Resolved();
+    // The rectangle of the sprite just found, grown by its paddings, with
+    // the glyphs trimmed to what packing kept.
+    void UpdateUVRect();
     // Glyph data with positive sizes, so that positions and texture
     // coordinates stay finite.
     bool CanPrint();

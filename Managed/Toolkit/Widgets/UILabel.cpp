@@ -411,13 +411,14 @@ void UILabel::ApplyShadow(BetterList<Vector3>& verts, BetterList<Vector2>& uvs, 
     const Color32 shadow(c);
     for (int32_t i = start; i < end; ++i)
     {
-        // Copies first: adding may move the buffers.
-        verts.Add(verts.buffer[i]);
-        uvs.Add(uvs.buffer[i]);
-        cols.Add(cols.buffer[i]);
-        Vector3& v = verts.buffer[i];
-        v.x += x;
-        v.y += y;
+        // Copied out first: adding may move the buffers.
+        const Vector3 v = verts.buffer[i];
+        const Vector2 uv = uvs.buffer[i];
+        const Color32 col = cols.buffer[i];
+        verts.Add(v);
+        uvs.Add(uv);
+        cols.Add(col);
+        verts.buffer[i] = Vector3(v.x + x, v.y + y, v.z);
         cols.buffer[i] = shadow;
     }
 }
