@@ -4,10 +4,14 @@
 // alignment per line, and fonts that cannot print.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "Managed/Toolkit/Core/BetterList.h"
 #include "TextFixture.h"
 
 using MoxelEngine::Color32;
+using ostrac::Ref;
 using MoxelEngine::Vector2;
 using MoxelEngine::Vector3;
 using toolkit::BetterList;
@@ -228,6 +232,73 @@ TEST_F(UIFontPrintTest, AFontThatCannotPrintLogsAndLeavesTheBuffers)
         EXPECT_EQ(0, m_Uvs.size) << c.what;
         EXPECT_EQ(0, m_Cols.size) << c.what;
         EXPECT_EQ(before + 1, m_Log.Count(UIFont::kInvalidFontError)) << c.what;
+    }
+}
+}  // namespace
+
+namespace
+{
+// Text from outside: control characters, lone surrogates, codes cut off at
+// the end, symbols and marks in odd places, at widths and line counts that
+// are not sensible. Wrapping returns text, a tail is a tail, and printing
+// makes whole quads at finite positions.
+TEST_F(UIFontPrintTest, OutsideTextLaysOutSafely)
+{
+    toolkit::BMSymbol& symbol = *m_Font->bmFont()->GetSymbol(S("[-"), true);
+    symbol.width = 12;
+    symbol.height = 12;
+    const std::u16string kTexts[] = {
+        u"",
+        u"[",
+        u"[-",
+        u"[ff00",
+        u"[ff0000",
+        u"a[-]]]][[[",
+        u"\u0E34\u0E48 \u0E48\u0E48\n\u0E34",
+        std::u16string{char16_t{0xD800}, u'x', char16_t{0xDFFF}},
+        u"\t\r\x01\x1F a b",
+        u"   \n\n   ",
+        u"[ff0000][00ff00][0000ff]abc[-][-][-][-]",
+        u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+    };
+    const float kWidths[] = {std::nanf(""), INFINITY, -INFINITY, -1.0f, 0.0f, 0.01f, 0.5f, 3.0f, 1e30f};
+    const int32_t kLineCounts[] = {0, 1, 2, -3};
+    for (const std::u16string& units : kTexts)
+    {
+        const Ref<ostrac::String> text = ostrac::String::CreateUtf16(units.data(), static_cast<int32_t>(units.size()));
+        for (const bool encoding : {false, true})
+        {
+            const Vector2 size = m_Font->CalculatePrintedSize(text, encoding, UIFont::SymbolStyle::Colored);
+            EXPECT_TRUE(std::isfinite(size.x) && std::isfinite(size.y));
+            for (const float width : kWidths)
+            {
+                const Ref<ostrac::String> tail =
+                    m_Font->GetEndOfLineThatFits(text, width, encoding, UIFont::SymbolStyle::Colored);
+                ASSERT_TRUE(tail);
+                const std::u16string tailUnits(tail->GetChars(), static_cast<size_t>(tail->GetLength()));
+                EXPECT_TRUE(units.ends_with(tailUnits));
+                for (const int32_t lines : kLineCounts)
+                {
+                    const Ref<ostrac::String> wrapped =
+                        m_Font->WrapText(text, width, lines, encoding, UIFont::SymbolStyle::Colored);
+                    ASSERT_TRUE(wrapped);
+                    EXPECT_LE(wrapped->GetLength(), 2 * text->GetLength() + 1);
+                }
+            }
+            m_Verts.Clear();
+            m_Uvs.Clear();
+            m_Cols.Clear();
+            m_Font->Print(text, kBlue, m_Verts, m_Uvs, m_Cols, encoding, UIFont::SymbolStyle::Colored,
+                          UIFont::Alignment::Center, 37);
+            EXPECT_EQ(0, m_Verts.size % 4);
+            EXPECT_EQ(m_Verts.size, m_Uvs.size);
+            EXPECT_EQ(m_Verts.size, m_Cols.size);
+            for (int32_t i = 0; i < m_Verts.size; ++i)
+            {
+                EXPECT_TRUE(std::isfinite(m_Verts[i].x) && std::isfinite(m_Verts[i].y));
+                EXPECT_TRUE(std::isfinite(m_Uvs[i].x) && std::isfinite(m_Uvs[i].y));
+            }
+        }
     }
 }
 }  // namespace
