@@ -11,9 +11,9 @@
 #include "TextFixture.h"
 
 using MoxelEngine::Color32;
-using ostrac::Ref;
 using MoxelEngine::Vector2;
 using MoxelEngine::Vector3;
+using ostrac::Ref;
 using toolkit::BetterList;
 using toolkit::UIFont;
 
