@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "Managed/Toolkit/Widgets/BMGlyph.h"
 #include "Managed/Toolkit/Widgets/BMSymbol.h"
@@ -77,5 +78,9 @@ private:
     ostrac::Ref<ostrac::List<ostrac::Ref<BMSymbol>>> mSymbols;
     // Not stored; rebuilt whenever it is empty.
     std::unordered_map<int32_t, ostrac::Ref<BMGlyph>> mDict;
+    // The same lookup for the codes below kDirectCodes (Latin and Thai
+    // among them), indexed by code; the glyphs are held by mDict.
+    std::vector<BMGlyph*> mDirect;
+    static constexpr int32_t kDirectCodes = 0x1000;
 };
 }  // namespace toolkit
