@@ -1,11 +1,14 @@
 // The boot screen as the program draws it from the built data: the logo's
-// card in the middle, the background at the corners, and the band of
-// stripes below with its soft left edge, read from the frame the run writes.
+// card in the middle, the background at the corners, the band of stripes
+// below with its soft left edge, and the common atlas' sprites (the loading
+// picture above, a sliced dialog frame below), read from the frame the run
+// writes.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +25,10 @@ constexpr Rgb kBackground{26, 31, 46};
 constexpr Rgb kLogoCard{232, 160, 72};
 constexpr Rgb kStripeRed{224, 96, 64};
 constexpr Rgb kStripeCream{240, 214, 160};
+// The common atlas' colours (Tools/UIAtlases/draw-ui-atlases).
+constexpr Rgb kDialogRim{120, 74, 38};
+constexpr Rgb kDialogFill{252, 242, 218};
+constexpr Rgb kLoadingPage{246, 240, 226};
 // Rounding of the blend and of the fade's pixel centres.
 constexpr int kTolerance = 3;
 constexpr int kFadeTolerance = 8;
@@ -80,6 +87,25 @@ const Frame& BootFrame()
     return frame;
 }
 
+struct Probe
+{
+    const char* what;
+    int x, y;
+    Rgb expected;
+    int tolerance;
+};
+
+void ExpectProbes(const Frame& frame, const Probe* begin, const Probe* end)
+{
+    for (const Probe* probe = begin; probe != end; ++probe)
+    {
+        const Rgb actual = frame.At(probe->x, probe->y);
+        EXPECT_NEAR(probe->expected.r, actual.r, probe->tolerance) << probe->what;
+        EXPECT_NEAR(probe->expected.g, actual.g, probe->tolerance) << probe->what;
+        EXPECT_NEAR(probe->expected.b, actual.b, probe->tolerance) << probe->what;
+    }
+}
+
 TEST(BootScreen, ShowsTheLogoAboveASoftlyClippedBand)
 {
     const Frame& frame = BootFrame();
@@ -87,13 +113,6 @@ TEST(BootScreen, ShowsTheLogoAboveASoftlyClippedBand)
     ASSERT_EQ(640, frame.height);
     // The band is 600 by 80 pixels about (568, 500), its edges fading over
     // 40 pixels left and right; the stripes change every 200 pixels from x 168.
-    struct Probe
-    {
-        const char* what;
-        int x, y;
-        Rgb expected;
-        int tolerance;
-    };
     const Probe kProbes[] = {
         {"the logo's card in the middle", 568, 320, kLogoCard, kTolerance},
         {"the top-left corner", 1, 1, kBackground, kTolerance},
@@ -105,12 +124,24 @@ TEST(BootScreen, ShowsTheLogoAboveASoftlyClippedBand)
         {"the background left of the band", 250, 500, kBackground, kTolerance},
         {"the background below the band", 468, 560, kBackground, kTolerance},
     };
-    for (const Probe& probe : kProbes)
-    {
-        const Rgb actual = frame.At(probe.x, probe.y);
-        EXPECT_NEAR(probe.expected.r, actual.r, probe.tolerance) << probe.what;
-        EXPECT_NEAR(probe.expected.g, actual.g, probe.tolerance) << probe.what;
-        EXPECT_NEAR(probe.expected.b, actual.b, probe.tolerance) << probe.what;
-    }
+    ExpectProbes(frame, std::begin(kProbes), std::end(kProbes));
+}
+
+TEST(BootScreen, DrawsTheCommonAtlasSprites)
+{
+    const Frame& frame = BootFrame();
+    ASSERT_EQ(1136, frame.width);
+    // The dialog frame, sliced to 240 by 48 about (568, 590), keeps its
+    // 6-pixel rim whole; the loading picture is 64 pixels square about (568, 120).
+    const Probe kProbes[] = {
+        {"the dialog frame's rim at its left edge", 451, 590, kDialogRim, kTolerance},
+        {"the dialog frame's rim at its top edge", 568, 569, kDialogRim, kTolerance},
+        {"the dialog frame's fill in its middle", 568, 590, kDialogFill, kTolerance},
+        {"the dialog frame's fill near its right border", 678, 590, kDialogFill, kTolerance},
+        {"the background left of the dialog frame", 440, 590, kBackground, kTolerance},
+        {"a page of the loading picture", 576, 120, kLoadingPage, kTolerance},
+        {"the background beside the loading picture", 620, 120, kBackground, kTolerance},
+    };
+    ExpectProbes(frame, std::begin(kProbes), std::end(kProbes));
 }
 }  // namespace
