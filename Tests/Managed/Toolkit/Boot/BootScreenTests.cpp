@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -29,6 +30,12 @@ constexpr Rgb kStripeCream{240, 214, 160};
 constexpr Rgb kDialogRim{120, 74, 38};
 constexpr Rgb kDialogFill{252, 242, 218};
 constexpr Rgb kLoadingPage{246, 240, 226};
+// The labels' colours in the boot scene: cream on the background, brown
+// Thai text in the dialog frame.
+constexpr Rgb kLoadingText{255, 235, 191};
+constexpr Rgb kThaiText{89, 51, 26};
+// Enough pixels of a label's colour to be its glyphs, not a stray edge.
+constexpr int kGlyphPixels = 40;
 // Rounding of the blend and of the fade's pixel centres.
 constexpr int kTolerance = 3;
 constexpr int kFadeTolerance = 8;
@@ -136,12 +143,40 @@ TEST(BootScreen, DrawsTheCommonAtlasSprites)
     const Probe kProbes[] = {
         {"the dialog frame's rim at its left edge", 451, 590, kDialogRim, kTolerance},
         {"the dialog frame's rim at its top edge", 568, 569, kDialogRim, kTolerance},
-        {"the dialog frame's fill in its middle", 568, 590, kDialogFill, kTolerance},
+        {"the dialog frame's fill inside its left border", 462, 590, kDialogFill, kTolerance},
         {"the dialog frame's fill near its right border", 678, 590, kDialogFill, kTolerance},
         {"the background left of the dialog frame", 440, 590, kBackground, kTolerance},
         {"a page of the loading picture", 576, 120, kLoadingPage, kTolerance},
         {"the background beside the loading picture", 620, 120, kBackground, kTolerance},
     };
     ExpectProbes(frame, std::begin(kProbes), std::end(kProbes));
+}
+// The pixels within the box (right and bottom edges outside) of the colour.
+int CountColour(const Frame& frame, int left, int top, int right, int bottom, const Rgb& colour)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+    {
+        for (int x = left; x < right; ++x)
+        {
+            const Rgb pixel = frame.At(x, y);
+            count += std::abs(pixel.r - colour.r) <= kTolerance && std::abs(pixel.g - colour.g) <= kTolerance &&
+                     std::abs(pixel.b - colour.b) <= kTolerance;
+        }
+    }
+    return count;
+}
+
+TEST(BootScreen, PrintsTheLoadingLabelsInTheGameFont)
+{
+    const Frame& frame = BootFrame();
+    ASSERT_EQ(1136, frame.width);
+    // "Loading..." is centred 100 pixels below the middle, one 26-pixel line
+    // high; its Thai form is centred in the dialog frame.
+    EXPECT_GT(CountColour(frame, 480, 404, 656, 434, kLoadingText), kGlyphPixels);
+    EXPECT_EQ(0, CountColour(frame, 380, 380, 480, 460, kLoadingText)) << "left of the label";
+    EXPECT_EQ(0, CountColour(frame, 656, 380, 756, 460, kLoadingText)) << "right of the label";
+    EXPECT_GT(CountColour(frame, 456, 572, 680, 608, kThaiText), kGlyphPixels);
+    EXPECT_EQ(0, CountColour(frame, 380, 540, 440, 640, kThaiText)) << "outside the dialog frame";
 }
 }  // namespace
