@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Managed/Engine/Resources.h"
 #include "Managed/Engine/SerializationAttributes.h"
 #include "Managed/Toolkit/Tools/WispMath.h"
 #include "Managed/Toolkit/Tools/WispTools.h"
+#include "Managed/Toolkit/Widgets/UIFont.h"
+#include "Managed/Toolkit/Widgets/UILabel.h"
 #include "Managed/Toolkit/Widgets/UISprite.h"
 #include "Platform/ScriptRuntime/InvariantCompare.h"
 
@@ -272,15 +275,46 @@ bool UIAtlas::CheckIfRelated(UIAtlas* a, UIAtlas* b)
 void UIAtlas::MarkAsDirty()
 {
     UIAtlas* end = Resolved();
-    for (const Ref<UISprite>& sprite : WispTools::FindActive<UISprite>())
+    if (const ComponentArray<UISprite> sprites = WispTools::FindActive<UISprite>())
     {
-        if (!Alive(sprite))
-            continue;
-        const Ref<UIAtlas> used = sprite->atlas();
-        if (!CheckIfRelated(end, used.Get()))
-            continue;
-        sprite->set_atlas(nullptr);
-        sprite->set_atlas(used);
+        for (const Ref<UISprite>& sprite : sprites)
+        {
+            if (!Alive(sprite))
+                continue;
+            const Ref<UIAtlas> used = sprite->atlas();
+            if (!CheckIfRelated(end, used.Get()))
+                continue;
+            sprite->set_atlas(nullptr);
+            sprite->set_atlas(used);
+        }
+    }
+    // Fonts are assets as well: inactive and unplaced ones count.
+    if (const ComponentArray<UIFont> fonts =
+            AsComponentArray<UIFont>(MoxelEngine::Resources::FindObjectsOfTypeAll(ostrac::TypeOf<UIFont>())))
+    {
+        for (const Ref<UIFont>& font : fonts)
+        {
+            if (!Alive(font))
+                continue;
+            const Ref<UIAtlas> used = font->atlas();
+            if (!CheckIfRelated(end, used.Get()))
+                continue;
+            font->set_atlas(nullptr);
+            font->set_atlas(used);
+        }
+    }
+    if (const ComponentArray<UILabel> labels = WispTools::FindActive<UILabel>())
+    {
+        for (const Ref<UILabel>& label : labels)
+        {
+            if (!Alive(label) || !Alive(label->font()))
+                continue;
+            const Ref<UIFont> font = label->font();
+            if (!CheckIfRelated(end, font->atlas().Get()))
+                continue;
+            label->set_font(nullptr);
+            label->set_font(font);
+        }
     }
 }
 }  // namespace toolkit

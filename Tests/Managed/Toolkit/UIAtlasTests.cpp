@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Managed/Toolkit/Widgets/UIFont.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "SpriteFixture.h"
@@ -194,5 +195,19 @@ TEST_F(UIAtlasTest, AChangedReplacementRebindsItsSprites)
     Frame();
     EXPECT_EQ(b->spriteMaterial()->GetInstanceID(), sprite->material()->GetInstanceID());
     EXPECT_EQ(Rect(0, 0, 1, 1), sprite->outerUV());
+}
+TEST_F(UIAtlasTest, MarkingDirtyRereadsTheSpritesOfFontsInARelatedAtlas)
+{
+    const Ref<toolkit::UIFont> font = Create("Font")->AddComponent<toolkit::UIFont>();
+    font->set_spriteName(String::Create("plain"));
+    font->set_atlas(m_Atlas);
+    EXPECT_EQ(Rect(0.25f, 0.5f, 0.5f, 0.25f), font->uvRect());
+    m_Atlas->GetSprite(String::Create("plain"))->outer = Rect(0, 0, 64, 64);
+    const Ref<UIAtlas> other = NewAtlas("Other", {});
+    other->MarkAsDirty();
+    EXPECT_EQ(Rect(0.25f, 0.5f, 0.5f, 0.25f), font->uvRect()) << "an unrelated atlas";
+    const Ref<UIAtlas> reference = NewAtlas("Reference", {});
+    reference->set_replacement(m_Atlas);
+    EXPECT_EQ(Rect(0, 0, 1, 1), font->uvRect()) << "through the reference atlas";
 }
 }  // namespace

@@ -11,8 +11,10 @@
 
 #include "Managed/Toolkit/Tools/WispMath.h"
 #include "Managed/Toolkit/Tools/WispTools.h"
+#include "Managed/Toolkit/Widgets/UILabel.h"
 #include "Managed/Toolkit/Widgets/UISlicedSprite.h"
 #include "Managed/Toolkit/Widgets/UITiledSprite.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
 #include "SpriteFixture.h"
 
 using MoxelEngine::Rect;
@@ -372,5 +374,31 @@ TEST_F(UISpriteTest, InnerBoundsStopAtTheSlicedBorder)
     const MoxelEngine::Bounds whole = toolkit::WispMath::CalculateRelativeInnerBounds(panel.Get(), simple.Get());
     EXPECT_NEAR(32.0f, whole.size().x, kTolerance);
     EXPECT_NEAR(16.0f, whole.size().y, kTolerance);
+}
+TEST_F(UISpriteTest, SpritesAndTextOfOneAtlasShareADrawCall)
+{
+    ScriptFor(ostrac::ClassOf<toolkit::UIFont>());
+    ScriptFor(ostrac::ClassOf<toolkit::UILabel>());
+    // A font whose one glyph lies in the atlas' "tile" sprite.
+    const Ref<toolkit::UIFont> font = Create("Font")->AddComponent<toolkit::UIFont>();
+    toolkit::BMFont& data = *font->bmFont();
+    data.set_charSize(16);
+    data.set_texWidth(16);
+    data.set_texHeight(16);
+    toolkit::BMGlyph& glyph = *data.GetGlyph('A', true);
+    glyph.width = 8;
+    glyph.height = 8;
+    glyph.advance = 10;
+    font->set_spriteName(String::Create("tile"));
+    font->set_atlas(m_Atlas);
+    AddSprite<UISprite>("plain", Vector3(32, 16, 1));
+    AddSprite<UISlicedSprite>("frame", Vector3(40, 20, 1));
+    const Ref<toolkit::UILabel> label = Child(m_Panel->gameObject(), "Label")->AddComponent<toolkit::UILabel>();
+    label->set_font(font);
+    label->set_text(String::Create("AA"));
+    label->cachedTransform()->set_localScale(Vector3(16, 16, 1));
+    Frame();
+    EXPECT_EQ(8, label->geometry().verts.size);
+    EXPECT_EQ(1, m_Panel->drawCalls().size);
 }
 }  // namespace
