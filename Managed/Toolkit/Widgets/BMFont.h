@@ -47,7 +47,13 @@ public:
 
     // None when missing, unless asked to create an empty glyph for it.
     BMGlyph* GetGlyph(int32_t index, bool createIfMissing);
-    BMGlyph* GetGlyph(int32_t index) { return GetGlyph(index, false); }
+    BMGlyph* GetGlyph(int32_t index)
+    {
+        // Inline for the codes of the table, which printing asks for at every character.
+        if (index >= 0 && static_cast<size_t>(index) < mDirect.size() && mDirect[static_cast<size_t>(index)] != nullptr)
+            return mDirect[static_cast<size_t>(index)];
+        return GetGlyph(index, false);
+    }
     ostrac::Ref<BMSymbol> GetSymbol(const ostrac::Ref<ostrac::String>& sequence, bool createIfMissing);
     // The first symbol in list order whose whole sequence starts at offset.
     BMSymbol* MatchSymbol(const ostrac::Ref<ostrac::String>& text, int32_t offset, int32_t textLength);
