@@ -196,7 +196,7 @@ TEST_F(UIAtlasTest, AChangedReplacementRebindsItsSprites)
     EXPECT_EQ(b->spriteMaterial()->GetInstanceID(), sprite->material()->GetInstanceID());
     EXPECT_EQ(Rect(0, 0, 1, 1), sprite->outerUV());
 }
-TEST_F(UIAtlasTest, MarkingDirtyRereadsTheSpritesOfFontsInARelatedAtlas)
+TEST_F(UIAtlasTest, MarkingDirtyRereadsTheSpritesOfFontsInARelatedAtlasOnly)
 {
     const Ref<toolkit::UIFont> font = Create("Font")->AddComponent<toolkit::UIFont>();
     font->set_spriteName(String::Create("plain"));
@@ -206,6 +206,8 @@ TEST_F(UIAtlasTest, MarkingDirtyRereadsTheSpritesOfFontsInARelatedAtlas)
     const Ref<UIAtlas> other = NewAtlas("Other", {});
     other->MarkAsDirty();
     EXPECT_EQ(Rect(0.25f, 0.5f, 0.5f, 0.25f), font->uvRect()) << "an unrelated atlas";
+    m_Atlas->set_pixelSize(1.0f);
+    EXPECT_EQ(Rect(0.25f, 0.5f, 0.5f, 0.25f), font->uvRect()) << "the pixel size it had";
     const Ref<UIAtlas> reference = NewAtlas("Reference", {});
     reference->set_replacement(m_Atlas);
     EXPECT_EQ(Rect(0, 0, 1, 1), font->uvRect()) << "through the reference atlas";
