@@ -9,6 +9,7 @@
 #include "Managed/Engine/Matrix4x4.h"
 #include "Managed/Engine/Transform.h"
 #include "Managed/Toolkit/Core/UIWidget.h"
+#include "Managed/Toolkit/Widgets/UISlicedSprite.h"
 
 namespace toolkit
 {
@@ -41,15 +42,19 @@ struct WidgetCorners
     Vector3 corners[4];
 };
 
-WidgetCorners CornersOf(UIWidget& widget)
+// The rectangle moved in by inset (left, low, right, high) in widget units.
+WidgetCorners CornersOf(UIWidget& widget,
+                        const MoxelEngine::Vector4& inset = MoxelEngine::Vector4(0.0f, 0.0f, 0.0f, 0.0f))
 {
     const Vector2 size = widget.relativeSize();
     const Vector2 offset = widget.pivotOffset();
     const float x = (offset.x + 0.5f) * size.x;
     const float y = (offset.y - 0.5f) * size.y;
     const Vector2 half = size * 0.5f;
-    return {{Vector3(x - half.x, y - half.y, 0.0f), Vector3(x - half.x, y + half.y, 0.0f),
-             Vector3(x + half.x, y - half.y, 0.0f), Vector3(x + half.x, y + half.y, 0.0f)}};
+    const float xLow = x - half.x + inset.x, xHigh = x + half.x - inset.z;
+    const float yLow = y - half.y + inset.y, yHigh = y + half.y - inset.w;
+    return {{Vector3(xLow, yLow, 0.0f), Vector3(xLow, yHigh, 0.0f), Vector3(xHigh, yLow, 0.0f),
+             Vector3(xHigh, yHigh, 0.0f)}};
 }
 
 // Every corner of every active widget under child, through the mapping;
@@ -362,5 +367,35 @@ Bounds WispMath::CalculateAbsoluteWidgetBounds(Transform* trans)
             trans, [](const Vector3& world) { return world; }, vMin, vMax))
         return Bounds(trans->position(), Vector3::zero());
     return BoundsBetween(vMin, vMax);
+}
+Bounds WispMath::CalculateRelativeInnerBounds(Transform* trans, UISprite* sprite)
+{
+    if (UISlicedSprite* sliced =
+            ostrac::IsInstanceOf<UISlicedSprite>(sprite) ? static_cast<UISlicedSprite*>(sprite) : nullptr)
+        return CalculateRelativeInnerBounds(trans, sliced);
+    return CalculateRelativeWidgetBounds(trans, sprite->cachedTransform().Get());
+}
+
+Bounds WispMath::CalculateRelativeInnerBounds(Transform* trans, UISlicedSprite* sprite)
+{
+    const MoxelEngine::Matrix4x4 toRoot = trans->worldToLocalMatrix();
+    const ostrac::Ref<Transform> t = sprite->cachedTransform();
+    MoxelEngine::Vector4 border = sprite->border();
+    const Vector3 scale = t->localScale();
+    if (scale.x != 0.0f)
+    {
+        border.x /= scale.x;
+        border.z /= scale.x;
+    }
+    if (scale.y != 0.0f)
+    {
+        border.y /= scale.y;
+        border.w /= scale.y;
+    }
+    const WidgetCorners inner = CornersOf(*sprite, border);
+    Bounds bounds(toRoot.MultiplyPoint3x4(t->TransformPoint(inner.corners[0])), Vector3::zero());
+    for (int32_t i = 1; i < 4; ++i)
+        bounds.Encapsulate(toRoot.MultiplyPoint3x4(t->TransformPoint(inner.corners[i])));
+    return bounds;
 }
 }  // namespace toolkit

@@ -23,6 +23,8 @@ class Transform;
 
 namespace toolkit
 {
+class UISprite;
+class UISlicedSprite;
 using MoxelEngine::Bounds;
 using MoxelEngine::Color;
 using MoxelEngine::Quaternion;
@@ -85,5 +87,9 @@ public:
     static Bounds CalculateRelativeWidgetBounds(Transform* trans);
     // The same in world space.
     static Bounds CalculateAbsoluteWidgetBounds(Transform* trans);
+    // A sliced sprite's rectangle inside its border, in trans's space; any
+    // other sprite's whole bounds.
+    static Bounds CalculateRelativeInnerBounds(Transform* trans, UISprite* sprite);
+    static Bounds CalculateRelativeInnerBounds(Transform* trans, UISlicedSprite* sprite);
 };
 }  // namespace toolkit

@@ -11,6 +11,7 @@
 #include "Managed/Toolkit/Core/UIWidget.h"
 #include "Managed/Toolkit/Tools/WispDebug.h"
 #include "Managed/Toolkit/Tools/WispMath.h"
+#include "Managed/Toolkit/Widgets/UISlicedSprite.h"
 #include "Platform/ScriptRuntime/File.h"
 
 namespace toolkit
@@ -226,6 +227,18 @@ void WispTools::PlaceWidget(UIWidget& widget, int32_t depth, int32_t layer)
     t->set_localRotation(Quaternion::identity());
     t->set_localScale(Vector3(kWidgetSide, kWidgetSide, 1.0f));
     widget.gameObject()->set_layer(layer);
+}
+
+Ref<UISprite> WispTools::AddSprite(GameObject* target, UIAtlas* atlas, const Ref<String>& spriteName)
+{
+    MOXEL_ASSERT(Alive(target));
+    const Ref<UIAtlas::Sprite> found = Alive(atlas) ? atlas->GetSprite(spriteName) : nullptr;
+    const Ref<UISprite> sprite = found && found->inner != found->outer
+                                     ? Ref<UISprite>(AddWidget<UISlicedSprite>(target))
+                                     : AddWidget<UISprite>(target);
+    sprite->set_atlas(Ref<UIAtlas>(atlas));
+    sprite->set_spriteName(spriteName);
+    return sprite;
 }
 
 Ref<BoxCollider> WispTools::AddWidgetCollider(GameObject* target)

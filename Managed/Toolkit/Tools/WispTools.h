@@ -23,6 +23,8 @@
 
 namespace toolkit
 {
+class UIAtlas;
+class UISprite;
 class UIWidget;
 
 class WispTools : public ostrac::Object
@@ -70,6 +72,8 @@ public:
     static int32_t CalculateNextDepth(GameObject* target);
     template <class T>
     static Ref<T> AddWidget(GameObject* target);
+    // A sliced sprite when the atlas' sprite of that name has borders, else a simple one.
+    static Ref<UISprite> AddSprite(GameObject* target, UIAtlas* atlas, const Ref<String>& spriteName);
     // A trigger box over the target's widgets, in front of earlier ones.
     static Ref<BoxCollider> AddWidgetCollider(GameObject* target);
 

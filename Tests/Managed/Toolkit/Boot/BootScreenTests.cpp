@@ -1,7 +1,8 @@
 // The boot screen as the program draws it from the built data: the logo's
-// card in the middle, the background at the corners, and the band of
-// stripes below with its soft left edge; the card fading in over its first
-// second and then pulsing; read from the frames the runs write.
+// card in the middle, the background at the corners, the band of stripes
+// below with its soft left edge, and the common atlas' sprites (the loading
+// picture above, a sliced dialog frame below); the card fading in over its
+// first second and then pulsing; read from the frames the runs write.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -26,6 +28,16 @@ constexpr Rgb kBackground{26, 31, 46};
 constexpr Rgb kLogoCard{232, 160, 72};
 constexpr Rgb kStripeRed{224, 96, 64};
 constexpr Rgb kStripeCream{240, 214, 160};
+// The common atlas' colours (Tools/UIAtlases/draw-ui-atlases).
+constexpr Rgb kDialogRim{120, 74, 38};
+constexpr Rgb kDialogFill{252, 242, 218};
+constexpr Rgb kLoadingPage{246, 240, 226};
+// The labels' colours in the boot scene: cream on the background, brown
+// Thai text in the dialog frame.
+constexpr Rgb kLoadingText{255, 235, 191};
+constexpr Rgb kThaiText{89, 51, 26};
+// Enough pixels of a label's colour to be its glyphs, not a stray edge.
+constexpr int kGlyphPixels = 40;
 // Rounding of the blend and of the fade's pixel centres.
 constexpr int kTolerance = 3;
 constexpr int kFadeTolerance = 8;
@@ -109,6 +121,25 @@ int CardWidth(const Frame& frame)
     return first < 0 ? 0 : last - first + 1;
 }
 
+struct Probe
+{
+    const char* what;
+    int x, y;
+    Rgb expected;
+    int tolerance;
+};
+
+void ExpectProbes(const Frame& frame, const Probe* begin, const Probe* end)
+{
+    for (const Probe* probe = begin; probe != end; ++probe)
+    {
+        const Rgb actual = frame.At(probe->x, probe->y);
+        EXPECT_NEAR(probe->expected.r, actual.r, probe->tolerance) << probe->what;
+        EXPECT_NEAR(probe->expected.g, actual.g, probe->tolerance) << probe->what;
+        EXPECT_NEAR(probe->expected.b, actual.b, probe->tolerance) << probe->what;
+    }
+}
+
 TEST(BootScreen, ShowsTheLogoAboveASoftlyClippedBand)
 {
     const Frame& frame = BootFrame(kShownFrame + 5);
@@ -116,13 +147,6 @@ TEST(BootScreen, ShowsTheLogoAboveASoftlyClippedBand)
     ASSERT_EQ(640, frame.height);
     // The band is 600 by 80 pixels about (568, 500), its edges fading over
     // 40 pixels left and right; the stripes change every 200 pixels from x 168.
-    struct Probe
-    {
-        const char* what;
-        int x, y;
-        Rgb expected;
-        int tolerance;
-    };
     const Probe kProbes[] = {
         {"the logo's card in the middle", 568, 320, kLogoCard, kTolerance},
         {"the top-left corner", 1, 1, kBackground, kTolerance},
@@ -134,13 +158,54 @@ TEST(BootScreen, ShowsTheLogoAboveASoftlyClippedBand)
         {"the background left of the band", 250, 500, kBackground, kTolerance},
         {"the background below the band", 468, 560, kBackground, kTolerance},
     };
-    for (const Probe& probe : kProbes)
+    ExpectProbes(frame, std::begin(kProbes), std::end(kProbes));
+}
+
+TEST(BootScreen, DrawsTheCommonAtlasSprites)
+{
+    const Frame& frame = BootFrame(kShownFrame + 5);
+    ASSERT_EQ(1136, frame.width);
+    // The dialog frame, sliced to 240 by 48 about (568, 590), keeps its
+    // 6-pixel rim whole; the loading picture is 64 pixels square about (568, 120).
+    const Probe kProbes[] = {
+        {"the dialog frame's rim at its left edge", 451, 590, kDialogRim, kTolerance},
+        {"the dialog frame's rim at its top edge", 568, 569, kDialogRim, kTolerance},
+        {"the dialog frame's fill inside its left border", 462, 590, kDialogFill, kTolerance},
+        {"the dialog frame's fill near its right border", 678, 590, kDialogFill, kTolerance},
+        {"the background left of the dialog frame", 440, 590, kBackground, kTolerance},
+        {"a page of the loading picture", 576, 120, kLoadingPage, kTolerance},
+        {"the background beside the loading picture", 620, 120, kBackground, kTolerance},
+    };
+    ExpectProbes(frame, std::begin(kProbes), std::end(kProbes));
+}
+
+// The pixels within the box (right and bottom edges outside) of the colour.
+int CountColour(const Frame& frame, int left, int top, int right, int bottom, const Rgb& colour)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
     {
-        const Rgb actual = frame.At(probe.x, probe.y);
-        EXPECT_NEAR(probe.expected.r, actual.r, probe.tolerance) << probe.what;
-        EXPECT_NEAR(probe.expected.g, actual.g, probe.tolerance) << probe.what;
-        EXPECT_NEAR(probe.expected.b, actual.b, probe.tolerance) << probe.what;
+        for (int x = left; x < right; ++x)
+        {
+            const Rgb pixel = frame.At(x, y);
+            count += std::abs(pixel.r - colour.r) <= kTolerance && std::abs(pixel.g - colour.g) <= kTolerance &&
+                     std::abs(pixel.b - colour.b) <= kTolerance;
+        }
     }
+    return count;
+}
+
+TEST(BootScreen, PrintsTheLoadingLabelsInTheGameFont)
+{
+    const Frame& frame = BootFrame(kShownFrame + 5);
+    ASSERT_EQ(1136, frame.width);
+    // "Loading..." is centred 100 pixels below the middle, one 26-pixel line
+    // high; its Thai form is centred in the dialog frame.
+    EXPECT_GT(CountColour(frame, 480, 404, 656, 434, kLoadingText), kGlyphPixels);
+    EXPECT_EQ(0, CountColour(frame, 380, 380, 480, 460, kLoadingText)) << "left of the label";
+    EXPECT_EQ(0, CountColour(frame, 656, 380, 756, 460, kLoadingText)) << "right of the label";
+    EXPECT_GT(CountColour(frame, 456, 572, 680, 608, kThaiText), kGlyphPixels);
+    EXPECT_EQ(0, CountColour(frame, 380, 540, 440, 640, kThaiText)) << "outside the dialog frame";
 }
 
 // The card's alpha eases out from 0 to 1 over the first second of real time.
