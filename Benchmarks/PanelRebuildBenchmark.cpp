@@ -5,16 +5,22 @@
 // 0), each beside a flat loop that fills or transforms the same 4,000
 // vertices into plain arrays and hands them to the same mesh setters. Floor
 // rows: the mesh setters and bounds alone with those arrays, and an empty
-// Update on 1,000 behaviours through the engine's update list.
+// Update on 1,000 behaviours through the engine's update list. A second
+// panel of 500 labels of 20 characters rebuilds after their texts change,
+// beside a flat fill of the same 10,000 glyph quads from a glyph array
+// indexed by code, handed to the same mesh setters.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "Benchmarks/RatioReporter.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/Material.h"
 #include "Managed/Engine/Mesh.h"
 #include "Managed/Toolkit/Core/UIDrawCall.h"
 #include "Managed/Toolkit/Core/UIPanel.h"
+#include "Managed/Toolkit/Widgets/UIFont.h"
+#include "Managed/Toolkit/Widgets/UILabel.h"
 #include "Managed/Toolkit/Widgets/UITexture.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -68,6 +74,20 @@ constexpr int kDelayedCallManagerSlot = 8;
 
 const bool s_BindingsInstalled = (SetBindingsRegistration(&RegisterAllBindings), true);
 
+// Two triangles a quad, as the panel's draw calls index their quads.
+Array<int32_t> QuadIndices(int quads)
+{
+    Array<int32_t> indices = Array<int32_t>::Create(quads * 6);
+    for (int i = 0; i < quads; ++i)
+    {
+        const int v = i * 4;
+        const int32_t quad[] = {v, v + 1, v + 2, v + 2, v + 3, v};
+        for (int k = 0; k < 6; ++k)
+            indices[i * 6 + k] = quad[k];
+    }
+    return indices;
+}
+
 // The engine with the classes a panel draws with, the script runtime, a
 // panel of texture widgets and 1,000 empty behaviours, made once.
 struct Environment
@@ -96,7 +116,8 @@ struct Environment
         SetManagerPtrInContext(kDelayedCallManagerSlot, calls);
         manager = new LoadedMonoManager({"MoxelEngine.dll", "Game.dll"});
         for (ostrac::Class* klass : {ostrac::ClassOf<toolkit::UIPanel>(), ostrac::ClassOf<toolkit::UIDrawCall>(),
-                                     ostrac::ClassOf<toolkit::UITexture>(), ostrac::ClassOf<benchpanel::EmptyTicker>()})
+                                     ostrac::ClassOf<toolkit::UITexture>(), ostrac::ClassOf<benchpanel::EmptyTicker>(),
+                                     ostrac::ClassOf<toolkit::UIFont>(), ostrac::ClassOf<toolkit::UILabel>()})
             CreateMonoScriptForClass(klass);
 
         ::Shader* shader = ProduceObject<::Shader>();
@@ -148,14 +169,7 @@ struct Environment
         positions = Array<Vector3>::Create(kVertexCount);
         uvs = Array<Vector2>::Create(kVertexCount);
         colours = Array<Color32>::Create(kVertexCount);
-        indices = Array<int32_t>::Create(kWidgetCount * 6);
-        for (int i = 0; i < kWidgetCount; ++i)
-        {
-            const int v = i * 4;
-            const int32_t quad[] = {v, v + 1, v + 2, v + 2, v + 3, v};
-            for (int k = 0; k < 6; ++k)
-                indices[i * 6 + k] = quad[k];
-        }
+        indices = QuadIndices(kWidgetCount);
         FlatFill(Color32(255, 255, 255, 255), Vector3::zero());
         flatMesh->set_triangles(indices);
     }
@@ -218,6 +232,138 @@ struct Environment
 Environment& Env()
 {
     static Environment environment;
+    return environment;
+}
+
+constexpr int kLabelCount = 500;
+constexpr int kLabelLength = 20;
+constexpr int kLabelQuads = kLabelCount * kLabelLength;
+constexpr int kGlyphSize = 20;
+constexpr int kGlyphAdvance = 10;
+constexpr int kGlyphTexture = 256;
+// Two texts of 20 printable characters without spaces, so every character is a quad.
+constexpr char kLabelTexts[2][kLabelLength + 1] = {"Score:0123456789ABCD", "Money:9876543210WXYZ"};
+
+struct FlatGlyph
+{
+    int32_t x, y, width, height, offsetX, offsetY, advance;
+};
+
+// A font of printable ASCII, 10 pixels a glyph, and the labels' panel, made
+// once on the engine of Env().
+struct LabelEnvironment
+{
+    LabelEnvironment()
+    {
+        Environment& env = Env();
+        const Ref<MoxelEngine::GameObject> fontObject = MoxelEngine::GameObject::Create(ostrac::String::Create("Font"));
+        font = fontObject->AddComponent<toolkit::UIFont>();
+        toolkit::BMFont& data = *font->bmFont();
+        data.set_charSize(kGlyphSize);
+        data.set_texWidth(kGlyphTexture);
+        data.set_texHeight(kGlyphTexture);
+        glyphs.resize(128);
+        for (int code = ' '; code <= '~'; ++code)
+        {
+            toolkit::BMGlyph& glyph = *data.GetGlyph(code, true);
+            glyph.x = (code % 16) * 16;
+            glyph.y = (code / 16) * 16;
+            glyph.width = 8;
+            glyph.height = 14;
+            glyph.offsetX = 1;
+            glyph.offsetY = 3;
+            glyph.advance = kGlyphAdvance;
+            glyphs[static_cast<size_t>(code)] = {glyph.x,       glyph.y,       glyph.width,  glyph.height,
+                                                 glyph.offsetX, glyph.offsetY, glyph.advance};
+        }
+        ::Shader* shader = ProduceObject<::Shader>();
+        const Ref<MoxelEngine::Shader> scriptShader = ostrac::CastTo<MoxelEngine::Shader>(GetScriptingWrapper(shader));
+        const Ref<MoxelEngine::Material> material = MoxelEngine::Material::Create(scriptShader.Get());
+        material->set_name(ostrac::String::Create("Font"));
+        font->set_material(material);
+
+        const Ref<MoxelEngine::GameObject> panelObject =
+            MoxelEngine::GameObject::Create(ostrac::String::Create("Label Panel"));
+        panelObject->transform()->set_parent(env.root->transform().Get());
+        panel = panelObject->AddComponent<toolkit::UIPanel>();
+        for (int i = 0; i < kLabelCount; ++i)
+        {
+            const Ref<MoxelEngine::GameObject> object =
+                MoxelEngine::GameObject::Create(ostrac::String::Create("Label"));
+            object->transform()->set_parent(panelObject->transform().Get());
+            object->transform()->set_localPosition(
+                Vector3(static_cast<float>(i % 5) * 220, static_cast<float>(i / 5) * -24, 0));
+            object->transform()->set_localScale(Vector3(kGlyphSize, kGlyphSize, 1));
+            const Ref<toolkit::UILabel> label = object->AddComponent<toolkit::UILabel>();
+            label->set_pivot(toolkit::UIWidget::Pivot::TopLeft);
+            label->set_font(font);
+            label->set_text(ostrac::String::Create(kLabelTexts[0]));
+            labels.push_back(label);
+        }
+        env.Frame();
+        env.Frame();
+
+        flatMesh = MoxelEngine::Mesh::Create();
+        positions = Array<Vector3>::Create(kLabelQuads * 4);
+        uvs = Array<Vector2>::Create(kLabelQuads * 4);
+        colours = Array<Color32>::Create(kLabelQuads * 4);
+        FlatFill(kLabelTexts[0]);
+        flatMesh->set_triangles(QuadIndices(kLabelQuads));
+    }
+
+    // The flat peer: every label's glyph quads in panel pixels from the
+    // glyph array, handed to the mesh setters.
+    void FlatFill(const char* text)
+    {
+        const float texel = 1.0f / kGlyphTexture;
+        const Color32 colour(255, 255, 255, 255);
+        int vertex = 0;
+        for (int i = 0; i < kLabelCount; ++i)
+        {
+            const float originX = static_cast<float>(i % 5) * 220;
+            const float originY = static_cast<float>(i / 5) * -24;
+            int pen = 0;
+            for (int k = 0; k < kLabelLength; ++k)
+            {
+                const FlatGlyph& glyph = glyphs[static_cast<size_t>(text[k])];
+                const float left = originX + static_cast<float>(pen + glyph.offsetX);
+                const float right = left + static_cast<float>(glyph.width);
+                const float top = originY - static_cast<float>(glyph.offsetY);
+                const float bottom = top - static_cast<float>(glyph.height);
+                const float uLeft = texel * static_cast<float>(glyph.x);
+                const float uRight = uLeft + texel * static_cast<float>(glyph.width);
+                const float vTop = 1.0f - texel * static_cast<float>(glyph.y);
+                const float vBottom = vTop - texel * static_cast<float>(glyph.height);
+                const Vector3 corners[] = {{right, top, 0}, {right, bottom, 0}, {left, bottom, 0}, {left, top, 0}};
+                const Vector2 coordinates[] = {{uRight, vTop}, {uRight, vBottom}, {uLeft, vBottom}, {uLeft, vTop}};
+                for (int c = 0; c < 4; ++c, ++vertex)
+                {
+                    positions[vertex] = corners[c];
+                    uvs[vertex] = coordinates[c];
+                    colours[vertex] = colour;
+                }
+                pen += glyph.advance;
+            }
+        }
+        flatMesh->set_vertices(positions);
+        flatMesh->set_uv(uvs);
+        flatMesh->set_colors32(colours);
+        flatMesh->RecalculateBounds();
+    }
+
+    Ref<toolkit::UIFont> font;
+    Ref<toolkit::UIPanel> panel;
+    std::vector<Ref<toolkit::UILabel>> labels;
+    std::vector<FlatGlyph> glyphs;
+    Ref<MoxelEngine::Mesh> flatMesh;
+    Array<Vector3> positions;
+    Array<Vector2> uvs;
+    Array<Color32> colours;
+};
+
+LabelEnvironment& Labels()
+{
+    static LabelEnvironment environment;
     return environment;
 }
 
@@ -346,6 +492,39 @@ void BM_FloorEmptyUpdateOf1000Behaviours(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kWidgetCount);
 }
 BENCHMARK(BM_FloorEmptyUpdateOf1000Behaviours)->Unit(benchmark::kMicrosecond);
+
+void BM_LabelPanelRebuildOnTextChange(benchmark::State& state)
+{
+    LabelEnvironment& labels = Labels();
+    int frame = 0;
+    for (auto _ : state)
+    {
+        const Ref<ostrac::String> text = ostrac::String::Create(kLabelTexts[++frame & 1]);
+        for (const Ref<toolkit::UILabel>& label : labels.labels)
+            label->set_text(text);
+        labels.panel->LateUpdate();
+    }
+    state.SetItemsProcessed(state.iterations() * kLabelCount);
+}
+BENCHMARK(BM_LabelPanelRebuildOnTextChange)->Unit(benchmark::kMicrosecond);
+
+void BM_FlatFillOfTheLabelsQuads(benchmark::State& state)
+{
+    LabelEnvironment& labels = Labels();
+    int frame = 0;
+    for (auto _ : state)
+        labels.FlatFill(kLabelTexts[++frame & 1]);
+    state.SetItemsProcessed(state.iterations() * kLabelCount);
+}
+BENCHMARK(BM_FlatFillOfTheLabelsQuads)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RatioReporter::RunAll(
+        argc, argv,
+        {{"rebuild on colour change / flat fill", "BM_PanelRebuildOnColourChange", "BM_FlatFillOfTheSameQuads"},
+         {"parent moved / flat transform", "BM_PanelParentMoved", "BM_FlatTransformOfTheStoredQuads"},
+         {"500 labels after a text change / flat fill of their quads (goal at most 1.5)",
+          "BM_LabelPanelRebuildOnTextChange", "BM_FlatFillOfTheLabelsQuads"}});
+}

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -227,32 +228,29 @@ public:
         Ref<Object> object = klass->IsAbstract() ? Ref<Object>() : klass->Instantiate();
         if (!object)
             return Fail(element);
-        for (Field* field : SerializedFields(klass))
+        for (const FieldPlan& plan : PlanFor(klass))
         {
-            if (IsAttributeField(field))
+            if (plan.isAttribute)
             {
-                pugi::xml_attribute attribute = element.attribute(XmlName(field));
-                if (attribute && !ReadScalar(object.Get(), field, attribute.value(), element))
+                pugi::xml_attribute attribute = element.attribute(plan.xmlName);
+                if (attribute && !ReadScalar(object.Get(), plan.field, attribute.value(), element))
                     return Ref<Object>();
                 continue;
             }
-            pugi::xml_node child = element.child(XmlName(field));
+            pugi::xml_node child = element.child(plan.xmlName);
             if (!child)
                 continue;
-            const Type* type = field->GetType();
-            if (type->code == kTypeClass)
+            if (plan.objectClass != nullptr)
             {
-                Ref<Object> value;
-                if (Class* itemClass = ListItemClass(type->klass))
-                    value = ReadList(type->klass, itemClass, ItemName(field, itemClass), child);
-                else
-                    value = ReadObject(type->klass, child);
+                Ref<Object> value = plan.itemClass != nullptr
+                                        ? ReadList(plan.objectClass, plan.itemClass, plan.itemName, child)
+                                        : ReadObject(plan.objectClass, child);
                 if (!value)
                     return Ref<Object>();
                 Object* pointer = value.Get();
-                field->SetValue(object.Get(), &pointer);
+                plan.field->SetValue(object.Get(), &pointer);
             }
-            else if (!ReadScalar(object.Get(), field, child.child_value(), child))
+            else if (!ReadScalar(object.Get(), plan.field, child.child_value(), child))
             {
                 return Ref<Object>();
             }
@@ -263,6 +261,42 @@ public:
     ptrdiff_t GetFault() const { return m_Fault; }
 
 private:
+    // How one field is read, worked out once per class and document: a
+    // document reads the same few classes over and over.
+    struct FieldPlan
+    {
+        Field* field = nullptr;
+        const char* xmlName = nullptr;
+        bool isAttribute = false;
+        // The class of an object or list field, null for a scalar.
+        Class* objectClass = nullptr;
+        // A list field's item class and item element name.
+        Class* itemClass = nullptr;
+        const char* itemName = nullptr;
+    };
+
+    const std::vector<FieldPlan>& PlanFor(Class* klass)
+    {
+        auto [entry, made] = m_Plans.try_emplace(klass);
+        if (!made)
+            return entry->second;
+        for (Field* field : SerializedFields(klass))
+        {
+            FieldPlan& plan = entry->second.emplace_back();
+            plan.field = field;
+            plan.xmlName = XmlName(field);
+            plan.isAttribute = IsAttributeField(field);
+            const Type* type = field->GetType();
+            if (plan.isAttribute || type->code != kTypeClass)
+                continue;
+            plan.objectClass = type->klass;
+            plan.itemClass = ListItemClass(type->klass);
+            if (plan.itemClass != nullptr)
+                plan.itemName = ItemName(field, plan.itemClass);
+        }
+        return entry->second;
+    }
+
     Ref<Object> Fail(pugi::xml_node at)
     {
         m_Fault = at.offset_debug();
@@ -356,6 +390,7 @@ private:
         return value.substr(first, value.find_last_not_of(space) - first + 1);
     }
 
+    std::unordered_map<const Class*, std::vector<FieldPlan>> m_Plans;
     ptrdiff_t m_Fault;
 };
 

@@ -158,6 +158,23 @@ bool ConvertUTF16ToUTF8(const char16_t* units, size_t unitCount, uint8_t* output
     size_t position = 0;
     while (position < unitCount)
     {
+        // Documents and names are mostly ASCII: blocks of it go a byte per
+        // unit without the per-character decisions below.
+        constexpr size_t kBlock = 8;
+        while (unitCount - position >= kBlock && outputCapacity - byteCount >= kBlock)
+        {
+            char16_t any = 0;
+            for (size_t i = 0; i < kBlock; ++i)
+                any |= units[position + i];
+            if (any >= 0x80)
+                break;
+            for (size_t i = 0; i < kBlock; ++i)
+                output[byteCount + i] = static_cast<uint8_t>(units[position + i]);
+            position += kBlock;
+            byteCount += kBlock;
+        }
+        if (position == unitCount)
+            break;
         uint32_t codePoint = units[position];
         size_t consumed = 1;
         const bool isHigh = codePoint >= kHighSurrogateFirst && codePoint < kLowSurrogateFirst;

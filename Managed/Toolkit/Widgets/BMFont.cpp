@@ -60,8 +60,14 @@ int32_t BMFont::GetArraySize(int32_t index)
 
 void BMFont::AddToLookup(const Ref<BMGlyph>& glyph)
 {
-    if (glyph)
-        mDict.try_emplace(glyph->index, glyph);
+    if (!glyph || !mDict.try_emplace(glyph->index, glyph).second)
+        return;
+    if (glyph->index >= 0 && glyph->index < kDirectCodes)
+    {
+        if (mDirect.size() <= static_cast<size_t>(glyph->index))
+            mDirect.resize(static_cast<size_t>(glyph->index) + 1, nullptr);
+        mDirect[static_cast<size_t>(glyph->index)] = glyph.Get();
+    }
 }
 
 BMGlyph* BMFont::GetGlyph(int32_t index, bool createIfMissing)
@@ -77,14 +83,19 @@ BMGlyph* BMFont::GetGlyph(int32_t index, bool createIfMissing)
                 AddToLookup(saved[i]);
         }
     }
-    if (const auto found = mDict.find(index); found != mDict.end())
+    if (index >= 0 && index < kDirectCodes)
+    {
+        if (static_cast<size_t>(index) < mDirect.size() && mDirect[static_cast<size_t>(index)] != nullptr)
+            return mDirect[static_cast<size_t>(index)];
+    }
+    else if (const auto found = mDict.find(index); found != mDict.end())
         return found->second.Get();
     if (!createIfMissing)
         return nullptr;
     Ref<BMGlyph> glyph = ostrac::New<BMGlyph>();
     glyph->index = index;
     Saved().Add(glyph);
-    mDict.emplace(index, glyph);
+    AddToLookup(glyph);
     return glyph.Get();
 }
 
@@ -138,6 +149,7 @@ void BMFont::Clear()
 {
     mGlyphs = nullptr;
     mDict.clear();
+    mDirect.clear();
     Saved().Clear();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "Managed/Toolkit/Widgets/BMGlyph.h"
 #include "Managed/Toolkit/Widgets/BMSymbol.h"
@@ -46,7 +47,13 @@ public:
 
     // None when missing, unless asked to create an empty glyph for it.
     BMGlyph* GetGlyph(int32_t index, bool createIfMissing);
-    BMGlyph* GetGlyph(int32_t index) { return GetGlyph(index, false); }
+    BMGlyph* GetGlyph(int32_t index)
+    {
+        // Inline for the codes of the table, which printing asks for at every character.
+        if (index >= 0 && static_cast<size_t>(index) < mDirect.size() && mDirect[static_cast<size_t>(index)] != nullptr)
+            return mDirect[static_cast<size_t>(index)];
+        return GetGlyph(index, false);
+    }
     ostrac::Ref<BMSymbol> GetSymbol(const ostrac::Ref<ostrac::String>& sequence, bool createIfMissing);
     // The first symbol in list order whose whole sequence starts at offset.
     BMSymbol* MatchSymbol(const ostrac::Ref<ostrac::String>& text, int32_t offset, int32_t textLength);
@@ -77,5 +84,9 @@ private:
     ostrac::Ref<ostrac::List<ostrac::Ref<BMSymbol>>> mSymbols;
     // Not stored; rebuilt whenever it is empty.
     std::unordered_map<int32_t, ostrac::Ref<BMGlyph>> mDict;
+    // The same lookup for the codes below kDirectCodes (Latin and Thai
+    // among them), indexed by code; the glyphs are held by mDict.
+    std::vector<BMGlyph*> mDirect;
+    static constexpr int32_t kDirectCodes = 0x1000;
 };
 }  // namespace toolkit

@@ -3,24 +3,39 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Platform/ScriptRuntime/ClassOf.h"
+#include "Platform/ScriptRuntime/Field.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/Core/Assert.h"
 
 namespace toolkit
 {
 namespace
 {
 int32_t Saturate(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+// The pairs in use, read in place: printing asks for kerning at every
+// character, and the list's own indexing checks each step twice.
+const BMGlyph::Kerning* PairsOf(ostrac::List<BMGlyph::Kerning>& list)
+{
+    static const ostrac::Field* const items = ostrac::ClassOf<ostrac::List<BMGlyph::Kerning>>()->FindField("_items");
+    const ostrac::Array<BMGlyph::Kerning>& array =
+        *static_cast<const ostrac::Array<BMGlyph::Kerning>*>(items->GetAddress(&list));
+    MOXEL_ASSERT(!array || array.Length() >= list.Count());
+    return array ? array.begin() : nullptr;
+}
 }  // namespace
 
 int32_t BMGlyph::GetKerning(int32_t previousChar) const
 {
     if (!kerning)
         return 0;
-    for (int32_t i = 0; i < kerning->Count(); ++i)
+    const int32_t count = kerning->Count();
+    const Kerning* pairs = PairsOf(*kerning);
+    for (int32_t i = 0; i < count; ++i)
     {
-        const Kerning& pair = (*kerning)[i];
-        if (pair.previousChar == previousChar)
-            return pair.amount;
+        if (pairs[i].previousChar == previousChar)
+            return pairs[i].amount;
     }
     return 0;
 }

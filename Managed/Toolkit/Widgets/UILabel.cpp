@@ -327,6 +327,8 @@ Vector3 UILabel::PerfectPosition(float pixels, bool halfPixels)
 
 void UILabel::MakePositionPerfect()
 {
+    if (!Alive(mFont))
+        return;
     const Ref<Transform> t = cachedTransform();
     const float pixels = pixelSize();
     const Vector3 scale = t->localScale();

@@ -79,6 +79,37 @@ TEST(BMFont, GetGlyphCreatesOnlyWhenAsked)
     EXPECT_EQ(1, font->symbols()->Count());
 }
 
+TEST(BMFont, StoredGlyphsAreFoundByCodeTheFirstOfARepeatedCodeWinning)
+{
+    // As a stored font arrives: the glyph list filled, no lookup built yet,
+    // with a repeated code and an empty entry among the glyphs.
+    Ref<BMFont> font = ostrac::New<BMFont>();
+    auto& saved = *static_cast<Ref<ostrac::List<Ref<BMGlyph>>>*>(
+        ostrac::ClassOf<BMFont>()->FindField("mSaved")->GetAddress(font.Get()));
+    const int32_t kCodes[] = {-5, 0, 'a', 0x0E48, 0x0FFF, 0x1000, 0xFFFF, 0x10000, INT32_MAX};
+    for (const int32_t code : kCodes)
+    {
+        Ref<BMGlyph> glyph = Glyph(0, 0, 1, 1);
+        glyph->index = code;
+        glyph->advance = code % 1000;
+        saved->Add(glyph);
+    }
+    Ref<BMGlyph> repeated = Glyph(0, 0, 1, 1);
+    repeated->index = 'a';
+    repeated->advance = -1;
+    saved->Add(repeated);
+    saved->Add(Ref<BMGlyph>());
+    for (const int32_t code : kCodes)
+    {
+        ASSERT_NE(nullptr, font->GetGlyph(code)) << code;
+        EXPECT_EQ(code % 1000, font->GetGlyph(code)->advance) << code;
+    }
+    EXPECT_EQ(nullptr, font->GetGlyph('b'));
+    EXPECT_EQ(nullptr, font->GetGlyph(0x1001));
+    // The empty entry is passed over by the trim too.
+    font->Trim(0, 0, 100, 100);
+}
+
 TEST(BMFont, ArraySizesHoldTheirCodes)
 {
     const struct

@@ -4,6 +4,8 @@
 // key = value rules.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,38 @@ TEST(ByteReader, ARangeIsClippedToTheBuffer)
     for (const auto& c : kCases)
         EXPECT_EQ(c.text, ostrac::Utf8(ByteReader::ReadLine(bytes, c.start, c.count))) << c.start << " " << c.count;
     EXPECT_FALSE(ByteReader::ReadLine(Array<uint8_t>(), 0, 1));
+}
+
+TEST(ByteReader, ArbitraryBytesGiveLinesWithoutBreaksUntilTheEnd)
+{
+    // Random buffers, with line breaks, control bytes, NULs and broken UTF-8
+    // made likely; the same seed every run.
+    std::mt19937 random(126);
+    const uint8_t kLikely[] = {'\n', '\r', 0, '\t', '=', ' ', 0xE0, 0xB8, 0xFF, 0xC0, 'a'};
+    for (int round = 0; round < 200; ++round)
+    {
+        std::string bytes(random() % 64, '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(random() % 2 ? kLikely[random() % std::size(kLikely)] : random() % 256);
+        Ref<ByteReader> reader = ostrac::New<ByteReader>(Bytes(bytes));
+        size_t lines = 0;
+        for (Ref<String> line = reader->ReadLine(); line; line = reader->ReadLine())
+        {
+            ASSERT_LE(++lines, bytes.size());
+            ASSERT_GT(line->GetLength(), 0);
+            EXPECT_GE(line->GetChars()[0], u' ');
+            for (int32_t i = 0; i < line->GetLength(); ++i)
+                EXPECT_TRUE(line->GetChars()[i] != u'\n' && line->GetChars()[i] != u'\r');
+        }
+        EXPECT_FALSE(reader->canRead());
+        const Ref<ostrac::StringDictionary> dictionary = ostrac::New<ByteReader>(Bytes(bytes))->ReadDictionary();
+        for (const auto& [key, value] : dictionary->Entries())
+        {
+            ASSERT_TRUE(key && value);
+            EXPECT_TRUE(key->GetLength() == 0 || key->GetChars()[0] != u' ');
+            EXPECT_TRUE(value->GetLength() == 0 || value->GetChars()[value->GetLength() - 1] != u' ');
+        }
+    }
 }
 
 TEST(ByteReader, DictionaryLinesFollowTheKeyValueRules)

@@ -23,12 +23,13 @@
 #include "Managed/Framework/Local.h"
 #include "Managed/Framework/Push.h"
 #include "Managed/Framework/Social.h"
+#include "Managed/Game/Social/SocialHelper.h"
 #include "Managed/Parse/ParseClient.h"
 #include "Managed/Parse/ParseObject.h"
 #include "Managed/PushService/PushService.h"
 #include "Platform/Host/StandardPaths.h"
-#include "Runtime/Player/PluginMessageDelivery.h"
 #include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Player/PluginMessageDelivery.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
 
 namespace Tollfen
@@ -296,6 +297,55 @@ TEST_F(CloudScriptTest, TheFriendTopListHasThePlayersOwnRowAlsoWithoutFriends)
     ASSERT_TRUE(FramesUntilCalled(1));
     EXPECT_EQ((std::vector<std::string>{"stranger", "friend"}), g_Reported.ids);
     EXPECT_EQ((std::vector<int32_t>{90, 70}), g_Reported.scores);
+}
+
+// The social screens read the top lists through SocialHelper: each answer
+// replaces the rows it held, scores as decimal text, before its callback.
+TEST_F(CloudScriptTest, TheSocialHelpersTopListsAreRefilledWithDecimalScores)
+{
+    using bookstore::SocialHelper;
+    ScriptFor(ostrac::ClassOf<SocialHelper>());
+    Create("SocialHelper")->AddComponent<SocialHelper>();
+    Submit("me", 1250, "Ann");
+    Submit("friend", 7, "Fay");
+    Submit("stranger", 90, "Sam");
+    Ref<Tollfen::UserInfo> fay = ostrac::New<Tollfen::UserInfo>();
+    fay->id = S("friend");
+    player->friendList->Add(fay.Get());
+
+    const auto rows = [](ostrac::List<bookstore::UserData*>* list) {
+        std::vector<std::string> texts;
+        for (int32_t i = 0; i < list->Count(); ++i)
+            texts.push_back(Text((*list)[i]->id) + " " + Text((*list)[i]->firstName) + " " + Text((*list)[i]->score));
+        return texts;
+    };
+    std::vector<std::string> seenAtCallback;
+    static std::function<void()> s_OnRefilled;
+    s_OnRefilled = [&] {
+        ++g_Reported.calls;
+        seenAtCallback = rows(SocialHelper::topFriend.Get());
+    };
+    const auto callback = bookstore::getMeAndFriendCallbackDel::Create([] { s_OnRefilled(); });
+    SocialHelper::GetTopFriend(callback.Get(), 50);
+    ASSERT_TRUE(FramesUntilCalled(1));
+    const std::vector<std::string> friends{"me Ann 1250", "friend Fay 7"};
+    EXPECT_EQ(friends, seenAtCallback) << "the rows are in place when the callback runs";
+    EXPECT_EQ(friends, rows(SocialHelper::topFriend.Get()));
+
+    player->friendList->Clear();
+    SocialHelper::GetTopFriend(callback.Get(), 50);
+    ASSERT_TRUE(FramesUntilCalled(2));
+    EXPECT_EQ(std::vector<std::string>{"me Ann 1250"}, rows(SocialHelper::topFriend.Get()))
+        << "a later answer replaces the rows rather than adding to them";
+
+    SocialHelper::GetTopWorld(nullptr, 3);
+    ASSERT_TRUE(FramesUntilCalled(2));
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    while (SocialHelper::topWorld->Count() < 3 && std::chrono::steady_clock::now() < end)
+        RunFrame();
+    EXPECT_EQ((std::vector<std::string>{"me Ann 1250", "stranger Sam 90", "friend Fay 7"}),
+              rows(SocialHelper::topWorld.Get()));
+    s_OnRefilled = nullptr;
 }
 
 TEST_F(CloudScriptTest, ASecondGiftWithinTheDelayIsRefusedWithTheSecondsLeft)

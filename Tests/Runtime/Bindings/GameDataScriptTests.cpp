@@ -5,15 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -129,6 +136,67 @@ protected:
 };
 
 int32_t FirstLevel() { return (*DataManager::player->profile)[0]->Level; }
+// Makes the calling process stop for its tracer at each write and rename,
+// the only system calls where the kill points lie, and run the others
+// untraced.
+void TraceWritesAndRenames()
+{
+    std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    const std::vector<long> traced{SYS_write, SYS_renameat, SYS_renameat2,
+#ifdef SYS_rename
+                                   SYS_rename
+#endif
+    };
+    for (size_t i = 0; i < traced.size(); ++i)
+    {
+        const auto toTrace = static_cast<unsigned char>(traced.size() - i);
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(traced[i]), toTrace, 0));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program);
+    raise(SIGSTOP);
+}
+
+// Runs the child, stopped in TraceWritesAndRenames, to its `point`-th kill
+// point (before and after each write and each rename) and kills it there.
+// The points passed: `point` when it was killed, fewer when it ended
+// first, -1 when the trace failed.
+int TraceToKillPoint(pid_t child, int point)
+{
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
+        return -1;
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACESECCOMP | PTRACE_O_EXITKILL);
+    int passed = 0;
+    // From a call's entry the child runs to its exit, otherwise on to the
+    // next traced entry.
+    __ptrace_request restart = PTRACE_CONT;
+    while (ptrace(restart, child, nullptr, nullptr) == 0)
+    {
+        restart = PTRACE_CONT;
+        if (waitpid(child, &status, 0) != child)
+            return -1;
+        if (WIFEXITED(status))
+            return passed;
+        if (!WIFSTOPPED(status))
+            return -1;
+        const bool atEntry = status >> 8 == (SIGTRAP | (PTRACE_EVENT_SECCOMP << 8));
+        const bool atExit = WSTOPSIG(status) == (SIGTRAP | 0x80);
+        if (atEntry)
+            restart = PTRACE_SYSCALL;
+        if ((atEntry || atExit) && ++passed == point)
+        {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return passed;
+        }
+    }
+    return -1;
+}
 }  // namespace
 
 TEST_F(GameDataScriptTest, TheFirstRunReadsTheTemplatesAndWritesNothingUntilTheFirstSave)
@@ -320,49 +388,66 @@ TEST_F(GameDataScriptTest, TheLastGoodProfileOfAReplyWins)
 
 TEST_F(GameDataScriptTest, ASaveKilledAtAnyMomentLeavesEveryDocumentWhole)
 {
+    // Every document carries the save's number.
+    const auto SaveNumbered = [](int32_t save) {
+        (*DataManager::player->profile)[0]->Level = save;
+        DataManager::levelProfile->levelList = ostrac::List<bookstore::Level*>::Create();
+        DataManager::levelProfile->levelList->Add(ostrac::New<bookstore::Level>(save, save, 0, Script("true")).Get());
+        DataManager::shopProfile->myMoney = save;
+        DataManager::storyProfile->storyList = ostrac::List<bookstore::Story*>::Create();
+        DataManager::storyProfile->storyList->Add(ostrac::New<bookstore::Story>().Get());
+        (*DataManager::storyProfile->storyList)[0]->id = save;
+        DataManager::achievement->achievements = ostrac::List<bookstore::Achievement*>::Create();
+        DataManager::achievement->achievements->Add(ostrac::New<bookstore::Achievement>().Get());
+        (*DataManager::achievement->achievements)[0]->id = Script(std::to_string(save));
+        DataManager::SaveProfile();
+    };
+    // A child that saves the second time (then once more, so that a kill at
+    // the last point of the second save still finds it running).
+    const auto StartSavingChild = [&] {
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            TraceWritesAndRenames();
+            SaveNumbered(2);
+            SaveNumbered(3);
+            _exit(0);
+        }
+        return child;
+    };
+    // A kill is a process's death, not a power cut: where the machine has a
+    // memory file system, the documents live there and a flush costs nothing.
+    struct DocumentsInMemory
+    {
+        explicit DocumentsInMemory(const std::string& onDisk) : onDisk(onDisk)
+        {
+            SetDocumentsFolderPath((fs::is_directory("/dev/shm") ? folder : fs::path(onDisk)).c_str());
+        }
+        ~DocumentsInMemory()
+        {
+            SetDocumentsFolderPath(onDisk.c_str());
+            fs::remove_all(folder);
+        }
+        const std::string onDisk;
+        const fs::path folder = fs::path("/dev/shm") / ("gamedata-kills-" + std::to_string(getpid()));
+    } inMemory(m_Documents);
     DataManager::LoadData();
-    DataManager::SaveProfile();
+    SaveNumbered(1);
+    const pid_t counting = StartSavingChild();
+    ASSERT_GE(counting, 0);
+    const int pointsInTwoSaves = TraceToKillPoint(counting, std::numeric_limits<int>::max());
+    ASSERT_GE(pointsInTwoSaves, 2 * 4 * 5) << "a write and a rename per document and save";
+    const int pointsPerSave = pointsInTwoSaves / 2;
+
+    // The kills go round every point of the second save in turn.
     constexpr int kKills = 200;
     for (int round = 0; round < kKills; ++round)
     {
-        int ready[2];
-        ASSERT_EQ(0, pipe(ready));
-        const pid_t child = fork();
+        SaveNumbered(1);
+        const int point = 1 + round % pointsPerSave;
+        const pid_t child = StartSavingChild();
         ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            close(ready[0]);
-            for (int32_t save = 1;; ++save)
-            {
-                // Every document carries the save's number.
-                (*DataManager::player->profile)[0]->Level = save;
-                DataManager::levelProfile->levelList = ostrac::List<bookstore::Level*>::Create();
-                DataManager::levelProfile->levelList->Add(
-                    ostrac::New<bookstore::Level>(save, save, 0, Script("true")).Get());
-                DataManager::shopProfile->myMoney = save;
-                DataManager::storyProfile->storyList = ostrac::List<bookstore::Story*>::Create();
-                DataManager::storyProfile->storyList->Add(ostrac::New<bookstore::Story>().Get());
-                (*DataManager::storyProfile->storyList)[0]->id = save;
-                DataManager::achievement->achievements = ostrac::List<bookstore::Achievement*>::Create();
-                DataManager::achievement->achievements->Add(ostrac::New<bookstore::Achievement>().Get());
-                (*DataManager::achievement->achievements)[0]->id = Script(std::to_string(save));
-                DataManager::SaveProfile();
-                if (save == 1)
-                {
-                    const char byte = 1;
-                    (void)!write(ready[1], &byte, 1);
-                }
-            }
-        }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(1, read(ready[0], &byte, 1));
-        close(ready[0]);
-        // Spread over the saves: each kill lands at another point of one.
-        usleep(static_cast<useconds_t>((round * 37) % 1500));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_EQ(point, TraceToKillPoint(child, point)) << "the saving child could not be traced to its point";
 
         DataManager::LoadProfile();
         const int32_t numbers[] = {
@@ -373,12 +458,13 @@ TEST_F(GameDataScriptTest, ASaveKilledAtAnyMomentLeavesEveryDocumentWhole)
             std::stoi(Utf8Of((*DataManager::achievement->achievements)[0]->id)),
         };
         // The documents are saved in order, so those before the killed
-        // write hold the last save and those after it the one before.
+        // write hold the second save and those after it the first.
         for (size_t i = 1; i < std::size(numbers); ++i)
-            EXPECT_TRUE(numbers[i] == numbers[i - 1] || numbers[i] == numbers[i - 1] - 1) << round << ": " << i;
-        EXPECT_LE(numbers[0] - numbers[4], 1) << round;
-        EXPECT_GE(numbers[4], 1) << round;
-        ASSERT_FALSE(HasFailure()) << "kill " << round;
+            EXPECT_TRUE(numbers[i] == numbers[i - 1] || numbers[i] == numbers[i - 1] - 1) << point << ": " << i;
+        EXPECT_LE(numbers[0] - numbers[4], 1) << point;
+        EXPECT_GE(numbers[4], 1) << point;
+        EXPECT_LE(numbers[0], 2) << point;
+        ASSERT_FALSE(HasFailure()) << "kill at point " << point;
     }
 }
 

@@ -70,6 +70,17 @@ TEST(ConvertUTF16ToUTF8, Cases)
         {"high then text", std::u16string{char16_t(0xD83D), u'a'}, 16, {0xED, 0xA0, 0xBD, 'a'}},
         {"character does not fit", u"a\u20AC", 3, {'a'}},
         {"pair does not fit", u"\U0001F600", 3, {}},
+        // ASCII goes in blocks of eight: runs longer than a block, a block
+        // broken by a wider character, a block cut by the capacity.
+        {"ascii past a block",
+         u"abcdefghijklmnopq",
+         32,
+         {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q'}},
+        {"wider character inside a block",
+         u"abc\u00E9defghij",
+         32,
+         {'a', 'b', 'c', 0xC3, 0xA9, 'd', 'e', 'f', 'g', 'h', 'i', 'j'}},
+        {"ascii cut by the capacity", u"abcdefghij", 9, {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i'}},
     };
     for (const Utf16Case& test : cases)
     {
