@@ -19,7 +19,7 @@ ostrac::Ref<ostrac::String> Units(const std::vector<char16_t>& units, size_t beg
 {
     return ostrac::String::CreateUtf16(units.data() + begin, static_cast<int32_t>(end - begin));
 }
-} // namespace
+}  // namespace
 
 void FuzzSetUp() { ostrac::InitializeRuntime("Fuzz Domain"); }
 
