@@ -5,28 +5,15 @@
 // the bytes).
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "Fuzz/FuzzHarness.h"
-#include "Fuzz/FuzzScripting.h"
+#include "Fuzz/FuzzScriptFieldRead.h"
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/List.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/ScriptRuntime/String.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/Serialization/TransferScriptFields.h"
-#include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
-#include "Runtime/Serialize/ConvertingReadTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
-#include "Runtime/Serialize/TypeTreeTransfer.h"
 
 namespace fuzzscripts
 {
@@ -84,80 +71,10 @@ OSTRAC_GAME_CLASS(fuzzscripts::Fixture, ostrac::Object)
     OSTRAC_FIELDS(flag, small, big, precise, mood, text, point, node, numbers, values, names, points, nodes);
 }
 
-namespace
-{
-TypeTree* g_Tree = nullptr;
-
-// The script manager with the game assembly loaded, as the player has it.
-void LoadScriptManager()
-{
-    DynamicArray<uint8_t> stored;
-    const int32_t scriptCount = 0;
-    const int32_t nameCount = 1;
-    // Eight characters: no alignment padding follows.
-    const char name[] = "Game.dll";
-    const int32_t nameLength = sizeof(name) - 1;
-    std::vector<uint8_t> bytes;
-    const auto put = [&bytes](const void* data, size_t size) {
-        const uint8_t* begin = static_cast<const uint8_t*>(data);
-        bytes.insert(bytes.end(), begin, begin + size);
-    };
-    put(&scriptCount, 4);
-    put(&nameCount, 4);
-    put(&nameLength, 4);
-    put(name, static_cast<size_t>(nameLength));
-    stored.assign(bytes.begin(), bytes.end());
-
-    MonoManager* manager = ProduceObject<MonoManager>();
-    MemoryCacheReader reader(stored);
-    BinaryReadTransfer transfer(0, kMemBaseObjectId);
-    transfer.GetCachedReader().InitRead(reader, 0, stored.size());
-    manager->VirtualTransferRead(transfer);
-    transfer.GetCachedReader().End();
-    SetManagerPtrInContext(5, manager);
-    manager->AwakeFromLoad(0);
-}
-
-template <class Transfer>
-void ReadStreamed(const DynamicArray<uint8_t>& bytes, fuzzscripts::Fixture& fixture)
-{
-    MemoryCacheReader reader(bytes);
-    Transfer transfer(kNoTransferInstructionFlags, kMemSerializationId);
-    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
-    TransferScriptFields(transfer, &fixture, ostrac::ClassOf<fuzzscripts::Fixture>(), nullptr);
-    transfer.GetCachedReader().End();
-    FuzzCheck(reader.GetLockCount() == 0);
-}
-
-void ReadConverting(const DynamicArray<uint8_t>& bytes, fuzzscripts::Fixture& fixture, bool swapped)
-{
-    MemoryCacheReader reader(bytes);
-    ConvertingReadTransfer transfer(g_Tree->Root(), 0, swapped ? kTransferSwapByteOrder : 0, kMemSerializationId);
-    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
-    ConversionFunction converter = nullptr;
-    transfer.BeginField("Base", "MonoBehaviour", &converter, true);
-    TransferScriptFields(transfer, &fixture, ostrac::ClassOf<fuzzscripts::Fixture>(), nullptr);
-    transfer.EndField();
-    transfer.GetCachedReader().End();
-    FuzzCheck(reader.GetLockCount() == 0);
-}
-} // namespace
-
 void FuzzSetUp()
 {
-    StartRuntime();
-    RegisterObjectModelClasses();
-    RegisterMonoBehaviourClass();
-    RegisterMonoManagerClass();
-    RegisterMonoScriptClass();
-    StartObjectModel();
-    StartFuzzScripting();
-    LoadScriptManager();
-    g_Tree = new TypeTree();
-    TypeTreeTransfer transfer(*g_Tree, 0, nullptr, 0);
-    transfer.BeginField("Base", "MonoBehaviour", nullptr, kNoTransferMetaFlags);
-    TransferScriptFields(transfer, nullptr, ostrac::ClassOf<fuzzscripts::Fixture>(), nullptr);
-    transfer.EndField();
+    StartFuzzScriptFields();
+    ScriptFieldTree(ostrac::ClassOf<fuzzscripts::Fixture>());
 }
 
 void FuzzOneInput(const FuzzInput& input)
@@ -165,16 +82,5 @@ void FuzzOneInput(const FuzzInput& input)
     DynamicArray<uint8_t> bytes;
     bytes.assign(input.bytes, input.bytes + input.size);
     ostrac::Ref<fuzzscripts::Fixture> fixture = ostrac::New<fuzzscripts::Fixture>();
-    switch (input.selector & 3)
-    {
-    case 0:
-        ReadStreamed<BinaryReadTransfer>(bytes, *fixture);
-        break;
-    case 1:
-        ReadStreamed<SwappedBinaryReadTransfer>(bytes, *fixture);
-        break;
-    default:
-        ReadConverting(bytes, *fixture, (input.selector & 1) != 0);
-        break;
-    }
+    ReadScriptFields(input.selector, bytes, fixture.Get(), ostrac::ClassOf<fuzzscripts::Fixture>());
 }

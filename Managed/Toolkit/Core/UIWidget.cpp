@@ -232,7 +232,9 @@ Vector2 UIWidget::pivotOffset()
         {-1.0f, 0.5f}, {0.0f, 1.0f},  {-0.5f, 1.0f}, {-1.0f, 1.0f},
     };
     static_assert(std::size(kOffsets) == static_cast<size_t>(Pivot::BottomRight) + 1);
-    return kOffsets[static_cast<size_t>(mPivot)];
+    // A stored pivot outside the enumeration reads as the centre.
+    const size_t index = static_cast<size_t>(mPivot);
+    return kOffsets[index < std::size(kOffsets) ? index : static_cast<size_t>(Pivot::Center)];
 }
 
 void UIWidget::Awake() { mPlayMode = Application::isPlaying(); }

@@ -368,6 +368,7 @@ Bounds WispMath::CalculateAbsoluteWidgetBounds(Transform* trans)
         return Bounds(trans->position(), Vector3::zero());
     return BoundsBetween(vMin, vMax);
 }
+
 Bounds WispMath::CalculateRelativeInnerBounds(Transform* trans, UISprite* sprite)
 {
     if (UISlicedSprite* sliced =

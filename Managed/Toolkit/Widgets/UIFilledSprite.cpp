@@ -35,7 +35,7 @@ void UIFilledSprite::set_fillDirection(FillDirection value)
 
 void UIFilledSprite::set_fillAmount(float value)
 {
-    const float clamped = Mathf::Clamp01(value);
+    const float clamped = ClampFill(value);
     if (mFillAmount == clamped)
         return;
     mFillAmount = clamped;
@@ -143,7 +143,7 @@ void UIFilledSprite::AddRadialParts(BetterList<Vector3>& verts, BetterList<Vecto
             Rotate(*list, mInvert ? i : parts - 1 - i);
             shape(i, *list);
         }
-        if (AdjustRadial(qp, qt, mFillAmount * static_cast<float>(parts) - static_cast<float>(i), i % 2 != 1))
+        if (AdjustRadial(qp, qt, fillAmount() * static_cast<float>(parts) - static_cast<float>(i), i % 2 != 1))
             AddPart(verts, uvs, cols, xy, uv, qp, qt, (i % 2 == 1) != mInvert);
     }
 }
@@ -152,7 +152,7 @@ void UIFilledSprite::OnFill(BetterList<Vector3>& verts, BetterList<Vector2>& uvs
 {
     float x0 = 0.0f, y0 = 0.0f, x1 = 1.0f, y1 = -1.0f;
     float u0 = mOuterUV.xMin(), v0 = mOuterUV.yMin(), u1 = mOuterUV.xMax(), v1 = mOuterUV.yMax();
-    const float f = mFillAmount;
+    const float f = fillAmount();
     if (mFillDirection == FillDirection::Horizontal)
     {
         const float du = (u1 - u0) * f;

@@ -22,7 +22,8 @@ public:
 
     FillDirection fillDirection() const { return mFillDirection; }
     void set_fillDirection(FillDirection value);
-    float fillAmount() const { return mFillAmount; }
+    // Within 0 .. 1 whatever was stored; not a number reads as 0.
+    float fillAmount() const { return ClampFill(mFillAmount); }
     // Clamped to 0 .. 1.
     void set_fillAmount(float value);
     bool invert() const { return mInvert; }
@@ -39,6 +40,7 @@ private:
     OSTRAC_REGISTRATION_ACCESS;
 
     using Corners = Vector2[4];
+    static float ClampFill(float value) { return value == value ? Mathf::Clamp01(value) : 0.0f; }
     // Cuts the quad in place about its corner 2; false when nothing is left.
     static bool AdjustRadial(Corners& xy, Corners& uv, float fill, bool invert);
     // Turns the corner list a quarter, offset times.

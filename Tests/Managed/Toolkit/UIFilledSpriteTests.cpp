@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "Managed/Toolkit/Widgets/UIFilledSprite.h"
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
 #include "SpriteFixture.h"
 
 using MoxelEngine::Rect;
@@ -81,6 +84,24 @@ TEST_F(UIFilledSpriteTest, TheFillAmountIsClamped)
     sprite->set_fillAmount(1.5f);
     EXPECT_EQ(1.0f, sprite->fillAmount());
     sprite->set_fillAmount(-1.0f);
+    EXPECT_EQ(0.0f, sprite->fillAmount());
+}
+
+TEST_F(UIFilledSpriteTest, AStoredAmountThatIsNoNumberFillsNothing)
+{
+    const Ref<UIFilledSprite> sprite = Filled(Fill::Radial360, 1.0f, false);
+    const ostrac::Field* field = ostrac::ClassOf<UIFilledSprite>()->FindField("mFillAmount");
+    ASSERT_NE(nullptr, field);
+    *reinterpret_cast<float*>(reinterpret_cast<char*>(sprite.Get()) + field->GetOffset()) =
+        std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(0.0f, sprite->fillAmount());
+    sprite->set_fillDirection(Fill::Horizontal);
+    Frame();
+    const toolkit::UIGeometry& geometry = sprite->geometry();
+    ASSERT_EQ(4, geometry.verts.size);
+    for (int32_t i = 0; i < geometry.verts.size; ++i)
+        EXPECT_TRUE(std::isfinite(geometry.verts[i].x) && std::isfinite(geometry.uvs[i].x)) << i;
+    sprite->set_fillAmount(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(0.0f, sprite->fillAmount());
 }
 

@@ -93,6 +93,19 @@ TEST_F(UISpriteTest, AnUnknownOrEmptyNameShowsTheFirstSpriteAndTakesItsName)
     }
 }
 
+TEST_F(UISpriteTest, TheFallbackSkipsAGapAtTheStartOfAStoredList)
+{
+    const Ref<toolkit::UIAtlas> gapped = NewAtlas("Gapped", {});
+    gapped->spriteList()->Add(Ref<toolkit::UIAtlas::Sprite>());
+    gapped->spriteList()->Add(MakeSprite({"present", Rect(0, 0, 8, 8), Rect(0, 0, 8, 8)}));
+    const Ref<UISprite> sprite = Child(m_Panel->gameObject(), "Gapped")->AddComponent<UISprite>();
+    sprite->set_atlas(gapped);
+    Frame();
+    EXPECT_EQ("present", ostrac::Utf8(sprite->spriteName()));
+    // Falling back asks the atlas for no empty name, so nothing warns.
+    EXPECT_EQ(0u, m_Log.Count(toolkit::UIAtlas::kEmptyNameWarning));
+}
+
 TEST_F(UISpriteTest, WithoutAnAtlasASpriteHasNoMaterialButKeepsItsName)
 {
     const Ref<UISprite> sprite = Child(m_Panel->gameObject(), "Loose")->AddComponent<UISprite>();

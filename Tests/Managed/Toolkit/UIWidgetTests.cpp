@@ -6,6 +6,8 @@
 #include "Managed/Engine/Transform.h"
 #include "Managed/Toolkit/Core/UINode.h"
 #include "Managed/Toolkit/Core/UIPanel.h"
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
 #include "ToolkitFixture.h"
 
 using MoxelEngine::Color;
@@ -99,6 +101,18 @@ TEST_F(UIWidgetTest, PivotOffsetsPutThePivotOnTheOrigin)
     {
         quad->set_pivot(static_cast<Pivot>(pivot));
         EXPECT_EQ(kOffsets[pivot], quad->pivotOffset()) << pivot;
+    }
+}
+
+TEST_F(UIWidgetTest, AStoredPivotOutsideTheEnumerationReadsAsTheCentre)
+{
+    const Ref<TestQuad> quad = Quad();
+    const ostrac::Field* field = ostrac::ClassOf<UIWidget>()->FindField("mPivot");
+    ASSERT_NE(nullptr, field);
+    for (const int32_t stored : {9, -1, 1000})
+    {
+        *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(quad.Get()) + field->GetOffset()) = stored;
+        EXPECT_EQ(Vector2(-0.5f, 0.5f), quad->pivotOffset()) << stored;
     }
 }
 
