@@ -12,7 +12,7 @@
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/TextRendering/Module/Font.h"
-#include "Runtime/TextRendering/Module/TextRenderingModule.h"
+#include "Runtime/TextRendering/Module/TextMesh.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

@@ -103,13 +103,7 @@ void TextMeshGenerator::Generate(Font& font)
     if (m_Mesh != nullptr)
         m_Mesh->Clear(true);
     else
-    {
-        m_Mesh = ProduceObject<Mesh>(0, kMemBaseObjectId);
-        MOXEL_ASSERT(m_Mesh != nullptr);
-        m_Mesh->Reset();
-        m_Mesh->AwakeFromLoad(kAwakeFromCode);
-        m_Mesh->SetHideFlags(kGeneratedMeshHideFlags);
-    }
+        m_Mesh = CreateHiddenTextMesh();
     // The quads written: the mesh never holds more than 16-bit indices reach.
     const std::span<const UIVertex> written = layout.GetVertices();
     const int count = static_cast<int>(written.size());
@@ -267,6 +261,16 @@ TextMeshGenerator* GetTextMeshGenerator(const char16_t* text, size_t length, con
     generator->m_LastUsedFrame = ReadDelayedCallClocks().frameCount;
     Generators().push_back(generator);
     return generator;
+}
+
+Mesh* CreateHiddenTextMesh()
+{
+    Mesh* mesh = ProduceObject<Mesh>(0, kMemBaseObjectId);
+    MOXEL_ASSERT(mesh != nullptr);
+    mesh->Reset();
+    mesh->AwakeFromLoad(kAwakeFromCode);
+    mesh->SetHideFlags(kGeneratedMeshHideFlags);
+    return mesh;
 }
 
 void PurgeTextMeshGenerators()

@@ -9,7 +9,7 @@ namespace
 const ClassListEntry kTextRenderingClasses[] = {
     MOXEL_BUILT_CLASS(Font, &InitFontSystem, nullptr, &CleanupFontSystem),
     MOXEL_BEHAVIOUR(GUIText, 132, 133),
-    MOXEL_BUILT_CLASS(TextMesh, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(TextMesh, &TextMesh::InitializeClass, nullptr, nullptr),
 };
 }  // namespace
 
