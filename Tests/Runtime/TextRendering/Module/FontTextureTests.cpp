@@ -149,6 +149,18 @@ TEST_F(FontTexture, ANewFontStartsWithAClearedTextureOfFourBlocks)
     EXPECT_EQ(std::vector<uint8_t>(256 * 256, 0), clear.bytes);
 }
 
+TEST_F(FontTexture, TheTexturesOwnLaterAwakeUploadsNothingOverTheGlyphs)
+{
+    // A texture loaded beside its font may wake after the font filled it.
+    Font& font = MakeDynamic({{'A', 10, 12, {}}});
+    ASSERT_TRUE(Request(font, u"A"));
+    auto* texture = DynamicObjectCast<Texture2D>(font.GetTexture());
+    ASSERT_NE(nullptr, texture);
+    m_Device.uploads.clear();
+    texture->AwakeFromLoad(kAwakeFromLoad);
+    EXPECT_TRUE(m_Device.uploads.empty()) << "the glyphs live on the device only";
+}
+
 TEST_F(FontTexture, GlyphsArePackedFromTheBlocksCorner)
 {
     Font& font = MakeDynamic({{'A', 10, 12, {}}, {'B', 10, 12, {}}, {'C', 10, 12, {}}});
