@@ -23,6 +23,7 @@
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
 #include "Tests/Runtime/Renderers/StoredReadKinds.h"
 #include "Tests/Runtime/TextRendering/Module/FontFixture.h"
+#include "Tests/Runtime/TextRendering/Module/StoredTextMesh.h"
 
 namespace
 {
@@ -31,47 +32,6 @@ constexpr float kLineHeight = 16.0f;
 constexpr float kAdvanceA = 10.0f;
 constexpr float kAdvanceB = 8.0f;
 constexpr float kTolerance = 1e-4f;
-
-// TextMesh's stored form as a plain value, in field order.
-struct StoredTextMesh
-{
-    static const char* GetTypeString() { return "TextMesh"; }
-
-    PPtr<Moxel::GameObject> m_GameObject;
-    std::string m_Text = "Pellmora";
-    float m_OffsetZ = -0.25f;
-    float m_CharacterSize = 0.5f;
-    float m_LineSpacing = 1.5f;
-    int16_t m_Anchor = 7;
-    int16_t m_Alignment = 2;
-    float m_TabSize = 8.0f;
-    int32_t m_FontSize = 24;
-    int32_t m_FontStyle = 3;
-    bool m_RichText = false;
-    PPtr<Font> m_Font;
-    ColorRGBA32 m_Color{0x12, 0x34, 0x56, 0x78};
-
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(TextMesh::kStoredVersion);
-        TRANSFER(m_GameObject);
-        TRANSFER(m_Text);
-        transfer.Align();
-        TRANSFER(m_OffsetZ);
-        TRANSFER(m_CharacterSize);
-        TRANSFER(m_LineSpacing);
-        TRANSFER(m_Anchor);
-        TRANSFER(m_Alignment);
-        TRANSFER(m_TabSize);
-        TRANSFER(m_FontSize);
-        TRANSFER(m_FontStyle);
-        TRANSFER(m_RichText);
-        transfer.Align();
-        TRANSFER(m_Font);
-        TRANSFER(m_Color);
-    }
-};
 
 class TextMeshComponent : public FontFixture
 {
