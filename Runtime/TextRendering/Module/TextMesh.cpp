@@ -192,10 +192,10 @@ void TextMesh::ApplyToMeshRenderer()
 
 void TextMesh::SyncToMesh()
 {
-    Mesh* mesh = GetMesh();
     Font* font = GetFont();
     if (font == nullptr)
         return;
+    Mesh* mesh = GetMesh();
 
     const UTF16Text text = ToUTF16(m_Text);
     TextMeshRequest request;

@@ -1,7 +1,8 @@
-// The text rendering module's classes.
+// The text rendering module's classes and internal calls.
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/TextRendering/Module/TextMesh.h"
+#include "Runtime/TextRendering/Module/TextRenderingBindings.h"
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
 
 namespace
@@ -13,4 +14,4 @@ const ClassListEntry kTextRenderingClasses[] = {
 };
 }  // namespace
 
-MOXEL_MODULE(moxel_textmodule, kTextRenderingClasses, &InstallTextRenderingModule);
+MOXEL_MODULE(moxel_textmodule, kTextRenderingClasses, &InstallTextRenderingModule, &RegisterTextRenderingBindings);

@@ -59,7 +59,8 @@ std::vector<uint8_t> FileBytes(const char* path)
 bool RegisterTextClassesOnce()
 {
     RegisterClassCallbacksOf<Font>();
-    RegisterClassCallbacksOf<TextMesh>();
+    RegisterClassCallbacksOf<Mesh>();
+    RegisterClassCallbacksOf<TextMesh>(&TextMesh::InitializeClass);
     Object::RunClassRegistration();
     if (ScriptingManager* manager = GetScriptingManager())
         manager->RebuildClassIDToScriptingClass();
