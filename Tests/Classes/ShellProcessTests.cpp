@@ -865,18 +865,27 @@ ScreenBox EntranceScreenBox(int width, int height, std::pair<float, float> xs, s
     return box;
 }
 
+// The same frame of the complete bundle and of a variant; false, with the
+// failure added, when a run failed or the two frames differ in size.
+bool CaptureBeside(const std::string& frame, const std::string& variant, CapturedRun& complete, CapturedRun& other)
+{
+    complete = RunAndCapture(frame, CompleteBundle());
+    other = RunAndCapture(frame, variant);
+    EXPECT_EQ(0, complete.run.status) << complete.run.output;
+    EXPECT_EQ(0, other.run.status) << other.run.output;
+    EXPECT_GT(complete.image.width, 0);
+    EXPECT_EQ(complete.image.width, other.image.width);
+    EXPECT_EQ(complete.image.height, other.image.height);
+    return complete.run.status == 0 && other.run.status == 0 && complete.image.width > 0 &&
+           complete.image.width == other.image.width && complete.image.height == other.image.height;
+}
+
 TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
 {
     static const SharedBundle withoutDust(MainDataContent::kWithoutParticleRenderers);
-    const std::string frame = "-level Entrance -frames 120 -capture-frame 119";
-    const CapturedRun dusty = RunAndCapture(frame, CompleteBundle());
-    const CapturedRun clear = RunAndCapture(frame, withoutDust.Path());
-    ASSERT_EQ(0, dusty.run.status) << dusty.run.output;
-    ASSERT_EQ(0, clear.run.status) << clear.run.output;
+    CapturedRun dusty, clear;
+    ASSERT_TRUE(CaptureBeside("-level Entrance -frames 120 -capture-frame 119", withoutDust.Path(), dusty, clear));
     const int width = dusty.image.width, height = dusty.image.height;
-    ASSERT_GT(width, 0);
-    ASSERT_EQ(width, clear.image.width);
-    ASSERT_EQ(height, clear.image.height);
 
     // The doorway from its wall (z 3) to the dust just inside it (z 2.4),
     // x 0.6 to 1.8 and y 0 to 2.2.
@@ -916,15 +925,9 @@ TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
 TEST_F(ShellProcess, TheSignAndThePriceTagsHoldDarkInkInsideTheirPlatesAlone)
 {
     static const SharedBundle withoutText(MainDataContent::kWithoutTextMeshes);
-    const std::string frame = "-level Entrance -frames 60 -capture-frame 59";
-    const CapturedRun written = RunAndCapture(frame, CompleteBundle());
-    const CapturedRun plain = RunAndCapture(frame, withoutText.Path());
-    ASSERT_EQ(0, written.run.status) << written.run.output;
-    ASSERT_EQ(0, plain.run.status) << plain.run.output;
+    CapturedRun written, plain;
+    ASSERT_TRUE(CaptureBeside("-level Entrance -frames 60 -capture-frame 59", withoutText.Path(), written, plain));
     const int width = written.image.width, height = written.image.height;
-    ASSERT_GT(width, 0);
-    ASSERT_EQ(width, plain.image.width);
-    ASSERT_EQ(height, plain.image.height);
 
     // The sign's board hangs from its pin at (0, 2.75, 0) and swings at
     // most 30 degrees either way; the tags sit along the arrivals' lower
