@@ -25,11 +25,12 @@ constexpr float kTabSizeDefault = 4.0f;
 // Beyond every line the cursor search looks at.
 constexpr float kFarAway = 10000.0f;
 
-// Main thread only; oldest first.
+// Main thread only; oldest first. Never destroyed, so a process that ends
+// without the module's clean-up still holds its entries rather than losing them.
 std::vector<TextMeshGenerator*>& Generators()
 {
-    static std::vector<TextMeshGenerator*> generators;
-    return generators;
+    static auto* const generators = new std::vector<TextMeshGenerator*>();
+    return *generators;
 }
 
 void DestroyGenerator(TextMeshGenerator* generator) { LabelDeleteObject(generator, kMemFontId); }

@@ -89,6 +89,8 @@ protected:
     {
         ScriptFont::textureRebuilt = nullptr;
         m_Generator->Dispose();
+        // The cached text meshes go with the fonts they were laid out with.
+        FlushTextMeshGenerators();
     }
 
     ::Font& MakeFont(const char* name, int32_t size, bool dynamic)
