@@ -152,9 +152,6 @@ void RegisterCanvasBindings();
 // Internal calls of MoxelEngine.RectTransformUtility.
 void RegisterRectTransformUtilityBindings();
 
-// TextGenerator, Font and TextMesh bindings over the text rendering module.
-void RegisterTextRenderingBindings();
-
 // Internal calls of MoxelEngine.SocialPlatforms.GameCenter's GameCenterPlatform
 // and GcLeaderboard, over the layer the shell installs (GameCenterBindings.h).
 void RegisterGameCenterBindings();

@@ -44,7 +44,6 @@ constexpr BindingGroup kBindingGroups[] = {
     {"GUI, GUIUtility, GUIStyle, Event and TouchScreenKeyboard", &RegisterIMGUIBindings},
     {"Canvas, CanvasGroup and CanvasRenderer", &RegisterCanvasBindings},
     {"RectTransformUtility", &RegisterRectTransformUtilityBindings},
-    {"TextGenerator, Font and TextMesh", &RegisterTextRenderingBindings},
     {"GameCenterPlatform and GcLeaderboard", &RegisterGameCenterBindings},
     {"ParseClient and ParseAnalytics", &RegisterParseBindings},
     {"LocalServices", &RegisterLocalServicesBindings},

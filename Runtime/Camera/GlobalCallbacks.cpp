@@ -7,9 +7,12 @@ namespace
 {
 // Constant-initialised, so a registration from any static initialiser finds it zeroed.
 constinit GlobalCallbacks g_GlobalCallbacks;
+constinit VRReinitializeCallbacks g_VRReinitializeCallbacks;
 }  // namespace
 
 GlobalCallbacks& GetGlobalCallbacks() { return g_GlobalCallbacks; }
+
+VRReinitializeCallbacks& GetVRReinitializeCallbacks() { return g_VRReinitializeCallbacks; }
 
 void ReportCallbackListFull(const char* listName)
 {

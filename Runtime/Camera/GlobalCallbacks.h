@@ -40,3 +40,12 @@ struct GlobalCallbacks
 
 // Zero-filled before any registration; lives for the whole process.
 GlobalCallbacks& GetGlobalCallbacks();
+
+// Run only by the VR device's re-initialisation of the display device,
+// around its recreation; modules below the VR module put their hooks here.
+struct VRReinitializeCallbacks
+{
+    CallbackArray<> beforeVRReinitialize{"beforeVRReinitialize"};
+    CallbackArray<> afterVRReinitialize{"afterVRReinitialize"};
+};
+VRReinitializeCallbacks& GetVRReinitializeCallbacks();

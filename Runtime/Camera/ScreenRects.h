@@ -1,18 +1,41 @@
 // Rectangles on the screen in whole pixels.
 #pragma once
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Numerics/Rect.h"
 
-// Both corners rounded (floor(v + 0.5)), so adjacent rectangles stay adjacent.
+// Screen coordinates beyond this (and NaN, as 0) are held here before they
+// become integers: converting a float outside the integer range is undefined.
+inline constexpr float kMaxPixelCoordinate = 16777216.0f;
+
+inline float HeldPixelCoordinate(float value)
+{
+    return value == value ? std::clamp(value, -kMaxPixelCoordinate, kMaxPixelCoordinate) : 0.0f;
+}
+
+// The near edges rounded half up (floor(v + 0.5)); the far edges rounded
+// the same way but never below 0, so a rectangle reaching left of the
+// origin keeps its width up to 0: (-2.5, 0, 1, 1) gives x -2 and width 2.
 inline RectInt RoundRectToRectInt(const Rectf& rect)
 {
+    // Half up, stepping a negative value down first so truncation floors
+    // it; in double, where the step does not round a whole value past itself.
+    const auto nearEdge = [](float value) {
+        double shifted = static_cast<double>(HeldPixelCoordinate(value)) + 0.5;
+        if (shifted < 0.0)
+            shifted -= 0.99999994;
+        return static_cast<int32_t>(shifted);
+    };
+    const auto farEdge = [](float value) {
+        return static_cast<int32_t>(std::max(HeldPixelCoordinate(value) + 0.5f, 0.0f));
+    };
     RectInt pixels;
-    pixels.x = static_cast<int>(std::floor(rect.x + 0.5f));
-    pixels.y = static_cast<int>(std::floor(rect.y + 0.5f));
-    pixels.width = static_cast<int>(std::floor(rect.x + rect.width + 0.5f)) - pixels.x;
-    pixels.height = static_cast<int>(std::floor(rect.y + rect.height + 0.5f)) - pixels.y;
+    pixels.x = nearEdge(rect.x);
+    pixels.y = nearEdge(rect.y);
+    pixels.width = farEdge(rect.x + rect.width) - pixels.x;
+    pixels.height = farEdge(rect.y + rect.height) - pixels.y;
     return pixels;
 }

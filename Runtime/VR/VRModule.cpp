@@ -51,12 +51,6 @@ void DeviceRestoreGraphics()
 VRDevice* g_Device = nullptr;
 }  // namespace
 
-VRReinitializeCallbacks& GetVRReinitializeCallbacks()
-{
-    static VRReinitializeCallbacks callbacks;
-    return callbacks;
-}
-
 void InstallVRModules()
 {
     SetBuiltinModuleRegistration(BuiltinModule::kEmpty, &RegisterEmptyModule);

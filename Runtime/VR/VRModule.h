@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "Runtime/Camera/CallbackArray.h"
-
 class AwakeQueue;
 struct RuntimeCallbackRegistry;
 
@@ -24,14 +22,6 @@ extern const char* const kVRDeviceTypeNames[kVRDeviceTypeCount];
 // The preferences that choose the device type.
 inline constexpr char kVRModePreference[] = "vrmode";
 inline constexpr char kStereo3DPreference[] = "Screenmanager Stereo 3D";
-
-// Run only by a device's reinitialisation, around the device's recreation.
-struct VRReinitializeCallbacks
-{
-    CallbackArray<> beforeVRReinitialize;
-    CallbackArray<> afterVRReinitialize;
-};
-VRReinitializeCallbacks& GetVRReinitializeCallbacks();
 
 // Puts the VR module and the module without content into their places in
 // the built-in module list; before the object model starts.

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/Shell/App/FramePng.h"
@@ -836,37 +837,60 @@ TEST_F(ShellProcess, TheTestFrameDrawsTheRoomMaterialsThenTheErrorShadersMagenta
 // frame only inside the doorway's screen rectangle, where the dusty frame is
 // nowhere darker, and its brighter pixels reach across most of the
 // rectangle's width and height (scattered motes, not one streak).
-TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
+// A world box as the entrance's main camera at (0, 1.6, -8) with its 60
+// degree view sees it, in pixels from the top left.
+struct ScreenBox
 {
-    static const SharedBundle withoutDust(MainDataContent::kWithoutParticleRenderers);
-    const std::string frame = "-level Entrance -frames 120 -capture-frame 119";
-    const CapturedRun dusty = RunAndCapture(frame, CompleteBundle());
-    const CapturedRun clear = RunAndCapture(frame, withoutDust.Path());
-    ASSERT_EQ(0, dusty.run.status) << dusty.run.output;
-    ASSERT_EQ(0, clear.run.status) << clear.run.output;
-    const int width = dusty.image.width, height = dusty.image.height;
-    ASSERT_GT(width, 0);
-    ASSERT_EQ(width, clear.image.width);
-    ASSERT_EQ(height, clear.image.height);
-
-    // The doorway from its wall (z 3) to the dust just inside it (z 2.4),
-    // x 0.6 to 1.8 and y 0 to 2.2, as the main camera at (0, 1.6, -8) with
-    // its 60 degree view sees it, in pixels from the top left.
+    float left, right, top, bottom;
+    bool Holds(int column, int row) const { return column >= left && column <= right && row >= top && row <= bottom; }
+};
+ScreenBox EntranceScreenBox(int width, int height, std::pair<float, float> xs, std::pair<float, float> ys,
+                            std::pair<float, float> zs)
+{
     const float tangent = std::tan(30.0f * 3.14159265f / 180.0f);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    float left = static_cast<float>(width), right = 0.0f, top = static_cast<float>(height), bottom = 0.0f;
-    for (float x : {0.6f, 1.8f})
-        for (float y : {0.0f, 2.2f})
-            for (float z : {2.4f, 3.0f})
+    ScreenBox box{static_cast<float>(width), 0.0f, static_cast<float>(height), 0.0f};
+    for (float x : {xs.first, xs.second})
+        for (float y : {ys.first, ys.second})
+            for (float z : {zs.first, zs.second})
             {
                 const float depth = z + 8.0f;
                 const float column = (0.5f + 0.5f * x / depth / (tangent * aspect)) * static_cast<float>(width);
                 const float row = (0.5f - 0.5f * (y - 1.6f) / depth / tangent) * static_cast<float>(height);
-                left = std::min(left, column);
-                right = std::max(right, column);
-                top = std::min(top, row);
-                bottom = std::max(bottom, row);
+                box.left = std::min(box.left, column);
+                box.right = std::max(box.right, column);
+                box.top = std::min(box.top, row);
+                box.bottom = std::max(box.bottom, row);
             }
+    return box;
+}
+
+// The same frame of the complete bundle and of a variant; false, with the
+// failure added, when a run failed or the two frames differ in size.
+bool CaptureBeside(const std::string& frame, const std::string& variant, CapturedRun& complete, CapturedRun& other)
+{
+    complete = RunAndCapture(frame, CompleteBundle());
+    other = RunAndCapture(frame, variant);
+    EXPECT_EQ(0, complete.run.status) << complete.run.output;
+    EXPECT_EQ(0, other.run.status) << other.run.output;
+    EXPECT_GT(complete.image.width, 0);
+    EXPECT_EQ(complete.image.width, other.image.width);
+    EXPECT_EQ(complete.image.height, other.image.height);
+    return complete.run.status == 0 && other.run.status == 0 && complete.image.width > 0 &&
+           complete.image.width == other.image.width && complete.image.height == other.image.height;
+}
+
+TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
+{
+    static const SharedBundle withoutDust(MainDataContent::kWithoutParticleRenderers);
+    CapturedRun dusty, clear;
+    ASSERT_TRUE(CaptureBeside("-level Entrance -frames 120 -capture-frame 119", withoutDust.Path(), dusty, clear));
+    const int width = dusty.image.width, height = dusty.image.height;
+
+    // The doorway from its wall (z 3) to the dust just inside it (z 2.4),
+    // x 0.6 to 1.8 and y 0 to 2.2.
+    const ScreenBox doorway = EntranceScreenBox(width, height, {0.6f, 1.8f}, {0.0f, 2.2f}, {2.4f, 3.0f});
+    const float left = doorway.left, right = doorway.right, top = doorway.top, bottom = doorway.bottom;
     int outside = 0, darker = 0, brighter = 0;
     float litLeft = right, litRight = left, litTop = bottom, litBottom = top;
     for (int row = 0; row < height; ++row)
@@ -894,6 +918,44 @@ TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
     EXPECT_GT(brighter, 0);
     EXPECT_GT(litRight - litLeft, 0.6f * (right - left)) << "columns " << litLeft << " to " << litRight;
     EXPECT_GT(litBottom - litTop, 0.6f * (bottom - top)) << "rows " << litTop << " to " << litBottom;
+}
+
+// The entrance's text meshes (the shop's name on the sign, the prices on
+// the new arrivals' tags) put dark ink on their plates and nowhere else.
+TEST_F(ShellProcess, TheSignAndThePriceTagsHoldDarkInkInsideTheirPlatesAlone)
+{
+    static const SharedBundle withoutText(MainDataContent::kWithoutTextMeshes);
+    CapturedRun written, plain;
+    ASSERT_TRUE(CaptureBeside("-level Entrance -frames 60 -capture-frame 59", withoutText.Path(), written, plain));
+    const int width = written.image.width, height = written.image.height;
+
+    // The sign's board hangs from its pin at (0, 2.75, 0) and swings at
+    // most 30 degrees either way; the tags sit along the arrivals' lower
+    // board, x -2.2 to -1.2 at height 0.45.
+    const ScreenBox sign = EntranceScreenBox(width, height, {-0.85f, 0.85f}, {1.9f, 3.0f}, {-0.1f, 0.1f});
+    const ScreenBox tags = EntranceScreenBox(width, height, {-2.2f, -1.2f}, {0.3f, 0.6f}, {0.1f, 0.3f});
+    int onSign = 0, onTags = 0, outside = 0, lighter = 0;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+        {
+            const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(width) + column) * 4;
+            const uint8_t* inked = &written.image.rgba[at];
+            const uint8_t* bare = &plain.image.rgba[at];
+            if (std::equal(inked, inked + 3, bare))
+                continue;
+            if (sign.Holds(column, row))
+                ++onSign;
+            else if (tags.Holds(column, row))
+                ++onTags;
+            else
+                ++outside;
+            if (inked[0] + inked[1] + inked[2] > bare[0] + bare[1] + bare[2])
+                ++lighter;
+        }
+    EXPECT_EQ(0, outside);
+    EXPECT_EQ(0, lighter) << "ink is darker than the plates";
+    EXPECT_GT(onSign, 100) << "two lines of the shop's name";
+    EXPECT_GT(onTags, 20) << "three prices";
 }
 
 // A window shows what the headless run captures, pixel for pixel, whether

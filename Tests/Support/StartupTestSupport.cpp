@@ -130,6 +130,9 @@ void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent co
     case MainDataContent::kWithoutParticleRenderers:
         SwitchOffClass(mainData, "ParticleSystemRenderer");
         break;
+    case MainDataContent::kWithoutTextMeshes:
+        LeaveOutClass(mainData, "TextMesh");
+        break;
     case MainDataContent::kComplete:
         break;
     }

@@ -34,6 +34,8 @@ enum class MainDataContent
     // As complete, with scene 0's particle renderers switched off: its
     // particles are simulated but not drawn.
     kWithoutParticleRenderers,
+    // As complete, without scene 0's text meshes: their renderers draw nothing.
+    kWithoutTextMeshes,
 };
 
 // Removes the test's data folder afterwards.

@@ -14,6 +14,8 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/TextRendering/Module/TextLayout.h"
+#include "Runtime/TextRendering/Module/TextMeshGenerator.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
 #include "Tools/DataBuilder/ObjectStoredForm.h"
 
@@ -39,6 +41,8 @@ const EnumField kEnumFields[] = {
     {"ReflectionProbe", "m_RefreshMode", kReflectionProbeRefreshModeNames},
     {"ReflectionProbe", "m_TimeSlicingMode", kReflectionProbeTimeSlicingModeNames},
     {"ReflectionProbe", "m_ClearFlags", Camera::kClearModeNames},
+    {"TextMesh", "m_Anchor", kTextAnchorNames},
+    {"TextMesh", "m_Alignment", kTextAlignmentNames},
     // An event's persistent calls, MoxelEngine.Events.PersistentCall.
     {"Generic Mono in m_Calls", "m_Mode", MoxelEngine::Events::kPersistentListenerModeNames},
     {"Generic Mono in m_Calls", "m_CallState", MoxelEngine::Events::kMoxelEventCallStateNames},

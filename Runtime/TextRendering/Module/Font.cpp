@@ -23,7 +23,7 @@
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/TextRendering/FontFace.h"
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
-#include "Runtime/TextRendering/Module/TextRenderingModule.h"
+#include "Runtime/TextRendering/Module/TextMesh.h"
 #include "Runtime/TextRendering/TextGenerator.h"
 #include "Runtime/Textures/Texture.h"
 

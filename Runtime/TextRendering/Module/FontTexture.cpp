@@ -12,7 +12,7 @@
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/TextRendering/Module/Font.h"
-#include "Runtime/TextRendering/Module/TextRenderingModule.h"
+#include "Runtime/TextRendering/Module/TextMesh.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -238,7 +238,9 @@ bool Font::ResetCachedTexture()
     {
         if (!texture->InitTexture(m_TextureWidth, m_TextureHeight, kTexFormatAlpha8, 0, 1, 0))
             return false;
-        texture->Apply(false, false);
+        // The pixels live on the device only: a texture still waiting for its
+        // own awake would otherwise upload its image over the glyphs later.
+        texture->Apply(false, true);
     }
     const std::vector<uint8_t, stl_allocator<uint8_t, kMemTempAllocId>> clear(
         static_cast<size_t>(m_TextureWidth) * static_cast<size_t>(m_TextureHeight), 0);

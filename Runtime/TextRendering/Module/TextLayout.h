@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "Platform/ScriptRuntime/EnumNames.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/Rect.h"
@@ -28,6 +29,9 @@ enum TextAlignment : int32_t
     kAlignCenter = 1,
     kAlignRight = 2,
 };
+// By the names scripts give the alignments.
+inline constexpr ostrac::EnumValueName kTextAlignmentNames[] = {
+    {"Left", kAlignLeft}, {"Center", kAlignCenter}, {"Right", kAlignRight}};
 
 struct TextLayoutParameters
 {

@@ -25,11 +25,12 @@ constexpr float kTabSizeDefault = 4.0f;
 // Beyond every line the cursor search looks at.
 constexpr float kFarAway = 10000.0f;
 
-// Main thread only; oldest first.
+// Main thread only; oldest first. Never destroyed, so a process that ends
+// without the module's clean-up still holds its entries rather than losing them.
 std::vector<TextMeshGenerator*>& Generators()
 {
-    static std::vector<TextMeshGenerator*> generators;
-    return generators;
+    static auto* const generators = new std::vector<TextMeshGenerator*>();
+    return *generators;
 }
 
 void DestroyGenerator(TextMeshGenerator* generator) { LabelDeleteObject(generator, kMemFontId); }
@@ -103,13 +104,7 @@ void TextMeshGenerator::Generate(Font& font)
     if (m_Mesh != nullptr)
         m_Mesh->Clear(true);
     else
-    {
-        m_Mesh = ProduceObject<Mesh>(0, kMemBaseObjectId);
-        MOXEL_ASSERT(m_Mesh != nullptr);
-        m_Mesh->Reset();
-        m_Mesh->AwakeFromLoad(kAwakeFromCode);
-        m_Mesh->SetHideFlags(kGeneratedMeshHideFlags);
-    }
+        m_Mesh = CreateHiddenTextMesh();
     // The quads written: the mesh never holds more than 16-bit indices reach.
     const std::span<const UIVertex> written = layout.GetVertices();
     const int count = static_cast<int>(written.size());
@@ -267,6 +262,16 @@ TextMeshGenerator* GetTextMeshGenerator(const char16_t* text, size_t length, con
     generator->m_LastUsedFrame = ReadDelayedCallClocks().frameCount;
     Generators().push_back(generator);
     return generator;
+}
+
+Mesh* CreateHiddenTextMesh()
+{
+    Mesh* mesh = ProduceObject<Mesh>(0, kMemBaseObjectId);
+    MOXEL_ASSERT(mesh != nullptr);
+    mesh->Reset();
+    mesh->AwakeFromLoad(kAwakeFromCode);
+    mesh->SetHideFlags(kGeneratedMeshHideFlags);
+    return mesh;
 }
 
 void PurgeTextMeshGenerators()

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/ScriptRuntime/EnumNames.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/Rect.h"
@@ -32,6 +33,11 @@ enum TextAnchor : int32_t
     // In a request: any anchor matches.
     kAnyAnchor = 9,
 };
+// By the names scripts give the anchors.
+inline constexpr ostrac::EnumValueName kTextAnchorNames[] = {
+    {"UpperLeft", kUpperLeft},   {"UpperCenter", kUpperCenter},   {"UpperRight", kUpperRight},
+    {"MiddleLeft", kMiddleLeft}, {"MiddleCenter", kMiddleCenter}, {"MiddleRight", kMiddleRight},
+    {"LowerLeft", kLowerLeft},   {"LowerCenter", kLowerCenter},   {"LowerRight", kLowerRight}};
 
 // In a request: the alignment of the anchor's column.
 inline constexpr int32_t kAlignmentOfAnchor = 3;
@@ -107,3 +113,6 @@ void PurgeTextMeshGenerators();
 // Destroys every entry.
 void FlushTextMeshGenerators();
 int GetTextMeshGeneratorCount();
+// A new empty mesh, hidden and never saved, as the cache's entries and the
+// text meshes keep their text in.
+Mesh* CreateHiddenTextMesh();

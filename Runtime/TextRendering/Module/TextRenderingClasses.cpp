@@ -1,7 +1,8 @@
-// The text rendering module's classes.
+// The text rendering module's classes and internal calls.
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/TextRendering/Module/TextMesh.h"
+#include "Runtime/TextRendering/Module/TextRenderingBindings.h"
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
 
 namespace
@@ -9,8 +10,8 @@ namespace
 const ClassListEntry kTextRenderingClasses[] = {
     MOXEL_BUILT_CLASS(Font, &InitFontSystem, nullptr, &CleanupFontSystem),
     MOXEL_BEHAVIOUR(GUIText, 132, 133),
-    MOXEL_BUILT_CLASS(TextMesh, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(TextMesh, &TextMesh::InitializeClass, nullptr, nullptr),
 };
 }  // namespace
 
-MOXEL_MODULE(moxel_textmodule, kTextRenderingClasses, &InstallTextRenderingModule);
+MOXEL_MODULE(moxel_textmodule, kTextRenderingClasses, &InstallTextRenderingModule, &RegisterTextRenderingBindings);

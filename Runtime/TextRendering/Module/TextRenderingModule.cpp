@@ -1,12 +1,9 @@
 // The text rendering module's start-up, cache and device-reset hooks.
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
 
-#include <algorithm>
-#include <vector>
-
+#include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
-#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/BuiltinModules.h"
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
 #include "Runtime/TextRendering/ITextRendering.h"
@@ -15,20 +12,6 @@
 
 namespace
 {
-// Main thread only; newest last.
-std::vector<CachedTextLayout*>& CachedLayouts()
-{
-    static std::vector<CachedTextLayout*> layouts;
-    return layouts;
-}
-
-void FreeLayout(CachedTextLayout* layout)
-{
-    if (layout->ownerSlot != nullptr)
-        *layout->ownerSlot = nullptr;
-    LabelDeleteObject(layout, kMemFontId);
-}
-
 class TextRenderingInterface final : public TextRendering::ITextRendering
 {
 public:
@@ -45,7 +28,7 @@ public:
     {
         return generator.GetCursorIndexAtPosition(rect, point);
     }
-    void FlushTextMeshGenerators() override { RefreshTextMeshes(); }
+    void FlushTextMeshGenerators() override { ::FlushTextMeshGenerators(); }
     int32_t GetCharacterIndexAtWidth(Font& font, const char16_t* text, int32_t count, int32_t size, int32_t style,
                                      float width) override
     {
@@ -66,47 +49,6 @@ TextRenderingInterface g_Interface;
 
 void NoModuleWork() {}
 }  // namespace
-
-CachedTextLayout* CreateCachedTextLayout(CachedTextLayout** ownerSlot)
-{
-    DestroyCachedTextLayout(ownerSlot);
-    auto* layout = LabelNewObject<CachedTextLayout>(kMemFontId);
-    layout->ownerSlot = ownerSlot;
-    CachedLayouts().push_back(layout);
-    if (ownerSlot != nullptr)
-        *ownerSlot = layout;
-    return layout;
-}
-
-void DestroyCachedTextLayout(CachedTextLayout** ownerSlot)
-{
-    if (ownerSlot == nullptr || *ownerSlot == nullptr)
-        return;
-    std::vector<CachedTextLayout*>& layouts = CachedLayouts();
-    auto found = std::find(layouts.begin(), layouts.end(), *ownerSlot);
-    if (found != layouts.end())
-        layouts.erase(found);
-    FreeLayout(*ownerSlot);
-}
-
-int GetCachedTextLayoutCount() { return static_cast<int>(CachedLayouts().size()); }
-
-void ReleaseCachedTextObjects()
-{
-    std::vector<CachedTextLayout*>& layouts = CachedLayouts();
-    while (!layouts.empty())
-    {
-        CachedTextLayout* newest = layouts.back();
-        layouts.pop_back();
-        FreeLayout(newest);
-    }
-}
-
-void RefreshTextMeshes()
-{
-    ReleaseCachedTextObjects();
-    FlushTextMeshGenerators();
-}
 
 void RefreshLoadedFonts()
 {
@@ -130,17 +72,26 @@ void RegisterTextRenderingModule(RuntimeCallbackRegistry& registry)
 void InitializeTextRenderingModule()
 {
     // One entry in each reset list however often the module starts: the lists are process-wide.
-    UnregisterGfxDeviceResetHooks(&RefreshTextMeshes, &RefreshLoadedFonts);
-    RegisterGfxDeviceReleaseHook(&RefreshTextMeshes);
+    UnregisterGfxDeviceResetHooks(&FlushTextMeshGenerators, &RefreshLoadedFonts);
+    RegisterGfxDeviceReleaseHook(&FlushTextMeshGenerators);
     RegisterGfxDeviceRestoreHook(&RefreshLoadedFonts);
+    // The VR device re-creates the display device: cached meshes go first,
+    // fonts' textures are emptied after and refill on demand.
+    VRReinitializeCallbacks& reinitialize = GetVRReinitializeCallbacks();
+    reinitialize.beforeVRReinitialize.Unregister(&FlushTextMeshGenerators);
+    reinitialize.beforeVRReinitialize.Register(&FlushTextMeshGenerators);
+    reinitialize.afterVRReinitialize.Unregister(&RebuildAllDynamicFontTextures);
+    reinitialize.afterVRReinitialize.Register(&RebuildAllDynamicFontTextures);
     SetITextRendering(&g_Interface);
 }
 
 void CleanupTextRenderingModule()
 {
-    UnregisterGfxDeviceResetHooks(&RefreshTextMeshes, &RefreshLoadedFonts);
+    UnregisterGfxDeviceResetHooks(&FlushTextMeshGenerators, &RefreshLoadedFonts);
+    GetVRReinitializeCallbacks().beforeVRReinitialize.Unregister(&FlushTextMeshGenerators);
+    GetVRReinitializeCallbacks().afterVRReinitialize.Unregister(&RebuildAllDynamicFontTextures);
     if (GetITextRendering() == &g_Interface)
         SetITextRendering(nullptr);
-    RefreshTextMeshes();
+    FlushTextMeshGenerators();
     ReleaseFontFaces();
 }

@@ -20,12 +20,14 @@
 #include "Platform/ScriptRuntime/List.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/TextRendering/Module/TextMesh.h"
+#include "Runtime/TextRendering/Module/TextMeshGenerator.h"
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
 #include "Runtime/TextRendering/TextGenerator.h"
 #include "Tests/Support/LogCapture.h"
@@ -57,7 +59,8 @@ std::vector<uint8_t> FileBytes(const char* path)
 bool RegisterTextClassesOnce()
 {
     RegisterClassCallbacksOf<Font>();
-    RegisterClassCallbacksOf<TextMesh>();
+    RegisterClassCallbacksOf<Mesh>();
+    RegisterClassCallbacksOf<TextMesh>(&TextMesh::InitializeClass);
     Object::RunClassRegistration();
     if (ScriptingManager* manager = GetScriptingManager())
         manager->RebuildClassIDToScriptingClass();
@@ -86,6 +89,8 @@ protected:
     {
         ScriptFont::textureRebuilt = nullptr;
         m_Generator->Dispose();
+        // The cached text meshes go with the fonts they were laid out with.
+        FlushTextMeshGenerators();
     }
 
     ::Font& MakeFont(const char* name, int32_t size, bool dynamic)
@@ -264,7 +269,7 @@ TEST_F(TextGeneratorScript, FontsAnswerForTheirFaceSizeDataAndMaterial)
     EXPECT_EQ(1u, log.Count("cannot be used"));
 }
 
-TEST_F(TextGeneratorScript, TextMeshTextIsSetAndItsCachedLayoutDropped)
+TEST_F(TextGeneratorScript, TextMeshTextIsSetAndItsMeshLaidOutAgain)
 {
     Ref<ScriptTextMesh> mesh = Create("Sign")->AddComponent<ScriptTextMesh>();
     ASSERT_TRUE(mesh);
@@ -272,16 +277,14 @@ TEST_F(TextGeneratorScript, TextMeshTextIsSetAndItsCachedLayoutDropped)
     native.SetFont(m_Font);
     mesh->set_text(Text("Open \xE2\x9C\x93").Get());
     EXPECT_EQ("Open \xE2\x9C\x93", std::string(native.GetText().c_str()));
-    const TextGenerator* layout = native.GetLayout();
-    ASSERT_NE(nullptr, layout);
-    EXPECT_EQ(7u, layout->GetCharacters().size());
-    const int cached = GetCachedTextLayoutCount();
+    EXPECT_EQ(6 * kVerticesPerQuad + kVerticesPerQuad, native.GetMesh()->GetVertexCount())
+        << "a quad per code unit and the closing one";
     mesh->set_text(nullptr);
-    EXPECT_EQ(cached - 1, GetCachedTextLayoutCount());
     EXPECT_EQ("", std::string(native.GetText().c_str()));
+    EXPECT_EQ(kVerticesPerQuad, native.GetMesh()->GetVertexCount());
 }
 
-TEST_F(TextGeneratorScript, ADeviceResetDropsCachedLayoutsAndRebuildsEveryFontTexture)
+TEST_F(TextGeneratorScript, ADeviceResetDropsCachedMeshesAndRebuildsEveryFontTexture)
 {
     // Started twice, the module still has one hook in each list.
     InitializeTextRenderingModule();
@@ -295,17 +298,16 @@ TEST_F(TextGeneratorScript, ADeviceResetDropsCachedLayoutsAndRebuildsEveryFontTe
     {
         NativeOf<::TextMesh>(mesh.Get())->SetFont(m_Font);
         mesh->set_text(Text("sale").Get());
-        ASSERT_NE(nullptr, NativeOf<::TextMesh>(mesh.Get())->GetLayout());
     }
-    EXPECT_LE(2, GetCachedTextLayoutCount());
+    EXPECT_LE(1, GetTextMeshGeneratorCount());
 
     RunGfxDeviceReleaseHooks();
-    EXPECT_EQ(0, GetCachedTextLayoutCount());
+    EXPECT_EQ(0, GetTextMeshGeneratorCount());
     RunGfxDeviceRestoreHooks();
     EXPECT_EQ((std::vector<std::string>{"Sans", "own"}), g_Rebuilt);
-    // The layouts come back on next use.
-    EXPECT_NE(nullptr, NativeOf<::TextMesh>(first.Get())->GetLayout());
-    EXPECT_EQ(1, GetCachedTextLayoutCount());
+    // Every text mesh laid out again: both share one cached entry.
+    EXPECT_EQ(1, GetTextMeshGeneratorCount());
+    EXPECT_EQ(5 * kVerticesPerQuad, NativeOf<::TextMesh>(first.Get())->GetMesh()->GetVertexCount());
     CleanupTextRenderingModule();
     g_Rebuilt.clear();
     RunGfxDeviceRestoreHooks();

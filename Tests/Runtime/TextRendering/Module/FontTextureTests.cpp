@@ -4,11 +4,15 @@
 // texture. Glyphs of exact sizes come from a bitmap font made for each test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/TextRendering/Module/TextMesh.h"
+#include "Runtime/TextRendering/Module/TextMeshGenerator.h"
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/TextRendering/Module/FontFixture.h"
@@ -79,6 +83,7 @@ protected:
     }
     ~FontTexture() override
     {
+        FlushTextMeshGenerators();
         for (Object* object : m_Objects)
             DestroySingleObject(object);
         m_Objects.clear();
@@ -147,6 +152,18 @@ TEST_F(FontTexture, ANewFontStartsWithAClearedTextureOfFourBlocks)
     EXPECT_EQ(256, clear.height);
     EXPECT_EQ(kTexFormatAlpha8, clear.format);
     EXPECT_EQ(std::vector<uint8_t>(256 * 256, 0), clear.bytes);
+}
+
+TEST_F(FontTexture, TheTexturesOwnLaterAwakeUploadsNothingOverTheGlyphs)
+{
+    // A texture loaded beside its font may wake after the font filled it.
+    Font& font = MakeDynamic({{'A', 10, 12, {}}});
+    ASSERT_TRUE(Request(font, u"A"));
+    auto* texture = DynamicObjectCast<Texture2D>(font.GetTexture());
+    ASSERT_NE(nullptr, texture);
+    m_Device.uploads.clear();
+    texture->AwakeFromLoad(kAwakeFromLoad);
+    EXPECT_TRUE(m_Device.uploads.empty()) << "the glyphs live on the device only";
 }
 
 TEST_F(FontTexture, GlyphsArePackedFromTheBlocksCorner)
@@ -230,6 +247,40 @@ TEST_F(FontTexture, AFullTextureIsRebuiltAndGrowsItsHeightThenItsWidth)
     EXPECT_EQ(512, font.GetTextureHeight());
     for (char16_t code = 'A'; code < 'A' + 33; ++code)
         EXPECT_TRUE(font.HasCharacterInTexture(code, 0, 0)) << static_cast<char>(code);
+}
+
+TEST_F(FontTexture, ARebuildForOneTextMeshLaysEveryTextMeshOutAgain)
+{
+    // Sixteen 60-pixel squares fill 256 x 256; five more rebuild it inside
+    // the second mesh's layout, and the refresh lays both out again.
+    Font& font = MakeDynamic(Squares('A', 40, 60));
+    TextMesh& first = Make<TextMesh>();
+    first.SetFont(&font);
+    first.SetText("ABCDEFGHIJKLMNOP");
+    TextMesh& second = Make<TextMesh>();
+    second.SetFont(&font);
+    second.SetText("QRSTU");
+    EXPECT_EQ(512, font.GetTextureHeight());
+    for (char16_t code = 'A'; code <= 'U'; ++code)
+        EXPECT_TRUE(font.HasCharacterInTexture(code, 0, 0)) << static_cast<char>(code);
+
+    // The first mesh's quad of 'A' samples where 'A' lies since the rebuild.
+    Rectf vert, uv;
+    bool flipped = false;
+    font.GetCharacterRenderInfo('A', 0, 0, vert, uv, flipped);
+    const Mesh& mesh = *first.GetMesh();
+    ASSERT_EQ(17 * 4, mesh.GetVertexCount());
+    std::vector<Vector2f> uvs(static_cast<size_t>(mesh.GetVertexCount()));
+    mesh.GetUv(0, &uvs.data()->x, 2);
+    float left = uvs[0].x, bottom = uvs[0].y;
+    for (size_t corner = 1; corner < 4; ++corner)
+    {
+        left = std::min(left, uvs[corner].x);
+        bottom = std::min(bottom, uvs[corner].y);
+    }
+    EXPECT_FLOAT_EQ(std::min(uv.x, uv.x + uv.width), left);
+    EXPECT_FLOAT_EQ(std::min(uv.y, uv.y + uv.height), bottom);
+    EXPECT_EQ(6 * 4, second.GetMesh()->GetVertexCount());
 }
 
 TEST_F(FontTexture, ATextureBeyondTheDeviceLimitFailsEachRequestOnce)

@@ -1,13 +1,17 @@
-// Starts the object model with the text module's classes and the textures
-// and materials fonts refer to and the meshes text is kept in, once for the whole test program.
+// Starts the object model with the text module's classes, the textures
+// and materials fonts refer to, the meshes text is kept in and the
+// renderers that draw text meshes, once for the whole test program.
 #include <gtest/gtest.h>
 
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Module/Font.h"
+#include "Runtime/TextRendering/Module/TextMesh.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -23,6 +27,10 @@ public:
         RegisterClassCallbacksOf<Material>();
         RegisterClassCallbacksOf<Mesh>();
         RegisterClassCallbacksOf<Font>(&InitFontSystem, nullptr, &CleanupFontSystem);
+        RegisterClassCallbacksOf<Renderer>(&Renderer::InitializeClass, &Renderer::PostInitializeClass,
+                                           &Renderer::CleanupClass);
+        RegisterClassCallbacksOf<MeshRenderer>(&MeshRenderer::InitializeClass);
+        RegisterClassCallbacksOf<TextMesh>(&TextMesh::InitializeClass);
         StartObjectModel();
         Texture::InitializeClass();
     }

@@ -4,7 +4,7 @@
 // not freed (any other value reads as a released generator). The lists
 // script code passes in are checked to be lists of the expected record
 // before any record is copied into them.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/TextRendering/Module/TextRenderingBindings.h"
 
 #include <cstring>
 #include <span>
