@@ -1,5 +1,6 @@
 // The texture base: sampler settings and how they reach the device, the
-// device texture IDs, the master texture limit and anisotropy modes.
+// device texture IDs, the master texture limit, anisotropy modes and the
+// global anisotropy limits.
 #include "Runtime/Textures/Texture.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <map>
 
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
@@ -29,6 +31,10 @@ using TextureIDMap = std::map<int, Texture*>;
 TextureIDMap* gTextureIDMap = nullptr;
 int gMasterTextureLimit = 0;
 int gAnisotropicFiltering = Texture::kAnisoEnabled;
+// The limits every texture's level is held between.
+constexpr int kHighestAniso = 16;
+int gUserMinAniso = AnisoLimits{}.minimum;
+int gUserMaxAniso = AnisoLimits{}.maximum;
 
 ObjectPointerList LiveTextures(bool sorted)
 {
@@ -47,6 +53,24 @@ void ReloadTextureDependents()
     MarkAllSpriteUVsDirty();
 }
 }  // namespace
+
+AnisoLimits GetAnisoLimits() { return AnisoLimits{gUserMinAniso, gUserMaxAniso}; }
+
+void GetAnisoLimits(int& minimum, int& maximum)
+{
+    minimum = gUserMinAniso;
+    maximum = gUserMaxAniso;
+}
+
+void SetAnisoLimits(int minimum, int maximum)
+{
+    gUserMinAniso = minimum;
+    gUserMaxAniso = maximum;
+    if (minimum < 1)
+        LogError("gUserMinAniso < 1");
+    if (maximum > kHighestAniso)
+        LogError("gUserMaxAniso > 16");
+}
 
 void Texture::InitializeClass()
 {
