@@ -19,10 +19,6 @@ void RegisterComponentBindings();
 // operations they forward to their game object.
 void RegisterGameObjectBindings();
 
-// Internal calls of MoxelEngine.MonoBehaviour: starting and stopping
-// coroutines. (The Coroutine handle's release is the script glue's own.)
-void RegisterMonoBehaviourBindings();
-
 // Internal calls of Transform and RectTransform: positions, rotations and
 // scales in local and world space, matrices and conversions, the hierarchy
 // (parent, children, sibling order, search by path) and the rectangle's
@@ -41,25 +37,6 @@ void RegisterGUIElementBindings();
 // player's facts (playing, platform, version), its data folders, calls to
 // a hosting page (logged only), opening URLs and network reachability.
 void RegisterApplicationBindings();
-
-// Internal calls of Time: the time manager's frame time, deltas, time scale
-// and real time.
-void RegisterTimeBindings();
-
-// Internal calls of Random, on the engine's draws (RandomBindings.h).
-void RegisterRandomBindings();
-
-// Internal calls of Debug: script log messages at their levels against a
-// context object, script exceptions, the no-op line drawing and the build's
-// debug flag.
-void RegisterDebugBindings();
-
-// Internal calls of SystemInfo: the device's unique identifier, which here
-// is the installation's own UUID.
-void RegisterSystemInfoBindings();
-
-// Internal calls of LayerMask: the tag manager's layer names and numbers.
-void RegisterLayerMaskBindings();
 
 // Physics2D and Collider2D bindings over the 2D physics scene.
 void RegisterPhysics2DBindings();
