@@ -1,9 +1,10 @@
 // The texture base: sampler settings and how they reach the device, the
-// device texture IDs, the master texture limit, anisotropy modes and the
-// global anisotropy limits.
+// device texture IDs, the master texture limit, anisotropy modes, the
+// global anisotropy limits and the installed procedural-texture service.
 #include "Runtime/Textures/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 
@@ -52,7 +53,14 @@ void ReloadTextureDependents()
         procedural->ReloadAll();
     MarkAllSpriteUVsDirty();
 }
+
+// Read by the preload thread, set on the main thread at start-up and shutdown.
+std::atomic<ProceduralTextureSystem*> g_ProceduralTextureSystem{nullptr};
 }  // namespace
+
+ProceduralTextureSystem* GetProceduralTextureSystem() { return g_ProceduralTextureSystem.load(); }
+
+void SetProceduralTextureSystem(ProceduralTextureSystem* system) { g_ProceduralTextureSystem.store(system); }
 
 AnisoLimits GetAnisoLimits() { return AnisoLimits{gUserMinAniso, gUserMaxAniso}; }
 
