@@ -23,6 +23,7 @@ set(MOXEL_LAYERS
   "moxel_persistence moxel_objectoperations moxel_imgui_painter moxel_renderers moxel_physics2d moxel_gfxdevicesetup moxel_networking"
   "moxel_animation moxel_navmesh moxel_procedural moxel_particlesystem moxel_textmodule"
   "moxel_graphics moxel_audiomixer moxel_videotextures"
+  "moxel_lighting_bindings moxel_ui_bindings moxel_meshes_bindings moxel_textures_bindings moxel_input_bindings moxel_audio_bindings"
   "moxel_physics"
   "moxel_loading"
   "moxel_player"

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Platform/PhysicsKit/JointInternals.h"
+#include "Runtime/Core/Assert.h"
 
 namespace physx::kit
 {
@@ -60,6 +61,7 @@ void JointCore::SetActors(PxRigidActor* actor0, PxRigidActor* actor1)
 
 void JointCore::SetFrame(int index, const PxTransform& frame)
 {
+    MOXEL_ASSERT(index == 0 || index == 1);
     if (!frame.isValid())
         return PX_KIT_INVALID_PARAMETER("PxJoint::setLocalPose: transform is invalid");
     m_Frames[index] = frame;
@@ -112,6 +114,7 @@ PxScene* JointCore::SceneOf() const
 
 bool JointCore::FrameOf(int index, BodyFrame& out) const
 {
+    MOXEL_ASSERT(index == 0 || index == 1);
     PxRigidActor* actor = m_Actors[index];
     if (actor == nullptr)
     {
@@ -142,6 +145,10 @@ void JointCore::Remove()
 
 void JointCore::Prepare(btDiscreteDynamicsWorld& world, PxReal dt)
 {
+    // The scene steps only by a positive time; the break threshold scales by it.
+    MOXEL_ASSERT(dt > 0.0f);
+    // A joint's constraint lives in at most the one world it was added to.
+    MOXEL_ASSERT(m_Bullet == nullptr || m_World != nullptr);
     if (m_Flags & PxConstraintFlag::eBROKEN)
         return;
     BodyFrame a{}, b{};
@@ -206,6 +213,7 @@ bool JointCore::Collect()
 // tolerances.
 void JointCore::Project(const BodyFrame& a, const BodyFrame& b)
 {
+    MOXEL_ASSERT(a.body != nullptr && b.body != nullptr && a.body != b.body);
     const btTransform worldA = a.body->getWorldTransform() * a.frame;
     const btTransform worldB = b.body->getWorldTransform() * b.frame;
     const btScalar linearError = (worldB.getOrigin() - worldA.getOrigin()).length();

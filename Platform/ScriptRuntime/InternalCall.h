@@ -20,6 +20,10 @@
 
 namespace ostrac
 {
+// The script objects a call's signature may name, so a header declaring
+// calls needs no more than this one.
+class Object;
+
 namespace detail
 {
 // One address per C++ function type, so that a call site never calls a

@@ -19,10 +19,6 @@ void RegisterComponentBindings();
 // operations they forward to their game object.
 void RegisterGameObjectBindings();
 
-// Internal calls of MoxelEngine.MonoBehaviour: starting and stopping
-// coroutines. (The Coroutine handle's release is the script glue's own.)
-void RegisterMonoBehaviourBindings();
-
 // Internal calls of Transform and RectTransform: positions, rotations and
 // scales in local and world space, matrices and conversions, the hierarchy
 // (parent, children, sibling order, search by path) and the rectangle's
@@ -33,14 +29,6 @@ void RegisterTransformBindings();
 // Bounds, Rendering.SphericalHarmonicsL2, and the native half of Gradient.
 void RegisterMathBindings();
 
-// Internal calls of MoxelEngine.Camera: projection settings, viewport,
-// point conversions, the ray through a screen point, the main camera and
-// the camera lists. The camera's ray casts are the physics groups'.
-void RegisterCameraBindings();
-
-// Internal calls of MoxelEngine.Light: its colour.
-void RegisterLightBindings();
-
 // Internal calls of the screen elements: MoxelEngine.GUITexture's colour,
 // texture and pixel inset, and MoxelEngine.GUILayer's hit test.
 void RegisterGUIElementBindings();
@@ -49,36 +37,6 @@ void RegisterGUIElementBindings();
 // player's facts (playing, platform, version), its data folders, calls to
 // a hosting page (logged only), opening URLs and network reachability.
 void RegisterApplicationBindings();
-
-// Internal calls of Time: the time manager's frame time, deltas, time scale
-// and real time.
-void RegisterTimeBindings();
-
-// Internal calls of Random, on the engine's draws (RandomBindings.h).
-void RegisterRandomBindings();
-
-// Internal calls of Input: keys and mouse buttons by code (checked before
-// the input manager is asked), virtual axes and buttons by name, the mouse
-// as the touch screen reports it, touches, typed text and the input
-// method's composition.
-void RegisterInputBindings();
-
-// Internal calls of Debug: script log messages at their levels against a
-// context object, script exceptions, the no-op line drawing and the build's
-// debug flag.
-void RegisterDebugBindings();
-
-// Internal calls of SystemInfo: the device's unique identifier, which here
-// is the installation's own UUID.
-void RegisterSystemInfoBindings();
-
-// Internal calls of LayerMask: the tag manager's layer names and numbers.
-void RegisterLayerMaskBindings();
-
-// Internal calls of AudioListener (output volume and pause) and AudioSource
-// (volume, pitch, clip, looping, play, stop, pause, one-shots). Registering
-// them also gives the audio area its call of AudioSettings' handler.
-void RegisterAudioBindings();
 
 // Physics2D and Collider2D bindings over the 2D physics scene.
 void RegisterPhysics2DBindings();
@@ -111,30 +69,11 @@ void RegisterLocalNotificationBindings();
 // bytes) and MoxelEngine.AsyncOperation (releasing the native operation).
 void RegisterResourcesBindings();
 
-// Internal calls of MoxelEngine.Shader (lookup by name, property IDs) and
-// MoxelEngine.Material (creation, shader, property values by ID).
-void RegisterMaterialBindings();
-
-// Internal calls of MoxelEngine.Sprite (its rectangles, border, texture and
-// pixels-per-unit) and MoxelEngine.Sprites.DataUtility (texture rectangles,
-// padding and minimum size for the UI).
-void RegisterSpriteBindings();
-
-// Internal calls of MoxelEngine.Mesh (creation, clearing, vertex channels,
-// triangles, bounds) and MoxelEngine.MeshFilter (its mesh).
-void RegisterMeshBindings();
-
 // Internal calls of MoxelEngine.WWW: making the engine request behind a
 // script's WWW (its m_Ptr), reading its body, text headers, error, progress,
 // texture and bundle, and letting go of it. Every call but InitWWW and
 // DestroyWWW raises "WWW class has already been disposed." once m_Ptr is null.
 void RegisterWWWBindings();
-
-// Internal calls of MoxelEngine.Texture (its size through the texture's own
-// class), Texture2D (creation, the white texture, bilinear reads and image
-// loading), RenderTexture (its stored size) and WebCamTexture (playing its
-// camera).
-void RegisterTextureBindings();
 
 // Internal calls of MoxelEngine.AssetBundle (its main asset, assets by name
 // and type, unloading) and MoxelEngine.AssetBundleCreateRequest (the bundle
@@ -145,12 +84,6 @@ void RegisterAssetBundleBindings();
 // GUILayoutUtility, GUIStyle with GUIStyleState and RectOffset, Event and
 // TouchScreenKeyboard.
 void RegisterIMGUIBindings();
-
-// Internal calls of MoxelEngine.Canvas, CanvasGroup and CanvasRenderer.
-void RegisterCanvasBindings();
-
-// Internal calls of MoxelEngine.RectTransformUtility.
-void RegisterRectTransformUtilityBindings();
 
 // Internal calls of MoxelEngine.SocialPlatforms.GameCenter's GameCenterPlatform
 // and GcLeaderboard, over the layer the shell installs (GameCenterBindings.h).

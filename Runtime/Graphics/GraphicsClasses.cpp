@@ -1,4 +1,5 @@
-// The graphics module's classes.
+// The graphics module's classes, and the camera's internal calls.
+#include "Runtime/Graphics/CameraBindings.h"
 #include "Runtime/Graphics/Projector.h"
 #include "Runtime/Modules/ClassListMacros.h"
 
@@ -9,4 +10,4 @@ const ClassListEntry kGraphicsClasses[] = {
 };
 }  // namespace
 
-MOXEL_MODULE(moxel_graphics, kGraphicsClasses, nullptr);
+MOXEL_MODULE(moxel_graphics, kGraphicsClasses, nullptr, &RegisterCameraBindings);

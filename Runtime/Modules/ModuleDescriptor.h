@@ -10,7 +10,11 @@
 //      interface implementations in place (see Objects/BuiltinModules.h),
 //      bindings registers its internal calls (<Area>Bindings.cpp, on the
 //      glue's Runtime/Mono/BindingConventions.h); either may be nullptr,
-//      and a module without internal calls may leave bindings out;
+//      and a module without internal calls may leave bindings out. An area that stands at or below the scripting glue (moxel_mono)
+//      keeps its internal calls in a binding library of its own in
+//      Runtime/<Area>/Bindings/, above the glue, whose descriptor is
+//      MOXEL_BINDING_MODULE(moxel_<area>_bindings, bindings), listed in
+//      the layers and the modules as its area's library is;
 //   2. one layer line: the library's name in cmake/MoxelLayers.cmake, above
 //      moxel_modules and every library it uses;
 //   3. one module line: the library's name in MOXEL_PLAYER_MODULES
@@ -74,6 +78,16 @@ constexpr ModuleDescriptor DescribeModule(const char* name, const ClassListEntry
 #define MOXEL_MODULE(library, entries, ...)                                                                            \
     MOXEL_DECLARE_MODULE(library);                                                                                     \
     const ModuleDescriptor MOXEL_MODULE_DESCRIPTOR(library) = DescribeModule(#library, entries, __VA_ARGS__)
+
+// Defines the descriptor of a module that brings internal calls alone: the
+// binding library of an area below the scripting glue.
+constexpr ModuleDescriptor DescribeBindingModule(const char* name, void (*registerBindings)())
+{
+    return ModuleDescriptor{name, ClassList{nullptr, 0}, nullptr, registerBindings};
+}
+#define MOXEL_BINDING_MODULE(library, bindings)                                                                        \
+    MOXEL_DECLARE_MODULE(library);                                                                                     \
+    const ModuleDescriptor MOXEL_MODULE_DESCRIPTOR(library) = DescribeBindingModule(#library, bindings)
 
 // A program's own set-up and clean-up of a module's class, in place of the
 // entry's: they hook the module into the program's frame, and call the

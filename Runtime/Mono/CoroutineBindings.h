@@ -1,7 +1,12 @@
 // The managed Coroutine handle's side of the native coroutine record: the
 // handle points at its record through m_Ptr, and its finalizer reaches
-// Coroutine::ReleaseFromManaged through an internal call.
+// Coroutine::ReleaseFromManaged through an internal call; and the calls by
+// which MonoBehaviour starts and stops coroutines.
 #pragma once
 
-// Registers the binding of Coroutine.ReleaseCoroutine.
+// Registers the binding of Coroutine.ReleaseCoroutine, which the glue's own
+// calls include.
 void RegisterCoroutineBindings();
+// Registers MonoBehaviour's coroutine calls (start and stop by name, by
+// enumerator, all); the mono module's descriptor does.
+void RegisterMonoBehaviourBindings();

@@ -1,5 +1,6 @@
-// The script object module's classes.
+// The script object module's classes and MonoBehaviour's internal calls.
 #include "Runtime/Modules/ClassListMacros.h"
+#include "Runtime/Mono/CoroutineBindings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -13,4 +14,4 @@ const ClassListEntry kMonoClasses[] = {
 };
 }  // namespace
 
-MOXEL_MODULE(moxel_mono, kMonoClasses, nullptr);
+MOXEL_MODULE(moxel_mono, kMonoClasses, nullptr, &RegisterMonoBehaviourBindings);

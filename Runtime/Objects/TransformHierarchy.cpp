@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
@@ -78,6 +79,11 @@ void SetParentInternal(Transform& transform, Transform* newParent)
     Transform* oldParent = transform.GetParent();
     if (oldParent == newParent)
         return;
+    // SetParent refuses a move under the transform's own subtree; only the
+    // step that costs nothing is checked here, since deep chains are built
+    // through this call.
+    MOXEL_ASSERT(newParent != &transform);
+    MOXEL_ASSERT(oldParent == nullptr || FindChildEntry(*oldParent, transform) < oldParent->GetChildrenCount());
     const TransformHierarchyArrays::SubtreeMove plan = TransformHierarchyArrays::PlanSubtreeMove(transform, newParent);
     if (oldParent != nullptr)
         RemoveChildEntry(*oldParent, transform);

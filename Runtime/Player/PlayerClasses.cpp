@@ -1,7 +1,7 @@
 // The player's own module: its settings managers and loading records, the
 // classes of the areas below the module descriptors (the object model's
 // further classes, asset bundles), which cannot list themselves, and the
-// navigation interface over the player's scenes.
+// navigation interface over the player's scenes, and its internal calls.
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -12,6 +12,7 @@
 #include "Runtime/Player/Loading/PreloadData.h"
 #include "Runtime/Player/Loading/ResourceManager.h"
 #include "Runtime/Player/NavigationModule.h"
+#include "Runtime/Player/PlayerBindings.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
@@ -33,6 +34,15 @@ const ClassListEntry kPlayerClasses[] = {
     MOXEL_BUILT_CLASS(RuntimeInitializeOnLoadManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PlayerSettings, nullptr, nullptr, nullptr),
 };
+
+void RegisterPlayerBindings()
+{
+    RegisterTimeBindings();
+    RegisterRandomBindings();
+    RegisterDebugBindings();
+    RegisterSystemInfoBindings();
+    RegisterLayerMaskBindings();
+}
 }  // namespace
 
-MOXEL_MODULE(moxel_player, kPlayerClasses, &InstallNavigationModule);
+MOXEL_MODULE(moxel_player, kPlayerClasses, &InstallNavigationModule, &RegisterPlayerBindings);

@@ -1,14 +1,18 @@
-// Renderer and SkinnedMeshRenderer bindings: the renderer's material slots
-// and sorting values, and the skinned renderer's bone references.
+// Renderer, SkinnedMeshRenderer and MeshFilter bindings: the renderer's
+// material slots and sorting values, the skinned renderer's bone references
+// and the filter's mesh.
 #include "Runtime/Renderers/RendererBindings.h"
 
 #include <vector>
 
+#include "Runtime/InternalCalls/MeshFilterCalls.h"
 #include "Runtime/InternalCalls/RendererCalls.h"
 #include "Runtime/InternalCalls/SkinnedMeshRendererCalls.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/PropertyBindings.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 
@@ -88,6 +92,18 @@ void SkinnedMeshRenderer_set_bones(ScriptingObjectPtr self, ScriptingArrayPtr va
         value, [&](int32_t, ScriptingObjectPtr element) { boneIDs.push_back(ScriptingObjectToInstanceID(element)); });
     renderer.SetBones(boneIDs);
 }
+
+ScriptingObjectRef MeshFilter_get_mesh(ScriptingObjectPtr self)
+{
+    return NativeToScriptingObject(ScriptingObjectToNative<MeshFilter>(self).GetInstantiatedMesh());
+}
+
+void MeshFilter_set_mesh(ScriptingObjectPtr self, ScriptingObjectPtr value)
+{
+    MeshFilter& filter = ScriptingObjectToNative<MeshFilter>(self);
+    Mesh* mesh = ScriptingObjectToOptionalNative<Mesh>(value);
+    filter.SetSharedMesh(mesh != nullptr ? mesh->GetInstanceID() : 0);
+}
 }  // namespace
 
 void RegisterRendererBindings()
@@ -101,4 +117,6 @@ void RegisterRendererBindings()
     RegisterBinding(Calls::Renderer::sortingOrder.get, &Renderer_get_sortingOrder);
     RegisterBinding(Calls::SkinnedMeshRenderer::get_bones, &SkinnedMeshRenderer_get_bones);
     RegisterBinding(Calls::SkinnedMeshRenderer::set_bones, &SkinnedMeshRenderer_set_bones);
+    RegisterBinding(Calls::MeshFilter::get_mesh, &MeshFilter_get_mesh);
+    RegisterBinding(Calls::MeshFilter::set_mesh, &MeshFilter_set_mesh);
 }

@@ -1,6 +1,7 @@
 // The renderers module's internal calls, which its descriptor registers.
 #pragma once
 
-// Internal calls of MoxelEngine.Renderer (materials, sorting) and
-// MoxelEngine.SkinnedMeshRenderer (bones).
+// Internal calls of MoxelEngine.Renderer (materials, sorting),
+// MoxelEngine.SkinnedMeshRenderer (bones) and MoxelEngine.MeshFilter (its
+// mesh).
 void RegisterRendererBindings();

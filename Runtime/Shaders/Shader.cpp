@@ -1,6 +1,8 @@
 // The Shader asset: parse and build of its text, its fall-backs to the
 // default runtime shader, the shader lookup of the build, and the repair
-// of shaders whose programs failed at draw time.
+// of shaders whose programs failed at draw time; the shader system's global
+// registries as start-up and shutdown reach them; and the stored form of
+// the shader program text assets.
 #include "Runtime/Shaders/Shader.h"
 
 #include <algorithm>
@@ -13,12 +15,15 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/GraphicsSettings/GraphicsSettings.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Scripting/TextAssetTransfer.h"
+#include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderRenameTable.h"
 #include "Runtime/Shaders/Shadrix/ParsedShader.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
@@ -487,3 +492,28 @@ void Shader::Shutdown()
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Shader)
+IMPLEMENT_OBJECT_TRANSFERS(CGProgram)
+
+void InitializeShaderGlobals()
+{
+    ShaderKeywordRegistry::Create();
+    ShaderTagRegistry::Init();
+    Shadrix::ParserStateStack::Create();
+    Shadrix::CreateDefaultTexEnvs();
+}
+
+void CleanupShaderGlobals()
+{
+    Shadrix::DestroyDefaultTexEnvs();
+    Shadrix::ParserStateStack::Destroy();
+    ShaderTagRegistry::Shutdown();
+    ShaderKeywordRegistry::Destroy();
+}
+
+void LoadDefaultShaders()
+{
+    Shader::InstallBuildServices(true);
+    Shader::GetErrorShader();
+}
+
+void ReleasePendingShaderDeletions() {}

@@ -1,8 +1,9 @@
-// The shader module's classes.
+// The shader module's classes and its internal calls.
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialBindings.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
@@ -19,4 +20,4 @@ const ClassListEntry kShadersClasses[] = {
 };
 }  // namespace
 
-MOXEL_MODULE(moxel_shaders, kShadersClasses, nullptr);
+MOXEL_MODULE(moxel_shaders, kShadersClasses, nullptr, &RegisterMaterialBindings);

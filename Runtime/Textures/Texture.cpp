@@ -1,12 +1,15 @@
 // The texture base: sampler settings and how they reach the device, the
-// device texture IDs, the master texture limit and anisotropy modes.
+// device texture IDs, the master texture limit, anisotropy modes, the
+// global anisotropy limits and the installed procedural-texture service.
 #include "Runtime/Textures/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
@@ -29,6 +32,10 @@ using TextureIDMap = std::map<int, Texture*>;
 TextureIDMap* gTextureIDMap = nullptr;
 int gMasterTextureLimit = 0;
 int gAnisotropicFiltering = Texture::kAnisoEnabled;
+// The limits every texture's level is held between.
+constexpr int kHighestAniso = 16;
+int gUserMinAniso = AnisoLimits{}.minimum;
+int gUserMaxAniso = AnisoLimits{}.maximum;
 
 ObjectPointerList LiveTextures(bool sorted)
 {
@@ -46,7 +53,32 @@ void ReloadTextureDependents()
         procedural->ReloadAll();
     MarkAllSpriteUVsDirty();
 }
+
+// Read by the preload thread, set on the main thread at start-up and shutdown.
+std::atomic<ProceduralTextureSystem*> g_ProceduralTextureSystem{nullptr};
 }  // namespace
+
+ProceduralTextureSystem* GetProceduralTextureSystem() { return g_ProceduralTextureSystem.load(); }
+
+void SetProceduralTextureSystem(ProceduralTextureSystem* system) { g_ProceduralTextureSystem.store(system); }
+
+AnisoLimits GetAnisoLimits() { return AnisoLimits{gUserMinAniso, gUserMaxAniso}; }
+
+void GetAnisoLimits(int& minimum, int& maximum)
+{
+    minimum = gUserMinAniso;
+    maximum = gUserMaxAniso;
+}
+
+void SetAnisoLimits(int minimum, int maximum)
+{
+    gUserMinAniso = minimum;
+    gUserMaxAniso = maximum;
+    if (minimum < 1)
+        LogError("gUserMinAniso < 1");
+    if (maximum > kHighestAniso)
+        LogError("gUserMaxAniso > 16");
+}
 
 void Texture::InitializeClass()
 {

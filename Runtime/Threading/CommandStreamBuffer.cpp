@@ -283,7 +283,9 @@ void CommandStreamBuffer::ReleaseReads() { Publish(kReader); }
 
 uint8_t* CommandStreamBuffer::AcquireRange(Side side, uint64_t size, uint32_t alignment)
 {
+    MOXEL_ASSERT(side == kWriter || side == kReader);
     SideState& state = m_State[side];
+    MOXEL_ASSERT(state.position <= m_BufferSize && state.limit <= m_BufferSize);
     const uint64_t start = RoundUp(state.position, alignment);
     if (start + size > UINT32_MAX)
     {
@@ -336,6 +338,8 @@ bool CommandStreamBuffer::ReadStreamingData(void* destination, uint32_t size, ui
 bool CommandStreamBuffer::StreamBlock(Side side, const uint8_t* source, uint8_t* destination, uint32_t size,
                                       uint32_t alignment, uint32_t chunkSize)
 {
+    // The writer streams from its source, the reader into its destination.
+    MOXEL_ASSERT(side == kWriter ? destination == nullptr : source == nullptr);
     if (chunkSize == 0)
     {
         LogBufferError(__LINE__, "streaming needs a chunk size above 0");

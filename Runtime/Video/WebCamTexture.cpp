@@ -1,5 +1,6 @@
 // The camera texture: its device list, the capture it opens, starts,
-// pauses and ends through the shell, the frames it takes and copies.
+// pauses and ends through the shell, the frames it takes and copies, and
+// the shell's installed capture and frame delivery.
 #include "Runtime/Video/WebCamTexture.h"
 
 #include <cmath>
@@ -48,7 +49,27 @@ int RequestedFrameRate(float fps)
 }
 
 bool IsMetalRenderer() { return IsGfxDevice() && GetGfxDevice().GetRenderer() == kGfxRendererMetal; }
+
+// Installed by the shell, which sits above the engine.
+const CameraCaptureAccess* g_CameraCaptureAccess = nullptr;
 }  // namespace
+
+void SetCameraCaptureAccess(const CameraCaptureAccess* access) { g_CameraCaptureAccess = access; }
+
+const CameraCaptureAccess* GetCameraCaptureAccess() { return g_CameraCaptureAccess; }
+
+void WebCamTextureFrameReady(intptr_t nativeTexture, void* capture)
+{
+    auto* record = static_cast<WebCamCapture*>(capture);
+    if (record == nullptr)
+        return;
+    record->nativeTexture = nativeTexture;
+    record->newFrame = true;
+    record->frameRead = false;
+    // Without a device (headless start-up, tests) the frame is kept for reading only.
+    if (IsGfxDevice() && record->textureID != 0)
+        GetGfxDevice().RegisterNativeTexture(record->textureID, nativeTexture);
+}
 
 void GetWebCamDevices(std::vector<WebCamDevice>& list)
 {

@@ -1,6 +1,8 @@
 // The node pool and the open list of the navmesh searches.
 #include "Runtime/Navigation/NavMesh/NavMeshNodes.h"
 
+#include "Runtime/Core/Assert.h"
+
 namespace MoxelNav
 {
 NavStatus NavNodePool::init(int maxNodes, int hashSize)
@@ -55,6 +57,7 @@ void NavNodePool::clear()
 
 NavNode* NavNodePool::findNode(NavPolyRef ref) const
 {
+    MOXEL_ASSERT(m_Heads != nullptr);
     for (uint16_t i = m_Heads[bucketOf(ref)]; i != kNone; i = m_Next[i])
     {
         if (m_Nodes[i].ref == ref)
@@ -65,6 +68,7 @@ NavNode* NavNodePool::findNode(NavPolyRef ref) const
 
 NavNode* NavNodePool::getNode(NavPolyRef ref)
 {
+    MOXEL_ASSERT(m_Heads != nullptr);
     const uint32_t bucket = bucketOf(ref);
     for (uint16_t i = m_Heads[bucket]; i != kNone; i = m_Next[i])
     {
@@ -131,6 +135,7 @@ void NavNodeQueue::trickleDown(int position, NavNode* node)
 
 void NavNodeQueue::push(NavNode* node)
 {
+    MOXEL_ASSERT(node != nullptr && m_Heap != nullptr);
     // The pool holds at most capacity nodes, and each is queued at most once.
     if (m_Count > m_Capacity)
         return;
@@ -140,6 +145,8 @@ void NavNodeQueue::push(NavNode* node)
 
 NavNode* NavNodeQueue::pop()
 {
+    // Searches pop only while the list is not empty.
+    MOXEL_ASSERT(m_Count > 0);
     NavNode* top = m_Heap[0];
     --m_Count;
     if (m_Count > 0)

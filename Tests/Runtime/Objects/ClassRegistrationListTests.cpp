@@ -105,7 +105,8 @@ TEST(ClassRegistrationList, ShippedModulesRegisterTheClassesOfTheirDescriptors)
     for (int module = 0; module < count; ++module)
     {
         const ClassList& classes = shipped[module]->classes;
-        EXPECT_GT(classes.count, 0) << shipped[module]->name;
+        // A binding library's module brings internal calls alone.
+        EXPECT_TRUE(classes.count > 0 || shipped[module]->registerBindings != nullptr) << shipped[module]->name;
         for (int i = 0; i < classes.count; ++i)
         {
             const ClassListEntry& entry = classes.entries[i];

@@ -1,9 +1,9 @@
 // Property names given as script strings become stable property IDs.
 #include <gtest/gtest.h>
 
-#include "ScriptComponentFixtures.h"
 #include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Player/ScriptingPropertyID.h"
+#include "Runtime/Shaders/MaterialBindings.h"
+#include "ScriptComponentFixtures.h"
 
 namespace
 {

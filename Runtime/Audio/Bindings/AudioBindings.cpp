@@ -1,8 +1,6 @@
-// The AudioListener, AudioSource and mixer bindings over the audio manager,
+// The audio binding module: the AudioListener, AudioSource and mixer bindings over the audio manager,
 // the audio source component and the mixer assets, and the script call of
 // configuration changes.
-#include "Runtime/Bindings/BindingGroups.h"
-
 #include <cmath>
 
 #include "Runtime/Audio/AudioClip.h"
@@ -14,6 +12,7 @@
 #include "Runtime/Audio/mixer/AudioMixerSnapshot.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/InternalCalls/AudioCalls.h"
+#include "Runtime/Modules/ModuleDescriptor.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/PropertyBindings.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -67,14 +66,16 @@ void RegisterAudioSourceBindings()
             }
             SelfAudioSource(self).SetPitch(pitch);
         });
-    RegisterBinding(Calls::AudioSource::get_clip,
-                    +[](ScriptingObjectPtr self) { return NativeToScriptingObject(SelfAudioSource(self).GetClip()); });
-    RegisterBinding(Calls::AudioSource::set_clip, +[](ScriptingObjectPtr self, ScriptingObjectPtr clip) {
-        AudioSource& source = SelfAudioSource(self);
-        source.SetClip(ScriptingObjectToOptionalNative<AudioClip>(clip));
-    });
-    RegisterBinding(Calls::AudioSource::set_loop,
-                    +[](ScriptingObjectPtr self, bool loop) { SelfAudioSource(self).SetLoop(loop); });
+    RegisterBinding(
+        Calls::AudioSource::get_clip,
+        +[](ScriptingObjectPtr self) { return NativeToScriptingObject(SelfAudioSource(self).GetClip()); });
+    RegisterBinding(
+        Calls::AudioSource::set_clip, +[](ScriptingObjectPtr self, ScriptingObjectPtr clip) {
+            AudioSource& source = SelfAudioSource(self);
+            source.SetClip(ScriptingObjectToOptionalNative<AudioClip>(clip));
+        });
+    RegisterBinding(
+        Calls::AudioSource::set_loop, +[](ScriptingObjectPtr self, bool loop) { SelfAudioSource(self).SetLoop(loop); });
     RegisterBinding(
         Calls::AudioSource::Play, +[](ScriptingObjectPtr self, uint64_t delay) {
             if (delay != 0)
@@ -95,9 +96,9 @@ void RegisterAudioSourceBindings()
             SelfAudioSource(self).PlayOneShot(*native, volumeScale);
         });
 }
-}  // namespace
 
-template <class T> T* Resolved(const PPtr<typename std::remove_const<T>::type>& reference)
+template <class T>
+T* Resolved(const PPtr<typename std::remove_const<T>::type>& reference)
 {
     return DynamicObjectCast<T>(InstanceIDToObject(reference.GetInstanceID()));
 }
@@ -152,3 +153,6 @@ void RegisterAudioBindings()
     RegisterAudioMixerBindings();
     SetAudioConfigurationScriptCall(&InvokeAudioConfigurationChanged);
 }
+}  // namespace
+
+MOXEL_BINDING_MODULE(moxel_audio_bindings, &RegisterAudioBindings);

@@ -1,16 +1,29 @@
-// Shader and Material bindings.
-#include "Runtime/Bindings/BindingGroups.h"
+// Shader and Material bindings, and the property ID of a script's name.
+#include "Runtime/Shaders/MaterialBindings.h"
+
+#include <string>
 
 #include "Runtime/InternalCalls/MaterialCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/InternalCalls/ShaderCalls.h"
 #include "Runtime/Mono/BindingConventions.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Vector2.h"
-#include "Runtime/Player/ScriptingPropertyID.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Textures/Texture.h"
+
+int32_t ScriptingStringToPropertyID(ScriptingStringPtr name)
+{
+    if (name == nullptr)
+        return -1;
+    const std::string utf8 = ScriptingStringToUTF8(name);
+    FastPropertyName property;
+    property.Init(utf8.c_str());
+    return property.index;
+}
 
 namespace
 {
@@ -68,7 +81,10 @@ ScriptingObjectRef Material_GetTexture(ScriptingObjectPtr self, int32_t nameID)
     return NativeToScriptingObject(SelfMaterial(self).GetTexture(nameID));
 }
 
-void Material_SetFloat(ScriptingObjectPtr self, int32_t nameID, float value) { SelfMaterial(self).SetFloat(nameID, value); }
+void Material_SetFloat(ScriptingObjectPtr self, int32_t nameID, float value)
+{
+    SelfMaterial(self).SetFloat(nameID, value);
+}
 
 bool Material_HasProperty(ScriptingObjectPtr self, int32_t nameID) { return SelfMaterial(self).HasProperty(nameID); }
 

@@ -1,5 +1,5 @@
 // The LayerMask bindings over the tag manager.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Player/PlayerBindings.h"
 
 #include "Runtime/InternalCalls/LayerMaskCalls.h"
 #include "Runtime/Mono/BindingConventions.h"

@@ -1,10 +1,13 @@
-// The Input bindings over the input manager and the touch buffer.
-#include "Runtime/Bindings/BindingGroups.h"
-
+// The input binding module: the Input bindings over the input manager and
+// the touch buffer: keys and mouse buttons by code (checked before the input
+// manager is asked), virtual axes and buttons by name, the mouse as the
+// touch screen reports it, touches, typed text and the input method's
+// composition.
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Input/TouchBuffer.h"
 #include "Runtime/InternalCalls/InputCalls.h"
+#include "Runtime/Modules/ModuleDescriptor.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Numerics/Vector3.h"
 
@@ -66,29 +69,35 @@ void RegisterKeyBindings()
 // An axis or button name nobody defined reads as 0 or false.
 void RegisterAxisBindings()
 {
-    RegisterBinding(Calls::Input::GetAxis, +[](ScriptingStringPtr name) {
-        return WithAxisName(name, [](const InputManager& input, const char* text) { return input.GetAxis(text); });
-    });
-    RegisterBinding(Calls::Input::GetAxisRaw, +[](ScriptingStringPtr name) {
-        return WithAxisName(name, [](const InputManager& input, const char* text) { return input.GetAxisRaw(text); });
-    });
-    RegisterBinding(Calls::Input::GetButtonDown, +[](ScriptingStringPtr name) {
-        return WithAxisName(name,
-                            [](const InputManager& input, const char* text) { return input.GetButtonDown(text); });
-    });
+    RegisterBinding(
+        Calls::Input::GetAxis, +[](ScriptingStringPtr name) {
+            return WithAxisName(name, [](const InputManager& input, const char* text) { return input.GetAxis(text); });
+        });
+    RegisterBinding(
+        Calls::Input::GetAxisRaw, +[](ScriptingStringPtr name) {
+            return WithAxisName(name,
+                                [](const InputManager& input, const char* text) { return input.GetAxisRaw(text); });
+        });
+    RegisterBinding(
+        Calls::Input::GetButtonDown, +[](ScriptingStringPtr name) {
+            return WithAxisName(name,
+                                [](const InputManager& input, const char* text) { return input.GetButtonDown(text); });
+        });
 }
 
 void RegisterPointerBindings()
 {
-    RegisterBinding(Calls::Input::get_mousePosition, +[](MoxelEngine::Vector3* result) {
-        const Vector2f& position = GetInputManager().GetMousePosition();
-        WriteScriptingValue(result, Vector3f(position.x, position.y, 0.0f));
-    });
-    RegisterBinding(Calls::Input::get_mouseScrollDelta, +[](MoxelEngine::Vector2* result) {
-        const InputManager& input = GetInputManager();
-        WriteScriptingValue(result, Vector2f(input.GetMouseDelta(InputManager::kWheelDeltaX),
-                                             input.GetMouseDelta(InputManager::kWheelDeltaY)));
-    });
+    RegisterBinding(
+        Calls::Input::get_mousePosition, +[](MoxelEngine::Vector3* result) {
+            const Vector2f& position = GetInputManager().GetMousePosition();
+            WriteScriptingValue(result, Vector3f(position.x, position.y, 0.0f));
+        });
+    RegisterBinding(
+        Calls::Input::get_mouseScrollDelta, +[](MoxelEngine::Vector2* result) {
+            const InputManager& input = GetInputManager();
+            WriteScriptingValue(result, Vector2f(input.GetMouseDelta(InputManager::kWheelDeltaX),
+                                                 input.GetMouseDelta(InputManager::kWheelDeltaY)));
+        });
     RegisterBinding(
         Calls::Input::mousePresent.get, +[] { return IsMousePresent(); });
     RegisterBinding(
@@ -98,17 +107,19 @@ void RegisterPointerBindings()
 
 void RegisterTextBindings()
 {
-    RegisterBinding(Calls::Input::get_inputString,
-                    +[] { return CreateScriptingString(GetInputManager().GetInputString().c_str()); });
-    RegisterBinding(Calls::Input::set_imeCompositionMode,
-                    +[](int32_t mode) { GetInputManager().SetIMECompositionMode(mode); });
-    RegisterBinding(Calls::Input::get_compositionString,
-                    +[] { return CreateScriptingString(GetInputManager().GetCompositionString().c_str()); });
-    RegisterBinding(Calls::Input::INTERNAL_set_compositionCursorPos, +[](MoxelEngine::Vector2* value) {
-        GetInputManager().SetCompositionCursorPos(ReadScriptingValue<Vector2f>(value));
-    });
+    RegisterBinding(
+        Calls::Input::get_inputString,
+        +[] { return CreateScriptingString(GetInputManager().GetInputString().c_str()); });
+    RegisterBinding(
+        Calls::Input::set_imeCompositionMode, +[](int32_t mode) { GetInputManager().SetIMECompositionMode(mode); });
+    RegisterBinding(
+        Calls::Input::get_compositionString,
+        +[] { return CreateScriptingString(GetInputManager().GetCompositionString().c_str()); });
+    RegisterBinding(
+        Calls::Input::INTERNAL_set_compositionCursorPos, +[](MoxelEngine::Vector2* value) {
+            GetInputManager().SetCompositionCursorPos(ReadScriptingValue<Vector2f>(value));
+        });
 }
-}  // namespace
 
 void RegisterInputBindings()
 {
@@ -117,3 +128,6 @@ void RegisterInputBindings()
     RegisterPointerBindings();
     RegisterTextBindings();
 }
+}  // namespace
+
+MOXEL_BINDING_MODULE(moxel_input_bindings, &RegisterInputBindings);

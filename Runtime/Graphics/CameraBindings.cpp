@@ -1,6 +1,7 @@
 // The Camera bindings over the native camera and the render manager's
-// camera lists.
-#include "Runtime/Bindings/BindingGroups.h"
+// camera lists, which the graphics module registers: the camera area stands
+// below the scripting glue, and the main camera is found by tag.
+#include "Runtime/Graphics/CameraBindings.h"
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -99,14 +100,12 @@ void Camera_ScreenPointToRay(ScriptingObjectPtr self, Vector3* position, MoxelEn
 
 void RegisterCameraConversionBindings()
 {
-    RegisterBinding(Calls::Camera::INTERNAL_CALL_WorldToScreenPoint,
-                    &Camera_ConvertPoint<&Camera::WorldToScreenPoint>);
+    RegisterBinding(Calls::Camera::INTERNAL_CALL_WorldToScreenPoint, &Camera_ConvertPoint<&Camera::WorldToScreenPoint>);
     RegisterBinding(Calls::Camera::INTERNAL_CALL_WorldToViewportPoint,
                     &Camera_ConvertPoint<&Camera::WorldToViewportPoint>);
     RegisterBinding(Calls::Camera::INTERNAL_CALL_ViewportToWorldPoint,
                     &Camera_ConvertPoint<&Camera::ViewportToWorldPoint>);
-    RegisterBinding(Calls::Camera::INTERNAL_CALL_ScreenToWorldPoint,
-                    &Camera_ConvertPoint<&Camera::ScreenToWorldPoint>);
+    RegisterBinding(Calls::Camera::INTERNAL_CALL_ScreenToWorldPoint, &Camera_ConvertPoint<&Camera::ScreenToWorldPoint>);
     RegisterBinding(Calls::Camera::INTERNAL_CALL_ScreenToViewportPoint,
                     &Camera_ConvertPoint<&Camera::ScreenToViewportPoint>);
     RegisterBinding(Calls::Camera::INTERNAL_CALL_ScreenPointToRay, &Camera_ScreenPointToRay);

@@ -1,11 +1,11 @@
 // The Debug bindings over the engine log.
-#include "Runtime/Bindings/DebugBindings.h"
+#include "Runtime/Player/DebugBindings.h"
 
-#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/InternalCalls/DebugCalls.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerBindings.h"
 
 namespace
 {

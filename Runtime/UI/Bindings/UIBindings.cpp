@@ -1,7 +1,7 @@
-// The Canvas, CanvasGroup and CanvasRenderer bindings over the native UI
-// canvas classes, and the default UI materials.
-#include "Runtime/Bindings/BindingGroups.h"
-
+// The UI binding module: the Canvas, CanvasGroup and CanvasRenderer
+// bindings over the native UI canvas classes and the default UI materials,
+// and the RectTransformUtility bindings, where null script arguments are
+// passed on as none, never raised.
 #include <algorithm>
 #include <span>
 
@@ -10,18 +10,22 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/InternalCalls/CanvasCalls.h"
+#include "Runtime/InternalCalls/RectTransformUtilityCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/Modules/ModuleDescriptor.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/PropertyBindings.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/RectTransformUtility.h"
 
 namespace
 {
@@ -105,8 +109,8 @@ void CanvasRenderer_SetVerticesInternal(ScriptingObjectPtr self, ScriptingObject
 {
     CanvasRenderer& renderer = SelfRenderer(self);
     ScriptingClassPtr listClass = list != nullptr ? ScriptingObjectGetClass(list) : nullptr;
-    ScriptingFieldPtr items = listClass != nullptr && IsSystemGenericList(listClass) ? GetListItemsField(listClass)
-                                                                                     : nullptr;
+    ScriptingFieldPtr items =
+        listClass != nullptr && IsSystemGenericList(listClass) ? GetListItemsField(listClass) : nullptr;
     ScriptingFieldPtr size = items != nullptr ? ScriptingClassGetFieldFromName(listClass, "_size") : nullptr;
     if (size == nullptr)
     {
@@ -127,17 +131,17 @@ void CanvasRenderer_SetVerticesInternalArray(ScriptingObjectPtr self, ScriptingA
     CanvasRenderer& renderer = SelfRenderer(self);
     if (size < 0)
     {
-        LogError(FormatString("CanvasRenderer.SetVertices: the vertex count %d is negative; the vertices were not changed.",
-                              size)
-                     .c_str(),
-                 0, renderer.GetInstanceID());
+        LogError(
+            FormatString("CanvasRenderer.SetVertices: the vertex count %d is negative; the vertices were not changed.",
+                         size)
+                .c_str(),
+            0, renderer.GetInstanceID());
         return;
     }
     SetVerticesOf(renderer, vertices, size);
 }
 void CanvasRenderer_Clear(ScriptingObjectPtr self) { SelfRenderer(self).Clear(); }
 int32_t CanvasRenderer_get_absoluteDepth(ScriptingObjectPtr self) { return SelfRenderer(self).GetAbsoluteDepth(); }
-}  // namespace
 
 void RegisterCanvasBindings()
 {
@@ -167,3 +171,46 @@ void RegisterCanvasBindings()
     RegisterBinding(Calls::CanvasRenderer::Clear, &CanvasRenderer_Clear);
     RegisterBinding(Calls::CanvasRenderer::get_absoluteDepth, &CanvasRenderer_get_absoluteDepth);
 }
+
+using MoxelEngine::Rect;
+using MoxelEngine::Vector2;
+
+bool RectTransformUtility_RectangleContainsScreenPoint(ScriptingObjectPtr rect, Vector2* screenPoint,
+                                                       ScriptingObjectPtr camera)
+{
+    return UI::RectangleContainsScreenPoint(ScriptingObjectToOptionalNative<UI::RectTransform>(rect),
+                                            ReadScriptingValue<Vector2f>(screenPoint),
+                                            ScriptingObjectToOptionalNative<Camera>(camera));
+}
+
+void RectTransformUtility_PixelAdjustPoint(Vector2* point, ScriptingObjectPtr elementTransform,
+                                           ScriptingObjectPtr canvas, Vector2* output)
+{
+    WriteScriptingValue(output, UI::PixelAdjustPoint(ReadScriptingValue<Vector2f>(point),
+                                                     ScriptingObjectToOptionalNative<Transform>(elementTransform),
+                                                     ScriptingObjectToOptionalNative<UI::Canvas>(canvas)));
+}
+
+void RectTransformUtility_PixelAdjustRect(ScriptingObjectPtr rectTransform, ScriptingObjectPtr canvas, Rect* result)
+{
+    WriteScriptingValue(result, UI::PixelAdjustRect(ScriptingObjectToOptionalNative<UI::RectTransform>(rectTransform),
+                                                    ScriptingObjectToOptionalNative<UI::Canvas>(canvas)));
+}
+
+void RegisterRectTransformUtilityBindings()
+{
+    RegisterBinding(Calls::RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint,
+                    &RectTransformUtility_RectangleContainsScreenPoint);
+    RegisterBinding(Calls::RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint,
+                    &RectTransformUtility_PixelAdjustPoint);
+    RegisterBinding(Calls::RectTransformUtility::PixelAdjustRect, &RectTransformUtility_PixelAdjustRect);
+}
+
+void RegisterUIBindings()
+{
+    RegisterCanvasBindings();
+    RegisterRectTransformUtilityBindings();
+}
+}  // namespace
+
+MOXEL_BINDING_MODULE(moxel_ui_bindings, &RegisterUIBindings);

@@ -1,18 +1,22 @@
-// Texture, Texture2D, RenderTexture and WebCamTexture bindings.
-#include "Runtime/Bindings/BindingGroups.h"
-
+// The textures binding module: Texture (its size through the texture's own
+// class), Texture2D (creation, the white texture, bilinear reads and image
+// loading), RenderTexture (its stored size), Sprite (its rectangles, border,
+// texture and pixels-per-unit) and the UI's Sprites.DataUtility (texture
+// rectangles, padding and minimum size).
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/InternalCalls/DataUtilityCalls.h"
 #include "Runtime/InternalCalls/RenderTextureCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/SpriteCalls.h"
 #include "Runtime/InternalCalls/Texture2DCalls.h"
 #include "Runtime/InternalCalls/TextureCalls.h"
-#include "Runtime/InternalCalls/WebCamTextureCalls.h"
+#include "Runtime/Modules/ModuleDescriptor.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture.h"
-#include "Runtime/Video/WebCamTexture.h"
 
 namespace
 {
@@ -84,8 +88,6 @@ int32_t RenderTexture_Internal_GetHeight(ScriptingObjectPtr texture)
 {
     return ScriptingObjectToNative<RenderTexture>(texture).GetHeight();
 }
-void WebCamTexture_Play(ScriptingObjectPtr self) { ScriptingObjectToNative<WebCamTexture>(self).Play(); }
-}  // namespace
 
 void RegisterTextureBindings()
 {
@@ -97,5 +99,75 @@ void RegisterTextureBindings()
     RegisterBinding(Calls::Texture2D::LoadImage, &Texture2D_LoadImage);
     RegisterBinding(Calls::RenderTexture::Internal_GetWidth, &RenderTexture_Internal_GetWidth);
     RegisterBinding(Calls::RenderTexture::Internal_GetHeight, &RenderTexture_Internal_GetHeight);
-    RegisterBinding(Calls::WebCamTexture::Play, &WebCamTexture_Play);
 }
+
+const Sprite& SpriteOf(ScriptingObjectPtr sprite) { return ScriptingObjectToNative<Sprite>(sprite); }
+
+void Sprite_get_rect(ScriptingObjectPtr self, MoxelEngine::Rect* result)
+{
+    WriteScriptingValue(result, SpriteOf(self).GetRect());
+}
+
+float Sprite_get_pixelsPerUnit(ScriptingObjectPtr self) { return SpriteOf(self).GetPixelsToUnits(); }
+
+ScriptingObjectRef Sprite_get_texture(ScriptingObjectPtr self)
+{
+    return NativeToScriptingObject(SpriteOf(self).GetTexture());
+}
+
+void Sprite_get_textureRect(ScriptingObjectPtr self, MoxelEngine::Rect* result)
+{
+    const Sprite& sprite = SpriteOf(self);
+    if (sprite.GetRenderData().IsPackedTight())
+        RaiseEngineException("Sprite is not rectangle-packed. TextureRect is invalid.");
+    WriteScriptingValue(result, sprite.GetRenderData().m_TextureRect);
+}
+
+void Sprite_get_border(ScriptingObjectPtr self, MoxelEngine::Vector4* result)
+{
+    WriteScriptingValue(result, SpriteOf(self).GetBorder());
+}
+
+void DataUtility_GetInnerUV(ScriptingObjectPtr sprite, MoxelEngine::Vector4* result)
+{
+    WriteScriptingValue(result, SpriteOf(sprite).GetInnerUV());
+}
+
+void DataUtility_GetOuterUV(ScriptingObjectPtr sprite, MoxelEngine::Vector4* result)
+{
+    WriteScriptingValue(result, SpriteOf(sprite).GetOuterUV());
+}
+
+void DataUtility_GetPadding(ScriptingObjectPtr sprite, MoxelEngine::Vector4* result)
+{
+    WriteScriptingValue(result, SpriteOf(sprite).GetPadding());
+}
+
+// The border's horizontal and vertical sums.
+void DataUtility_Internal_GetMinSize(ScriptingObjectPtr sprite, MoxelEngine::Vector2* result)
+{
+    const Vector4f& border = SpriteOf(sprite).GetBorder();
+    WriteScriptingValue(result, Vector2f(border.x + border.z, border.y + border.w));
+}
+
+void RegisterSpriteBindings()
+{
+    RegisterBinding(Calls::Sprite::get_rect, &Sprite_get_rect);
+    RegisterBinding(Calls::Sprite::get_pixelsPerUnit, &Sprite_get_pixelsPerUnit);
+    RegisterBinding(Calls::Sprite::get_texture, &Sprite_get_texture);
+    RegisterBinding(Calls::Sprite::get_textureRect, &Sprite_get_textureRect);
+    RegisterBinding(Calls::Sprite::get_border, &Sprite_get_border);
+    RegisterBinding(Calls::DataUtility::GetInnerUV, &DataUtility_GetInnerUV);
+    RegisterBinding(Calls::DataUtility::GetOuterUV, &DataUtility_GetOuterUV);
+    RegisterBinding(Calls::DataUtility::GetPadding, &DataUtility_GetPadding);
+    RegisterBinding(Calls::DataUtility::Internal_GetMinSize, &DataUtility_Internal_GetMinSize);
+}
+
+void RegisterTexturesBindings()
+{
+    RegisterTextureBindings();
+    RegisterSpriteBindings();
+}
+}  // namespace
+
+MOXEL_BINDING_MODULE(moxel_textures_bindings, &RegisterTexturesBindings);

@@ -1,5 +1,5 @@
 // The SystemInfo bindings over the host layer.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Player/PlayerBindings.h"
 
 #include "Platform/Host/InstallationIdentifier.h"
 #include "Platform/Host/StandardPaths.h"

@@ -1,17 +1,14 @@
-// Mesh and MeshFilter bindings. Every write of the geometry first checks the
-// mesh's readable flag: a mesh whose data scripts may not touch logs which
-// access was refused and stays as it was.
-#include "Runtime/Bindings/BindingGroups.h"
-
+// The meshes binding module: the Mesh bindings. Every write of the geometry
+// first checks the mesh's readable flag: a mesh whose data scripts may not
+// touch logs which access was refused and stays as it was.
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/InternalCalls/MeshCalls.h"
-#include "Runtime/InternalCalls/MeshFilterCalls.h"
 #include "Runtime/Memory/TempString.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Modules/ModuleDescriptor.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Renderers/MeshFilter.h"
 
 namespace
 {
@@ -104,19 +101,6 @@ void Mesh_set_triangles(ScriptingObjectPtr self, ScriptingArrayPtr value)
 
 int32_t Mesh_get_vertexCount(ScriptingObjectPtr self) { return ScriptingObjectToNative<Mesh>(self).GetVertexCount(); }
 
-ScriptingObjectRef MeshFilter_get_mesh(ScriptingObjectPtr self)
-{
-    return NativeToScriptingObject(ScriptingObjectToNative<MeshFilter>(self).GetInstantiatedMesh());
-}
-
-void MeshFilter_set_mesh(ScriptingObjectPtr self, ScriptingObjectPtr value)
-{
-    MeshFilter& filter = ScriptingObjectToNative<MeshFilter>(self);
-    Mesh* mesh = ScriptingObjectToOptionalNative<Mesh>(value);
-    filter.SetSharedMesh(mesh != nullptr ? mesh->GetInstanceID() : 0);
-}
-}  // namespace
-
 void RegisterMeshBindings()
 {
     RegisterBinding(Calls::Mesh::Internal_Create, &Mesh_Internal_Create);
@@ -129,6 +113,7 @@ void RegisterMeshBindings()
     RegisterBinding(Calls::Mesh::RecalculateBounds, &Mesh_RecalculateBounds);
     RegisterBinding(Calls::Mesh::set_triangles, &Mesh_set_triangles);
     RegisterBinding(Calls::Mesh::get_vertexCount, &Mesh_get_vertexCount);
-    RegisterBinding(Calls::MeshFilter::get_mesh, &MeshFilter_get_mesh);
-    RegisterBinding(Calls::MeshFilter::set_mesh, &MeshFilter_set_mesh);
 }
+}  // namespace
+
+MOXEL_BINDING_MODULE(moxel_meshes_bindings, &RegisterMeshBindings);

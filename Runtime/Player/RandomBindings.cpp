@@ -1,11 +1,11 @@
 // The Random bindings over the process-wide generator state.
-#include "Runtime/Bindings/RandomBindings.h"
+#include "Runtime/Player/RandomBindings.h"
 
 #include <bit>
 
-#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/InternalCalls/RandomCalls.h"
 #include "Runtime/Mono/BindingConventions.h"
+#include "Runtime/Player/PlayerBindings.h"
 #include "Runtime/Player/ScriptingRandomState.h"
 
 namespace

@@ -1,6 +1,6 @@
 // The Time bindings over the time manager; double-precision clocks are
 // handed to scripts as floats.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Player/PlayerBindings.h"
 
 #include "Runtime/InternalCalls/TimeCalls.h"
 #include "Runtime/Mono/BindingConventions.h"
