@@ -80,9 +80,6 @@ void RegisterLayerMaskBindings();
 // them also gives the audio area its call of AudioSettings' handler.
 void RegisterAudioBindings();
 
-// Physics2D and Collider2D bindings over the 2D physics scene.
-void RegisterPhysics2DBindings();
-
 // The camera's ray tests into the 3D and 2D physics scenes.
 void RegisterCameraRaycastBindings();
 

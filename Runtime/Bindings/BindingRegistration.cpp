@@ -28,7 +28,6 @@ constexpr BindingGroup kBindingGroups[] = {
     {"SystemInfo", &RegisterSystemInfoBindings},
     {"LayerMask", &RegisterLayerMaskBindings},
     {"AudioListener and AudioSource", &RegisterAudioBindings},
-    {"Physics2D and Collider2D", &RegisterPhysics2DBindings},
     {"Camera ray tests", &RegisterCameraRaycastBindings},
     {"Screen", &RegisterScreenBindings},
     {"Display", &RegisterDisplayBindings},
