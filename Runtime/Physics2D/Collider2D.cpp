@@ -203,6 +203,12 @@ void Collider2D::DestroyShapes(bool /*keepContacts*/)
     m_Fixtures.clear();
 }
 
+void Collider2D::ForgetFixtures()
+{
+    m_Fixtures.clear();
+    m_BodyMatrix.SetIdentity();
+}
+
 Collider2D::BodyMatrix Collider2D::ComputeBodyMatrix(const Rigidbody2D* excluded) const
 {
     BodyMatrix placement{GetGroundBody2D(), Matrix4x4f().SetIdentity()};

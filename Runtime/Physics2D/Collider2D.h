@@ -70,6 +70,8 @@ public:
     // again; the excluded rigid body is passed over when choosing the body.
     void RecreateShapes(bool keepContacts, const Rigidbody2D* excluded);
     void DestroyShapes(bool keepContacts);
+    // The world goes away with the fixtures in it.
+    void ForgetFixtures();
     BodyMatrix ComputeBodyMatrix(const Rigidbody2D* excluded) const;
 
     // The rigid body whose body holds the fixtures; null on the ground body

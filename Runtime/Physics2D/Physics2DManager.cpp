@@ -10,7 +10,9 @@
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -42,20 +44,28 @@ void WritePose(Rigidbody2D& body, Transform& transform, const Vector3f& position
     record.beingWritten = false;
 }
 
-// The manager's writes reach neither colliders nor bodies as moves of their
-// own while this lives.
-class ManagerWrites
-{
-public:
-    explicit ManagerWrites(bool& flag) : m_Flag(flag) { m_Flag = false; }
-    ~ManagerWrites() { m_Flag = true; }
-    ManagerWrites(const ManagerWrites&) = delete;
-    ManagerWrites& operator=(const ManagerWrites&) = delete;
-
-private:
-    bool& m_Flag;
-};
 }  // namespace
+
+Physics2DManager::Physics2DManager()
+{
+    ClassIDList derived;
+    Object::FindAllDerivedClasses(Collider2D::kClassID, derived, true);
+    m_ColliderClasses.assign(derived.begin(), derived.end());
+    std::sort(m_ColliderClasses.begin(), m_ColliderClasses.end());
+}
+
+void Physics2DManager::SetTransformMessageSupport(int classID, bool on)
+{
+    if (MessageRegistry* registry = Moxel::GameObject::GetMessageHandler())
+        registry->SetSupportedMessage(classID, kOnTransformChanged.messageID, on);
+}
+
+void Physics2DManager::SetColliderTransformMessages(bool on)
+{
+    for (int classID : m_ColliderClasses)
+        SetTransformMessageSupport(classID, on);
+    m_ColliderTransformMessages = on;
+}
 
 void Physics2DManager::AddRigidbody(Rigidbody2D& body)
 {
@@ -121,8 +131,8 @@ void Physics2DManager::FixedUpdate(float fixedDeltaTime)
                                     : kDefaultSleepTuning;
     world->Step(fixedDeltaTime, settings != nullptr ? settings->GetVelocityIterations() : kDefaultVelocityIterations,
                 settings != nullptr ? settings->GetPositionIterations() : kDefaultPositionIterations, sleep);
+    SetColliderTransformMessages(false);
     {
-        ManagerWrites writes(m_ColliderTransformMessages);
         if (m_ListsDirty)
             m_InterpolationList.clear();
         for (const std::vector<Rigidbody2D*>& list : m_DepthLists)
@@ -141,13 +151,15 @@ void Physics2DManager::FixedUpdate(float fixedDeltaTime)
         }
         m_ListsDirty = false;
     }
+    SetColliderTransformMessages(true);
 }
 
 void Physics2DManager::DynamicUpdate(float sinceLastStep, float fixedDeltaTime)
 {
     if (m_InterpolationList.empty())
         return;
-    ManagerWrites writes(m_ColliderTransformMessages);
+    SetColliderTransformMessages(false);
+    SetTransformMessageSupport(Rigidbody2D::kClassID, false);
     const float elapsed = std::isfinite(sinceLastStep) ? sinceLastStep : 0.0f;
     const float alpha = fixedDeltaTime > 0.0f ? std::clamp(elapsed / fixedDeltaTime, 0.0f, 1.0f) : 1.0f;
     for (Rigidbody2D* body : m_InterpolationList)
@@ -178,6 +190,8 @@ void Physics2DManager::DynamicUpdate(float sinceLastStep, float fixedDeltaTime)
         record.lastTransformPosition = position;
         record.lastTransformRotation = rotation;
     }
+    SetTransformMessageSupport(Rigidbody2D::kClassID, true);
+    SetColliderTransformMessages(true);
 }
 
 ostrac::Ref<ostrac::Object> Physics2DManager::CreateCollision2DObject(Collision2D*) { return nullptr; }
@@ -195,5 +209,3 @@ Moxel::GameObject* Physics2DManager::GetRayIntersectionObject(const RaycastHit2D
     const Rigidbody2D* rigidbody = hit.collider->GetRigidbody();
     return rigidbody != nullptr ? rigidbody->GetGameObjectPtr() : hit.collider->GetGameObjectPtr();
 }
-
-Physics2DManager* GetPhysics2DManager() { return dynamic_cast<Physics2DManager*>(GetIPhysics2D()); }

@@ -17,7 +17,9 @@ public:
     static constexpr int kDepthListCount = 64;
     static constexpr float kDefaultFixedDeltaTime = 0.02f;
 
-    Physics2DManager() = default;
+    // Collects the collider classes, whose transform messages the manager's
+    // own writes switch off.
+    Physics2DManager();
     ~Physics2DManager() override = default;
     Physics2DManager(const Physics2DManager&) = delete;
     Physics2DManager& operator=(const Physics2DManager&) = delete;
@@ -45,9 +47,13 @@ public:
 
 private:
     void WriteBack(Rigidbody2D& body);
+    // The collider classes' support of "OnTransformChanged", and the flag.
+    void SetColliderTransformMessages(bool on);
+    static void SetTransformMessageSupport(int classID, bool on);
 
     std::vector<Rigidbody2D*> m_DepthLists[kDepthListCount];
     std::vector<Rigidbody2D*> m_InterpolationList;
+    std::vector<int> m_ColliderClasses;
     float m_FixedDeltaTime = kDefaultFixedDeltaTime;
     bool m_ColliderTransformMessages = true;
     bool m_ListsDirty = true;

@@ -30,6 +30,12 @@ void ReleasePhysics2DModule()
 }
 }  // namespace
 
+Physics2DManager* GetPhysics2DManager()
+{
+    // A stand-in for the interface (tests install one) is no manager.
+    return g_Manager != nullptr && GetIPhysics2D() == g_Manager ? g_Manager : nullptr;
+}
+
 void RegisterPhysics2DModule(RuntimeCallbackRegistry& registry)
 {
     registry.RegisterModule(&NoPhysics2DModuleWork, &CreatePhysics2DModule, &ReleasePhysics2DModule);

@@ -19,6 +19,7 @@
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
 {
@@ -152,6 +153,18 @@ void Physics2DWorld::DestroyWorld()
 {
     if (m_World == nullptr)
         return;
+    // Whatever still lives in the world lets go of it first, so no component
+    // keeps a pointer into a freed world.
+    for (b2Body* body = m_World->GetBodyList(); body != nullptr; body = body->GetNext())
+    {
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        {
+            if (Collider2D* collider = GetFixtureCollider(*fixture))
+                collider->ForgetFixtures();
+        }
+        if (auto* rigidbody = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer))
+            rigidbody->ForgetBody();
+    }
     m_World->DestroyBody(m_GroundBody);
     m_GroundBody = nullptr;
     m_World.reset();

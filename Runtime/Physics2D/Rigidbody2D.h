@@ -123,6 +123,8 @@ public:
     float GetAngularVelocityDegrees() const;
     bool IsSleeping() const;
     bool IsBodyActive() const;
+    // The world goes away with the body and its joints in it.
+    void ForgetBody();
     // Puts the body at the origin without velocity.
     void ResetBody();
 

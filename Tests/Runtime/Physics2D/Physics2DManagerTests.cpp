@@ -159,6 +159,19 @@ TEST_F(Physics2DManagerTest, AnEmptyWorldIsRenewedWithTheSettingsGravityAndAWorl
     m_Settings->SetGravity(Vector2f(0.0f, -9.81f));
 }
 
+TEST_F(Physics2DManagerTest, ComponentsLetGoOfAWorldThatIsDestroyedUnderThem)
+{
+    Rigidbody2D& crate = BoxBody("Crate", Vector3f(0.0f, 0.0f, 0.0f));
+    BoxCollider2D& post = AddTo<BoxCollider2D>(MakeAt("Post", Vector3f(3.0f, 0.0f, 0.0f)));
+    Physics2DWorld::Destroy();
+    EXPECT_EQ(nullptr, crate.GetBody());
+    EXPECT_EQ(0, post.GetFixtureCount());
+    EXPECT_TRUE(Manager().GetDepthList(0).empty());
+    Physics2DWorld::Create();
+    m_Settings->AwakeFromLoad(0);
+    // Destroyed by the fixture afterwards, in the new world's time: nothing points into the old one.
+}
+
 // Calls each library change the engine makes from inside the step, where the
 // world is locked, and records what they did.
 class CallsInsideTheStep final : public b2ContactListener
