@@ -132,25 +132,22 @@ void Physics2DManager::FixedUpdate(float fixedDeltaTime)
     world->Step(fixedDeltaTime, settings != nullptr ? settings->GetVelocityIterations() : kDefaultVelocityIterations,
                 settings != nullptr ? settings->GetPositionIterations() : kDefaultPositionIterations, sleep);
     SetColliderTransformMessages(false);
+    if (m_ListsDirty)
+        m_InterpolationList.clear();
+    // The writes change positions and rotations only, so no body changes lists meanwhile.
+    for (const std::vector<Rigidbody2D*>& list : m_DepthLists)
     {
-        if (m_ListsDirty)
-            m_InterpolationList.clear();
-        for (const std::vector<Rigidbody2D*>& list : m_DepthLists)
+        for (Rigidbody2D* body : list)
         {
-            // A copy: a write may move a body to another list.
-            const std::vector<Rigidbody2D*> bodies = list;
-            for (Rigidbody2D* body : bodies)
-            {
-                if (!body->IsBodyActive())
-                    continue;
-                body->RestoreAngularOverride();
-                if (m_ListsDirty && body->GetInterpolation() != Rigidbody2D::kInterpolateNone)
-                    m_InterpolationList.push_back(body);
-                WriteBack(*body);
-            }
+            if (!body->IsBodyActive())
+                continue;
+            body->RestoreAngularOverride();
+            if (m_ListsDirty && body->GetInterpolation() != Rigidbody2D::kInterpolateNone)
+                m_InterpolationList.push_back(body);
+            WriteBack(*body);
         }
-        m_ListsDirty = false;
     }
+    m_ListsDirty = false;
     SetColliderTransformMessages(true);
 }
 
