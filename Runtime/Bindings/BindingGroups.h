@@ -38,9 +38,6 @@ void RegisterGUIElementBindings();
 // a hosting page (logged only), opening URLs and network reachability.
 void RegisterApplicationBindings();
 
-// Physics2D and Collider2D bindings over the 2D physics scene.
-void RegisterPhysics2DBindings();
-
 // The camera's ray tests into the 3D and 2D physics scenes.
 void RegisterCameraRaycastBindings();
 

@@ -18,7 +18,6 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Math", &RegisterMathBindings},
     {"GUITexture and GUILayer", &RegisterGUIElementBindings},
     {"Application", &RegisterApplicationBindings},
-    {"Physics2D and Collider2D", &RegisterPhysics2DBindings},
     {"Camera ray tests", &RegisterCameraRaycastBindings},
     {"Screen", &RegisterScreenBindings},
     {"Display", &RegisterDisplayBindings},

@@ -71,9 +71,9 @@ ScriptingObjectRef Camera_RaycastTry2D(ScriptingObjectPtr self, MoxelEngine::Ray
     return RaycastFromCamera<RaycastHit2D>(
         self, given, distance, GetIPhysics2D(),
         [distance](IPhysics2D& module, const Ray& ray, uint32_t mask, RaycastHit2D& hit) {
-            return module.Raycast(ray, mask, hit, distance);
+            return module.GetRayIntersection(ray, mask, hit, distance);
         },
-        [](IPhysics2D& module, const RaycastHit2D& hit) { return module.GetHitObject(hit); });
+        [](IPhysics2D& module, const RaycastHit2D& hit) { return module.GetRayIntersectionObject(hit); });
 }
 }  // namespace
 

@@ -49,7 +49,7 @@ ScriptingObjectRef ConvertCollisionMessage(const MessageData& data)
                                   : nullptr;
     }
     IPhysics2D* physics2D = GetIPhysics2D();
-    return physics2D != nullptr ? physics2D->ConvertContactToMono(static_cast<Collision2D*>(data.GetPointer()))
+    return physics2D != nullptr ? physics2D->CreateCollision2DObject(static_cast<Collision2D*>(data.GetPointer()))
                                 : nullptr;
 }
 

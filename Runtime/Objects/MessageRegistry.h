@@ -42,6 +42,19 @@ public:
         const uint32_t bit = static_cast<uint32_t>(classID + m_ClassCount * messageID);
         return (m_SupportBits[bit >> 5] >> (bit & 31)) & 1;
     }
+    // Sets or clears a class's support of a message, so that a hot path can
+    // keep a message from the class's handler for a while; nothing for IDs
+    // outside the tables.
+    void SetSupportedMessage(int classID, int messageID, bool supported)
+    {
+        if (classID < 0 || classID >= m_ClassCount || messageID < 0 || messageID >= m_MessageCount)
+            return;
+        const uint32_t bit = static_cast<uint32_t>(classID + m_ClassCount * messageID);
+        if (supported)
+            m_SupportBits[bit >> 5] |= 1u << (bit & 31);
+        else
+            m_SupportBits[bit >> 5] &= ~(1u << (bit & 31));
+    }
     bool WouldHandle(Object* receiver, int classID, int messageID) const;
     void Dispatch(Object* receiver, int classID, int messageID, MessageData& data) const;
 

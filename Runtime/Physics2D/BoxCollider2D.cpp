@@ -1,36 +1,78 @@
-// The 2D box's fixture and stored values.
+// The 2D box's polygon and stored values.
 #include "Runtime/Physics2D/BoxCollider2D.h"
 
 #include <box2d/box2d.h>
 
-#include <cmath>
-
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Physics2D/Collider2DTransfer.h"
-
-void BoxCollider2D::SetSize(const Vector2f& size)
-{
-    m_Size = size;
-    SetShapeOutOfDate();
-}
-
-void BoxCollider2D::CreateShape(b2Body& body, const Vector2f& offset, const Vector2f& scale) const
-{
-    const float halfWidth = std::fabs(m_Size.x * scale.x) * 0.5f;
-    const float halfHeight = std::fabs(m_Size.y * scale.y) * 0.5f;
-    // Box2D cannot hold a polygon thinner than its linear tolerance.
-    if (halfWidth < b2_linearSlop || halfHeight < b2_linearSlop)
-        return;
-    b2PolygonShape box;
-    box.SetAsBox(halfWidth, halfHeight, b2Vec2(offset.x, offset.y), 0.0f);
-    body.CreateFixture(&box, 0.0f);
-}
+#include "Runtime/Physics2D/Physics2DLimits.h"
 
 template <class TransferFunction>
 void BoxCollider2D::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    TRANSFER(m_Size);
+    transfer.SetVersion(2);
+    TRANSFER_WITH_FLAGS(m_Size, kMetaCompoundMathType);
+    if (transfer.IsVersionOlderThan(2))
+    {
+        Vector2f offset = GetOffset();
+        transfer.Transfer(offset, "m_Center", kMetaCompoundMathType);
+        SetOffsetValue(offset);
+    }
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(BoxCollider2D)
+
+void BoxCollider2D::Reset()
+{
+    Super::Reset();
+    m_Size = Vector2f(1.0f, 1.0f);
+}
+
+void BoxCollider2D::CheckConsistency()
+{
+    Super::CheckConsistency();
+    if (!Physics2DLimits::IsFinite(m_Size.x, m_Size.y))
+    {
+        m_Size = Vector2f(1.0f, 1.0f);
+        return;
+    }
+    m_Size.x = m_Size.x > kSmallestSize ? m_Size.x : kSmallestSize;
+    m_Size.y = m_Size.y > kSmallestSize ? m_Size.y : kSmallestSize;
+}
+
+void BoxCollider2D::SetSize(const Vector2f& size)
+{
+    if (!Physics2DLimits::IsFinite(size.x, size.y))
+    {
+        LogError("BoxCollider2D: the size must be finite", 0, GetInstanceID());
+        return;
+    }
+    m_Size = size;
+    RecreateShapes(true, nullptr);
+}
+
+void BoxCollider2D::CreateShapes(const Rigidbody2D* excluded)
+{
+    if (!IsActiveInHierarchy())
+        return;
+    const BodyMatrix placement = ComputeBodyMatrix(excluded);
+    const Vector2f& o = GetOffset();
+    const Vector2f h = m_Size * 0.5f;
+    const Vector2f corners[4] = {ToBody(placement.matrix, Vector2f(o.x - h.x, o.y - h.y)),
+                                 ToBody(placement.matrix, Vector2f(o.x + h.x, o.y - h.y)),
+                                 ToBody(placement.matrix, Vector2f(o.x + h.x, o.y + h.y)),
+                                 ToBody(placement.matrix, Vector2f(o.x - h.x, o.y + h.y))};
+    // Degenerate or non-finite corners make no fixture.
+    if (!IsValidConvexPolygon(corners, 4))
+        return;
+    b2Vec2 points[4];
+    for (int i = 0; i < 4; ++i)
+        points[i].Set(corners[i].x, corners[i].y);
+    b2PolygonShape box;
+    box.Set(points, 4);
+    box.m_radius = GetShapeRadius();
+    const b2Shape* shapes[] = {&box};
+    AddFixtures(placement, shapes, 1);
+}

@@ -1,62 +1,124 @@
-// Collider2D: the base of the 2D colliders, each a static body with one
-// fixture in the 2D physics scene's Box2D world that follows the game
-// object's transform (x and y, the rotation about z), the transform's z being
-// its depth for depth-filtered queries.
+// Collider2D: the base of the 2D colliders. It chooses the body its fixtures
+// go on (its own rigid body's, the nearest ancestor's, else the world's
+// ground body), bakes its transform relative to that body into the shape
+// classes' vertices, makes the fixtures with its material and trigger flag,
+// and keeps them in step with transform, layer and enable changes.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Vector2.h"
+#include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 
 class b2Body;
+class b2Fixture;
 class b2Shape;
+struct b2FixtureDef;
 class Rigidbody2D;
 
 class Collider2D : public Behaviour
 {
     DECLARE_OBJECT_CLASS(Collider2D, Behaviour, 53, true)
 public:
+    // Friction and restitution without a material anywhere.
+    static constexpr float kDefaultFriction = 0.4f;
+    static constexpr float kDefaultRestitution = 0.0f;
+    // The skin radius of polygons and chains when no settings are loaded.
+    static constexpr float kDefaultShapeRadius = 0.01f;
+
+    // The body the fixtures go on and the collider-to-body matrix: a point p
+    // of the collider (offset included) lands at the x and y of matrix · p.
+    struct BodyMatrix
+    {
+        b2Body* body;
+        Matrix4x4f matrix;
+    };
+
     Collider2D(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     ~Collider2D() override;
 
     static void InitializeClass();
 
     void AwakeFromLoad(int awakeMode) override;
-    // Leaves the 2D scene and its world on the main thread, since the
-    // destructor may run on the deletion thread.
+    void CheckConsistency() override;
+    void Reset() override;
+    void Deactivate(int operation) override;
+    // Leaves the world on the main thread, since the destructor may run on
+    // the deletion thread.
     void CleanupBeforeDestroy() override;
-    // Queries see a collider while it is enabled on an active game object;
-    // the scene checks that itself, so joining a manager has nothing to do.
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
-
-    const Vector2f& GetOffset() const { return m_Offset; }
-    void SetOffset(const Vector2f& offset);
-    // The rigid body on this game object or the nearest ancestor; null when none.
-    Rigidbody2D* GetAttachedRigidbody() const;
-    // The transform's z, the depth that depth-filtered queries compare.
-    float GetDepth() const { return m_Depth; }
-    // Enabled, on an active game object, with a fixture.
-    bool TakesPartInQueries() const;
-    bool ContainsPoint(const Vector2f& point) const;
-
-    void SetShapeOutOfDate() { m_OutOfDate = true; }
-    // Renews the body's pose and fixture when marked.
-    void SyncWithTransform();
+    void AddToManager() override;
+    void RemoveFromManager() override;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
+    const Vector2f& GetOffset() const { return m_Offset; }
+    // A non-finite offset is refused with a logged error.
+    void SetOffset(const Vector2f& offset);
+    bool GetIsTrigger() const { return m_IsTrigger; }
+    void SetIsTrigger(bool trigger);
+    bool GetUsedByEffector() const { return m_UsedByEffector; }
+    int32_t GetMaterialInstanceID() const { return m_Material.GetInstanceID(); }
+    void SetMaterial(PPtr<PhysicsMaterial2D> material);
+
+    // Destroys the fixtures (their contacts kept suspended when keepContacts)
+    // and, on an active game object with the collider enabled, builds them
+    // again; the excluded rigid body is passed over when choosing the body.
+    void RecreateShapes(bool keepContacts, const Rigidbody2D* excluded);
+    void DestroyShapes(bool keepContacts);
+    // The world goes away with the fixtures in it.
+    void ForgetFixtures();
+    BodyMatrix ComputeBodyMatrix(const Rigidbody2D* excluded) const;
+
+    // The rigid body whose body holds the fixtures; null on the ground body
+    // or without fixtures.
+    Rigidbody2D* GetRigidbody() const;
+    Rigidbody2D* GetAttachedRigidbody() const { return GetRigidbody(); }
+    b2Body* GetBody() const;
+    int GetFixtureCount() const { return static_cast<int>(m_Fixtures.size()); }
+    b2Fixture* GetFixture(int index) const { return m_Fixtures[static_cast<size_t>(index)]; }
+    const Matrix4x4f& GetBodyMatrix() const { return m_BodyMatrix; }
+
+    // Whether the library's polygon construction accepts the points.
+    static bool IsValidConvexPolygon(const Vector2f* points, int count);
+    bool OverlapPoint(const Vector2f& point) const;
+    bool ContainsPoint(const Vector2f& point) const { return OverlapPoint(point); }
+    // The transform's z, the depth that depth-filtered queries compare.
+    float GetDepth() const;
+    // Enabled, on an active game object, with fixtures.
+    bool TakesPartInQueries() const;
+
+    void TransformChanged(int mask);
+    void LayerChanged();
+
 protected:
-    // Adds the fixture's shape, in the body's frame, to the body: scale is
-    // the transform's lossy x and y scale. Shapes too small for the world
-    // add nothing.
-    virtual void CreateShape(b2Body& body, const Vector2f& offset, const Vector2f& scale) const = 0;
+    // Builds the shapes of the collider and hands them to AddFixtures.
+    virtual void CreateShapes(const Rigidbody2D* excluded) = 0;
+    // One fixture per shape (in order) on the body, with the collider's
+    // material, trigger flag and the world's restitution threshold.
+    void AddFixtures(const BodyMatrix& placement, const b2Shape* const* shapes, int shapeCount);
+    // The stored offset without a rebuild, for the older layouts' reads.
+    void SetOffsetValue(const Vector2f& offset) { m_Offset = offset; }
+    // A collider point in the body's frame.
+    static Vector2f ToBody(const Matrix4x4f& matrix, const Vector2f& point)
+    {
+        const Vector3f placed = matrix.MultiplyPoint3(Vector3f(point.x, point.y, 0.0f));
+        return Vector2f(placed.x, placed.y);
+    }
+    // The radius polygons and chains keep around their vertices.
+    static float GetShapeRadius();
+    bool IsActiveInHierarchy() const;
 
 private:
-    void DestroyBody();
-
+    PPtr<PhysicsMaterial2D> m_Material;
+    bool m_IsTrigger = false;
+    bool m_UsedByEffector = false;
     Vector2f m_Offset{0.0f, 0.0f};
-    b2Body* m_Body = nullptr;
-    float m_Depth = 0.0f;
-    bool m_OutOfDate = true;
+    std::vector<b2Fixture*> m_Fixtures;
+    Matrix4x4f m_BodyMatrix = Matrix4x4f().SetIdentity();
+    Vector3f m_BodyScale{1.0f, 1.0f, 1.0f};
 };

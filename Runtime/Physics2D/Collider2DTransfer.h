@@ -1,4 +1,5 @@
-// The serialized form of Collider2D: the behaviour's fields, then the offset.
+// The serialized form of Collider2D: the behaviour's fields, the material,
+// the trigger and effector flags, then the offset.
 #pragma once
 
 #include "Runtime/Objects/BehaviourTransfer.h"
@@ -10,5 +11,9 @@ template <class TransferFunction>
 void Collider2D::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    TRANSFER(m_Offset);
+    TRANSFER(m_Material);
+    TRANSFER(m_IsTrigger);
+    TRANSFER(m_UsedByEffector);
+    transfer.Align();
+    TRANSFER_WITH_FLAGS(m_Offset, kMetaCompoundMathType);
 }

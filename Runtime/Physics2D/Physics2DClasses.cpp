@@ -1,20 +1,25 @@
-// The 2D physics module's classes.
+// The 2D physics module's classes, internal calls and registry entries.
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Physics2DBindings.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
 {
 const ClassListEntry kPhysics2DClasses[] = {
-    MOXEL_GLOBAL_MANAGER(Physics2DSettings, 19),
-    MOXEL_BUILT_CLASS(Rigidbody2D, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(PhysicsMaterial2D, 62, 130),
+    MOXEL_BUILT_CLASS(Physics2DSettings, &InitializePhysics2DSettingsClass, nullptr, &CleanupPhysics2DSettingsClass),
+    MOXEL_BUILT_CLASS(Rigidbody2D, &Rigidbody2D::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(PhysicsMaterial2D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Collider2D, &Collider2D::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CircleCollider2D, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(PolygonCollider2D, 60, 53),
     MOXEL_BUILT_CLASS(BoxCollider2D, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(EdgeCollider2D, 68, 53),
+    MOXEL_BUILT_CLASS(EdgeCollider2D, nullptr, nullptr, nullptr),
     MOXEL_ABSTRACT_BEHAVIOUR(Joint2D, 230, 8),
     MOXEL_ABSTRACT_BEHAVIOUR(AnchoredJoint2D, 229, 230),
     MOXEL_BEHAVIOUR(SpringJoint2D, 231, 229),
@@ -32,4 +37,4 @@ const ClassListEntry kPhysics2DClasses[] = {
 };
 }  // namespace
 
-MOXEL_MODULE(moxel_physics2d, kPhysics2DClasses, nullptr);
+MOXEL_MODULE(moxel_physics2d, kPhysics2DClasses, &InstallPhysics2DModule, &RegisterPhysics2DBindings);

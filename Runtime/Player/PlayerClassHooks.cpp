@@ -5,11 +5,13 @@
 #include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/AudioScriptingHooks.h"
 #include "Runtime/Player/CanvasHooks.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/LegacyAnimationUpdate.h"
 #include "Runtime/Player/NavigationModule.h"
+#include "Runtime/Player/Physics2DHooks.h"
 #include "Runtime/Player/PhysicsHooks.h"
 #include "Runtime/Player/TextHooks.h"
 #include "Runtime/Player/TimedParticleUpdate.h"
@@ -24,6 +26,7 @@ const ClassHook kPlayerClassHooks[] = {
     {Animation::kClassID, &InstallLegacyAnimationUpdate, &RemoveLegacyAnimationUpdate},
     {NavMeshSettings::kClassID, &InitializeNavMeshSettingsClass, &CleanupNavMeshSettingsClass},
     {PhysicsManager::kClassID, &InitializePhysicsWithHooks, &CleanupPhysicsWithHooks},
+    {Physics2DSettings::kClassID, &InitializePhysics2DWithHooks, &CleanupPhysics2DWithHooks},
     {ParticleSystem::kClassID, &InstallParticleSystemHooks, &RemoveParticleSystemHooks},
     {Font::kClassID, &InitializeFontWithHooks, &CleanupFontWithHooks},
 };

@@ -36,7 +36,9 @@ public:
 class RecordingCollisionPhysics2D final : public IPhysics2D, public CollisionConversionRecorder<Collision2D>
 {
 public:
-    ostrac::Ref<ostrac::Object> ConvertContactToMono(Collision2D* collision) override { return Record(collision); }
-    bool Raycast(const Ray&, uint32_t, RaycastHit2D&, float) override { return false; }
-    Moxel::GameObject* GetHitObject(const RaycastHit2D&) override { return nullptr; }
+    void FixedUpdate(float) override {}
+    void DynamicUpdate(float, float) override {}
+    ostrac::Ref<ostrac::Object> CreateCollision2DObject(Collision2D* collision) override { return Record(collision); }
+    bool GetRayIntersection(const Ray&, uint32_t, RaycastHit2D&, float) override { return false; }
+    Moxel::GameObject* GetRayIntersectionObject(const RaycastHit2D&) override { return nullptr; }
 };

@@ -14,7 +14,7 @@
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
-#include "Runtime/Physics2D/Physics2DScene.h"
+#include "Runtime/Physics2D/Physics2DWorld.h"
 
 namespace
 {
@@ -112,7 +112,7 @@ TEST_F(Physics2DScript, CollidersUnderTheStartComeFirstWhenTheSettingsAskForIt)
     EXPECT_EQ(-1.0f, all[0].normal().x) << "the normal points back along the ray";
     EXPECT_EQ("Ahead", NameOf(all[1]));
 
-    GetPhysics2DScene().SetQueriesStartInColliders(false);
+    GetPhysics2DWorldPtr()->SetQueriesStartInColliders(false);
     EXPECT_EQ("Ahead", NameOf(Physics2D::Raycast(kOrigin, kRight, kInfinity, kAllLayers)));
 }
 
@@ -125,7 +125,7 @@ TEST_F(Physics2DScript, AZeroDirectionFindsOnlyWhatContainsTheStart)
     EXPECT_EQ(0.0f, hit.normal().x);
     EXPECT_EQ(0.0f, hit.normal().y);
 
-    GetPhysics2DScene().SetQueriesStartInColliders(false);
+    GetPhysics2DWorldPtr()->SetQueriesStartInColliders(false);
     EXPECT_EQ(0, Physics2D::RaycastAll(kOrigin, Vector2(0, 0), 100.0f, kAllLayers).Length());
 }
 
@@ -172,13 +172,17 @@ TEST_F(Physics2DScript, AHitOnAColliderOfARigidBodyReportsTheBodysTransform)
     EXPECT_EQ(kNullReference, RaisedBy([&] { crate->attachedRigidbody(); }));
 }
 
-TEST_F(Physics2DScript, ShapesTooSmallForTheWorldAreLeftOut)
+TEST_F(Physics2DScript, BoxesTooThinForTheWorldAreLeftOutWhileACircleKeepsTheLeastRadius)
 {
     Box2D("Flat", Vector3(2, 0, 0), Vector2(0, 1));
     Box2D("Point", Vector3(4, 0, 0), Vector2(0, 0));
-    Circle("Dot", Vector3(6, 0, 0), 0.0f);
     Box2D("Wall", Vector3(8, 0, 0), Vector2(1, 1));
     EXPECT_EQ("Wall", NameOf(Physics2D::Raycast(kOrigin, kRight, kInfinity, kAllLayers)));
+
+    Circle("Dot", Vector3(6, 0, 0), 0.0f);
+    const RaycastHit2D dot = Physics2D::Raycast(kOrigin, kRight, kInfinity, kAllLayers);
+    EXPECT_EQ("Dot", NameOf(dot));
+    EXPECT_NEAR(6.0f, dot.point().x, kTolerance);
 }
 
 TEST_F(Physics2DScript, ADisabledColliderIsNotHit)

@@ -5,18 +5,20 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Physics2D/Physics2DScene.h"
+#include "Runtime/Physics2D/Physics2DWorld.h"
 
 PhysicsTestScene::PhysicsTestScene() : m_Manager(ProduceObject<PhysicsManager>())
 {
     SetManagerPtrInContext(PhysicsManager::kManagerContextSlot, m_Manager);
     m_Manager->AwakeFromLoad(0);
-    GetPhysics2DScene().SetQueriesStartInColliders(true);
+    if (Physics2DWorld* world = GetPhysics2DWorldPtr())
+        world->SetQueriesStartInColliders(true);
 }
 
 PhysicsTestScene::~PhysicsTestScene()
 {
-    GetPhysics2DScene().SetQueriesStartInColliders(true);
+    if (Physics2DWorld* world = GetPhysics2DWorldPtr())
+        world->SetQueriesStartInColliders(true);
     SetManagerPtrInContext(PhysicsManager::kManagerContextSlot, nullptr);
     DestroySingleObject(m_Manager);
 }

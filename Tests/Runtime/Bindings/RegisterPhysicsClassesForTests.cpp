@@ -1,11 +1,11 @@
 // Puts the physics and navigation component classes into the class
 // registration before the test environment starts the object model, as
-// the player's class list does.
+// the player's class list does, and the 2D physics module into its place
+// of the built-in modules, as the program's start does.
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Physics2D/BoxCollider2D.h"
-#include "Runtime/Physics2D/CircleCollider2D.h"
-#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Tests/Support/Physics2DClassCallbacks.h"
 #include "Tests/Support/PhysicsClassCallbacks.h"
 
 namespace
@@ -13,11 +13,9 @@ namespace
 bool RegisterPhysicsClasses()
 {
     RegisterPhysicsClassCallbacks();
-    RegisterClassCallbacksOf<Collider2D>(&Collider2D::InitializeClass);
-    RegisterClassCallbacksOf<BoxCollider2D>();
-    RegisterClassCallbacksOf<CircleCollider2D>();
-    RegisterClassCallbacksOf<Rigidbody2D>();
+    RegisterPhysics2DClassCallbacks();
     RegisterClassCallbacksOf<NavMeshAgent>();
+    InstallPhysics2DModule();
     return true;
 }
 

@@ -19,7 +19,7 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
-#include "Runtime/Physics2D/Physics2DScene.h"
+#include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Tests/Runtime/Animation/LegacyClipFixtures.h"
 #include "Tests/Support/GameObjectScene.h"
 
@@ -64,19 +64,17 @@ std::set<const void*> CollisionObjectOwners()
     return owners;
 }
 
-std::set<const void*> BodyOwners()
+// The owners of the fixtures on the 2D world's ground body, where every
+// collider without a rigid body sits from its awakening.
+std::set<const void*> FixtureOwners()
 {
     std::set<const void*> owners;
-    for (b2Body* body = GetPhysics2DScene().GetWorld().GetBodyList(); body != nullptr; body = body->GetNext())
-        owners.insert(reinterpret_cast<const void*>(body->GetUserData().pointer));
+    b2Body* ground = GetGroundBody2D();
+    for (b2Fixture* fixture = ground != nullptr ? ground->GetFixtureList() : nullptr; fixture != nullptr;
+         fixture = fixture->GetNext())
+        owners.insert(reinterpret_cast<const void*>(fixture->GetUserData().pointer));
     return owners;
 }
-
-// The scenes' own lists, read through what they do with them: a sync puts
-// every listed 2D collider into its world (3D colliders are in the kit
-// scene from their awakening), an update advances every listed animation
-// once.
-void SyncScenes() { GetPhysics2DScene().SyncColliders(); }
 
 class BatchDeleteOfSceneMembers : public GameObjectScene
 {
@@ -85,9 +83,8 @@ protected:
     {
         InitBatchDelete();
         m_Clip = &legacyclips::LoadRangeClip(kClip, 0.0f, kClipLength);
-        SyncScenes();
         m_OwnersBefore = CollisionObjectOwners();
-        m_BodiesBefore = BodyOwners();
+        m_BodiesBefore = FixtureOwners();
     }
 
     void TearDown() override
@@ -127,7 +124,6 @@ TEST_F(BatchDeleteOfSceneMembers, ScenesListExactlyTheLiveMembersWhileOldOnesAre
         live.push_back(MakeMember());
     for (int round = 0; round < kRounds; ++round)
     {
-        SyncScenes();  // the old members are in the worlds as they go
         std::vector<SceneMember> next;
         for (const SceneMember& old : live)
         {
@@ -140,7 +136,6 @@ TEST_F(BatchDeleteOfSceneMembers, ScenesListExactlyTheLiveMembersWhileOldOnesAre
     CleanupBatchDelete();  // joins the thread: every destructor has run
     InitBatchDelete();
 
-    SyncScenes();
     std::set<const void*> owners = m_OwnersBefore;
     std::set<const void*> bodies = m_BodiesBefore;
     for (const SceneMember& member : live)
@@ -149,7 +144,7 @@ TEST_F(BatchDeleteOfSceneMembers, ScenesListExactlyTheLiveMembersWhileOldOnesAre
         bodies.insert(member.collider2D);
     }
     EXPECT_EQ(owners, CollisionObjectOwners());
-    EXPECT_EQ(bodies, BodyOwners());
+    EXPECT_EQ(bodies, FixtureOwners());
 
     UpdateAnimationManager(false, kStep);
     for (const SceneMember& member : live)

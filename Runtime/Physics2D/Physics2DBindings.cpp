@@ -1,6 +1,6 @@
-// Physics2D and Collider2D bindings: ray queries against the 2D physics
-// scene with hits handed back as script records, and a collider's body.
-#include "Runtime/Bindings/BindingGroups.h"
+// Physics2D and Collider2D bindings: ray queries against the 2D world with
+// hits handed back as script records, and a collider's body.
+#include "Runtime/Physics2D/Physics2DBindings.h"
 
 #include <vector>
 
@@ -10,8 +10,7 @@
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/HitRecordArrays.h"
 #include "Runtime/Physics2D/Collider2D.h"
-#include "Runtime/Physics2D/Physics2DManager.h"
-#include "Runtime/Physics2D/Physics2DScene.h"
+#include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace MoxelEngine
@@ -49,13 +48,19 @@ void WriteHit(const RaycastHit2D& hit, ScriptingRaycastHit2D& target)
 void RunQuery(Vector2* origin, Vector2* direction, float distance, int32_t layerMask, float minDepth, float maxDepth,
               std::vector<RaycastHit2D>& hits, size_t maxHits)
 {
-    const RaycastQuery2D query{ReadScriptingValue<Vector2f>(origin), ReadScriptingValue<Vector2f>(direction), distance,
-                               static_cast<uint32_t>(layerMask), minDepth, maxDepth};
-    GetPhysics2DScene().Raycast(query, hits, maxHits);
+    const RaycastQuery2D query{ReadScriptingValue<Vector2f>(origin),
+                               ReadScriptingValue<Vector2f>(direction),
+                               distance,
+                               static_cast<uint32_t>(layerMask),
+                               minDepth,
+                               maxDepth};
+    hits.clear();
+    if (Physics2DWorld* world = GetPhysics2DWorldPtr())
+        world->Raycast(query, hits, maxHits);
 }
 
-void Physics2D_Internal_Raycast(Vector2* origin, Vector2* direction, float distance, int32_t layerMask,
-                                float minDepth, float maxDepth, MoxelEngine::RaycastHit2D* raycastHit)
+void Physics2D_Internal_Raycast(Vector2* origin, Vector2* direction, float distance, int32_t layerMask, float minDepth,
+                                float maxDepth, MoxelEngine::RaycastHit2D* raycastHit)
 {
     auto* target = reinterpret_cast<ScriptingRaycastHit2D*>(raycastHit);
     if (target == nullptr)
@@ -82,9 +87,6 @@ ScriptingObjectRef Collider2D_get_attachedRigidbody(ScriptingObjectPtr self)
 
 void RegisterPhysics2DBindings()
 {
-    // The 2D physics module is present wherever its bindings are: the cameras find its ray cast.
-    InstallPhysics2DManager();
-
     RegisterBinding(Calls::Physics2D::INTERNAL_CALL_Internal_Raycast, &Physics2D_Internal_Raycast);
     RegisterBinding(Calls::Physics2D::INTERNAL_CALL_RaycastAll, &Physics2D_RaycastAll);
     RegisterBinding(Calls::Collider2D::get_attachedRigidbody, &Collider2D_get_attachedRigidbody);

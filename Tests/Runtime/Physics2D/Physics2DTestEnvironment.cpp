@@ -1,0 +1,27 @@
+// Starts the object model with the 2D physics classes and module once for
+// the whole test program, as engine start-up does: the module's create
+// callback installs the manager, the settings' class set-up makes the world.
+#include <gtest/gtest.h>
+
+#include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Tests/Support/Physics2DClassCallbacks.h"
+
+namespace
+{
+class Physics2DEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterObjectModelClasses();
+        RegisterPhysics2DClassCallbacks();
+        InstallPhysics2DModule();
+        StartObjectModel();
+    }
+
+    void TearDown() override { StopObjectModel(); }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new Physics2DEnvironment);
+}  // namespace

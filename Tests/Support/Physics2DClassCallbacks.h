@@ -1,0 +1,24 @@
+// The 2D physics classes' callbacks as the 2D physics module's class list
+// has them (the settings' make the 2D world and unmake it), for the programs
+// that start the object model without the whole class list.
+#pragma once
+
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+inline void RegisterPhysics2DClassCallbacks()
+{
+    RegisterClassCallbacksOf<Physics2DSettings>(&InitializePhysics2DSettingsClass, nullptr,
+                                                &CleanupPhysics2DSettingsClass);
+    RegisterClassCallbacksOf<Rigidbody2D>(&Rigidbody2D::InitializeClass);
+    RegisterClassCallbacksOf<PhysicsMaterial2D>();
+    RegisterClassCallbacksOf<Collider2D>(&Collider2D::InitializeClass);
+    RegisterClassCallbacksOf<CircleCollider2D>();
+    RegisterClassCallbacksOf<BoxCollider2D>();
+    RegisterClassCallbacksOf<EdgeCollider2D>();
+}
