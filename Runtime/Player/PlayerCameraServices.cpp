@@ -40,12 +40,13 @@
 #include "Runtime/Textures/ScreenManager.h"
 #include "Runtime/Textures/Texture.h"
 
-namespace
-{
 RenderTexture* ResolveRenderTexture(int32_t instanceID)
 {
     return DynamicObjectCast<RenderTexture>(Object::IDToPointer(instanceID));
 }
+
+namespace
+{
 
 void RenderTextureSize(const RenderTexture& texture, int* width, int* height)
 {

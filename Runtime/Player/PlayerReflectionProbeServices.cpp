@@ -13,6 +13,7 @@
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Cubemap.h"
@@ -23,8 +24,6 @@ namespace
 // Probe render textures are engine objects that are never saved or shown.
 constexpr uint32_t kProbeHideFlags = Material::kProcessWideHideFlags;
 constexpr int kAwakeFromCode = 4;
-
-RenderTexture* ResolveRenderTexture(int32_t id) { return DynamicObjectCast<RenderTexture>(Object::IDToPointer(id)); }
 
 bool TextureInfo(int32_t instanceID, ProbeTextureInfo& info)
 {
