@@ -32,14 +32,6 @@ struct CollisionBudgetState
     bool sharesRays = false;
 };
 
-// The matrix that brings a module's vectors into the simulation space.
-struct ModuleSpace
-{
-    Matrix4x4f matrix;
-    bool converted;
-};
-ModuleSpace ModuleSpaceTransform(bool simulationInWorld, bool moduleInWorld, const Matrix4x4f& localToWorld);
-
 class ParticleSystem : public Moxel::Component
 {
     DECLARE_OBJECT_CLASS(ParticleSystem, Moxel::Component, 198, false)

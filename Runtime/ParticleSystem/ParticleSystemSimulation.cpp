@@ -251,6 +251,16 @@ void ParticleSystem::StepParticles(size_t first, float step)
 void ParticleSystem::UpdateModules(size_t first, size_t end, float step)
 {
     m_Initial.Update(m_Config, m_Playback, m_Particles, first, end, step);
+    if (m_Rotation->enabled)
+        m_Rotation->Update(m_Particles, first, end);
+    if (m_Velocity->enabled)
+        m_Velocity->Update(m_Config, m_Playback, m_Particles, first, end);
+    if (m_Force->enabled)
+        m_Force->Update(m_Config, m_Playback, m_Particles, first, end, step);
+    if (m_ClampVelocity->enabled)
+        m_ClampVelocity->Update(m_Config, m_Playback, m_Particles, first, end);
+    if (m_RotationBySpeed->enabled)
+        m_RotationBySpeed->Update(m_Particles, first, end);
 }
 
 void ParticleSystem::AgeAndIntegrate(size_t first, float step)
@@ -355,6 +365,14 @@ void ParticleSystem::ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t
 {
     std::copy(m_Particles.color + first, m_Particles.color + end, colors + first);
     std::copy(m_Particles.size + first, m_Particles.size + end, sizes + first);
+    if (m_Color->enabled)
+        m_Color->Apply(m_Particles, colors, first, end);
+    if (m_ColorBySpeed->enabled)
+        m_ColorBySpeed->Apply(m_Particles, colors, first, end);
+    if (m_Size->enabled)
+        m_Size->Apply(m_Particles, sizes, first, end);
+    if (m_SizeBySpeed->enabled)
+        m_SizeBySpeed->Apply(m_Particles, sizes, first, end);
 }
 
 void ParticleSystem::GetUVTileCounts(int& x, int& y) const { x = y = 1; }

@@ -1,11 +1,22 @@
 // The modules that move particles: velocity and force over lifetime, the
-// wind of the scene's wind zones and the speed limit. This build holds their
-// settings; the simulation's call sites skip them.
+// wind of the scene's wind zones and the speed limit, each run by the
+// simulation step on the particles of the step.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
 
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
 #include "Runtime/ParticleSystem/ParticleRandom.h"
+
+class ParticleBuffer;
+struct ParticleSystemConfig;
+struct ParticleSystemPlayback;
+
+constexpr uint32_t kVelocityRandomOffset = 0xE0FBD834u;
+constexpr uint32_t kForceRandomOffset = 0x12460F3Bu;
+constexpr uint32_t kClampVelocityRandomOffset = 0x13371337u;
 
 class VelocityModule : public ParticleSystemModule
 {
@@ -14,6 +25,11 @@ public:
     static const char* GetTypeString() { return "VelocityModule"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+
+    // Adds the module velocity of [first, end) to moduleVelocity, which the
+    // step clears, so it never accumulates.
+    void Update(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback, ParticleBuffer& particles,
+                size_t first, size_t end);
 
     MinMaxCurve x, y, z;
     bool inWorldSpace = false;
@@ -26,6 +42,11 @@ public:
     static const char* GetTypeString() { return "ForceModule"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+
+    // Adds force × dt to velocity of [first, end); with randomizePerFrame
+    // each particle draws three new values from the module's generator.
+    void Update(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback, ParticleBuffer& particles,
+                size_t first, size_t end, float dt);
 
     MinMaxCurve x, y, z;
     bool inWorldSpace = false;
@@ -52,6 +73,10 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     void CheckConsistency();
+    // Removes the share `dampen` of the speed above the limit, of the whole
+    // velocity or per axis in the limits' space.
+    void Update(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback, ParticleBuffer& particles,
+                size_t first, size_t end);
 
     MinMaxCurve x, y, z;
     MinMaxCurve magnitude;
