@@ -58,7 +58,8 @@ public:
 
     // Simulation (ParticleSystemSimulation.cpp). Update runs on the job.
     static float GetSimulationStep(bool useFixedStep, float fixedStep, float span);
-    void PrepareUpdate(float deltaTime);
+    // The wind zones' pulse runs on the time since the scene loaded.
+    void PrepareUpdate(float deltaTime, double timeSinceSceneLoad);
     void Update(float deltaTime);
     void MergePending();
     void UpdateBounds();

@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "Runtime/Numerics/Vector3.h"
 
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
@@ -62,7 +65,32 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
+    // One active zone as the step reads it, copied on the main thread.
+    struct WindZoneRecord
+    {
+        Vector3f position;
+        Vector3f direction;
+        int32_t mode;
+        float radius;
+        // The main wind with its pulse at the gathering time.
+        float strength;
+    };
+
+    // Main thread, before the job: copies every active zone in list order,
+    // with values that are not finite read as the zone's defaults.
+    void GatherWindZones(double timeSinceSceneLoad);
+    // Main thread, after the job.
+    void ReleaseWindZones() { m_Zones.clear(); }
+    // Pushes [first, end) by the gathered zones; a spherical zone only when
+    // it reaches the system's bounds, and only one with a positive radius.
+    void Update(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback, ParticleBuffer& particles,
+                size_t first, size_t end, float dt) const;
+    const std::vector<WindZoneRecord>& GetWindZones() const { return m_Zones; }
+
     float multiplier = 1.0f;
+
+private:
+    std::vector<WindZoneRecord> m_Zones;
 };
 
 class ClampVelocityModule : public ParticleSystemModule
