@@ -835,7 +835,8 @@ TEST_F(ShellProcess, TheTestFrameDrawsTheRoomMaterialsThenTheErrorShadersMagenta
 // of a run whose particle renderers are switched off differs from the dusty
 // frame only inside the doorway's screen rectangle, where the dusty frame is
 // nowhere darker, and its brighter pixels reach across most of the
-// rectangle's width and height (scattered motes, not one streak).
+// rectangle's width and height (scattered motes, not one streak). The dust's
+// seed is fixed, so a second run draws the same frame.
 TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
 {
     static const SharedBundle withoutDust(MainDataContent::kWithoutParticleRenderers);
@@ -849,15 +850,17 @@ TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
     ASSERT_EQ(width, clear.image.width);
     ASSERT_EQ(height, clear.image.height);
 
-    // The doorway from its wall (z 3) to the dust just inside it (z 2.4),
-    // x 0.6 to 1.8 and y 0 to 2.2, as the main camera at (0, 1.6, -8) with
-    // its 60 degree view sees it, in pixels from the top left.
+    // The doorway from its wall (z 3) to as far in as the breeze carries the
+    // dust (its box reaches z 0.95, six seconds of the breeze carry a mote
+    // at most 1.5 further), x 0.6 to 1.8 and y 0 to 2.2, as the main camera
+    // at (0, 1.6, -8) with its 60 degree view sees it, in pixels from the
+    // top left.
     const float tangent = std::tan(30.0f * 3.14159265f / 180.0f);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     float left = static_cast<float>(width), right = 0.0f, top = static_cast<float>(height), bottom = 0.0f;
     for (float x : {0.6f, 1.8f})
         for (float y : {0.0f, 2.2f})
-            for (float z : {2.4f, 3.0f})
+            for (float z : {-0.55f, 3.0f})
             {
                 const float depth = z + 8.0f;
                 const float column = (0.5f + 0.5f * x / depth / (tangent * aspect)) * static_cast<float>(width);
@@ -894,6 +897,9 @@ TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
     EXPECT_GT(brighter, 0);
     EXPECT_GT(litRight - litLeft, 0.6f * (right - left)) << "columns " << litLeft << " to " << litRight;
     EXPECT_GT(litBottom - litTop, 0.6f * (bottom - top)) << "rows " << litTop << " to " << litBottom;
+    const CapturedRun again = RunAndCapture(frame, CompleteBundle());
+    ASSERT_EQ(0, again.run.status) << again.run.output;
+    EXPECT_TRUE(again.image.rgba == dusty.image.rgba) << "a second run draws another frame";
 }
 
 // A window shows what the headless run captures, pixel for pixel, whether
