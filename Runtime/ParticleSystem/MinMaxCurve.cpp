@@ -204,6 +204,12 @@ ColorRGBA32 LerpColor(ColorRGBA32 a, ColorRGBA32 b, uint8_t factor)
     return ColorRGBA32(mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a));
 }
 
+ColorRGBA32 MultiplyColor(ColorRGBA32 c, ColorRGBA32 k)
+{
+    auto product = [](uint8_t x, uint8_t y) { return static_cast<uint8_t>((x * (y + 1u)) >> 8); };
+    return ColorRGBA32(product(c.r, k.r), product(c.g, k.g), product(c.b, k.b), product(c.a, k.a));
+}
+
 ColorRGBA32 MinMaxGradient::Evaluate(uint32_t time, uint8_t b) const
 {
     switch (minMaxState)

@@ -128,3 +128,6 @@ public:
 
 // Per channel (a × (256 − f) + b × f) >> 8, f = b/256 as a byte.
 ColorRGBA32 LerpColor(ColorRGBA32 a, ColorRGBA32 b, uint8_t factor);
+// The tint of a particle colour: (c × (k + 1)) >> 8 per channel, so k = 255
+// keeps c and k = 0 gives 0.
+ColorRGBA32 MultiplyColor(ColorRGBA32 c, ColorRGBA32 k);

@@ -46,6 +46,8 @@ public:
     void Transfer(TransferFunction& transfer);
 
     void AwakeFromLoad(int awakeMode) override;
+    // Leaves the shape mesh's users.
+    void CleanupBeforeDestroy() override;
     void SmartReset() override;
     void Deactivate(int operation) override;
 
@@ -97,6 +99,11 @@ public:
     const CollisionModule& GetCollisionModule() const { return *m_Collision; }
     ParticleSystemRenderer* QueryRenderer() const;
 
+    // The shape's mesh changed or is going: both finish the update first,
+    // since the job reads the shape's copy of the mesh.
+    void OnShapeMeshModified();
+    void OnShapeMeshDeleted();
+
     // The manager and the mesh message handlers.
     static void InitializeClass();
     static void CleanupClass();
@@ -137,4 +144,5 @@ private:
     float m_JobDeltaTime = 1.0f;
     CollisionBudgetState m_CollisionBudget;
     int m_UpdateListIndex = -1;
+    ListNode<Object> m_ShapeMeshUser{this};
 };

@@ -92,12 +92,6 @@ void AddSpin(MinMaxCurve& curve, uint32_t offset, ParticleBuffer& particles, siz
 }
 }  // namespace
 
-ColorRGBA32 MultiplyColor(ColorRGBA32 c, ColorRGBA32 k)
-{
-    auto product = [](uint8_t x, uint8_t y) { return static_cast<uint8_t>((x * (y + 1u)) >> 8); };
-    return ColorRGBA32(product(c.r, k.r), product(c.g, k.g), product(c.b, k.b), product(c.a, k.a));
-}
-
 SpeedDrive::SpeedDrive(const Vector2f& range)
 {
     step = !(range.x < range.y);

@@ -47,9 +47,6 @@ struct SpeedDrive
     bool step = false;
 };
 
-// (c × (k + 1)) >> 8 per channel: k = 255 keeps c, k = 0 gives 0.
-ColorRGBA32 MultiplyColor(ColorRGBA32 c, ColorRGBA32 k);
-
 class ColorModule : public ParticleSystemModule
 {
 public:
