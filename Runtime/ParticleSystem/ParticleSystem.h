@@ -95,6 +95,10 @@ public:
     InitialModule& GetInitialModule() { return m_Initial; }
     EmissionModule& GetEmissionModule() { return m_Emission; }
     ShapeModule& GetShapeModule() { return m_Shape; }
+    VelocityModule& GetVelocityModule() { return *m_Velocity; }
+    ForceModule& GetForceModule() { return *m_Force; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocity; }
+    RotationModule& GetRotationModule() { return *m_Rotation; }
     CollisionModule& GetCollisionModule() { return *m_Collision; }
     const CollisionModule& GetCollisionModule() const { return *m_Collision; }
     ParticleSystemRenderer* QueryRenderer() const;
