@@ -10,7 +10,10 @@
 // - one step of 10,000 particles through velocity (three baked random
 //   curves), force, the speed limit and rotation over lifetime, beside a
 //   flat loop evaluating the same cubics with the same random values on the
-//   same arrays; floor: the flat loop with constant curves.
+//   same arrays; floor: the flat loop with constant curves;
+// - the render data of 10,000 particles with colour over lifetime from the
+//   prepared gradient table and size over lifetime, beside a flat loop doing
+//   the same table lookups and products; floor: copying colours and sizes.
 // After the table, prints ours and the floors as time ratios of the peers.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,7 @@
 
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Numerics/OptimizedGradient.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/ParticleSystem/Modules/ModuleCurveLoops.h"
@@ -412,6 +416,89 @@ void FlatMotion(benchmark::State& state)
 void BM_FlatMotion(benchmark::State& state) { FlatMotion<false>(state); }
 void BM_FlatMotionConstant(benchmark::State& state) { FlatMotion<true>(state); }
 
+// The motion world's particles with a two-key fade and a baked size curve.
+struct LooksWorld
+{
+    ParticleSystem* system = nullptr;
+    std::vector<ColorRGBA32> colors = std::vector<ColorRGBA32>(kParticles);
+    std::vector<float> sizes = std::vector<float>(kParticles);
+
+    LooksWorld() : system(SharedMotion().system)
+    {
+        ColorModule& color = system->GetColorModule();
+        color.gradient.minMaxState = kMinMaxCurve;
+        color.gradient.maxGradient.m_Keys[1] = ColorRGBA32(40, 80, 160, 0);
+        color.enabled = true;
+        SizeModule& size = system->GetSizeModule();
+        AnimationCurve keys;
+        const Keyframe k[2] = {Keyframe(0.0f, 0.2f), Keyframe(1.0f, 1.0f)};
+        keys.Assign(k, k + 2);
+        size.curve.minMaxState = kMinMaxCurve;
+        size.curve.maxCurve = keys;
+        size.curve.baked = size.curve.Bake(1.0f);
+        size.enabled = true;
+    }
+};
+
+LooksWorld& SharedLooks()
+{
+    static LooksWorld s_World;
+    return s_World;
+}
+
+void BM_ComputeRenderData(benchmark::State& state)
+{
+    LooksWorld& world = SharedLooks();
+    for (auto _ : state)
+    {
+        world.system->ComputeRenderData(world.colors.data(), world.sizes.data(), 0, kParticles);
+        benchmark::DoNotOptimize(world.colors.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kParticles));
+}
+
+// The same copies, table lookups and products, written out.
+template <bool kLooks>
+void FlatRenderData(benchmark::State& state)
+{
+    LooksWorld& world = SharedLooks();
+    const ParticleBuffer& p = world.system->GetParticles();
+    OptimizedGradient table;
+    world.system->GetColorModule().gradient.maxGradient.BuildOptimized(table);
+    const BakedCurve& size = world.system->GetSizeModule().curve.bakedMax;
+    for (auto _ : state)
+    {
+        std::memcpy(world.colors.data(), p.color, kParticles * sizeof(ColorRGBA32));
+        std::memcpy(world.sizes.data(), p.size, kParticles * sizeof(float));
+        if (kLooks)
+        {
+            for (size_t i = 0; i < kParticles; ++i)
+            {
+                const float t = (p.startLifetime[i] - p.lifetime[i]) / p.startLifetime[i];
+                const uint32_t time = t >= 1.0f ? 65535u : t > 0.0f ? static_cast<uint32_t>(t * 65535.0f + 0.5f) : 0u;
+                const uint32_t f = std::min(((time - table.m_Times[0]) * table.m_Reciprocals[1]) >> 16, 256u);
+                const ColorRGBA32 a = table.m_Colors[0], b = table.m_Colors[1];
+                auto mix = [f](uint8_t x, uint8_t y) { return static_cast<uint8_t>((x * (256u - f) + y * f) >> 8); };
+                const ColorRGBA32 k(mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a));
+                world.colors[i] = MultiplyColor(world.colors[i], k);
+            }
+            for (size_t i = 0; i < kParticles; ++i)
+            {
+                const float t = (p.startLifetime[i] - p.lifetime[i]) / p.startLifetime[i];
+                world.sizes[i] *= std::max(Baked(size, t), 0.0f);
+            }
+        }
+        benchmark::DoNotOptimize(world.colors.data());
+        benchmark::DoNotOptimize(world.sizes.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kParticles));
+}
+
+void BM_FlatRenderData(benchmark::State& state) { FlatRenderData<true>(state); }
+void BM_CopyRenderData(benchmark::State& state) { FlatRenderData<false>(state); }
+
 BENCHMARK(BM_SimulateStep);
 BENCHMARK(BM_FlatStep);
 BENCHMARK(BM_FlatStepWithoutRemovals);
@@ -421,6 +508,9 @@ BENCHMARK(BM_MemcpyChunk);
 BENCHMARK(BM_MotionModulesStep);
 BENCHMARK(BM_FlatMotion);
 BENCHMARK(BM_FlatMotionConstant);
+BENCHMARK(BM_ComputeRenderData);
+BENCHMARK(BM_FlatRenderData);
+BENCHMARK(BM_CopyRenderData);
 }  // namespace
 
 int main(int argc, char** argv)
@@ -432,5 +522,8 @@ int main(int argc, char** argv)
          {"billboards / flat loop (goal at most 1.3)", "BM_WriteBillboards", "BM_FlatBillboards"},
          {"floor: memcpy of the chunk / flat loop", "BM_MemcpyChunk", "BM_FlatBillboards"},
          {"motion modules step / flat loop (goal at most 1.3)", "BM_MotionModulesStep", "BM_FlatMotion"},
-         {"floor: flat loop with constant curves / flat loop", "BM_FlatMotionConstant", "BM_FlatMotion"}});
+         {"floor: flat loop with constant curves / flat loop", "BM_FlatMotionConstant", "BM_FlatMotion"},
+         {"render data with colour and size / flat loop (goal at most 1.3)", "BM_ComputeRenderData",
+          "BM_FlatRenderData"},
+         {"floor: copying colours and sizes / flat loop", "BM_CopyRenderData", "BM_FlatRenderData"}});
 }

@@ -99,6 +99,8 @@ public:
     ForceModule& GetForceModule() { return *m_Force; }
     ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocity; }
     RotationModule& GetRotationModule() { return *m_Rotation; }
+    ColorModule& GetColorModule() { return *m_Color; }
+    SizeModule& GetSizeModule() { return *m_Size; }
     CollisionModule& GetCollisionModule() { return *m_Collision; }
     const CollisionModule& GetCollisionModule() const { return *m_Collision; }
     ParticleSystemRenderer* QueryRenderer() const;
