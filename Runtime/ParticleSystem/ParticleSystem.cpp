@@ -143,9 +143,10 @@ void ParticleSystem::CleanupClass() { DestroyParticleSystemManager(); }
 
 void ParticleSystem::RecomputeSupportsProcedural()
 {
-    // The rotation, velocity and force modules fit closed form only through
-    // their curves' integrals, which this build does not compute: enabled,
-    // they rule it out (a force drawn anew every frame never fits).
+    // The rotation, velocity and force modules would fit closed form through
+    // their curves' integrals, but the bounds here do not yet take their
+    // displacement: enabled, they rule it out (a force drawn anew every
+    // frame never fits).
     const int16_t lifetimeMode = m_Initial.startLifetime.minMaxState;
     m_Playback.supportsProcedural =
         m_Config.moveWithTransform && (lifetimeMode == kMinMaxScalar || lifetimeMode == kMinMaxCurve) &&
