@@ -6,7 +6,14 @@
 //   removals and bounds;
 // - 5,333 billboards (rotation, size limit) written as 52-byte vertices,
 //   beside a flat loop writing the same vertices into the same buffer;
-//   floor: memcpy of the chunk's bytes.
+//   floor: memcpy of the chunk's bytes;
+// - one step of 10,000 particles through velocity (three baked random
+//   curves), force, the speed limit and rotation over lifetime, beside a
+//   flat loop evaluating the same cubics with the same random values on the
+//   same arrays; floor: the flat loop with constant curves;
+// - the render data of 10,000 particles with colour over lifetime from the
+//   prepared gradient table and size over lifetime, beside a flat loop doing
+//   the same table lookups and products; floor: copying colours and sizes.
 // After the table, prints ours and the floors as time ratios of the peers.
 #include <benchmark/benchmark.h>
 
@@ -17,8 +24,10 @@
 
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Numerics/OptimizedGradient.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/ParticleSystem/Modules/ModuleCurveLoops.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleVertexWriters.h"
 
@@ -268,12 +277,240 @@ void BM_MemcpyChunk(benchmark::State& state)
     SetQuadBytes(state);
 }
 
+// A system whose velocity is three random pairs of three-key curves, with
+// a constant force, a speed limit and a constant spin.
+struct MotionWorld
+{
+    ParticleSystem* system = nullptr;
+
+    MotionWorld()
+    {
+        Shared();
+        system = static_cast<ParticleSystem*>(
+            Object::Produce(ParticleSystem::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
+        system->GetConfig().moveWithTransform = false;
+        ParticleBuffer& particles = system->GetParticles();
+        particles.EnsureAngularVelocity();
+        particles.Resize(kParticles);
+        for (size_t i = 0; i < kParticles; ++i)
+        {
+            particles.startLifetime[i] = 2.0f;
+            particles.lifetime[i] = 2.0f * static_cast<float>(i) / static_cast<float>(kParticles);
+            particles.randomSeed[i] = static_cast<uint32_t>(i * 2654435761u);
+            particles.velocity[i] = Vector3f(0.1f, 1.0f, 0.2f);
+            particles.moduleVelocity[i] = Vector3f(0, 0, 0);
+            particles.angularVelocity()[i] = 0.0f;
+        }
+    }
+    void SetCurves(bool constant)
+    {
+        auto curve = [](float a, float b, float c) {
+            AnimationCurve keys;
+            const Keyframe k[3] = {Keyframe(0.0f, a), Keyframe(0.4f, b), Keyframe(1.0f, c)};
+            keys.Assign(k, k + 3);
+            return keys;
+        };
+        VelocityModule& velocity = system->GetVelocityModule();
+        MinMaxCurve* axes[3] = {&velocity.x, &velocity.y, &velocity.z};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            MinMaxCurve& c = *axes[axis];
+            const float f = static_cast<float>(axis);
+            c.minMaxState = constant ? kMinMaxScalar : kMinMaxTwoCurves;
+            c.scalar = 0.5f + f;
+            c.maxCurve = curve(1.0f, 2.0f + f, 0.5f);
+            c.minCurve = curve(-1.0f, 0.5f, -f);
+            c.baked = c.Bake(c.scalar);
+        }
+        velocity.enabled = true;
+        ForceModule& force = system->GetForceModule();
+        for (MinMaxCurve* c : {&force.x, &force.y, &force.z})
+            c->scalar = -0.5f;
+        force.enabled = true;
+        ClampVelocityModule& clamp = system->GetClampVelocityModule();
+        clamp.magnitude.scalar = 2.0f;
+        clamp.dampen = 0.5f;
+        clamp.enabled = true;
+        RotationModule& rotation = system->GetRotationModule();
+        rotation.curve.scalar = 1.5f;
+        rotation.enabled = true;
+    }
+};
+
+MotionWorld& SharedMotion()
+{
+    static MotionWorld s_World;
+    return s_World;
+}
+
+void BM_MotionModulesStep(benchmark::State& state)
+{
+    MotionWorld& world = SharedMotion();
+    world.SetCurves(false);
+    for (auto _ : state)
+    {
+        world.system->UpdateModules(0, kParticles, kStep);
+        benchmark::DoNotOptimize(world.system->GetParticles().velocity);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kParticles));
+}
+
+float Cubic(const float c[4], float u) { return ((c[0] * u + c[1]) * u + c[2]) * u + c[3]; }
+float Baked(const BakedCurve& b, float t)
+{
+    return t <= b.splitTime ? Cubic(b.segment0, t) : Cubic(b.segment1, t - b.splitTime);
+}
+
+// The same arithmetic on the same arrays, written out: the modules'
+// clears, the three baked random curves, the force, the limit and the spin.
+template <bool kConstant>
+void FlatMotion(benchmark::State& state)
+{
+    MotionWorld& world = SharedMotion();
+    world.SetCurves(kConstant);
+    ParticleBuffer& p = world.system->GetParticles();
+    const VelocityModule& velocity = world.system->GetVelocityModule();
+    const BakedCurve* high[3] = {&velocity.x.bakedMax, &velocity.y.bakedMax, &velocity.z.bakedMax};
+    const BakedCurve* low[3] = {&velocity.x.bakedMin, &velocity.y.bakedMin, &velocity.z.bakedMin};
+    const Vector3f constant(velocity.x.scalar, velocity.y.scalar, velocity.z.scalar);
+    const Vector3f force = Vector3f(-0.5f, -0.5f, -0.5f) * kStep;
+    float* angular = p.angularVelocity();
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < kParticles; ++i)
+        {
+            p.moduleVelocity[i] = Vector3f(0, 0, 0);
+            angular[i] = 0.0f;
+        }
+        for (size_t i = 0; i < kParticles; ++i)
+            angular[i] += 1.5f;
+        for (size_t i = 0; i < kParticles; ++i)
+        {
+            if (kConstant)
+                p.moduleVelocity[i] += constant;
+            else
+            {
+                const float t = (p.startLifetime[i] - p.lifetime[i]) / p.startLifetime[i];
+                const Vector3f r = ParticleRandomAxes(p.randomSeed[i], kVelocityRandomOffset);
+                p.moduleVelocity[i] += Vector3f(LerpValue(Baked(*low[0], t), Baked(*high[0], t), r.x),
+                                                LerpValue(Baked(*low[1], t), Baked(*high[1], t), r.y),
+                                                LerpValue(Baked(*low[2], t), Baked(*high[2], t), r.z));
+            }
+        }
+        for (size_t i = 0; i < kParticles; ++i)
+            p.velocity[i] += force;
+        for (size_t i = 0; i < kParticles; ++i)
+        {
+            const Vector3f v = p.velocity[i] + p.moduleVelocity[i];
+            const float speed = Magnitude(v);
+            const float clamped = speed > 2.0f ? 2.0f * 0.5f + speed * 0.5f : speed;
+            p.velocity[i] = (speed > 0.00001f ? v / speed : Vector3f(0, 0, 0)) * clamped - p.moduleVelocity[i];
+        }
+        benchmark::DoNotOptimize(p.velocity);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kParticles));
+}
+
+void BM_FlatMotion(benchmark::State& state) { FlatMotion<false>(state); }
+void BM_FlatMotionConstant(benchmark::State& state) { FlatMotion<true>(state); }
+
+// The motion world's particles with a two-key fade and a baked size curve.
+struct LooksWorld
+{
+    ParticleSystem* system = nullptr;
+    std::vector<ColorRGBA32> colors = std::vector<ColorRGBA32>(kParticles);
+    std::vector<float> sizes = std::vector<float>(kParticles);
+
+    LooksWorld() : system(SharedMotion().system)
+    {
+        ColorModule& color = system->GetColorModule();
+        color.gradient.minMaxState = kMinMaxCurve;
+        color.gradient.maxGradient.m_Keys[1] = ColorRGBA32(40, 80, 160, 0);
+        color.enabled = true;
+        SizeModule& size = system->GetSizeModule();
+        AnimationCurve keys;
+        const Keyframe k[2] = {Keyframe(0.0f, 0.2f), Keyframe(1.0f, 1.0f)};
+        keys.Assign(k, k + 2);
+        size.curve.minMaxState = kMinMaxCurve;
+        size.curve.maxCurve = keys;
+        size.curve.baked = size.curve.Bake(1.0f);
+        size.enabled = true;
+    }
+};
+
+LooksWorld& SharedLooks()
+{
+    static LooksWorld s_World;
+    return s_World;
+}
+
+void BM_ComputeRenderData(benchmark::State& state)
+{
+    LooksWorld& world = SharedLooks();
+    for (auto _ : state)
+    {
+        world.system->ComputeRenderData(world.colors.data(), world.sizes.data(), 0, kParticles);
+        benchmark::DoNotOptimize(world.colors.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kParticles));
+}
+
+// The same copies, table lookups and products, written out.
+template <bool kLooks>
+void FlatRenderData(benchmark::State& state)
+{
+    LooksWorld& world = SharedLooks();
+    const ParticleBuffer& p = world.system->GetParticles();
+    OptimizedGradient table;
+    world.system->GetColorModule().gradient.maxGradient.BuildOptimized(table);
+    const BakedCurve& size = world.system->GetSizeModule().curve.bakedMax;
+    for (auto _ : state)
+    {
+        std::memcpy(world.colors.data(), p.color, kParticles * sizeof(ColorRGBA32));
+        std::memcpy(world.sizes.data(), p.size, kParticles * sizeof(float));
+        if (kLooks)
+        {
+            for (size_t i = 0; i < kParticles; ++i)
+            {
+                const float t = (p.startLifetime[i] - p.lifetime[i]) / p.startLifetime[i];
+                const uint32_t time = t >= 1.0f ? 65535u : t > 0.0f ? static_cast<uint32_t>(t * 65535.0f + 0.5f) : 0u;
+                const uint32_t f = std::min(((time - table.m_Times[0]) * table.m_Reciprocals[1]) >> 16, 256u);
+                const ColorRGBA32 a = table.m_Colors[0], b = table.m_Colors[1];
+                auto mix = [f](uint8_t x, uint8_t y) { return static_cast<uint8_t>((x * (256u - f) + y * f) >> 8); };
+                const ColorRGBA32 k(mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a));
+                world.colors[i] = MultiplyColor(world.colors[i], k);
+            }
+            for (size_t i = 0; i < kParticles; ++i)
+            {
+                const float t = (p.startLifetime[i] - p.lifetime[i]) / p.startLifetime[i];
+                world.sizes[i] *= std::max(Baked(size, t), 0.0f);
+            }
+        }
+        benchmark::DoNotOptimize(world.colors.data());
+        benchmark::DoNotOptimize(world.sizes.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kParticles));
+}
+
+void BM_FlatRenderData(benchmark::State& state) { FlatRenderData<true>(state); }
+void BM_CopyRenderData(benchmark::State& state) { FlatRenderData<false>(state); }
+
 BENCHMARK(BM_SimulateStep);
 BENCHMARK(BM_FlatStep);
 BENCHMARK(BM_FlatStepWithoutRemovals);
 BENCHMARK(BM_WriteBillboards);
 BENCHMARK(BM_FlatBillboards);
 BENCHMARK(BM_MemcpyChunk);
+BENCHMARK(BM_MotionModulesStep);
+BENCHMARK(BM_FlatMotion);
+BENCHMARK(BM_FlatMotionConstant);
+BENCHMARK(BM_ComputeRenderData);
+BENCHMARK(BM_FlatRenderData);
+BENCHMARK(BM_CopyRenderData);
 }  // namespace
 
 int main(int argc, char** argv)
@@ -283,5 +520,10 @@ int main(int argc, char** argv)
         {{"simulation step / flat loop (goal at most 1.2)", "BM_SimulateStep", "BM_FlatStep"},
          {"floor: flat loop without removals and bounds / flat loop", "BM_FlatStepWithoutRemovals", "BM_FlatStep"},
          {"billboards / flat loop (goal at most 1.3)", "BM_WriteBillboards", "BM_FlatBillboards"},
-         {"floor: memcpy of the chunk / flat loop", "BM_MemcpyChunk", "BM_FlatBillboards"}});
+         {"floor: memcpy of the chunk / flat loop", "BM_MemcpyChunk", "BM_FlatBillboards"},
+         {"motion modules step / flat loop (goal at most 1.3)", "BM_MotionModulesStep", "BM_FlatMotion"},
+         {"floor: flat loop with constant curves / flat loop", "BM_FlatMotionConstant", "BM_FlatMotion"},
+         {"render data with colour and size / flat loop (goal at most 1.3)", "BM_ComputeRenderData",
+          "BM_FlatRenderData"},
+         {"floor: copying colours and sizes / flat loop", "BM_CopyRenderData", "BM_FlatRenderData"}});
 }

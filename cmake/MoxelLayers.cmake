@@ -14,7 +14,7 @@ set(MOXEL_LAYERS
   "moxel_meshvertex moxel_shaderproperties"
   "moxel_serialize_writer moxel_objects moxel_gfxdevice_gles moxel_gfxdevice_metal"
   "moxel_geometry moxel_assetbundles moxel_lod moxel_modules"
-  "moxel_graphicssettings"
+  "moxel_graphicssettings moxel_terrain"
   "moxel_scripting moxel_imgui moxel_camera moxel_audio"
   "moxel_lighting"
   "moxel_mono moxel_textures moxel_meshes moxel_rendersettings moxel_input moxel_cloudwebservices moxel_ui"

@@ -8,7 +8,6 @@ const ClassListEntry kUnbuiltModuleClasses[] = {
     MOXEL_ASSET(TerrainData, 156, 130),
     MOXEL_BEHAVIOUR(Terrain, 218, 8),
     MOXEL_COMPONENT(Tree, 193, 2),
-    MOXEL_BEHAVIOUR(WindZone, 182, 8),
     MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
     MOXEL_BEHAVIOUR(NetworkView, 148, 8),
     MOXEL_GLOBAL_MANAGER(NetworkManager, 149),

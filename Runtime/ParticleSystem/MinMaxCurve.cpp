@@ -22,13 +22,9 @@ struct Cubic
 
 Cubic SegmentCubic(const Keyframe& from, const Keyframe& to)
 {
-    if (IsStepTangent(from.outSlope, to.inSlope))
-        return Cubic{0, 0, 0, from.value};
-    const float dt = std::max(to.time - from.time, kMinSegmentLength);
-    const float dv = to.value - from.value;
-    const float a = (dt * from.outSlope + dt * to.inSlope - 2.0f * dv) / (dt * dt * dt);
-    const float b = (3.0f * dv - 2.0f * dt * from.outSlope - dt * to.inSlope) / (dt * dt);
-    return Cubic{a, b, from.outSlope, from.value};
+    float c[4];
+    GetSegmentCubic(from, to, c);
+    return Cubic{c[0], c[1], c[2], c[3]};
 }
 
 AnimationCurve ConstantCurve(float value)
@@ -41,6 +37,22 @@ AnimationCurve ConstantCurve(float value)
 
 float LerpFloat(float a, float b, float r) { return (1.0f - r) * a + r * b; }
 }  // namespace
+
+void GetSegmentCubic(const Keyframe& from, const Keyframe& to, float out[4])
+{
+    if (IsStepTangent(from.outSlope, to.inSlope))
+    {
+        out[0] = out[1] = out[2] = 0.0f;
+        out[3] = from.value;
+        return;
+    }
+    const float dt = std::max(to.time - from.time, kMinSegmentLength);
+    const float dv = to.value - from.value;
+    out[0] = (dt * from.outSlope + dt * to.inSlope - 2.0f * dv) / (dt * dt * dt);
+    out[1] = (3.0f * dv - 2.0f * dt * from.outSlope - dt * to.inSlope) / (dt * dt);
+    out[2] = from.outSlope;
+    out[3] = from.value;
+}
 
 uint32_t NextAutoSeed()
 {
@@ -72,20 +84,18 @@ bool BakedCurve::Build(const AnimationCurve& curve, float scale)
         segment0[3] = segment1[3] = curve.GetKey(0).value * scale;
         return true;
     }
-    const Cubic first = SegmentCubic(curve.GetKey(0), curve.GetKey(1));
-    Cubic second = first;
+    GetSegmentCubic(curve.GetKey(0), curve.GetKey(1), segment0);
+    std::copy(segment0, segment0 + 4, segment1);
     splitTime = 1.0f;
     if (count == 3)
     {
-        second = SegmentCubic(curve.GetKey(1), curve.GetKey(2));
+        GetSegmentCubic(curve.GetKey(1), curve.GetKey(2), segment1);
         splitTime = curve.GetKey(1).time;
     }
-    const float firstCoefficients[4] = {first.a, first.b, first.c, first.d};
-    const float secondCoefficients[4] = {second.a, second.b, second.c, second.d};
     for (int i = 0; i < 4; ++i)
     {
-        segment0[i] = firstCoefficients[i] * scale;
-        segment1[i] = secondCoefficients[i] * scale;
+        segment0[i] *= scale;
+        segment1[i] *= scale;
     }
     return true;
 }
@@ -192,6 +202,12 @@ ColorRGBA32 LerpColor(ColorRGBA32 a, ColorRGBA32 b, uint8_t factor)
     const uint32_t f = factor, g = 256u - factor;
     auto mix = [&](uint8_t x, uint8_t y) { return static_cast<uint8_t>((x * g + y * f) >> 8); };
     return ColorRGBA32(mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a));
+}
+
+ColorRGBA32 MultiplyColor(ColorRGBA32 c, ColorRGBA32 k)
+{
+    auto product = [](uint8_t x, uint8_t y) { return static_cast<uint8_t>((x * (y + 1u)) >> 8); };
+    return ColorRGBA32(product(c.r, k.r), product(c.g, k.g), product(c.b, k.b), product(c.a, k.a));
 }
 
 ColorRGBA32 MinMaxGradient::Evaluate(uint32_t time, uint8_t b) const

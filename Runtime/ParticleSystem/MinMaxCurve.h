@@ -21,6 +21,10 @@ enum MinMaxState : int16_t
     kMinMaxTwoScalars = 3,
 };
 
+// The cubic a·u³ + b·u² + c·u + d of the segment between two keys, in the
+// segment's own time u (flat for a stepped segment), as {a, b, c, d}.
+void GetSegmentCubic(const Keyframe& from, const Keyframe& to, float out[4]);
+
 // A curve of at most three keys on [0, 1] as two cubics split at the middle key.
 struct BakedCurve
 {
@@ -40,7 +44,17 @@ struct BakedCurve
         const float u = t - splitTime;
         return ((segment1[0] * u + segment1[1]) * u + segment1[2]) * u + segment1[3];
     }
+
+    // In place (CurveIntegration.cpp): after Integrate, EvaluateIntegral(t)
+    // is the integral from 0 to t of the curve as it stood; after
+    // PrepareDoubleIntegral, EvaluateDoubleIntegral(t) is the double one.
+    void Integrate();
+    void PrepareDoubleIntegral();
+    float EvaluateIntegral(float t) const;
+    float EvaluateDoubleIntegral(float t) const;
 };
+
+struct PiecewiseCubic;
 
 struct ValueRange
 {
@@ -62,13 +76,22 @@ public:
     // Smallest and largest value over [0, 1] of the max curve, with the min
     // curve in the two random modes, times the scalar, whatever the mode.
     ValueRange GetRange() const;
+    // Both curves as piecewise cubics scaled by the scalar, the min form from
+    // the min curve in the two random modes; false when a curve needs more
+    // segments than the form holds (CurveIntegration.cpp).
+    bool BuildPiecewise(PiecewiseCubic& max, PiecewiseCubic& min) const;
+    // The smallest and largest value over t in [0, 1] of the integral, and
+    // of the double integral, from 0 to t of either side of the curve.
+    ValueRange GetIntegralRange() const;
+    ValueRange GetDoubleIntegralRange() const;
 
     // The full evaluation at normalized time t with random value r.
     float Evaluate(float t, float r);
     // The maximum side only, no random value (the emission rate's reading).
     float EvaluateMax(float t);
 
-    float scalar = 1.0f;
+    static constexpr float kDefaultScalar = 1.0f;
+    float scalar = kDefaultScalar;
     int16_t minMaxState = kMinMaxScalar;
     bool baked = false;
     BakedCurve bakedMax;
@@ -105,3 +128,6 @@ public:
 
 // Per channel (a × (256 − f) + b × f) >> 8, f = b/256 as a byte.
 ColorRGBA32 LerpColor(ColorRGBA32 a, ColorRGBA32 b, uint8_t factor);
+// The tint of a particle colour: (c × (k + 1)) >> 8 per channel, so k = 255
+// keeps c and k = 0 gives 0.
+ColorRGBA32 MultiplyColor(ColorRGBA32 c, ColorRGBA32 k);

@@ -1,6 +1,10 @@
 // The stored forms of MinMaxCurve and MinMaxGradient, for the sources of the
-// classes that hold them. A curve is baked again after every read.
+// classes that hold them. A curve is baked again after every read, and a
+// scalar that is not finite reads as the default, so that no NaN reaches
+// every particle through it.
 #pragma once
+
+#include <cmath>
 
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/Serialize/CurveTransfers.h"
@@ -15,7 +19,11 @@ void MinMaxCurve::Transfer(TransferFunction& transfer)
     TRANSFER(minMaxState);
     transfer.Align();
     if constexpr (TransferFunction::kIsReading)
+    {
+        if (!std::isfinite(scalar))
+            scalar = kDefaultScalar;
         baked = Bake(scalar);
+    }
 }
 
 template <class TransferFunction>

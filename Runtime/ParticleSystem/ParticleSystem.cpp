@@ -10,6 +10,7 @@
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/ComponentTransfer.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -97,15 +98,55 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
 IMPLEMENT_OBJECT_TRANSFERS(ParticleSystem)
 INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(ParticleSystem);
 
-void ParticleSystem::InitializeClass() { CreateParticleSystemManager(); }
+namespace
+{
+void HandleShapeMeshModified(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->OnShapeMeshModified();
+}
+
+void HandleShapeMeshDeleted(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->OnShapeMeshDeleted();
+}
+}  // namespace
+
+void ParticleSystem::InitializeClass()
+{
+    CreateParticleSystemManager();
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMesh, &HandleShapeMeshModified,
+                                              kMessageNoParameter);
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleShapeMeshDeleted,
+                                              kOnDidModifyMeshDelete.parameterType);
+}
+
+void ParticleSystem::OnShapeMeshModified()
+{
+    CompleteParticleUpdate();
+    m_Shape.RebuildMeshCache();
+}
+
+void ParticleSystem::OnShapeMeshDeleted()
+{
+    CompleteParticleUpdate();
+    m_Shape.ClearMesh();
+}
+
+void ParticleSystem::CleanupBeforeDestroy()
+{
+    m_ShapeMeshUser.RemoveFromList();
+    m_Shape.ClearMesh();
+    Super::CleanupBeforeDestroy();
+}
 
 void ParticleSystem::CleanupClass() { DestroyParticleSystemManager(); }
 
 void ParticleSystem::RecomputeSupportsProcedural()
 {
-    // The rotation, velocity and force modules fit closed form only through
-    // their curves' integrals, which this build does not compute: enabled,
-    // they rule it out (a force drawn anew every frame never fits).
+    // The rotation, velocity and force modules would fit closed form through
+    // their curves' integrals, but the bounds here do not yet take their
+    // displacement: enabled, they rule it out (a force drawn anew every
+    // frame never fits).
     const int16_t lifetimeMode = m_Initial.startLifetime.minMaxState;
     m_Playback.supportsProcedural =
         m_Config.moveWithTransform && (lifetimeMode == kMinMaxScalar || lifetimeMode == kMinMaxCurve) &&
@@ -151,6 +192,7 @@ void ParticleSystem::ResetSeeds()
 void ParticleSystem::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    m_Shape.LinkMesh(m_ShapeMeshUser);
     ResetSeeds();
     if (GetGameObjectPtr() == nullptr || !GetGameObject().IsActive() || awakeMode == kAwakeNoActivation)
         return;

@@ -32,14 +32,6 @@ struct CollisionBudgetState
     bool sharesRays = false;
 };
 
-// The matrix that brings a module's vectors into the simulation space.
-struct ModuleSpace
-{
-    Matrix4x4f matrix;
-    bool converted;
-};
-ModuleSpace ModuleSpaceTransform(bool simulationInWorld, bool moduleInWorld, const Matrix4x4f& localToWorld);
-
 class ParticleSystem : public Moxel::Component
 {
     DECLARE_OBJECT_CLASS(ParticleSystem, Moxel::Component, 198, false)
@@ -54,6 +46,8 @@ public:
     void Transfer(TransferFunction& transfer);
 
     void AwakeFromLoad(int awakeMode) override;
+    // Leaves the shape mesh's users.
+    void CleanupBeforeDestroy() override;
     void SmartReset() override;
     void Deactivate(int operation) override;
 
@@ -66,7 +60,8 @@ public:
 
     // Simulation (ParticleSystemSimulation.cpp). Update runs on the job.
     static float GetSimulationStep(bool useFixedStep, float fixedStep, float span);
-    void PrepareUpdate(float deltaTime);
+    // The wind zones' pulse runs on the time since the scene loaded.
+    void PrepareUpdate(float deltaTime, double timeSinceSceneLoad);
     void Update(float deltaTime);
     void MergePending();
     void UpdateBounds();
@@ -100,9 +95,20 @@ public:
     InitialModule& GetInitialModule() { return m_Initial; }
     EmissionModule& GetEmissionModule() { return m_Emission; }
     ShapeModule& GetShapeModule() { return m_Shape; }
+    VelocityModule& GetVelocityModule() { return *m_Velocity; }
+    ForceModule& GetForceModule() { return *m_Force; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocity; }
+    RotationModule& GetRotationModule() { return *m_Rotation; }
+    ColorModule& GetColorModule() { return *m_Color; }
+    SizeModule& GetSizeModule() { return *m_Size; }
     CollisionModule& GetCollisionModule() { return *m_Collision; }
     const CollisionModule& GetCollisionModule() const { return *m_Collision; }
     ParticleSystemRenderer* QueryRenderer() const;
+
+    // The shape's mesh changed or is going: both finish the update first,
+    // since the job reads the shape's copy of the mesh.
+    void OnShapeMeshModified();
+    void OnShapeMeshDeleted();
 
     // The manager and the mesh message handlers.
     static void InitializeClass();
@@ -144,4 +150,5 @@ private:
     float m_JobDeltaTime = 1.0f;
     CollisionBudgetState m_CollisionBudget;
     int m_UpdateListIndex = -1;
+    ListNode<Object> m_ShapeMeshUser{this};
 };

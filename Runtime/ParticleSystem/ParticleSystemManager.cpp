@@ -148,7 +148,7 @@ void DestroyParticleSystemManager()
 
 ParticleSystemManager* GetParticleSystemManagerPtr() { return s_Manager; }
 
-void BeginParticleUpdate(float deltaTime)
+void BeginParticleUpdate(float deltaTime, double timeSinceSceneLoad)
 {
     ParticleSystemManager* manager = s_Manager;
     if (manager == nullptr)
@@ -166,7 +166,7 @@ void BeginParticleUpdate(float deltaTime)
             continue;
         }
         system.GetPlayback().inJob = true;
-        system.PrepareUpdate(deltaTime);
+        system.PrepareUpdate(deltaTime, timeSinceSceneLoad);
         ++i;
     }
     manager->jobsPending = true;

@@ -48,7 +48,7 @@ ParticleSystemManager* GetParticleSystemManagerPtr();
 
 // The frame's two particle hooks: before LateUpdate, and after the audio
 // update. A delta time below 0.0001 s (paused time) starts and retires nothing.
-void BeginParticleUpdate(float deltaTime);
+void BeginParticleUpdate(float deltaTime, double timeSinceSceneLoad);
 void EndParticleUpdate();
 // Shares the quality level's ray budget among the listed systems that
 // collide with the world: low quality every fifth frame only, exact quality

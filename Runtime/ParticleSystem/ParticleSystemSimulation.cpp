@@ -53,7 +53,7 @@ float ParticleSystem::GetSimulationStep(bool useFixedStep, float fixedStep, floa
     return span / std::ceil(span / kMaxStep);
 }
 
-void ParticleSystem::PrepareUpdate(float deltaTime)
+void ParticleSystem::PrepareUpdate(float deltaTime, double timeSinceSceneLoad)
 {
     const Vector3f previous(m_Playback.localToWorld.Get(0, 3), m_Playback.localToWorld.Get(1, 3),
                             m_Playback.localToWorld.Get(2, 3));
@@ -70,6 +70,8 @@ void ParticleSystem::PrepareUpdate(float deltaTime)
     m_Playback.renderSettings = ParticleRenderSettings{};
     if (const ParticleSystemRenderer* renderer = QueryRenderer())
         m_Playback.renderSettings = renderer->GetRenderSettings();
+    if (m_ExternalForces->enabled)
+        m_ExternalForces->GatherWindZones(timeSinceSceneLoad);
     if (m_Rotation->enabled || m_RotationBySpeed->enabled)
         if (!m_Particles.EnsureAngularVelocity() || !m_Pending.EnsureAngularVelocity())
             LogError("A particle system could not make room for its particles' angular velocities", 0, GetInstanceID());
@@ -251,6 +253,18 @@ void ParticleSystem::StepParticles(size_t first, float step)
 void ParticleSystem::UpdateModules(size_t first, size_t end, float step)
 {
     m_Initial.Update(m_Config, m_Playback, m_Particles, first, end, step);
+    if (m_Rotation->enabled)
+        m_Rotation->Update(m_Particles, first, end);
+    if (m_Velocity->enabled)
+        m_Velocity->Update(m_Config, m_Playback, m_Particles, first, end);
+    if (m_Force->enabled)
+        m_Force->Update(m_Config, m_Playback, m_Particles, first, end, step);
+    if (m_ExternalForces->enabled)
+        m_ExternalForces->Update(m_Config, m_Playback, m_Particles, first, end, step);
+    if (m_ClampVelocity->enabled)
+        m_ClampVelocity->Update(m_Config, m_Playback, m_Particles, first, end);
+    if (m_RotationBySpeed->enabled)
+        m_RotationBySpeed->Update(m_Particles, first, end);
 }
 
 void ParticleSystem::AgeAndIntegrate(size_t first, float step)
@@ -345,6 +359,7 @@ void ParticleSystem::MergePending()
 
 void ParticleSystem::FinishUpdate()
 {
+    m_ExternalForces->ReleaseWindZones();
     LogPendingFaults();
     MergePending();
     if (ParticleSystemRenderer* renderer = QueryRenderer())
@@ -355,6 +370,14 @@ void ParticleSystem::ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t
 {
     std::copy(m_Particles.color + first, m_Particles.color + end, colors + first);
     std::copy(m_Particles.size + first, m_Particles.size + end, sizes + first);
+    if (m_Color->enabled)
+        m_Color->Apply(m_Particles, colors, first, end);
+    if (m_ColorBySpeed->enabled)
+        m_ColorBySpeed->Apply(m_Particles, colors, first, end);
+    if (m_Size->enabled)
+        m_Size->Apply(m_Particles, sizes, first, end);
+    if (m_SizeBySpeed->enabled)
+        m_SizeBySpeed->Apply(m_Particles, sizes, first, end);
 }
 
 void ParticleSystem::GetUVTileCounts(int& x, int& y) const { x = y = 1; }

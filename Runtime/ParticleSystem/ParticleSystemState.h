@@ -60,6 +60,15 @@ struct ParticleFaultReport
     }
 };
 
+// The matrix that brings a module's vectors into the simulation space
+// (ParticleSystemSimulation.cpp).
+struct ModuleSpace
+{
+    Matrix4x4f matrix;
+    bool converted;
+};
+ModuleSpace ModuleSpaceTransform(bool simulationInWorld, bool moduleInWorld, const Matrix4x4f& localToWorld);
+
 struct ParticleSystemPlayback
 {
     float accumulatedTime = 0.0f;

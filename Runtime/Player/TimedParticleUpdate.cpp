@@ -12,7 +12,10 @@ namespace
 void BeginFrameParticleUpdate()
 {
     const TimeManager* time = GetTimeManagerPtr();
-    BeginParticleUpdate(time != nullptr ? time->GetActiveTime().deltaTime : 0.0f);
+    if (time == nullptr)
+        BeginParticleUpdate(0.0f, 0.0);
+    else
+        BeginParticleUpdate(time->GetActiveTime().deltaTime, time->GetTimeSinceSceneLoad());
 }
 
 // A loaded scene's systems take their first update before its first frame.

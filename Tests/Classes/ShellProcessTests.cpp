@@ -832,11 +832,6 @@ TEST_F(ShellProcess, TheTestFrameDrawsTheRoomMaterialsThenTheErrorShadersMagenta
     EXPECT_EQ(std::string::npos, captured.run.output.find(kGLErrorLine)) << captured.run.output;
 }
 
-// The entrance's dust, drawn additively in the doorway's daylight: frame 119
-// of a run whose particle renderers are switched off differs from the dusty
-// frame only inside the doorway's screen rectangle, where the dusty frame is
-// nowhere darker, and its brighter pixels reach across most of the
-// rectangle's width and height (scattered motes, not one streak).
 // A world box as the entrance's main camera at (0, 1.6, -8) with its 60
 // degree view sees it, in pixels from the top left.
 struct ScreenBox
@@ -880,6 +875,12 @@ bool CaptureBeside(const std::string& frame, const std::string& variant, Capture
            complete.image.width == other.image.width && complete.image.height == other.image.height;
 }
 
+// The entrance's dust, drawn additively in the doorway's daylight: frame 119
+// of a run whose particle renderers are switched off differs from the dusty
+// frame only inside the doorway's screen rectangle, where the dusty frame is
+// nowhere darker, and its brighter pixels reach across most of the
+// rectangle's width and height (scattered motes, not one streak). The dust's
+// seed is fixed, so a second run draws the same frame.
 TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
 {
     static const SharedBundle withoutDust(MainDataContent::kWithoutParticleRenderers);
@@ -887,9 +888,10 @@ TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
     ASSERT_TRUE(CaptureBeside("-level Entrance -frames 120 -capture-frame 119", withoutDust.Path(), dusty, clear));
     const int width = dusty.image.width, height = dusty.image.height;
 
-    // The doorway from its wall (z 3) to the dust just inside it (z 2.4),
-    // x 0.6 to 1.8 and y 0 to 2.2.
-    const ScreenBox doorway = EntranceScreenBox(width, height, {0.6f, 1.8f}, {0.0f, 2.2f}, {2.4f, 3.0f});
+    // The doorway from its wall (z 3) to as far in as the breeze carries the
+    // dust (its box reaches z 0.95, six seconds of the breeze carry a mote
+    // at most 1.5 further), x 0.6 to 1.8 and y 0 to 2.2.
+    const ScreenBox doorway = EntranceScreenBox(width, height, {0.6f, 1.8f}, {0.0f, 2.2f}, {-0.55f, 3.0f});
     const float left = doorway.left, right = doorway.right, top = doorway.top, bottom = doorway.bottom;
     int outside = 0, darker = 0, brighter = 0;
     float litLeft = right, litRight = left, litTop = bottom, litBottom = top;
@@ -918,6 +920,9 @@ TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
     EXPECT_GT(brighter, 0);
     EXPECT_GT(litRight - litLeft, 0.6f * (right - left)) << "columns " << litLeft << " to " << litRight;
     EXPECT_GT(litBottom - litTop, 0.6f * (bottom - top)) << "rows " << litTop << " to " << litBottom;
+    const CapturedRun again = RunAndCapture("-level Entrance -frames 120 -capture-frame 119", CompleteBundle());
+    ASSERT_EQ(0, again.run.status) << again.run.output;
+    EXPECT_TRUE(again.image.rgba == dusty.image.rgba) << "a second run draws another frame";
 }
 
 // The entrance's text meshes (the shop's name on the sign, the prices on

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Runtime/Numerics/Matrix4x4.h"
+#include "Runtime/Objects/Object.h"
 #include "Runtime/ParticleSystem/Modules/ModuleClamps.h"
 #include "Runtime/ParticleSystem/ParticleBuffer.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -32,6 +33,8 @@ enum ShapeType : int32_t
 constexpr float kMinDirectionLength = 1e-5f;
 constexpr float kMinAxisSqrLength = 0.01f;
 constexpr float kFlatExtent = 0.1f;
+constexpr int32_t kVertexPlacement = 0;
+constexpr int32_t kEdgePlacement = 1;
 
 bool ScattersOwnDirections(int32_t type) { return type == kCone || type == kConeShell; }
 
@@ -103,7 +106,54 @@ Vector3f ShapeModule::DrawSphereSurface()
     return Vector3f(ring * std::cos(phi), ring * std::sin(phi), z);
 }
 
-bool ShapeModule::DrawOffsetAndDirection(Vector3f& p, Vector3f& d)
+void ShapeModule::LinkMesh(ListNode<Object>& userNode)
+{
+    m_CachedMesh = DynamicObjectCast<Mesh>(InstanceIDToObject(m_Mesh.GetInstanceID()));
+    userNode.RemoveFromList();
+    if (m_CachedMesh != nullptr)
+        m_CachedMesh->AddUser(userNode);
+    RebuildMeshCache();
+}
+
+void ShapeModule::RebuildMeshCache()
+{
+    if (m_CachedMesh == nullptr || !m_MeshCache.Build(*m_CachedMesh))
+    {
+        m_CachedMesh = nullptr;
+        m_MeshCache.Clear();
+    }
+}
+
+void ShapeModule::ClearMesh()
+{
+    m_CachedMesh = nullptr;
+    m_MeshCache.Clear();
+}
+
+bool ShapeModule::DrawMeshPoint(Vector3f& p, Vector3f& d, ColorRGBA32& tint)
+{
+    if (m_CachedMesh == nullptr || m_MeshCache.IsEmpty())
+        return false;
+    ShapeMeshCache::Point point;
+    if (placementMode == kVertexPlacement)
+        point = m_MeshCache.SampleVertex(random.Next());
+    else
+    {
+        const float u0 = Draw01();
+        const float u1 = Draw01();
+        const float u2 = Draw01();
+        uint32_t edgeBits = 0;
+        if (placementMode == kEdgePlacement)
+            edgeBits = random.Next();
+        point = m_MeshCache.SampleSurface(u0, u1, u2, placementMode == kEdgePlacement ? &edgeBits : nullptr);
+    }
+    p = point.position;
+    d = point.normal;
+    tint = point.color;
+    return true;
+}
+
+bool ShapeModule::DrawOffsetAndDirection(Vector3f& p, Vector3f& d, ColorRGBA32& tint)
 {
     const float angleRadians = angle * kParticleDegreesToRadians;
     const float sinA = std::sin(angleRadians);
@@ -165,6 +215,8 @@ bool ShapeModule::DrawOffsetAndDirection(Vector3f& p, Vector3f& d)
             p = Vector3f((1.0f - 2.0f * Draw01()) * radius, 0.0f, 0.0f);
             d = Vector3f(0.0f, 1.0f, 0.0f);
             return true;
+        case kMesh:
+            return DrawMeshPoint(p, d, tint);
         default:
             return false;
     }
@@ -177,8 +229,10 @@ void ShapeModule::Start(const ParticleSystemPlayback& playback, ParticleBuffer& 
     for (size_t i = first; i < particles.GetCount(); ++i)
     {
         Vector3f p, d;
-        if (!DrawOffsetAndDirection(p, d))
+        ColorRGBA32 tint(255, 255, 255, 255);
+        if (!DrawOffsetAndDirection(p, d, tint))
             return;
+        particles.color[i] = MultiplyColor(particles.color[i], tint);
         if (randomDirection && !ScattersOwnDirections(type))
             d = DrawSphereSurface();
         const float directionLength = Magnitude(d);
@@ -229,10 +283,15 @@ ShapeBounds ShapeModule::ComputeBounds(const Vector3f& scale, float a, float b) 
             directionHigh = Vector3f(0.0f, 0.0f, 1.0f);
             break;
         case kMesh:
-            // Mesh particles start at the origin along +z.
-            low = high = Vector3f(0.0f, 0.0f, 0.0f);
-            directionLow = Vector3f(0.0f, 0.0f, 0.0f);
-            directionHigh = Vector3f(0.0f, 0.0f, 1.0f);
+            // Without a mesh, particles start at the origin along +z; a
+            // mesh's start along its normals, any way.
+            low = m_MeshCache.GetLow();
+            high = m_MeshCache.GetHigh();
+            if (m_MeshCache.IsEmpty())
+            {
+                directionLow = Vector3f(0.0f, 0.0f, 0.0f);
+                directionHigh = Vector3f(0.0f, 0.0f, 1.0f);
+            }
             break;
         case kCircle:
         case kCircleEdge:

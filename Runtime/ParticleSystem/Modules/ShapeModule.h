@@ -1,8 +1,8 @@
 // ShapeModule: where new particles start and which way they go: spheres,
 // hemispheres, cones, boxes, circles or a line segment, drawn from the
 // module's own generator in the emitter's space and moved into the
-// simulation space. The mesh shape holds its settings only: its particles
-// keep the initial module's origin and forward axis.
+// simulation space; or a mesh's vertices, edges or triangles, from a copy
+// kept while the module is one of the mesh's users.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,9 @@
 
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Numerics/Vector3.h"
+#include "Runtime/Objects/LinkedList.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
+#include "Runtime/ParticleSystem/Modules/ShapeMeshCache.h"
 #include "Runtime/ParticleSystem/ParticleRandom.h"
 #include "Runtime/Serialize/PPtr.h"
 
@@ -48,6 +50,16 @@ public:
     // ends `a` and `b` of the distance a particle can travel.
     ShapeBounds ComputeBounds(const Vector3f& scale, float a, float b) const;
 
+    // Main thread. Resolves the mesh, puts `userNode` (the owning system's)
+    // among its users and copies it.
+    void LinkMesh(ListNode<Object>& userNode);
+    // The mesh changed: copies it again (no copy for one that is not
+    // triangles or a strip). The system's job must not be running.
+    void RebuildMeshCache();
+    // The mesh is going: forgets it and its copy.
+    void ClearMesh();
+    const ShapeMeshCache& GetMeshCache() const { return m_MeshCache; }
+
     int32_t type = kConeType;
     float radius = 1.0f;
     float angle = 25.0f;
@@ -64,8 +76,13 @@ private:
     // An angle in (0, 2π].
     float DrawAngle() { return (1.0f - Draw01()) * kTwoPi; }
     Vector3f DrawSphereSurface();
-    // Offset into p, direction into d; false for a shape that emits nothing.
-    bool DrawOffsetAndDirection(Vector3f& p, Vector3f& d);
+    // Offset into p, direction into d and the colour the particle is tinted
+    // by into tint; false for a shape that emits nothing.
+    bool DrawOffsetAndDirection(Vector3f& p, Vector3f& d, ColorRGBA32& tint);
+    bool DrawMeshPoint(Vector3f& p, Vector3f& d, ColorRGBA32& tint);
+
+    Mesh* m_CachedMesh = nullptr;
+    ShapeMeshCache m_MeshCache;
 
     static constexpr float kTwoPi = 6.28318530717958647692f;
 };

@@ -367,7 +367,7 @@ TEST_F(ParticleSimulation, ALocalSpaceSystemFeelsGravityInItsOwnFrame)
     const Quaternionf quarter(0.0f, 0.0f, 0.70710678f, 0.70710678f);
     m_Object->QueryTransform()->SetPositionAndRotation(Vector3f(0, 0, 0), quarter);
     Play();
-    m_System->PrepareUpdate(0.02f);
+    m_System->PrepareUpdate(0.02f, 0.0);
     const Vector3f local = initial.GetGravity(m_System->GetConfig(), Playback());
     m_System->GetConfig().moveWithTransform = false;
     const Vector3f world = initial.GetGravity(m_System->GetConfig(), Playback());

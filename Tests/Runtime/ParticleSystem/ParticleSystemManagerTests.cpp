@@ -27,7 +27,7 @@ protected:
     ParticleSystemManager& Manager() { return *GetParticleSystemManagerPtr(); }
     void Frame(float dt)
     {
-        BeginParticleUpdate(dt);
+        BeginParticleUpdate(dt, 0.0);
         EndParticleUpdate();
     }
 };
@@ -36,7 +36,7 @@ TEST_F(ParticleFrameUpdate, PausedTimeStartsNoJobAndRetiresNothing)
 {
     ParticleSystem* finished = MakePlayingSystem();
     finished->GetPlayback().stopEmitting = true;
-    BeginParticleUpdate(0.0f);
+    BeginParticleUpdate(0.0f, 0.0);
     EXPECT_FALSE(Manager().jobsPending);
     EXPECT_FALSE(finished->GetPlayback().inJob);
     EndParticleUpdate();
@@ -60,7 +60,7 @@ TEST_F(ParticleFrameUpdate, ADeactivatedObjectIsDroppedAndTheMovedSystemStillPre
     Manager().Add(*last);
     ASSERT_EQ(0, first->GetUpdateListIndex());
     last->GetGameObject().QueryTransform()->SetPosition(Vector3f(3, 0, 0));
-    BeginParticleUpdate(0.02f);
+    BeginParticleUpdate(0.02f, 0.0);
     EXPECT_EQ(-1, first->GetUpdateListIndex());
     EXPECT_EQ(0, last->GetUpdateListIndex()) << "the last system moved into the freed slot";
     EXPECT_TRUE(last->GetPlayback().inJob) << "and was prepared in the same frame";
@@ -96,7 +96,7 @@ TEST_F(ParticleFrameUpdate, TheModuleIsTheEnginesParticleInterface)
     ParticlesModule module;
     SetIParticleSystem(&module);
     ParticleSystem* system = MakePlayingSystem(50.0f);
-    BeginParticleUpdate(0.1f);
+    BeginParticleUpdate(0.1f, 0.0);
     GetIParticleSystem()->CompleteUpdate();
     EXPECT_FALSE(Manager().jobsPending);
     EXPECT_EQ(5u, system->GetParticles().GetCount());

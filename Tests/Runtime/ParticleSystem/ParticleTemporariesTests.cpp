@@ -60,7 +60,7 @@ TEST_F(ParticleTemporaries, NoneOutlivesAFrameOrADraw)
     channels.Bind(kShaderChannelVertex, 0);
 
     const TempFigures before = TempAllocFigures();
-    BeginParticleUpdate(0.1f);
+    BeginParticleUpdate(0.1f, 0.0);
     EndParticleUpdate();
     EXPECT_EQ(before, TempAllocFigures()) << "after the frame";
     ASSERT_GT(rootSystem->GetParticles().GetCount(), 0u);

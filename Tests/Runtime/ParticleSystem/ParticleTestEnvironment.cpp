@@ -1,5 +1,5 @@
 // Starts the object model with the particle system and its renderer, the
-// renderer base, cameras, meshes, materials and shaders once for the whole
+// renderer base, cameras, meshes, materials, shaders and wind zones once for the whole
 // program; the job queue starts per test where a test wants workers.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Terrain/WindZone.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -33,6 +34,7 @@ public:
         RegisterClassCallbacksOf<ParticleSystem>(&ParticleSystem::InitializeClass, nullptr,
                                                  &ParticleSystem::CleanupClass);
         RegisterClassCallbacksOf<ParticleSystemRenderer>();
+        RegisterClassCallbacksOf<WindZone>();
         ExecuteStaticInitializations();
         StartObjectModel();
     }

@@ -1,0 +1,254 @@
+// The motion modules on small buffers: velocity and force in and across
+// the simulation space, their loops against full evaluation, the speed
+// limit whole and per axis with its dampening, and the limit's read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/ParticleSystem/Modules/ModuleCurveLoops.h"
+#include "Runtime/ParticleSystem/Modules/MotionModules.h"
+#include "Tests/Runtime/ParticleSystem/ParticleModuleFixture.h"
+
+namespace
+{
+constexpr float kTolerance = 1e-5f;
+constexpr float kPi = 3.14159265f;
+
+void SetConstant(MinMaxCurve& curve, float value)
+{
+    curve.minMaxState = kMinMaxScalar;
+    curve.scalar = value;
+    curve.baked = curve.Bake(value);
+}
+
+void ExpectNear(const Vector3f& expected, const Vector3f& actual, const char* what)
+{
+    EXPECT_NEAR(expected.x, actual.x, kTolerance) << what;
+    EXPECT_NEAR(expected.y, actual.y, kTolerance) << what;
+    EXPECT_NEAR(expected.z, actual.z, kTolerance) << what;
+}
+
+struct WorldSpaceTurned
+{
+    ParticleSystemConfig config;
+    ParticleSystemPlayback playback;
+    WorldSpaceTurned()
+    {
+        config.moveWithTransform = false;
+        const Quaternionf quarter(0.0f, 0.0f, std::sin(kPi / 4.0f), std::cos(kPi / 4.0f));
+        playback.localToWorld.SetTRS(Vector3f(5, 0, 0), quarter, Vector3f(1, 1, 1));
+    }
+};
+
+TEST(VelocityModule, AnEmitterSpaceVelocityTurnsWithTheEmitterAndLeavesVelocity)
+{
+    WorldSpaceTurned space;
+    VelocityModule module;
+    SetConstant(module.x, 0.0f);
+    SetConstant(module.y, 1.0f);
+    SetConstant(module.z, 0.0f);
+    ParticleBuffer particles;
+    FillParticles(particles, 3);
+    particles.velocity[1] = Vector3f(0, 0, 2);
+    module.Update(space.config, space.playback, particles, 0, 3);
+    for (size_t i = 0; i < 3; ++i)
+        ExpectNear(Vector3f(-1, 0, 0), particles.moduleVelocity[i], "turned a quarter about z");
+    ExpectNear(Vector3f(0, 0, 2), particles.velocity[1], "its own velocity stays");
+    module.inWorldSpace = true;
+    FillParticles(particles, 1);
+    module.Update(space.config, space.playback, particles, 0, 1);
+    ExpectNear(Vector3f(0, 1, 0), particles.moduleVelocity[0], "a world-space module on a world-space system");
+}
+
+// Every loop the three curves can choose gives what full evaluation gives.
+TEST(VelocityModule, EachLoopMatchesFullEvaluation)
+{
+    AnimationCurve ramp;
+    const Keyframe keys[2] = {Keyframe(0.0f, -1.0f), Keyframe(1.0f, 3.0f)};
+    ramp.Assign(keys, keys + 2);
+    AnimationCurve bumpy;
+    const Keyframe many[4] = {Keyframe(0.0f, 0.0f), Keyframe(0.3f, 2.0f), Keyframe(0.6f, -1.0f), Keyframe(1.0f, 1.0f)};
+    bumpy.Assign(many, many + 4);
+    // Random constants are the first keys of flat curves.
+    AnimationCurve low, high;
+    const Keyframe lowKey(0.0f, -2.0f), highKey(0.0f, 5.0f);
+    low.Assign(&lowKey, &lowKey + 1);
+    high.Assign(&highKey, &highKey + 1);
+    const struct
+    {
+        int16_t mode;
+        const AnimationCurve* curve;
+        const AnimationCurve* minCurve;
+        const char* what;
+    } cases[] = {
+        {kMinMaxScalar, &ramp, &ramp, "constants"},
+        {kMinMaxCurve, &ramp, &ramp, "baked curves"},
+        {kMinMaxTwoCurves, &ramp, &bumpy, "baked and unbaked random curves"},
+        {kMinMaxTwoCurves, &ramp, &high, "baked random curves"},
+        {kMinMaxTwoScalars, &high, &low, "baked random constants"},
+        {kMinMaxCurve, &bumpy, &ramp, "unbaked curves"},
+        {kMinMaxTwoCurves, &bumpy, &ramp, "unbaked random curves"},
+    };
+    ParticleSystemConfig config;
+    ParticleSystemPlayback playback;
+    for (const auto& c : cases)
+    {
+        VelocityModule module;
+        MinMaxCurve* curves[3] = {&module.x, &module.y, &module.z};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            MinMaxCurve& curve = *curves[axis];
+            curve.minMaxState = c.mode;
+            curve.scalar = 1.0f + static_cast<float>(axis);
+            curve.maxCurve = *c.curve;
+            curve.minCurve = *c.minCurve;
+            curve.baked = curve.Bake(curve.scalar);
+        }
+        ParticleBuffer particles;
+        FillParticles(particles, 8);
+        for (size_t i = 0; i < 8; ++i)
+            particles.lifetime[i] = 2.0f * static_cast<float>(i) / 8.0f;
+        module.Update(config, playback, particles, 0, 8);
+        for (size_t i = 0; i < 8; ++i)
+        {
+            const float t = NormalizedAge(particles, i);
+            const Vector3f r = ParticleRandomAxes(particles.randomSeed[i], kVelocityRandomOffset);
+            const Vector3f expected(module.x.Evaluate(t, r.x), module.y.Evaluate(t, r.y), module.z.Evaluate(t, r.z));
+            ExpectNear(expected, particles.moduleVelocity[i], c.what);
+        }
+    }
+}
+
+TEST(ForceModule, AConstantForceAddsItsImpulseOverTime)
+{
+    ForceModule module;
+    SetConstant(module.x, 0.0f);
+    SetConstant(module.y, -1.0f);
+    SetConstant(module.z, 0.0f);
+    ParticleSystemConfig config;
+    ParticleSystemPlayback playback;
+    ParticleBuffer particles;
+    FillParticles(particles, 2, 10.0f, 10.0f);
+    constexpr float kStep = 0.02f;
+    for (int k = 0; k < 100; ++k)
+        module.Update(config, playback, particles, 0, 2, kStep);
+    ExpectNear(Vector3f(0, -2, 0), particles.velocity[0], "two seconds of (0, -1, 0)");
+}
+
+TEST(ForceModule, RandomizedPerFrameDrawsThreeValuesPerParticleAndStep)
+{
+    ForceModule module;
+    module.randomizePerFrame = true;
+    for (MinMaxCurve* curve : {&module.x, &module.y, &module.z})
+    {
+        curve->minMaxState = kMinMaxTwoScalars;
+        AnimationCurve low, high;
+        const Keyframe lowKey(0.0f, 0.0f), highKey(0.0f, 1.0f);
+        low.Assign(&lowKey, &lowKey + 1);
+        high.Assign(&highKey, &highKey + 1);
+        curve->minCurve = low;
+        curve->maxCurve = high;
+        curve->baked = curve->Bake(curve->scalar);
+    }
+    ParticleRandomState expected = module.random;
+    ParticleSystemConfig config;
+    ParticleSystemPlayback playback;
+    ParticleBuffer particles;
+    FillParticles(particles, 4);
+    for (int step = 0; step < 2; ++step)
+    {
+        FillParticles(particles, 4);
+        module.Update(config, playback, particles, 0, 4, 1.0f);
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const float x = RandomBitsTo01(expected.Next());
+            const float y = RandomBitsTo01(expected.Next());
+            ExpectNear(Vector3f(x, y, RandomBitsTo01(expected.Next())), particles.velocity[i], "drawn in order");
+        }
+    }
+}
+
+TEST(ClampVelocityModule, DampenRemovesItsShareOfTheExcessSpeed)
+{
+    const struct
+    {
+        float dampen;
+        float speed;
+    } cases[] = {{0.0f, 4.0f}, {0.5f, 2.5f}, {1.0f, 1.0f}};
+    ParticleSystemConfig config;
+    ParticleSystemPlayback playback;
+    for (const auto& c : cases)
+    {
+        ClampVelocityModule module;
+        module.dampen = c.dampen;
+        ParticleBuffer particles;
+        FillParticles(particles, 2);
+        particles.velocity[0] = Vector3f(0, 4, 0);
+        particles.velocity[1] = Vector3f(0, 0.5f, 0);
+        particles.moduleVelocity[1] = Vector3f(0, 0.25f, 0);
+        module.Update(config, playback, particles, 0, 2);
+        ExpectNear(Vector3f(0, c.speed, 0), particles.velocity[0], "above the limit");
+        ExpectNear(Vector3f(0, 0.5f, 0), particles.velocity[1], "under the limit");
+    }
+}
+
+TEST(ClampVelocityModule, PerAxisLimitsKeepSignsAndHoldInTheirOwnSpace)
+{
+    ClampVelocityModule module;
+    module.separateAxis = true;
+    ParticleSystemConfig config;
+    ParticleSystemPlayback playback;
+    ParticleBuffer particles;
+    FillParticles(particles, 2);
+    particles.velocity[0] = Vector3f(3, 0.5f, -3);
+    particles.velocity[1] = Vector3f(-3, 3, 0);
+    module.Update(config, playback, particles, 0, 2);
+    ExpectNear(Vector3f(1, 0.5f, -1), particles.velocity[0], "limit 1 on every axis");
+    ExpectNear(Vector3f(-1, 1, 0), particles.velocity[1], "limit 1 on every axis");
+
+    // Emitter-space limits on a world-space system turned a quarter about z:
+    // the world x speed is the emitter's y speed.
+    WorldSpaceTurned turned;
+    SetConstant(module.x, 10.0f);
+    SetConstant(module.y, 1.0f);
+    FillParticles(particles, 1);
+    particles.velocity[0] = Vector3f(-3, 3, 0);
+    particles.moduleVelocity[0] = Vector3f(-1, 0, 0);
+    module.Update(turned.config, turned.playback, particles, 0, 1);
+    ExpectNear(Vector3f(0, 3, 0), particles.velocity[0], "the module velocity comes off in the world");
+}
+
+TEST(ClampVelocityModule, ASlowParticleLosesItsDirection)
+{
+    ClampVelocityModule module;
+    ParticleSystemConfig config;
+    ParticleSystemPlayback playback;
+    ParticleBuffer particles;
+    FillParticles(particles, 1);
+    particles.velocity[0] = Vector3f(0, -1, 0);
+    particles.moduleVelocity[0] = Vector3f(0, 1, 0);
+    module.Update(config, playback, particles, 0, 1);
+    ExpectNear(Vector3f(0, -1, 0), particles.velocity[0], "the stored velocity cancels the module velocity");
+}
+
+TEST(ClampVelocityModule, ReadsDampenAndScalarsIntoRange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        float stored;
+        float dampen;
+    } cases[] = {{3.0f, 1.0f}, {-2.0f, 0.0f}, {0.4f, 0.4f}, {nan, 1.0f}};
+    for (const auto& c : cases)
+    {
+        ClampVelocityModule module;
+        module.dampen = c.stored;
+        module.magnitude.scalar = -4.0f;
+        module.CheckConsistency();
+        EXPECT_FLOAT_EQ(c.dampen, module.dampen) << c.stored;
+        EXPECT_FLOAT_EQ(0.0f, module.magnitude.scalar);
+    }
+}
+}  // namespace
