@@ -3,7 +3,6 @@
 
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
 
 namespace
@@ -52,12 +51,12 @@ ScriptingObjectRef ScriptingObjectFromInstanceID(int32_t instanceID, uint32_t tr
         return nullptr;
     if (transferFlags == 0)
         return InstanceIDToScriptingWrapper(instanceID);
-    LockObjectCreation();
-    Object* object = Object::IDToPointer(instanceID);
-    ScriptingObjectRef wrapper = object != nullptr ? GetScriptingWrapper(object) : nullptr;
-    UnlockObjectCreation();
-    if (object != nullptr)
-        return wrapper;
-    PersistentManagerInterface* manager = GetPersistentManagerInterface();
-    return manager != nullptr ? GetScriptingWrapper(manager->FindPendingObject(instanceID)) : nullptr;
+    ScriptingObjectRef wrapper;
+    VisitObjectForThread(
+        instanceID, false,
+        [](Object& object, bool, void* user) {
+            *static_cast<ScriptingObjectRef*>(user) = GetScriptingWrapper(&object);
+        },
+        &wrapper);
+    return wrapper;
 }
