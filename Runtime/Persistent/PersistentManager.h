@@ -159,14 +159,19 @@ private:
     // deferred destructions become due.
     void HandOver(const PendingObject& entry);
     int32_t ResolveScriptInstanceID(const LocalIdentifier& script, int32_t streamIndex);
-    // Reads the scripts the file's script components name in other files
-    // that are not in memory yet.
-    void LoadScriptsOfOtherFiles(SerializedFile& file, int32_t streamIndex);
+    // Reads the scripts that the script components of the file (of stream
+    // streamIndex) name and that are not in memory yet, except those of the
+    // stream being loaded, which its own pass reads.
+    void LoadScriptsNamedBy(SerializedFile& file, int32_t streamIndex, int32_t loadingStream);
+    // The same for each file the stream's file refers to: a script field may
+    // name a script component there, which is bound, and gives the field its
+    // instance, only when its script is in memory as the field is read.
+    void LoadScriptsOfReferencedFiles(int32_t streamIndex, int32_t loadingStream);
     // A script component binds to its script while it is read, when no
     // object may be loaded: an object read on its own (a resource asked for
     // by path, whose script may come after it in its file) has its script
-    // read first.
-    void LoadScriptOfBehaviour(Object& object);
+    // read first, with those of the files it refers to.
+    void LoadScriptOfBehaviour(Object& object, int32_t streamIndex);
 
     std::vector<StreamRecord, stl_allocator<StreamRecord, kMemSerializationId>> m_Streams;
     std::vector<StreamFileIDTable, stl_allocator<StreamFileIDTable, kMemSerializationId>> m_GlobalToLocal;

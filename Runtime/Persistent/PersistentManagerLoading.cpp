@@ -101,15 +101,18 @@ Object* PersistentManager::LoadObjectFromDisk(int32_t instanceID)
     if (entry == nullptr)
         return nullptr;
     Object* object = entry->object;
-    LoadScriptOfBehaviour(*object);
+    LoadScriptOfBehaviour(*object, ref.serializedFileIndex);
     ReadPendingObject(*file, ref.serializedFileIndex, ref.localID, *object, instanceID, true, nullptr);
     return object;
 }
 
-void PersistentManager::LoadScriptOfBehaviour(Object& object)
+void PersistentManager::LoadScriptOfBehaviour(Object& object, int32_t streamIndex)
 {
     const MonoBehaviour* behaviour = DynamicObjectCast<MonoBehaviour>(&object);
-    const int32_t scriptID = behaviour != nullptr ? behaviour->GetScriptInstanceID() : 0;
+    if (behaviour == nullptr)
+        return;
+    LoadScriptsOfReferencedFiles(streamIndex, -1);
+    const int32_t scriptID = behaviour->GetScriptInstanceID();
     if (scriptID == 0 || FindInObjectMap(scriptID) != nullptr)
         return;
     {
@@ -374,7 +377,8 @@ bool PersistentManager::LoadWholeFile(const char* path, const int64_t* localIDs,
     // A script component binds to its script as it is read and, on this
     // thread, finds only scripts already read: the scripts of other files
     // are read first, then this file's, then everything else.
-    LoadScriptsOfOtherFiles(*file, stream);
+    LoadScriptsNamedBy(*file, stream, stream);
+    LoadScriptsOfReferencedFiles(stream, stream);
     for (const bool scriptsPass : {true, false})
     {
         for (int i = 0; i < count; ++i)
@@ -397,18 +401,32 @@ bool PersistentManager::LoadWholeFile(const char* path, const int64_t* localIDs,
     return false;
 }
 
-void PersistentManager::LoadScriptsOfOtherFiles(SerializedFile& file, int32_t streamIndex)
+void PersistentManager::LoadScriptsNamedBy(SerializedFile& file, int32_t streamIndex, int32_t loadingStream)
 {
     for (const LocalIdentifier& script : file.GetScriptTypes())
     {
-        if (script.m_FileID == 0)
-            continue;
         const int32_t instanceID = ResolveScriptInstanceID(script, streamIndex);
         ObjectFileRef ref;
         if (instanceID == 0 || FindInObjectMap(instanceID) != nullptr ||
-            !m_Remapper.InstanceIDToObjectFileRef(instanceID, ref) || ref.serializedFileIndex == streamIndex)
+            !m_Remapper.InstanceIDToObjectFileRef(instanceID, ref) || ref.serializedFileIndex == loadingStream)
             continue;
         LoadObjectFromDisk(instanceID);
+    }
+}
+
+void PersistentManager::LoadScriptsOfReferencedFiles(int32_t streamIndex, int32_t loadingStream)
+{
+    SerializedFile* file = GetStream(streamIndex).file;
+    if (file == nullptr)
+        return;
+    const int32_t externalCount = static_cast<int32_t>(file->GetExternals().size());
+    for (int32_t fileID = 1; fileID <= externalCount; ++fileID)
+    {
+        int32_t external = -1;
+        if (!m_LocalToGlobal[static_cast<size_t>(streamIndex)].Find(fileID, external) || external == streamIndex)
+            continue;
+        if (SerializedFile* referenced = GetStream(external).file)
+            LoadScriptsNamedBy(*referenced, external, loadingStream);
     }
 }
 
