@@ -1739,6 +1739,28 @@ TEST_F(ShellProcess, ATapOnTheFloorFindsTheCustomersPathOnTheBakedNavigationMesh
     EXPECT_EQ(std::string::npos, run.output.find("No walk path")) << run.output;
 }
 
+// The player's walk owns the entrance's customer until it arrives; the
+// queue, which set off with both customers at the start, takes it on from
+// where the walk left it. Steered by both at once, it never arrived.
+TEST_F(ShellProcess, ACustomerThePlayerSendsWalksThereFirstAndThenOnToTheQueue)
+{
+    // Past the queue's eight seconds at a thirtieth of a second a frame.
+    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -batchmode -frames 300 -touches 568,600@1");
+    EXPECT_EQ(0, run.status) << run.output;
+    size_t at = 0;
+    for (const char* line :
+         {"Walk target: Floor\n", "Arrived at ", "Customer walks on to the queue\n", "Queued Customer at "})
+    {
+        at = run.output.find(line, at);
+        ASSERT_NE(std::string::npos, at) << line << " in order in\n" << run.output;
+    }
+    for (const char* once : {"Walk target: ", "Arrived at ", "walks on to the queue"})
+    {
+        const size_t first = run.output.find(once);
+        EXPECT_EQ(std::string::npos, run.output.find(once, first + 1)) << once << " twice in\n" << run.output;
+    }
+}
+
 // The service counter: a tap on the bell is a press and release over it,
 // which the mouse messages turn into the bell's ring; the ring event's
 // stored call brings the clerk to counter 2. A tap beside the bell, or one
