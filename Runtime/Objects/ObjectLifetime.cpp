@@ -162,10 +162,12 @@ bool VisitObjectForThread(int32_t instanceID, bool produce, ThreadedVisit visit,
         return false;
     if (PersistentManagerInterface* manager = GetPersistentManagerInterface())
         return manager->VisitForThread(instanceID, produce, visit, user);
+    // No load runs without a persistent manager: what the reader finds in
+    // the map is all there is, and its own to bind.
     Mutex::AutoLock lock(g_ObjectCreationLock);
     Object* object = Object::IDToPointer(instanceID);
     if (object != nullptr)
-        visit(*object, false, user);
+        visit(*object, true, user);
     return object != nullptr;
 }
 
