@@ -247,8 +247,7 @@ void UnlockObjectCreation();
 Object* InstanceIDToObject(int32_t instanceID);
 // Loading thread: visits the object of the ID while no other thread can
 // destroy it (PersistentManagerInterface::VisitForThread); without a
-// persistent manager only the map is searched, and what it holds is the
-// reader's own. False when there is none.
+// persistent manager only the map is searched. False when there is none.
 bool VisitObjectForThread(int32_t instanceID, bool produce, ThreadedVisit visit, void* user);
 // Null for 0 and run-time (negative) IDs.
 Object* ReadObjectFromPersistentManager(int32_t instanceID);
