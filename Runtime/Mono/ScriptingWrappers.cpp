@@ -51,7 +51,13 @@ ScriptingObjectRef ScriptingObjectFromInstanceID(int32_t instanceID, uint32_t tr
         return nullptr;
     if (transferFlags == 0)
         return InstanceIDToScriptingWrapper(instanceID);
-    ScriptingObjectRef wrapper;
+    LockObjectCreation();
+    Object* object = Object::IDToPointer(instanceID);
+    ScriptingObjectRef wrapper = object != nullptr ? GetScriptingWrapper(object) : nullptr;
+    UnlockObjectCreation();
+    if (object != nullptr)
+        return wrapper;
+    // Then the objects being loaded, each only while it cannot go.
     VisitObjectForThread(
         instanceID, false,
         [](Object& object, bool, void* user) {
