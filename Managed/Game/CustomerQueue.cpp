@@ -15,12 +15,13 @@ void CustomerQueue::Start()
     const Ref<GameObject> zone = GameObject::Find(String::Create("QueueZone"));
     if (!zone)
         return;
-    const Vector3 queuePoint = zone->transform()->position();
+    m_QueuePoint = zone->transform()->position();
+    m_PlayerWalk = Object::FindObjectOfType<TapToWalk>();
     for (int32_t i = 0; i < kCustomers; ++i)
-        StartWalk(m_Walkers[i], kCustomerNames[i], queuePoint);
+        StartWalk(m_Walkers[i], kCustomerNames[i]);
 }
 
-void CustomerQueue::StartWalk(Walker& walker, const char* name, Vector3 target)
+void CustomerQueue::StartWalk(Walker& walker, const char* name)
 {
     const Ref<GameObject> customer = GameObject::Find(String::Create(name));
     if (!customer)
@@ -30,18 +31,38 @@ void CustomerQueue::StartWalk(Walker& walker, const char* name, Vector3 target)
     if (const Ref<NavMeshAgent> agent = customer->GetComponent<NavMeshAgent>())
         agent->set_updateRotation(false);
     walker.path = NavMeshPath::Create();
-    if (!NavMesh::CalculatePath(walker.transform->position(), target, kAllAreas, walker.path.Get()))
+    FindPath(walker);
+}
+
+bool CustomerQueue::FindPath(Walker& walker)
+{
+    walker.nextCorner = -1;
+    if (!NavMesh::CalculatePath(walker.transform->position(), m_QueuePoint, kAllAreas, walker.path.Get()))
     {
-        Debug::Log("No queue path for {}", customer->name());
-        return;
+        Debug::Log("No queue path for {}", walker.transform->gameObject()->name());
+        return false;
     }
     const int32_t corners = walker.path->corners().Length();
     walker.nextCorner = corners > 1 ? 1 : -1;
+    return true;
 }
 
 void CustomerQueue::Walk(Walker& walker)
 {
-    if (walker.nextCorner < 0 || !walker.transform)
+    if (!walker.transform)
+        return;
+    if (m_PlayerWalk && m_PlayerWalk->IsWalking(walker.transform.Get()))
+    {
+        walker.yielded = true;
+        return;
+    }
+    if (walker.yielded)
+    {
+        walker.yielded = false;
+        if (FindPath(walker))
+            Debug::Log("{} walks on to the queue", walker.transform->gameObject()->name());
+    }
+    if (walker.nextCorner < 0)
         return;
     const ostrac::Array<Vector3> corners = walker.path->corners();
     const Vector3 corner = corners[walker.nextCorner];

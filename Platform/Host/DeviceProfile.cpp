@@ -29,7 +29,8 @@ bool ParsePositiveInt(const std::string& text, int* value)
         return false;
     errno = 0;
     const long parsed = std::strtol(text.c_str(), nullptr, 10);
-    if (errno != 0 || parsed > INT_MAX)
+    // A screen of no pixels or a device without processors is no device.
+    if (errno != 0 || parsed < 1 || parsed > INT_MAX)
         return false;
     *value = static_cast<int>(parsed);
     return true;

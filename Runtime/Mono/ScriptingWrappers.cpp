@@ -3,7 +3,6 @@
 
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
 
 namespace
@@ -58,6 +57,12 @@ ScriptingObjectRef ScriptingObjectFromInstanceID(int32_t instanceID, uint32_t tr
     UnlockObjectCreation();
     if (object != nullptr)
         return wrapper;
-    PersistentManagerInterface* manager = GetPersistentManagerInterface();
-    return manager != nullptr ? GetScriptingWrapper(manager->FindPendingObject(instanceID)) : nullptr;
+    // Then the objects being loaded, each only while it cannot go.
+    VisitObjectForThread(
+        instanceID, false,
+        [](Object& object, bool, void* user) {
+            *static_cast<ScriptingObjectRef*>(user) = GetScriptingWrapper(&object);
+        },
+        &wrapper);
+    return wrapper;
 }

@@ -69,11 +69,10 @@ uint32_t MarkForDestruction(GameObject& top)
     return total;
 }
 
-// One a load is still reading stays, detached from the hierarchy.
+// No load reads a queued member any more (DeferWhileAMemberIsRead saw to it).
 void Queue(DeleteBatch& batch, Object& object)
 {
-    if (!ReleaseFromLoadBeforeDestroy(object, true))
-        return;
+    ReleaseFromLoadBeforeDestroy(object);
     if (object.IsPersistent())
     {
         if (PersistentManagerInterface* manager = GetPersistentManagerInterface())
@@ -109,6 +108,44 @@ void QueueHierarchy(GameObject& top, DeleteBatch& batch)
             }
             Queue(batch, gameObject);
         });
+}
+
+void DestroyWithChecksByID(int32_t instanceID, float)
+{
+    DestroyObjectWithChecks(Object::IDToPointer(instanceID), false);
+}
+
+// A hierarchy goes whole or waits whole: a member a load still reads defers
+// the destruction of all of it until the load hands that member over. The
+// member itself is never read meanwhile, nor the subtree below it.
+bool DeferWhileAMemberIsRead(GameObject& top)
+{
+    const int32_t topID = top.GetInstanceID();
+    const auto isRead = [&](Object& member) {
+        return DeferDestroyWhileRead(member, topID, &DestroyWithChecksByID, 0.0f);
+    };
+    Transform* transform = top.QueryTransform();
+    if (transform == nullptr)
+        return false;
+    bool deferred = false;
+    WalkChildLists(*transform, 0, [&](Transform& level, int) {
+        if (deferred || isRead(level))
+        {
+            deferred = true;
+            return -1;
+        }
+        GameObject* gameObject = level.GetGameObjectPtr();
+        if (gameObject == nullptr)
+            return 0;
+        deferred = isRead(*gameObject);
+        for (int i = 0; !deferred && i < gameObject->GetComponentCount(); ++i)
+        {
+            if (Component* component = gameObject->GetComponentPtrAtIndex(i))
+                deferred = isRead(*component);
+        }
+        return deferred ? -1 : 0;
+    });
+    return deferred;
 }
 
 bool StillResolvesTo(int32_t instanceID, const Object* object) { return Object::IDToPointer(instanceID) == object; }
@@ -168,6 +205,8 @@ void DestroyGameObjectWithChecks(GameObject& gameObject)
         return Refuse(kGameObjectsDuringCallbacks, instanceID);
     if (gameObject.IsDestroying())
         return Refuse(kDestroyedTwice, instanceID);
+    if (DeferWhileAMemberIsRead(gameObject))
+        return;
     GameObject* parent = ParentGameObject(gameObject);
     if (gameObject.IsActivating() || (parent != nullptr && parent->IsActivating()))
         return Refuse(kGameObjectBusy, instanceID);
@@ -228,8 +267,8 @@ void DestroyGameObjectHierarchy(GameObject& gameObject)
 
 void DestroyObjectWithChecks(Object* object, bool skipRemovalCheck)
 {
-    // Refused before the checks touch it: the loading thread may be writing it.
-    if (object == nullptr || !ReleaseFromLoadBeforeDestroy(*object, false))
+    // Deferred before the checks touch it: the loading thread may be writing it.
+    if (object == nullptr || DeferDestroyWhileRead(*object, object->GetInstanceID(), &DestroyWithChecksByID, 0.0f))
         return;
     if (Component* component = DynamicObjectCast<Component>(object))
         return DestroyComponentWithChecks(*component, skipRemovalCheck);

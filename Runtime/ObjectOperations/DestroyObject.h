@@ -13,10 +13,13 @@ class GameObject;
 class Object;
 
 // Null does nothing; every refusal is logged as an error. The flag skips the
-// dependency check of CanRemoveComponent, never the Transform refusal.
+// dependency check of CanRemoveComponent, never the Transform refusal. An
+// object (or a member of the hierarchy) that a load still reads defers the
+// whole destruction until the load has handed it over.
 void DestroyObjectWithChecks(Object* object, bool skipRemovalCheck);
 // False with the refusal in the error text (empty when the game object does
 // not list the component).
 bool CanRemoveComponent(const Moxel::Component& component, TempString& error);
-// Children before parents, each game object's components before itself.
+// Children before parents, each game object's components before itself. No
+// load may still read a member (DestroyObjectWithChecks defers until then).
 void DestroyGameObjectHierarchy(Moxel::GameObject& gameObject);

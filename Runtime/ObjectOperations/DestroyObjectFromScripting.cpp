@@ -32,6 +32,14 @@ void DestroyObjectFromScripting(int32_t instanceID, float delay)
         LogError(kDestroyInEditMode);
         return;
     }
+    // An object a load still reads is neither waited for nor read on demand:
+    // this destruction runs again once the load has handed it over.
+    PersistentManagerInterface* manager = GetPersistentManagerInterface();
+    Object* pending = Object::IDToPointer(instanceID) == nullptr && manager != nullptr
+                          ? manager->FindPendingObject(instanceID)
+                          : nullptr;
+    if (pending != nullptr && DeferDestroyWhileRead(*pending, instanceID, &DestroyObjectFromScripting, delay))
+        return;
     Object* object = InstanceIDToObject(instanceID);
     if (object == nullptr)
         return;

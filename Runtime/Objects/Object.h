@@ -8,9 +8,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Memory/StlAllocator.h"
-#include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
 
 class BinaryWriteTransfer;
 class ConvertingReadTransfer;
@@ -244,15 +245,20 @@ void UnlockObjectCreation();
 // The main-thread dereference: 0 gives null, then the map, then a load
 // through the persistent manager.
 Object* InstanceIDToObject(int32_t instanceID);
-// From a loading thread through the persistent manager's locked lookup.
-Object* ResolveInstanceID(int32_t instanceID, bool fromLoadingThread);
+// Loading thread: visits the object of the ID while no other thread can
+// destroy it (PersistentManagerInterface::VisitForThread); without a
+// persistent manager only the map is searched. False when there is none.
+bool VisitObjectForThread(int32_t instanceID, bool produce, ThreadedVisit visit, void* user);
 // Null for 0 and run-time (negative) IDs.
 Object* ReadObjectFromPersistentManager(int32_t instanceID);
 
-// False, with the error logged, while a load is still reading the object;
-// with release, a completed object the load has not handed over leaves it.
-// Callers do not hold the object creation lock.
-bool ReleaseFromLoadBeforeDestroy(Object& object, bool release);
+// True while a load still reads the member: the target's destruction is
+// then carried out by destroy(target, delay) once the load has handed the
+// member over, and the caller touches neither meanwhile. Main thread.
+bool DeferDestroyWhileRead(Object& member, int32_t targetID, DeferredDestroy destroy, float delay);
+// A completed object the load has not handed over leaves it. Callers do not
+// hold the object creation lock.
+void ReleaseFromLoadBeforeDestroy(Object& object);
 void DestroySingleObject(Object* object);
 
 void SetDisableImmediateDestruction(bool disable);

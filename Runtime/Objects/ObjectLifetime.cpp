@@ -156,12 +156,19 @@ Object* ReadObjectFromPersistentManager(int32_t instanceID)
     return manager->LoadObject(instanceID);
 }
 
-Object* ResolveInstanceID(int32_t instanceID, bool fromLoadingThread)
+bool VisitObjectForThread(int32_t instanceID, bool produce, ThreadedVisit visit, void* user)
 {
-    if (!fromLoadingThread)
-        return InstanceIDToObject(instanceID);
-    PersistentManagerInterface* manager = GetPersistentManagerInterface();
-    return instanceID != 0 && manager != nullptr ? manager->GetOrProduceForThread(instanceID) : nullptr;
+    if (instanceID == 0)
+        return false;
+    if (PersistentManagerInterface* manager = GetPersistentManagerInterface())
+        return manager->VisitForThread(instanceID, produce, visit, user);
+    // No load runs without a persistent manager: what the reader finds in
+    // the map is all there is, and its own to bind.
+    Mutex::AutoLock lock(g_ObjectCreationLock);
+    Object* object = Object::IDToPointer(instanceID);
+    if (object != nullptr)
+        visit(*object, true, user);
+    return object != nullptr;
 }
 
 Object* Object::IDToPointerForThread(int32_t instanceID, int flags)
@@ -248,23 +255,35 @@ void Object::DestroyByInstanceID(int32_t instanceID)
     DestroyUnderLock(object);
 }
 
-bool ReleaseFromLoadBeforeDestroy(Object& object, bool release)
+namespace
 {
-    // A load's pending objects stay outside the map until it hands them over.
-    if (Object::IDToPointer(object.GetInstanceID()) == &object)
-        return true;
+// A load's pending objects stay outside the map until it hands them over.
+bool IsHandedOver(Object& object) { return Object::IDToPointer(object.GetInstanceID()) == &object; }
+
+void DestroySingleObjectByID(int32_t instanceID, float) { DestroySingleObject(Object::IDToPointer(instanceID)); }
+}  // namespace
+
+bool DeferDestroyWhileRead(Object& member, int32_t targetID, DeferredDestroy destroy, float delay)
+{
+    if (IsHandedOver(member))
+        return false;
     PersistentManagerInterface* manager = GetPersistentManagerInterface();
-    if (manager == nullptr || manager->ReleasePendingForDestroy(object, release))
-        return true;
-    LogMessage("Cannot destroy an object while it is being loaded. Destroy it once its load has finished.", 0, "", 0,
-               kLogModeError, object.GetInstanceID());
-    return false;
+    return manager != nullptr && manager->DeferDestroyWhileRead(member, targetID, destroy, delay);
+}
+
+void ReleaseFromLoadBeforeDestroy(Object& object)
+{
+    if (IsHandedOver(object))
+        return;
+    if (PersistentManagerInterface* manager = GetPersistentManagerInterface())
+        manager->ReleasePendingForDestroy(object);
 }
 
 void DestroySingleObject(Object* object)
 {
-    if (object == nullptr || !ReleaseFromLoadBeforeDestroy(*object, true))
+    if (object == nullptr || DeferDestroyWhileRead(*object, object->GetInstanceID(), &DestroySingleObjectByID, 0.0f))
         return;
+    ReleaseFromLoadBeforeDestroy(*object);
     if (object->IsPersistent())
     {
         if (PersistentManagerInterface* manager = GetPersistentManagerInterface())

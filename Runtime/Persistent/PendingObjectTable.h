@@ -18,6 +18,8 @@ struct PendingObject
     bool typeTreeChanged = false;
     bool completed = false;
     bool readRequested = false;
+    // A destruction waits for this object to be handed over.
+    bool destroyDeferred = false;
 };
 
 class PendingObjectTable

@@ -7,6 +7,12 @@
 // Locks, always taken in this order: the main mutex, the integration mutex
 // (the pending table), the object creation lock. The stream-name mutex is
 // taken only after the main mutex or alone.
+//
+// A pending object is the loading thread's from its production until it is
+// completed, under the integration mutex; the reader queues it for
+// integration in that same step and never touches it again. The main thread
+// never waits for a pending object nor touches one not completed: a
+// destruction that meets one is deferred until it is handed over.
 #pragma once
 
 #include <atomic>
@@ -120,9 +126,14 @@ public:
     void UnlockIntegration() { m_IntegrationMutex.Unlock(); }
     void MovePendingToAwakeQueue(const int32_t* instanceIDs, int count, AwakeQueue& queue);
     Object* GetOrProduceForThread(int32_t instanceID) override;
+    bool VisitForThread(int32_t instanceID, bool produce, ThreadedVisit visit, void* user) override;
     Object* FindPendingObject(int32_t instanceID) override;
     Object* FindCompletedPendingObject(int32_t instanceID) override;
-    bool ReleasePendingForDestroy(Object& object, bool release) override;
+    bool DeferDestroyWhileRead(Object& member, int32_t targetID, DeferredDestroy destroy, float delay) override;
+    void ReleasePendingForDestroy(Object& object) override;
+    // Main thread, after objects are handed over and woken: the destructions
+    // deferred while they were read.
+    void CarryOutDueDestroys();
     bool ReloadFromDisk(Object& object) override;
 
     int32_t GetActiveReadStream() const { return m_ActiveReadStream; }
@@ -140,18 +151,27 @@ private:
     PendingObject* ProduceAndRegisterPending(SerializedFile& file, int32_t streamIndex, int64_t localID,
                                              int32_t instanceID, bool requestRead);
     // Reads the object of a registered pending entry and completes it.
+    // The progress, when given, queues the object for integration.
     void ReadPendingObject(SerializedFile& file, int32_t streamIndex, int64_t localID, Object& object,
-                           int32_t instanceID, bool persistent);
-    void CompletePendingObject(int32_t instanceID, const TypeTree* storedTree, bool changed);
+                           int32_t instanceID, bool persistent, LoadProgress* progress);
+    void CompletePendingObject(int32_t instanceID, const TypeTree* storedTree, bool changed, LoadProgress* progress);
+    // Under the integration mutex, as the entry leaves the table: its
+    // deferred destructions become due.
+    void HandOver(const PendingObject& entry);
     int32_t ResolveScriptInstanceID(const LocalIdentifier& script, int32_t streamIndex);
-    // Reads the scripts the file's script components name in other files
-    // that are not in memory yet.
-    void LoadScriptsOfOtherFiles(SerializedFile& file, int32_t streamIndex);
+    // Reads the scripts that the script components of the file (of stream
+    // streamIndex) name and that are not in memory yet, except those of the
+    // stream being loaded, which its own pass reads.
+    void LoadScriptsNamedBy(SerializedFile& file, int32_t streamIndex, int32_t loadingStream);
+    // The same for each file the stream's file refers to: a script field may
+    // name a script component there, which is bound, and gives the field its
+    // instance, only when its script is in memory as the field is read.
+    void LoadScriptsOfReferencedFiles(int32_t streamIndex, int32_t loadingStream);
     // A script component binds to its script while it is read, when no
     // object may be loaded: an object read on its own (a resource asked for
     // by path, whose script may come after it in its file) has its script
-    // read first.
-    void LoadScriptOfBehaviour(Object& object);
+    // read first, with those of the files it refers to.
+    void LoadScriptOfBehaviour(Object& object, int32_t streamIndex);
 
     std::vector<StreamRecord, stl_allocator<StreamRecord, kMemSerializationId>> m_Streams;
     std::vector<StreamFileIDTable, stl_allocator<StreamFileIDTable, kMemSerializationId>> m_GlobalToLocal;
@@ -168,6 +188,18 @@ private:
     Mutex m_IntegrationMutex;
     Mutex m_StreamNameMutex;
     PendingObjectTable m_Pending;
+
+    struct DestroyRequest
+    {
+        int32_t memberID;
+        int32_t targetID;
+        DeferredDestroy destroy;
+        float delay;
+    };
+    using DestroyRequests = std::vector<DestroyRequest, stl_allocator<DestroyRequest, kMemSerializationId>>;
+    // Both under the integration mutex: waiting for their member, and due.
+    DestroyRequests m_DeferredDestroys;
+    DestroyRequests m_DueDestroys;
 };
 
 // The one manager of the run: null before creation and after clean-up.

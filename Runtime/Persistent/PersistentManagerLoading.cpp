@@ -1,7 +1,9 @@
 // Loading stored objects: on demand on the main thread, in batches on the
 // loading thread, and handing them to the object model.
 #include <algorithm>
+#include <iterator>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -69,12 +71,14 @@ Object* PersistentManager::TakeCompletedObject(int32_t instanceID)
         return nullptr;
     }
     Object* object = entry->object;
+    HandOver(*entry);
     m_Pending.Erase(instanceID);
     if (object != nullptr)
         Object::InsertInstanceID(object);
     m_IntegrationMutex.Unlock();
     if (object != nullptr)
         object->AwakeFromLoad(kAwakeFromLoadFile);
+    CarryOutDueDestroys();
     return object;
 }
 
@@ -97,15 +101,18 @@ Object* PersistentManager::LoadObjectFromDisk(int32_t instanceID)
     if (entry == nullptr)
         return nullptr;
     Object* object = entry->object;
-    LoadScriptOfBehaviour(*object);
-    ReadPendingObject(*file, ref.serializedFileIndex, ref.localID, *object, instanceID, true);
+    LoadScriptOfBehaviour(*object, ref.serializedFileIndex);
+    ReadPendingObject(*file, ref.serializedFileIndex, ref.localID, *object, instanceID, true, nullptr);
     return object;
 }
 
-void PersistentManager::LoadScriptOfBehaviour(Object& object)
+void PersistentManager::LoadScriptOfBehaviour(Object& object, int32_t streamIndex)
 {
     const MonoBehaviour* behaviour = DynamicObjectCast<MonoBehaviour>(&object);
-    const int32_t scriptID = behaviour != nullptr ? behaviour->GetScriptInstanceID() : 0;
+    if (behaviour == nullptr)
+        return;
+    LoadScriptsOfReferencedFiles(streamIndex, -1);
+    const int32_t scriptID = behaviour->GetScriptInstanceID();
     if (scriptID == 0 || FindInObjectMap(scriptID) != nullptr)
         return;
     {
@@ -118,7 +125,7 @@ void PersistentManager::LoadScriptOfBehaviour(Object& object)
 }
 
 void PersistentManager::ReadPendingObject(SerializedFile& file, int32_t streamIndex, int64_t localID, Object& object,
-                                          int32_t instanceID, bool persistent)
+                                          int32_t instanceID, bool persistent, LoadProgress* progress)
 {
     const int32_t previous = m_ActiveReadStream;
     m_ActiveReadStream = streamIndex;
@@ -127,7 +134,7 @@ void PersistentManager::ReadPendingObject(SerializedFile& file, int32_t streamIn
     bool changed = false;
     file.ReadObject(localID, kReadOnLoadingThread, persistent, target, &storedTree, &changed);
     m_ActiveReadStream = previous;
-    CompletePendingObject(instanceID, storedTree, changed);
+    CompletePendingObject(instanceID, storedTree, changed, progress);
 }
 
 PendingObject* PersistentManager::ProduceAndRegisterPending(SerializedFile& file, int32_t streamIndex,
@@ -182,7 +189,8 @@ Object* PersistentManager::ProduceObject(SerializedFile& file, int32_t streamInd
     return object;
 }
 
-void PersistentManager::CompletePendingObject(int32_t instanceID, const TypeTree* storedTree, bool changed)
+void PersistentManager::CompletePendingObject(int32_t instanceID, const TypeTree* storedTree, bool changed,
+                                              LoadProgress* progress)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
     PendingObject* entry = m_Pending.Find(instanceID);
@@ -191,7 +199,33 @@ void PersistentManager::CompletePendingObject(int32_t instanceID, const TypeTree
     entry->object->AwakeFromLoadThreaded();
     entry->storedTypeTree = storedTree;
     entry->typeTreeChanged = changed;
+    // The reader's last touch: once completed and unlocked, the main thread
+    // may take the object, or destroy it.
+    if (progress != nullptr)
+        progress->QueueForIntegration(*entry->object);
     entry->completed = true;
+}
+
+void PersistentManager::HandOver(const PendingObject& entry)
+{
+    if (!entry.destroyDeferred)
+        return;
+    const auto waitsForEntry = [&](const DestroyRequest& request) { return request.memberID == entry.instanceID; };
+    std::copy_if(m_DeferredDestroys.begin(), m_DeferredDestroys.end(), std::back_inserter(m_DueDestroys),
+                 waitsForEntry);
+    m_DeferredDestroys.erase(std::remove_if(m_DeferredDestroys.begin(), m_DeferredDestroys.end(), waitsForEntry),
+                             m_DeferredDestroys.end());
+}
+
+void PersistentManager::CarryOutDueDestroys()
+{
+    DestroyRequests due;
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        due.swap(m_DueDestroys);
+    }
+    for (const DestroyRequest& request : due)
+        request.destroy(request.targetID, request.delay);
 }
 
 void PersistentManager::LoadPendingReferences()
@@ -224,6 +258,7 @@ void PersistentManager::LoadPendingReferences()
                 if (entry != nullptr && !entry->readRequested)
                 {
                     Object* object = entry->object;
+                    HandOver(*entry);
                     m_Pending.Erase(instanceID);
                     LockObjectCreation();
                     Object::DestroyUnderLock(object);
@@ -243,16 +278,16 @@ void PersistentManager::IntegrateAllPendingObjects()
         LoadPendingReferences();
         AwakeQueue queue(kMemTempAllocId);
         queue.Reserve(m_Pending.size());
-        m_Pending.ForEach(
-            [&](const PendingObject& entry)
-            {
-                if (entry.object != nullptr)
-                    queue.Add(*entry.object);
-            });
+        m_Pending.ForEach([&](const PendingObject& entry) {
+            HandOver(entry);
+            if (entry.object != nullptr)
+                queue.Add(*entry.object);
+        });
         m_Pending.Reset();
         queue.RegisterInstanceIDs();
         queue.AwakeAll();
     }
+    CarryOutDueDestroys();
 }
 
 void PersistentManager::ExcludeLoadedInstanceIDs(int32_t* instanceIDs, int count)
@@ -293,9 +328,7 @@ void PersistentManager::LoadObjects(const int32_t* instanceIDs, int count, LoadP
         PendingObject* entry = ProduceAndRegisterPending(*file, ref.serializedFileIndex, ref.localID, instanceID, true);
         if (entry == nullptr)
             continue;
-        Object* object = entry->object;
-        ReadPendingObject(*file, ref.serializedFileIndex, ref.localID, *object, instanceID, true);
-        progress.QueueForIntegration(*object);
+        ReadPendingObject(*file, ref.serializedFileIndex, ref.localID, *entry->object, instanceID, true, &progress);
     }
     LoadPendingReferences();
 }
@@ -344,7 +377,8 @@ bool PersistentManager::LoadWholeFile(const char* path, const int64_t* localIDs,
     // A script component binds to its script as it is read and, on this
     // thread, finds only scripts already read: the scripts of other files
     // are read first, then this file's, then everything else.
-    LoadScriptsOfOtherFiles(*file, stream);
+    LoadScriptsNamedBy(*file, stream, stream);
+    LoadScriptsOfReferencedFiles(stream, stream);
     for (const bool scriptsPass : {true, false})
     {
         for (int i = 0; i < count; ++i)
@@ -357,10 +391,8 @@ bool PersistentManager::LoadWholeFile(const char* path, const int64_t* localIDs,
             PendingObject* entry = ProduceAndRegisterPending(*file, stream, localIDs[i], instanceIDs[i], true);
             if (entry == nullptr)
                 continue;
-            Object* object = entry->object;
             // Block loads produce scene objects, which are not persistent.
-            ReadPendingObject(*file, stream, localIDs[i], *object, instanceIDs[i], !allotBlock);
-            progress.QueueForIntegration(*object);
+            ReadPendingObject(*file, stream, localIDs[i], *entry->object, instanceIDs[i], !allotBlock, &progress);
         }
     }
     LoadPendingReferences();
@@ -369,18 +401,32 @@ bool PersistentManager::LoadWholeFile(const char* path, const int64_t* localIDs,
     return false;
 }
 
-void PersistentManager::LoadScriptsOfOtherFiles(SerializedFile& file, int32_t streamIndex)
+void PersistentManager::LoadScriptsNamedBy(SerializedFile& file, int32_t streamIndex, int32_t loadingStream)
 {
     for (const LocalIdentifier& script : file.GetScriptTypes())
     {
-        if (script.m_FileID == 0)
-            continue;
         const int32_t instanceID = ResolveScriptInstanceID(script, streamIndex);
         ObjectFileRef ref;
         if (instanceID == 0 || FindInObjectMap(instanceID) != nullptr ||
-            !m_Remapper.InstanceIDToObjectFileRef(instanceID, ref) || ref.serializedFileIndex == streamIndex)
+            !m_Remapper.InstanceIDToObjectFileRef(instanceID, ref) || ref.serializedFileIndex == loadingStream)
             continue;
         LoadObjectFromDisk(instanceID);
+    }
+}
+
+void PersistentManager::LoadScriptsOfReferencedFiles(int32_t streamIndex, int32_t loadingStream)
+{
+    SerializedFile* file = GetStream(streamIndex).file;
+    if (file == nullptr)
+        return;
+    const int32_t externalCount = static_cast<int32_t>(file->GetExternals().size());
+    for (int32_t fileID = 1; fileID <= externalCount; ++fileID)
+    {
+        int32_t external = -1;
+        if (!m_LocalToGlobal[static_cast<size_t>(streamIndex)].Find(fileID, external) || external == streamIndex)
+            continue;
+        if (SerializedFile* referenced = GetStream(external).file)
+            LoadScriptsNamedBy(*referenced, external, loadingStream);
     }
 }
 
@@ -399,6 +445,7 @@ void PersistentManager::MovePendingToAwakeQueue(const int32_t* instanceIDs, int 
         PendingObject* entry = m_Pending.Find(instanceIDs[i]);
         if (entry == nullptr)
             continue;
+        HandOver(*entry);
         if (entry->object != nullptr)
             queue.Add(*entry->object);
         m_Pending.Erase(instanceIDs[i]);
@@ -431,6 +478,38 @@ Object* PersistentManager::GetOrProduceForThread(int32_t instanceID)
     return entry != nullptr ? entry->object : nullptr;
 }
 
+bool PersistentManager::VisitForThread(int32_t instanceID, bool produce, ThreadedVisit visit, void* user)
+{
+    Object* owned = nullptr;
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        {
+            LockObjectCreation();
+            Object* inMap = Object::IDToPointer(instanceID);
+            if (inMap != nullptr)
+                visit(*inMap, false, user);
+            UnlockObjectCreation();
+            if (inMap != nullptr)
+                return true;
+        }
+        if (PendingObject* entry = m_Pending.Find(instanceID))
+        {
+            if (entry->completed)
+            {
+                visit(*entry->object, false, user);
+                return true;
+            }
+            owned = entry->object;
+        }
+    }
+    if (owned == nullptr && produce)
+        owned = GetOrProduceForThread(instanceID);
+    if (owned == nullptr)
+        return false;
+    visit(*owned, true, user);
+    return true;
+}
+
 Object* PersistentManager::FindPendingObject(int32_t instanceID)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
@@ -445,21 +524,27 @@ Object* PersistentManager::FindCompletedPendingObject(int32_t instanceID)
     return entry != nullptr && entry->completed ? entry->object : nullptr;
 }
 
-bool PersistentManager::ReleasePendingForDestroy(Object& object, bool release)
+bool PersistentManager::DeferDestroyWhileRead(Object& member, int32_t targetID, DeferredDestroy destroy, float delay)
+{
+    MOXEL_ASSERT(destroy != nullptr);
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    PendingObject* entry = m_Pending.Find(member.GetInstanceID());
+    if (entry == nullptr || entry->object != &member || entry->completed)
+        return false;
+    entry->destroyDeferred = true;
+    m_DeferredDestroys.push_back(DestroyRequest{member.GetInstanceID(), targetID, destroy, delay});
+    return true;
+}
+
+void PersistentManager::ReleasePendingForDestroy(Object& object)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
     PendingObject* entry = m_Pending.Find(object.GetInstanceID());
     if (entry == nullptr || entry->object != &object)
-        return true;
-    // Until it is completed the loading thread writes the object, or reads it
-    // later in its batch, without the integration mutex: its memory cannot go
-    // now, and deferring the destruction would leave the loader to destroy
-    // what it hands over. A completed one it only looks up from then on.
-    if (!entry->completed)
-        return false;
-    if (release)
-        m_Pending.Erase(object.GetInstanceID());
-    return true;
+        return;
+    MOXEL_ASSERT(entry->completed);
+    HandOver(*entry);
+    m_Pending.Erase(object.GetInstanceID());
 }
 
 bool PersistentManager::ReloadFromDisk(Object& object)

@@ -199,6 +199,7 @@ void LoadSceneOperation::IntegrateMainThread()
         ActivateMainData(m_AwakeQueue);
         break;
     }
+    GetPersistentManager()->CarryOutDueDestroys();
     m_PreloadIDs.clear();
     m_AwakeQueue.Clear();
     m_IntegrationQueue.FreeAllBlocks();

@@ -690,10 +690,9 @@ bool IsEntryLightmapped(const RenderObjectData& data)
 
 void SetEntryLightmaps(const RenderObjectData& data, ShaderPassContext& context)
 {
-    if (const LightmapSettings* settings = GetLightmapSettings())
-        SetupLightmapKeywordsAndTextures(*settings, context,
-                                         static_cast<uint16_t>(data.lightmapIndices & kStaticLightmapIndexMask),
-                                         static_cast<uint16_t>(data.lightmapIndices >> 16));
+    SetupLightmapKeywordsAndTextures(GetLightmapSettings(), context,
+                                     static_cast<uint16_t>(data.lightmapIndices & kStaticLightmapIndexMask),
+                                     static_cast<uint16_t>(data.lightmapIndices >> 16));
 }
 
 uint32_t RendererPropertiesHash(const BaseRenderer& renderer)

@@ -170,10 +170,12 @@ void SetRendererLightmapScaleOffset(const BaseRenderer& renderer, GfxDevice& dev
                                              own ? renderer.GetLightmapST() : kDefaultLightmapST);
 }
 
-void SetupLightmapKeywordsAndTextures(const LightmapSettings& settings, ShaderPassContext& context,
+void SetupLightmapKeywordsAndTextures(const LightmapSettings* settings, ShaderPassContext& context,
                                       uint16_t staticIndex, uint16_t dynamicIndex)
 {
-    const int32_t mode = settings.GetLightmapsMode();
+    if (settings == nullptr)
+        staticIndex = dynamicIndex = kNoLightmapIndex;
+    const int32_t mode = settings != nullptr ? settings->GetLightmapsMode() : kLightmapsModeNonDirectional;
     const bool hasLightmap = IsLightmapIndex(staticIndex) || dynamicIndex != kNoLightmapIndex;
     int directional = kLightmapsModeNonDirectional;
     if (hasLightmap && (mode == kLightmapsModeCombinedDirectional || mode == kLightmapsModeSeparateDirectional))
@@ -186,7 +188,7 @@ void SetupLightmapKeywordsAndTextures(const LightmapSettings& settings, ShaderPa
     SetKeyword(context, "LIGHTMAP_OFF", !baked);
     if (baked)
     {
-        const LightmapTextures& textures = settings.GetLightmapTexture(staticIndex);
+        const LightmapTextures& textures = settings->GetLightmapTexture(staticIndex);
         SetBuiltinTexture("moxel_Lightmap", textures.lightmap, Shadrix::kTexDim2D);
         SetBuiltinTexture("moxel_LightmapInd", textures.indirect, Shadrix::kTexDim2D);
     }
@@ -196,7 +198,7 @@ void SetupLightmapKeywordsAndTextures(const LightmapSettings& settings, ShaderPa
     SetKeyword(context, "DYNAMICLIGHTMAP_OFF", !realtime);
     if (realtime)
     {
-        const DynamicLightmapTextures& textures = settings.GetDynamicLightmapTexture(dynamicIndex);
+        const DynamicLightmapTextures& textures = settings->GetDynamicLightmapTexture(dynamicIndex);
         SetBuiltinTexture("moxel_DynamicLightmap", textures.lightmap, Shadrix::kTexDim2D);
         if (mode != kLightmapsModeNonDirectional)
             SetBuiltinTexture("moxel_DynamicDirectionality", textures.directionality, Shadrix::kTexDim2D);

@@ -89,8 +89,9 @@ private:
 // "moxel_LightmapInd", "moxel_DynamicLightmap" and, by the settings'
 // directional mode, "moxel_DynamicDirectionality" and "moxel_DynamicNormal".
 // The indices are the stored 16-bit values; one past the settings' tables
-// binds the default handles (0).
-void SetupLightmapKeywordsAndTextures(const LightmapSettings& settings, ShaderPassContext& context,
+// binds the default handles (0). Without settings nothing is lightmapped,
+// and the keywords say so rather than keep what an earlier draw set.
+void SetupLightmapKeywordsAndTextures(const LightmapSettings* settings, ShaderPassContext& context,
                                       uint16_t staticIndex, uint16_t dynamicIndex);
 // "moxel_Lightmap_HDR" and "moxel_DynamicLightmap_HDR" on the device, and in
 // the context when given.

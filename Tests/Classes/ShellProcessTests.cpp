@@ -580,10 +580,15 @@ const RefusedCommandLine kRefusedCommandLines[] = {
      "not 'resign@2,bogus@1'"},
     {"-capture-frame x", "-capture-frame needs a frame number of 0 or more, not 'x'"},
     {"-capture-frame -4", "-capture-frame needs a frame number of 0 or more, not '-4'"},
+    {"-capture-frame +4", "-capture-frame needs a frame number of 0 or more, not '+4'"},
+    {"-frames +3", "-frames needs a count of 0 or more, not '+3'"},
     {"-clear-color red", "-clear-color needs r,g,b or r,g,b,a from 0 to 1, not 'red'"},
     {"-clear-color 0.1,2,0.3", "-clear-color needs r,g,b or r,g,b,a from 0 to 1, not '0.1,2,0.3'"},
     {"-screen-size 64", "-screen-size needs WxH from 1 to 16384, not '64'"},
     {"-render-size 0x9", "-render-size needs WxH from 1 to 16384, not '0x9'"},
+    {"-screen-size +64x48", "-screen-size needs WxH from 1 to 16384, not '+64x48'"},
+    {"-render-size 64x+48", "-render-size needs WxH from 1 to 16384, not '64x+48'"},
+    {"-screen-size 64x0048x", "-screen-size needs WxH from 1 to 16384, not '64x0048x'"},
     {"-msaa 8", "-msaa needs 0 to 4 samples, not '8'"},
     {"-virtual-displays 640x480,7", "-virtual-displays needs WxH[,WxH...] from 1 to 16384, not '640x480,7'"},
     {"-gles-level 6", "-gles-level needs a level from 1 to 5, not '6'"},
@@ -1804,6 +1809,28 @@ TEST_F(ShellProcess, ATapOnTheFloorFindsTheCustomersPathOnTheBakedNavigationMesh
     // From the arrivals to the floor before the camera nothing stands in the way.
     EXPECT_EQ(0u, run.output.compare(path, 21, "Walk path: 2 corners\n")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("No walk path")) << run.output;
+}
+
+// The player's walk owns the entrance's customer until it arrives; the
+// queue, which set off with both customers at the start, takes it on from
+// where the walk left it. Steered by both at once, it never arrived.
+TEST_F(ShellProcess, ACustomerThePlayerSendsWalksThereFirstAndThenOnToTheQueue)
+{
+    // Past the queue's eight seconds at a thirtieth of a second a frame.
+    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -batchmode -frames 300 -touches 568,600@1");
+    EXPECT_EQ(0, run.status) << run.output;
+    size_t at = 0;
+    for (const char* line :
+         {"Walk target: Floor\n", "Arrived at ", "Customer walks on to the queue\n", "Queued Customer at "})
+    {
+        at = run.output.find(line, at);
+        ASSERT_NE(std::string::npos, at) << line << " in order in\n" << run.output;
+    }
+    for (const char* once : {"Walk target: ", "Arrived at ", "walks on to the queue"})
+    {
+        const size_t first = run.output.find(once);
+        EXPECT_EQ(std::string::npos, run.output.find(once, first + 1)) << once << " twice in\n" << run.output;
+    }
 }
 
 // The service counter: a tap on the bell is a press and release over it,

@@ -2,12 +2,23 @@
 #include "Classes/Shell/App/FrameSwitchValues.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <string_view>
 
 namespace
 {
 constexpr long kLargestFrameNumber = 1000000000L;
+
+// Digits alone make the whole text: no blank, sign or other character.
+bool ParseDigits(std::string_view text, long largest, long& value)
+{
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return false;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && value <= largest;
+}
 }  // namespace
 
 bool ParseSwitchColor(const std::string& text, float color[4])
@@ -29,15 +40,13 @@ bool ParseSwitchColor(const std::string& text, float color[4])
 
 bool ParseSwitchSize(const std::string& text, SwitchSize& size)
 {
-    int width = 0;
-    int height = 0;
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%n", &width, &height, &consumed) != 2 ||
-        static_cast<size_t>(consumed) != text.size())
+    const size_t by = text.find('x');
+    long width = 0;
+    long height = 0;
+    if (by == std::string::npos || !ParseDigits(std::string_view(text).substr(0, by), kLargestSwitchSide, width) ||
+        !ParseDigits(std::string_view(text).substr(by + 1), kLargestSwitchSide, height) || width == 0 || height == 0)
         return false;
-    if (width <= 0 || height <= 0 || width > kLargestSwitchSide || height > kLargestSwitchSide)
-        return false;
-    size = SwitchSize{width, height};
+    size = SwitchSize{static_cast<int>(width), static_cast<int>(height)};
     return true;
 }
 
@@ -60,9 +69,8 @@ bool ParseSwitchSizeList(const std::string& text, std::vector<SwitchSize>& sizes
 
 bool ParseSwitchFrameNumber(const std::string& text, int& frame)
 {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 0 || value > kLargestFrameNumber)
+    long value = 0;
+    if (!ParseDigits(text, kLargestFrameNumber, value))
         return false;
     frame = static_cast<int>(value);
     return true;

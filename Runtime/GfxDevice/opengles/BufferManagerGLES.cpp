@@ -16,16 +16,9 @@ constexpr float kEvictionFramesPerByte = 0.00016666666f;
 constexpr float kEvictionMaxSizeTerm = 50.0f;
 
 BufferManagerGLES* g_BufferManager = nullptr;
-
-bool CapacityBelow(const DataBufferGLES* buffer, int size) { return buffer->GetSize() < size; }
 }  // namespace
 
-BufferManagerGLES::BufferManagerGLES()
-{
-    m_Pending.set_memory_label(kMemGfxDeviceId);
-    for (BufferList& list : m_Free)
-        list.set_memory_label(kMemGfxDeviceId);
-}
+BufferManagerGLES::BufferManagerGLES() { m_Pending.set_memory_label(kMemGfxDeviceId); }
 
 BufferManagerGLES::~BufferManagerGLES() { ReleaseAll(); }
 
@@ -44,12 +37,12 @@ DataBufferGLES* BufferManagerGLES::Acquire(int size, int usage)
         LogError(FormatString("BufferManagerGLES: a buffer of %d bytes was asked for; it gets none.", size).c_str());
         size = 0;
     }
-    BufferList& list = m_Free[usage];
-    DataBufferGLES** found = std::lower_bound(list.begin(), list.end(), size, CapacityBelow);
+    FreeList& list = m_Free[usage];
+    const FreeList::iterator found = list.lower_bound(size);
     // Far larger buffers stay for requests of their own size.
-    if (found != list.end() && (*found)->GetSize() / 2 < size)
+    if (found != list.end() && found->first / 2 < size)
     {
-        DataBufferGLES* buffer = *found;
+        DataBufferGLES* buffer = found->second;
         list.erase(found);
         return buffer;
     }
@@ -58,8 +51,9 @@ DataBufferGLES* BufferManagerGLES::Acquire(int size, int usage)
 
 void BufferManagerGLES::InsertFree(DataBufferGLES* buffer)
 {
-    BufferList& list = m_Free[buffer->GetUsage()];
-    list.insert(std::lower_bound(list.begin(), list.end(), buffer->GetSize(), CapacityBelow), buffer);
+    FreeList& list = m_Free[buffer->GetUsage()];
+    const int capacity = buffer->GetSize();
+    list.emplace_hint(list.lower_bound(capacity), capacity, buffer);
 }
 
 void BufferManagerGLES::Release(DataBufferGLES* buffer)
@@ -93,20 +87,22 @@ void BufferManagerGLES::EndOfFrame()
 
 void BufferManagerGLES::EvictUnused()
 {
-    for (BufferList& list : m_Free)
+    for (FreeList& list : m_Free)
     {
-        DataBufferGLES** kept = list.begin();
-        for (DataBufferGLES* buffer : list)
+        for (FreeList::iterator it = list.begin(); it != list.end();)
         {
+            DataBufferGLES* buffer = it->second;
             const float unusedFrames = static_cast<float>(m_Frame - buffer->GetUsedFrame());
             const float sizeTerm =
                 std::min(static_cast<float>(buffer->GetSize()) * kEvictionFramesPerByte, kEvictionMaxSizeTerm);
-            if (unusedFrames + sizeTerm >= kEvictionAge)
-                Destroy(buffer);
-            else
-                *kept++ = buffer;
+            if (unusedFrames + sizeTerm < kEvictionAge)
+            {
+                ++it;
+                continue;
+            }
+            Destroy(buffer);
+            it = list.erase(it);
         }
-        list.resize_uninitialized(static_cast<size_t>(kept - list.begin()));
     }
 }
 
@@ -115,9 +111,9 @@ void BufferManagerGLES::ReleaseAll()
     for (DataBufferGLES* buffer : m_Pending)
         Destroy(buffer);
     m_Pending.clear();
-    for (BufferList& list : m_Free)
+    for (FreeList& list : m_Free)
     {
-        for (DataBufferGLES* buffer : list)
+        for (const auto& [capacity, buffer] : list)
             Destroy(buffer);
         list.clear();
     }

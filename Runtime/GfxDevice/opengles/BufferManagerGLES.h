@@ -1,14 +1,19 @@
 // BufferManagerGLES: the process-wide pool of data buffers. Released buffers
 // wait in `pending` while a draw of the last three frames may still read
-// them, then sit in a free list per usage kind, ordered by capacity, until a
-// request of the same kind and a similar size takes them or they stay unused
-// long enough to be deleted. Main thread only.
+// them, then sit in a free list per usage kind, ordered by capacity (a tree,
+// so that putting one back costs the logarithm of the list, however many
+// dynamic buffers a frame rebuilds), until a request of the same kind and a
+// similar size takes them or they stay unused long enough to be deleted.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Memory/StlAllocator.h"
 
 class BufferManagerGLES
 {
@@ -36,6 +41,9 @@ public:
 
 private:
     using BufferList = DynamicArray<DataBufferGLES*>;
+    // By capacity; among equal capacities the last one put back comes first.
+    using FreeList = std::multimap<int, DataBufferGLES*, std::less<int>,
+                                   stl_allocator<std::pair<const int, DataBufferGLES*>, kMemGfxDeviceId>>;
 
     void InsertFree(DataBufferGLES* buffer);
     void EvictUnused();
@@ -43,5 +51,5 @@ private:
 
     uint32_t m_Frame = 0;
     BufferList m_Pending;
-    BufferList m_Free[kDataBufferUsageCount];
+    FreeList m_Free[kDataBufferUsageCount];
 };

@@ -177,7 +177,7 @@ public:
     void BindBuffer(int target, uint32_t buffer);
     // Full-reset steps for the buffer bindings.
     void ResetBufferBindings();
-    uint32_t GetBufferBinding(int target) const { return m_Cache.bufferBinding[target]; }
+    uint32_t GetBufferBinding(int target) const { return BufferBindingEntry(m_Cache, target); }
     // The buffer at an indexed binding point, kGLUnknownName outside the cache.
     uint32_t GetIndexedBufferBinding(GLIndexedBufferKind kind, int index) const;
     // A real change of the element-array binding sets all three bits here

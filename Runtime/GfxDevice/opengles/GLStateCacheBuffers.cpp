@@ -54,9 +54,10 @@ void GLDispatchGLES::BindBuffer(int target, uint32_t buffer)
 {
     if (!GLCacheIndexInRange("buffer target", target, kGLCachedBufferTargetCount))
         return;
-    if (m_Cache.cacheValid && m_Cache.bufferBinding[target] == buffer)
+    uint32_t& cached = BufferBindingEntry(m_Cache, target);
+    if (m_Cache.cacheValid && cached == buffer)
         return;
-    m_Cache.bufferBinding[target] = buffer;
+    cached = buffer;
     gl.glBindBuffer(m_LevelTables.bufferTargets[target], buffer);
     if (target == kGLBufferTargetElementArray && m_TransformDirty != nullptr)
         *m_TransformDirty |= kAllTransformDirtyBits;
@@ -66,6 +67,7 @@ void GLDispatchGLES::ResetBufferBindings()
 {
     const DeviceCaps& caps = *m_Caps;
     std::fill(std::begin(m_Cache.bufferBinding), std::end(m_Cache.bufferBinding), kGLUnknownName);
+    m_Cache.vertexInput.elementArrayBuffer = kGLUnknownName;
     BindBuffer(kGLBufferTargetElementArray, 0);
     BindBuffer(kGLBufferTargetArray, 0);
     // Bound in GL without entering the cache: these stay unknown.
@@ -190,12 +192,20 @@ void GLDispatchGLES::DeleteBuffer(uint32_t& buffer)
         caps.gles.hasDrawIndirect, false, false};
     for (int target = 0; target < kGLCachedBufferTargetCount; ++target)
     {
-        if (m_Cache.bufferBinding[target] != buffer)
+        if (BufferBindingEntry(m_Cache, target) != buffer)
             continue;
         if (unbindInGL[target])
             BindBuffer(target, 0);
         else
-            m_Cache.bufferBinding[target] = 0;  // GL drops a deleted buffer's binding itself; the name may come back
+            BufferBindingEntry(m_Cache, target) =
+                0;  // GL drops a deleted buffer's binding itself; the name may come back
+    }
+    // GL unbinds a deleted element buffer only from the bound vertex array:
+    // the others keep the name, which may come back, so their binding is unknown.
+    for (auto& [vertexArray, record] : m_Cache.otherVertexArrays)
+    {
+        if (record.elementArrayBuffer == buffer)
+            record.elementArrayBuffer = kGLUnknownName;
     }
     for (int kind = 0; kind < kGLIndexedBufferKindCount; ++kind)
     {

@@ -9,9 +9,10 @@ uint32_t GLDispatchGLES::CreateVertexArray()
 {
     GLuint vertexArray = 0;
     gl.glGenVertexArrays(1, &vertexArray);
-    // A new vertex array has every attribute array disabled.
+    // A new vertex array has every attribute array disabled and no element buffer.
     GLVertexArrayRecord record = GLVertexArrayRecord::Unknown();
     record.knownAttributes = ~0u;
+    record.elementArrayBuffer = 0;
     m_Cache.otherVertexArrays[vertexArray] = record;
     return vertexArray;
 }

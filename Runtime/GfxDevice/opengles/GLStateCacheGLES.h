@@ -99,14 +99,15 @@ struct GLVertexAttributeKey
 };
 
 // The vertex input one vertex array object holds: which attribute arrays are
-// enabled and where each reads from. `knownAttributes` marks the locations
-// whose enabled state is known; a pointer with buffer kGLUnknownName is
-// unknown.
+// enabled and where each reads from, and its element array buffer.
+// `knownAttributes` marks the locations whose enabled state is known; a
+// pointer or element buffer of kGLUnknownName is unknown.
 struct GLVertexArrayRecord
 {
     GLVertexAttributeKey attribute[kGLMaxVertexAttributes] = {};
     uint32_t enabledAttributes = 0;
     uint32_t knownAttributes = 0;
+    uint32_t elementArrayBuffer = kGLUnknownName;
 
     // A vertex array the cache has not seen: nothing about it is known.
     static GLVertexArrayRecord Unknown()
@@ -138,6 +139,8 @@ struct GLStateCacheGLES
     uint32_t samplerBinding[kGLMaxTextureUnits] = {};
 
     // ---- Buffers ----
+    // The element array's entry is unused: that binding is the bound vertex
+    // array's (vertexInput.elementArrayBuffer).
     uint32_t bufferBinding[kGLCachedBufferTargetCount] = {};
     uint32_t uniformBufferBinding[kGLUniformBufferBindingCount] = {};
     uint32_t transformFeedbackBufferBinding[kGLTransformFeedbackBindingCount] = {};
@@ -157,6 +160,14 @@ struct GLStateCacheGLES
             target = kGLTextureTarget2D;
     }
 };
+
+// The cache's entry for a plain buffer target (mutable or read-only, as the
+// cache is): the element array's belongs to the bound vertex array.
+template <class Cache>
+auto& BufferBindingEntry(Cache& cache, int target)
+{
+    return target == kGLBufferTargetElementArray ? cache.vertexInput.elementArrayBuffer : cache.bufferBinding[target];
+}
 
 // Whether a caller's index fits a cache of `count` entries; logs the request
 // it refuses, naming `what`.

@@ -54,9 +54,11 @@ void GLDispatchGLES::ResetState(uint32_t contextVertexArray)
     if (caps.gles.useVertexArrayObjects)
         BindVertexArray(contextVertexArray);
 
-    // Attribute pointers are kept: a reset changes none of them.
+    // Attribute pointers are kept: a reset changes none of them. The element
+    // buffer bound above went to whichever vertex array GL had bound.
     m_Cache.vertexInput.enabledAttributes = 0;
     m_Cache.vertexInput.knownAttributes = ~0u;
+    BindBuffer(kGLBufferTargetElementArray, 0);
     for (int location = 0; location < std::min(caps.gles.maxVertexAttribs, kGLMaxVertexAttributes); ++location)
         gl.glDisableVertexAttribArray(static_cast<GLuint>(location));
 

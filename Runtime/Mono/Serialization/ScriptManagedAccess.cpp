@@ -35,7 +35,24 @@ ScriptingObjectRef GetOrCreateFieldObject(void* slot, ScriptingClassPtr klass, b
 
 namespace
 {
-constexpr int kThreadedLookup = 1;
+// A script component read later in the same load has its script named but
+// no instance yet: it is bound now, and its own read fills that instance.
+// One bound before (also one whose class failed) is left as is.
+void BindUnboundBehaviour(Object* object)
+{
+    auto* behaviour = DynamicObjectCast<MonoBehaviour>(object);
+    if (behaviour != nullptr && behaviour->GetScriptCache() == nullptr && behaviour->GetScriptInstanceID() != 0)
+        behaviour->SetScript(behaviour->GetScriptInstanceID());
+}
+
+// Only an object the load still reads is the loading thread's to bind; any
+// other one only gives its wrapper, while it cannot go.
+void TakeWrapperForThread(Object& object, bool owned, void* user)
+{
+    if (owned)
+        BindUnboundBehaviour(&object);
+    *static_cast<ScriptingObjectRef*>(user) = GetScriptingWrapper(&object);
+}
 
 // A file read on a loading thread reads nothing else, but an object of the
 // load not read yet (later in the file, or in another file) is produced as
@@ -43,14 +60,18 @@ constexpr int kThreadedLookup = 1;
 // load reads the object before it integrates. Objects in memory come first,
 // as they are all there is without a persistent manager. Other reads with
 // flags set look up only.
-Object* FindReferencedObject(int32_t instanceID, uint32_t transferFlags)
+ScriptingObjectRef FindReferencedWrapper(int32_t instanceID, uint32_t transferFlags)
 {
-    if ((transferFlags & kTransferThreadSafeReferences) == 0)
-        return transferFlags != 0 ? Object::IDToPointerForThread(instanceID, static_cast<int>(transferFlags))
-                                  : InstanceIDToObject(instanceID);
-    if (Object* object = Object::IDToPointerForThread(instanceID, kThreadedLookup))
-        return object;
-    return ResolveInstanceID(instanceID, true);
+    ScriptingObjectRef wrapper;
+    if ((transferFlags & kTransferThreadSafeReferences) != 0)
+    {
+        VisitObjectForThread(instanceID, true, &TakeWrapperForThread, &wrapper);
+        return wrapper;
+    }
+    Object* object = transferFlags != 0 ? Object::IDToPointerForThread(instanceID, static_cast<int>(transferFlags))
+                                        : InstanceIDToObject(instanceID);
+    BindUnboundBehaviour(object);
+    return GetScriptingWrapper(object);
 }
 }  // namespace
 
@@ -58,14 +79,7 @@ ScriptingObjectRef ResolveScriptReference(int32_t instanceID, uint32_t transferF
 {
     if (instanceID == 0)
         return nullptr;
-    Object* object = FindReferencedObject(instanceID, transferFlags);
-    // A script component read later in the same load has its script named
-    // but no instance yet: it is bound now, and its own read fills that
-    // instance. One bound before (also one whose class failed) is left as is.
-    auto* behaviour = DynamicObjectCast<MonoBehaviour>(object);
-    if (behaviour != nullptr && behaviour->GetScriptCache() == nullptr && behaviour->GetScriptInstanceID() != 0)
-        behaviour->SetScript(behaviour->GetScriptInstanceID());
-    ScriptingObjectRef wrapper = GetScriptingWrapper(object);
+    ScriptingObjectRef wrapper = FindReferencedWrapper(instanceID, transferFlags);
     if (wrapper && fieldClass != nullptr && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper.Get()), fieldClass))
     {
         LogReferenceOfAnotherClass(ScriptingClassGetName(fieldClass), instanceID,

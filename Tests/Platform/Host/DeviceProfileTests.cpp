@@ -25,8 +25,9 @@ TEST(DeviceProfile, KeysSetTheirFieldsAndTheRestKeepsTheDefaults)
 
 TEST(DeviceProfile, BadLinesAreLoggedAndChangeNothing)
 {
-    const char* lines[] = {"screenWidth=-5", "screenWidth=wide", "screenWidth=99999999999", "noEquals",
-                           "colour=blue"};
+    const char* lines[] = {"screenWidth=-5", "screenWidth=wide", "screenWidth=99999999999",
+                           "screenWidth=0",  "screenHeight=0",   "processorCount=0",
+                           "noEquals",       "colour=blue"};
     for (const char* line : lines)
     {
         LogCapture log;

@@ -80,7 +80,10 @@ TEST_F(ObjectLifetime, StoredObjectsAreLoadedOnDereference)
     ScopedObject loaded(InstanceIDToObject(id));
     ASSERT_NE(nullptr, loaded.object);
     EXPECT_TRUE(loaded.object->IsPersistent());
-    EXPECT_EQ(loaded.object, ResolveInstanceID(id, true));
+    Object* visited = nullptr;
+    EXPECT_TRUE(VisitObjectForThread(
+        id, true, [](Object& object, bool, void* user) { *static_cast<Object**>(user) = &object; }, &visited));
+    EXPECT_EQ(loaded.object, visited);
 
     // An abstract stored class is not available.
     const int32_t abstract = manager.AddStoredObject("level0", 8, AbstractTestObject::kClassID);

@@ -3,6 +3,7 @@
 // classes whose class IDs decide an object's awake kind.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,29 @@ public:
     static inline Object* s_LinkSeenWhileReading = nullptr;
     // Whether the record was persistent while its fields were read.
     static inline bool s_PersistentWhileReading = false;
+};
+
+// A component whose read holds while a test keeps its gate shut (for a
+// bounded time), so that the test can act while a load still reads it.
+class GatedComponent : public Moxel::Component
+{
+    DECLARE_OBJECT_CLASS(GatedComponent, Moxel::Component, 292, false)
+public:
+    GatedComponent(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        if constexpr (TransferFunction::kIsReading)
+            WaitAtGate();
+    }
+
+    static inline std::atomic<bool> s_GateShut{false};
+    static inline std::atomic<bool> s_HeldAtGate{false};
+
+private:
+    static void WaitAtGate();
 };
 
 class StoredManager : public GlobalGameManager

@@ -4,12 +4,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "PersistenceTestClasses.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Objects/Transform.h"
 
 namespace
 {
@@ -41,6 +45,19 @@ public:
     LocalIdentifier InstanceIDToLocalIdentifier(int32_t instanceID) override
     {
         return LocalIdentifier{instanceID / 1000, instanceID % 1000};
+    }
+    int32_t LocalIdentifierToInstanceID(int32_t, int64_t) override { return 0; }
+};
+
+// Links between objects written from memory: each one's path ID in its file.
+class InFileWriteMapping : public LocalIdentifierMapping
+{
+public:
+    std::map<int32_t, int64_t> pathIDs;
+    LocalIdentifier InstanceIDToLocalIdentifier(int32_t instanceID) override
+    {
+        auto found = pathIDs.find(instanceID);
+        return found == pathIDs.end() ? LocalIdentifier() : LocalIdentifier{0, found->second};
     }
     int32_t LocalIdentifierToInstanceID(int32_t, int64_t) override { return 0; }
 };
@@ -111,6 +128,28 @@ std::string PersistentManagerTest::WriteRecords(const char* name, const std::vec
         writer.AddObject(record, StoredRecord::kClassID);
     }
     SetLocalIdentifierMapping(&manager);
+    return WriteFile(name, writer);
+}
+
+std::string PersistentManagerTest::WriteGatedGameObject(const char* name)
+{
+    auto* gameObject = ProduceObject<Moxel::GameObject>();
+    auto* transform = ProduceObject<Transform>();
+    auto* gated = ProduceObject<GatedComponent>();
+    gameObject->AttachComponentQuiet(transform);
+    gameObject->AttachComponentQuiet(gated);
+    const std::vector<Object*> objects = {gameObject, transform, gated};
+    InFileWriteMapping mapping;
+    for (Object* object : objects)
+        mapping.pathIDs[object->GetInstanceID()] = static_cast<int64_t>(mapping.pathIDs.size()) + 1;
+    SerializedFileWriter writer(15, false);
+    SetLocalIdentifierMapping(&mapping);
+    writer.AddObject(*gameObject, Moxel::GameObject::kClassID);
+    writer.AddObject(*transform, Transform::kClassID);
+    writer.AddObject(*gated, GatedComponent::kClassID);
+    SetLocalIdentifierMapping(&manager);
+    for (Object* object : objects)
+        DestroySingleObject(object);
     return WriteFile(name, writer);
 }
 

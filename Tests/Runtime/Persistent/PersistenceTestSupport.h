@@ -37,6 +37,8 @@ protected:
     // A file of records (path IDs 1, 2, ...) listing the external paths in order.
     std::string WriteRecords(const char* name, const std::vector<RecordSpec>& records,
                              const std::vector<std::string>& externals = {});
+    // A game object (path ID 1) with a transform (2) and a gated component (3).
+    std::string WriteGatedGameObject(const char* name);
 
     std::string m_Folder;
     PathNamePersistentManager manager;

@@ -7,6 +7,9 @@
 #include "PersistenceTestClasses.h"
 #include "PersistenceTestSupport.h"
 #include "Runtime/Memory/MemoryHub.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Persistent/IntegrationQueue.h"
 #include "Runtime/Threading/Thread.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -173,20 +176,101 @@ TEST_F(LoadingThreadTest, ABatchReadInTheBackgroundIsHandedOverOnTheMainThread)
     }
 }
 
+// The reader queues each completed object for integration while it still
+// owns it: the main thread, which may take and destroy a completed object at
+// once (a scene object: no stored identity to drop under the main mutex),
+// cannot do so before the queueing is done. A queue callback that waits for
+// that destruction would otherwise read freed memory.
+struct HandOffProbe
+{
+    std::atomic<int32_t> queuedID{0};
+    std::atomic<bool> destroyed{false};
+    bool destroyedWhileQueued = false;
+    int32_t valueSeen = 0;
+};
+HandOffProbe* g_HandOffProbe = nullptr;
+
+void QueueAfterWaitingForADestruction(Object& object, IntegrationQueue& queue)
+{
+    HandOffProbe& probe = *g_HandOffProbe;
+    probe.queuedID.store(object.GetInstanceID());
+    constexpr double kLongestWaitSeconds = 0.2;
+    constexpr double kPollSeconds = 0.001;
+    for (double waited = 0; waited < kLongestWaitSeconds && !probe.destroyed.load(); waited += kPollSeconds)
+        Thread::Sleep(kPollSeconds);
+    probe.destroyedWhileQueued = probe.destroyed.load();
+    if (!probe.destroyedWhileQueued)
+        probe.valueSeen = static_cast<StoredRecord&>(object).value;
+    queue.Push(probe.queuedID.load());
+}
+
+struct HandOffWork
+{
+    PersistentManager* manager = nullptr;
+    std::string path;
+    IntegrationQueue* queue = nullptr;
+};
+
+void* RunSceneLoadWithHandOffProbe(void* userData)
+{
+    HandOffWork& work = *static_cast<HandOffWork*>(userData);
+    GetMemoryHub().ResizeThreadTempAllocator(262144);
+    LoadProgress progress;
+    progress.queue = work.queue;
+    progress.queueForIntegration = &QueueAfterWaitingForADestruction;
+    const int64_t localID = 1;
+    int32_t instanceID = 0;
+    work.manager->LoadWholeFile(work.path.c_str(), &localID, &instanceID, 1, true, progress);
+    GetMemoryHub().ThreadFrameMaintenance();
+    return nullptr;
+}
+
+TEST_F(LoadingThreadTest, AnObjectIsQueuedForIntegrationBeforeTheMainThreadCanDestroyIt)
+{
+    DeadlockWatchdog watchdog("a completed object queued for integration");
+    HandOffProbe probe;
+    g_HandOffProbe = &probe;
+    IntegrationQueue queue(kMemSerializationId);
+    HandOffWork work{&manager, WriteRecords("handoff.assets", {{10}}), &queue};
+    Thread loader;
+    loader.Run(&RunSceneLoadWithHandOffProbe, &work);
+    while (probe.queuedID.load() == 0)
+        Thread::Sleep(0.0005);
+    const int32_t id = probe.queuedID.load();
+    // Waits while the reader holds the object; takes it once it is done.
+    Object* taken = nullptr;
+    while (taken == nullptr)
+        taken = manager.FindCompletedPendingObject(id) != nullptr ? InstanceIDToObject(id) : nullptr;
+    EXPECT_FALSE(taken->IsPersistent());
+    DestroySingleObject(taken);
+    probe.destroyed.store(true);
+    loader.WaitForExit();
+    g_HandOffProbe = nullptr;
+
+    EXPECT_FALSE(probe.destroyedWhileQueued);
+    EXPECT_EQ(10, probe.valueSeen);
+    int32_t queued = 0;
+    ASSERT_TRUE(queue.Pop(queued));
+    EXPECT_EQ(id, queued);
+    queue.FreeAllBlocks();
+    EXPECT_EQ(nullptr, Object::IDToPointer(id));
+}
+
 // The main thread destroys an object a load still holds as pending, as a
 // script does through a field the loading thread filled: a completed one
 // leaves the load, which hands over the rest without it and never reads it
-// again; one not read yet is refused with the error and loads as any other.
+// again; one not read yet is left alone, without an error, and destroyed
+// once the load has handed it over.
 struct PendingDestroyCase
 {
     const char* name;
     bool readBeforeDestroy;
-    bool destroyed;
+    std::vector<int> wokenRecords;
 };
 
 const PendingDestroyCase kPendingDestroyCases[] = {
-    {"completed", true, true},
-    {"produced unread", false, false},
+    {"completed", true, {1}},
+    {"produced unread", false, {0, 1}},
 };
 
 TEST_F(LoadingThreadTest, DestroyingAPendingObjectLeavesNoStaleEntry)
@@ -205,30 +289,90 @@ TEST_F(LoadingThreadTest, DestroyingAPendingObjectLeavesNoStaleEntry)
         RecordWakeLog().clear();
         LogCapture log;
         DestroySingleObject(target);
-        EXPECT_EQ(test.destroyed, manager.FindPendingObject(ids[0]) == nullptr) << test.name;
+        EXPECT_EQ(test.readBeforeDestroy, manager.FindPendingObject(ids[0]) == nullptr) << test.name;
         manager.IntegrateAllPendingObjects();
 
+        EXPECT_TRUE(log.Entries().empty()) << test.name;
         EXPECT_EQ(nullptr, manager.FindPendingObject(ids[0])) << test.name;
+        EXPECT_EQ(nullptr, Object::IDToPointer(ids[0])) << test.name;
         auto* other = DynamicObjectCast<StoredRecord>(Object::IDToPointer(ids[1]));
         ASSERT_NE(nullptr, other) << test.name;
         EXPECT_EQ(20, other->value) << test.name;
-        if (test.destroyed)
-        {
-            EXPECT_EQ(std::vector<int32_t>{ids[1]}, RecordWakeLog()) << test.name << ": the destroyed one never wakes";
-            EXPECT_TRUE(log.Entries().empty()) << test.name;
-            EXPECT_EQ(nullptr, InstanceIDToObject(ids[0])) << test.name << ": not read again";
-            continue;
-        }
-        ASSERT_EQ(1u, log.Entries().size()) << test.name;
-        EXPECT_EQ("Cannot destroy an object while it is being loaded. Destroy it once its load has finished.",
-                  log.Entries()[0].message);
-        EXPECT_EQ(kLogModeError, log.Entries()[0].mode);
-        EXPECT_EQ(ids[0], log.Entries()[0].instanceID);
-        auto* kept = DynamicObjectCast<StoredRecord>(Object::IDToPointer(ids[0]));
-        EXPECT_EQ(target, kept) << test.name;
-        ASSERT_NE(nullptr, kept) << test.name;
-        EXPECT_EQ(10, kept->value) << test.name;
+        std::vector<int32_t> woken;
+        for (int record : test.wokenRecords)
+            woken.push_back(ids[record]);
+        EXPECT_EQ(woken, RecordWakeLog()) << test.name;
         RecordWakeLog().clear();
+        if (test.readBeforeDestroy)
+        {
+            EXPECT_EQ(nullptr, InstanceIDToObject(ids[0])) << test.name << ": not read again";
+        }
+    }
+}
+
+// A destruction that meets an object a load still reads neither waits for
+// the load nor touches the object, and logs nothing: it is carried out once
+// the load has handed the object over. A hierarchy goes whole, so its game
+// object keeps every member attached until then.
+struct ReadDestroyCase
+{
+    const char* name;
+    // 0: the game object and its hierarchy; 2: the gated component alone.
+    int target;
+    std::vector<int> leftInMemory;
+};
+
+const ReadDestroyCase kReadDestroyCases[] = {
+    {"the game object", 0, {}},
+    {"the component being read", 2, {0, 1}},
+};
+
+TEST_F(LoadingThreadTest, ADestructionThatMeetsAnObjectStillBeingReadWaitsForItsHandOver)
+{
+    for (const ReadDestroyCase& test : kReadDestroyCases)
+    {
+        DeadlockWatchdog watchdog(test.name);
+        const std::string path = WriteGatedGameObject((std::string("gated") + std::to_string(test.target)).c_str());
+        std::vector<int32_t> ids;
+        for (int64_t localID = 1; localID <= 3; ++localID)
+            ids.push_back(manager.InstanceIDForPathAndLocalID(path.c_str(), localID));
+        GatedComponent::s_GateShut.store(true);
+        LoadingThreadWork work;
+        work.manager = &manager;
+        work.batch = {ids[0]};
+        work.holdMainMutex = true;
+        Thread loader;
+        loader.Run(&RunLoadingThread, &work);
+        while (!GatedComponent::s_HeldAtGate.load())
+            Thread::Sleep(0.0005);
+
+        LogCapture log;
+        Object* target = manager.FindPendingObject(ids[test.target]);
+        ASSERT_NE(nullptr, target) << test.name;
+        DestroyObjectWithChecks(target, false);
+        EXPECT_TRUE(GatedComponent::s_HeldAtGate.load()) << test.name << ": the destruction did not wait";
+        for (int32_t id : ids)
+            EXPECT_NE(nullptr, manager.FindPendingObject(id)) << test.name << ": " << id;
+        GatedComponent::s_GateShut.store(false);
+        WaitForPhase(work.phase, 1);
+        work.phase.store(2);
+        loader.WaitForExit();
+        manager.IntegrateAllPendingObjects();
+
+        EXPECT_TRUE(log.Entries().empty()) << test.name;
+        std::vector<int> left;
+        for (int member = 0; member < 3; ++member)
+        {
+            EXPECT_EQ(nullptr, manager.FindPendingObject(ids[member])) << test.name;
+            if (Object::IDToPointer(ids[member]) != nullptr)
+                left.push_back(member);
+        }
+        EXPECT_EQ(test.leftInMemory, left) << test.name;
+        if (auto* gameObject = DynamicObjectCast<Moxel::GameObject>(Object::IDToPointer(ids[0])))
+        {
+            EXPECT_EQ(1, gameObject->GetComponentCount()) << test.name << ": the destroyed component left it";
+            DestroyObjectWithChecks(gameObject, false);
+        }
     }
 }
 

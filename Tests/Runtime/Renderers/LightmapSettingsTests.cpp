@@ -474,7 +474,7 @@ TEST_F(LightmapBindingTest, KeywordsAndTexturesFollowTheIndicesAndTheDirectional
         for (const char* name : {"moxel_Lightmap", "moxel_LightmapInd", "moxel_DynamicLightmap",
                                  "moxel_DynamicDirectionality", "moxel_DynamicNormal"})
             SetTexture(name, -1);
-        SetupLightmapKeywordsAndTextures(*m_Settings, m_Context, c.staticIndex, c.dynamicIndex);
+        SetupLightmapKeywordsAndTextures(&*m_Settings, m_Context, c.staticIndex, c.dynamicIndex);
         for (const char* name : {"DIRLIGHTMAP_OFF", "DIRLIGHTMAP_COMBINED", "DIRLIGHTMAP_SEPARATE"})
             EXPECT_EQ(std::string(name) == c.directional, KeywordOn(name)) << name;
         EXPECT_EQ(c.baked, KeywordOn("LIGHTMAP_ON"));
@@ -489,9 +489,19 @@ TEST_F(LightmapBindingTest, KeywordsAndTexturesFollowTheIndicesAndTheDirectional
     }
 
     // An index past the table binds the default handles.
-    SetupLightmapKeywordsAndTextures(*m_Settings, m_Context, 5, 0xFFFF);
+    SetupLightmapKeywordsAndTextures(&*m_Settings, m_Context, 5, 0xFFFF);
     EXPECT_TRUE(KeywordOn("LIGHTMAP_ON"));
     EXPECT_EQ(0, Texture("moxel_Lightmap"));
+
+    // Without settings (no scene holds them) nothing is lightmapped: the
+    // keywords of the lightmapped draw before do not stay.
+    m_Settings->SetLightmapsMode(kLightmapsModeCombinedDirectional);
+    SetupLightmapKeywordsAndTextures(&*m_Settings, m_Context, 0, 0);
+    SetupLightmapKeywordsAndTextures(nullptr, m_Context, 0, 0);
+    for (const char* off : {"DIRLIGHTMAP_OFF", "LIGHTMAP_OFF", "DYNAMICLIGHTMAP_OFF"})
+        EXPECT_TRUE(KeywordOn(off)) << off;
+    for (const char* on : {"DIRLIGHTMAP_COMBINED", "LIGHTMAP_ON", "DYNAMICLIGHTMAP_ON"})
+        EXPECT_FALSE(KeywordOn(on)) << on;
 
     SetActiveColorSpaceQuery([] { return kActiveColorSpaceGamma; });
     SetLightmapDecodeValues(*m_Settings, &m_Context);

@@ -67,13 +67,13 @@ TEST_F(LightmapsOnBuiltData, TheFloorBindsTheEntrancesLightmap)
         };
         int texture = -1;
         ASSERT_TRUE(FindBuiltinTexture("moxel_Lightmap", &texture));
-        SetupLightmapKeywordsAndTextures(*settings, context, floor->GetLightmapIndexInt(),
+        SetupLightmapKeywordsAndTextures(settings, context, floor->GetLightmapIndexInt(),
                                          floor->GetRealtimeLightmapIndexInt());
         EXPECT_TRUE(on("LIGHTMAP_ON"));
         EXPECT_TRUE(on("DIRLIGHTMAP_OFF"));
         EXPECT_TRUE(on("DYNAMICLIGHTMAP_OFF"));
         EXPECT_EQ(lightmap->GetTextureID(), GetGfxDevice().GetBuiltinParamValues().textures[texture].textureID);
-        SetupLightmapKeywordsAndTextures(*settings, context, wall->GetLightmapIndexInt(),
+        SetupLightmapKeywordsAndTextures(settings, context, wall->GetLightmapIndexInt(),
                                          wall->GetRealtimeLightmapIndexInt());
         EXPECT_TRUE(on("LIGHTMAP_OFF"));
         EXPECT_FALSE(on("LIGHTMAP_ON"));

@@ -439,3 +439,39 @@ TEST_F(GLStateCacheTest, VertexArraysKeepTheirOwnAttributeArrays)
     m_Api->DeleteVertexArray(right);
     m_Api->DeleteBuffer(buffer);
 }
+
+// The element array binding is each vertex array's own: binding the same
+// index buffer in a second, new vertex array must reach GL, and once both
+// hold it, switching between them costs no bind.
+TEST_F(GLStateCacheTest, EachVertexArrayKeepsItsOwnElementBuffer)
+{
+    const uint16_t indices[] = {0, 1, 2};
+    uint32_t elements = m_Api->CreateBuffer(sizeof(indices), indices, GL_STATIC_DRAW);
+    uint32_t left = m_Api->CreateVertexArray();
+    uint32_t right = m_Api->CreateVertexArray();
+    const auto boundInGL = [&] {
+        GLint bound = 0;
+        m_Api->gl.glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
+        return static_cast<uint32_t>(bound);
+    };
+    m_Api->BindVertexArray(left);
+    m_Api->BindElementBuffer(elements);
+    m_Api->BindVertexArray(right);
+    EXPECT_EQ(0u, boundInGL()) << "a new vertex array holds no element buffer";
+    m_Api->BindElementBuffer(elements);
+    EXPECT_EQ(elements, boundInGL());
+
+    GLCallRecorder recorder(*m_Api);
+    for (uint32_t vertexArray : {left, right, left})
+    {
+        m_Api->BindVertexArray(vertexArray);
+        m_Api->BindElementBuffer(elements);
+        EXPECT_EQ(elements, boundInGL()) << vertexArray;
+    }
+    EXPECT_EQ(0, recorder.CountOf("glBindBuffer")) << recorder.Text();
+
+    m_Api->BindVertexArray(m_Api->GetStateCache().contextVertexArray);
+    m_Api->DeleteVertexArray(left);
+    m_Api->DeleteVertexArray(right);
+    m_Api->DeleteBuffer(elements);
+}
