@@ -1693,8 +1693,9 @@ INSTANTIATE_TEST_SUITE_P(Taps, ShellProcessWalkTarget,
 
 // Taps in the entrance land on the room's box colliders, found through the
 // physics manager. The counter's tap and the floor's tap just before it
-// cross the trigger zone where customers queue: with the manager's
-// hit-triggers setting off, as the game stores it, they pass through it.
+// cross the trigger zone where customers queue: ray casts hit triggers, but
+// the zone lies on the layer that the walk's default mask leaves out, so
+// they pass through it.
 TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfAndDoorThroughTheQueueZone)
 {
     const struct
