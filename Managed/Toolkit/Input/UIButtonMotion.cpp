@@ -8,6 +8,20 @@
 
 namespace toolkit
 {
+namespace
+{
+// The rest value back on the target's tween of that kind, which stops.
+template <class Tween, class Value>
+void RestoreOn(GameObject& target, const Value& rest, void (Tween::*set)(const Value&))
+{
+    if (Ref<Tween> tween = target.GetComponent<Tween>(); Alive(tween))
+    {
+        (tween.Get()->*set)(rest);
+        tween->set_enabled(false);
+    }
+}
+}  // namespace
+
 void UIButtonMotion::Init()
 {
     mInitDone = true;
@@ -70,14 +84,7 @@ Ref<UITweener> UIButtonOffset::TweenTowards(GameObject& target, Goal goal)
     return TweenPosition::Begin(&target, duration, to);
 }
 
-void UIButtonOffset::RestoreRest(GameObject& target)
-{
-    if (Ref<TweenPosition> tween = target.GetComponent<TweenPosition>(); Alive(tween))
-    {
-        tween->set_position(mPos);
-        tween->set_enabled(false);
-    }
-}
+void UIButtonOffset::RestoreRest(GameObject& target) { RestoreOn(target, mPos, &TweenPosition::set_position); }
 
 void UIButtonScale::ReadRest(Transform& target) { mScale = target.localScale(); }
 
@@ -89,14 +96,7 @@ Ref<UITweener> UIButtonScale::TweenTowards(GameObject& target, Goal goal)
     return TweenScale::Begin(&target, duration, to);
 }
 
-void UIButtonScale::RestoreRest(GameObject& target)
-{
-    if (Ref<TweenScale> tween = target.GetComponent<TweenScale>(); Alive(tween))
-    {
-        tween->set_scale(mScale);
-        tween->set_enabled(false);
-    }
-}
+void UIButtonScale::RestoreRest(GameObject& target) { RestoreOn(target, mScale, &TweenScale::set_scale); }
 
 void UIButtonRotation::ReadRest(Transform& target) { mRot = target.localRotation(); }
 
@@ -108,14 +108,7 @@ Ref<UITweener> UIButtonRotation::TweenTowards(GameObject& target, Goal goal)
     return TweenRotation::Begin(&target, duration, to);
 }
 
-void UIButtonRotation::RestoreRest(GameObject& target)
-{
-    if (Ref<TweenRotation> tween = target.GetComponent<TweenRotation>(); Alive(tween))
-    {
-        tween->set_rotation(mRot);
-        tween->set_enabled(false);
-    }
-}
+void UIButtonRotation::RestoreRest(GameObject& target) { RestoreOn(target, mRot, &TweenRotation::set_rotation); }
 }  // namespace toolkit
 
 OSTRAC_GAME_CLASS(toolkit::UIButtonMotion, MoxelEngine::MonoBehaviour)

@@ -255,3 +255,15 @@ TEST_F(UICameraTest, MovingTheSelectionWithKeysUnhighlightsTheOldAndHighlightsTh
     EXPECT_EQ((Log{"A.onSelect(false)", "A.onHover(false)", "B.onHover(true)", "B.onSelect(true)"}), TakeLog());
 }
 }  // namespace
+
+namespace
+{
+TEST_F(UICameraTest, GetAddsOneListenerAndReturnsItAgain)
+{
+    Ref<GameObject> go = Create("Plain");
+    Ref<toolkit::UIEventListener> first = toolkit::UIEventListener::Get(go.Get());
+    Ref<toolkit::UIEventListener> second = toolkit::UIEventListener::Get(go.Get());
+    EXPECT_TRUE(SameObject(first, second));
+    EXPECT_EQ(1, go->GetComponents<toolkit::UIEventListener>().Length());
+}
+}  // namespace
