@@ -975,7 +975,8 @@ TEST_F(ShellProcess, ALevelThatIsNoSceneOfTheBuildIsRefusedBeforeGraphicsStartWi
 {
     const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " -frames 2 -level Nowhere");
     EXPECT_EQ(kUsageStatus, run.status) << run.output << run.errors;
-    EXPECT_EQ("-level needs a scene of the build (Entrance, Store, ServiceBell, AudioEffects, Boot), not 'Nowhere'\n",
+    EXPECT_EQ("-level needs a scene of the build (Entrance, Store, ServiceBell, AudioEffects, Boot, 1_Title), not "
+              "'Nowhere'\n",
               run.errors);
     EXPECT_EQ(std::string::npos, run.output.find("-> applicationDidBecomeActive()")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("Initialize engine version")) << run.output;
