@@ -39,6 +39,8 @@ enum class RuntimePlatform : int32_t
     WindowsWebPlayer = 5,
     WindowsEditor = 7,
     IPhonePlayer = 8,
+    PS3 = 9,
+    XBOX360 = 10,
     Android = 11,
 };
 

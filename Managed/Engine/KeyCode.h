@@ -19,10 +19,13 @@ enum class KeyCode : int32_t
     D = 100,
     S = 115,
     W = 119,
+    Delete = 127,
     UpArrow = 273,
     DownArrow = 274,
     RightArrow = 275,
     LeftArrow = 276,
+    RightShift = 303,
+    LeftShift = 304,
     Mouse0 = 323,
     Mouse1 = 324,
     Mouse2 = 325,
@@ -30,6 +33,8 @@ enum class KeyCode : int32_t
     Mouse4 = 327,
     Mouse5 = 328,
     Mouse6 = 329,
+    JoystickButton0 = 330,
+    JoystickButton1 = 331,
 };
 
 // MoxelEngine.IMECompositionMode: whether the input method composes text.

@@ -1047,7 +1047,8 @@ TEST_F(ShellProcess, ALevelThatIsNoSceneOfTheBuildIsRefusedBeforeGraphicsStartWi
 {
     const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " -frames 2 -level Nowhere");
     EXPECT_EQ(kUsageStatus, run.status) << run.output << run.errors;
-    EXPECT_EQ("-level needs a scene of the build (Entrance, Store, ServiceBell, AudioEffects, Boot), not 'Nowhere'\n",
+    EXPECT_EQ("-level needs a scene of the build (Entrance, Store, ServiceBell, AudioEffects, Boot, 1_Title), not "
+              "'Nowhere'\n",
               run.errors);
     EXPECT_EQ(std::string::npos, run.output.find("-> applicationDidBecomeActive()")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("Initialize engine version")) << run.output;
@@ -1765,8 +1766,9 @@ INSTANTIATE_TEST_SUITE_P(Taps, ShellProcessWalkTarget,
 
 // Taps in the entrance land on the room's box colliders, found through the
 // physics manager. The counter's tap and the floor's tap just before it
-// cross the trigger zone where customers queue: with the manager's
-// hit-triggers setting off, as the game stores it, they pass through it.
+// cross the trigger zone where customers queue: ray casts hit triggers, but
+// the zone lies on the layer that the walk's default mask leaves out, so
+// they pass through it.
 TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfAndDoorThroughTheQueueZone)
 {
     const struct

@@ -165,20 +165,17 @@ bool CheckHeaderKeys(PartReader& reader, const YAML::Node& root)
     return known;
 }
 
-bool ReadPart(const std::string& partName, const YAML::Node& root, std::map<std::string, ContentFile>& files)
+// One data file's share of a content part.
+bool ReadPartOf(const std::string& partName, const YAML::Node& root, const YAML::Node& fileName,
+                std::map<std::string, ContentFile>& files)
 {
     ContentFile scratch;
     PartReader header(partName, scratch);
-    if (!root.IsMap())
-        return header.Refuse(root, "a content file is a map with 'file' and 'objects'");
-    const YAML::Node fileName = root["file"];
-    if (!fileName.IsDefined() || !fileName.IsScalar() || fileName.Scalar().empty())
-        return header.Refuse(fileName.IsDefined() ? fileName : root, "'file' names the data file written");
+    if (!fileName.IsScalar() || fileName.Scalar().empty())
+        return header.Refuse(fileName, "'file' names the data file written");
     if (!IsDataFileName(fileName.Scalar()))
-        return header.Refuse(fileName, FormatString("'%s' is not a file name within the data folder",
-                                                    fileName.Scalar().c_str()));
-    if (!CheckHeaderKeys(header, root))
-        return false;
+        return header.Refuse(fileName,
+                             FormatString("'%s' is not a file name within the data folder", fileName.Scalar().c_str()));
 
     const bool isNew = files.count(fileName.Scalar()) == 0;
     ContentFile& file = files[fileName.Scalar()];
@@ -202,6 +199,30 @@ bool ReadPart(const std::string& partName, const YAML::Node& root, std::map<std:
     file.namedBy.emplace_back(partName, fileName.Mark());
     const YAML::Node objects = root["objects"];
     return !objects.IsDefined() || reader.ReadObjects(objects);
+}
+
+// A part names one data file, or a list of files that each get its objects
+// (assets that scripts of several scenes reference keep to their own file).
+bool ReadPart(const std::string& partName, const YAML::Node& root, std::map<std::string, ContentFile>& files)
+{
+    ContentFile scratch;
+    PartReader header(partName, scratch);
+    if (!root.IsMap())
+        return header.Refuse(root, "a content file is a map with 'file' and 'objects'");
+    const YAML::Node fileName = root["file"];
+    const bool isList = fileName.IsDefined() && fileName.IsSequence() && fileName.size() > 0;
+    if (!fileName.IsDefined() || (!fileName.IsScalar() && !isList))
+        return header.Refuse(fileName.IsDefined() ? fileName : root, "'file' names the data file written");
+    if (!CheckHeaderKeys(header, root))
+        return false;
+    if (!isList)
+        return ReadPartOf(partName, root, fileName, files);
+    for (const YAML::Node& name : fileName)
+    {
+        if (!ReadPartOf(partName, root, name, files))
+            return false;
+    }
+    return true;
 }
 }  // namespace
 

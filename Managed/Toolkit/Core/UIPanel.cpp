@@ -8,6 +8,7 @@
 #include "Managed/Engine/HideFlags.h"
 #include "Managed/Engine/SerializationAttributes.h"
 #include "Managed/Toolkit/Core/UIWidget.h"
+#include "Managed/Toolkit/Input/UICamera.h"
 #include "Managed/Toolkit/Tools/WispTools.h"
 
 namespace toolkit
@@ -390,7 +391,13 @@ void UIPanel::Fill(const Ref<Material>& mat)
     mCols.Clear();
 }
 
-Ref<Camera> UIPanel::FindCamera(int32_t layer) const { return WispTools::FindCameraForLayer(layer); }
+// The event camera that sees the layer first, else any active camera that does.
+Ref<Camera> UIPanel::FindCamera(int32_t layer) const
+{
+    if (Ref<UICamera> uicam = UICamera::FindCameraForLayer(layer); Alive(uicam))
+        return uicam->cachedCamera();
+    return WispTools::FindCameraForLayer(layer);
+}
 
 void UIPanel::ApplyLayer(int32_t layer)
 {
