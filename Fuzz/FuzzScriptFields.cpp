@@ -132,7 +132,8 @@ void ReadStreamed(const DynamicArray<uint8_t>& bytes, fuzzscripts::Fixture& fixt
 void ReadConverting(const DynamicArray<uint8_t>& bytes, fuzzscripts::Fixture& fixture, bool swapped)
 {
     MemoryCacheReader reader(bytes);
-    ConvertingReadTransfer transfer(g_Tree->Root(), 0, swapped ? kTransferSwapByteOrder : 0, kMemSerializationId);
+    ConvertingReadTransfer transfer(g_Tree->Root(), 0, swapped ? uint32_t(kTransferSwapByteOrder) : 0u,
+                                    kMemSerializationId);
     transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
     ConversionFunction converter = nullptr;
     transfer.BeginField("Base", "MonoBehaviour", &converter, true);
