@@ -193,7 +193,7 @@ function(moxel_batch_test_programs)
   endforeach()
 endfunction()
 
-# moxel_add_managed_library(<name> [FOLDERS ...] [DEPS ...])
+# moxel_add_managed_library(<name> [UNBATCHED] [FOLDERS ...] [DEPS ...])
 # One assembly of the scripting layer, made of the .cpp files of the calling
 # folder and of the named subfolders (one per namespace that has its own). Its classes register themselves from static objects that nothing
 # references, which a static library would let the linker drop; so it is an
@@ -203,9 +203,12 @@ endfunction()
 # assembly (Managed/CMakeLists.txt, MOXEL_MANAGED_ASSEMBLIES). It stands
 # on the script runtime and the internal-call declarations: DEPS may name
 # other assemblies only, never an engine library. An assembly that
-# has no sources yet is an interface library with nothing to link.
+# has no sources yet is an interface library with nothing to link. Its files
+# compile in jumbo batches as an engine library's do, with file-local names
+# kept distinct, unless UNBATCHED: an assembly whose files still repeat
+# file-local names compiles them one by one.
 function(moxel_add_managed_library name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNBATCHED" "" "FOLDERS;DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(folder ${ARG_FOLDERS})
     file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -216,6 +219,9 @@ function(moxel_add_managed_library name)
     target_link_libraries(${name} INTERFACE moxel_scriptruntime moxel_internalcalls ${ARG_DEPS})
   else()
     add_library(${name} OBJECT ${sources})
+    if(NOT ARG_UNBATCHED)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    endif()
     # Its objects go into a shared library where the engine's are shared.
     if(MOXEL_LIBRARY_TYPE STREQUAL "SHARED")
       set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
