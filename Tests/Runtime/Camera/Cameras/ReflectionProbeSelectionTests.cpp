@@ -24,9 +24,7 @@ protected:
     void SetUp() override
     {
         ReflectionProbeServices services;
-        services.blackCube = [] {
-            return kSelectionBlackCube;
-        };
+        services.blackCube = [] { return kSelectionBlackCube; };
         // A texture's device texture is its instance ID plus an offset.
         services.textureInfo = [](int32_t texture, ProbeTextureInfo& info) {
             info.textureID = texture + kSelectionDeviceOffset;
