@@ -124,6 +124,12 @@ endfunction()
 # Dynamic TLS is left out of the leak checker's roots, since its scan of a
 # driver's TLS blocks crashes the checker at exit after some orders of GL
 # tests; fewer roots can only add leak reports, never hide one.
+# The tests a program lists as long (<target>.LongTests.txt beside the
+# CMakeLists.txt that adds it: a test's full name a line, "#" starting a
+# comment such as its measured time) run as a process each, and the shards
+# share the rest: a shard's time no longer depends on how many long tests its
+# share of the order happens to catch. A listed name that names no test
+# fails its process, so a renamed test cannot drop out unseen.
 function(moxel_add_test_program target)
   cmake_parse_arguments(ARG "STARTS_PLAYER" "SHARDS" "" ${ARGN})
   set(processors 1)
@@ -133,6 +139,29 @@ function(moxel_add_test_program target)
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
+  set(environment "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0")
+  set(long_tests)
+  set(long_list ${CMAKE_CURRENT_SOURCE_DIR}/${target}.LongTests.txt)
+  if(EXISTS ${long_list})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${long_list})
+    file(STRINGS ${long_list} lines)
+    foreach(line ${lines})
+      string(REGEX REPLACE "#.*" "" line "${line}")
+      string(STRIP "${line}" line)
+      if(line)
+        list(APPEND long_tests ${line})
+      endif()
+    endforeach()
+  endif()
+  foreach(long_test ${long_tests})
+    add_test(NAME ${target}.${long_test} COMMAND ${target})
+    set_tests_properties(${target}.${long_test} PROPERTIES LABELS ${target} PROCESSORS ${processors}
+      ENVIRONMENT "${environment};GTEST_FILTER=${long_test}" FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
+  endforeach()
+  if(long_tests)
+    list(JOIN long_tests ":" excluded)
+    list(APPEND environment "GTEST_FILTER=-${excluded}")
+  endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(index RANGE ${last})
     set(test ${target})
@@ -141,7 +170,7 @@ function(moxel_add_test_program target)
     endif()
     add_test(NAME ${test} COMMAND ${target})
     set_tests_properties(${test} PROPERTIES LABELS ${target} PROCESSORS ${processors} ENVIRONMENT
-      "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+      "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
 
