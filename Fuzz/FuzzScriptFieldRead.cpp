@@ -66,7 +66,7 @@ void ReadStreamed(const DynamicArray<uint8_t>& bytes, ostrac::Object* instance, 
 void ReadConverting(const DynamicArray<uint8_t>& bytes, ostrac::Object* instance, ostrac::Class* klass, bool swapped)
 {
     MemoryCacheReader reader(bytes);
-    ConvertingReadTransfer transfer(ScriptFieldTree(klass).Root(), 0, swapped ? kTransferSwapByteOrder : 0,
+    ConvertingReadTransfer transfer(ScriptFieldTree(klass).Root(), 0, swapped ? uint32_t(kTransferSwapByteOrder) : 0u,
                                     kMemSerializationId);
     transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
     ConversionFunction converter = nullptr;

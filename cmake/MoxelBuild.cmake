@@ -124,6 +124,12 @@ endfunction()
 # Dynamic TLS is left out of the leak checker's roots, since its scan of a
 # driver's TLS blocks crashes the checker at exit after some orders of GL
 # tests; fewer roots can only add leak reports, never hide one.
+# The tests a program lists as long (<target>.LongTests.txt beside the
+# CMakeLists.txt that adds it: a test's full name a line, "#" starting a
+# comment such as its measured time) run as a process each, and the shards
+# share the rest: a shard's time no longer depends on how many long tests its
+# share of the order happens to catch. A listed name that names no test
+# fails its process, so a renamed test cannot drop out unseen.
 function(moxel_add_test_program target)
   cmake_parse_arguments(ARG "STARTS_PLAYER" "SHARDS" "" ${ARGN})
   set(processors 1)
@@ -133,6 +139,29 @@ function(moxel_add_test_program target)
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
+  set(environment "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0")
+  set(long_tests)
+  set(long_list ${CMAKE_CURRENT_SOURCE_DIR}/${target}.LongTests.txt)
+  if(EXISTS ${long_list})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${long_list})
+    file(STRINGS ${long_list} lines)
+    foreach(line ${lines})
+      string(REGEX REPLACE "#.*" "" line "${line}")
+      string(STRIP "${line}" line)
+      if(line)
+        list(APPEND long_tests ${line})
+      endif()
+    endforeach()
+  endif()
+  foreach(long_test ${long_tests})
+    add_test(NAME ${target}.${long_test} COMMAND ${target})
+    set_tests_properties(${target}.${long_test} PROPERTIES LABELS ${target} PROCESSORS ${processors}
+      ENVIRONMENT "${environment};GTEST_FILTER=${long_test}" FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
+  endforeach()
+  if(long_tests)
+    list(JOIN long_tests ":" excluded)
+    list(APPEND environment "GTEST_FILTER=-${excluded}")
+  endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(index RANGE ${last})
     set(test ${target})
@@ -141,7 +170,7 @@ function(moxel_add_test_program target)
     endif()
     add_test(NAME ${test} COMMAND ${target})
     set_tests_properties(${test} PROPERTIES LABELS ${target} PROCESSORS ${processors} ENVIRONMENT
-      "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+      "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
 
@@ -193,7 +222,7 @@ function(moxel_batch_test_programs)
   endforeach()
 endfunction()
 
-# moxel_add_managed_library(<name> [FOLDERS ...] [DEPS ...])
+# moxel_add_managed_library(<name> [UNBATCHED] [FOLDERS ...] [DEPS ...])
 # One assembly of the scripting layer, made of the .cpp files of the calling
 # folder and of the named subfolders (one per namespace that has its own). Its classes register themselves from static objects that nothing
 # references, which a static library would let the linker drop; so it is an
@@ -203,9 +232,12 @@ endfunction()
 # assembly (Managed/CMakeLists.txt, MOXEL_MANAGED_ASSEMBLIES). It stands
 # on the script runtime and the internal-call declarations: DEPS may name
 # other assemblies only, never an engine library. An assembly that
-# has no sources yet is an interface library with nothing to link.
+# has no sources yet is an interface library with nothing to link. Its files
+# compile in jumbo batches as an engine library's do, with file-local names
+# kept distinct, unless UNBATCHED: an assembly whose files still repeat
+# file-local names compiles them one by one.
 function(moxel_add_managed_library name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNBATCHED" "" "FOLDERS;DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(folder ${ARG_FOLDERS})
     file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -216,6 +248,9 @@ function(moxel_add_managed_library name)
     target_link_libraries(${name} INTERFACE moxel_scriptruntime moxel_internalcalls ${ARG_DEPS})
   else()
     add_library(${name} OBJECT ${sources})
+    if(NOT ARG_UNBATCHED)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    endif()
     # Its objects go into a shared library where the engine's are shared.
     if(MOXEL_LIBRARY_TYPE STREQUAL "SHARED")
       set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -82,8 +82,10 @@ void RenderingCommandBuffer::AppendPropertyBlock(const ShaderPropertyBlock* prop
     const float* values = properties->GetValues().data();
     for (const ShaderPropertyBlock::Entry& entry : properties->GetEntries())
     {
-        MOXEL_ASSERT_MSG(entry.count == 1, "inline property blocks hold single values");
         const InlinePropertyKind kind = InlineKindOf(entry);
+        // A texture is one value over the block's slots of an instance ID.
+        MOXEL_ASSERT_MSG(kind == kInlinePropertyTexture || entry.count == 1,
+                         "inline property blocks hold single values");
         const int valueSlots = kInlinePropertyValueSlots[kind];
         const size_t first = slots.size() / kPropertyValueSlotSize;
         InlinePropertyHead head{entry.name, kind, entry.textureDimension, 0};

@@ -17,7 +17,10 @@ const Plane kCube[kFrustumPlaneCount] = {
     {Vector3f(0, 1, 0), 1.0f},  {Vector3f(0, 0, -1), 1.0f}, {Vector3f(0, 0, 1), 1.0f},
 };
 
-AABB Box(float x, float y, float z, float extent) { return AABB{Vector3f(x, y, z), Vector3f(extent, extent, extent)}; }
+AABB CubeAt(float x, float y, float z, float extent)
+{
+    return AABB{Vector3f(x, y, z), Vector3f(extent, extent, extent)};
+}
 
 TEST(PlaneBounds, ACornerExactlyOnAPlaneIsInside)
 {
@@ -28,11 +31,11 @@ TEST(PlaneBounds, ACornerExactlyOnAPlaneIsInside)
         bool inside;
     };
     const Case cases[] = {
-        {"centred", Box(0, 0, 0, 0.5f), true},
-        {"nearest corner on the +x plane", Box(1.5f, 0, 0, 0.5f), true},
-        {"just beyond the +x plane", Box(1.5001f, 0, 0, 0.5f), false},
-        {"straddling the -y plane", Box(0, -1.2f, 0, 0.5f), true},
-        {"beyond the -z plane", Box(0, 0, -3, 0.5f), false},
+        {"centred", CubeAt(0, 0, 0, 0.5f), true},
+        {"nearest corner on the +x plane", CubeAt(1.5f, 0, 0, 0.5f), true},
+        {"just beyond the +x plane", CubeAt(1.5001f, 0, 0, 0.5f), false},
+        {"straddling the -y plane", CubeAt(0, -1.2f, 0, 0.5f), true},
+        {"beyond the -z plane", CubeAt(0, 0, -3, 0.5f), false},
     };
     for (const Case& c : cases)
     {
@@ -40,21 +43,21 @@ TEST(PlaneBounds, ACornerExactlyOnAPlaneIsInside)
         EXPECT_EQ(c.inside, IntersectAABBFrustum(c.box, kCube));
         EXPECT_EQ(c.inside, IntersectAABBPlaneBounds(c.box, kCube, kFrustumPlaneCount));
     }
-    EXPECT_TRUE(IntersectAABBPlaneBounds(Box(0, 0, -3, 0.5f), kCube, 0));
+    EXPECT_TRUE(IntersectAABBPlaneBounds(CubeAt(0, 0, -3, 0.5f), kCube, 0));
 }
 
 TEST(PlaneBounds, TheMaskSelectsPlanesByBitPosition)
 {
-    const AABB beyondPlusX = Box(3, 0, 0, 0.5f);    // outside plane 0 only
-    const AABB beyondPlusY = Box(0, 3, 0, 0.5f);    // outside plane 2 only
-    const AABB beyondMinusX = Box(-3, 0, 0, 0.5f);  // outside plane 1 only
+    const AABB beyondPlusX = CubeAt(3, 0, 0, 0.5f);  // outside plane 0 only
+    const AABB beyondPlusY = CubeAt(0, 3, 0, 0.5f);  // outside plane 2 only
+    const AABB beyondMinusX = CubeAt(-3, 0, 0, 0.5f);  // outside plane 1 only
     constexpr uint32_t kPlanesZeroAndTwo = 5;
     EXPECT_FALSE(IntersectAABBPlaneBoundsMasked(beyondPlusX, kCube, kPlanesZeroAndTwo));
     EXPECT_FALSE(IntersectAABBPlaneBoundsMasked(beyondPlusY, kCube, kPlanesZeroAndTwo));
     EXPECT_TRUE(IntersectAABBPlaneBoundsMasked(beyondMinusX, kCube, kPlanesZeroAndTwo));
     EXPECT_TRUE(IntersectAABBPlaneBoundsMasked(beyondPlusX, kCube, 0));
     constexpr uint32_t kShadowPlanes = 15;
-    EXPECT_TRUE(IntersectAABBPlaneBoundsMasked(Box(0, 0, -3, 0.5f), kCube, kShadowPlanes));
+    EXPECT_TRUE(IntersectAABBPlaneBoundsMasked(CubeAt(0, 0, -3, 0.5f), kCube, kShadowPlanes));
 }
 
 TEST(PlaneBounds, PreparedGroupsPadWithTheLastPlane)
@@ -75,7 +78,7 @@ TEST(PlaneBounds, PreparedGroupsPadWithTheLastPlane)
         EXPECT_EQ(-1.0f, groups[24 + lane]) << lane;
         EXPECT_EQ(1.0f, groups[28 + lane]) << lane;
     }
-    EXPECT_TRUE(IntersectAABBPlaneBoundsOptimized(Box(0, 0, 5, 0.5f), groups, 0));
+    EXPECT_TRUE(IntersectAABBPlaneBoundsOptimized(CubeAt(0, 0, 5, 0.5f), groups, 0));
 }
 
 template <class L> void ExpectFourWideAnswersAsOnePlaneAtATime()
@@ -98,8 +101,8 @@ template <class L> void ExpectFourWideAnswersAsOnePlaneAtATime()
     // Touching is decided as the one-plane form decides it.
     float groups[32];
     const int padded = PrepareOptimizedPlanes(kCube, kFrustumPlaneCount, groups);
-    EXPECT_TRUE(IntersectAABBPlaneGroups<L>(Box(1.5f, 0, 0, 0.5f), groups, padded));
-    EXPECT_FALSE(IntersectAABBPlaneGroups<L>(Box(1.5001f, 0, 0, 0.5f), groups, padded));
+    EXPECT_TRUE(IntersectAABBPlaneGroups<L>(CubeAt(1.5f, 0, 0, 0.5f), groups, padded));
+    EXPECT_FALSE(IntersectAABBPlaneGroups<L>(CubeAt(1.5001f, 0, 0, 0.5f), groups, padded));
 }
 
 TEST(PlaneBounds, FourWideAnswersAsOnePlaneAtATime)
@@ -110,8 +113,8 @@ TEST(PlaneBounds, FourWideAnswersAsOnePlaneAtATime)
 #endif
     float groups[32];
     const int padded = PrepareOptimizedPlanes(kCube, kFrustumPlaneCount, groups);
-    EXPECT_FALSE(IntersectAABBPlaneBoundsOptimized(Box(0, 0, -3, 0.5f), groups, padded));
-    EXPECT_TRUE(IntersectAABBPlaneBoundsOptimized(Box(0, 0, -1.5f, 0.5f), groups, padded));
+    EXPECT_FALSE(IntersectAABBPlaneBoundsOptimized(CubeAt(0, 0, -3, 0.5f), groups, padded));
+    EXPECT_TRUE(IntersectAABBPlaneBoundsOptimized(CubeAt(0, 0, -1.5f, 0.5f), groups, padded));
 }
 
 TEST(PlaneBounds, DistanceOutsideIsTheSmallestAmountOutsideAnyPlane)

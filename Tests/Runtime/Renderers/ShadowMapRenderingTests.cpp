@@ -46,7 +46,7 @@
 
 namespace
 {
-constexpr int kQualitySettingsSlot = 11;
+constexpr int kShadowQualitySettingsSlot = 11;
 constexpr uint32_t kDepthKeyMax = 16383;
 
 // A camera record of the pixel size and a visible light covering the share
@@ -463,7 +463,7 @@ TEST_F(ShadowCasterDrawing, HardShadowsAndLowShaderLevelsCollectWithTheFirstSubS
                 "1, 1) } } SubShader { Tags { \"ShadowmapFilter\"=\"PCF_5x5\" } Pass { Color (0, 0, 0, 1) } } }");
     QualitySettings quality(kMemManagerId, kCreateAndRegister);
     quality.Reset();
-    SetManagerPtrInContext(kQualitySettingsSlot, &quality);
+    SetManagerPtrInContext(kShadowQualitySettingsSlot, &quality);
     DeviceCaps& caps = GetDeviceCaps();
     const DeviceCaps saved = caps;
     caps.isES2 = false;
@@ -474,7 +474,7 @@ TEST_F(ShadowCasterDrawing, HardShadowsAndLowShaderLevelsCollectWithTheFirstSubS
     caps.shaderCapsLevel = 20;
     EXPECT_EQ(0, ChooseShadowCollectionSubShader(shader, kShadowTypeSoft));
     caps = saved;
-    SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
+    SetManagerPtrInContext(kShadowQualitySettingsSlot, nullptr);
 }
 
 // An active game object with a transform and one component of the class.
@@ -577,7 +577,7 @@ protected:
         Level().shadowDistance = 20.0f;
         Level().shadowResolution = 3;
         Level().shadowProjection = kShadowProjectionStableFit;
-        SetManagerPtrInContext(kQualitySettingsSlot, &*m_Quality);
+        SetManagerPtrInContext(kShadowQualitySettingsSlot, &*m_Quality);
         DeviceCaps& caps = GetDeviceCaps();
         caps.isDesktopGL = true;
         caps.videoMemoryMB = 1024.0f;
@@ -614,7 +614,7 @@ protected:
         Texture::CleanupClass();
         GetRenderManager().SetWindowRect(m_SavedWindow);
         GetDeviceCaps() = m_SavedCaps;
-        SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
+        SetManagerPtrInContext(kShadowQualitySettingsSlot, nullptr);
     }
 
     QualitySetting& Level() { return m_Quality->GetLevels()[QualitySettings::kFantastic]; }

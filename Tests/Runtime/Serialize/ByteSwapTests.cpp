@@ -61,7 +61,7 @@ void ExpectArrayMatchesValueByValue()
 }
 
 template <class T>
-struct Field
+struct SwappedField
 {
     static const char* GetTypeString() { return "Field"; }
     template <class TransferFunction>
@@ -92,7 +92,7 @@ template <class T>
 void ExpectSwappedArrayReadBack(const std::vector<T>& elements)
 {
     const DynamicArray<uint8_t> bytes = StoreBigEndian(elements);
-    Field<std::vector<T>> read;
+    SwappedField<std::vector<T>> read;
     const ReadResult result = ReadFromBytes<SwappedBinaryReadTransfer>(read, bytes);
     EXPECT_FALSE(result.outOfBounds);
     EXPECT_EQ(bytes.size(), result.consumed);
@@ -158,7 +158,7 @@ TEST(SwappedBinaryReadTransfer, BulkArrayLongerThanItsDataIsRefusedAndKeepsItsCo
     DynamicArray<uint8_t> bytes = StoreBigEndian(std::vector<float>{1.0f, 2.0f});
     const int32_t count = SwapByteOrder(int32_t(1000));
     std::memcpy(bytes.data(), &count, sizeof(count));
-    Field<std::vector<float>> read;
+    SwappedField<std::vector<float>> read;
     read.value = {9.0f};
     LogCapture log;
     const ReadResult result = ReadFromBytes<SwappedBinaryReadTransfer>(read, bytes);

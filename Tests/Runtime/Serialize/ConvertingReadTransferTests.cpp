@@ -156,7 +156,7 @@ TEST_P(InstalledConvertersBothOrders, WithBothNamesStoredTheFirstSearchTakesOnly
 }
 
 template <class T>
-struct Field
+struct ConvertedField
 {
     static const char* GetTypeString() { return "Field"; }
     template <class TransferFunction>
@@ -174,10 +174,10 @@ struct Field
 
 TEST_P(InstalledConvertersBothOrders, RetypedBasicFieldGoesThroughItsConverter)
 {
-    Field<int32_t> stored;
+    ConvertedField<int32_t> stored;
     stored.value = 7;
     stored.after = 3;
-    Field<float> current;
+    ConvertedField<float> current;
     Convert(stored, current, BigEndian());
     EXPECT_EQ(7.0f, current.value);
     EXPECT_TRUE(current.wasRead);
@@ -187,10 +187,10 @@ TEST_P(InstalledConvertersBothOrders, RetypedBasicFieldGoesThroughItsConverter)
 TEST_P(InstalledConvertersBothOrders, RetypedFieldWithoutConverterKeepsItsValue)
 {
     ClearConverters();
-    Field<int32_t> stored;
+    ConvertedField<int32_t> stored;
     stored.value = 7;
     stored.after = 3;
-    Field<float> current;
+    ConvertedField<float> current;
     current.value = 1.5f;
     Convert(stored, current, BigEndian());
     EXPECT_EQ(1.5f, current.value);
@@ -340,11 +340,11 @@ TEST_P(InstalledConvertersBothOrders, ContainersOfEveryShapeAreRead)
 // element, so the last one lies where it was written.
 TEST_P(InstalledConvertersBothOrders, VariableSizeElementsAreWalkedSequentially)
 {
-    Field<std::vector<std::string>> stored;
+    ConvertedField<std::vector<std::string>> stored;
     for (int i = 0; i < 200; ++i)
         stored.value.push_back(std::string(static_cast<size_t>(i % 7), char('a' + i % 26)));
     stored.after = -1;
-    Field<std::vector<std::string>> current;
+    ConvertedField<std::vector<std::string>> current;
     Convert(stored, current, BigEndian());
     EXPECT_EQ(stored.value, current.value);
     EXPECT_EQ(-1, current.after);
@@ -366,7 +366,7 @@ TEST_P(InstalledConvertersBothOrders, AbsentArrayKeepsTheContainer)
 {
     OnlyAfter stored;
     stored.after = 6;
-    Field<std::vector<int32_t>> current;
+    ConvertedField<std::vector<int32_t>> current;
     current.value = {4, 5};
     Convert(stored, current, BigEndian());
     EXPECT_EQ((std::vector<int32_t>{4, 5}), current.value);
@@ -606,7 +606,7 @@ TEST_P(InstalledConvertersBothOrders, ReferencesResolveTheirFileAndPathIDs)
     SetLocalIdentifierMapping(nullptr);
 }
 
-struct Typeless
+struct TypelessStored
 {
     static const char* GetTypeString() { return "Typeless"; }
     template <class TransferFunction>
@@ -627,12 +627,12 @@ struct Typeless
 
 TEST_P(InstalledConvertersBothOrders, TypelessBytesAreReadUnswapped)
 {
-    Typeless stored;
+    TypelessStored stored;
     stored.m_Before = 0x0102;
     stored.data = {1, 2, 3, 4, 5};
     stored.count = 5;
     stored.m_After = 0x0A0B0C0D;
-    Typeless current;
+    TypelessStored current;
     Convert(stored, current, BigEndian());
     EXPECT_EQ(0x0102, current.m_Before);
     EXPECT_EQ(5, current.count);
@@ -642,10 +642,10 @@ TEST_P(InstalledConvertersBothOrders, TypelessBytesAreReadUnswapped)
 
 TEST_F(InstalledConverters, RootNameOtherThanTheStoredOneIsReportedAndRead)
 {
-    Field<int32_t> stored;
+    ConvertedField<int32_t> stored;
     stored.value = 5;
     const StoredForm form = Store(stored, false);
-    Field<int32_t> current;
+    ConvertedField<int32_t> current;
     MemoryCacheReader reader(form.bytes);
     ConvertingReadTransfer transfer(form.tree.Root(), 0, 0, kMemSerializationId);
     transfer.GetCachedReader().InitRead(reader, 0, form.bytes.size());
@@ -662,13 +662,13 @@ TEST_P(InstalledConvertersBothOrders, StoredCountBeyondTheObjectIsRejected)
 {
     for (const int32_t count : {0x7FFFFFFF, -5, 100})
     {
-        Field<std::vector<std::string>> stored;
+        ConvertedField<std::vector<std::string>> stored;
         stored.value = {"x", "y"};
         StoredForm form = Store(stored, BigEndian());
         const int32_t storedCount = BigEndian() ? SwapByteOrder(count) : count;
         std::memcpy(form.bytes.data(), &storedCount, sizeof(storedCount));
 
-        Field<std::vector<std::string>> current;
+        ConvertedField<std::vector<std::string>> current;
         current.value = {"kept"};
         LogCapture log;
         const ConvertedRead read = ReadConverting(form, current, BigEndian());
@@ -681,13 +681,13 @@ TEST_P(InstalledConvertersBothOrders, StoredCountBeyondTheObjectIsRejected)
 // A stored tree that promises more bytes than the object holds.
 TEST_F(InstalledConverters, ReadingPastTheStoredBytesIsReportedAndZeroFilled)
 {
-    Field<int64_t> stored;
+    ConvertedField<int64_t> stored;
     stored.value = 5;
     stored.after = 6;
     StoredForm form = Store(stored, false);
     form.bytes.resize_uninitialized(10);
 
-    Field<int64_t> current;
+    ConvertedField<int64_t> current;
     current.after = 3;
     LogCapture log;
     const ConvertedRead read = ReadConverting(form, current, false);
@@ -759,7 +759,7 @@ TEST_P(InstalledConvertersBothOrders, FixedArrayElementsAreSelectedOnlyInsideThe
     for (const SelectionCase& testCase : cases)
     {
         SCOPED_TRACE(testCase.name);
-        Field<std::vector<int32_t>> stored;
+        ConvertedField<std::vector<int32_t>> stored;
         stored.value = {10, 20, 30};
         FixedElementProbe probe;
         probe.indices = {testCase.index};

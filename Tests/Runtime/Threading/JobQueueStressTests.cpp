@@ -12,7 +12,7 @@ namespace
 constexpr int kProducers = 4;
 constexpr int kRoundsPerProducer = 300;
 constexpr int kFencesPerRound = 6;
-constexpr int kLoopCount = 24;
+constexpr int kStressLoopCount = 24;
 
 struct ProducerState
 {
@@ -61,7 +61,7 @@ uint32_t NextRandom(uint32_t& state)
     return state;
 }
 
-void* Produce(void* data)
+void* ProduceUnderStress(void* data)
 {
     ProducerState& state = *static_cast<ProducerState*>(data);
     for (int round = 0; round < kRoundsPerProducer; ++round)
@@ -94,8 +94,9 @@ void* Produce(void* data)
                 targets[i] = 1;
                 break;
             case 1:
-                ScheduleJobForEachDepends(fences[i], StepIndexJob, &step, kLoopCount, dependency, StepCombine, flags);
-                targets[i] = kLoopCount;
+                ScheduleJobForEachDepends(fences[i], StepIndexJob, &step, kStressLoopCount, dependency, StepCombine,
+                                          flags);
+                targets[i] = kStressLoopCount;
                 ++state.expectedCombines;
                 break;
             default:
@@ -133,8 +134,8 @@ TEST_P(JobQueueUnderLoad, ManyProducersEachGetTheirWorkDoneOnce)
     for (int i = 0; i <= kProducers; ++i)
         states[i].seed = 0x9E3779B9u * static_cast<uint32_t>(i + 1);
     for (int i = 0; i < kProducers; ++i)
-        producers[i].Run(Produce, &states[i]);
-    Produce(&states[kProducers]);
+        producers[i].Run(ProduceUnderStress, &states[i]);
+    ProduceUnderStress(&states[kProducers]);
     for (Thread& producer : producers)
         producer.WaitForExit();
 

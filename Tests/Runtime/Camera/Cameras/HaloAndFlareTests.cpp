@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr int kRenderSettingsSlot = 20;
+constexpr int kHaloRenderSettingsSlot = 20;
 constexpr int kHaloManagerSlot = 21;
 
 class HaloAndFlareTest : public CameraTest
@@ -27,14 +27,14 @@ protected:
     {
         CameraTest::SetUp();
         m_Settings.Reset();
-        SetManagerPtrInContext(kRenderSettingsSlot, &m_Settings);
+        SetManagerPtrInContext(kHaloRenderSettingsSlot, &m_Settings);
         SetManagerPtrInContext(kHaloManagerSlot, &m_Halos);
     }
     void TearDown() override
     {
         GameObjectScene::TearDown();
         SetManagerPtrInContext(kHaloManagerSlot, nullptr);
-        SetManagerPtrInContext(kRenderSettingsSlot, nullptr);
+        SetManagerPtrInContext(kHaloRenderSettingsSlot, nullptr);
         ReleaseFlareManager();
         CameraTest::TearDown();
     }

@@ -14,8 +14,8 @@
 
 namespace
 {
-constexpr int32_t kBlackCube = 7;
-constexpr int32_t kDeviceOffset = 1000;
+constexpr int32_t kSelectionBlackCube = 7;
+constexpr int32_t kSelectionDeviceOffset = 1000;
 constexpr float kMinimumWeight = 0.00001f;
 
 class ProbeSelection : public GameObjectScene
@@ -24,12 +24,10 @@ protected:
     void SetUp() override
     {
         ReflectionProbeServices services;
-        services.blackCube = [] {
-            return kBlackCube;
-        };
+        services.blackCube = [] { return kSelectionBlackCube; };
         // A texture's device texture is its instance ID plus an offset.
         services.textureInfo = [](int32_t texture, ProbeTextureInfo& info) {
-            info.textureID = texture + kDeviceOffset;
+            info.textureID = texture + kSelectionDeviceOffset;
             info.usageMode = 0;
             return true;
         };
@@ -67,7 +65,7 @@ protected:
         return out;
     }
 
-    static int32_t Device(int32_t texture) { return texture + kDeviceOffset; }
+    static int32_t Device(int32_t texture) { return texture + kSelectionDeviceOffset; }
 
     // A renderer of volume 8 at the origin.
     const AABB m_Renderer{Vector3f(0, 0, 0), Vector3f(1, 1, 1)};
@@ -89,7 +87,7 @@ TEST_F(ProbeSelection, WithoutProbesARendererGetsTheDefaultSlots)
     EXPECT_EQ(1.0f, out.blendWeight);
 
     GetReflectionProbes().SetDefaultReflection(0, 1.0f);
-    EXPECT_EQ(Device(kBlackCube), GetReflectionProbes().GetDefaultBlendData().probes[0].textureID)
+    EXPECT_EQ(Device(kSelectionBlackCube), GetReflectionProbes().GetDefaultBlendData().probes[0].textureID)
         << "no default texture shows the black cube";
 }
 

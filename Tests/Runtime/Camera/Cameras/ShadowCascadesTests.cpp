@@ -19,8 +19,8 @@
 
 namespace
 {
-constexpr float kTolerance = 1e-4f;
-constexpr int kQualitySettingsSlot = 11;
+constexpr float kCascadeTolerance = 1e-4f;
+constexpr int kCascadeQualitySettingsSlot = 11;
 
 class ShadowCascades : public CameraTest
 {
@@ -31,11 +31,11 @@ protected:
         m_Quality->Reset();
         m_Quality->SetCurrentIndex(QualitySettings::kFantastic);
         Level().shadowDistance = 20.0f;
-        SetManagerPtrInContext(kQualitySettingsSlot, &*m_Quality);
+        SetManagerPtrInContext(kCascadeQualitySettingsSlot, &*m_Quality);
     }
     void TearDown() override
     {
-        SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
+        SetManagerPtrInContext(kCascadeQualitySettingsSlot, nullptr);
         CameraTest::TearDown();
     }
     QualitySetting& Level() { return m_Quality->GetLevels()[QualitySettings::kFantastic]; }
@@ -80,8 +80,8 @@ TEST_F(ShadowCascades, SplitDistancesFollowTheQualitySplitsAndThreeCascadesSplit
         ComputeCascadeSplits(c.count, distances, fractions, 1.0f, 41.0f);
         for (int i = 0; i <= c.count; ++i)
         {
-            EXPECT_NEAR(c.distances[i], distances[i], kTolerance) << c.count << " " << i;
-            EXPECT_NEAR(c.fractions[i], fractions[i], kTolerance) << c.count << " " << i;
+            EXPECT_NEAR(c.distances[i], distances[i], kCascadeTolerance) << c.count << " " << i;
+            EXPECT_NEAR(c.fractions[i], fractions[i], kCascadeTolerance) << c.count << " " << i;
         }
     }
 }
@@ -101,9 +101,9 @@ TEST_F(ShadowCascades, TheStableFitSphereLiesAheadOfTheCameraWithinTheShadowDist
     ASSERT_TRUE(ComputeShadowCullingSphere(camera, center, radius));
     // b = 0.4 x (1 - 60 / 180); the camera looks down +z.
     const float b = 0.4f * (2.0f / 3.0f);
-    EXPECT_NEAR(b, GetShadowSphereFactor(camera), kTolerance);
-    EXPECT_NEAR(3.0f + b * 20.0f, center.z, kTolerance);
-    EXPECT_NEAR((1.0f - b) * 20.0f, radius, kTolerance);
+    EXPECT_NEAR(b, GetShadowSphereFactor(camera), kCascadeTolerance);
+    EXPECT_NEAR(3.0f + b * 20.0f, center.z, kCascadeTolerance);
+    EXPECT_NEAR((1.0f - b) * 20.0f, radius, kCascadeTolerance);
 
     camera.SetFov(200.0f);
     EXPECT_EQ(0.0f, GetShadowSphereFactor(camera));
@@ -150,7 +150,7 @@ TEST_F(ShadowCascades, StableFitKeepsAWorldPointOnItsTexelWhileTheCameraMoves)
     {
         const FittedCascade after = Fit(Record(camera, Vector3f(step * texel, 1, 0)), 1, kShadowProjectionStableFit);
         ASSERT_TRUE(after.cascade.valid);
-        EXPECT_NEAR(texel, after.cascade.texelWidth, kTolerance);
+        EXPECT_NEAR(texel, after.cascade.texelWidth, kCascadeTolerance);
         // In texels of the tile, the point moves by whole texels only.
         const float u0 = before.worldToShadow[0].MultiplyPoint3(point).x * 512.0f;
         const float u1 = after.worldToShadow[0].MultiplyPoint3(point).x * 512.0f;
@@ -232,14 +232,14 @@ TEST_F(ShadowCascades, TheRecordHoldsTheShadowRangeOfTheView)
     Camera& camera = MakeCamera("Shadowed");
     const ShadowCullInfo info = Record(camera, Vector3f(0, 0, 0));
     EXPECT_EQ(&camera, info.camera);
-    EXPECT_NEAR(1.0f, info.viewDirection.z, kTolerance);
+    EXPECT_NEAR(1.0f, info.viewDirection.z, kCascadeTolerance);
     EXPECT_EQ(20.0f, info.shadowDistance);
-    EXPECT_NEAR(20.0f / camera.GetFar(), info.shadowDistanceOverFar, kTolerance);
+    EXPECT_NEAR(20.0f / camera.GetFar(), info.shadowDistanceOverFar, kCascadeTolerance);
     // The far plane lies at the shadow distance, the near plane at the camera's.
     const Plane& farPlane = info.shadowCullPlanes[kFrustumPlaneFar];
-    EXPECT_NEAR(0.0f, farPlane.GetDistanceToPoint(Vector3f(0, 0, 20)), kTolerance);
+    EXPECT_NEAR(0.0f, farPlane.GetDistanceToPoint(Vector3f(0, 0, 20)), kCascadeTolerance);
     EXPECT_NEAR(0.0f, info.shadowCullPlanes[kFrustumPlaneNear].GetDistanceToPoint(Vector3f(0, 0, camera.GetNear())),
-                kTolerance);
+                kCascadeTolerance);
     EXPECT_EQ(info.shadowCullPlanes[kFrustumPlaneFar].distance, info.casterTestPlanes[kFrustumPlaneFar].distance);
     EXPECT_EQ(Level().shadowProjection == kShadowProjectionStableFit, info.hasShadowCullSphere);
 }
@@ -268,7 +268,7 @@ protected:
     static bool Holds(const ShadowCasterPlanes& planes, const Vector3f& point)
     {
         for (int i = 0; i < planes.count; ++i)
-            if (planes.planes[i].GetDistanceToPoint(point) < -kTolerance)
+            if (planes.planes[i].GetDistanceToPoint(point) < -kCascadeTolerance)
                 return false;
         return true;
     }
@@ -293,9 +293,9 @@ TEST_F(CasterPlanes, ADirectionalLightAlongTheViewGivesTheFarPlaneAndNoSideEdges
     // pair faces it the same way, so no side edge is added; the far plane's
     // edges give the four planes along the light.
     ASSERT_EQ(5, planes.count);
-    EXPECT_NEAR(1.0f, planes.planes[0].normal.z, kTolerance);
+    EXPECT_NEAR(1.0f, planes.planes[0].normal.z, kCascadeTolerance);
     for (int i = 1; i < planes.count; ++i)
-        EXPECT_NEAR(0.0f, Dot(planes.planes[i].normal, light), kTolerance) << i;
+        EXPECT_NEAR(0.0f, Dot(planes.planes[i].normal, light), kCascadeTolerance) << i;
 }
 
 TEST_F(CasterPlanes, ALightOutsideAddsSilhouetteEdgesThatKeepTheLight)
@@ -319,7 +319,7 @@ TEST_F(CasterPlanes, ALightOnTheEdgeLinesGivesNoPlaneForThoseEdges)
                              kFrustumPlaneFar};
     for (int i = 0; i < 5; ++i)
     {
-        EXPECT_NEAR(0.0f, Magnitude(planes.planes[i].normal - m_Frustum[expected[i]].normal), kTolerance) << i;
+        EXPECT_NEAR(0.0f, Magnitude(planes.planes[i].normal - m_Frustum[expected[i]].normal), kCascadeTolerance) << i;
         EXPECT_NEAR(m_Frustum[expected[i]].distance, planes.planes[i].distance, 0.011f) << i;
     }
 }

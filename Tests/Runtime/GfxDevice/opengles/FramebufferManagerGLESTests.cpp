@@ -18,7 +18,7 @@
 
 namespace
 {
-constexpr int kSize = 16;
+constexpr int kFramebufferSize = 16;
 constexpr int kLabelKindTexture = 8;
 constexpr int kLabelKindRenderbuffer = 9;
 constexpr int kLabelKindFramebuffer = 10;
@@ -45,8 +45,10 @@ protected:
         const GLEntryPoints& gl = m_Api->gl;
         const uint32_t texture = m_Api->CreateTexture(kGLTextureTarget2D);
         m_Api->BindTextureOnUnit(0, texture, kGLTextureTarget2D);
-        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        gl.glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kSize / 2, kSize / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kFramebufferSize, kFramebufferSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        nullptr);
+        gl.glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kFramebufferSize / 2, kFramebufferSize / 2, 0, GL_RGBA,
+                        GL_UNSIGNED_BYTE, nullptr);
         gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
         m_Api->BindTextureOnUnit(0, 0, kGLTextureTarget2D);
         RenderSurfaceBase* surface = MakeSurface(true);
@@ -59,15 +61,15 @@ protected:
     RenderSurfaceBase* MakeRenderbufferSurface(bool color, uint32_t format)
     {
         RenderSurfaceBase* surface = MakeSurface(color);
-        surface->renderbuffer = m_Api->CreateRenderbuffer(1, format, kSize, kSize);
+        surface->renderbuffer = m_Api->CreateRenderbuffer(1, format, kFramebufferSize, kFramebufferSize);
         surface->glFormat = format;
         return surface;
     }
     RenderSurfaceBase* MakeSurface(bool color)
     {
         auto* surface = LabelNewObject<RenderSurfaceBase>(kMemGfxDeviceId);
-        surface->width = kSize;
-        surface->height = kSize;
+        surface->width = kFramebufferSize;
+        surface->height = kFramebufferSize;
         surface->isColor = color ? 1 : 0;
         m_Surfaces.push_back(surface);
         return surface;
@@ -386,7 +388,7 @@ TEST_F(FramebufferManagerGLESTest, RecreatingTheShellsSurfacesKeepsTheFramebuffe
         size_t knownAfterFirst = 0;
         for (int round = 0; round < 100; ++round)
         {
-            const int size = kSize + round % 3;
+            const int size = kFramebufferSize + round % 3;
             const RenderSurfaceDesc desc{static_cast<uint32_t>(size), static_cast<uint32_t>(size), 1, 1};
             colorBuffer = m_Api->CreateRenderbuffer(1, GL_RGBA8, size, size);
             depthBuffer = m_Api->CreateRenderbuffer(1, GL_DEPTH24_STENCIL8, size, size);

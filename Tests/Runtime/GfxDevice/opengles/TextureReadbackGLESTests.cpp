@@ -18,8 +18,8 @@
 
 namespace
 {
-constexpr int kSize = 8;
-constexpr int kRenderTextureRGBA32 = 0;
+constexpr int kReadbackSize = 8;
+constexpr int kReadbackFormatRGBA32 = 0;
 
 // An 8x8 colour target cleared to opaque magenta with a quarter of green.
 class TextureReadbackGLESTest : public TextureGLESTest
@@ -29,10 +29,10 @@ protected:
     {
         TextureGLESTest::SetUp();
         m_Texture = GfxDevice::CreateTextureID();
-        m_Color = m_Device->CreateRenderColorSurface(m_Texture, kSize, kSize, 1, 1, kTextureDimension2D,
-                                                     kRenderTextureRGBA32, 0);
+        m_Color = m_Device->CreateRenderColorSurface(m_Texture, kReadbackSize, kReadbackSize, 1, 1, kTextureDimension2D,
+                                                     kReadbackFormatRGBA32, 0);
         m_Device->SetRenderTargets(SingleColorTargetSetup(m_Color, nullptr));
-        m_Device->SetViewport({0, 0, kSize, kSize});
+        m_Device->SetViewport({0, 0, kReadbackSize, kReadbackSize});
         const float color[4] = {1.0f, 0.0f, 1.0f, 1.0f};
         m_Device->Clear(kGfxClearColor, color, 1.0f, 0);
     }
@@ -75,10 +75,10 @@ TEST_F(TextureReadbackGLESTest, EveryReadableFormatHoldsTheClearColour)
     };
     for (const Case& c : cases)
     {
-        Image image(kSize, kSize, c.format);
+        Image image(kReadbackSize, kReadbackSize, c.format);
         GLCallRecorder recorder(*m_Api);
-        ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0)) << c.what;
-        const size_t last = (kSize * kSize - 1) * c.pixel.size();
+        ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kReadbackSize, kReadbackSize, 0, 0)) << c.what;
+        const size_t last = (kReadbackSize * kReadbackSize - 1) * c.pixel.size();
         EXPECT_EQ(c.pixel, std::vector<uint8_t>(image.GetImageData(), image.GetImageData() + c.pixel.size()))
             << c.what;
         EXPECT_EQ(c.pixel, std::vector<uint8_t>(image.GetImageData() + last, image.GetImageData() + last +
@@ -90,9 +90,9 @@ TEST_F(TextureReadbackGLESTest, EveryReadableFormatHoldsTheClearColour)
 
 TEST_F(TextureReadbackGLESTest, RGB565ReadsThroughAnRGBA32Buffer)
 {
-    Image image(kSize, kSize, kTexFormatRGB565);
+    Image image(kReadbackSize, kReadbackSize, kTexFormatRGB565);
     GLCallRecorder recorder(*m_Api);
-    ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
+    ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kReadbackSize, kReadbackSize, 0, 0));
     const std::vector<std::string> reads = recorder.CallsTo("glReadPixels");
     ASSERT_EQ(1u, reads.size());
     const std::string prefix = "glReadPixels(0, 0, 8, 8, " + std::to_string(GL_RGBA) + ", " +
@@ -102,7 +102,7 @@ TEST_F(TextureReadbackGLESTest, RGB565ReadsThroughAnRGBA32Buffer)
 
 TEST_F(TextureReadbackGLESTest, TheRectangleLandsAtTheDestinationOffset)
 {
-    Image image(kSize * 2, kSize * 2, kTexFormatRGBA32);
+    Image image(kReadbackSize * 2, kReadbackSize * 2, kTexFormatRGBA32);
     ASSERT_TRUE(m_Device->ReadbackImage(image, 2, 2, 4, 3, 5, 7));
     const auto red = [&](int x, int y) { return image.GetRowPtr(y)[x * 4]; };
     EXPECT_EQ(255, red(5, 7));
@@ -114,7 +114,7 @@ TEST_F(TextureReadbackGLESTest, TheRectangleLandsAtTheDestinationOffset)
 
 TEST_F(TextureReadbackGLESTest, DestinationsThatCannotHoldTheRectangleAreRefused)
 {
-    uint8_t bytes[kSize * kSize * 4] = {};
+    uint8_t bytes[kReadbackSize * kReadbackSize * 4] = {};
     struct Case
     {
         const char* what;
@@ -126,14 +126,56 @@ TEST_F(TextureReadbackGLESTest, DestinationsThatCannotHoldTheRectangleAreRefused
         bool logged;
     };
     const Case cases[] = {
-        {"compressed image", {kSize, kSize, 0, kTexFormatDXT1, bytes}, kSize, kSize, 0, 0, false},
-        {"BGRA32 image", {kSize, kSize, kSize * 4, kTexFormatBGRA32, bytes}, kSize, kSize, 0, 0, false},
-        {"too narrow", {kSize - 1, kSize, kSize * 4, kTexFormatRGBA32, bytes}, kSize, kSize, 0, 0, true},
-        {"rows too short", {kSize, kSize, kSize * 4 - 1, kTexFormatRGBA32, bytes}, kSize, kSize, 0, 0, true},
-        {"offset past the edge", {kSize, kSize, kSize * 4, kTexFormatRGBA32, bytes}, 4, 4, 5, 0, true},
-        {"negative offset", {kSize, kSize, kSize * 4, kTexFormatRGBA32, bytes}, 4, 4, 0, -1, true},
-        {"no pixels", {kSize, kSize, kSize * 4, kTexFormatRGBA32, nullptr}, 4, 4, 0, 0, true},
-        {"empty rectangle", {kSize, kSize, kSize * 4, kTexFormatRGBA32, bytes}, 0, 4, 0, 0, true},
+        {"compressed image",
+         {kReadbackSize, kReadbackSize, 0, kTexFormatDXT1, bytes},
+         kReadbackSize,
+         kReadbackSize,
+         0,
+         0,
+         false},
+        {"BGRA32 image",
+         {kReadbackSize, kReadbackSize, kReadbackSize * 4, kTexFormatBGRA32, bytes},
+         kReadbackSize,
+         kReadbackSize,
+         0,
+         0,
+         false},
+        {"too narrow",
+         {kReadbackSize - 1, kReadbackSize, kReadbackSize * 4, kTexFormatRGBA32, bytes},
+         kReadbackSize,
+         kReadbackSize,
+         0,
+         0,
+         true},
+        {"rows too short",
+         {kReadbackSize, kReadbackSize, kReadbackSize * 4 - 1, kTexFormatRGBA32, bytes},
+         kReadbackSize,
+         kReadbackSize,
+         0,
+         0,
+         true},
+        {"offset past the edge",
+         {kReadbackSize, kReadbackSize, kReadbackSize * 4, kTexFormatRGBA32, bytes},
+         4,
+         4,
+         5,
+         0,
+         true},
+        {"negative offset",
+         {kReadbackSize, kReadbackSize, kReadbackSize * 4, kTexFormatRGBA32, bytes},
+         4,
+         4,
+         0,
+         -1,
+         true},
+        {"no pixels", {kReadbackSize, kReadbackSize, kReadbackSize * 4, kTexFormatRGBA32, nullptr}, 4, 4, 0, 0, true},
+        {"empty rectangle",
+         {kReadbackSize, kReadbackSize, kReadbackSize * 4, kTexFormatRGBA32, bytes},
+         0,
+         4,
+         0,
+         0,
+         true},
     };
     for (const Case& c : cases)
     {
@@ -149,13 +191,14 @@ TEST_F(TextureReadbackGLESTest, DestinationsThatCannotHoldTheRectangleAreRefused
 TEST_F(TextureReadbackGLESTest, GrabsCopyTheTargetIntoATexture)
 {
     const TextureID grabbed = GfxDevice::CreateTextureID();
-    RenderSurfaceBase* destination =
-        m_Device->CreateRenderColorSurface(grabbed, kSize, kSize, 1, 1, kTextureDimension2D, kRenderTextureRGBA32, 0);
+    RenderSurfaceBase* destination = m_Device->CreateRenderColorSurface(grabbed, kReadbackSize, kReadbackSize, 1, 1,
+                                                                        kTextureDimension2D, kReadbackFormatRGBA32, 0);
     GLCallRecorder recorder(*m_Api);
-    m_Device->GrabIntoRenderTexture(destination, nullptr, 0, 0, kSize, kSize);
-    EXPECT_TRUE(recorder.Contains(GLCall("glCopyTexSubImage2D", GL_TEXTURE_2D, 0, 0, 0, 0, 0, kSize, kSize)))
+    m_Device->GrabIntoRenderTexture(destination, nullptr, 0, 0, kReadbackSize, kReadbackSize);
+    EXPECT_TRUE(
+        recorder.Contains(GLCall("glCopyTexSubImage2D", GL_TEXTURE_2D, 0, 0, 0, 0, 0, kReadbackSize, kReadbackSize)))
         << recorder.Text();
-    const std::vector<uint8_t> pixels = ReadTexture(GLNameOf(grabbed), kSize, kSize);
+    const std::vector<uint8_t> pixels = ReadTexture(GLNameOf(grabbed), kReadbackSize, kReadbackSize);
     EXPECT_EQ(255, pixels[0]);
     EXPECT_EQ(0, pixels[1]);
     EXPECT_EQ(255, pixels[2]);

@@ -39,8 +39,7 @@ namespace
 constexpr int kTexels = 16;
 constexpr int kCell = 4;
 constexpr int kTarget = 32;
-constexpr int kRenderTextureRGBA32 = 0;
-
+constexpr int kQuadFormatRGBA32 = 0;
 
 bool IsWhiteCell(int texelX, int texelY) { return ((texelX / kCell) + (texelY / kCell)) % 2 == 0; }
 
@@ -98,7 +97,7 @@ protected:
             return;
         m_TargetTexture = GfxDevice::CreateTextureID();
         m_Target = m_Device->CreateRenderColorSurface(m_TargetTexture, kTarget, kTarget, 1, 1, kTextureDimension2D,
-                                                      kRenderTextureRGBA32, 0);
+                                                      kQuadFormatRGBA32, 0);
         const std::vector<QuadVertex> vertices = {
             {-1, -1, 0, 0, 0, 1, 0, 0}, {1, -1, 0, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 0, 1, 1, 1}, {-1, 1, 0, 0, 0, 1, 0, 1}};
         const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
@@ -261,7 +260,7 @@ protected:
         m_Device->SetRenderTargets(SingleColorTargetSetup(&GetDefaultColorSurface(), &GetDefaultDepthSurface()));
         m_Device->DestroyRenderSurface(m_Target);
         m_Target = m_Device->CreateRenderColorSurface(m_TargetTexture, width, height, 1, 1, kTextureDimension2D,
-                                                      kRenderTextureRGBA32, 0);
+                                                      kQuadFormatRGBA32, 0);
         m_TargetWidth = width;
         m_TargetHeight = height;
     }

@@ -78,7 +78,7 @@ protected:
     DeviceCaps m_SavedCaps;
 };
 
-int ID(const char* name) { return GetPropertyNameIndex(name); }
+int BuildNameID(const char* name) { return GetPropertyNameIndex(name); }
 }  // namespace
 
 TEST_F(ShaderBuildTest, FallbackToItselfAndPropertyDefaults)
@@ -92,14 +92,14 @@ TEST_F(ShaderBuildTest, FallbackToItselfAndPropertyDefaults)
     EXPECT_TRUE(shader->fallbackName.empty());
     EXPECT_EQ("Ed", shader->customEditor);
     const PropertySheet& defaults = *shader->defaults;
-    EXPECT_TRUE(defaults.IsColor(ID("_Tint")));
-    EXPECT_TRUE(defaults.IsColor(ID("_Glow")));
-    EXPECT_FALSE(defaults.IsColor(ID("_Cut")));
-    EXPECT_EQ(0.5f, *defaults.FindFloat(ID("_Cut")));
-    EXPECT_EQ(4.0f, defaults.FindVector(ID("_Glow"))->w);
-    const TexEnv* env = defaults.FindTexEnv(ID("_MainTex"));
+    EXPECT_TRUE(defaults.IsColor(BuildNameID("_Tint")));
+    EXPECT_TRUE(defaults.IsColor(BuildNameID("_Glow")));
+    EXPECT_FALSE(defaults.IsColor(BuildNameID("_Cut")));
+    EXPECT_EQ(0.5f, *defaults.FindFloat(BuildNameID("_Cut")));
+    EXPECT_EQ(4.0f, defaults.FindVector(BuildNameID("_Glow"))->w);
+    const TexEnv* env = defaults.FindTexEnv(BuildNameID("_MainTex"));
     ASSERT_NE(nullptr, env);
-    EXPECT_EQ(ID("white"), env->defaultTextureName);
+    EXPECT_EQ(BuildNameID("white"), env->defaultTextureName);
     EXPECT_EQ(2, env->declaredDimension);
     EXPECT_EQ(1.0f, env->scale[0]);
     EXPECT_EQ(0.0f, env->offset[1]);
@@ -175,7 +175,7 @@ TEST_F(ShaderBuildTest, ShadowCasterOffsetsAndUsedProperties)
     const Case cases[] = {
         {"Offset 1, 1", 0, 0, -1},
         {"Offset 1, 2", 1, 2, -1},
-        {"Offset [_F], 1", 0, 1, ID("_F")},
+        {"Offset [_F], 1", 0, 1, BuildNameID("_F")},
     };
     for (const Case& c : cases)
     {
@@ -201,9 +201,9 @@ TEST_F(ShaderBuildTest, ShadowCasterOffsetsAndUsedProperties)
     // with the state properties, and the fog values are built-ins.
     EXPECT_EQ(40, pass.usedProperties.byteCount);
     EXPECT_EQ(4u, pass.usedProperties.names.size());
-    EXPECT_FALSE(pass.usedProperties.Contains(ID("_CullMode")));
+    EXPECT_FALSE(pass.usedProperties.Contains(BuildNameID("_CullMode")));
     ASSERT_EQ(2, pass.textureStageCount);
-    EXPECT_EQ(ID("_Tint"), pass.textureStages[0].color.vectorProperty);
+    EXPECT_EQ(BuildNameID("_Tint"), pass.textureStages[0].color.vectorProperty);
     EXPECT_EQ(kDefaultColorCombiner, pass.textureStages[1].colorCombiner);
 }
 
@@ -247,7 +247,7 @@ TEST_F(ShaderBuildTest, ConstantBuffersAreRegisteredWithPaddedSizes)
                         " ConstBuffer \"Odd\" 20 Vector 0 [_A] ConstBuffer \"Even\" 32 Float 0 [_B]"
                         " \"text\" } } } } }");
     ASSERT_NE(nullptr, shader);
-    const std::vector<std::pair<int, int>> expected = {{ID("Odd"), 32}, {ID("Even"), 32}};
+    const std::vector<std::pair<int, int>> expected = {{BuildNameID("Odd"), 32}, {BuildNameID("Even"), 32}};
     EXPECT_EQ(expected, Device().constantBuffers);
     EXPECT_EQ(0, PaddedConstantBufferSize(0));
     EXPECT_EQ(16, PaddedConstantBufferSize(1));
@@ -277,7 +277,7 @@ TEST_F(ShaderBuildTest, VariantsKeepTheirDeclaredParametersAndChannels)
     const ValueParameter* frame = nullptr;
     const ValueParameter* gloss = nullptr;
     for (const ValueParameter& value : parameters.GetValueParams())
-        (value.nameID == ID("_Tint") ? tint : value.nameID == ID("_Gloss") ? gloss : frame) = &value;
+        (value.nameID == BuildNameID("_Tint") ? tint : value.nameID == BuildNameID("_Gloss") ? gloss : frame) = &value;
     ASSERT_NE(nullptr, tint);
     ASSERT_NE(nullptr, gloss);
     ASSERT_NE(nullptr, frame);
@@ -286,24 +286,24 @@ TEST_F(ShaderBuildTest, VariantsKeepTheirDeclaredParametersAndChannels)
     EXPECT_EQ(kShaderParamVector, tint->GetType());
     EXPECT_EQ(kShaderParamFloat, gloss->GetType());
     EXPECT_EQ(16, gloss->location);
-    EXPECT_EQ(ID("_Frame"), frame->nameID);
+    EXPECT_EQ(BuildNameID("_Frame"), frame->nameID);
     EXPECT_EQ(1, frame->isMatrix);
     EXPECT_EQ(3, frame->rows);
     EXPECT_EQ(32, frame->location);
 
     ASSERT_EQ(1u, parameters.GetTextureParams().size());
-    EXPECT_EQ(ID("_MainTex"), parameters.GetTextureParams()[0].nameID);
+    EXPECT_EQ(BuildNameID("_MainTex"), parameters.GetTextureParams()[0].nameID);
     EXPECT_EQ(2, parameters.GetTextureParams()[0].location);
     EXPECT_EQ(1, parameters.GetTextureParams()[0].samplerIndex);
     ASSERT_EQ(2u, parameters.GetBufferParams().size());
-    EXPECT_EQ(ID("_Points"), parameters.GetBufferParams()[1].nameID);
+    EXPECT_EQ(BuildNameID("_Points"), parameters.GetBufferParams()[1].nameID);
 
     ASSERT_EQ(2u, parameters.GetConstantBuffers().size());
     EXPECT_EQ(32, parameters.GetConstantBuffers()[0].byteSize);
     EXPECT_EQ(5, parameters.GetConstantBuffers()[0].bindIndex);
     EXPECT_EQ(32, parameters.GetConstantBuffers()[1].byteSize);
     EXPECT_EQ(-1, parameters.GetConstantBuffers()[1].bindIndex);
-    EXPECT_EQ(ID("_A"), parameters.GetConstantBuffers()[0].parameters[0].nameID);
+    EXPECT_EQ(BuildNameID("_A"), parameters.GetConstantBuffers()[0].parameters[0].nameID);
 
     const VertexChannelMap& bound = *declared.GetChannels();
     EXPECT_EQ(1u << 1, bound.slotMask);
@@ -316,7 +316,7 @@ TEST_F(ShaderBuildTest, VariantsKeepTheirDeclaredParametersAndChannels)
     // The pass's used properties hold the declared material properties.
     const PropertyNameSet& used = shader->subShaders[0]->passes[0]->usedProperties;
     for (const char* name : {"_Tint", "_Gloss", "_Frame", "_MainTex", "_Points", "_A", "_B"})
-        EXPECT_TRUE(used.Contains(ID(name))) << name;
+        EXPECT_TRUE(used.Contains(BuildNameID(name))) << name;
 }
 
 TEST_F(ShaderBuildTest, VariantsKeptPerContextLevel)
@@ -379,7 +379,7 @@ TEST_F(ShaderBuildTest, TheClearShaderHasAPassPerCombinationOfClearFlags)
         EXPECT_EQ((flags & kGfxClearColor) != 0 ? kColorMaskAll : 0.0f, state.blend[kBlendColorMask].value) << flags;
         EXPECT_EQ((flags & kGfxClearDepth) != 0 ? 1.0f : 0.0f, state.depth[kDepthWrite].value) << flags;
         EXPECT_EQ(kCompareAlways, state.depth[kDepthTest].value) << flags;
-        EXPECT_EQ((flags & kGfxClearStencil) != 0 ? ID("_Stencil") : -1, state.stencilRef.nameID) << flags;
+        EXPECT_EQ((flags & kGfxClearStencil) != 0 ? BuildNameID("_Stencil") : -1, state.stencilRef.nameID) << flags;
         ASSERT_NE(nullptr, state.programs[kShaderStageVertex]) << flags;
     }
     EXPECT_EQ("COLORDEPTHSTENCIL", subShader.passes[kClearFlagCombinations]->name);

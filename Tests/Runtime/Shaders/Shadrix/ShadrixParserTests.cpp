@@ -50,7 +50,7 @@ protected:
     DeviceCapsGLES m_SavedCaps;
 };
 
-int ID(const char* name) { return GetPropertyNameIndex(name); }
+int ParsedNameID(const char* name) { return GetPropertyNameIndex(name); }
 }  // namespace
 
 TEST_F(ShadrixParserTest, SmallestShaderAndSyntaxErrors)
@@ -190,19 +190,19 @@ TEST_F(ShadrixParserTest, RenderStateValueForms)
     ASSERT_NE(nullptr, shader);
     const ParserPass& pass = FirstPass(*shader);
     const ParserStateValues& s = pass.state;
-    EXPECT_EQ(ID("_CullMode"), s.cullMode.nameID);
+    EXPECT_EQ(ParsedNameID("_CullMode"), s.cullMode.nameID);
     EXPECT_EQ(1.0f, s.srcBlend.value);
     EXPECT_EQ(0.0f, s.destBlendAlpha.value);
     EXPECT_EQ(4.0f, s.depthTest.value);
     EXPECT_EQ(0.0f, s.alphaTestFunction.value);
     EXPECT_EQ(0.5f, s.alphaTestReference.value);
     EXPECT_EQ(-1, s.constantColor.components[0].nameID);
-    EXPECT_EQ(ID("_G"), s.constantColor.components[1].nameID);
+    EXPECT_EQ(ParsedNameID("_G"), s.constantColor.components[1].nameID);
     EXPECT_EQ(-1, s.constantColor.vectorNameID);
     EXPECT_EQ(14.0f, s.colorMask.value);
-    EXPECT_EQ(ID("_ZW"), s.depthWrite.nameID);
+    EXPECT_EQ(ParsedNameID("_ZW"), s.depthWrite.nameID);
     EXPECT_EQ(-1.0f, s.offsetFactor.value);
-    EXPECT_EQ(ID("_Units"), s.offsetUnits.nameID);
+    EXPECT_EQ(ParsedNameID("_Units"), s.offsetUnits.nameID);
     EXPECT_EQ(1.0f, s.blendOp.value);
     EXPECT_EQ(4.0f, s.blendOpAlpha.value);
     EXPECT_TRUE(s.lighting);
@@ -238,7 +238,7 @@ TEST_F(ShadrixParserTest, RenderStateValueForms)
     const ParserStateValues& o = FirstPass(*offCull).state;
     EXPECT_EQ(0.0f, o.cullMode.value);
     EXPECT_EQ(0.0f, o.depthTest.value);
-    EXPECT_EQ(ID("_Tint"), o.constantColor.vectorNameID);
+    EXPECT_EQ(ParsedNameID("_Tint"), o.constantColor.vectorNameID);
     EXPECT_EQ(0.0f, o.colorMask.value);
 }
 
@@ -254,12 +254,12 @@ TEST_F(ShadrixParserTest, FogMaterialStencilAndChannelBlocks)
     EXPECT_EQ(3, s.fogMode);
     EXPECT_EQ(0.5f, s.fogDensity.value);
     EXPECT_EQ(-1, s.fogDensity.nameID);
-    EXPECT_EQ(ID("_End"), s.fogEnd.nameID);
+    EXPECT_EQ(ParsedNameID("_End"), s.fogEnd.nameID);
     EXPECT_EQ(-1, s.fogColor.vectorNameID);
-    EXPECT_EQ(ID("_Color"), s.materialDiffuse.vectorNameID);
+    EXPECT_EQ(ParsedNameID("_Color"), s.materialDiffuse.vectorNameID);
     EXPECT_FLOAT_EQ(0.7f, s.shininess.value);
     EXPECT_EQ(1.0f, s.materialEmission.components[2].value);
-    EXPECT_EQ(ID("_Ref"), s.stencilRef.nameID);
+    EXPECT_EQ(ParsedNameID("_Ref"), s.stencilRef.nameID);
     EXPECT_EQ(3.0f, s.stencilOps[kStencilFaceBoth][kStencilFieldComp].value);
     EXPECT_EQ(6.0f, s.stencilOps[kStencilFaceBoth][kStencilFieldPass].value);
     EXPECT_EQ(1.0f, s.stencilOps[kStencilFaceBack][kStencilFieldFail].value);
@@ -273,7 +273,7 @@ TEST_F(ShadrixParserTest, FogMaterialStencilAndChannelBlocks)
     auto globalFog = ParsePassBody("Fog { Mode Global }");
     ASSERT_NE(nullptr, globalFog);
     EXPECT_EQ(-1, FirstPass(*globalFog).state.fogMode);
-    EXPECT_EQ(ID("moxel_FogColor"), FirstPass(*globalFog).state.fogColor.vectorNameID);
+    EXPECT_EQ(ParsedNameID("moxel_FogColor"), FirstPass(*globalFog).state.fogColor.vectorNameID);
 }
 
 TEST_F(ShadrixParserTest, TextureStageCombiners)
@@ -306,7 +306,7 @@ TEST_F(ShadrixParserTest, TextureStageCombiners)
         ASSERT_EQ(1u, pass.textureStages.size());
         EXPECT_EQ(c.color, pass.textureStages[0].colorCombiner) << c.stage;
         EXPECT_EQ(c.alpha, pass.textureStages[0].alphaCombiner) << c.stage;
-        EXPECT_EQ(ID("_MainTex"), pass.textureStages[0].textureNameID);
+        EXPECT_EQ(ParsedNameID("_MainTex"), pass.textureStages[0].textureNameID);
         EXPECT_EQ(c.warning != nullptr ? std::vector<std::string>{c.warning} : std::vector<std::string>{}, Messages())
             << c.stage;
     }
@@ -319,7 +319,7 @@ TEST_F(ShadrixParserTest, TextureStageCombiners)
     EXPECT_TRUE(pass.textureStages[0].hasConstantColor);
     EXPECT_TRUE(pass.textureStages[0].usesLightmapMatrix);
     EXPECT_FALSE(pass.textureStages[1].usesLightmapMatrix);
-    EXPECT_EQ(ID("_C"), pass.textureStages[2].textureNameID);
+    EXPECT_EQ(ParsedNameID("_C"), pass.textureStages[2].textureNameID);
     EXPECT_EQ(kDefaultColorCombiner, pass.textureStages[2].colorCombiner);
     EXPECT_EQ((std::vector<std::string>{"Fixed function texture matrix '_Other' used; they don't do anything now"}),
               Messages());

@@ -22,7 +22,7 @@
 namespace
 {
 constexpr char kTextureFullError[] = "Failed to generate dynamic font texture";
-constexpr int32_t kFontSize = 16;
+constexpr int32_t kTextureFontSize = 16;
 
 struct BitmapGlyph
 {
@@ -98,7 +98,7 @@ protected:
         stored.m_ConvertCase = Font::kDynamicConvertCase;
         stored.m_FontData = BitmapFont(glyphs);
         stored.m_FontNames = {"Pellmora Bitmap"};
-        stored.m_FontSize = static_cast<float>(kFontSize);
+        stored.m_FontSize = static_cast<float>(kTextureFontSize);
         stored.m_Texture = PPtr<Texture>(texture.GetInstanceID());
         Font& font = Read(stored);
         m_Device.subUploads.clear();
