@@ -15,6 +15,8 @@
 #include "Tests/Runtime/TextRendering/Module/StoredFont.h"
 
 inline constexpr int kAwakeFromLoad = 0;
+// The line spacing the layout and text mesh tests give their static fonts.
+inline constexpr float kFixtureLineHeight = 16.0f;
 inline constexpr char kDejaVuSansFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr char kDejaVuSansBoldFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 inline constexpr char kLomaFile[] = "/usr/share/fonts/truetype/tlwg/Loma.ttf";

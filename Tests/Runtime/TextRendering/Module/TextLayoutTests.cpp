@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr float kLineHeight = 16.0f;
 
 class TextLayoutRun : public FontFixture
 {
@@ -72,10 +71,10 @@ TEST_F(TextLayoutRun, EmptyTextIsOneDegenerateQuadOnOneDefaultLine)
     EXPECT_EQ(layout.GetVertices().size(), 4u);
     EXPECT_TRUE(layout.GetIndices(0).empty());
     EXPECT_EQ(LineStarts(), std::vector<int32_t>{0});
-    EXPECT_EQ(layout.GetLineHeights()[0], kLineHeight);
+    EXPECT_EQ(layout.GetLineHeights()[0], kFixtureLineHeight);
     const Rectf rect = layout.GetTextRect();
     EXPECT_EQ(rect.width, 0.0f);
-    EXPECT_EQ(rect.height, kLineHeight);
+    EXPECT_EQ(rect.height, kFixtureLineHeight);
 }
 
 TEST_F(TextLayoutRun, ACentredLineIsMeasuredToTheEndOfItsLastWord)
@@ -94,9 +93,9 @@ TEST_F(TextLayoutRun, AWrappedCentredLineIsAlignedOnItsFirstWordAlone)
     TextLayout& layout = Run(Read(stored), u"AB  AB", Parameters(30.0f, kAlignCenter));
     EXPECT_EQ(LineStarts(), (std::vector<int32_t>{0, 4}));
     EXPECT_EQ(X(0), -9.0f) << "the first line is 18 wide";
-    EXPECT_EQ(Y(4), kLineHeight);
+    EXPECT_EQ(Y(4), kFixtureLineHeight);
     EXPECT_EQ(layout.GetMaxWidth(), 26.0f) << "the widest line counts the two spaces";
-    EXPECT_EQ(layout.GetHeight(), 2 * kLineHeight);
+    EXPECT_EQ(layout.GetHeight(), 2 * kFixtureLineHeight);
 }
 
 TEST_F(TextLayoutRun, ALongWordBreaksBetweenCharacters)
@@ -105,7 +104,7 @@ TEST_F(TextLayoutRun, ALongWordBreaksBetweenCharacters)
     Run(Read(stored), u"AAAA", Parameters(25.0f));
     EXPECT_EQ(LineStarts(), (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(X(2), 0.0f);
-    EXPECT_EQ(Y(2), kLineHeight);
+    EXPECT_EQ(Y(2), kFixtureLineHeight);
     EXPECT_EQ(X(3), 10.0f);
     EXPECT_EQ(QuadLeft(3), 10.0f);
     EXPECT_TRUE(m_Fits);
@@ -116,8 +115,8 @@ TEST_F(TextLayoutRun, AGlyphWiderThanTheWrapWidthFollowsAnEmptyLine)
     StoredFont stored = Glyphs();
     TextLayout& layout = Run(Read(stored), u"W", Parameters(5.0f));
     EXPECT_EQ(LineStarts(), (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(Y(0), kLineHeight);
-    EXPECT_EQ(layout.GetHeight(), 2 * kLineHeight);
+    EXPECT_EQ(Y(0), kFixtureLineHeight);
+    EXPECT_EQ(layout.GetHeight(), 2 * kFixtureLineHeight);
 }
 
 TEST_F(TextLayoutRun, AFinalLineFeedMakesAnEmptyLastLine)
@@ -125,8 +124,8 @@ TEST_F(TextLayoutRun, AFinalLineFeedMakesAnEmptyLastLine)
     StoredFont stored = Glyphs();
     TextLayout& layout = Run(Read(stored), u"A\n", Parameters());
     EXPECT_EQ(LineStarts(), (std::vector<int32_t>{0, 2}));
-    EXPECT_EQ(layout.GetLineHeights()[1], kLineHeight);
-    EXPECT_EQ(layout.GetTextRect().height, 2 * kLineHeight);
+    EXPECT_EQ(layout.GetLineHeights()[1], kFixtureLineHeight);
+    EXPECT_EQ(layout.GetTextRect().height, 2 * kFixtureLineHeight);
 }
 
 TEST_F(TextLayoutRun, TheHeightLimitDecidesWhetherLinesFit)
@@ -134,11 +133,11 @@ TEST_F(TextLayoutRun, TheHeightLimitDecidesWhetherLinesFit)
     StoredFont stored = Glyphs();
     Font& font = Read(stored);
     TextLayoutParameters parameters = Parameters();
-    parameters.extents.y = kLineHeight - 1.0f;
+    parameters.extents.y = kFixtureLineHeight - 1.0f;
     Run(font, u"A", parameters);
     EXPECT_FALSE(m_Prepared) << "one default line does not fit";
 
-    parameters.extents = Vector2f(25.0f, kLineHeight);
+    parameters.extents = Vector2f(25.0f, kFixtureLineHeight);
     TextLayout& stopped = Run(font, u"AAAA", parameters);
     EXPECT_TRUE(m_Prepared);
     EXPECT_FALSE(m_Fits);
@@ -159,7 +158,7 @@ TEST_F(TextLayoutRun, TabsGoToTheNextStop)
     };
     const Case cases[] = {
         {"a stop of 4 spaces", 4, 0.0f, {0}, 16.0f, 0.0f},
-        {"a stop past the wrap width starts a line", 4, 12.0f, {0, 2}, 0.0f, kLineHeight},
+        {"a stop past the wrap width starts a line", 4, 12.0f, {0, 2}, 0.0f, kFixtureLineHeight},
         {"a tab width of 0 goes to 0", 0, 0.0f, {0}, 0.0f, 0.0f},
         {"a negative tab width goes to 0", -3, 0.0f, {0}, 0.0f, 0.0f},
     };

@@ -28,7 +28,6 @@
 namespace
 {
 constexpr int kAwakeFromCode = 4;
-constexpr float kLineHeight = 16.0f;
 constexpr float kAdvanceA = 10.0f;
 constexpr float kAdvanceB = 8.0f;
 constexpr float kTolerance = 1e-4f;
@@ -41,7 +40,7 @@ protected:
         StoredFont stored = StaticFont({MakeCharacter(' ', 4.0f), MakeCharacter('A', kAdvanceA),
                                         MakeCharacter('B', kAdvanceB), MakeCharacter('\n', 0.0f)});
         stored.m_PixelScale = 1.0f;
-        stored.m_LineSpacing = kLineHeight;
+        stored.m_LineSpacing = kFixtureLineHeight;
         m_Font = &Read(stored);
         m_Material = &Make<Material>();
         m_Font->SetMaterial(m_Material);
@@ -187,7 +186,7 @@ TEST_F(TextMeshComponent, AMiddleCentredBlockIsCentredOnTheOrigin)
     EXPECT_NEAR(0.0f, bounds.center.x, kTolerance);
     EXPECT_NEAR(0.0f, bounds.center.y, kTolerance);
     EXPECT_NEAR(width / 2, bounds.extents.x, kTolerance);
-    EXPECT_NEAR(kLineHeight / 2, bounds.extents.y, kTolerance);
+    EXPECT_NEAR(kFixtureLineHeight / 2, bounds.extents.y, kTolerance);
 }
 
 TEST_F(TextMeshComponent, EachAnchorPutsItsPointOfTheBlockAtTheOrigin)
@@ -200,9 +199,9 @@ TEST_F(TextMeshComponent, EachAnchorPutsItsPointOfTheBlockAtTheOrigin)
     };
     const Case cases[] = {{kUpperLeft, 0.0f, 0.0f},
                           {kUpperRight, -width, 0.0f},
-                          {kMiddleLeft, 0.0f, kLineHeight / 2},
-                          {kLowerCenter, -width / 2, kLineHeight},
-                          {kLowerRight, -width, kLineHeight}};
+                          {kMiddleLeft, 0.0f, kFixtureLineHeight / 2},
+                          {kLowerCenter, -width / 2, kFixtureLineHeight},
+                          {kLowerRight, -width, kFixtureLineHeight}};
     TextMesh& mesh = MakeTextMesh("AB");
     for (const Case& c : cases)
     {
