@@ -4,6 +4,7 @@
 
 #include "CoroutineScripts.h"
 #include "DeliveryFixture.h"
+#include "Managed/Engine/WWW.h"
 #include "Managed/Engine/YieldInstructions.h"
 #include "Platform/ScriptRuntime/Finalizer.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
@@ -11,26 +12,11 @@
 #include "Runtime/AssetBundles/AsyncOperation.h"
 #include "Runtime/AssetBundles/DownloadCoroutineWaits.h"
 #include "Runtime/AssetBundles/WWW.h"
+#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Objects/ManagerContext.h"
 
 using coroutines::Walker;
-
-namespace waits
-{
-// A web request class standing in for the engine assembly's, pointing at its
-// native request as the engine expects.
-class ManagedWWW : public ostrac::Object
-{
-public:
-    void* m_Ptr = nullptr;
-};
-}  // namespace waits
-
-OSTRAC_CLASS(waits::ManagedWWW, ostrac::Object, "MoxelEngine.dll", "MoxelEngine", "WWW")
-{
-    klass.Field("m_Ptr", &waits::ManagedWWW::m_Ptr).Private();
-}
 
 namespace
 {
@@ -66,7 +52,9 @@ struct Awaitable
 class CoroutineWait : public DeliveryTest
 {
 protected:
-    CoroutineWait() : walker(AddScript<Walker>(MakeGameObject("Walker"))) {}
+    // The engine assembly's WWW releases its request through its internal
+    // call when it is disposed or finalized.
+    CoroutineWait() : walker(AddScript<Walker>(MakeGameObject("Walker"))) { RegisterWWWBindings(); }
 
     MonoBehaviour& walker;
 };
@@ -152,7 +140,7 @@ TEST_F(CoroutineWait, AnOperationObjectWithoutItsOperationResumesNextFrame)
 
 TEST_F(CoroutineWait, ADownloadResumesItsCoroutineAfterUpdateOnceDone)
 {
-    Awaitable<TestDownload, waits::ManagedWWW> download;
+    Awaitable<TestDownload, MoxelEngine::WWW> download;
     walker.StartCoroutineByName("Await", download.managed.Get());
     EXPECT_EQ(1, GetPendingDownloadWaitCount());
     RunFrame();
@@ -180,7 +168,7 @@ TEST_F(CoroutineWait, AStoppedDownloadWaiterLogsNothing)
     for (const auto& stop : stops)
     {
         SCOPED_TRACE(stop.how);
-        Awaitable<TestDownload, waits::ManagedWWW> download;
+        Awaitable<TestDownload, MoxelEngine::WWW> download;
         walker.StartCoroutineByName("Await", download.managed.Get());
         stop.stop(walker);
         EXPECT_EQ(0, GetPendingDownloadWaitCount());
@@ -195,7 +183,7 @@ TEST_F(CoroutineWait, AStoppedDownloadWaiterLogsNothing)
 
 TEST_F(CoroutineWait, ADownloadObjectWithoutItsRequestEndsTheCoroutine)
 {
-    ostrac::Ref<waits::ManagedWWW> empty = ostrac::New<waits::ManagedWWW>();
+    ostrac::Ref<MoxelEngine::WWW> empty = ostrac::New<MoxelEngine::WWW>();
     walker.StartCoroutineByName("Await", empty.Get());
     RunFrame();
     EXPECT_EQ((std::vector<std::string>{"await 1 1", "frame", "Update", "render"}), Journal());
@@ -207,7 +195,7 @@ TEST_F(CoroutineWait, AHandleFinalizedWithANullPointerReleasesNothing)
     ostrac::New<MoxelEngine::Coroutine>();
     EXPECT_GE(ostrac::RunPendingFinalizers(), 1);
     Coroutine::ReleaseFromManaged(nullptr);
-    EXPECT_TRUE(Reports().empty());
+    EXPECT_TRUE(Reports().empty()) << testing::PrintToString(Reports());
 }
 
 // Handles are finalized until the runtime shuts down, after the script
