@@ -6,6 +6,7 @@
 
 #include "Managed/Engine/Resources.h"
 #include "Managed/Engine/SerializationAttributes.h"
+#include "Managed/Toolkit/Core/ReplacementChain.h"
 #include "Managed/Toolkit/Tools/WispMath.h"
 #include "Managed/Toolkit/Tools/WispTools.h"
 #include "Managed/Toolkit/Widgets/UIFont.h"
@@ -51,10 +52,7 @@ UIAtlas::UIAtlas() : sprites(SpriteList::Create()) {}
 
 UIAtlas* UIAtlas::Resolved()
 {
-    UIAtlas* end = this;
-    for (int32_t step = 0; step < kMaxChainSteps && Alive(end->mReplacement); ++step)
-        end = end->mReplacement.Get();
-    if (!Alive(end->mReplacement))
+    if (UIAtlas* end = ReplacementChainEnd(this, kMaxChainSteps))
         return end;
     if (!mReportedChain)
     {
@@ -251,26 +249,9 @@ int32_t UIAtlas::CompareString(const Ref<String>& a, const Ref<String>& b)
     return ostrac::CompareInvariant(a.Get(), b.Get());
 }
 
-bool UIAtlas::References(UIAtlas* atlas)
-{
-    if (!Alive(atlas))
-        return false;
-    UIAtlas* at = this;
-    for (int32_t step = 0; step <= kMaxChainSteps && Alive(at); ++step)
-    {
-        if (at == atlas)
-            return true;
-        at = at->mReplacement.Get();
-    }
-    return false;
-}
+bool UIAtlas::References(UIAtlas* atlas) { return ReplacementChainReaches(this, atlas, kMaxChainSteps); }
 
-bool UIAtlas::CheckIfRelated(UIAtlas* a, UIAtlas* b)
-{
-    if (!Alive(a) || !Alive(b))
-        return false;
-    return a == b || a->References(b) || b->References(a);
-}
+bool UIAtlas::CheckIfRelated(UIAtlas* a, UIAtlas* b) { return ReplacementChainsRelated(a, b, kMaxChainSteps); }
 
 void UIAtlas::MarkAsDirty()
 {

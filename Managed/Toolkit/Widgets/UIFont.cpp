@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Managed/Engine/SerializationAttributes.h"
+#include "Managed/Toolkit/Core/ReplacementChain.h"
 #include "Managed/Toolkit/Tools/WispMath.h"
 #include "Managed/Toolkit/Tools/WispTools.h"
 #include "Managed/Toolkit/Widgets/UILabel.h"
@@ -23,10 +24,7 @@ UIFont::UIFont() : mFont(ostrac::New<BMFont>()), mColors(ostrac::List<Color>::Cr
 
 UIFont* UIFont::Resolved()
 {
-    UIFont* end = this;
-    for (int32_t step = 0; step < kMaxChainSteps && Alive(end->mReplacement); ++step)
-        end = end->mReplacement.Get();
-    if (!Alive(end->mReplacement))
+    if (UIFont* end = ReplacementChainEnd(this, kMaxChainSteps))
         return end;
     if (!mReportedChain)
     {
@@ -230,26 +228,9 @@ void UIFont::set_replacement(const Ref<UIFont>& value)
     MarkAsDirty();
 }
 
-bool UIFont::References(UIFont* font)
-{
-    if (!Alive(font))
-        return false;
-    UIFont* current = this;
-    for (int32_t step = 0; step <= kMaxChainSteps && Alive(current); ++step)
-    {
-        if (current == font)
-            return true;
-        current = current->mReplacement.Get();
-    }
-    return false;
-}
+bool UIFont::References(UIFont* font) { return ReplacementChainReaches(this, font, kMaxChainSteps); }
 
-bool UIFont::CheckIfRelated(UIFont* a, UIFont* b)
-{
-    if (!Alive(a) || !Alive(b))
-        return false;
-    return a == b || a->References(b) || b->References(a);
-}
+bool UIFont::CheckIfRelated(UIFont* a, UIFont* b) { return ReplacementChainsRelated(a, b, kMaxChainSteps); }
 
 void UIFont::MarkAsDirty()
 {
