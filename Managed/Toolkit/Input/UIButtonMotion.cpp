@@ -53,24 +53,25 @@ void UIButtonMotion::Move(Goal goal)
         tween->method = UITweener::Method::EaseInOut;
 }
 
-void UIButtonMotion::OnPress(bool isPressed)
+bool UIButtonMotion::ReadyToMove()
 {
     if (!enabled())
-        return;
+        return false;
     if (!mInitDone)
         Init();
-    if (!Alive(tweenTarget))
+    return Alive(tweenTarget);
+}
+
+void UIButtonMotion::OnPress(bool isPressed)
+{
+    if (!ReadyToMove())
         return;
     Move(isPressed ? Goal::Pressed : (UICamera::IsHighlighted(gameObject()) ? Goal::Hover : Goal::Rest));
 }
 
 void UIButtonMotion::OnHover(bool isOver)
 {
-    if (!enabled())
-        return;
-    if (!mInitDone)
-        Init();
-    if (!Alive(tweenTarget))
+    if (!ReadyToMove())
         return;
     Move(isOver ? Goal::Hover : Goal::Rest);
     mHighlighted = isOver;

@@ -42,6 +42,8 @@ protected:
 
 private:
     void Init();
+    // Enabled, initialised and with a live target to move.
+    bool ReadyToMove();
     void Move(Goal goal);
 
     bool mInitDone = false;
