@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <vector>
 
 #include <yaml-cpp/yaml.h>
@@ -29,14 +30,50 @@ constexpr const char* kOldEngineVersion = "2.6.1f3";
 
 // A YAML node assigned to another takes over its content, so objects are
 // copied into a new list rather than moved within the old one.
+bool IsReferenceToOneOf(const YAML::Node& value, const std::set<int64_t>& ids)
+{
+    return value.IsMap() && value.size() == 1 && value["id"] && ids.count(value["id"].as<int64_t>()) != 0;
+}
+
+void ClearReferencesTo(YAML::Node node, const std::set<int64_t>& ids)
+{
+    if (node.IsMap())
+    {
+        for (const auto& entry : node)
+        {
+            if (IsReferenceToOneOf(entry.second, ids))
+                node[entry.first.as<std::string>()] = YAML::Node(YAML::NodeType::Null);
+            else
+                ClearReferencesTo(entry.second, ids);
+        }
+    }
+    else if (node.IsSequence())
+    {
+        for (size_t index = 0; index < node.size(); ++index)
+        {
+            if (IsReferenceToOneOf(node[index], ids))
+                node[index] = YAML::Node(YAML::NodeType::Null);
+            else
+                ClearReferencesTo(node[index], ids);
+        }
+    }
+}
+
+// The objects of the class go; references to them read null, as references
+// to destroyed objects do.
 void LeaveOutClass(ContentFile& file, const char* className)
 {
     std::vector<ContentObject> kept;
+    std::set<int64_t> leftOut;
     for (const ContentObject& object : file.objects)
     {
         if (object.className != className)
             kept.push_back(object);
+        else
+            leftOut.insert(object.id);
     }
+    for (ContentObject& object : kept)
+        ClearReferencesTo(object.node, leftOut);
     file.objects.swap(kept);
 }
 
