@@ -192,18 +192,32 @@ void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent co
     _exit(BuildContentFiles(files, folder) ? 0 : 3);
 }
 
-std::filesystem::path CurrentTestFolder()
+std::filesystem::path TestFolder(const ::testing::TestInfo& test)
 {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("pellmora-startup-") + std::to_string(getpid()) + "-" + test->test_suite_name() +
-                       "-" + test->name();
+    std::string name =
+        std::string("pellmora-startup-") + std::to_string(getpid()) + "-" + test.test_suite_name() + "-" + test.name();
     std::replace(name.begin(), name.end(), '/', '_');
     return std::filesystem::path(::testing::TempDir()) / name;
 }
 
+// A test's folder goes when the test ends, whatever its fixture.
+class TestFolderRemoval : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(TestFolder(test), ignored);
+    }
+};
+
 std::string NewFolder()
 {
-    const std::filesystem::path folder = CurrentTestFolder();
+    static const bool removedAtTestEnd = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new TestFolderRemoval);
+        return true;
+    }();
+    (void)removedAtTestEnd;
+    const std::filesystem::path folder = TestFolder(*::testing::UnitTest::GetInstance()->current_test_info());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();
@@ -251,12 +265,6 @@ ProcessFolder::~ProcessFolder()
 }
 
 std::string MakeEmptyDataFolder() { return NewFolder(); }
-
-void StartupTest::TearDown()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(CurrentTestFolder(), ignored);
-}
 
 std::string MakeDataFolder(MainDataContent content)
 {
