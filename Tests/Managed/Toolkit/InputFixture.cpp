@@ -148,3 +148,13 @@ void InputTest::Tap(float x, float y, uint64_t id)
     Finger(id, kHostTouchEnded, x, y);
     TouchFrame();
 }
+
+void InputTest::Key(MoxelEngine::KeyCode key, bool down) { m_Input.SetKeyState(static_cast<int32_t>(key), down); }
+
+void InputTest::Mouse(float x, float y) { m_Input.SetMousePosition(Vector2f(x, y)); }
+
+void InputTest::InputFrame()
+{
+    TouchFrame();
+    m_Input.EndFrame();
+}
