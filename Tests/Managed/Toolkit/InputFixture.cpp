@@ -6,6 +6,8 @@
 #include "Managed/Engine/Camera.h"
 #include "Managed/Engine/Transform.h"
 #include "Platform/Host/HostTouch.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
+#include "Platform/ScriptRuntime/Field.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Input/TouchBuffer.h"
@@ -55,6 +57,17 @@ InputTest::~InputTest()
     toolkit::UICamera::set_selectedObject(nullptr);
     toolkit::UICamera::genericEventHandler = nullptr;
     toolkit::UICamera::fallThrough = nullptr;
+    // The pointer records of the mouse and the submit keys live for the
+    // whole run, as in a player; each test starts with fresh ones, so no
+    // click of an earlier test counts towards a double click.
+    for (const char* record : {"mMouse0", "mMouse1", "mMouse2", "mController", "mHover"})
+    {
+        const ostrac::Field* field = ostrac::ClassOf<toolkit::UICamera>()->FindField(record);
+        EXPECT_NE(nullptr, field) << record;
+        const ostrac::Object* none = nullptr;
+        if (field != nullptr)
+            field->SetValue(nullptr, &none);
+    }
 }
 
 Ref<toolkit::UICamera> InputTest::AddEventCamera(const char* name, float depth, uint32_t cullingMask)
