@@ -1,15 +1,20 @@
 // The button behaviours under real taps through the event camera: the
 // scale and offset a press tweens to and back, a button disabled before its
-// first press, the named message with and without the children, and the
-// colour button's disabled state.
+// first press, the named message with and without the children, the
+// colour button's disabled state, the tween, activate and key buttons, and
+// events forwarded to another object.
 #include <gtest/gtest.h>
 
 #include "Managed/Engine/Transform.h"
 #include "Managed/Toolkit/Controls/TweenColor.h"
 #include "Managed/Toolkit/Controls/TweenScale.h"
+#include "Managed/Toolkit/Input/UIButtonActivate.h"
 #include "Managed/Toolkit/Input/UIButtonColor.h"
+#include "Managed/Toolkit/Input/UIButtonKeys.h"
 #include "Managed/Toolkit/Input/UIButtonMessage.h"
 #include "Managed/Toolkit/Input/UIButtonMotion.h"
+#include "Managed/Toolkit/Input/UIButtonTween.h"
+#include "Managed/Toolkit/Input/UIForwardEvents.h"
 #include "Platform/Host/HostTouch.h"
 #include "Tests/Managed/Toolkit/InputFixture.h"
 
@@ -19,6 +24,7 @@ using MoxelEngine::GameObject;
 using MoxelEngine::Vector3;
 using ostrac::Ref;
 using toolkit::UICamera;
+namespace AnimationOrTween = toolkit::AnimationOrTween;
 
 constexpr float kTolerance = 1e-3f;
 // Longer than the buttons' 0.2 s tweens at a thirtieth of a second a frame.
@@ -159,5 +165,142 @@ TEST_F(UIButtonTest, ADisabledButtonTweensToItsDisabledColourAndBack)
     colour->set_isEnabled(true);
     Frames(kSettleFrames);
     EXPECT_NEAR(1.0f, quad->color().r, kTolerance);
+}
+
+// A stopped scale tween of 0.2 s on a new object, the tweens' target.
+Ref<toolkit::TweenScale> AddStoppedTween(const Ref<GameObject>& go)
+{
+    Ref<toolkit::TweenScale> tween = toolkit::TweenScale::Begin(go.Get(), 0.2f, Vector3(2.0f, 2.0f, 2.0f));
+    tween->set_enabled(false);
+    return tween;
+}
+
+TEST_F(UIButtonTest, ATweenButtonOnPressPlaysReverseAtThePressAndForwardAtTheRelease)
+{
+    Ref<GameObject> button = AddButton("Play", 300.0f, 300.0f);
+    Ref<toolkit::TweenScale> tween = AddStoppedTween(Create("Panel"));
+    Ref<toolkit::UIButtonTween> player = button->AddComponent<toolkit::UIButtonTween>();
+    player->tweenTarget = tween->gameObject();
+    player->trigger = AnimationOrTween::Trigger::OnPress;
+    player->playDirection = AnimationOrTween::Direction::Reverse;
+    Finger(1, kHostTouchBegan, 300.0f, 300.0f);
+    TouchFrame();
+    EXPECT_TRUE(tween->enabled());
+    EXPECT_EQ(AnimationOrTween::Direction::Reverse, tween->direction());
+    Finger(1, kHostTouchEnded, 300.0f, 300.0f);
+    TouchFrame();
+    EXPECT_TRUE(tween->enabled());
+    EXPECT_EQ(AnimationOrTween::Direction::Forward, tween->direction());
+}
+
+TEST_F(UIButtonTest, ATweenButtonDeactivatesItsTargetOnlyAfterTheChosenDirection)
+{
+    Ref<GameObject> button = AddButton("Play", 300.0f, 300.0f);
+    Ref<toolkit::TweenScale> tween = AddStoppedTween(Create("Panel"));
+    Ref<toolkit::UIButtonTween> player = button->AddComponent<toolkit::UIButtonTween>();
+    player->tweenTarget = tween->gameObject();
+    player->disableWhenFinished = AnimationOrTween::DisableCondition::DisableAfterReverse;
+    const struct
+    {
+        AnimationOrTween::Direction play;
+        bool activeAfter;
+    } cases[] = {
+        {AnimationOrTween::Direction::Forward, true},
+        {AnimationOrTween::Direction::Reverse, false},
+    };
+    for (const auto& c : cases)
+    {
+        player->playDirection = c.play;
+        AdvanceRealTime(1.0);
+        Tap(300.0f, 300.0f);
+        Frames(kSettleFrames);
+        EXPECT_FALSE(tween->enabled());
+        EXPECT_EQ(c.activeAfter, tween->gameObject()->activeSelf()) << static_cast<int>(c.play);
+    }
+}
+
+TEST_F(UIButtonTest, ATweenButtonOnAnInactiveTargetPlaysOnlyWhenAllowedToEnableIt)
+{
+    Ref<GameObject> button = AddButton("Play", 300.0f, 300.0f);
+    Ref<toolkit::UIButtonTween> player = button->AddComponent<toolkit::UIButtonTween>();
+    const struct
+    {
+        AnimationOrTween::EnableCondition ifDisabled;
+        bool plays;
+    } cases[] = {
+        {AnimationOrTween::EnableCondition::DoNothing, false},
+        {AnimationOrTween::EnableCondition::EnableThenPlay, true},
+    };
+    for (const auto& c : cases)
+    {
+        Ref<toolkit::TweenScale> tween = AddStoppedTween(Create("Panel"));
+        tween->gameObject()->SetActive(false);
+        player->tweenTarget = tween->gameObject();
+        player->ifDisabledOnPlay = c.ifDisabled;
+        AdvanceRealTime(1.0);
+        Tap(300.0f, 300.0f);
+        EXPECT_EQ(c.plays, tween->gameObject()->activeSelf()) << static_cast<int>(c.ifDisabled);
+        EXPECT_EQ(c.plays, tween->enabled()) << static_cast<int>(c.ifDisabled);
+    }
+}
+
+TEST_F(UIButtonTest, AnActivateButtonActsOnClickEvenWhileDisabled)
+{
+    Ref<GameObject> button = AddButton("Play", 300.0f, 300.0f);
+    Ref<GameObject> panel = Create("Panel");
+    Ref<toolkit::UIButtonActivate> activate = button->AddComponent<toolkit::UIButtonActivate>();
+    activate->target = panel;
+    activate->state = false;
+    activate->set_enabled(false);
+    Tap(300.0f, 300.0f);
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(UIButtonTest, TabAndShiftTabBothReachTheOnlyNeighbour)
+{
+    UICamera::eventHandler()->useKeyboard = true;
+    Ref<GameObject> top = AddButton("Top", 300.0f, 400.0f);
+    Ref<GameObject> below = AddButton("Below", 300.0f, 200.0f);
+    Ref<toolkit::UIButtonKeys> keys = top->AddComponent<toolkit::UIButtonKeys>();
+    keys->selectOnDown = below->AddComponent<toolkit::UIButtonKeys>();
+    const struct
+    {
+        const char* what;
+        bool shift;
+    } cases[] = {{"Tab", false}, {"Shift+Tab", true}};
+    for (const auto& c : cases)
+    {
+        UICamera::set_selectedObject(top);
+        Key(MoxelEngine::KeyCode::LeftShift, c.shift);
+        Key(MoxelEngine::KeyCode::Tab, true);
+        InputFrame();
+        Key(MoxelEngine::KeyCode::Tab, false);
+        Key(MoxelEngine::KeyCode::LeftShift, false);
+        InputFrame();
+        EXPECT_TRUE(toolkit::SameObject(UICamera::selectedObject(), below)) << c.what;
+        // Nothing lies below the lower button: the selection stays.
+        Key(MoxelEngine::KeyCode::DownArrow, true);
+        InputFrame();
+        Key(MoxelEngine::KeyCode::DownArrow, false);
+        InputFrame();
+        EXPECT_TRUE(toolkit::SameObject(UICamera::selectedObject(), below)) << c.what;
+    }
+}
+
+TEST_F(UIButtonTest, ForwardedEventsReachTheTargetWithoutASecondGenericCopy)
+{
+    Ref<GameObject> button = AddButton("Play", 300.0f, 300.0f);
+    Ref<GameObject> target = AddButton("Target", 50.0f, 50.0f, 10.0f, 10.0f);
+    UICamera::genericEventHandler = AddButton("Spy", 80.0f, 50.0f, 10.0f, 10.0f);
+    Ref<toolkit::UIForwardEvents> forward = button->AddComponent<toolkit::UIForwardEvents>();
+    forward->target = target;
+    forward->onPress = true;
+    forward->onClick = true;
+    Tap(300.0f, 300.0f);
+    EXPECT_EQ((std::vector<std::string>{"Play.onPress(true)", "Target.onPress(true)", "Spy.onPress(true)",
+                                        "Play.onPress(false)", "Target.onPress(false)", "Spy.onPress(false)",
+                                        "Play.onSelect(true)", "Spy.onSelect(true)", "Play.onClick()",
+                                        "Target.onClick()", "Spy.onClick()"}),
+              TakeLog());
 }
 }  // namespace
