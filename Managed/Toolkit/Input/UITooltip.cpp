@@ -108,9 +108,12 @@ bool UITooltip::PlaceWithCamera()
     const float height = static_cast<float>(Screen::height());
     const Ref<Transform> parent = mTrans->parent();
     const float parentScale = Alive(parent) ? parent->lossyScale().y : 1.0f;
+    // A zero scale would also map the window's world place back to an infinite local one.
+    if (!(width > 0.0f) || !(height > 0.0f) || parentScale == 0.0f || !std::isfinite(parentScale))
+        return false;
     const float activeSize = uiCamera->orthographicSize() / parentScale;
     const float ratio = height * 0.5f / activeSize;
-    if (!(width > 0.0f) || !(height > 0.0f) || !std::isfinite(ratio))
+    if (!std::isfinite(ratio))
         return false;
 
     float x = std::clamp(mPos.x / width, 0.0f, 1.0f);
