@@ -3,9 +3,12 @@
 // measures no time), the release frame showing the first step of the
 // pressed colour (the event camera updates after the tweens, so the release
 // turns the tween back only after that step), and the rest look again once
-// the 0.2 s tween back has run.
+// the 0.2 s tween back has run; and the button's click in the mix from the
+// release frame's mix position on, over the title music.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,6 +16,7 @@
 #include <unistd.h>
 
 #include "Tests/Support/EncodedImages.h"
+#include "Tests/Support/SoundFileContents.h"
 
 namespace
 {
@@ -40,6 +44,13 @@ constexpr int kRestFrame = kReleaseFrame + 6;
 constexpr double kPressedGrey = 0.5;
 constexpr double kFirstStep = 0.033 / 0.2;
 constexpr double kTolerance = 3.0;
+// The run's frames for the sound, and the shell's mix: a headless frame
+// mixes a thirtieth of a second, and a sound a frame starts joins the mix
+// where the frames before it left it, frame n's at (n - 1) thirtieths.
+constexpr int kSoundFrames = 60;
+constexpr int kFramesPerSecond = 30;
+// Louder than any rounding: the click is heard.
+constexpr float kAudible = 0.01f;
 
 Rgb Tinted(const Rgb& colour, double share)
 {
@@ -64,6 +75,22 @@ const DecodedPNG& TitleFrame(int index)
     std::error_code ignored;
     std::filesystem::remove(png, ignored);
     return frames.emplace(index, std::move(read)).first->second;
+}
+
+// The title scene's mix, with or without the tap.
+WavContents TitleSound(bool tapped)
+{
+    const std::filesystem::path wav =
+        std::filesystem::path(::testing::TempDir()) /
+        ("pellmora-title-" + std::to_string(getpid()) + (tapped ? "-tap" : "-quiet") + ".wav");
+    const std::string command = std::string(PELLMORA_EXECUTABLE) + " -level 1_Title" +
+                                (tapped ? std::string(" -touches ") + kTap : std::string()) + " -frames " +
+                                std::to_string(kSoundFrames) + " -capture-wav " + wav.string() + " > /dev/null 2>&1";
+    EXPECT_EQ(0, std::system(command.c_str()));
+    WavContents read = ReadWav(wav.string());
+    std::error_code ignored;
+    std::filesystem::remove(wav, ignored);
+    return read;
 }
 
 Rgb FillOf(const DecodedPNG& frame)
@@ -98,3 +125,27 @@ TEST(TitleButton, AOneFrameTapShowsThePressedColourInTheReleaseFrameAndThenRests
     }
 }
 }  // namespace
+
+TEST(TitleButton, TheClickJoinsTheMixAtTheReleaseFramesMixPosition)
+{
+    const WavContents tapped = TitleSound(true);
+    const WavContents quiet = TitleSound(false);
+    ASSERT_GT(tapped.rate, 0);
+    ASSERT_EQ(quiet.samples.size(), tapped.samples.size());
+    const size_t perFrame = static_cast<size_t>(tapped.rate / kFramesPerSecond);
+    const size_t channels = static_cast<size_t>(tapped.channels);
+    size_t first = tapped.samples.size();
+    float loudest = 0.0f;
+    for (size_t i = 0; i < tapped.samples.size(); ++i)
+    {
+        const float difference = std::abs(tapped.samples[i] - quiet.samples[i]);
+        if (difference != 0.0f && first == tapped.samples.size())
+            first = i;
+        loudest = std::max(loudest, difference);
+    }
+    // The music alone up to the release frame's mix position, then the click.
+    const size_t releasePosition = static_cast<size_t>(kReleaseFrame - 1) * perFrame;
+    EXPECT_GE(first / channels, releasePosition);
+    EXPECT_LT(first / channels, releasePosition + perFrame);
+    EXPECT_GT(loudest, kAudible);
+}
