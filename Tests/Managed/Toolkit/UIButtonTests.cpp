@@ -85,6 +85,27 @@ TEST_F(UIButtonTest, ScaleAndOffsetTweenToTheirPressedGoalsAndBackOnRelease)
     }
 }
 
+TEST_F(UIButtonTest, UnderAMouseTheScaleButtonReleasedOverItReturnsToItsHoverScale)
+{
+    UICamera::eventHandler()->useMouse = true;
+    Ref<GameObject> scaled = AddButton("Scaled", 300.0f, 300.0f, 1.0f, 1.0f);
+    scaled->transform()->set_localScale(Vector3(100.0f, 40.0f, 1.0f));
+    scaled->AddComponent<toolkit::UIButtonScale>();
+    const auto settle = [&] {
+        for (int i = 0; i < kSettleFrames; ++i)
+            InputFrame();
+    };
+    Mouse(300.0f, 300.0f);
+    settle();
+    ExpectNear(Vector3(110.0f, 44.0f, 1.1f), scaled->transform()->localScale());
+    Key(MoxelEngine::KeyCode::Mouse0, true);
+    settle();
+    ExpectNear(Vector3(105.0f, 42.0f, 1.05f), scaled->transform()->localScale());
+    Key(MoxelEngine::KeyCode::Mouse0, false);
+    settle();
+    ExpectNear(Vector3(110.0f, 44.0f, 1.1f), scaled->transform()->localScale());
+}
+
 TEST_F(UIButtonTest, AScaleButtonDisabledBeforeItsFirstPressLeavesItsTargetAsItIs)
 {
     Ref<GameObject> button = AddButton("Scaled", 300.0f, 300.0f, 1.0f, 1.0f);
