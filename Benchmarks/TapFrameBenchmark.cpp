@@ -42,6 +42,7 @@
 #include "ScriptFrame.h"
 #include "ScriptingBenchmarkStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
+#include "Tests/Support/HostFinger.h"
 
 namespace
 {
@@ -138,23 +139,7 @@ struct Environment
         Frame();
     }
 
-    void Finger(int32_t phase)
-    {
-        HostTouch touch;
-        touch.identity = 1;
-        touch.phase = phase;
-        touch.tapCount = 1;
-        touch.inView =
-            HostTouchLocation{kTapX, kScreenHeight - kTapY, kTapX, kScreenHeight - kTapY, kScreenWidth, kScreenHeight};
-        touch.inGameView = touch.inView;
-        const uint64_t down = 1;
-        HostTouchEvent event;
-        event.touches = &touch;
-        event.touchCount = 1;
-        event.allTouches = &down;
-        event.allTouchCount = 1;
-        GetTouchBuffer().HandleTouchEvent(event, kScreenWidth, kScreenHeight);
-    }
+    void Finger(int32_t phase) { HandFingerToTouchBuffer(1, phase, kTapX, kTapY, kScreenWidth, kScreenHeight, {1}); }
 
     // The frame's touches published, the clock a frame on, Start and Update.
     void Frame()

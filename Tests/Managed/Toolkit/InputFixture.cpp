@@ -15,6 +15,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Textures/ScreenManager.h"
+#include "Tests/Support/HostFinger.h"
 
 using MoxelEngine::GameObject;
 using MoxelEngine::Vector3;
@@ -126,13 +127,6 @@ std::vector<std::string> InputTest::TakeLog() { return std::exchange(s_Log, {});
 
 void InputTest::Finger(uint64_t id, int32_t hostPhase, float x, float y)
 {
-    HostTouch touch;
-    touch.identity = id;
-    touch.phase = hostPhase;
-    touch.tapCount = 1;
-    // A view of the screen's size in points: one point is one pixel, y down.
-    touch.inView = HostTouchLocation{x, kScreenHeight - y, x, kScreenHeight - y, kScreenWidth, kScreenHeight};
-    touch.inGameView = touch.inView;
     if (!IsHostTouchOver(hostPhase) && std::find(m_Down.begin(), m_Down.end(), id) == m_Down.end())
         m_Down.push_back(id);
     std::vector<uint64_t> down = m_Down;
@@ -140,12 +134,7 @@ void InputTest::Finger(uint64_t id, int32_t hostPhase, float x, float y)
         std::erase(m_Down, id);
     if (std::find(down.begin(), down.end(), id) == down.end())
         down.push_back(id);
-    HostTouchEvent event;
-    event.touches = &touch;
-    event.touchCount = 1;
-    event.allTouches = down.data();
-    event.allTouchCount = down.size();
-    GetTouchBuffer().HandleTouchEvent(event, kScreenWidth, kScreenHeight);
+    HandFingerToTouchBuffer(id, hostPhase, x, y, kScreenWidth, kScreenHeight, down);
 }
 
 void InputTest::TouchFrame()
