@@ -58,6 +58,8 @@ InputTest::~InputTest()
     toolkit::UICamera::set_selectedObject(nullptr);
     toolkit::UICamera::genericEventHandler = nullptr;
     toolkit::UICamera::fallThrough = nullptr;
+    // The last hit holds its collider's script object.
+    toolkit::UICamera::lastHit = MoxelEngine::RaycastHit{};
     // The pointer records of the mouse and the submit keys live for the
     // whole run, as in a player; each test starts with fresh ones, so no
     // click of an earlier test counts towards a double click.

@@ -37,6 +37,17 @@ void ExpectNear(const Vector3& expected, const Vector3& actual)
     EXPECT_NEAR(expected.z, actual.z, kTolerance);
 }
 
+// Destroys its object's children when it hears a click.
+class ChildDestroyer : public MoxelEngine::MonoBehaviour
+{
+public:
+    void OnClick()
+    {
+        for (int32_t i = transform()->childCount() - 1; i >= 0; --i)
+            MoxelEngine::Object::DestroyImmediate(transform()->GetChild(i)->gameObject().Get());
+    }
+};
+
 class UIButtonTest : public InputTest
 {
 protected:
@@ -147,6 +158,24 @@ TEST_F(UIButtonTest, TheMessageGoesToTheTargetOrToEveryObjectBelowIt)
         Tap(300.0f, 300.0f);
         EXPECT_EQ(c.heard, TakeLog()) << c.includeChildren;
     }
+}
+
+TEST_F(UIButtonTest, AChildThatAHandlerDestroysDuringTheWalkIsSkipped)
+{
+    Ref<GameObject> button = AddButton("Play", 300.0f, 300.0f);
+    Ref<GameObject> screen = AddButton("Screen", 50.0f, 50.0f, 10.0f, 10.0f);
+    Ref<GameObject> child = AddButton("Child", 60.0f, 50.0f, 10.0f, 10.0f);
+    child->transform()->set_parent(screen->transform().Get());
+    screen->AddComponent<ChildDestroyer>();
+    Ref<toolkit::UIButtonMessage> message = button->AddComponent<toolkit::UIButtonMessage>();
+    message->target = screen;
+    message->includeChildren = true;
+    message->functionName = ostrac::String::Create("OnClick");
+    Tap(300.0f, 300.0f);
+    EXPECT_EQ((std::vector<std::string>{"Play.onPress(true)", "Play.onPress(false)", "Play.onSelect(true)",
+                                        "Play.onClick()", "Screen.onClick()"}),
+              TakeLog());
+    EXPECT_FALSE(toolkit::Alive(child));
 }
 
 TEST_F(UIButtonTest, AMessageOnReleaseIsSentAfterADropToo)
@@ -325,3 +354,5 @@ TEST_F(UIButtonTest, ForwardedEventsReachTheTargetWithoutASecondGenericCopy)
               TakeLog());
 }
 }  // namespace
+
+OSTRAC_GAME_CLASS(ChildDestroyer, MoxelEngine::MonoBehaviour) {}
