@@ -8,6 +8,7 @@
 #include "Managed/Engine/Transform.h"
 #include "Managed/Toolkit/Controls/TweenColor.h"
 #include "Managed/Toolkit/Controls/TweenScale.h"
+#include "Managed/Toolkit/Input/EventArgument.h"
 #include "Managed/Toolkit/Input/UIButtonActivate.h"
 #include "Managed/Toolkit/Input/UIButtonColor.h"
 #include "Managed/Toolkit/Input/UIButtonKeys.h"
@@ -241,6 +242,49 @@ TEST_F(UIButtonTest, ATweenButtonOnPressPlaysReverseAtThePressAndForwardAtTheRel
     TouchFrame();
     EXPECT_TRUE(tween->enabled());
     EXPECT_EQ(AnimationOrTween::Direction::Forward, tween->direction());
+}
+
+TEST_F(UIButtonTest, EachTriggerPlaysOnItsOwnEventInTheEventsDirection)
+{
+    using Trigger = AnimationOrTween::Trigger;
+    using Direction = AnimationOrTween::Direction;
+    Ref<GameObject> button = AddButton("Play", 300.0f, 300.0f);
+    Ref<toolkit::TweenScale> tween = AddStoppedTween(Create("Panel"));
+    Ref<toolkit::UIButtonTween> player = button->AddComponent<toolkit::UIButtonTween>();
+    player->tweenTarget = tween->gameObject();
+    Frames(1);
+    const struct
+    {
+        Trigger trigger;
+        const char* message;
+        bool state;
+        bool plays;
+        Direction direction;
+    } cases[] = {
+        {Trigger::OnHover, "OnHover", false, true, Direction::Reverse},
+        {Trigger::OnHoverTrue, "OnHover", false, false, Direction::Forward},
+        {Trigger::OnHoverFalse, "OnHover", false, true, Direction::Reverse},
+        {Trigger::OnPress, "OnPress", true, true, Direction::Forward},
+        {Trigger::OnPressFalse, "OnPress", true, false, Direction::Forward},
+        {Trigger::OnPressFalse, "OnPress", false, true, Direction::Reverse},
+        // A deselection plays forward too.
+        {Trigger::OnSelect, "OnSelect", false, true, Direction::Forward},
+        {Trigger::OnSelectTrue, "OnSelect", false, false, Direction::Forward},
+        {Trigger::OnActivate, "OnActivate", false, true, Direction::Reverse},
+        {Trigger::OnActivateTrue, "OnActivate", true, true, Direction::Forward},
+        {Trigger::OnClick, "OnPress", true, false, Direction::Forward},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string what = std::string(c.message) + (c.state ? " true" : " false") + " on trigger " +
+                                 std::to_string(static_cast<int>(c.trigger));
+        tween->Play(true);
+        tween->set_enabled(false);
+        player->trigger = c.trigger;
+        UICamera::Notify(button, c.message, toolkit::EventArgument(c.state).Get());
+        EXPECT_EQ(c.plays, tween->enabled()) << what;
+        EXPECT_EQ(c.direction, tween->direction()) << what;
+    }
 }
 
 TEST_F(UIButtonTest, ATweenButtonDeactivatesItsTargetOnlyAfterTheChosenDirection)
