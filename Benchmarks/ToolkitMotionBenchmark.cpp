@@ -26,6 +26,7 @@
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/TimeManager.h"
+#include "ScriptFrame.h"
 #include "ScriptingBenchmarkStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
@@ -125,10 +126,7 @@ struct Environment
     void Frame()
     {
         g_Now += kFrameSeconds;
-        time->Update(60.0f);
-        calls->Update(kRunAtFrameStart);
-        GetBehaviourManager()->Tick();
-        calls->Update(kRunInFrame);
+        RunScriptFrame(*time, *calls);
     }
 
     LoadedMonoManager* manager = nullptr;

@@ -106,3 +106,19 @@ std::vector<uint8_t> EncodeJPEG(int width, int height, int components, const std
     free(buffer);
     return bytes;
 }
+
+DecodedPNG ReadPNGFile(const std::string& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+        return {};
+    image.format = PNG_FORMAT_RGBA;
+    DecodedPNG decoded;
+    decoded.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, decoded.rgba.data(), 0, nullptr) == 0)
+        return {};
+    decoded.width = static_cast<int>(image.width);
+    decoded.height = static_cast<int>(image.height);
+    return decoded;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // RGBA32 pixels, rows top to bottom, as the decoders give them back.
@@ -32,3 +33,13 @@ std::vector<uint8_t> EncodePNG(const PNGDescription& description);
 // One (grey) or three (RGB) components a pixel, rows top to bottom.
 std::vector<uint8_t> EncodeJPEG(int width, int height, int components, const std::vector<uint8_t>& samples,
                                 bool progressive = false);
+
+// A PNG file read back as RGBA32 pixels, rows top to bottom; all zero when
+// the file does not read.
+struct DecodedPNG
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+DecodedPNG ReadPNGFile(const std::string& path);

@@ -9,9 +9,8 @@
 #include "Managed/Engine/Physics.h"
 #include "Managed/Engine/Transform.h"
 #include "Managed/Toolkit/Core/UIPanel.h"
+#include "Managed/Toolkit/Input/EventArgument.h"
 #include "Managed/Toolkit/Tools/WispTools.h"
-#include "Platform/ScriptRuntime/Box.h"
-#include "Platform/ScriptRuntime/ClassOf.h"
 #include "Runtime/Core/Assert.h"
 
 namespace toolkit
@@ -32,12 +31,6 @@ using MoxelEngine::Input;
 using MoxelEngine::RaycastHit;
 
 constexpr int32_t kMouseButtons = 3;
-
-template <class T>
-Ref<ostrac::Object> Boxed(T value)
-{
-    return ostrac::BoxValue(ostrac::ClassOf<T>(), &value);
-}
 
 bool KeyDown(MoxelEngine::KeyCode key) { return key != MoxelEngine::KeyCode::None && Input::GetKeyDown(key); }
 bool KeyUp(MoxelEngine::KeyCode key) { return key != MoxelEngine::KeyCode::None && Input::GetKeyUp(key); }
@@ -131,7 +124,7 @@ void UICamera::set_selectedObject(const Ref<GameObject>& value)
         {
             current = uicam;
             currentCamera = uicam->mCam;
-            Notify(mSel, "OnSelect", Boxed(false).Get());
+            Notify(mSel, "OnSelect", EventArgument(false).Get());
             if (uicam->useController || uicam->useKeyboard)
                 Highlight(mSel, false);
             current = nullptr;
@@ -147,7 +140,7 @@ void UICamera::set_selectedObject(const Ref<GameObject>& value)
             currentCamera = uicam->mCam;
             if (uicam->useController || uicam->useKeyboard)
                 Highlight(value, true);
-            Notify(value, "OnSelect", Boxed(true).Get());
+            Notify(value, "OnSelect", EventArgument(true).Get());
             current = nullptr;
         }
     }
@@ -273,7 +266,7 @@ void UICamera::Highlight(const Ref<GameObject>& go, bool isHighlighted)
             else if (--hl->counter < 1)
             {
                 list->RemoveAt(i);
-                Notify(go, "OnHover", Boxed(false).Get());
+                Notify(go, "OnHover", EventArgument(false).Get());
             }
             return;
         }
@@ -284,7 +277,7 @@ void UICamera::Highlight(const Ref<GameObject>& go, bool isHighlighted)
         hl->go = go;
         hl->counter = 1;
         list->Add(hl);
-        Notify(go, "OnHover", Boxed(true).Get());
+        Notify(go, "OnHover", EventArgument(true).Get());
     }
 }
 
@@ -303,7 +296,7 @@ bool UICamera::IsHighlighted(const Ref<GameObject>& go)
 void UICamera::ShowTooltip(bool val)
 {
     mTooltipTime = 0.0f;
-    Notify(mTooltip, "OnTooltip", Boxed(val).Get());
+    Notify(mTooltip, "OnTooltip", EventArgument(val).Get());
     if (!val)
         mTooltip = nullptr;
 }
@@ -437,7 +430,7 @@ void UICamera::Update()
     {
         const float scroll = Input::GetAxis(scrollAxisName);
         if (scroll != 0.0f)
-            Notify(mHover, "OnScroll", Boxed(scroll).Get());
+            Notify(mHover, "OnScroll", EventArgument(scroll).Get());
         if (showTooltips && mTooltipTime != 0.0f &&
             (mTooltipTime < Time::realtimeSinceStartup() || Input::GetKey(KeyCode::LeftShift) ||
              Input::GetKey(KeyCode::RightShift)))
@@ -545,7 +538,7 @@ void UICamera::ProcessMouse()
 void UICamera::CancelPress(MouseOrTouch& touch)
 {
     if (Alive(touch.pressed))
-        Notify(touch.pressed, "OnPress", Boxed(false).Get());
+        Notify(touch.pressed, "OnPress", EventArgument(false).Get());
     touch.pressed = nullptr;
     touch.dragStarted = false;
 }
@@ -654,15 +647,15 @@ void UICamera::ProcessOthers()
     }
 
     if (vertical != 0)
-        Notify(mSel, "OnKey", Boxed(vertical > 0 ? KeyCode::UpArrow : KeyCode::DownArrow).Get());
+        Notify(mSel, "OnKey", EventArgument(vertical > 0 ? KeyCode::UpArrow : KeyCode::DownArrow).Get());
     if (horizontal != 0)
-        Notify(mSel, "OnKey", Boxed(horizontal > 0 ? KeyCode::RightArrow : KeyCode::LeftArrow).Get());
+        Notify(mSel, "OnKey", EventArgument(horizontal > 0 ? KeyCode::RightArrow : KeyCode::LeftArrow).Get());
     if (useKeyboard && Input::GetKeyDown(KeyCode::Tab))
-        Notify(mSel, "OnKey", Boxed(KeyCode::Tab).Get());
+        Notify(mSel, "OnKey", EventArgument(KeyCode::Tab).Get());
     if (KeyDown(cancelKey0))
-        Notify(mSel, "OnKey", Boxed(KeyCode::Escape).Get());
+        Notify(mSel, "OnKey", EventArgument(KeyCode::Escape).Get());
     if (KeyDown(cancelKey1))
-        Notify(mSel, "OnKey", Boxed(KeyCode::Escape).Get());
+        Notify(mSel, "OnKey", EventArgument(KeyCode::Escape).Get());
     currentTouch = nullptr;
 }
 
@@ -683,7 +676,7 @@ void UICamera::ProcessTouch(bool pressed, bool unpressed)
         touch.clickNotification = ClickNotification::Always;
         touch.totalDelta = Vector2::zero();
         touch.dragStarted = false;
-        Notify(touch.pressed, "OnPress", Boxed(true).Get());
+        Notify(touch.pressed, "OnPress", EventArgument(true).Get());
         if (!SameObject(touch.pressed, mSel))
         {
             if (Alive(mTooltip))
@@ -705,7 +698,7 @@ void UICamera::ProcessTouch(bool pressed, bool unpressed)
             if (Alive(mTooltip))
                 ShowTooltip(false);
             const bool isDisabled = touch.clickNotification == ClickNotification::None;
-            Notify(touch.pressed, "OnDrag", Boxed(touch.delta).Get());
+            Notify(touch.pressed, "OnDrag", EventArgument(touch.delta).Get());
             if (isDisabled)
                 touch.clickNotification = ClickNotification::None;
             else if (touch.clickNotification == ClickNotification::BasedOnDelta && mag > click)
@@ -719,9 +712,9 @@ void UICamera::ProcessTouch(bool pressed, bool unpressed)
         ShowTooltip(false);
     if (!Alive(touch.pressed))
         return;
-    Notify(touch.pressed, "OnPress", Boxed(false).Get());
+    Notify(touch.pressed, "OnPress", EventArgument(false).Get());
     if (useMouse && SameObject(touch.pressed, mHover))
-        Notify(touch.pressed, "OnHover", Boxed(true).Get());
+        Notify(touch.pressed, "OnHover", EventArgument(true).Get());
 
     const bool isClick = SameObject(touch.pressed, touch.current) ||
                          (touch.clickNotification != ClickNotification::None && touch.totalDelta.magnitude() < drag);
@@ -730,7 +723,7 @@ void UICamera::ProcessTouch(bool pressed, bool unpressed)
         if (!SameObject(touch.pressed, mSel))
         {
             mSel = touch.pressed;
-            Notify(touch.pressed, "OnSelect", Boxed(true).Get());
+            Notify(touch.pressed, "OnSelect", EventArgument(true).Get());
         }
         if (touch.clickNotification != ClickNotification::None)
         {

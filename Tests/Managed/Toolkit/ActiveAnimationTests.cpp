@@ -1,7 +1,8 @@
 // Animation playback on real time: the static Play with its enable and
 // disable conditions, toggling, reverse from the start, no motion on the
-// first frame, the same poses whatever the time scale, Reset, and a clip
-// name the animation does not hold.
+// first frame, the same poses whatever the time scale, Reset, a clip name
+// the animation does not hold, and the button that plays a clip on its
+// trigger event.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,9 @@
 #include "Managed/Engine/Transform.h"
 #include "Managed/Toolkit/Controls/ActiveAnimation.h"
 #include "Managed/Toolkit/Core/UIPanel.h"
+#include "Managed/Toolkit/Input/EventArgument.h"
+#include "Managed/Toolkit/Input/UIButtonPlayAnimation.h"
+#include "Managed/Toolkit/Input/UICamera.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Tests/Runtime/Animation/LegacyClipFixtures.h"
@@ -251,5 +255,36 @@ TEST_F(ActiveAnimationTest, AClipNameTheAnimationLacksPlaysNothing)
     EXPECT_TRUE(listener->heard.empty());
     EXPECT_EQ(0.0f, X());
     EXPECT_TRUE(Reported(std::string(ActiveAnimation::kNoClipError) + "missing", aa->GetInstanceID()));
+}
+
+TEST_F(ActiveAnimationTest, AnAnimationButtonPlaysOnItsTriggerAndHandsOnItsReceiver)
+{
+    using toolkit::UICamera;
+    const Ref<PlayListener> listener = Create("Listener")->AddComponent<PlayListener>();
+    const Ref<toolkit::UIButtonPlayAnimation> button = m_Board->AddComponent<toolkit::UIButtonPlayAnimation>();
+    button->trigger = toolkit::AnimationOrTween::Trigger::OnPress;
+    button->clipName = ostrac::String::Create("slide");
+    button->clearSelection = true;
+    button->eventReceiver = listener->gameObject();
+    button->callWhenFinished = ostrac::String::Create("PlayDone");
+    Frame();
+
+    // Another trigger's event plays nothing.
+    UICamera::Notify(m_Board, "OnClick");
+    EXPECT_FALSE(m_Board->GetComponent<ActiveAnimation>());
+
+    UICamera::set_selectedObject(m_Board);
+    UICamera::Notify(m_Board, "OnPress", toolkit::EventArgument(true).Get());
+    EXPECT_FALSE(UICamera::selectedObject());
+    const Ref<ActiveAnimation> aa = m_Board->GetComponent<ActiveAnimation>();
+    ASSERT_TRUE(aa);
+    RunOut(aa);
+    EXPECT_NEAR(kSlideDistance, X(), kTolerance);
+    EXPECT_EQ((std::vector<std::string>{"message, active"}), listener->heard);
+
+    // The release plays back to the start.
+    UICamera::Notify(m_Board, "OnPress", toolkit::EventArgument(false).Get());
+    RunOut(aa);
+    EXPECT_NEAR(0.0f, X(), kTolerance);
 }
 }  // namespace

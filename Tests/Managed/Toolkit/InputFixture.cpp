@@ -6,6 +6,8 @@
 #include "Managed/Engine/Camera.h"
 #include "Managed/Engine/Transform.h"
 #include "Platform/Host/HostTouch.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
+#include "Platform/ScriptRuntime/Field.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Input/TouchBuffer.h"
@@ -13,6 +15,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Textures/ScreenManager.h"
+#include "Tests/Support/HostFinger.h"
 
 using MoxelEngine::GameObject;
 using MoxelEngine::Vector3;
@@ -55,6 +58,19 @@ InputTest::~InputTest()
     toolkit::UICamera::set_selectedObject(nullptr);
     toolkit::UICamera::genericEventHandler = nullptr;
     toolkit::UICamera::fallThrough = nullptr;
+    // The last hit holds its collider's script object.
+    toolkit::UICamera::lastHit = MoxelEngine::RaycastHit{};
+    // The pointer records of the mouse and the submit keys live for the
+    // whole run, as in a player; each test starts with fresh ones, so no
+    // click of an earlier test counts towards a double click.
+    for (const char* record : {"mMouse0", "mMouse1", "mMouse2", "mController", "mHover"})
+    {
+        const ostrac::Field* field = ostrac::ClassOf<toolkit::UICamera>()->FindField(record);
+        EXPECT_NE(nullptr, field) << record;
+        const ostrac::Object* none = nullptr;
+        if (field != nullptr)
+            field->SetValue(nullptr, &none);
+    }
 }
 
 Ref<toolkit::UICamera> InputTest::AddEventCamera(const char* name, float depth, uint32_t cullingMask)
@@ -113,13 +129,6 @@ std::vector<std::string> InputTest::TakeLog() { return std::exchange(s_Log, {});
 
 void InputTest::Finger(uint64_t id, int32_t hostPhase, float x, float y)
 {
-    HostTouch touch;
-    touch.identity = id;
-    touch.phase = hostPhase;
-    touch.tapCount = 1;
-    // A view of the screen's size in points: one point is one pixel, y down.
-    touch.inView = HostTouchLocation{x, kScreenHeight - y, x, kScreenHeight - y, kScreenWidth, kScreenHeight};
-    touch.inGameView = touch.inView;
     if (!IsHostTouchOver(hostPhase) && std::find(m_Down.begin(), m_Down.end(), id) == m_Down.end())
         m_Down.push_back(id);
     std::vector<uint64_t> down = m_Down;
@@ -127,12 +136,7 @@ void InputTest::Finger(uint64_t id, int32_t hostPhase, float x, float y)
         std::erase(m_Down, id);
     if (std::find(down.begin(), down.end(), id) == down.end())
         down.push_back(id);
-    HostTouchEvent event;
-    event.touches = &touch;
-    event.touchCount = 1;
-    event.allTouches = down.data();
-    event.allTouchCount = down.size();
-    GetTouchBuffer().HandleTouchEvent(event, kScreenWidth, kScreenHeight);
+    HandFingerToTouchBuffer(id, hostPhase, x, y, kScreenWidth, kScreenHeight, down);
 }
 
 void InputTest::TouchFrame()
@@ -147,4 +151,14 @@ void InputTest::Tap(float x, float y, uint64_t id)
     TouchFrame();
     Finger(id, kHostTouchEnded, x, y);
     TouchFrame();
+}
+
+void InputTest::Key(MoxelEngine::KeyCode key, bool down) { m_Input.SetKeyState(static_cast<int32_t>(key), down); }
+
+void InputTest::Mouse(float x, float y) { m_Input.SetMousePosition(Vector2f(x, y)); }
+
+void InputTest::InputFrame()
+{
+    TouchFrame();
+    m_Input.EndFrame();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Managed/Engine/KeyCode.h"
 #include "Managed/Toolkit/Input/UICamera.h"
 #include "Managed/Toolkit/Input/UIEventListener.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -39,6 +40,15 @@ protected:
     void TouchFrame();
     // Begins in one frame and ends in the next at the same point.
     void Tap(float x, float y, uint64_t id = 1);
+
+    // A key's state from the next frame on; the mouse buttons are the keys
+    // from Mouse0 (323) on.
+    void Key(MoxelEngine::KeyCode key, bool down);
+    // The mouse at a screen point (pixels from the bottom left).
+    void Mouse(float x, float y);
+    // A touch frame, after which the keys that went down or up in it are
+    // forgotten, as the player does at the end of its frame.
+    void InputFrame();
 
     // What the listeners heard since the last call, as "Name.onEvent(argument)" lines.
     std::vector<std::string> TakeLog();

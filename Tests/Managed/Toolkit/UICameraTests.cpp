@@ -1,9 +1,11 @@
 // The event camera through the real input manager, touch buffer and physics
 // kit: the messages of a tap, of drags and drops, cameras in depth order and
 // viewports, clipped hits, the ray's length, one finger only, a touch that
-// vanishes, thresholds from a scene, the generic handler and the selection.
+// vanishes, thresholds from a scene, the generic handler and the selection,
+// clicks that depend on movement, the mouse's double click and its hover.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -253,6 +255,118 @@ TEST_F(UICameraTest, MovingTheSelectionWithKeysUnhighlightsTheOldAndHighlightsTh
     EXPECT_EQ(Log{}, TakeLog());
     UICamera::set_selectedObject(b);
     EXPECT_EQ((Log{"A.onSelect(false)", "A.onHover(false)", "B.onHover(true)", "B.onSelect(true)"}), TakeLog());
+}
+
+TEST_F(UICameraTest, AClickThatDependsOnMovementEndsPastATenthOfTheScreenHeight)
+{
+    // 76.8 pixels on a screen 768 pixels high, above the 40 of the threshold.
+    SetScreenSize(1136, 768);
+    AddEventCamera("UI", 10.0f);
+    Ref<GameObject> a = AddButton("A", 300.0f, 300.0f, 200.0f);
+    AddButton("B", 460.0f, 300.0f, 40.0f);
+    // A drag handler that lets A's click depend on the movement.
+    a->GetComponent<toolkit::UIEventListener>()->onDrag =
+        toolkit::UIEventListener::VectorDelegate::Create(+[](GameObject*, MoxelEngine::Vector2) {
+            UICamera::currentTouch->clickNotification = UICamera::ClickNotification::BasedOnDelta;
+        });
+    const struct
+    {
+        float moved;
+        Log release;
+    } cases[] = {
+        {70.0f, {"A.onPress(false)", "A.onSelect(true)", "A.onClick()"}},
+        {80.0f, {"A.onPress(false)", "A.onSelect(true)"}},
+        {160.0f, {"A.onPress(false)", "B.onDrop(A)"}},
+    };
+    for (const auto& c : cases)
+    {
+        UICamera::set_selectedObject(nullptr);
+        Finger(1, kHostTouchBegan, 300.0f, 300.0f);
+        TouchFrame();
+        Finger(1, kHostTouchMoved, 300.0f + c.moved, 300.0f);
+        TouchFrame();
+        TakeLog();
+        Finger(1, kHostTouchEnded, 300.0f + c.moved, 300.0f);
+        TouchFrame();
+        EXPECT_EQ(c.release, TakeLog()) << "moved " << c.moved;
+    }
+}
+
+TEST_F(UICameraTest, TwoMouseClicksWithinAQuarterSecondDoubleClickButTwoTapsDoNot)
+{
+    Ref<UICamera> cam = AddEventCamera("UI", 10.0f);
+    cam->useMouse = true;
+    AddButton("A", 300.0f, 300.0f);
+    Mouse(300.0f, 300.0f);
+    InputFrame();
+    EXPECT_EQ((Log{"A.onHover(true)"}), TakeLog());
+    const auto click = [&] {
+        Key(MoxelEngine::KeyCode::Mouse0, true);
+        InputFrame();
+        Key(MoxelEngine::KeyCode::Mouse0, false);
+        InputFrame();
+    };
+    // The releases, a frame after each press, lie 0.2 s apart.
+    click();
+    EXPECT_EQ((Log{"A.onPress(true)", "A.onPress(false)", "A.onHover(true)", "A.onSelect(true)", "A.onClick()"}),
+              TakeLog());
+    AdvanceRealTime(0.2 - 2 * kFrameSeconds);
+    click();
+    EXPECT_EQ((Log{"A.onPress(true)", "A.onPress(false)", "A.onHover(true)", "A.onClick()", "A.onDoubleClick()"}),
+              TakeLog());
+
+    // Every new touch starts with no click behind it.
+    cam->useMouse = false;
+    Tap(300.0f, 300.0f);
+    AdvanceRealTime(0.2 - 2 * kFrameSeconds);
+    Tap(300.0f, 300.0f);
+    EXPECT_EQ((Log{"A.onPress(true)", "A.onPress(false)", "A.onClick()", "A.onPress(true)", "A.onPress(false)",
+                   "A.onClick()"}),
+              TakeLog());
+}
+
+TEST_F(UICameraTest, AHeldMouseButtonKeepsTheHoverUntilItIsReleased)
+{
+    Ref<UICamera> cam = AddEventCamera("UI", 10.0f);
+    cam->useMouse = true;
+    AddButton("A", 300.0f, 300.0f);
+    AddButton("B", 700.0f, 300.0f);
+    const struct
+    {
+        const char* what;
+        float releaseX;
+        Log release;
+    } cases[] = {
+        {"back over the button", 300.0f, {"A.onPress(false)", "A.onHover(true)", "A.onSelect(true)", "A.onClick()"}},
+        {"over another object", 700.0f, {"A.onHover(false)", "A.onPress(false)", "B.onDrop(A)", "B.onHover(true)"}},
+    };
+    for (const auto& c : cases)
+    {
+        // Past the double-click time of the case before.
+        AdvanceRealTime(1.0);
+        UICamera::set_selectedObject(nullptr);
+        Mouse(300.0f, 300.0f);
+        InputFrame();
+        TakeLog();
+        Key(MoxelEngine::KeyCode::Mouse0, true);
+        InputFrame();
+        // Off the button and on to the place of release, with the button held.
+        Mouse(500.0f, 500.0f);
+        InputFrame();
+        Mouse(c.releaseX, 300.0f);
+        InputFrame();
+        Log held = TakeLog();
+        EXPECT_EQ(held.end(), std::find_if(held.begin(), held.end(),
+                                           [](const std::string& line) { return line.find("onHover") != line.npos; }))
+            << c.what;
+        Key(MoxelEngine::KeyCode::Mouse0, false);
+        InputFrame();
+        EXPECT_EQ(c.release, TakeLog()) << c.what;
+        // Back over A for the next case.
+        Mouse(300.0f, 300.0f);
+        InputFrame();
+        TakeLog();
+    }
 }
 }  // namespace
 
