@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Physics2D/Collider2DTransfer.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
+#include "Runtime/Renderers/RendererLocalBounds.h"
 
 namespace
 {
@@ -130,4 +131,20 @@ void EdgeCollider2D::CreateShapes(const Rigidbody2D* excluded)
     chain.m_radius = GetShapeRadius();
     const b2Shape* shapes[] = {&chain};
     AddFixtures(placement, shapes, 1);
+}
+
+void EdgeCollider2D::SmartReset()
+{
+    Super::SmartReset();
+    AABB bounds;
+    if (!CalculateRendererLocalBounds(GetGameObject(), bounds))
+        return;
+    if (bounds.extents.x < kWeldDistanceSqr)
+    {
+        m_Points.assign(std::begin(kResetPoints), std::end(kResetPoints));
+        return;
+    }
+    const Vector2f ends[2] = {Vector2f(bounds.center.x - bounds.extents.x, bounds.center.y),
+                              Vector2f(bounds.center.x + bounds.extents.x, bounds.center.y)};
+    SetPoints(ends, 2);
 }

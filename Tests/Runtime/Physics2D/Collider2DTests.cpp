@@ -170,6 +170,24 @@ TEST_F(Collider2DTest, AnEdgeStripWeldsPointsCloserThanTheWeldDistance)
     EXPECT_EQ(0, edge.GetFixtureCount()) << "all points equal";
 }
 
+TEST_F(Collider2DTest, WithoutARendererFittingToItKeepsEachShapeAsItIs)
+{
+    Moxel::GameObject& bare = MakeAt("Bare", Vector3f(0.0f, 0.0f, 0.0f));
+    BoxCollider2D& box = AddTo<BoxCollider2D>(bare);
+    box.SetSize(Vector2f(2.0f, 3.0f));
+    box.SmartReset();
+    EXPECT_EQ(Vector2f(2.0f, 3.0f), box.GetSize());
+    CircleCollider2D& circle = AddTo<CircleCollider2D>(bare);
+    circle.SetRadius(2.0f);
+    circle.SmartReset();
+    EXPECT_EQ(2.0f, circle.GetRadius());
+    EdgeCollider2D& edge = AddTo<EdgeCollider2D>(bare);
+    const Vector2f points[] = {Vector2f(0.0f, 0.0f), Vector2f(3.0f, 0.0f), Vector2f(3.0f, 1.0f)};
+    ASSERT_TRUE(edge.SetPoints(points, 3));
+    edge.SmartReset();
+    EXPECT_EQ(3u, edge.GetPoints().size());
+}
+
 TEST_F(Collider2DTest, SetPointsRefusesFewerThanTwoPointsAndPointsThatAreNotNumbers)
 {
     Moxel::GameObject& line = MakeAt("Line", Vector3f(0.0f, 0.0f, 0.0f));
