@@ -69,8 +69,13 @@ public:
     void SetTimeToSleep(float value);
     void SetMinPenetrationForPenalty(float value);
     bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+    void SetRaycastsHitTriggers(bool hit) { m_RaycastsHitTriggers = hit; }
     bool GetRaycastsStartInColliders() const { return m_RaycastsStartInColliders; }
+    void SetRaycastsStartInColliders(bool start) { m_RaycastsStartInColliders = start; }
+    // Whether a collision pair stops its messages once a callback changed
+    // one of its colliders or bodies.
     bool GetChangeStopsCallbacks() const { return m_ChangeStopsCallbacks; }
+    void SetChangeStopsCallbacks(bool stops) { m_ChangeStopsCallbacks = stops; }
     const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
 
     // True when bit layer2 of row layer1 is clear; layers outside 0-31 are

@@ -248,7 +248,10 @@ void Rigidbody2D::DestroyBody()
         collider->DestroyShapes(false);
     ApplyConstraints(true);
     if (Physics2DWorld* world = GetPhysics2DWorldPtr())
+    {
         world->DestroyBody(*m_Body);
+        world->GetListener().RemoveRigidbody(*this);
+    }
     m_Body = nullptr;
     if (Physics2DManager* manager = GetPhysics2DManager())
         manager->RemoveRigidbody(*this);

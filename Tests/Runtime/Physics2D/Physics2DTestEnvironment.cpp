@@ -1,8 +1,10 @@
 // Starts the object model with the 2D physics classes and module once for
 // the whole test program, as engine start-up does: the module's create
 // callback installs the manager, the settings' class set-up makes the world.
+// A recorder of the 2D contact messages is registered beside them.
 #include <gtest/gtest.h>
 
+#include "Contact2DRecorder.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Tests/Support/Physics2DClassCallbacks.h"
@@ -16,6 +18,7 @@ public:
     {
         RegisterObjectModelClasses();
         RegisterPhysics2DClassCallbacks();
+        RegisterClassCallbacksOf<Contact2DRecorder>(&Contact2DRecorder::InitializeClass);
         InstallPhysics2DModule();
         StartObjectModel();
     }
