@@ -20,6 +20,7 @@
 #include "Runtime/Physics2D/Collision2DScripting.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
+#include "Runtime/Physics2D/PhysicsQuery2D.h"
 #include "Runtime/Physics2D/PlanarRotation.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
@@ -204,8 +205,7 @@ ostrac::Ref<ostrac::Object> Physics2DManager::CreateCollision2DObject(Collision2
 
 bool Physics2DManager::GetRayIntersection(const Ray& ray, uint32_t layerMask, RaycastHit2D& hit, float distance)
 {
-    Physics2DWorld* world = GetPhysics2DWorldPtr();
-    return world != nullptr && world->GetRayIntersection(ray, distance, layerMask, hit);
+    return PhysicsQuery2D::GetRayIntersection(ray, layerMask, &hit, 1, distance) == 1;
 }
 
 Moxel::GameObject* Physics2DManager::GetRayIntersectionObject(const RaycastHit2D& hit)

@@ -68,10 +68,11 @@ public:
     void SetBaumgarteScale(float value);
     void SetTimeToSleep(float value);
     void SetMinPenetrationForPenalty(float value);
+    // The query switches reach the world's queries at once.
     bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
-    void SetRaycastsHitTriggers(bool hit) { m_RaycastsHitTriggers = hit; }
+    void SetRaycastsHitTriggers(bool hit);
     bool GetRaycastsStartInColliders() const { return m_RaycastsStartInColliders; }
-    void SetRaycastsStartInColliders(bool start) { m_RaycastsStartInColliders = start; }
+    void SetRaycastsStartInColliders(bool start);
     // Whether a collision pair stops its messages once a callback changed
     // one of its colliders or bodies.
     bool GetChangeStopsCallbacks() const { return m_ChangeStopsCallbacks; }
@@ -91,6 +92,7 @@ public:
     // values the library keeps compiled in are logged once each when they
     // differ from what it can do.
     void ApplySolverSettings();
+    void ApplyQuerySettings() const;
 
 private:
     void ResizeLayerMatrix();
