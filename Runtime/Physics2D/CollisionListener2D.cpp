@@ -58,7 +58,7 @@ const MessageDescriptor& MessageFor(const Collision2D& record)
 }
 }  // namespace
 
-CollisionListener2D::CollisionListener2D() { Rebuild(kLeastBucketCount); }
+CollisionListener2D::CollisionListener2D() { Clear(); }
 
 uint32_t CollisionListener2D::Hash(int32_t firstID, int32_t secondID)
 {
@@ -161,7 +161,9 @@ void CollisionListener2D::Erase(Bucket& bucket)
 
 void CollisionListener2D::Clear()
 {
-    Rebuild(kLeastBucketCount);
+    m_Buckets.assign(kLeastBucketCount, Bucket{kEmptyKey, kEmptyKey, 0, 0, Collision2D{}});
+    m_LiveCount = 0;
+    m_DeletedCount = 0;
     m_DisabledUntilEnd.clear();
     for (Collision2D& record : m_ReportList)
         record.state = Collision2D::kStateNone;

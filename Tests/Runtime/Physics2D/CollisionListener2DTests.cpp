@@ -308,6 +308,10 @@ TEST_F(CollisionListener2DTest, TheTableGrowsPastItsLeastSizeAndShrinksAfterDele
     EXPECT_EQ(CollisionListener2D::kLeastBucketCount, Listener().GetBucketCount());
     EXPECT_NE(nullptr, Listener().FindRecord(hub, *others[0]));
     EXPECT_NE(nullptr, Listener().FindRecord(hub, late));
+
+    // As the world's end leaves it: no record outlives its colliders.
     Listener().Clear();
+    EXPECT_EQ(0u, Listener().GetEntryCount());
+    EXPECT_EQ(nullptr, Listener().FindRecord(hub, late));
 }
 }  // namespace
