@@ -87,7 +87,7 @@ public:
         if (collider == nullptr)
             return -1.0f;  // as if the fixture were not there
         const Vector2f at = FromBox2D(point);
-        const float distance = fraction > 0.0f ? std::sqrt(LengthSqr(at - m_Start)) : 0.0f;
+        const float distance = fraction > 0.0f ? std::hypot(at.x - m_Start.x, at.y - m_Start.y) : 0.0f;
         const RaycastHit2D hit{at, at, FromBox2D(normal), distance, fraction, collider};
         // One hit per collider, its nearest: a collider may have many fixtures.
         RaycastHit2D* known = std::find_if(m_Hits.begin(), m_Hits.end(),
@@ -217,9 +217,12 @@ int PhysicsQuery2D::LinecastAll(const Vector2f& start, const Vector2f& end, uint
     b2World* world = GetBox2DWorld();
     if (world == nullptr)
         return 0;
-    if (!Physics2DLimits::IsFinite(start.x, start.y) || !Physics2DLimits::IsFinite(end.x, end.y))
+    // A line whose squared length is no float is beyond anything the world can hold.
+    const Vector2f along = end - start;
+    if (!Physics2DLimits::IsFinite(start.x, start.y) || !Physics2DLimits::IsFinite(end.x, end.y) ||
+        !std::isfinite(LengthSqr(along)))
     {
-        LogError("Physics2D: a line with an end that is not a finite number finds nothing");
+        LogError("Physics2D: a line with an end that is not a finite number, or too long to cast, finds nothing");
         return 0;
     }
     return Linecast(*world, MakeFilter(layerMask, minDepth, maxDepth), start, end, hits);
