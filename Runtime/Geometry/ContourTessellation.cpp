@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
@@ -61,10 +62,17 @@ float Cross(const Vector2f& o, const Vector2f& a, const Vector2f& b)
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
+// The key of a directed edge between two vertices.
+uint64_t EdgeKey(int32_t from, int32_t to)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32) | static_cast<uint32_t>(to);
+}
+
 // Puts the triangle into the piece when they share an edge and the piece
-// stays convex within the vertex limit.
+// stays convex within the vertex limit; the shared edge's ends and the
+// apex put between them come back.
 bool JoinTriangle(std::vector<int32_t>& piece, const int32_t triangle[3], const std::vector<Vector2f>& vertices,
-                  int maxVertices)
+                  int maxVertices, int32_t joined[3])
 {
     if (static_cast<int>(piece.size()) >= maxVertices)
         return false;
@@ -86,6 +94,9 @@ bool JoinTriangle(std::vector<int32_t>& piece, const int32_t triangle[3], const 
                 Cross(p, vertices[static_cast<size_t>(to)], after) < 0.0f)
                 return false;
             piece.insert(piece.begin() + static_cast<std::ptrdiff_t>(i + 1), apex);
+            joined[0] = from;
+            joined[1] = apex;
+            joined[2] = to;
             return true;
         }
     }
@@ -152,14 +163,41 @@ bool TessellateContours(std::span<const std::span<const Vector2f>> contours, Con
 std::vector<std::vector<int32_t>> MergeIntoConvexPieces(const ContourTriangles& triangles, int maxVertices)
 {
     std::vector<std::vector<int32_t>> pieces;
+    // The piece that runs each directed edge, so a triangle meets only the
+    // pieces it shares an edge with, in the pieces' order.
+    std::unordered_map<uint64_t, uint32_t> edgeOwner;
+    edgeOwner.reserve(triangles.indices.size());
+    pieces.reserve(triangles.indices.size() / 3);
     for (size_t i = 0; i + 2 < triangles.indices.size(); i += 3)
     {
         const int32_t* triangle = &triangles.indices[i];
-        const bool joined = std::any_of(pieces.begin(), pieces.end(), [&](std::vector<int32_t>& piece) {
-            return JoinTriangle(piece, triangle, triangles.vertices, maxVertices);
-        });
-        if (!joined)
-            pieces.push_back({triangle[0], triangle[1], triangle[2]});
+        uint32_t candidates[3];
+        int candidateCount = 0;
+        for (int edge = 0; edge < 3; ++edge)
+        {
+            const auto owner = edgeOwner.find(EdgeKey(triangle[(edge + 1) % 3], triangle[edge]));
+            if (owner != edgeOwner.end())
+                candidates[candidateCount++] = owner->second;
+        }
+        std::sort(candidates, candidates + candidateCount);
+        bool joined = false;
+        for (int c = 0; c < candidateCount && !joined; ++c)
+        {
+            int32_t around[3];
+            joined = JoinTriangle(pieces[candidates[c]], triangle, triangles.vertices, maxVertices, around);
+            if (joined)
+            {
+                edgeOwner.erase(EdgeKey(around[0], around[2]));
+                edgeOwner[EdgeKey(around[0], around[1])] = candidates[c];
+                edgeOwner[EdgeKey(around[1], around[2])] = candidates[c];
+            }
+        }
+        if (joined)
+            continue;
+        const auto index = static_cast<uint32_t>(pieces.size());
+        pieces.push_back({triangle[0], triangle[1], triangle[2]});
+        for (int edge = 0; edge < 3; ++edge)
+            edgeOwner[EdgeKey(triangle[edge], triangle[(edge + 1) % 3])] = index;
     }
     return pieces;
 }
