@@ -18,7 +18,7 @@ namespace
 {
 // How far in front of the screen a ray starts when there is no camera.
 constexpr float kNoCameraRayStart = -100.0f;
-constexpr int32_t kCornerCount = 4;
+constexpr int32_t kWorldCornerCount = 4;
 
 // The transform's children that are live rect transforms, one at a time,
 // asking the count again before each.
@@ -39,7 +39,7 @@ ostrac::Array<Vector3> RectTransformUtility::s_Corners;
 void RectTransformUtility::EnsureStatics()
 {
     if (!s_Corners)
-        s_Corners = ostrac::Array<Vector3>::Create(kCornerCount);
+        s_Corners = ostrac::Array<Vector3>::Create(kWorldCornerCount);
 }
 
 bool RectTransformUtility::RectangleContainsScreenPoint(RectTransform* rect, Vector2 screenPoint, Camera* cam)

@@ -1,61 +1,19 @@
-// Collinear point removal, path bounds and triangulation through the GLU
-// tessellator (triangles only, by the edge-flag callback).
+// Collinear point removal, path bounds and triangulation of the paths.
 #include "Runtime/Geometry/OutlineExport.h"
-
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
+#include <span>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Geometry/ContourTessellation.h"
 #include "Runtime/Geometry/OutlineMath.h"
 
 namespace
 {
 constexpr float kNearSegmentDistance = 1e-4f;
 constexpr float kMergeDistance = 1e-5f;
-
-// What the tessellator's callbacks fill: its input and combined vertices
-// (kept at stable addresses), the triangle corners and the error flag.
-struct TessellationCoordinates
-{
-    GLdouble xyz[3];
-};
-
-struct TessellationSink
-{
-    std::deque<TessellationCoordinates> vertices;
-    std::vector<Vector2f> corners;
-    bool failed = false;
-};
-
-void TessellationBegin(GLenum) {}
-void TessellationEnd() {}
-void TessellationEdgeFlag(GLboolean) {}
-
-void TessellationVertex(void* vertex, void* sink)
-{
-    const GLdouble* position = static_cast<const GLdouble*>(vertex);
-    static_cast<TessellationSink*>(sink)->corners.emplace_back(static_cast<float>(position[0]),
-                                                               static_cast<float>(position[1]));
-}
-
-void TessellationCombine(GLdouble coordinates[3], void* [4], GLfloat[4], void** out, void* sink)
-{
-    auto& owner = *static_cast<TessellationSink*>(sink);
-    TessellationCoordinates& made =
-        owner.vertices.emplace_back(TessellationCoordinates{{coordinates[0], coordinates[1], 0.0}});
-    *out = made.xyz;
-}
-
-void TessellationError(GLenum, void* sink) { static_cast<TessellationSink*>(sink)->failed = true; }
-
-template <class Callback> void SetTessellatorCallback(GLUtesselator* tessellator, GLenum which, Callback callback)
-{
-    gluTessCallback(tessellator, which, reinterpret_cast<_GLUfuncptr>(callback));
-}
 }  // namespace
 
 bool IsPointNearSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b)
@@ -114,48 +72,24 @@ void TriangulateOutlinePaths(const std::vector<OutlinePath>& paths, std::vector<
         return;
     vertices.clear();
     indices.clear();
-    GLUtesselator* tessellator = gluNewTess();
-    if (tessellator == nullptr)
-    {
-        LogError("Sprite outline triangulation failed: no tessellator could be made");
-        return;
-    }
-    TessellationSink sink;
-    SetTessellatorCallback(tessellator, GLU_TESS_BEGIN, &TessellationBegin);
-    SetTessellatorCallback(tessellator, GLU_TESS_END, &TessellationEnd);
-    SetTessellatorCallback(tessellator, GLU_TESS_EDGE_FLAG, &TessellationEdgeFlag);
-    SetTessellatorCallback(tessellator, GLU_TESS_VERTEX_DATA, &TessellationVertex);
-    SetTessellatorCallback(tessellator, GLU_TESS_COMBINE_DATA, &TessellationCombine);
-    SetTessellatorCallback(tessellator, GLU_TESS_ERROR_DATA, &TessellationError);
-    gluTessProperty(tessellator, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
-    gluTessNormal(tessellator, 0.0, 0.0, 1.0);
-
-    gluTessBeginPolygon(tessellator, &sink);
+    std::vector<std::vector<Vector2f>> points;
     for (const OutlinePath& path : paths)
     {
         OutlineVertices contour = path.GetPoints();
         RemoveCollinearOutlinePoints(contour);
         if (contour.empty())
             continue;
-        gluTessBeginContour(tessellator);
+        std::vector<Vector2f>& positions = points.emplace_back();
         for (const OutlineVertex& point : contour)
-        {
-            TessellationCoordinates& stored =
-                sink.vertices.emplace_back(TessellationCoordinates{{point.position.x, point.position.y, 0.0}});
-            gluTessVertex(tessellator, stored.xyz, stored.xyz);
-        }
-        gluTessEndContour(tessellator);
+            positions.push_back(point.position);
     }
-    gluTessEndPolygon(tessellator);
-    gluDeleteTess(tessellator);
-
-    if (sink.failed || sink.corners.size() % 3 != 0)
-    {
-        LogError("Sprite outline triangulation failed: the outline could not be tessellated");
+    std::vector<std::span<const Vector2f>> contours(points.begin(), points.end());
+    ContourTriangles triangles;
+    if (!TessellateContours(contours, ContourWinding::kNonZero, triangles, "Sprite outline triangulation failed"))
         return;
-    }
-    for (const Vector2f& corner : sink.corners)
+    for (int32_t index : triangles.indices)
     {
+        const Vector2f& corner = triangles.vertices[static_cast<size_t>(index)];
         const auto same = std::find_if(vertices.begin(), vertices.end(), [&](const Vector2f& vertex) {
             return std::fabs(vertex.x - corner.x) <= kMergeDistance && std::fabs(vertex.y - corner.y) <= kMergeDistance;
         });

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Physics2D/Collider2DTransfer.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
+#include "Runtime/Renderers/RendererLocalBounds.h"
 
 template <class TransferFunction>
 void BoxCollider2D::Transfer(TransferFunction& transfer)
@@ -75,4 +76,14 @@ void BoxCollider2D::CreateShapes(const Rigidbody2D* excluded)
     box.m_radius = GetShapeRadius();
     const b2Shape* shapes[] = {&box};
     AddFixtures(placement, shapes, 1);
+}
+
+void BoxCollider2D::SmartReset()
+{
+    Super::SmartReset();
+    AABB bounds;
+    if (!CalculateRendererLocalBounds(GetGameObject(), bounds))
+        return;
+    m_Size = Vector2f(2.0f * bounds.extents.x, 2.0f * bounds.extents.y);
+    SetOffsetValue(Vector2f(bounds.center.x, bounds.center.y));
 }

@@ -15,6 +15,8 @@ public:
 
     void CheckConsistency() override;
     void Reset() override;
+    // Fitted to the renderer's local bounds when the game object has one.
+    void SmartReset() override;
 
     const Vector2f& GetSize() const { return m_Size; }
     // A non-finite size is refused with a logged error.

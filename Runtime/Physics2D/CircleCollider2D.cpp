@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Collider2DTransfer.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
+#include "Runtime/Renderers/RendererLocalBounds.h"
 
 template <class TransferFunction>
 void CircleCollider2D::Transfer(TransferFunction& transfer)
@@ -68,4 +69,14 @@ void CircleCollider2D::CreateShapes(const Rigidbody2D* excluded)
     circle.m_radius = radius;
     const b2Shape* shapes[] = {&circle};
     AddFixtures(placement, shapes, 1);
+}
+
+void CircleCollider2D::SmartReset()
+{
+    Super::SmartReset();
+    AABB bounds;
+    if (!CalculateRendererLocalBounds(GetGameObject(), bounds))
+        return;
+    m_Radius = Physics2DLimits::Clamp(std::max(bounds.extents.x, bounds.extents.y), kSmallestRadius, kLargestRadius);
+    SetOffsetValue(Vector2f(bounds.center.x, bounds.center.y));
 }

@@ -15,6 +15,8 @@ public:
 
     void CheckConsistency() override;
     void Reset() override;
+    // Fitted to the renderer's local bounds when the game object has one.
+    void SmartReset() override;
 
     float GetRadius() const { return m_Radius; }
     // A non-finite radius is refused with a logged error.

@@ -176,10 +176,8 @@ void Collider2D::RecreateShapes(bool keepContacts, const Rigidbody2D* excluded)
         CreateShapes(excluded);
 }
 
-void Collider2D::DestroyShapes(bool /*keepContacts*/)
+void Collider2D::DestroyShapes(bool keepContacts)
 {
-    // Suspending contacts across a rebuild belongs to the collision reports;
-    // the pairs end and begin again with the fixtures here.
     m_BodyMatrix.SetIdentity();
     if (m_Fixtures.empty())
         return;
@@ -195,6 +193,9 @@ void Collider2D::DestroyShapes(bool /*keepContacts*/)
         LogError("Collider2D: shapes cannot change while the 2D world steps", 0, GetInstanceID());
         return;
     }
+    // Before the fixtures' contacts end: a rebuild keeps the pairs suspended
+    // (no Exit, no second Enter), anything else drops them silently.
+    world->GetListener().SetColliderState(*this, keepContacts ? Collision2D::kStateSuspended : Collision2D::kStateNone);
     for (b2Fixture* fixture : m_Fixtures)
     {
         world->ForgetFixture(*fixture);

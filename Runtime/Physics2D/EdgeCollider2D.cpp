@@ -5,44 +5,17 @@
 #include <box2d/box2d.h>
 
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Physics2D/Collider2DTransfer.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
+#include "Runtime/Physics2D/PlacedPoints2D.h"
+#include "Runtime/Renderers/RendererLocalBounds.h"
 
 namespace
 {
 const Vector2f kResetPoints[] = {Vector2f(-0.5f, 0.0f), Vector2f(0.5f, 0.0f)};
 
-// Storage for the placed points: the stack, or the temporary allocator for
-// long strips; empty when that allocation failed.
-class PlacedPoints
-{
-public:
-    explicit PlacedPoints(size_t count)
-    {
-        if (count > static_cast<size_t>(EdgeCollider2D::kStackPointCount))
-        {
-            m_Points = static_cast<b2Vec2*>(LabelAlloc(count * sizeof(b2Vec2), alignof(b2Vec2), kMemTempAllocId,
-                                                       kAllocateOptionReturnNullIfOutOfMemory));
-            m_Owned = m_Points != nullptr;
-        }
-    }
-    ~PlacedPoints()
-    {
-        if (m_Owned)
-            LabelFree(m_Points, kMemTempAllocId);
-    }
-    PlacedPoints(const PlacedPoints&) = delete;
-    PlacedPoints& operator=(const PlacedPoints&) = delete;
-
-    b2Vec2* Get() { return m_Points; }
-
-private:
-    b2Vec2 m_Stack[EdgeCollider2D::kStackPointCount];
-    b2Vec2* m_Points = m_Stack;
-    bool m_Owned = false;
-};
+using PlacedPoints = PlacedPoints2D<b2Vec2, EdgeCollider2D::kStackPointCount>;
 
 // The strip's points in the body's frame, welded; 0 when a point is not finite.
 int PlacePoints(const std::vector<Vector2f>& points, const Vector2f& offset, const Matrix4x4f& matrix, b2Vec2* placed)
@@ -130,4 +103,20 @@ void EdgeCollider2D::CreateShapes(const Rigidbody2D* excluded)
     chain.m_radius = GetShapeRadius();
     const b2Shape* shapes[] = {&chain};
     AddFixtures(placement, shapes, 1);
+}
+
+void EdgeCollider2D::SmartReset()
+{
+    Super::SmartReset();
+    AABB bounds;
+    if (!CalculateRendererLocalBounds(GetGameObject(), bounds))
+        return;
+    if (bounds.extents.x < kWeldDistanceSqr)
+    {
+        m_Points.assign(std::begin(kResetPoints), std::end(kResetPoints));
+        return;
+    }
+    const Vector2f ends[2] = {Vector2f(bounds.center.x - bounds.extents.x, bounds.center.y),
+                              Vector2f(bounds.center.x + bounds.extents.x, bounds.center.y)};
+    SetPoints(ends, 2);
 }

@@ -20,6 +20,8 @@ public:
     EdgeCollider2D(MemLabelIdentifier label, ObjectCreationMode mode);
 
     void Reset() override;
+    // Fitted to the renderer's local bounds when the game object has one.
+    void SmartReset() override;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

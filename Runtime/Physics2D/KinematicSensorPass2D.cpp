@@ -73,7 +73,7 @@ void KinematicSensorPass2D::Run(b2World& world, CollisionListener2D& listener)
     for (const Pair& pair : current)
     {
         if (m_Pairs.count(pair) == 0)
-            listener.BeginPair(*pair.first, *pair.second);
+            listener.BeginPair(*pair.first, *pair.second, true);
     }
     m_Pairs.swap(current);
 }

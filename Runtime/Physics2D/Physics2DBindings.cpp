@@ -1,8 +1,8 @@
-// Physics2D and Collider2D bindings: ray queries against the 2D world with
+// Physics2D and Collider2D bindings: the 2D ray queries with
 // hits handed back as script records, and a collider's body.
 #include "Runtime/Physics2D/Physics2DBindings.h"
 
-#include <vector>
+#include <span>
 
 #include "Runtime/InternalCalls/Collider2DCalls.h"
 #include "Runtime/InternalCalls/Physics2DCalls.h"
@@ -10,7 +10,7 @@
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/HitRecordArrays.h"
 #include "Runtime/Physics2D/Collider2D.h"
-#include "Runtime/Physics2D/Physics2DWorld.h"
+#include "Runtime/Physics2D/PhysicsQuery2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace MoxelEngine
@@ -45,38 +45,27 @@ void WriteHit(const RaycastHit2D& hit, ScriptingRaycastHit2D& target)
     target.collider = NativeToScriptingObject(hit.collider);
 }
 
-void RunQuery(Vector2* origin, Vector2* direction, float distance, int32_t layerMask, float minDepth, float maxDepth,
-              std::vector<RaycastHit2D>& hits, size_t maxHits)
-{
-    const RaycastQuery2D query{ReadScriptingValue<Vector2f>(origin),
-                               ReadScriptingValue<Vector2f>(direction),
-                               distance,
-                               static_cast<uint32_t>(layerMask),
-                               minDepth,
-                               maxDepth};
-    hits.clear();
-    if (Physics2DWorld* world = GetPhysics2DWorldPtr())
-        world->Raycast(query, hits, maxHits);
-}
-
 void Physics2D_Internal_Raycast(Vector2* origin, Vector2* direction, float distance, int32_t layerMask, float minDepth,
                                 float maxDepth, MoxelEngine::RaycastHit2D* raycastHit)
 {
     auto* target = reinterpret_cast<ScriptingRaycastHit2D*>(raycastHit);
     if (target == nullptr)
         RaiseNullException();
-    std::vector<RaycastHit2D> hits;
-    RunQuery(origin, direction, distance, layerMask, minDepth, maxDepth, hits, 1);
-    if (!hits.empty())
-        WriteHit(hits.front(), *target);
+    RaycastHit2D hit;
+    // Without a hit the caller's record stays as it was.
+    if (PhysicsQuery2D::Raycast(ReadScriptingValue<Vector2f>(origin), ReadScriptingValue<Vector2f>(direction),
+                                static_cast<uint32_t>(layerMask), &hit, 1, distance, minDepth, maxDepth) == 1)
+        WriteHit(hit, *target);
 }
 
 ScriptingArrayRef Physics2D_RaycastAll(Vector2* origin, Vector2* direction, float distance, int32_t layerMask,
                                        float minDepth, float maxDepth)
 {
-    std::vector<RaycastHit2D> hits;
-    RunQuery(origin, direction, distance, layerMask, minDepth, maxDepth, hits, 0);
-    return CreateScriptingArrayOfHits<ScriptingRaycastHit2D, RaycastHit2D>(&CommonScriptingClasses::raycastHit2D, hits);
+    DynamicArray<RaycastHit2D> hits(kMemTempAllocId);
+    PhysicsQuery2D::RaycastAll(ReadScriptingValue<Vector2f>(origin), ReadScriptingValue<Vector2f>(direction),
+                               static_cast<uint32_t>(layerMask), hits, distance, minDepth, maxDepth);
+    return CreateScriptingArrayOfHits<ScriptingRaycastHit2D, RaycastHit2D>(
+        &CommonScriptingClasses::raycastHit2D, std::span<const RaycastHit2D>(hits.data(), hits.size()));
 }
 
 ScriptingObjectRef Collider2D_get_attachedRigidbody(ScriptingObjectPtr self)

@@ -7,6 +7,7 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
@@ -17,7 +18,7 @@ const ClassListEntry kPhysics2DClasses[] = {
     MOXEL_BUILT_CLASS(PhysicsMaterial2D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Collider2D, &Collider2D::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CircleCollider2D, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(PolygonCollider2D, 60, 53),
+    MOXEL_BUILT_CLASS(PolygonCollider2D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(BoxCollider2D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(EdgeCollider2D, nullptr, nullptr, nullptr),
     MOXEL_ABSTRACT_BEHAVIOUR(Joint2D, 230, 8),

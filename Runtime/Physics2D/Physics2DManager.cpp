@@ -1,5 +1,6 @@
 // Physics2DManager: the fixed step with its write-back in depth order, the
-// frame's interpolation, and the cameras' ray test.
+// frame's interpolation, the collision messages after each step, and the
+// cameras' ray test.
 #include "Runtime/Physics2D/Physics2DManager.h"
 
 #include <box2d/box2d.h>
@@ -12,11 +13,14 @@
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ImmediateDestructionGuard.h"
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Collision2DScripting.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
+#include "Runtime/Physics2D/PhysicsQuery2D.h"
 #include "Runtime/Physics2D/PlanarRotation.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
@@ -149,6 +153,9 @@ void Physics2DManager::FixedUpdate(float fixedDeltaTime)
     }
     m_ListsDirty = false;
     SetColliderTransformMessages(true);
+    // Scripts may destroy what they are told about only once every message went out.
+    ImmediateDestructionGuard guard;
+    world->GetListener().ReportCollisions(settings != nullptr && settings->GetChangeStopsCallbacks());
 }
 
 void Physics2DManager::DynamicUpdate(float sinceLastStep, float fixedDeltaTime)
@@ -191,12 +198,14 @@ void Physics2DManager::DynamicUpdate(float sinceLastStep, float fixedDeltaTime)
     SetColliderTransformMessages(true);
 }
 
-ostrac::Ref<ostrac::Object> Physics2DManager::CreateCollision2DObject(Collision2D*) { return nullptr; }
+ostrac::Ref<ostrac::Object> Physics2DManager::CreateCollision2DObject(Collision2D* collision)
+{
+    return collision != nullptr ? ::CreateCollision2DObject(*collision) : nullptr;
+}
 
 bool Physics2DManager::GetRayIntersection(const Ray& ray, uint32_t layerMask, RaycastHit2D& hit, float distance)
 {
-    Physics2DWorld* world = GetPhysics2DWorldPtr();
-    return world != nullptr && world->GetRayIntersection(ray, distance, layerMask, hit);
+    return PhysicsQuery2D::GetRayIntersection(ray, layerMask, &hit, 1, distance) == 1;
 }
 
 Moxel::GameObject* Physics2DManager::GetRayIntersectionObject(const RaycastHit2D& hit)

@@ -2,7 +2,8 @@
 // it steps the world and writes the simulated poses of awake rigid bodies
 // back to their transforms, parents before children (bodies sit in 64 lists
 // by transform depth); once per frame it interpolates or extrapolates the
-// bodies that ask for it. The module's create callback makes it.
+// bodies that ask for it. After the step's write-back the listener's
+// collision messages go out. The module's create callback makes it.
 #pragma once
 
 #include <vector>
@@ -26,7 +27,6 @@ public:
 
     void FixedUpdate(float fixedDeltaTime) override;
     void DynamicUpdate(float sinceLastStep, float fixedDeltaTime) override;
-    // The collision records come with the collision messages; none are made yet.
     ostrac::Ref<ostrac::Object> CreateCollision2DObject(Collision2D* collision) override;
     bool GetRayIntersection(const Ray& ray, uint32_t layerMask, RaycastHit2D& hit, float distance) override;
     Moxel::GameObject* GetRayIntersectionObject(const RaycastHit2D& hit) override;

@@ -161,6 +161,28 @@ void Physics2DSettings::AwakeFromLoad(int awakeMode)
     Super::AwakeFromLoad(awakeMode);
     ApplyGravity();
     ApplySolverSettings();
+    ApplyQuerySettings();
+}
+
+void Physics2DSettings::ApplyQuerySettings() const
+{
+    if (Physics2DWorld* world = GetPhysics2DWorldPtr())
+    {
+        world->SetQueriesHitTriggers(m_RaycastsHitTriggers);
+        world->SetQueriesStartInColliders(m_RaycastsStartInColliders);
+    }
+}
+
+void Physics2DSettings::SetRaycastsHitTriggers(bool hit)
+{
+    m_RaycastsHitTriggers = hit;
+    ApplyQuerySettings();
+}
+
+void Physics2DSettings::SetRaycastsStartInColliders(bool start)
+{
+    m_RaycastsStartInColliders = start;
+    ApplyQuerySettings();
 }
 
 void Physics2DSettings::SetGravity(const Vector2f& gravity)

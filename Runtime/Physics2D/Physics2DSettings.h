@@ -68,9 +68,15 @@ public:
     void SetBaumgarteScale(float value);
     void SetTimeToSleep(float value);
     void SetMinPenetrationForPenalty(float value);
+    // The query switches reach the world's queries at once.
     bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+    void SetRaycastsHitTriggers(bool hit);
     bool GetRaycastsStartInColliders() const { return m_RaycastsStartInColliders; }
+    void SetRaycastsStartInColliders(bool start);
+    // Whether a collision pair stops its messages once a callback changed
+    // one of its colliders or bodies.
     bool GetChangeStopsCallbacks() const { return m_ChangeStopsCallbacks; }
+    void SetChangeStopsCallbacks(bool stops) { m_ChangeStopsCallbacks = stops; }
     const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
 
     // True when bit layer2 of row layer1 is clear; layers outside 0-31 are
@@ -86,6 +92,7 @@ public:
     // values the library keeps compiled in are logged once each when they
     // differ from what it can do.
     void ApplySolverSettings();
+    void ApplyQuerySettings() const;
 
 private:
     void ResizeLayerMatrix();

@@ -1,6 +1,6 @@
 // Physics2DWorld: the module's one Box2D world with its static ground body
 // (which carries every collider without a rigid body), the contact listener
-// and filter, and the ray query against the world. Made when the settings
+// and filter, and the settings' query switches. Made when the settings
 // class starts and unmade when it stops; main thread only.
 #pragma once
 
@@ -12,32 +12,16 @@
 #include "Runtime/Physics2D/ContactFilter2D.h"
 #include "Runtime/Physics2D/IslandSleep2D.h"
 #include "Runtime/Physics2D/KinematicSensorPass2D.h"
-#include "Runtime/Physics2D/RaycastHit2D.h"
 
-struct Ray;
 struct b2Vec2;
 class b2Body;
 class b2World;
 class b2Fixture;
 class Collider2D;
 
-// A 2D ray query as scripts give it: the direction need not be normalised,
-// the distance and depth limits may be infinite and the limits reversed.
-struct RaycastQuery2D
-{
-    Vector2f origin;
-    Vector2f direction;
-    float distance;
-    uint32_t layerMask;
-    float minDepth;
-    float maxDepth;
-};
-
 class Physics2DWorld
 {
 public:
-    // How far an infinite query reaches, in units.
-    static constexpr float kInfiniteRayDistance = 100000.0f;
     static constexpr float kConstructionGravityY = -9.81f;
 
     // The state with a world of gravity (0, -9.81); the settings apply their
@@ -71,25 +55,17 @@ public:
     void SetRestitutionThreshold(float threshold);
     float GetRestitutionThreshold() const { return m_RestitutionThreshold; }
 
-    // Whether queries report the colliders that contain their start first
-    // (a 2D physics settings flag).
+    // The settings' query switches, which the queries read: whether they
+    // report the colliders that contain their start first, and whether
+    // they hit triggers.
     bool GetQueriesStartInColliders() const { return m_QueriesStartInColliders; }
     void SetQueriesStartInColliders(bool start) { m_QueriesStartInColliders = start; }
-
-    // Every hit, sorted by fraction, at most maxHits of them (0: no limit).
-    // With an infinite distance the fractions read as distances along the
-    // unit direction.
-    void Raycast(const RaycastQuery2D& query, std::vector<RaycastHit2D>& hits, size_t maxHits = 0);
-    // A 3D ray (a camera's) against the 2D world: its x-y projection is cast
-    // and the z it covers over the distance is the depth range. The closest
-    // hit only.
-    bool GetRayIntersection(const Ray& ray, float distance, uint32_t layerMask, RaycastHit2D& hit);
+    bool GetQueriesHitTriggers() const { return m_QueriesHitTriggers; }
+    void SetQueriesHitTriggers(bool hit) { m_QueriesHitTriggers = hit; }
 
 private:
     void CreateWorld(const b2Vec2& gravity);
     void DestroyWorld();
-    void CollectStartingInColliders(const RaycastQuery2D& query, std::vector<RaycastHit2D>& hits);
-    void CastSegment(const RaycastQuery2D& query, const Vector2f& end, std::vector<RaycastHit2D>& hits);
 
     std::unique_ptr<b2World> m_World;
     b2Body* m_GroundBody = nullptr;
@@ -99,6 +75,7 @@ private:
     KinematicSensorPass2D m_SensorPass;
     float m_RestitutionThreshold = 1.0f;
     bool m_QueriesStartInColliders = true;
+    bool m_QueriesHitTriggers = true;
 };
 
 // Null outside the settings class's life.

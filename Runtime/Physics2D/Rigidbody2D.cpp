@@ -18,6 +18,7 @@
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/PlanarRotation.h"
 #include "Runtime/Physics2D/Rigidbody2DMass.h"
@@ -247,7 +248,10 @@ void Rigidbody2D::DestroyBody()
         collider->DestroyShapes(false);
     ApplyConstraints(true);
     if (Physics2DWorld* world = GetPhysics2DWorldPtr())
+    {
         world->DestroyBody(*m_Body);
+        world->GetListener().RemoveRigidbody(*this);
+    }
     m_Body = nullptr;
     if (Physics2DManager* manager = GetPhysics2DManager())
         manager->RemoveRigidbody(*this);
@@ -465,6 +469,53 @@ void Rigidbody2D::MoveRotation(float angle)
     }
     m_Body->SetAngularDamping(0.0f);
     m_Interpolation.rotationOverridePending = true;
+}
+
+bool Rigidbody2D::ApplyRootMotion(const Vector3f& deltaPosition, const Quaternionf& targetRotation, float gravityWeight,
+                                  float inverseDeltaTime)
+{
+    if (m_Body == nullptr)
+        return false;
+    const float angle = 2.0f * std::atan2(targetRotation.z, targetRotation.w);
+    if (!Physics2DLimits::IsFinite(deltaPosition.x, deltaPosition.y) || !std::isfinite(angle) ||
+        !std::isfinite(gravityWeight))
+    {
+        LogError("Rigidbody2D: root motion with a value that is not finite is ignored", 0, GetInstanceID());
+        return false;
+    }
+    if (m_IsKinematic)
+    {
+        const b2Vec2& at = m_Body->GetPosition();
+        m_Body->SetTransform(b2Vec2(at.x + deltaPosition.x, at.y + deltaPosition.y), angle);
+    }
+    else
+    {
+        const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+        if (m_GravityScale > 0.0f && settings != nullptr)
+            AddForce(settings->GetGravity() * (-(1.0f - gravityWeight) * m_GravityScale * m_Mass), kForce);
+        const Transform* transform = GetGameObject().QueryTransform();
+        if (m_Body->GetType() != b2_staticBody && transform != nullptr)
+        {
+            // The animation's velocity rules in the body's own frame, except
+            // along its up axis, where gravity keeps its share.
+            const Quaternionf rotation = transform->GetRotation();
+            const Quaternionf toLocal = Conjugate(rotation);
+            const Vector3f wanted = RotateVectorByQuat(toLocal, deltaPosition * inverseDeltaTime);
+            const Vector2f current = GetVelocity();
+            const Vector3f own = RotateVectorByQuat(toLocal, Vector3f(current.x, current.y, 0.0f));
+            const Vector3f blended(wanted.x, gravityWeight * own.y + (1.0f - gravityWeight) * wanted.y, wanted.z);
+            const Vector3f velocity = RotateVectorByQuat(rotation, blended);
+            if (Physics2DLimits::IsFinite(velocity.x, velocity.y))
+            {
+                m_Body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+                if (velocity.x != 0.0f || velocity.y != 0.0f)
+                    m_Body->SetAwake(true);
+            }
+        }
+        MoveRotation(angle);
+    }
+    m_Body->SetAwake(true);
+    return true;
 }
 
 void Rigidbody2D::RestoreAngularOverride()

@@ -116,6 +116,12 @@ public:
     void AddTorque(float torque, int mode);
     // Turns the body to the angle (radians) within one fixed step.
     void MoveRotation(float angle);
+    // An animator's root motion for the frame: a kinematic body is placed,
+    // a dynamic one gets the velocity that covers the delta (its local y
+    // blended with its own by the gravity weight) and the turn. False (and
+    // nothing done) without a body.
+    bool ApplyRootMotion(const Vector3f& deltaPosition, const Quaternionf& targetRotation, float gravityWeight,
+                         float inverseDeltaTime);
     void RestoreAngularOverride();
 
     Vector2f GetVelocity() const;

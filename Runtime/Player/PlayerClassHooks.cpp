@@ -6,6 +6,7 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/AudioScriptingHooks.h"
 #include "Runtime/Player/CanvasHooks.h"
 #include "Runtime/Player/ClassRegistrationList.h"
@@ -27,6 +28,7 @@ const ClassHook kPlayerClassHooks[] = {
     {NavMeshSettings::kClassID, &InitializeNavMeshSettingsClass, &CleanupNavMeshSettingsClass},
     {PhysicsManager::kClassID, &InitializePhysicsWithHooks, &CleanupPhysicsWithHooks},
     {Physics2DSettings::kClassID, &InitializePhysics2DWithHooks, &CleanupPhysics2DWithHooks},
+    {Rigidbody2D::kClassID, &InitializeRigidbody2DWithRootMotion, nullptr},
     {ParticleSystem::kClassID, &InstallParticleSystemHooks, &RemoveParticleSystemHooks},
     {Font::kClassID, &InitializeFontWithHooks, &CleanupFontWithHooks},
 };

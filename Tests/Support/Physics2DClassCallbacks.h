@@ -9,6 +9,7 @@
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 inline void RegisterPhysics2DClassCallbacks()
@@ -19,6 +20,7 @@ inline void RegisterPhysics2DClassCallbacks()
     RegisterClassCallbacksOf<PhysicsMaterial2D>();
     RegisterClassCallbacksOf<Collider2D>(&Collider2D::InitializeClass);
     RegisterClassCallbacksOf<CircleCollider2D>();
+    RegisterClassCallbacksOf<PolygonCollider2D>();
     RegisterClassCallbacksOf<BoxCollider2D>();
     RegisterClassCallbacksOf<EdgeCollider2D>();
 }

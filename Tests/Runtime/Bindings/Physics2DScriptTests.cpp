@@ -10,6 +10,7 @@
 #include "Managed/Engine/Physics2D.h"
 #include "Managed/Engine/Rigidbody2D.h"
 #include "PhysicsTestScene.h"
+#include "Runtime/InternalCalls/Physics2DCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -183,6 +184,24 @@ TEST_F(Physics2DScript, BoxesTooThinForTheWorldAreLeftOutWhileACircleKeepsTheLea
     const RaycastHit2D dot = Physics2D::Raycast(kOrigin, kRight, kInfinity, kAllLayers);
     EXPECT_EQ("Dot", NameOf(dot));
     EXPECT_NEAR(6.0f, dot.point().x, kTolerance);
+}
+
+TEST_F(Physics2DScript, AMissLeavesTheCallersHitAsItWasAndGivesAnEmptyArray)
+{
+    Ref<MoxelEngine::Collider2D> behind = Box2D("Behind", Vector3(-5, 0, 0), Vector2(1, 1));
+    RaycastHit2D kept{};
+    kept.m_Fraction = 0.5f;
+    kept.m_Collider = behind;
+    Vector2 origin = kOrigin;
+    Vector2 direction = kRight;
+    MoxelEngine::Calls::Physics2D::INTERNAL_CALL_Internal_Raycast(&origin, &direction, 10.0f, kAllLayers, -kInfinity,
+                                                                  kInfinity, &kept);
+    EXPECT_EQ(0.5f, kept.fraction());
+    EXPECT_EQ(behind.Get(), kept.collider().Get());
+
+    ostrac::Array<RaycastHit2D> none = Physics2D::RaycastAll(kOrigin, kRight, 10.0f, kAllLayers);
+    ASSERT_TRUE(static_cast<bool>(none)) << "an array, not null";
+    EXPECT_EQ(0, none.Length());
 }
 
 TEST_F(Physics2DScript, ADisabledColliderIsNotHit)

@@ -8,8 +8,11 @@
 
 #include "Physics2DSceneFixture.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -168,6 +171,57 @@ TEST_F(Collider2DTest, AnEdgeStripWeldsPointsCloserThanTheWeldDistance)
     const Vector2f same[] = {Vector2f(2.0f, 2.0f), Vector2f(2.0f, 2.0f)};
     ASSERT_TRUE(edge.SetPoints(same, 2));
     EXPECT_EQ(0, edge.GetFixtureCount()) << "all points equal";
+}
+
+TEST_F(Collider2DTest, WithoutARendererFittingToItKeepsEachShapeAsItIs)
+{
+    Moxel::GameObject& bare = MakeAt("Bare", Vector3f(0.0f, 0.0f, 0.0f));
+    BoxCollider2D& box = AddTo<BoxCollider2D>(bare);
+    box.SetSize(Vector2f(2.0f, 3.0f));
+    box.SmartReset();
+    EXPECT_EQ(Vector2f(2.0f, 3.0f), box.GetSize());
+    CircleCollider2D& circle = AddTo<CircleCollider2D>(bare);
+    circle.SetRadius(2.0f);
+    circle.SmartReset();
+    EXPECT_EQ(2.0f, circle.GetRadius());
+    EdgeCollider2D& edge = AddTo<EdgeCollider2D>(bare);
+    const Vector2f points[] = {Vector2f(0.0f, 0.0f), Vector2f(3.0f, 0.0f), Vector2f(3.0f, 1.0f)};
+    ASSERT_TRUE(edge.SetPoints(points, 3));
+    edge.SmartReset();
+    EXPECT_EQ(3u, edge.GetPoints().size());
+}
+
+TEST_F(Collider2DTest, EachShapeFitsItselfToTheRenderersBounds)
+{
+    // A sprite of 2 by 1 units whose pivot sits half a unit right of its
+    // centre: bounds centred on (-0.5, 0) with extents (1, 0.5).
+    Sprite* sprite = ProduceObject<Sprite>();
+    sprite->SetRect(Rectf(0.0f, 0.0f, 200.0f, 100.0f));
+    sprite->SetPixelsToUnits(100.0f);
+    sprite->SetOffset(Vector2f(50.0f, 0.0f));
+    Moxel::GameObject& shown = MakeAt("Shown", Vector3f(0.0f, 0.0f, 0.0f));
+    AddTo<SpriteRenderer>(shown).SetSprite(sprite->GetInstanceID());
+
+    BoxCollider2D& box = AddTo<BoxCollider2D>(shown);
+    box.SmartReset();
+    EXPECT_EQ(Vector2f(2.0f, 1.0f), box.GetSize());
+    EXPECT_EQ(Vector2f(-0.5f, 0.0f), box.GetOffset());
+    CircleCollider2D& circle = AddTo<CircleCollider2D>(shown);
+    circle.SmartReset();
+    EXPECT_EQ(1.0f, circle.GetRadius()) << "the larger extent";
+    EXPECT_EQ(Vector2f(-0.5f, 0.0f), circle.GetOffset());
+    EdgeCollider2D& edge = AddTo<EdgeCollider2D>(shown);
+    edge.SmartReset();
+    EXPECT_EQ((std::vector<Vector2f>{Vector2f(-1.5f, 0.0f), Vector2f(0.5f, 0.0f)}), edge.GetPoints());
+    // Without a texture the sprite has no outline: a pentagon around the bounds.
+    PolygonCollider2D& polygon = AddTo<PolygonCollider2D>(shown);
+    polygon.SmartReset();
+    ASSERT_EQ(1, polygon.GetPolygon().GetPathCount());
+    ASSERT_EQ(5u, polygon.GetPolygon().GetPath(0).size());
+    EXPECT_NEAR(-0.5f, polygon.GetPolygon().GetPath(0)[0].x, kTolerance2D);
+    EXPECT_NEAR(1.0f, polygon.GetPolygon().GetPath(0)[0].y, kTolerance2D);
+    DestroyGameObjectHierarchy(shown);
+    DestroySingleObject(sprite);
 }
 
 TEST_F(Collider2DTest, SetPointsRefusesFewerThanTwoPointsAndPointsThatAreNotNumbers)

@@ -2,6 +2,10 @@
 // bodies meet only through a trigger (the library never pairs them, the
 // kinematic sensor pass does), disabled colliders meet nothing, and the
 // layer matrix decides until a layer change refilters.
+#include <string>
+#include <vector>
+
+#include "Contact2DRecorder.h"
 #include "Physics2DSceneFixture.h"
 
 namespace
@@ -29,23 +33,28 @@ TEST_F(ContactFilter2DTest, TwoCollidersWithoutBodiesNeverTouchEvenWithATrigger)
     BoxCollider2D& b = BoxAt("B", Vector3f(0.2f, 0.0f, 0.0f), false, false, false);
     Step(3);
     EXPECT_FALSE(Touching(a, b));
-    EXPECT_EQ(0, World().GetListener().GetBeginCount(a, b));
+    EXPECT_EQ(nullptr, World().GetListener().FindRecord(a, b));
 }
 
 TEST_F(ContactFilter2DTest, AKinematicTriggerMeetsAGroundColliderThroughTheSensorPass)
 {
     BoxCollider2D& ground = BoxAt("Ground", Vector3f(0.0f, 0.0f, 0.0f), false, false, false);
     BoxCollider2D& sensor = BoxAt("Sensor", Vector3f(0.5f, 0.0f, 0.0f), true, true);
+    AddTo<Contact2DRecorder>(sensor.GetGameObject());
+    Contact2DMessages().clear();
     Step();
     EXPECT_TRUE(Touching(ground, sensor));
-    EXPECT_EQ(1, World().GetListener().GetBeginCount(ground, sensor));
     Step(2);
-    EXPECT_EQ(1, World().GetListener().GetBeginCount(ground, sensor)) << "one begin while they overlap";
+    EXPECT_EQ((std::vector<std::string>{"Sensor:OnTriggerEnter2D:Ground", "Sensor:OnTriggerStay2D:Ground",
+                                        "Sensor:OnTriggerStay2D:Ground"}),
+              Contact2DTexts())
+        << "one begin while they overlap";
 
+    Contact2DMessages().clear();
     sensor.GetGameObject().QueryTransform()->SetPosition(Vector3f(5.0f, 0.0f, 0.0f));
     Step();
     EXPECT_FALSE(Touching(ground, sensor));
-    EXPECT_EQ(1, World().GetListener().GetEndCount(ground, sensor));
+    EXPECT_EQ((std::vector<std::string>{"Sensor:OnTriggerExit2D:Ground"}), Contact2DTexts());
 }
 
 TEST_F(ContactFilter2DTest, TwoKinematicCollidersThatAreNoTriggersDoNotTouch)

@@ -144,6 +144,34 @@ TEST_F(Physics2DSettingsTest, ABodyMadeBeforeTheSettingsWakeFallsUnderTheStoredG
     EXPECT_NEAR(-20.0f * kStep2D, body.GetVelocity().y, 1e-4f);
 }
 
+// The query switches as stored, alone.
+struct StoredQuerySwitches
+{
+    DECLARE_SERIALIZE(Physics2DSettings)
+    bool m_RaycastsHitTriggers = false;
+    bool m_RaycastsStartInColliders = false;
+};
+
+template <class TransferFunction>
+void StoredQuerySwitches::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_RaycastsHitTriggers);
+    TRANSFER(m_RaycastsStartInColliders);
+}
+
+TEST_F(Physics2DSettingsTest, TheQuerySwitchesReachTheWorldWhenLoadedAndWhenSet)
+{
+    StoredQuerySwitches stored;
+    Convert(stored, *m_Settings, false);
+    m_Settings->AwakeFromLoad(0);
+    EXPECT_FALSE(World().GetQueriesHitTriggers());
+    EXPECT_FALSE(World().GetQueriesStartInColliders());
+    m_Settings->SetRaycastsHitTriggers(true);
+    m_Settings->SetRaycastsStartInColliders(true);
+    EXPECT_TRUE(World().GetQueriesHitTriggers());
+    EXPECT_TRUE(World().GetQueriesStartInColliders());
+}
+
 TEST_F(Physics2DSettingsTest, SettersRefuseValuesThatAreNotNumbers)
 {
     const float kBad[] = {kNaN, std::numeric_limits<float>::infinity()};

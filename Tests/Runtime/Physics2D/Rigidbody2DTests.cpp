@@ -150,6 +150,46 @@ TEST_F(Rigidbody2DTest, SwitchingToKinematicZeroesTheVelocities)
     EXPECT_EQ(0.0f, body.GetAngularVelocityDegrees());
 }
 
+TEST_F(Rigidbody2DTest, RootMotionPlacesAKinematicBodyAndTurnsItToTheTarget)
+{
+    Rigidbody2D& body = Body("Walker", Vector3f(1.0f, 2.0f, 0.0f));
+    body.SetIsKinematic(true);
+    const float halfTurn = 0.25f * b2_pi;
+    const Quaternionf quarterTurn(0.0f, 0.0f, std::sin(halfTurn), std::cos(halfTurn));
+    ASSERT_TRUE(body.ApplyRootMotion(Vector3f(0.5f, -0.25f, 3.0f), quarterTurn, 0.0f, 50.0f));
+    EXPECT_NEAR(0.5f * b2_pi, body.GetBody()->GetAngle(), kTolerance2D);
+    EXPECT_NEAR(1.5f, body.GetBody()->GetPosition().x, kTolerance2D);
+    EXPECT_NEAR(1.75f, body.GetBody()->GetPosition().y, kTolerance2D);
+    EXPECT_TRUE(body.GetBody()->IsAwake());
+}
+
+TEST_F(Rigidbody2DTest, RootMotionGivesADynamicBodyTheVelocityWithGravityKeepingItsShareOfTheUpAxis)
+{
+    Rigidbody2D& body = Body("Runner", Vector3f(0.0f, 0.0f, 0.0f));
+    body.SetVelocity(Vector2f(0.0f, -4.0f));
+    const Quaternionf none(0.0f, 0.0f, 0.0f, 1.0f);
+    // A delta of (0.1, 0.2) over a frame of 1/50 s is (5, 10) per second; a
+    // gravity weight of 0.25 keeps a quarter of the body's own -4 upwards.
+    ASSERT_TRUE(body.ApplyRootMotion(Vector3f(0.1f, 0.2f, 0.0f), none, 0.25f, 50.0f));
+    EXPECT_NEAR(5.0f, body.GetVelocity().x, kTolerance2D);
+    EXPECT_NEAR(0.25f * -4.0f + 0.75f * 10.0f, body.GetVelocity().y, kTolerance2D);
+    // The animation's share of gravity is taken back for the step: only a
+    // quarter of it acts.
+    const float before = body.GetVelocity().y;
+    Step();
+    EXPECT_NEAR(before + 0.25f * -9.81f * kStep2D, body.GetVelocity().y, kTolerance2D);
+}
+
+TEST_F(Rigidbody2DTest, RootMotionThatIsNotFiniteIsRefusedAndLeavesTheBodyWhereItWas)
+{
+    Rigidbody2D& body = Body("Walker", Vector3f(1.0f, 2.0f, 0.0f));
+    body.SetIsKinematic(true);
+    LogCapture log;
+    EXPECT_FALSE(body.ApplyRootMotion(Vector3f(kNaN, 0.0f, 0.0f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f), 0.0f, 50.0f));
+    EXPECT_TRUE(log.Contains("root motion")) << log.Text();
+    EXPECT_EQ(b2Vec2(1.0f, 2.0f), body.GetBody()->GetPosition());
+}
+
 TEST_F(Rigidbody2DTest, UnderInterpolationATransformWriteWithinTheToleranceDoesNotTeleport)
 {
     Rigidbody2D& body = Body("Smooth", Vector3f(0.0f, 0.0f, 0.0f));

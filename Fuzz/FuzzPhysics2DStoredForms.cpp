@@ -1,0 +1,198 @@
+// Fuzz target: the 2D physics classes' stored forms (settings, rigid body,
+// box, circle, edge and polygon colliders, material) read from a serialized
+// file by the plain and byte-swapped readers, then awakened in a live 2D
+// world and stepped ten times. The seeds are files the tools' writer makes
+// of each class in both byte orders (a polygon with a hole among them);
+// the first byte picks the seed, the rest is laid over it. Whatever was
+// read (components are then added to a game object of the scene), the
+// settings keep 32 layer rows, finite gravity and iterations of
+// at least 1, materials are never negative, and no damaged number that
+// reaches the library breaks the step.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "Fuzz/FuzzHarness.h"
+#include "Fuzz/FuzzStoredObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/Objects/ComponentCreation.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Serialize/TypeConversions.h"
+#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Tests/Support/Physics2DClassCallbacks.h"
+
+namespace
+{
+constexpr int kFileVersion = 15;
+constexpr int kSteps = 10;
+constexpr float kStep = 0.02f;
+
+struct Seed
+{
+    int classID;
+    DynamicArray<uint8_t> bytes;
+};
+std::vector<Seed>* g_Seeds = nullptr;
+Physics2DSettings* g_Settings = nullptr;
+
+template <class T>
+void AddSeeds(T& value)
+{
+    for (bool bigEndian : {false, true})
+    {
+        SerializedFileWriter writer(kFileVersion, bigEndian);
+        writer.AddObject(value, static_cast<uint16_t>(T::kClassID));
+        g_Seeds->push_back(Seed{T::kClassID, DynamicArray<uint8_t>()});
+        writer.Write(g_Seeds->back().bytes);
+    }
+}
+
+Moxel::GameObject* MakeActiveGameObject()
+{
+    auto* gameObject = static_cast<Moxel::GameObject*>(
+        Object::Produce(Moxel::GameObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
+    gameObject->Reset();
+    gameObject->AwakeFromLoad(4);
+    AddComponentToGameObject(*gameObject, Transform::kClassID, nullptr);
+    gameObject->Activate();
+    return gameObject;
+}
+
+void Step()
+{
+    for (int i = 0; i < kSteps; ++i)
+        GetPhysics2DManager()->FixedUpdate(kStep);
+}
+
+// A ground box under a dynamic body, so that what was read meets something.
+struct Scene
+{
+    Moxel::GameObject* ground = MakeActiveGameObject();
+    Moxel::GameObject* holder = MakeActiveGameObject();
+
+    Scene()
+    {
+        ground->QueryTransform()->SetPosition(Vector3f(0.0f, -1.0f, 0.0f));
+        static_cast<BoxCollider2D*>(AddComponentToGameObject(*ground, BoxCollider2D::kClassID, nullptr))
+            ->SetSize(Vector2f(20.0f, 1.0f));
+    }
+    ~Scene()
+    {
+        DestroyObjectWithChecks(holder, false);
+        DestroyObjectWithChecks(ground, false);
+    }
+};
+
+// The component is read on its own, as a file's entry is, and then added
+// to a game object of the scene, which takes it away with it.
+template <class T>
+void ReadComponentAndStep(const DynamicArray<uint8_t>& bytes, bool withBody)
+{
+    Scene scene;
+    if (withBody)
+        AddComponentToGameObject(*scene.holder, Rigidbody2D::kClassID, nullptr);
+    T* component = ProduceObject<T>();
+    ReadStoredFileInto(bytes, *component, [&] {
+        scene.holder->AddComponentInternal(component);
+        Step();
+    });
+    if (component->GetGameObjectPtr() == nullptr)
+        DestroySingleObject(component);
+}
+
+void CheckSettings(Physics2DSettings& settings)
+{
+    FuzzCheck(settings.GetLayerCollisionMatrix().size() == 32);
+    FuzzCheck(std::isfinite(settings.GetGravity().x) && std::isfinite(settings.GetGravity().y));
+    FuzzCheck(settings.GetVelocityIterations() >= 1 && settings.GetPositionIterations() >= 1);
+    SetManagerPtrInContext(Physics2DSettings::kManagerContextSlot, &settings);
+    settings.AwakeFromLoad(0);
+    {
+        Scene scene;
+        AddComponentToGameObject(*scene.holder, Rigidbody2D::kClassID, nullptr);
+        AddComponentToGameObject(*scene.holder, CircleCollider2D::kClassID, nullptr);
+        Step();
+    }
+    SetManagerPtrInContext(Physics2DSettings::kManagerContextSlot, g_Settings);
+}
+
+void CheckMaterial(PhysicsMaterial2D& material)
+{
+    FuzzCheck(material.GetFriction() >= 0.0f && material.GetBounciness() >= 0.0f);
+}
+}  // namespace
+
+void FuzzSetUp()
+{
+    StartRuntime();
+    RegisterAllConverters();
+    RegisterObjectModelClasses();
+    RegisterPhysics2DClassCallbacks();
+    InstallPhysics2DModule();
+    StartObjectModel();
+    g_Settings = ProduceObject<Physics2DSettings>();
+    g_Settings->Reset();
+    SetManagerPtrInContext(Physics2DSettings::kManagerContextSlot, g_Settings);
+    g_Settings->AwakeFromLoad(0);
+
+    g_Seeds = new std::vector<Seed>();
+    AddSeeds(*g_Settings);
+    auto seedOf = [](auto* object) {
+        object->Reset();
+        AddSeeds(*object);
+        DestroySingleObject(object);
+    };
+    seedOf(ProduceObject<Rigidbody2D>());
+    seedOf(ProduceObject<BoxCollider2D>());
+    seedOf(ProduceObject<CircleCollider2D>());
+    seedOf(ProduceObject<EdgeCollider2D>());
+    seedOf(ProduceObject<PhysicsMaterial2D>());
+    PolygonCollider2D* polygon = ProduceObject<PolygonCollider2D>();
+    Polygon2D ring;
+    const Vector2f outer[] = {Vector2f(-2, -2), Vector2f(-2, 2), Vector2f(2, 2), Vector2f(2, -2)};
+    const Vector2f hole[] = {Vector2f(-1, -1), Vector2f(-1, 1), Vector2f(1, 1), Vector2f(1, -1)};
+    ring.SetPathCount(2);
+    ring.SetPath(0, outer, 4);
+    ring.SetPath(1, hole, 4);
+    polygon->SetPolygon(ring);
+    AddSeeds(*polygon);
+    DestroySingleObject(polygon);
+}
+
+void FuzzOneInput(const FuzzInput& input)
+{
+    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    DynamicArray<uint8_t> bytes = seed.bytes;
+    XorInputInto(bytes, input);
+    switch (seed.classID)
+    {
+        case Physics2DSettings::kClassID:
+            ReadStoredFileIntoNew<Physics2DSettings>(bytes, CheckSettings);
+            break;
+        case PhysicsMaterial2D::kClassID:
+            ReadStoredFileIntoNew<PhysicsMaterial2D>(bytes, CheckMaterial);
+            break;
+        case Rigidbody2D::kClassID:
+            ReadComponentAndStep<Rigidbody2D>(bytes, false);
+            break;
+        case BoxCollider2D::kClassID:
+            ReadComponentAndStep<BoxCollider2D>(bytes, true);
+            break;
+        case CircleCollider2D::kClassID:
+            ReadComponentAndStep<CircleCollider2D>(bytes, true);
+            break;
+        case EdgeCollider2D::kClassID:
+            ReadComponentAndStep<EdgeCollider2D>(bytes, true);
+            break;
+        default:
+            ReadComponentAndStep<PolygonCollider2D>(bytes, true);
+            break;
+    }
+}
