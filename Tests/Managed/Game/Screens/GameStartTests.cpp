@@ -38,14 +38,21 @@ struct GameRun
     Frame frame;
 };
 
+std::filesystem::path ScratchHome(const std::string& name)
+{
+    const std::filesystem::path home =
+        std::filesystem::path(::testing::TempDir()) / ("pellmora-gamestart-" + std::to_string(getpid()) + name);
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    return home;
+}
+
 // One run of the program with its home, data and configuration folders in
-// a scratch folder of its own.
-GameRun RunGame(const std::string& name, const std::string& arguments, int capturedFrame)
+// the home folder given.
+GameRun RunGameIn(const std::filesystem::path& home, const std::string& arguments, int capturedFrame)
 {
     GameRun run;
-    run.home = std::filesystem::path(::testing::TempDir()) / ("pellmora-gamestart-" + std::to_string(getpid()) + name);
-    std::filesystem::remove_all(run.home);
-    std::filesystem::create_directories(run.home);
+    run.home = home;
     const std::filesystem::path png = run.home / "frame.png";
     const std::string command = "HOME=" + run.home.string() + " XDG_DATA_HOME=" + (run.home / "data").string() +
                                 " XDG_CONFIG_HOME=" + (run.home / "config").string() +
@@ -55,6 +62,21 @@ GameRun RunGame(const std::string& name, const std::string& arguments, int captu
     run.status = std::system(command.c_str());
     run.frame = ReadPng(png.string());
     return run;
+}
+
+GameRun RunGame(const std::string& name, const std::string& arguments, int capturedFrame)
+{
+    return RunGameIn(ScratchHome(name), arguments, capturedFrame);
+}
+
+std::filesystem::path ProfileFolder(const std::filesystem::path& home)
+{
+    return home / "data" / "pellmora" / "Documents" / "Data";
+}
+
+std::string Preferences(const std::filesystem::path& home)
+{
+    return ReadFile(home / "config" / "pellmora" / "playerprefs");
 }
 
 // The title 125 frames in: the boot screen's two seconds, then 1.5 s of
@@ -105,7 +127,7 @@ TEST(GameStart, TheRunLeavesStoryOnePassedAndTheTitlesStartCountedOnce)
 {
     const GameRun& run = StoryRun();
     ASSERT_EQ(0, run.status);
-    const std::filesystem::path data = run.home / "data" / "pellmora" / "Documents" / "Data";
+    const std::filesystem::path data = ProfileFolder(run.home);
     for (const char* profile :
          {"playerprofile.xml", "LevelProfile.xml", "ShopProfile.xml", "StoryProfile.xml", "AchievementProfile.xml"})
         EXPECT_TRUE(std::filesystem::exists(data / profile)) << profile;
@@ -114,8 +136,54 @@ TEST(GameStart, TheRunLeavesStoryOnePassedAndTheTitlesStartCountedOnce)
     ASSERT_NE(std::string::npos, first) << stories;
     const std::string passed = "<HasPass>1</HasPass>";
     EXPECT_EQ(passed, stories.substr(stories.find("<HasPass>", first), passed.size())) << stories;
-    const std::string preferences = ReadFile(run.home / "config" / "pellmora" / "playerprefs");
+    const std::string preferences = Preferences(run.home);
     EXPECT_NE(std::string::npos, preferences.find("\nLaunchCount i 1\n")) << preferences;
     EXPECT_NE(std::string::npos, preferences.find("\nStoryID i 1\n")) << preferences;
+}
+// Every start of the title counts once more, and a stored sound setting
+// other than 0 is shown as on and saved as 1 at the next start.
+TEST(GameStart, EachTitleStartCountsAndAStoredSoundOfFiveIsSavedAsOne)
+{
+    const std::filesystem::path home = ScratchHome("restart");
+    constexpr int kTitleStarted = 70;
+    ASSERT_EQ(0, RunGameIn(home, "-frames " + std::to_string(kTitleStarted), kTitleStarted).status);
+    const std::filesystem::path profile = ProfileFolder(home) / "playerprofile.xml";
+    std::string text = ReadFile(profile);
+    const std::string on = "<Sound>1</Sound>";
+    const size_t sound = text.find(on);
+    ASSERT_NE(std::string::npos, sound) << text;
+    text.replace(sound, on.size(), "<Sound>5</Sound>");
+    std::ofstream(profile, std::ios::binary | std::ios::trunc) << text;
+
+    ASSERT_EQ(0, RunGameIn(home, "-frames " + std::to_string(kTitleStarted), kTitleStarted).status);
+    EXPECT_NE(std::string::npos, ReadFile(profile).find(on)) << ReadFile(profile);
+    EXPECT_NE(std::string::npos, Preferences(home).find("\nLaunchCount i 2\n")) << Preferences(home);
+}
+// The text tables hold no Chinese texts, so in Chinese every line count of
+// the story reads as empty text: each picture counts as one without lines,
+// with a warning naming its key, and the story still reaches its end,
+// where the level-select menu, not built yet, is refused by the engine.
+TEST(GameStart, AStoryWhoseLineCountsAreEmptyPassesItsPicturesAndLeaves)
+{
+    const std::filesystem::path home = ScratchHome("chinese");
+    ASSERT_EQ(0, RunGameIn(home, "-frames 70", 69).status);
+    const std::filesystem::path profile = ProfileFolder(home) / "playerprofile.xml";
+    std::string text = ReadFile(profile);
+    const std::string english = "<Language>EN</Language>";
+    const size_t language = text.find(english);
+    ASSERT_NE(std::string::npos, language) << text;
+    text.replace(language, english.size(), "<Language>CN</Language>");
+    std::ofstream(profile, std::ios::binary | std::ios::trunc) << text;
+
+    ASSERT_EQ(0, RunGameIn(home, "-frames 450 -touches 568,470@120", 449).status);
+    const std::string output = ReadFile(home / "output.txt");
+    for (const char* key : {"story1-1-0", "story1-2-0", "story1-3-0"})
+    {
+        const std::string warning = std::string("StoryScene: the line count '' of '") + key + "' is no decimal integer";
+        const size_t first = output.find(warning);
+        EXPECT_NE(std::string::npos, first) << key << "\n" << output;
+        EXPECT_EQ(std::string::npos, output.find(warning, first + 1)) << "one warning for " << key;
+    }
+    EXPECT_NE(std::string::npos, output.find("Level 'NewMenu' (-1) couldn't be loaded")) << output;
 }
 }  // namespace
