@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <vector>
 
 #include <yaml-cpp/yaml.h>
@@ -42,6 +43,42 @@ void LeaveOutClass(ContentFile& file, const char* className)
             kept.push_back(object);
     }
     file.objects.swap(kept);
+}
+
+// References within the file to the objects of those ids become null, as
+// a scene's references to objects it lost read.
+void ClearReferences(YAML::Node node, const std::set<int64_t>& ids)
+{
+    if (node.IsSequence())
+    {
+        for (size_t i = 0; i < node.size(); ++i)
+            ClearReferences(node[i], ids);
+        return;
+    }
+    if (!node.IsMap())
+        return;
+    for (auto entry : node)
+    {
+        YAML::Node value = entry.second;
+        if (value.IsMap() && value.size() == 1 && value["id"] && ids.count(value["id"].as<int64_t>()) != 0)
+            node[entry.first.as<std::string>()] = YAML::Node(YAML::NodeType::Null);
+        else
+            ClearReferences(value, ids);
+    }
+}
+
+// The class's objects left out, and what referred to them made null.
+void LeaveOutClassAndItsReferences(ContentFile& file, const char* className)
+{
+    std::set<int64_t> ids;
+    for (const ContentObject& object : file.objects)
+    {
+        if (object.className == className)
+            ids.insert(object.id);
+    }
+    LeaveOutClass(file, className);
+    for (ContentObject& object : file.objects)
+        ClearReferences(object.node, ids);
 }
 
 // Without its tag manager the builder knows only the built-in tag and layer
@@ -138,7 +175,7 @@ void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent co
         GiveEngineVersion(mainData, kOldEngineVersion);
         break;
     case MainDataContent::kWithoutCameras:
-        LeaveOutClass(mainData, "Camera");
+        LeaveOutClassAndItsReferences(mainData, "Camera");
         break;
     case MainDataContent::kServiceBellForward:
         GiveCamerasRenderingPath(SceneFile(files, "ServiceBell"), kForwardPath);

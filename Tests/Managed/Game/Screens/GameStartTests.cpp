@@ -186,4 +186,59 @@ TEST(GameStart, AStoryWhoseLineCountsAreEmptyPassesItsPicturesAndLeaves)
     }
     EXPECT_NE(std::string::npos, output.find("Level 'NewMenu' (-1) couldn't be loaded")) << output;
 }
+// The sound switch at the top left, tapped once the curtains are open:
+// the profile saves the sound as off and both halves show the other state.
+TEST(GameStart, TheSoundSwitchTurnsTheSoundOffAndShowsIt)
+{
+    constexpr int kSwitchX = 188;
+    constexpr int kSwitchY = 60;
+    const std::filesystem::path home = ScratchHome("sound");
+    const GameRun run = RunGameIn(home, "-frames 130 -touches 188,60@110", 125);
+    ASSERT_EQ(0, run.status) << ReadFile(home / "output.txt");
+    EXPECT_NE(std::string::npos, ReadFile(ProfileFolder(home) / "playerprofile.xml").find("<Sound>0</Sound>"));
+    const Frame& untouched = TitleRun().frame;
+    ASSERT_EQ(untouched.width, run.frame.width);
+    // The halves differ in their rims, 26 to 32 pixels left of their middles.
+    for (const int middle : {kSwitchX, kSwitchX + 70})
+    {
+        int changed = 0;
+        for (int x = middle - 32; x <= middle - 26; ++x)
+        {
+            const Rgb before = untouched.At(x, kSwitchY);
+            const Rgb after = run.frame.At(x, kSwitchY);
+            changed += before.r != after.r || before.g != after.g || before.b != after.b;
+        }
+        EXPECT_GT(changed, 0) << "the rim of the switch's half about " << middle;
+    }
+}
+// A tap on the dialog shows the picture's second line in place of the
+// first: the box keeps its place and only its text changes.
+TEST(GameStart, ATapOnTheDialogShowsTheNextLine)
+{
+    const GameRun tapped = RunGame("next", "-frames 240 -touches 568,470@120,568,560@228", 235);
+    ASSERT_EQ(0, tapped.status) << ReadFile(tapped.home / "output.txt");
+    const Frame& first = StoryRun().frame;
+    ASSERT_EQ(first.width, tapped.frame.width);
+    int changed = 0;
+    for (int y = 500; y < 600; ++y)
+        for (int x = 100; x < 1036; ++x)
+        {
+            const Rgb a = first.At(x, y);
+            const Rgb b = tapped.frame.At(x, y);
+            changed += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_GT(changed, 0) << "the line's text changes";
+    const Probe box{"the dialog box, low on the screen", 200, 600, kDialogFill, kTolerance};
+    ExpectProbes(tapped.frame, &box, &box + 1);
+}
+
+// Skip leaves at once: the loading picture shows and the story asks for
+// the level-select menu, which the engine refuses until it is built.
+TEST(GameStart, SkipShowsTheLoadingPictureAndAsksForTheMenu)
+{
+    const GameRun run = RunGame("skip", "-frames 320 -touches 568,470@120,1048,58@240", 300);
+    const std::string output = ReadFile(run.home / "output.txt");
+    ASSERT_EQ(0, run.status) << output;
+    EXPECT_NE(std::string::npos, output.find("Level 'NewMenu' (-1) couldn't be loaded")) << output;
+}
 }  // namespace
