@@ -106,7 +106,6 @@ void TitleManager::Start()
 {
     StartCoroutine(MoveCurtain(1));
     DataManager::LoadData();
-    player = DataManager::player;
     Enable(fader);
     StartCoroutine(ActivePeople());
     if (Object::Exists(zidi.Get()))
@@ -504,8 +503,9 @@ ostrac::Enumerator TitleManager::ZidiAnimation()
     newLoop = false;
 }
 
-Profile* TitleManager::FirstProfile() const
+Profile* TitleManager::FirstProfile()
 {
+    const Ref<PlayerProfile> player = DataManager::player;
     if (!player || !player->profile || player->profile->Count() == 0)
     {
         Debug::LogError("TitleManager: the player profile has no entry; the settings are not changed.");
@@ -544,7 +544,7 @@ OSTRAC_GAME_CLASS(bookstore::TitleManager, MoxelEngine::MonoBehaviour)
                   buttonCloseCredit, buttonAskReset, buttonExit, buttonAskExit, resetTutorial, resetGame, sky,
                   leftCurtain, rightCurtain, curtainMoveSpeed, fader, fader2, loadingImg, buttonStory, buttonTeaser,
                   buttonMoreGame, askLabel, resetTutorialLabel, resetGameLabel, sfx, loadingClip, slideDownClip);
-    OSTRAC_FIELDS(newLoop, originTime, loading, player, canBack).Private();
+    OSTRAC_FIELDS(newLoop, originTime, loading, canBack).Private();
     OSTRAC_METHOD(ClickButton);
     OSTRAC_METHOD(ShowCheer);
     OSTRAC_METHOD(MoveCurtain);

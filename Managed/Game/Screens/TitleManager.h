@@ -101,7 +101,8 @@ public:
 private:
     OSTRAC_REGISTRATION_ACCESS;
 
-    Profile* FirstProfile() const;
+    // The data manager's player's first entry, which every setting reads.
+    static Profile* FirstProfile();
     void SlideSound();
     void ShowSoundSprites(bool on);
     void ShowLanguageSprites(int32_t selected);
@@ -109,7 +110,6 @@ private:
     bool newLoop = false;
     float originTime = 0.0f;
     bool loading = false;
-    Ref<PlayerProfile> player;
     bool canBack = true;
 };
 }  // namespace bookstore
