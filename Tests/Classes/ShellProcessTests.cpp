@@ -204,8 +204,9 @@ std::string CompleteBundle()
     return bundle.Path();
 }
 
-// The complete bundle without scene 0's camera, for runs whose frames must
-// hold only what their command lines draw.
+// The complete bundle without the boot screen's cameras and the clip that
+// leads on to the title, for runs whose frames must hold only what their
+// command lines draw.
 std::string BundleWithoutCameras()
 {
     static const SharedBundle bundle(MainDataContent::kWithoutCameras);

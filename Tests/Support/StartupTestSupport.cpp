@@ -175,7 +175,10 @@ void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent co
         GiveEngineVersion(mainData, kOldEngineVersion);
         break;
     case MainDataContent::kWithoutCameras:
+        // The boot screen's clip goes too, so a run stays on the boot
+        // screen rather than going on to the title after two seconds.
         LeaveOutClassAndItsReferences(mainData, "Camera");
+        LeaveOutClassAndItsReferences(mainData, "Animation");
         break;
     case MainDataContent::kServiceBellForward:
         GiveCamerasRenderingPath(SceneFile(files, "ServiceBell"), kForwardPath);
