@@ -268,7 +268,7 @@ TEST(ShellAudioCapture, ARunHoldsTheMixOfEveryFrameItRan)
     EXPECT_EQ(48000, mix.rate);
     ASSERT_EQ(2, mix.channels);
     EXPECT_EQ(120 * kSampleFramesPerGameFrame, mix.samples.size() / 2);
-    // The entrance's title music plays from the first frame on.
+    // The title music, kept from the boot scene, plays from the first frame on.
     const auto firstFrameEnd = mix.samples.begin() + 2 * kSampleFramesPerGameFrame;
     EXPECT_NE(0, std::count_if(mix.samples.begin(), firstFrameEnd, [](float sample) { return sample != 0.0f; }));
 }
