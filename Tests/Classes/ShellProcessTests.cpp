@@ -204,8 +204,9 @@ std::string CompleteBundle()
     return bundle.Path();
 }
 
-// The complete bundle without scene 0's camera, for runs whose frames must
-// hold only what their command lines draw.
+// The complete bundle without the boot screen's cameras and the clip that
+// leads on to the title, for runs whose frames must hold only what their
+// command lines draw.
 std::string BundleWithoutCameras()
 {
     static const SharedBundle bundle(MainDataContent::kWithoutCameras);
@@ -267,7 +268,7 @@ TEST(ShellAudioCapture, ARunHoldsTheMixOfEveryFrameItRan)
     EXPECT_EQ(48000, mix.rate);
     ASSERT_EQ(2, mix.channels);
     EXPECT_EQ(120 * kSampleFramesPerGameFrame, mix.samples.size() / 2);
-    // The entrance's title music plays from the first frame on.
+    // The title music, kept from the boot scene, plays from the first frame on.
     const auto firstFrameEnd = mix.samples.begin() + 2 * kSampleFramesPerGameFrame;
     EXPECT_NE(0, std::count_if(mix.samples.begin(), firstFrameEnd, [](float sample) { return sample != 0.0f; }));
 }
@@ -517,11 +518,11 @@ TEST(ShellAudioCapture, AWindowedRunsDeviceGetsTheSamplesTheCaptureHolds)
     EXPECT_TRUE(std::equal(mix.samples.begin(), mix.samples.end(), played.begin()));
 }
 
-// The README's plain run of the game's data, and one that asks for the
-// GL extension list.
+// A plain run of the game's data into the entrance, whose scripts log, and
+// one of the README's plain run that asks for the GL extension list.
 const ProcessResult& PlainGameRun()
 {
-    static const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -frames 120");
+    static const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -level Entrance -frames 120");
     return run;
 }
 
@@ -531,13 +532,13 @@ const ProcessResult& ExtensionListRun()
     return run;
 }
 
-// The built bundle's data, as Tools/run runs it, with the social SDK
+// The built bundle's data run into the entrance, with the social SDK
 // answering from its fixture and the ad networks from the content's ad
 // folder.
 const ProcessResult& LocalServicesRun()
 {
-    static const ProcessResult run =
-        RunPellmora("-frames 120", "PELLMORA_LOCAL_SERVICES=1 PELLMORA_AD_FOLDER=" MOXEL_CONTENT_FOLDER "/Ads");
+    static const ProcessResult run = RunPellmora(
+        "-level Entrance -frames 120", "PELLMORA_LOCAL_SERVICES=1 PELLMORA_AD_FOLDER=" MOXEL_CONTENT_FOLDER "/Ads");
     return run;
 }
 
@@ -741,7 +742,7 @@ TEST_F(ShellProcess, ABatchModeRunLogsTheScriptsLinesOfTheGLESRunAndWritesNoFram
         (std::filesystem::path(::testing::TempDir()) / ("pellmora-batch-" + std::to_string(getpid()) + ".png"))
             .string();
     const ProcessResult batch =
-        RunPellmora("-bundle " + CompleteBundle() + " -frames 120 -batchmode -capture-png " + png);
+        RunPellmora("-bundle " + CompleteBundle() + " -level Entrance -frames 120 -batchmode -capture-png " + png);
     const ProcessResult& gles = PlainGameRun();
     const std::vector<std::string> scriptLines = ScriptLogLines(gles.output);
     ASSERT_FALSE(scriptLines.empty()) << gles.output;
@@ -1081,9 +1082,10 @@ TEST_F(ShellProcess, ALevelThatIsNoSceneOfTheBuildIsRefusedBeforeGraphicsStartWi
 {
     const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " -frames 2 -level Nowhere");
     EXPECT_EQ(kUsageStatus, run.status) << run.output << run.errors;
-    EXPECT_EQ("-level needs a scene of the build (Entrance, Store, ServiceBell, AudioEffects, Boot, 1_Title), not "
-              "'Nowhere'\n",
-              run.errors);
+    EXPECT_EQ(
+        "-level needs a scene of the build (Boot, 1_Title, Story, Entrance, Store, ServiceBell, AudioEffects), not "
+        "'Nowhere'\n",
+        run.errors);
     EXPECT_EQ(std::string::npos, run.output.find("-> applicationDidBecomeActive()")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("Initialize engine version")) << run.output;
 }
@@ -1154,7 +1156,8 @@ TEST_F(ShellProcess, TheEntranceRoomIsDrawnThroughItsMainCamera)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
     const std::string png = bundle + "/entrance.png";
-    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 60 -capture-frame 59 -capture-png " + png);
+    const ProcessResult run =
+        RunPellmora("-bundle " + bundle + " -level Entrance -frames 60 -capture-frame 59 -capture-png " + png);
     ASSERT_EQ(0, run.status) << run.output;
     const PngImage image = ReadPng(png);
     ASSERT_EQ(1136, image.width) << run.output;
@@ -1204,7 +1207,7 @@ TEST_F(ShellProcess, TwoHeadlessRunsShowTheSameFrame)
     {
         const std::string png = bundle + name;
         const ProcessResult run =
-            RunPellmora("-bundle " + bundle + " -frames 31 -capture-frame 30 -capture-png " + png);
+            RunPellmora("-bundle " + bundle + " -level Entrance -frames 31 -capture-frame 30 -capture-png " + png);
         ASSERT_EQ(0, run.status) << run.output;
         frames.push_back(ReadPng(png).rgba);
     }
@@ -1221,7 +1224,8 @@ TEST_F(ShellProcess, TheEntranceIsLitByItsDaylightAndTheCounterLamp)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
     const std::string png = bundle + "/entrance-lit.png";
-    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 60 -capture-frame 59 -capture-png " + png);
+    const ProcessResult run =
+        RunPellmora("-bundle " + bundle + " -level Entrance -frames 60 -capture-frame 59 -capture-png " + png);
     ASSERT_EQ(0, run.status) << run.output;
     const PngImage image = ReadPng(png);
     ASSERT_EQ(1136, image.width) << run.output;
@@ -1286,7 +1290,8 @@ TEST_F(ShellProcess, TheEntrancesShelfCastsTheDaylightsShadowOnTheFloor)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
     const std::string png = bundle + "/entrance-shadows.png";
-    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 60 -capture-frame 59 -capture-png " + png);
+    const ProcessResult run =
+        RunPellmora("-bundle " + bundle + " -level Entrance -frames 60 -capture-frame 59 -capture-png " + png);
     ASSERT_EQ(0, run.status) << run.output;
     const PngImage image = ReadPng(png);
     ASSERT_EQ(1136, image.width) << run.output;
@@ -1303,7 +1308,8 @@ TEST_F(ShellProcess, AStreetTreeStandsOutsideTheEntrancesDoorway)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
     const std::string png = bundle + "/entrance-trees.png";
-    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 60 -capture-frame 59 -capture-png " + png);
+    const ProcessResult run =
+        RunPellmora("-bundle " + bundle + " -level Entrance -frames 60 -capture-frame 59 -capture-png " + png);
     ASSERT_EQ(0, run.status) << run.output;
     const PngImage image = ReadPng(png);
     ASSERT_EQ(1136, image.width) << run.output;
@@ -1781,7 +1787,8 @@ class ShellProcessWalkTarget : public StartupTest, public ::testing::WithParamIn
 TEST_P(ShellProcessWalkTarget, ATapOverTheFloorLogsTheFloorAsTheWalkTargetAndOneOverEmptySpaceLogsNone)
 {
     const WalkTargetTap& tap = GetParam();
-    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -frames 4 -touches " + tap.touches);
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -level Entrance -frames 4 -touches " + tap.touches);
     EXPECT_EQ(0, run.status) << run.output;
     size_t lines = 0;
     for (size_t at = run.output.find("Walk target: "); at != std::string::npos;
@@ -1821,7 +1828,7 @@ TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfAndDoorThroughTheQ
         expected += std::string("Walk target: ") + cases[i].target + "\n";
     }
     const std::string bundle = CompleteBundle();
-    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 12 -touches " + touches);
+    const ProcessResult run = RunPellmora("-bundle " + bundle + " -level Entrance -frames 12 -touches " + touches);
     EXPECT_EQ(0, run.status) << run.output;
     std::string logged;
     for (size_t at = run.output.find("Walk target: "); at != std::string::npos;
@@ -1836,7 +1843,8 @@ TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfAndDoorThroughTheQ
 // counted, one line after the walk target's.
 TEST_F(ShellProcess, ATapOnTheFloorFindsTheCustomersPathOnTheBakedNavigationMesh)
 {
-    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -frames 4 -touches 568,600@1");
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -level Entrance -frames 4 -touches 568,600@1");
     EXPECT_EQ(0, run.status) << run.output;
     const size_t target = run.output.find("Walk target: Floor\n");
     ASSERT_NE(std::string::npos, target) << run.output;
@@ -1853,7 +1861,8 @@ TEST_F(ShellProcess, ATapOnTheFloorFindsTheCustomersPathOnTheBakedNavigationMesh
 TEST_F(ShellProcess, ACustomerThePlayerSendsWalksThereFirstAndThenOnToTheQueue)
 {
     // Past the queue's eight seconds at a thirtieth of a second a frame.
-    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -batchmode -frames 300 -touches 568,600@1");
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -level Entrance -batchmode -frames 300 -touches 568,600@1");
     EXPECT_EQ(0, run.status) << run.output;
     size_t at = 0;
     for (const char* line :

@@ -17,9 +17,14 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/LoadSceneOperation.h"
+#include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/SceneLoadRequests.h"
 #include "Runtime/Player/TimeManager.h"
 
+#include "Tests/Support/ContentSceneFile.h"
 #include "Tools/DataBuilder/ContentFile.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
 
@@ -75,6 +80,42 @@ void LeaveOutClass(ContentFile& file, const char* className)
     for (ContentObject& object : kept)
         ClearReferencesTo(object.node, leftOut);
     file.objects.swap(kept);
+}
+
+// References within the file to the objects of those ids become null, as
+// a scene's references to objects it lost read.
+void ClearReferences(YAML::Node node, const std::set<int64_t>& ids)
+{
+    if (node.IsSequence())
+    {
+        for (size_t i = 0; i < node.size(); ++i)
+            ClearReferences(node[i], ids);
+        return;
+    }
+    if (!node.IsMap())
+        return;
+    for (auto entry : node)
+    {
+        YAML::Node value = entry.second;
+        if (value.IsMap() && value.size() == 1 && value["id"] && ids.count(value["id"].as<int64_t>()) != 0)
+            node[entry.first.as<std::string>()] = YAML::Node(YAML::NodeType::Null);
+        else
+            ClearReferences(value, ids);
+    }
+}
+
+// The class's objects left out, and what referred to them made null.
+void LeaveOutClassAndItsReferences(ContentFile& file, const char* className)
+{
+    std::set<int64_t> ids;
+    for (const ContentObject& object : file.objects)
+    {
+        if (object.className == className)
+            ids.insert(object.id);
+    }
+    LeaveOutClass(file, className);
+    for (ContentObject& object : file.objects)
+        ClearReferences(object.node, ids);
 }
 
 // Without its tag manager the builder knows only the built-in tag and layer
@@ -136,10 +177,17 @@ void SwitchOffClass(ContentFile& file, const char* className)
     }
 }
 
+ContentFile& SceneFile(std::map<std::string, ContentFile>& files, const std::string& sceneName)
+{
+    if (ContentFile* found = FindSceneFile(files, sceneName))
+        return *found;
+    ADD_FAILURE() << "no content file holds the scene '" << sceneName << "'";
+    return files[sceneName];
+}
+
 // The content's text changed as the variant asks.
 void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent content)
 {
-    constexpr const char* kServiceBellFileName = "level1";
     constexpr int kForwardPath = 1;
     constexpr int kPrePassPath = 2;
     ContentFile& mainData = files[kMainDataFileName];
@@ -156,19 +204,22 @@ void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent co
         GiveEngineVersion(mainData, kOldEngineVersion);
         break;
     case MainDataContent::kWithoutCameras:
-        LeaveOutClass(mainData, "Camera");
+        // The boot screen's clip goes too, so a run stays on the boot
+        // screen rather than going on to the title after two seconds.
+        LeaveOutClassAndItsReferences(mainData, "Camera");
+        LeaveOutClassAndItsReferences(mainData, "Animation");
         break;
     case MainDataContent::kServiceBellForward:
-        GiveCamerasRenderingPath(files.at(kServiceBellFileName), kForwardPath);
+        GiveCamerasRenderingPath(SceneFile(files, "ServiceBell"), kForwardPath);
         break;
     case MainDataContent::kServiceBellPrePass:
-        GiveCamerasRenderingPath(files.at(kServiceBellFileName), kPrePassPath);
+        GiveCamerasRenderingPath(SceneFile(files, "ServiceBell"), kPrePassPath);
         break;
     case MainDataContent::kWithoutParticleRenderers:
-        SwitchOffClass(mainData, "ParticleSystemRenderer");
+        SwitchOffClass(SceneFile(files, kRoomsScene), "ParticleSystemRenderer");
         break;
     case MainDataContent::kWithoutTextMeshes:
-        LeaveOutClass(mainData, "TextMesh");
+        LeaveOutClass(SceneFile(files, kRoomsScene), "TextMesh");
         break;
     case MainDataContent::kComplete:
         break;
@@ -314,7 +365,26 @@ bool StartEngine(const std::string& dataFolder)
     if (!PlayerInitEngineGraphics())
         return false;
     PlayerLoadApplication();
+    // The boot screen is the build's first scene; the rooms' tests start in
+    // the entrance, as a run with "-level Entrance" does.
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    if (settings != nullptr && settings->GetSceneIndex(kRoomsScene) >= 0)
+    {
+        LoadSceneOperation* operation = LoadSceneAsync(kRoomsScene, -1, false, false);
+        if (operation == nullptr)
+            return false;
+        GetPreloadManager().WaitForAllOperationsToComplete();
+        operation->Release();
+    }
     return true;
+}
+
+std::string SceneFilePath(const std::string& dataFolder, const char* sceneName)
+{
+    const BuildSettings& settings = GetBuildSettings();
+    const int32_t index = settings.GetSceneIndex(sceneName);
+    EXPECT_LE(0, index) << "the build has no scene '" << sceneName << "'";
+    return dataFolder + "/" + settings.GetSceneFileName(index).c_str();
 }
 
 void StopEngine()

@@ -4,7 +4,6 @@
 // picture above, a sliced dialog frame below); the card fading in over its
 // first second and then pulsing; read from the frames the runs write.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +15,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Tests/Support/CapturedFrame.h"
+
 namespace
 {
-struct Rgb
-{
-    int r, g, b;
-};
-
 // The colours the boot scene and its pictures are made of.
 constexpr Rgb kBackground{26, 31, 46};
 constexpr Rgb kLogoCard{232, 160, 72};
@@ -49,53 +45,28 @@ Rgb Mix(const Rgb& a, const Rgb& b, double share)
             static_cast<int>(a.b * share + b.b * (1 - share) + 0.5)};
 }
 
-struct Frame
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    Rgb At(int x, int y) const
-    {
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Frame ReadPng(const std::string& path)
-{
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    Frame frame;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return frame;
-    image.format = PNG_FORMAT_RGBA;
-    frame.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, frame.rgba.data(), 0, nullptr))
-        return Frame();
-    frame.width = static_cast<int>(image.width);
-    frame.height = static_cast<int>(image.height);
-    return frame;
-}
-
 // The boot scene on the default 1136 x 640 screen, the given frame written
 // (the headless clock runs a thirtieth of a second a frame).
-const Frame& BootFrame(int index)
+// The boot scene is the build's first: a run without -level shows it. A
+// screen size of "" is the headless default, 1136 by 640.
+const Frame& BootFrame(int index, const std::string& screenSize = "")
 {
-    static std::map<int, Frame> frames;
-    if (const auto found = frames.find(index); found != frames.end())
+    static std::map<std::pair<int, std::string>, Frame> frames;
+    const std::pair<int, std::string> key{index, screenSize};
+    if (const auto found = frames.find(key); found != frames.end())
         return found->second;
     const std::filesystem::path png =
         std::filesystem::path(::testing::TempDir()) /
-        ("pellmora-boot-" + std::to_string(getpid()) + "-" + std::to_string(index) + ".png");
-    const std::string command = std::string(PELLMORA_EXECUTABLE) + " -level Boot -frames " + std::to_string(index + 1) +
+        ("pellmora-boot-" + std::to_string(getpid()) + "-" + std::to_string(index) + screenSize + ".png");
+    const std::string size = screenSize.empty() ? "" : " -screen-size " + screenSize;
+    const std::string command = std::string(PELLMORA_EXECUTABLE) + size + " -frames " + std::to_string(index + 1) +
                                 " -capture-frame " + std::to_string(index) + " -capture-png " + png.string() +
                                 " > /dev/null 2>&1";
     EXPECT_EQ(0, std::system(command.c_str()));
     Frame read = ReadPng(png.string());
     std::error_code ignored;
     std::filesystem::remove(png, ignored);
-    return frames.emplace(index, std::move(read)).first->second;
+    return frames.emplace(key, std::move(read)).first->second;
 }
 
 // The frame at which the card has faded in and the first one of its pulse.
@@ -104,14 +75,14 @@ constexpr double kFramesPerSecond = 30.0;
 constexpr int kCardWidth = 256;
 constexpr int kCardRow = 320;
 
-// The card's width in pixels along its middle row.
+// The card's width in pixels along its middle row, the screen's middle.
 int CardWidth(const Frame& frame)
 {
     int first = -1;
     int last = -1;
     for (int x = 0; x < frame.width; ++x)
     {
-        const Rgb p = frame.At(x, kCardRow);
+        const Rgb p = frame.At(x, frame.height / 2);
         if (std::abs(p.r - kBackground.r) + std::abs(p.g - kBackground.g) + std::abs(p.b - kBackground.b) > kTolerance)
         {
             first = first < 0 ? x : first;
@@ -119,25 +90,6 @@ int CardWidth(const Frame& frame)
         }
     }
     return first < 0 ? 0 : last - first + 1;
-}
-
-struct Probe
-{
-    const char* what;
-    int x, y;
-    Rgb expected;
-    int tolerance;
-};
-
-void ExpectProbes(const Frame& frame, const Probe* begin, const Probe* end)
-{
-    for (const Probe* probe = begin; probe != end; ++probe)
-    {
-        const Rgb actual = frame.At(probe->x, probe->y);
-        EXPECT_NEAR(probe->expected.r, actual.r, probe->tolerance) << probe->what;
-        EXPECT_NEAR(probe->expected.g, actual.g, probe->tolerance) << probe->what;
-        EXPECT_NEAR(probe->expected.b, actual.b, probe->tolerance) << probe->what;
-    }
 }
 
 TEST(BootScreen, ShowsTheLogoAboveASoftlyClippedBand)
@@ -235,5 +187,31 @@ TEST(BootScreen, TheLogoPulsesAfterTheFade)
     const Phase kPhases[] = {{kShownFrame + 15, 1.025}, {kShownFrame + 30, 1.05}};
     for (const Phase& phase : kPhases)
         EXPECT_NEAR(kCardWidth * phase.scale, CardWidth(BootFrame(phase.frame)), 1.5) << phase.frame;
+}
+// The boot camera shows a half-width of 1.777778 units on every screen:
+// its orthographic size becomes that over the aspect ratio, so the card,
+// sized for a size of 1, shrinks on screens narrower than 16:9.
+TEST(BootScreen, TheCameraShowsTheSameWidthOnEveryScreen)
+{
+    struct Screen
+    {
+        const char* size;
+        double orthographicSize;
+    };
+    const Screen kScreens[] = {{"1024x768", 1.3333335}, {"1920x1080", 1.0000001}, {"", 1.0016}};
+    for (const Screen& screen : kScreens)
+        EXPECT_NEAR(kCardWidth / screen.orthographicSize, CardWidth(BootFrame(kShownFrame, screen.size)), 1.5)
+            << screen.size;
+}
+// The logo's two-second clip calls the boot scene's GoToMenu at its end
+// (frame 60): the title replaces the boot screen, its opening curtains
+// showing the stage's blue between them two thirds of a second later.
+TEST(BootScreen, LeadsOnToTheTitleWhenTheLogoClipEnds)
+{
+    constexpr Rgb kTitleStage{41, 77, 115};
+    const Probe boot{"the boot background at the top left corner", 4, 4, kBackground, kTolerance};
+    ExpectProbes(BootFrame(58), &boot, &boot + 1);
+    const Probe title{"the title's stage between the curtains", 568, 200, kTitleStage, kTolerance};
+    ExpectProbes(BootFrame(80), &title, &title + 1);
 }
 }  // namespace
