@@ -44,7 +44,7 @@ void CheckReadTexture(RenderTexture& texture)
     texture.AwakeFromLoad(0);
     FuzzCheck(texture.GetWidth() >= 1 && texture.GetHeight() >= 1);
     FuzzCheck(texture.GetAntiAliasing() >= 1 && texture.GetAntiAliasing() <= 8);
-    FuzzCheck(texture.GetColorFormat() >= 0 && texture.GetColorFormat() < RenderTexture::kFormatCount);
+    FuzzCheck(texture.GetColorFormat() >= 0 && texture.GetColorFormat() < kRTFormatCount);
     FuzzCheck(texture.GetDepthFormat() >= 0 && texture.GetDepthFormat() < RenderTexture::kDepthFormatCount);
     FuzzCheck(texture.GetRuntimeMemorySize() >= 0);
     FuzzCheck(!texture.IsCreated());

@@ -24,6 +24,7 @@ set(MOXEL_LAYERS
   "moxel_animation moxel_navmesh moxel_procedural moxel_particlesystem moxel_textmodule moxel_physics2d"
   "moxel_graphics moxel_audiomixer moxel_videotextures"
   "moxel_lighting_bindings moxel_ui_bindings moxel_meshes_bindings moxel_textures_bindings moxel_input_bindings moxel_audio_bindings"
+  "moxel_backend_bindings moxel_gamekit_bindings moxel_adkit_bindings"
   "moxel_physics"
   "moxel_loading"
   "moxel_player"

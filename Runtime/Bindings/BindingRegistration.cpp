@@ -1,4 +1,5 @@
-// The binding groups of the engine's core classes, after the modules' own.
+// The binding groups of the classes whose modules bring no descriptor of
+// their own yet, after the modules' own.
 #include "Runtime/Bindings/BindingRegistration.h"
 
 #include <iterator>
@@ -11,25 +12,9 @@
 namespace
 {
 constexpr BindingGroup kBindingGroups[] = {
-    {"Object and ScriptableObject", &RegisterObjectBindings},
-    {"Component and Behaviour", &RegisterComponentBindings},
-    {"GameObject", &RegisterGameObjectBindings},
-    {"Transform and RectTransform", &RegisterTransformBindings},
-    {"Math", &RegisterMathBindings},
     {"GUITexture and GUILayer", &RegisterGUIElementBindings},
-    {"Application", &RegisterApplicationBindings},
     {"Camera ray tests", &RegisterCameraRaycastBindings},
-    {"Screen", &RegisterScreenBindings},
-    {"Display", &RegisterDisplayBindings},
-    {"PlayerPrefs", &RegisterPlayerPrefsBindings},
-    {"LocalNotification and NotificationServices", &RegisterLocalNotificationBindings},
-    {"Resources, TextAsset and AsyncOperation", &RegisterResourcesBindings},
-    {"WWW", &RegisterWWWBindings},
-    {"AssetBundle and AssetBundleCreateRequest", &RegisterAssetBundleBindings},
     {"GUI, GUIUtility, GUIStyle, Event and TouchScreenKeyboard", &RegisterIMGUIBindings},
-    {"GameCenterPlatform and GcLeaderboard", &RegisterGameCenterBindings},
-    {"ParseClient and ParseAnalytics", &RegisterParseBindings},
-    {"LocalServices", &RegisterLocalServicesBindings},
 };
 }  // namespace
 

@@ -1,6 +1,5 @@
-// The registration list: the binding groups of the engine's core classes
-// (the player's and the object model's, and those of the modules that bring
-// no descriptor of their own yet), after every module's internal calls from
+// The registration list: the binding groups of the classes whose modules
+// bring no descriptor of their own yet, after every module's internal calls from
 // its descriptor, and their installation into the script runtime's start-up,
 // which registers every internal call before the root domain exists. The
 // program's start-up calls InstallBindings once before the runtime starts.

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "Runtime/Images/TextureFormat.h"
+
 constexpr int kTexFormatCount = 60;
-constexpr int kRTFormatCount = 22;
 // Render-texture depth formats: none, 16-bit, 24-bit with stencil.
 constexpr int kRTDepthFormatCount = 3;
 constexpr int kRandomWriteFormatCount = 20;

@@ -271,8 +271,8 @@ public:
     void ReservedHookA() override {}
     void ReservedHookB() override {}
     void RecreateDeviceResources() override {}
-    int GetDefaultRenderTextureFormat() const override { return 0; }
-    int GetDefaultHDRRenderTextureFormat() const override { return 2; }
+    int GetDefaultRenderTextureFormat() const override { return kRTFormatARGB32; }
+    int GetDefaultHDRRenderTextureFormat() const override { return kRTFormatARGBHalf; }
     void* GetNativeGfxDevice() override { return nullptr; }
     intptr_t GetNativeTexturePointer(TextureID) override { return 0; }
     uint32_t GetNativeTextureID(TextureID texture) override;

@@ -9,10 +9,6 @@
 
 using GraphicsCaps = DeviceCaps;
 
-// Render-texture format numbers of the two formats the report asks about.
-constexpr int kRTFormatDepth = 1;
-constexpr int kRTFormatShadowMap = 3;
-
 inline const GraphicsCaps& GetGraphicsCaps() { return GetDeviceCaps(); }
 
 inline bool HasNativeDepthRenderTexture(const GraphicsCaps& caps)

@@ -14,24 +14,24 @@ constexpr float kGammaExponent = 2.2f;
 
 FloatToHalfTables gFloatToHalfTables{};
 
-Vector4f GetTextureDecodeValues(int lightmapFormat, bool linear, float intensity)
+Vector4f GetTextureDecodeValues(int usageMode, bool linear, float intensity)
 {
-    switch (lightmapFormat)
+    switch (usageMode)
     {
-    case 0:
-        return Vector4f(linear ? GammaToLinearSpace(intensity) : intensity, kDefaultRangeScale, 0.0f, 0.0f);
-    case 1:
-    case 7:
-        return Vector4f(kDoubleLDRScale * intensity, kDefaultRangeScale, 0.0f, 0.0f);
-    case 2:
-    case 5:
-        if (linear)
-            return Vector4f(kLinearRGBMScale * GammaToLinearSpace(intensity), kGammaExponent, 0.0f, 0.0f);
-        return Vector4f(kRGBMScale * intensity, 1.0f, 0.0f, 0.0f);
-    case 4:
-        return Vector4f(2.0f, kDefaultRangeScale, -1.0f, 0.0f);
-    default:
-        return Vector4f(1.0f, kDefaultRangeScale, 0.0f, 0.0f);
+        case kTexUsageNone:
+            return Vector4f(linear ? GammaToLinearSpace(intensity) : intensity, kDefaultRangeScale, 0.0f, 0.0f);
+        case kTexUsageLightmapDoubleLDR:
+        case kTexUsageDoubleLDR:
+            return Vector4f(kDoubleLDRScale * intensity, kDefaultRangeScale, 0.0f, 0.0f);
+        case kTexUsageLightmapRGBM:
+        case kTexUsageRGBMEncoded:
+            if (linear)
+                return Vector4f(kLinearRGBMScale * GammaToLinearSpace(intensity), kGammaExponent, 0.0f, 0.0f);
+            return Vector4f(kRGBMScale * intensity, 1.0f, 0.0f, 0.0f);
+        case kTexUsageNormalmapPlain:
+            return Vector4f(2.0f, kDefaultRangeScale, -1.0f, 0.0f);
+        default:
+            return Vector4f(1.0f, kDefaultRangeScale, 0.0f, 0.0f);
     }
 }
 

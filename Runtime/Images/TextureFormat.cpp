@@ -75,23 +75,20 @@ int GetTextureFormatSizeMultiple(int format)
 
 bool RenderTextureFormatForbidsAniso(int renderTextureFormat)
 {
-    constexpr int kDepthFormat = 1;
-    constexpr int kShadowMapFormat = 3;
-    return renderTextureFormat == kDepthFormat || renderTextureFormat == kShadowMapFormat;
+    return renderTextureFormat == kRTFormatDepth || renderTextureFormat == kRTFormatShadowMap;
 }
 
 bool RenderTextureFormatNeedsFilterSupport(int renderTextureFormat)
 {
     switch (renderTextureFormat)
     {
-    // Depth, ARGBHalf, shadow map, RGHalf and RHalf.
-    case 1:
-    case 2:
-    case 3:
-    case 13:
-    case 15:
-        return true;
-    default:
-        return false;
+        case kRTFormatDepth:
+        case kRTFormatARGBHalf:
+        case kRTFormatShadowMap:
+        case kRTFormatRGHalf:
+        case kRTFormatRHalf:
+            return true;
+        default:
+            return false;
     }
 }

@@ -75,8 +75,41 @@ int GetTextureFormatSizeMultiple(int format);
 // Slack behind the pixels of an owning image buffer.
 constexpr int GetImagePaddingSize() { return 16; }
 
-// Over render-texture format numbers, which are not texture formats: the
-// depth and shadow-map formats take no anisotropy, and the half and float
+// The render-texture (colour render-surface) format numbers, which are not
+// texture formats: a render texture stores one as its colour format, the
+// device's capability tables are indexed by them and the devices map them to
+// their surface formats. Default and DefaultHDR stand for the device's own
+// choices (the base device answers ARGB32 and ARGBHalf); the OpenGL ES
+// device also renders DefaultHDR as packed 11-11-10 float when asked for it
+// directly. 10 and 21 are valid values no device here can render. A stored
+// number outside 0-21 is refused where it is read.
+enum RenderTextureFormat : int
+{
+    kRTFormatARGB32 = 0,
+    kRTFormatDepth = 1,
+    kRTFormatARGBHalf = 2,
+    kRTFormatShadowMap = 3,
+    kRTFormatRGB565 = 4,
+    kRTFormatARGB4444 = 5,
+    kRTFormatARGB1555 = 6,
+    kRTFormatDefault = 7,
+    kRTFormatARGB2101010 = 8,
+    kRTFormatDefaultHDR = 9,
+    kRTFormatARGBFloat = 11,
+    kRTFormatRGFloat = 12,
+    kRTFormatRGHalf = 13,
+    kRTFormatRFloat = 14,
+    kRTFormatRHalf = 15,
+    kRTFormatR8 = 16,
+    kRTFormatARGBInt = 17,
+    kRTFormatRGInt = 18,
+    kRTFormatRInt = 19,
+    kRTFormatBGRA32 = 20,
+    kRTFormatCount = 22,
+};
+
+inline bool IsValidRenderTextureFormat(int format) { return static_cast<unsigned>(format) < kRTFormatCount; }
+// The depth and shadow-map formats take no anisotropy, and the half and float
 // formats filter only where the device can filter half floats.
 bool RenderTextureFormatForbidsAniso(int renderTextureFormat);
 bool RenderTextureFormatNeedsFilterSupport(int renderTextureFormat);

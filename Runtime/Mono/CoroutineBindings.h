@@ -7,6 +7,3 @@
 // Registers the binding of Coroutine.ReleaseCoroutine, which the glue's own
 // calls include.
 void RegisterCoroutineBindings();
-// Registers MonoBehaviour's coroutine calls (start and stop by name, by
-// enumerator, all); the mono module's descriptor does.
-void RegisterMonoBehaviourBindings();

@@ -1,7 +1,8 @@
-// The script object module's classes and MonoBehaviour's internal calls.
+// The script object module's classes and its internal calls: transforms,
+// the math value types and MonoBehaviour's coroutines.
 #include "Runtime/Modules/ClassListMacros.h"
-#include "Runtime/Mono/CoroutineBindings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBindings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 
@@ -12,6 +13,13 @@ const ClassListEntry kMonoClasses[] = {
     MOXEL_BUILT_CLASS(MonoManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass),
 };
+
+void RegisterMonoBindings()
+{
+    RegisterTransformBindings();
+    RegisterMathBindings();
+    RegisterMonoBehaviourBindings();
+}
 }  // namespace
 
-MOXEL_MODULE(moxel_mono, kMonoClasses, nullptr, &RegisterMonoBehaviourBindings);
+MOXEL_MODULE(moxel_mono, kMonoClasses, nullptr, &RegisterMonoBindings);

@@ -42,6 +42,9 @@ void RegisterPlayerBindings()
     RegisterDebugBindings();
     RegisterSystemInfoBindings();
     RegisterLayerMaskBindings();
+    RegisterApplicationBindings();
+    RegisterPlayerPrefsBindings();
+    RegisterLocalNotificationBindings();
 }
 }  // namespace
 

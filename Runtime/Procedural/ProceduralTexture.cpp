@@ -8,6 +8,7 @@
 #include "Runtime/Images/ImageMipMaps.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -138,8 +139,8 @@ int ProceduralTexture::GetProceduralTextureFormat(int format)
 void ProceduralTexture::UpdateComputedFormat()
 {
     m_ComputedFormat = GetProceduralTextureFormat(m_Format);
-    if (GetLightmapFormat() == ProceduralTexture::kUsageDoubleLDR)
-        SetLightmapFormatNoApply(ProceduralTexture::kUsageNormalMap);
+    if (GetLightmapFormat() == kTexUsageNormalmapSwizzled)
+        SetLightmapFormatNoApply(kTexUsageNormalmapPlain);
 }
 
 void ProceduralTexture::AwakeFromLoad(int awakeMode)

@@ -38,9 +38,6 @@ public:
     static constexpr int kStatePlaceholder = 1;
     static constexpr int kStateBaked = 3;
     static constexpr int kStateComputed = 4;
-    // Usage formats the packing gives their own channel layout.
-    static constexpr int kUsageDoubleLDR = 3;
-    static constexpr int kUsageNormalMap = 4;
     // Format values.
     static constexpr int kFormatCompressed = 0;
     static constexpr int kFormatRaw = 1;

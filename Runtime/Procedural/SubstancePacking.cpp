@@ -6,6 +6,7 @@
 
 #include "Platform/ProceduralKit/ProceduralPackage.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Procedural/ProceduralMaterial.h"
@@ -239,14 +240,14 @@ int ShuffleOutputs(SubstanceLinkerHandle* linker, ProceduralMaterial& material)
             return alphaFirst ? (channel + 1) % 4 : channel;
         };
         const int usage = texture->GetLightmapFormat();
-        if (usage == ProceduralTexture::kUsageDoubleLDR)
+        if (usage == kTexUsageNormalmapSwizzled)
         {
             for (int c = 0; c < 3; ++c)
                 WriteEntry(descriptor, slot(c), uid, 1, 1.0f, 0.0f);
             WriteEntry(descriptor, slot(3), uid, 0, 0.0f, 1.0f);
             levels = 1;
         }
-        else if (usage == ProceduralTexture::kUsageNormalMap)
+        else if (usage == kTexUsageNormalmapPlain)
         {
             WriteEntry(descriptor, slot(0), uid, 0, 0.0f, 1.0f);
             WriteEntry(descriptor, slot(1), uid, 1, 1.0f, 0.0f);

@@ -205,7 +205,7 @@ private:
 
     void MakeLightBuffer()
     {
-        const int format = m_HDR ? m_Device.GetDefaultHDRRenderTextureFormat() : RenderTexture::kFormatARGB32;
+        const int format = m_HDR ? m_Device.GetDefaultHDRRenderTextureFormat() : kRTFormatARGB32;
         m_LightBuffer = TakeTemporary(-1, -1, format);
         if (m_LightBuffer == nullptr)
             return;
@@ -218,7 +218,7 @@ private:
 
     void MakeFakeLightBuffer()
     {
-        m_LightBuffer = TakeTemporary(kLightBufferFakeSize, kLightBufferFakeSize, RenderTexture::kFormatARGB32);
+        m_LightBuffer = TakeTemporary(kLightBufferFakeSize, kLightBufferFakeSize, kRTFormatARGB32);
         if (m_LightBuffer == nullptr)
             return;
         m_LightBuffer->SetName("Fake Light Buffer");

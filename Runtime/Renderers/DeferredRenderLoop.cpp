@@ -41,8 +41,7 @@ void RenderDeferredGBuffer(RenderLoop& loop, RenderObjectQueue& queue, const Lay
     GfxDevice& device = GetGfxDevice();
     device.SetNegativeScaleWinding(false);
     const int normalsFormat = GBufferNormalsFormat();
-    const int formats[kGBufferTargetCount] = {RenderTexture::kFormatARGB32, RenderTexture::kFormatARGB32, normalsFormat,
-                                              normalsFormat};
+    const int formats[kGBufferTargetCount] = {kRTFormatARGB32, kRTFormatARGB32, normalsFormat, normalsFormat};
     const int modes[kGBufferTargetCount] = {kDeferredReadWriteDefault, kDeferredReadWriteDefault,
                                             kDeferredReadWriteLinear, kDeferredReadWriteLinear};
     const int made = hdr ? kGBufferTargetCount - 1 : kGBufferTargetCount;
@@ -103,7 +102,7 @@ void RenderDeferredFinal(RenderLoop& loop, RenderTexture* lightTarget, Material&
 int GBufferNormalsFormat()
 {
     return GetDeviceCaps().renderTextureFormatSupported[kGBufferNormalsFormat] ? kGBufferNormalsFormat
-                                                                               : RenderTexture::kFormatARGB32;
+                                                                               : kRTFormatARGB32;
 }
 
 void DoDeferredRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, RenderObjectQueue& leftovers,

@@ -7,12 +7,13 @@
 // the deferred shader cannot be used.
 #pragma once
 
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Renderers/RenderLoop.h"
 
 struct ShaderPassContext;
 struct VisibleLightSet;
 
-constexpr int kGBufferNormalsFormat = 8;
+constexpr int kGBufferNormalsFormat = kRTFormatARGB2101010;
 
 void DoDeferredRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, RenderObjectQueue& leftovers,
                           DeferredDepthTextures& depth, const VisibleLightSet& lights, ShaderPassContext& context);

@@ -139,8 +139,7 @@ RenderTexture* RenderPrePassBase(RenderLoop& loop, RenderObjectQueue& queue, con
     Camera& camera = loop.GetCamera();
     GfxDevice& device = GetGfxDevice();
     device.SetNegativeScaleWinding(false);
-    RenderTexture* normals =
-        TakeLoopTexture(0, RenderTexture::kFormatARGB32, 0, kDeferredReadWriteLinear, "Deferred NormalsSpec");
+    RenderTexture* normals = TakeLoopTexture(0, kRTFormatARGB32, 0, kDeferredReadWriteLinear, "Deferred NormalsSpec");
     const bool keepDepth = camera.GetClearFlags() == kCameraClearNothing;
     if (normals != nullptr)
     {
@@ -160,8 +159,8 @@ RenderTexture* RenderPrePassBase(RenderLoop& loop, RenderObjectQueue& queue, con
 RenderTexture* RenderPrePassBaseDepth(RenderLoop& loop, RenderObjectQueue& queue, ShaderPassContext& context)
 {
     GfxDevice& device = GetGfxDevice();
-    RenderTexture* depth = TakeLoopTexture(kBasePassDepthBuffer, RenderTexture::kFormatDepth, 0,
-                                           kDeferredReadWriteLinear, "Deferred BasePassDepth");
+    RenderTexture* depth =
+        TakeLoopTexture(kBasePassDepthBuffer, kRTFormatDepth, 0, kDeferredReadWriteLinear, "Deferred BasePassDepth");
     if (depth == nullptr)
         return nullptr;
     RenderTexture::SetActive(depth, 0, -1, 0);
@@ -499,7 +498,7 @@ bool ResolveDeferredDepth(RenderLoop& loop, int depthFormat, DeferredDepthTextur
     GfxDevice& device = GetGfxDevice();
     if (device.GetRenderer() != kGfxRendererOpenGLES3 && device.GetRenderer() != kGfxRendererOpenGLCore)
         return false;
-    RenderTexture* copy = TakeLoopTexture(depthFormat, RenderTexture::kFormatDepth, kDeferredDepthPoolFlags,
+    RenderTexture* copy = TakeLoopTexture(depthFormat, kRTFormatDepth, kDeferredDepthPoolFlags,
                                           kDeferredReadWriteLinear, "Deferred Depth");
     if (copy == nullptr)
         return false;
@@ -531,8 +530,7 @@ RenderTexture* CombineDepthNormals(RenderLoop& loop, ShaderPassContext& context)
         material = Material::CreateMaterial(shader, Material::kProcessWideHideFlags);
         s_Material = material->GetInstanceID();
     }
-    RenderTexture* combined =
-        TakeLoopTexture(0, RenderTexture::kFormatARGB32, 0, kDeferredReadWriteLinear, "Camera DepthNormals");
+    RenderTexture* combined = TakeLoopTexture(0, kRTFormatARGB32, 0, kDeferredReadWriteLinear, "Camera DepthNormals");
     if (combined == nullptr)
         return nullptr;
     RenderTexture::SetActive(combined, 0, -1, 0);

@@ -67,10 +67,9 @@ RenderTexture* CollectShadows(Camera& camera, const Light& light, RenderTexture*
     if (pool == nullptr)
         return nullptr;
     SetShadowKeywords(context.keywords, kLightDirectional, shadowType, false, false);
-    RenderTexture* mask =
-        material != nullptr && material->GetShader() != nullptr
-            ? pool->GetTempBuffer(-1, -1, kMaskDepthBuffer, RenderTexture::kFormatARGB32, 0, kMaskReadWrite, 1)
-            : nullptr;
+    RenderTexture* mask = material != nullptr && material->GetShader() != nullptr
+                              ? pool->GetTempBuffer(-1, -1, kMaskDepthBuffer, kRTFormatARGB32, 0, kMaskReadWrite, 1)
+                              : nullptr;
     if (mask == nullptr)
     {
         // The map is the caller's no longer either way.

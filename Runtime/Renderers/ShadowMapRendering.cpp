@@ -30,10 +30,6 @@
 
 namespace
 {
-// Render-texture formats a shadow map may use.
-constexpr int kFormatRGFloat = 12;
-constexpr int kFormatRFloat = 14;
-constexpr int kFormatRHalf = 15;
 constexpr int kShadowDepthBuffer = 1;
 constexpr int kShadowMapReadWrite = 1;
 constexpr int kFilterPoint = 0;
@@ -371,11 +367,11 @@ ShadowMapShape ChooseShadowMapShape(int lightType, int width, int cascadeCount, 
         if (caps.isGLES)
         {
             // Depth encoded into four 8-bit channels.
-            if (supported[RenderTexture::kFormatARGB32])
-                shape.format = RenderTexture::kFormatARGB32;
+            if (supported[kRTFormatARGB32])
+                shape.format = kRTFormatARGB32;
             return shape;
         }
-        for (int format : {kFormatRFloat, kFormatRGFloat, kFormatRHalf})
+        for (int format : {kRTFormatRFloat, kRTFormatRGFloat, kRTFormatRHalf})
             if (supported[format])
             {
                 shape.format = format;
@@ -385,7 +381,7 @@ ShadowMapShape ChooseShadowMapShape(int lightType, int width, int cascadeCount, 
     }
     if (cascadeCount == 2)
         shape.height = width / 2;
-    shape.format = caps.hasNativeShadowMaps ? RenderTexture::kFormatShadowMap : RenderTexture::kFormatDepth;
+    shape.format = caps.hasNativeShadowMaps ? kRTFormatShadowMap : kRTFormatDepth;
     return shape;
 }
 
@@ -466,8 +462,8 @@ RenderTexture* RenderShadowMap(ShadowCullInfo& info, CullResults& results, const
     if (texture == nullptr)
         return nullptr;
     texture->SetName("Shadowmap");
-    const bool bilinear = shape.format == RenderTexture::kFormatShadowMap &&
-                          (caps.isDesktopGL || light.GetShadows().m_Type == kShadowTypeSoft);
+    const bool bilinear =
+        shape.format == kRTFormatShadowMap && (caps.isDesktopGL || light.GetShadows().m_Type == kShadowTypeSoft);
     texture->SetFilterMode(bilinear ? kFilterBilinear : kFilterPoint);
     texture->ApplySettings();
     if (!texture->Create())

@@ -7,6 +7,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/MemoryAlignment.h"
@@ -25,9 +26,9 @@ constexpr int kPoolClamp = 1;
 int ResolvePoolFormat(int format)
 {
     GfxDevice* device = GetGfxDeviceUnchecked();
-    if (format == RenderBufferManager::kFormatDefaultHDR)
+    if (format == kRTFormatDefaultHDR)
         return device != nullptr ? device->GetDefaultHDRRenderTextureFormat() : 2;
-    if (format == RenderBufferManager::kFormatDefault)
+    if (format == kRTFormatDefault)
         return device != nullptr ? device->GetDefaultRenderTextureFormat() : 0;
     return format;
 }
@@ -83,7 +84,7 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int dep
 {
     colorFormat = ResolvePoolFormat(colorFormat);
     const bool linear = readWrite == 2 || (readWrite == 0 && IsActiveColorSpaceLinear());
-    const bool srgb = linear && colorFormat != ResolvePoolFormat(kFormatDefaultHDR);
+    const bool srgb = linear && colorFormat != ResolvePoolFormat(kRTFormatDefaultHDR);
     const bool cube = (flags & kFlagCube) != 0;
     if (width < 1 || height < 1)
     {

@@ -14,9 +14,6 @@ class RenderTexture;
 class RenderBufferManager
 {
 public:
-    // The device's default colour formats, resolved when a texture is asked for.
-    static constexpr int kFormatDefault = 7;
-    static constexpr int kFormatDefaultHDR = 9;
     // Request flags.
     static constexpr uint32_t kFlagCube = 0x1;
     static constexpr uint32_t kFlagDiscardOnReuse = 0x2;

@@ -26,8 +26,8 @@
 
 namespace
 {
-constexpr int kColorBytesPerPixel[RenderTexture::kFormatCount] = {4,  4, 8, 4, 2, 2, 2,  4, 4, 8, 8,
-                                                                  16, 8, 4, 4, 2, 1, 16, 8, 4, 4, 4};
+constexpr int kColorBytesPerPixel[kRTFormatCount] = {4,  4, 8, 4, 2, 2, 2,  4, 4, 8, 8,
+                                                     16, 8, 4, 4, 2, 1, 16, 8, 4, 4, 4};
 constexpr int kDepthBytesPerPixel[RenderTexture::kDepthFormatCount] = {0, 2, 4};
 constexpr int kRTDimension2D = 2;
 constexpr int kRTDimension3D = 3;
@@ -58,12 +58,8 @@ int64_t SaturatingAdd(int64_t a, int64_t b)
     return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
 }
 
-bool IsRTDepthFormat(int format)
-{
-    return format == RenderTexture::kFormatDepth || format == RenderTexture::kFormatShadowMap;
-}
+bool IsRTDepthFormat(int format) { return format == kRTFormatDepth || format == kRTFormatShadowMap; }
 
-static_assert(RenderTexture::kFormatCount == kRTFormatCount);
 static_assert(RenderTexture::kDepthFormatCount == kRTDepthFormatCount);
 
 // Whether the device's surfaces of the (resolved, valid) colour format and
@@ -113,9 +109,9 @@ bool RenderTexture::RefuseWhileCreated(const char* message) const
 int RenderTexture::ResolveFormat(int format) const
 {
     GfxDevice* device = GetGfxDeviceUnchecked();
-    if (format == kFormatDefault)
+    if (format == kRTFormatDefault)
         return device != nullptr ? device->GetDefaultRenderTextureFormat() : 0;
-    if (format == kFormatDefaultHDR)
+    if (format == kRTFormatDefaultHDR)
         return device != nullptr ? device->GetDefaultHDRRenderTextureFormat() : 2;
     return format;
 }
@@ -152,9 +148,9 @@ void RenderTexture::SetColorFormat(int format)
 {
     if (RefuseWhileCreated("Can't change color format of already created RenderTexture"))
         return;
-    if (format == kFormatDefault)
+    if (format == kRTFormatDefault)
         format = ResolveFormat(format);
-    if (static_cast<unsigned>(format) >= kFormatCount)
+    if (static_cast<unsigned>(format) >= kRTFormatCount)
     {
         LogError("Invalid RenderTextureFormat!");
         return;
@@ -224,7 +220,7 @@ void RenderTexture::SetSRGB(bool srgb)
 {
     if (RefuseWhileCreated("Can't change sRGB mode of already created RenderTexture"))
         return;
-    m_SRGB = srgb && IsActiveColorSpaceLinear() && ResolveFormat(m_ColorFormat) != ResolveFormat(kFormatDefaultHDR);
+    m_SRGB = srgb && IsActiveColorSpaceLinear() && ResolveFormat(m_ColorFormat) != ResolveFormat(kRTFormatDefaultHDR);
 }
 
 int RenderTexture::CountMipmaps() const { return m_MipMap ? CalculateMipMapCount3D(m_Width, m_Height, 1) : 1; }
@@ -233,9 +229,9 @@ int64_t RenderTexture::GetSizeInBytes(int width, int height, int volumeDepth, in
                                       int dimension, bool mipMap)
 {
     const DeviceCaps& caps = GetDeviceCaps();
-    int64_t colorBytes = static_cast<unsigned>(colorFormat) < kFormatCount ? kColorBytesPerPixel[colorFormat] : 0;
-    if ((colorFormat == kFormatDepth && HasNativeDepthRenderTexture(caps)) ||
-        (colorFormat == kFormatShadowMap && caps.hasNativeShadowMaps))
+    int64_t colorBytes = static_cast<unsigned>(colorFormat) < kRTFormatCount ? kColorBytesPerPixel[colorFormat] : 0;
+    if ((colorFormat == kRTFormatDepth && HasNativeDepthRenderTexture(caps)) ||
+        (colorFormat == kRTFormatShadowMap && caps.hasNativeShadowMaps))
         colorBytes = 0;
     const int64_t pixels = static_cast<int64_t>(std::max(width, 0)) * std::max(height, 0);
     int64_t total = SaturatingMultiply(colorBytes, pixels);
@@ -302,7 +298,7 @@ bool RenderTexture::Create()
         }
     }
     const int format = ResolveFormat(m_ColorFormat);
-    if (static_cast<unsigned>(format) >= kFormatCount || !caps.renderTextureFormatSupported[format])
+    if (static_cast<unsigned>(format) >= kRTFormatCount || !caps.renderTextureFormatSupported[format])
     {
         LogError("RenderTexture.Create failed: format unsupported.", 0, id);
         return false;
@@ -323,8 +319,8 @@ bool RenderTexture::Create()
         LogError("RenderTexture.Create failed: volume texture not supported.", 0, id);
         return false;
     }
-    const bool nativeDepth = (format == kFormatDepth && HasNativeDepthRenderTexture(caps)) ||
-                             (format == kFormatShadowMap && caps.hasNativeShadowMaps);
+    const bool nativeDepth = (format == kRTFormatDepth && HasNativeDepthRenderTexture(caps)) ||
+                             (format == kRTFormatShadowMap && caps.hasNativeShadowMaps);
     if (nativeDepth && m_DepthFormat == 0)
     {
         constexpr char kDepthBufferAdded[] = "RenderTexture.Create: Depth|ShadowMap RenderTexture requested without a "
@@ -364,7 +360,7 @@ bool RenderTexture::Create()
 
     uint32_t colorFlags = (mipMapped ? kColorMipmap : 0u) | (m_GenerateMips ? kColorGenerateMips : 0u) |
                           (m_SRGB ? kColorSRGB : 0u) | (nativeDepth ? kColorNativeDepth : 0u);
-    const uint32_t depthFlags = (format == kFormatShadowMap ? kDepthShadowMap : 0u) |
+    const uint32_t depthFlags = (format == kRTFormatShadowMap ? kDepthShadowMap : 0u) |
                                 (m_DepthSurfaceVariant ? kDepthPoolVariant : 0u) |
                                 (m_DepthFormat == 0 ? kDepthNone : 0u);
     const auto dimension = static_cast<TextureDimension>(m_TextureDimension);
@@ -574,7 +570,7 @@ void RenderTexture::AwakeFromLoad(int awakeMode)
     m_VolumeDepth = std::max(m_VolumeDepth, 1);
     m_AntiAliasing = std::clamp(m_AntiAliasing, 1, 8);
     // Stored formats index the capability and size tables.
-    if (static_cast<unsigned>(m_ColorFormat) >= kFormatCount)
+    if (static_cast<unsigned>(m_ColorFormat) >= kRTFormatCount)
     {
         LogError(("Render texture '" + std::string(GetName()) + "' has an invalid color format; using 0").c_str(), 0,
                  GetInstanceID());

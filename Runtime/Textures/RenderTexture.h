@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 class RenderSurfaceBase;
@@ -15,13 +16,7 @@ class RenderTexture : public Texture
 {
     DECLARE_OBJECT_CLASS(RenderTexture, Texture, 84, false)
 public:
-    // Colour formats as the device numbers them (0-21).
-    static constexpr int kFormatARGB32 = 0;
-    static constexpr int kFormatDepth = 1;
-    static constexpr int kFormatShadowMap = 3;
-    static constexpr int kFormatDefault = 7;
-    static constexpr int kFormatDefaultHDR = 9;
-    static constexpr int kFormatCount = 22;
+    // Colour formats are RenderTextureFormat numbers (Images/TextureFormat.h).
     // Depth formats: none, 16-bit, 4 bytes per pixel.
     static constexpr int kDepthFormatCount = 3;
     // SetActive flags.
@@ -125,7 +120,7 @@ private:
     int m_Height = 256;
     int m_AntiAliasing = 1;
     int m_VolumeDepth = 1;
-    int m_ColorFormat = kFormatARGB32;
+    int m_ColorFormat = kRTFormatARGB32;
     int m_DepthFormat = 2;
     int m_TextureDimension = 2;
     bool m_MipMap = false;

@@ -7,11 +7,13 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Objects/NamedObjectTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -202,7 +204,19 @@ void Texture::SetLightmapFormat(int format)
     ApplySettings();
 }
 
-void Texture::SetLightmapFormatNoApply(int format) { m_TexEnvSource.usageMode = format; }
+// Every stored and script-given usage mode comes through here.
+void Texture::SetLightmapFormatNoApply(int format)
+{
+    if (!IsValidTextureUsageMode(format))
+    {
+        LogError(("Texture '" + std::string(GetName()) + "' has an unknown usage mode " + std::to_string(format) +
+                  "; using the plain mode")
+                     .c_str(),
+                 0, GetInstanceID());
+        format = kTexUsageNone;
+    }
+    m_TexEnvSource.usageMode = format;
+}
 
 void Texture::SetStoredColorSpace(int value)
 {

@@ -12,6 +12,7 @@
 #include "Runtime/Images/ImageMipMaps.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Images/TextureDecompression.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
@@ -21,7 +22,6 @@
 namespace
 {
 // The usage format whose main texture is the padded copy itself.
-constexpr int kLightmapFormatPadded = 6;
 constexpr int kSmallestSkippedLevelSide = 8;
 constexpr uint8_t kFallbackPixel[4] = {0xFF, 0x80, 0x80, 0xFF};
 
@@ -175,7 +175,7 @@ void Texture2D::CreateUploadData(SharedTextureData*& mainData, SharedTextureData
     SharedTextureData* padded = CreateLike(*m_TexData, CalculateGLTextureSize(m_Width, m_MipMap, m_Format),
                                            CalculateGLTextureSize(m_Height, m_MipMap, m_Format), m_Format);
     CopyPadded(*m_TexData, *padded);
-    if (GetLightmapFormat() == kLightmapFormatPadded)
+    if (GetLightmapFormat() == kTexUsageAlwaysPadded)
     {
         m_TexData->AddRef();
         mainData = padded;
@@ -232,7 +232,7 @@ void Texture2D::UploadTexture(bool recreate)
     SharedTextureData* mainData = nullptr;
     SharedTextureData* unscaledData = nullptr;
     CreateUploadData(mainData, unscaledData);
-    const bool paddedMain = GetLightmapFormat() == kLightmapFormatPadded;
+    const bool paddedMain = GetLightmapFormat() == kTexUsageAlwaysPadded;
     if (paddedMain)
         SetDeviceSize(mainData->GetWidth(), mainData->GetHeight());
 

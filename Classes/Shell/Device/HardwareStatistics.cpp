@@ -25,8 +25,6 @@ constexpr int kRuntimePlatformCode = 8;
 constexpr char kEngineVersion[] = "5.1.1f1";
 constexpr char kPath[] = "/HWStats.cgi";
 constexpr char kFormContentType[] = "application/x-www-form-urlencoded";
-constexpr int kRenderTextureFormatDepth = 1;
-constexpr int kRenderTextureFormatShadowMap = 3;
 
 bool IsEscaped(unsigned char c)
 {
@@ -77,8 +75,8 @@ HardwareStatisticsValues GatherHardwareStatisticsValues()
     values.gfxVersion = caps.versionString;
     values.gfxDriver = caps.driverVersionString;
     values.vramMB = static_cast<int>(caps.videoMemoryMB);
-    values.depthRenderTextureNative = caps.renderTextureFormatSupported[kRenderTextureFormatDepth];
-    values.shadowMapRenderTextureNative = caps.renderTextureFormatSupported[kRenderTextureFormatShadowMap];
+    values.depthRenderTextureNative = caps.renderTextureFormatSupported[kRTFormatDepth];
+    values.shadowMapRenderTextureNative = caps.renderTextureFormatSupported[kRTFormatShadowMap];
     values.cpuCount = GetProcessorCount();
     values.ramMB = GetPhysicalMemoryMB();
     if (const ScreenManager* screen = GetScreenManagerPtr())

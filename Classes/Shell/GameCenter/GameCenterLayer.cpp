@@ -12,8 +12,8 @@
 #include "Classes/Shell/GameCenter/GameCenterTextures.h"
 #include "Classes/Shell/GameCenter/LeaderboardWrapper.h"
 #include "Classes/Shell/GameCenter/PlayerWrapper.h"
+#include "Platform/GameKit/Bindings/GameCenterBindings.h"
 #include "Runtime/Bindings/BindingRegistration.h"
-#include "Runtime/Bindings/GameCenterBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
 namespace

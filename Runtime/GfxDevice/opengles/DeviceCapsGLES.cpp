@@ -30,19 +30,32 @@ RenderTextureGLFormat GetProbeFormat(int rtFormat, GLenum halfFloatType)
 {
     switch (rtFormat)
     {
-        case 2: return {GL_RGBA16F, GL_RGBA, halfFloatType};
-        case 4: return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
-        case 5: return {GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
-        case 6: return {GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
-        case 8: return {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV};
-        case 11: return {GL_RGBA32F, GL_RGBA, GL_FLOAT};
-        case 12: return {GL_RG32F, GL_RG, GL_FLOAT};
-        case 13: return {GL_RG16F, GL_RG, halfFloatType};
-        case 14: return {GL_R32F, GL_RED, GL_FLOAT};
-        case 15: return {GL_R16F, GL_RED, halfFloatType};
-        case 17: return {GL_RGBA32I, GL_RGBA_INTEGER, GL_INT};
-        case 18: return {GL_RG32I, GL_RG_INTEGER, GL_INT};
-        case 19: return {GL_R32I, GL_RED_INTEGER, GL_INT};
+        case kRTFormatARGBHalf:
+            return {GL_RGBA16F, GL_RGBA, halfFloatType};
+        case kRTFormatRGB565:
+            return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+        case kRTFormatARGB4444:
+            return {GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+        case kRTFormatARGB1555:
+            return {GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
+        case kRTFormatARGB2101010:
+            return {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV};
+        case kRTFormatARGBFloat:
+            return {GL_RGBA32F, GL_RGBA, GL_FLOAT};
+        case kRTFormatRGFloat:
+            return {GL_RG32F, GL_RG, GL_FLOAT};
+        case kRTFormatRGHalf:
+            return {GL_RG16F, GL_RG, halfFloatType};
+        case kRTFormatRFloat:
+            return {GL_R32F, GL_RED, GL_FLOAT};
+        case kRTFormatRHalf:
+            return {GL_R16F, GL_RED, halfFloatType};
+        case kRTFormatARGBInt:
+            return {GL_RGBA32I, GL_RGBA_INTEGER, GL_INT};
+        case kRTFormatRGInt:
+            return {GL_RG32I, GL_RG_INTEGER, GL_INT};
+        case kRTFormatRInt:
+            return {GL_R32I, GL_RED_INTEGER, GL_INT};
         default: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
     }
 }
@@ -401,8 +414,8 @@ void DetectSampleMasks(GLDispatchGLES& api, DeviceCaps& caps, bool es2)
         caps.sampleMasks[format] = mask;
         caps.sampleMasksSRGB[format] = mask;
     }
-    if (perFormat && caps.renderTextureFormatSupported[0])
-        caps.sampleMasksSRGB[0] = QuerySampleMask(api, GL_SRGB8_ALPHA8, upTo);
+    if (perFormat && caps.renderTextureFormatSupported[kRTFormatARGB32])
+        caps.sampleMasksSRGB[kRTFormatARGB32] = QuerySampleMask(api, GL_SRGB8_ALPHA8, upTo);
     caps.depthSampleMasks[0] = upTo;
     caps.depthSampleMasks[1] = perFormat ? QuerySampleMask(api, GL_DEPTH_COMPONENT16, upTo) : upTo;
     caps.depthSampleMasks[2] = perFormat ? QuerySampleMask(api, GL_DEPTH24_STENCIL8, upTo) : upTo;
@@ -459,30 +472,32 @@ void InitTextureFormatCaps(GLDispatchGLES& api, DeviceCaps& caps)
         tex[converted] = false;
 
     bool* rt = caps.renderTextureFormatSupported;
-    rt[0] = true;
+    rt[kRTFormatARGB32] = true;
     rt[kRTFormatDepth] = caps.hasDepthTextures;
     rt[kRTFormatShadowMap] = caps.hasShadowSamplers;
-    for (int probed : {4, 5, 6})
+    for (int probed : {kRTFormatRGB565, kRTFormatARGB4444, kRTFormatARGB1555})
         rt[probed] = ProbeRenderTextureFormat(api, probed);
     const bool colorFloat = has("GL_EXT_color_buffer_float") || has("GL_ARB_texture_float");
-    rt[11] = floats && colorFloat && ProbeRenderTextureFormat(api, 11);
-    rt[12] = floats && colorFloat && rg && ProbeRenderTextureFormat(api, 12);
-    rt[14] = floats && colorFloat && rg && ProbeRenderTextureFormat(api, 14);
+    rt[kRTFormatARGBFloat] = floats && colorFloat && ProbeRenderTextureFormat(api, kRTFormatARGBFloat);
+    rt[kRTFormatRGFloat] = floats && colorFloat && rg && ProbeRenderTextureFormat(api, kRTFormatRGFloat);
+    rt[kRTFormatRFloat] = floats && colorFloat && rg && ProbeRenderTextureFormat(api, kRTFormatRFloat);
     const bool colorHalf = has("GL_EXT_color_buffer_half_float") || has("GL_ARB_texture_float");
-    rt[2] = halfs && colorHalf && ProbeRenderTextureFormat(api, 2);
-    rt[13] = halfs && colorHalf && rg && ProbeRenderTextureFormat(api, 13);
-    rt[15] = halfs && colorHalf && rg && ProbeRenderTextureFormat(api, 15);
+    rt[kRTFormatARGBHalf] = halfs && colorHalf && ProbeRenderTextureFormat(api, kRTFormatARGBHalf);
+    rt[kRTFormatRGHalf] = halfs && colorHalf && rg && ProbeRenderTextureFormat(api, kRTFormatRGHalf);
+    rt[kRTFormatRHalf] = halfs && colorHalf && rg && ProbeRenderTextureFormat(api, kRTFormatRHalf);
     if (es2)
     {
-        rt[8] = has("GL_EXT_texture_type_2_10_10_10_REV") && ProbeRenderTextureFormat(api, 8);
-        rt[17] = rt[18] = rt[19] = false;
+        rt[kRTFormatARGB2101010] =
+            has("GL_EXT_texture_type_2_10_10_10_REV") && ProbeRenderTextureFormat(api, kRTFormatARGB2101010);
+        rt[kRTFormatARGBInt] = rt[kRTFormatRGInt] = rt[kRTFormatRInt] = false;
     }
     else
     {
-        for (int probed : {8, 17, 18, 19})
+        for (int probed : {kRTFormatARGB2101010, kRTFormatARGBInt, kRTFormatRGInt, kRTFormatRInt})
             rt[probed] = ProbeRenderTextureFormat(api, probed);
     }
-    rt[16] = rg;
+    rt[kRTFormatR8] = rg;
+    // 10 has no surface format here.
     rt[10] = false;
 
     DetectSampleMasks(api, caps, es2);
@@ -491,7 +506,8 @@ void InitTextureFormatCaps(GLDispatchGLES& api, DeviceCaps& caps)
     std::fill(randomWrite, randomWrite + kRandomWriteFormatCount, false);
     if (IsGLESLevel31(caps.gles.apiLevel))
     {
-        for (int format : {0, 2, 11, 14, 17, 19})
+        for (int format :
+             {kRTFormatARGB32, kRTFormatARGBHalf, kRTFormatARGBFloat, kRTFormatRFloat, kRTFormatARGBInt, kRTFormatRInt})
             randomWrite[format] = true;
     }
 }

@@ -91,7 +91,7 @@ int GfxDeviceGLES::GetDefaultRenderTextureFormat() const
     const FramebufferManagerGLES* framebuffers = GetCurrentFramebufferManager();
     const RenderSurfaceBase* color = framebuffers != nullptr ? framebuffers->GetBackBufferSetup().color[0] : nullptr;
     if (color == nullptr)
-        return 0;
+        return kRTFormatARGB32;
     const int format = GetSurfaceRenderTextureFormat(m_Dispatch, *color);
-    return GetDeviceCaps().renderTextureFormatSupported[format] ? format : 0;
+    return GetDeviceCaps().renderTextureFormatSupported[format] ? format : kRTFormatARGB32;
 }

@@ -23,7 +23,6 @@ constexpr int kLabelKindBuffer = 0;
 constexpr int kLabelKindProgram = 2;
 constexpr int kLabelKindTexture = 8;
 constexpr int kLabelKindRenderbuffer = 9;
-constexpr int kRenderTextureHalfFloat = 2;
 
 int LabelLength(const char* name) { return name != nullptr ? static_cast<int>(std::strlen(name)) : 0; }
 
@@ -184,6 +183,6 @@ void GfxDeviceGLES::SetGpuProgramName(GpuProgram* program, const char* name)
 
 int GfxDeviceGLES::GetDefaultHDRRenderTextureFormat() const
 {
-    return GetDeviceCaps().renderTextureFormatSupported[kRenderTextureHalfFloat] ? kRenderTextureHalfFloat
-                                                                                 : GetDefaultRenderTextureFormat();
+    return GetDeviceCaps().renderTextureFormatSupported[kRTFormatARGBHalf] ? kRTFormatARGBHalf
+                                                                           : GetDefaultRenderTextureFormat();
 }

@@ -128,11 +128,12 @@ int GetSurfaceRenderTextureFormat(const GLDispatchGLES& dispatch, const RenderSu
         GLint r, g, b, a;
         int rtFormat;
     };
-    constexpr ChannelBits kBackBufferFormats[] = {{4, 4, 4, 4, 5}, {5, 6, 5, 0, 4}, {5, 5, 5, 1, 6}};
+    constexpr ChannelBits kBackBufferFormats[] = {
+        {4, 4, 4, 4, kRTFormatARGB4444}, {5, 6, 5, 0, kRTFormatRGB565}, {5, 5, 5, 1, kRTFormatARGB1555}};
     for (const ChannelBits& row : kBackBufferFormats)
     {
         if (row.r == bits[0] && row.g == bits[1] && row.b == bits[2] && row.a == bits[3])
             return row.rtFormat;
     }
-    return 0;
+    return kRTFormatARGB32;
 }

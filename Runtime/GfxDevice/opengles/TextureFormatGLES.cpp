@@ -136,10 +136,14 @@ uint32_t GetTexImageInternalFormat(uint32_t internalFormat)
 
 uint32_t GetRenderTextureInternalFormat(int rtFormat)
 {
-    static const uint32_t kRenderTextureFormats[] = {
-        GL_RGBA8, 0, GL_RGBA16F, 0, GL_RGB565, GL_RGBA4, GL_RGB5_A1, 0, GL_RGB10_A2, GL_R11F_G11F_B10F, 0,
-        GL_RGBA32F, GL_RG32F, GL_RG16F, GL_R32F, GL_R16F, GL_R8, GL_RGBA32I, GL_RG32I, GL_R32I, GL_BGRA8_EXT};
-    if (rtFormat < 0 || rtFormat >= static_cast<int>(std::size(kRenderTextureFormats)))
+    // By RenderTextureFormat; 0 where the format has no colour surface here
+    // (depth, shadow map, Default and 10, 21).
+    static constexpr uint32_t kRenderTextureFormats[] = {
+        GL_RGBA8,          0,       GL_RGBA16F,   0,        GL_RGB565, GL_RGBA4, GL_RGB5_A1, 0,     GL_RGB10_A2,
+        GL_R11F_G11F_B10F, 0,       GL_RGBA32F,   GL_RG32F, GL_RG16F,  GL_R32F,  GL_R16F,    GL_R8, GL_RGBA32I,
+        GL_RG32I,          GL_R32I, GL_BGRA8_EXT, 0};
+    static_assert(std::size(kRenderTextureFormats) == kRTFormatCount);
+    if (!IsValidRenderTextureFormat(rtFormat))
         return 0;
     return kRenderTextureFormats[rtFormat];
 }
@@ -201,22 +205,38 @@ int GetRenderTextureFormatForInternal(uint32_t internalFormat)
 {
     switch (internalFormat)
     {
-        case GL_RGBA4: return 5;
-        case GL_RGB5_A1: return 6;
-        case GL_RGB10_A2: return 8;
-        case GL_RGB565: return 4;
-        case GL_RGBA32F: return 11;
-        case GL_RGBA16F: return 2;
-        case GL_RG32I: return 18;
-        case GL_R8: return 16;
-        case GL_R16F: return 15;
-        case GL_R32F: return 14;
-        case GL_RG16F: return 13;
-        case GL_RG32F: return 12;
-        case GL_R32I: return 19;
-        case GL_RGBA32I: return 17;
-        case GL_BGRA8_EXT: return 20;
-        default: return 0;
+        case GL_RGBA4:
+            return kRTFormatARGB4444;
+        case GL_RGB5_A1:
+            return kRTFormatARGB1555;
+        case GL_RGB10_A2:
+            return kRTFormatARGB2101010;
+        case GL_RGB565:
+            return kRTFormatRGB565;
+        case GL_RGBA32F:
+            return kRTFormatARGBFloat;
+        case GL_RGBA16F:
+            return kRTFormatARGBHalf;
+        case GL_RG32I:
+            return kRTFormatRGInt;
+        case GL_R8:
+            return kRTFormatR8;
+        case GL_R16F:
+            return kRTFormatRHalf;
+        case GL_R32F:
+            return kRTFormatRFloat;
+        case GL_RG16F:
+            return kRTFormatRGHalf;
+        case GL_RG32F:
+            return kRTFormatRGFloat;
+        case GL_R32I:
+            return kRTFormatRInt;
+        case GL_RGBA32I:
+            return kRTFormatARGBInt;
+        case GL_BGRA8_EXT:
+            return kRTFormatBGRA32;
+        default:
+            return kRTFormatARGB32;
     }
 }
 

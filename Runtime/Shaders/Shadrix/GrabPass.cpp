@@ -44,9 +44,8 @@ RenderTexture* TakeTemporary(int width, int height, bool hdr)
     RenderBufferManager* pool = GetRenderBufferManager();
     if (pool == nullptr)
         return nullptr;
-    RenderTexture* texture = pool->GetTempBuffer(
-        width, height, kDepthArgument,
-        hdr ? RenderBufferManager::kFormatDefaultHDR : RenderBufferManager::kFormatDefault, 0, 0, 1);
+    RenderTexture* texture =
+        pool->GetTempBuffer(width, height, kDepthArgument, hdr ? kRTFormatDefaultHDR : kRTFormatDefault, 0, 0, 1);
     if (texture != nullptr)
         texture->SetName("GrabPass Temp");
     return texture;

@@ -2,7 +2,10 @@
 // class), Texture2D (creation, the white texture, bilinear reads and image
 // loading), RenderTexture (its stored size), Sprite (its rectangles, border,
 // texture and pixels-per-unit) and the UI's Sprites.DataUtility (texture
-// rectangles, padding and minimum size).
+// rectangles, padding and minimum size), and the descriptor, which also
+// registers Screen's and Display's calls (ScreenBindings.cpp).
+#include "Runtime/Textures/Bindings/TexturesBindings.h"
+
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/InternalCalls/DataUtilityCalls.h"
 #include "Runtime/InternalCalls/RenderTextureCalls.h"
@@ -167,6 +170,7 @@ void RegisterTexturesBindings()
 {
     RegisterTextureBindings();
     RegisterSpriteBindings();
+    RegisterScreenBindings();
 }
 }  // namespace
 

@@ -27,8 +27,8 @@
 #include "Managed/Parse/ParseClient.h"
 #include "Managed/Parse/ParseObject.h"
 #include "Managed/PushService/PushService.h"
+#include "Platform/Backend/Bindings/ParseBindings.h"
 #include "Platform/Host/StandardPaths.h"
-#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Player/PluginMessageDelivery.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
 

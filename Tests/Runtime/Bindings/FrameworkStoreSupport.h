@@ -4,7 +4,6 @@
 #pragma once
 
 #include "Managed/Framework/Local.h"
-#include "Runtime/Bindings/BindingGroups.h"
 #include "Tests/Runtime/Bindings/BindingTestFixture.h"
 
 inline void LoadFrameworkStores()

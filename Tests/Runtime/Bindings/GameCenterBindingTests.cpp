@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Platform/GameKit/Bindings/GameCenterBindings.h"
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/InternalCall.h"
-#include "Runtime/Bindings/GameCenterBindings.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 
 namespace

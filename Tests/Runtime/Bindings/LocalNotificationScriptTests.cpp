@@ -14,7 +14,7 @@
 #include "Platform/Host/LocalNotificationScheduler.h"
 #include "Platform/ScriptRuntime/Box.h"
 #include "Platform/ScriptRuntime/Class.h"
-#include "Runtime/Bindings/DictionaryConversion.h"
+#include "Runtime/Player/DictionaryConversion.h"
 #include "Tests/Support/TimeZoneScope.h"
 
 using MoxelEngine::iOS::LocalNotification;

@@ -15,7 +15,7 @@
 #include "Managed/AdNetworks/AdNetworkFixture.h"
 #include "Managed/Framework/LocalServices.h"
 #include "Platform/AdKit/AdKitInventory.h"
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Platform/AdKit/Bindings/LocalServicesBindings.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "BindingTestFixture.h"
 #include "Managed/Parse/ParseClient.h"
 #include "Managed/Parse/ParseObject.h"
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Platform/Backend/Bindings/ParseBindings.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/FileSystem/StandardFolders.h"
 

@@ -2,6 +2,7 @@
 // sharing their package's linked data and the channel layouts of outputs.
 #include <gtest/gtest.h>
 
+#include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Tests/Runtime/Procedural/ProceduralFixture.h"
 #include "Tests/Support/LogCapture.h"
@@ -90,8 +91,7 @@ TEST_F(SubstancePackingTest, OutputsComeOutInTheChannelLayoutTheyAreUploadedWith
 {
     ProceduralTexture& plain = MakeTexture(kBlendOutput);
     plain.SetType(1);
-    ProceduralTexture& normal =
-        MakeTexture(kBlendOutput, ProceduralTexture::kFormatRaw, ProceduralTexture::kUsageNormalMap);
+    ProceduralTexture& normal = MakeTexture(kBlendOutput, ProceduralTexture::kFormatRaw, kTexUsageNormalmapPlain);
     ProceduralTexture& masked = MakeTexture(kBlendOutput);
     masked.SetAlphaSource(1);
     masked.SetAlphaSourceIsInverted(true);

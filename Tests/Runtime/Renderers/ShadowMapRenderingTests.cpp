@@ -100,21 +100,21 @@ TEST(ShadowMapShape, PerLightAndDevice)
 {
     DeviceCaps caps;
     caps.hasRenderToCubemap = true;
-    caps.renderTextureFormatSupported[RenderTexture::kFormatARGB32] = true;
+    caps.renderTextureFormatSupported[kRTFormatARGB32] = true;
     caps.isGLES = true;
     // Two cascades: twice as wide as high; depth compared by the sampler where it can.
     EXPECT_EQ(256, ChooseShadowMapShape(kLightDirectional, 512, 2, caps).height);
     EXPECT_EQ(512, ChooseShadowMapShape(kLightDirectional, 512, 4, caps).height);
-    EXPECT_EQ(RenderTexture::kFormatDepth, ChooseShadowMapShape(kLightSpot, 512, 1, caps).format);
+    EXPECT_EQ(kRTFormatDepth, ChooseShadowMapShape(kLightSpot, 512, 1, caps).format);
     caps.hasNativeShadowMaps = true;
-    EXPECT_EQ(RenderTexture::kFormatShadowMap, ChooseShadowMapShape(kLightSpot, 512, 1, caps).format);
+    EXPECT_EQ(kRTFormatShadowMap, ChooseShadowMapShape(kLightSpot, 512, 1, caps).format);
 
     // A point light on OpenGL ES encodes its depth in four 8-bit channels of a cube.
     const ShadowMapShape point = ChooseShadowMapShape(kLightPoint, 256, 1, caps);
     EXPECT_TRUE(point.cube);
-    EXPECT_EQ(RenderTexture::kFormatARGB32, point.format);
+    EXPECT_EQ(kRTFormatARGB32, point.format);
     EXPECT_EQ(256, point.height);
-    caps.renderTextureFormatSupported[RenderTexture::kFormatARGB32] = false;
+    caps.renderTextureFormatSupported[kRTFormatARGB32] = false;
     EXPECT_EQ(-1, ChooseShadowMapShape(kLightPoint, 256, 1, caps).format) << "no shadows without the format";
     caps.isGLES = false;
     caps.renderTextureFormatSupported[15] = true;
@@ -131,7 +131,7 @@ TEST(ShadowMapBudget, HalvesTheMapUntilItFitsThirtyPercentOfTheFreeMemory)
     caps.videoMemoryMB = 64.0f;
     ShadowMapShape shape;
     shape.width = shape.height = 4096;
-    shape.format = RenderTexture::kFormatDepth;
+    shape.format = kRTFormatDepth;
     FitShadowMapToMemoryBudget(shape, caps, 0);
     const int64_t budgetKB = static_cast<int64_t>(0.3f * 64 * 1024);
     const auto sizeKB = [&](int w, int h) {
@@ -141,10 +141,10 @@ TEST(ShadowMapBudget, HalvesTheMapUntilItFitsThirtyPercentOfTheFreeMemory)
     EXPECT_GE(sizeKB(shape.width * 2, shape.height * 2), budgetKB);
 
     // Memory already in use leaves less; with none free the halving stops at the smallest sizes.
-    ShadowMapShape used = {4096, 4096, RenderTexture::kFormatDepth, false};
+    ShadowMapShape used = {4096, 4096, kRTFormatDepth, false};
     FitShadowMapToMemoryBudget(used, caps, static_cast<int64_t>(60) * 1024 * 1024);
     EXPECT_LT(used.width, shape.width);
-    ShadowMapShape none = {4096, 4096, RenderTexture::kFormatDepth, false};
+    ShadowMapShape none = {4096, 4096, kRTFormatDepth, false};
     FitShadowMapToMemoryBudget(none, caps, static_cast<int64_t>(64) * 1024 * 1024);
     EXPECT_LE(none.width, 8);
 }
@@ -583,8 +583,8 @@ protected:
         caps.videoMemoryMB = 1024.0f;
         caps.maxRenderTextureSize = 4096;
         caps.renderTextureCount = 8;
-        caps.renderTextureFormatSupported[RenderTexture::kFormatDepth] = true;
-        caps.renderTextureFormatSupported[RenderTexture::kFormatARGB32] = true;
+        caps.renderTextureFormatSupported[kRTFormatDepth] = true;
+        caps.renderTextureFormatSupported[kRTFormatARGB32] = true;
         GetRenderManager().SetWindowRect({0, 0, kCameraPixels, kCameraPixels});
 
         m_Camera = &m_Viewer.Get<Camera>();
@@ -896,7 +896,7 @@ TEST_F(ShadowMapDrawing, APointLightOnESCastsOnlyWithFourChannelTargets)
     for (const bool fourChannels : {false, true})
     {
         SCOPED_TRACE(fourChannels);
-        caps.renderTextureFormatSupported[RenderTexture::kFormatARGB32] = fourChannels;
+        caps.renderTextureFormatSupported[kRTFormatARGB32] = fourChannels;
         RenderTexture* map = Render(kWideReceivers, outputs);
         if (!fourChannels)
         {
@@ -907,7 +907,7 @@ TEST_F(ShadowMapDrawing, APointLightOnESCastsOnlyWithFourChannelTargets)
         }
         ASSERT_NE(nullptr, map);
         EXPECT_EQ(kTextureDimensionCube, map->GetDimension());
-        EXPECT_EQ(RenderTexture::kFormatARGB32, map->GetColorFormat());
+        EXPECT_EQ(kRTFormatARGB32, map->GetColorFormat());
         // Every face is cleared before its casters are drawn.
         EXPECT_EQ(6u, m_Device.clearRecords.size());
         pool.ReleaseTempBuffer(map);
@@ -921,8 +921,7 @@ TEST_F(ShadowMapDrawing, ALightWithoutCastersGivesBackTheTextureItTookAndDrawsNo
     RenderBufferManager& pool = *GetRenderBufferManager();
     EXPECT_EQ(0, pool.GetTempBufferCount());
     ASSERT_EQ(1, pool.GetFreeCount()) << "taken and returned";
-    RenderTexture* taken =
-        pool.GetTempBuffer(kDirectionalMapSize, kDirectionalMapSize, 1, RenderTexture::kFormatDepth, 0, 1, 1);
+    RenderTexture* taken = pool.GetTempBuffer(kDirectionalMapSize, kDirectionalMapSize, 1, kRTFormatDepth, 0, 1, 1);
     EXPECT_TRUE(taken->IsCreated()) << "the light's casters were looked for";
     EXPECT_TRUE(m_Device.clearRecords.empty());
     EXPECT_TRUE(m_Device.drawStates.empty());
@@ -957,8 +956,7 @@ TEST_F(ShadowMapDrawing, TheMaskStartsMagentaAndTheMapGoesBackToThePoolOutsideSt
         SCOPED_TRACE(inStereo);
         SetIVRDevice(inStereo ? &stereo : nullptr);
         ASSERT_EQ(inStereo, m_Camera->UsesStereoRendering());
-        RenderTexture* map =
-            pool.GetTempBuffer(kDirectionalMapSize, kDirectionalMapSize, 1, RenderTexture::kFormatDepth, 0, 1, 1);
+        RenderTexture* map = pool.GetTempBuffer(kDirectionalMapSize, kDirectionalMapSize, 1, kRTFormatDepth, 0, 1, 1);
         ASSERT_NE(nullptr, map);
         m_Device.clearRecords.clear();
         m_Device.drawStates.clear();

@@ -12,6 +12,7 @@
 
 #include "Runtime/Images/ImageMipMaps.h"
 #include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Textures/SharedTextureData.h"
@@ -145,7 +146,7 @@ TEST_F(Texture2DData, TheMasterLimitSkipsTopLevelsDownToEightPixels)
 
 TEST_F(Texture2DData, ATextureNoLevelOfWhichFitsTheDeviceBecomesOneGreyPixel)
 {
-    constexpr int kLightmapUsage = 1;
+    constexpr int kLightmapUsage = kTexUsageLightmapDoubleLDR;
     GetDeviceCaps().maxTextureSize = 16;
     Texture2D& texture = MakeTexture();
     texture.SetLightmapFormat(kLightmapUsage);
@@ -162,7 +163,7 @@ TEST_F(Texture2DData, ATextureNoLevelOfWhichFitsTheDeviceBecomesOneGreyPixel)
 // The device is told the usage format with the main and the padded copy alike.
 TEST_F(Texture2DData, UploadsCarryTheTexturesUsageFormat)
 {
-    constexpr int kNormalMapUsage = 2;
+    constexpr int kNormalMapUsage = kTexUsageNormalmapPlain;
     GetDeviceCaps().npotLevel = 1;
     Texture2D& texture = MakeTexture();
     texture.SetLightmapFormat(kNormalMapUsage);

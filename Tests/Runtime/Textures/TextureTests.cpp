@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
+#include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Textures/AnisoLimits.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/Textures/TextureTestDevice.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -178,10 +180,37 @@ TEST_F(TextureBase, MipBiasReachesEveryUserAndTheLastUserCanLeave)
     EXPECT_EQ(nullptr, environment.texture);
 }
 
+// Stored and script-given modes alike: an unknown one reads as plain, with an
+// error naming the texture.
+TEST_F(TextureBase, UsageModesOutsideTheSetBecomePlainWithTheTexturesName)
+{
+    struct Case
+    {
+        int mode;
+        int expected;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {kTexUsageNormalmapPlain, kTexUsageNormalmapPlain, 0},
+        {kTexUsageDoubleLDR, kTexUsageDoubleLDR, 0},
+        {kTexUsageCount, kTexUsageNone, 1},
+        {-1, kTexUsageNone, 1},
+    };
+    for (const Case& c : cases)
+    {
+        Texture2D& texture = MakeTexture();
+        texture.SetName("Shelf");
+        LogCapture log;
+        texture.SetLightmapFormat(c.mode);
+        EXPECT_EQ(c.expected, texture.GetLightmapFormat()) << c.mode;
+        EXPECT_EQ(c.errors, log.Count("'Shelf' has an unknown usage mode")) << c.mode;
+    }
+}
+
 TEST_F(TextureBase, ResetClearsLightmapFormatAndColourSpace)
 {
     Texture2D& texture = MakeTexture();
-    texture.SetLightmapFormat(6);
+    texture.SetLightmapFormat(kTexUsageAlwaysPadded);
     texture.SetStoredColorSpace(Texture::kColorSpaceSRGB);
     texture.Reset();
     EXPECT_EQ(0, texture.GetLightmapFormat());

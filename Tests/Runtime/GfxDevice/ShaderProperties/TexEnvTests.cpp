@@ -262,7 +262,7 @@ TEST_F(TexEnvTest, PlacementGoesWithTheTextureAndAPlainAssignmentKeepsIt)
 // the outputs and the device's built-in vectors; null clears the binding.
 TEST_F(TexEnvTest, ABuiltinTextureBindsWithItsTexelSizeAndDecodeValues)
 {
-    constexpr int kDoubleLDRUsage = 1;
+    constexpr int kDoubleLDRUsage = kTexUsageLightmapDoubleLDR;
     auto texture = MakeTexture(9, Shadrix::kTexDim2D, 16, 4);
     texture->usageMode = kDoubleLDRUsage;
     int texelSlot = -1;

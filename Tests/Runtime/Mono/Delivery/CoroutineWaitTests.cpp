@@ -12,9 +12,9 @@
 #include "Runtime/AssetBundles/AsyncOperation.h"
 #include "Runtime/AssetBundles/DownloadCoroutineWaits.h"
 #include "Runtime/AssetBundles/WWW.h"
-#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/Loading/LoadingBindings.h"
 
 using coroutines::Walker;
 

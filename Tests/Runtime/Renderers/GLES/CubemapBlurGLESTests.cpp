@@ -224,7 +224,7 @@ protected:
         cube.Reset();
         cube.SetWidth(kCubeWidth);
         cube.SetHeight(kCubeWidth);
-        cube.SetColorFormat(RenderTexture::kFormatARGB32);
+        cube.SetColorFormat(kRTFormatARGB32);
         cube.SetDepthFormat(0);
         cube.SetDimension(kTextureDimensionCube);
         cube.SetSRGB(false);

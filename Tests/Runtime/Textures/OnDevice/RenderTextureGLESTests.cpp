@@ -91,12 +91,12 @@ TEST_F(RenderTextureGLESTest, SettersRefuseCreatedTexturesAndInvalidValues)
     RenderTexture& texture = Make(32, 32);
     {
         LogCapture log;
-        texture.SetColorFormat(RenderTexture::kFormatDefault);
+        texture.SetColorFormat(kRTFormatDefault);
         EXPECT_EQ(m_Device->GetDefaultRenderTextureFormat(), texture.GetColorFormat());
         texture.SetColorFormat(22);
         EXPECT_EQ(1u, log.Count("Invalid RenderTextureFormat!"));
-        texture.SetColorFormat(RenderTexture::kFormatDefaultHDR);
-        EXPECT_EQ(RenderTexture::kFormatDefaultHDR, texture.GetColorFormat()) << "resolved only at creation";
+        texture.SetColorFormat(kRTFormatDefaultHDR);
+        EXPECT_EQ(kRTFormatDefaultHDR, texture.GetColorFormat()) << "resolved only at creation";
         texture.SetColorFormat(0);
         texture.SetDepthFormat(3);
         EXPECT_EQ(1u, log.Count("Invalid DepthBufferFormat!"));

@@ -1,13 +1,13 @@
 // AssetBundle and AssetBundleCreateRequest bindings.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Player/Loading/LoadingBindings.h"
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleCreateOperation.h"
-#include "Runtime/Bindings/ManagedTypeMatch.h"
 #include "Runtime/InternalCalls/AssetBundleCalls.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Player/Loading/AssetBundleUnloading.h"
+#include "Runtime/Player/Loading/ManagedTypeMatch.h"
 
 namespace
 {
@@ -72,8 +72,7 @@ void RegisterAssetBundleBindings()
 {
     RegisterBinding(Calls::AssetBundle::get_mainAsset, &AssetBundle_get_mainAsset);
     RegisterBinding(Calls::AssetBundle::LoadAsset_Internal, &AssetBundle_LoadAsset_Internal);
-    RegisterBinding(Calls::AssetBundle::LoadAssetWithSubAssets_Internal,
-                    &AssetBundle_LoadAssetWithSubAssets_Internal);
+    RegisterBinding(Calls::AssetBundle::LoadAssetWithSubAssets_Internal, &AssetBundle_LoadAssetWithSubAssets_Internal);
     RegisterBinding(Calls::AssetBundle::Unload, &AssetBundle_Unload);
     RegisterBinding(Calls::AssetBundleCreateRequest::get_assetBundle, &AssetBundleCreateRequest_get_assetBundle);
     RegisterBinding(Calls::AssetBundleCreateRequest::DisableCompatibilityChecks,

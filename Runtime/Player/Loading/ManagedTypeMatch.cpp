@@ -1,5 +1,5 @@
 // The managed class test of loaded assets.
-#include "Runtime/Bindings/ManagedTypeMatch.h"
+#include "Runtime/Player/Loading/ManagedTypeMatch.h"
 
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingClasses.h"

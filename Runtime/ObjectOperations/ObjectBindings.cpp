@@ -1,9 +1,11 @@
-// Object and ScriptableObject bindings.
-#include "Runtime/Bindings/BindingGroups.h"
+// Object and ScriptableObject bindings, and the operations module's
+// descriptor, which registers the object model's binding groups.
+#include "Runtime/ObjectOperations/ObjectModelBindings.h"
 
 #include "Runtime/InternalCalls/ObjectCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/InternalCalls/ScriptableObjectCalls.h"
+#include "Runtime/Modules/ModuleDescriptor.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Mono/ScriptingObjectQueries.h"
@@ -13,7 +15,6 @@
 #include "Runtime/ObjectOperations/DestroyObjectFromScripting.h"
 #include "Runtime/ObjectOperations/GameObjectQueries.h"
 #include "Runtime/Objects/ObjectCloning.h"
-#include "Runtime/Player/LoadedSceneRecord.h"
 
 namespace
 {
@@ -59,12 +60,6 @@ void Object_set_name(ScriptingObjectPtr self, ScriptingStringPtr name)
     object.SetName(ICallString{name}.ToUTF8().c_str());
 }
 
-void Object_DontDestroyOnLoad(ScriptingObjectPtr target)
-{
-    if (Object* object = ScriptingObjectToOptionalNative<Object>(target))
-        ::DontDestroyOnLoad(*object);
-}
-
 void Object_set_hideFlags(ScriptingObjectPtr self, int32_t flags)
 {
     ScriptingObjectToNative<Object>(self).SetHideFlags(static_cast<uint32_t>(flags));
@@ -102,7 +97,6 @@ void RegisterObjectBindings()
     RegisterBinding(Calls::Object::FindSceneObjectsOfType, &Object_FindObjectsOfType);
     RegisterBinding(Calls::Object::get_name, &Object_get_name);
     RegisterBinding(Calls::Object::set_name, &Object_set_name);
-    RegisterBinding(Calls::Object::DontDestroyOnLoad, &Object_DontDestroyOnLoad);
     RegisterBinding(Calls::Object::set_hideFlags, &Object_set_hideFlags);
     RegisterBinding(Calls::Object::ToString, &Object_ToString);
     RegisterBinding(Calls::ScriptableObject::Internal_CreateScriptableObject,
@@ -110,3 +104,15 @@ void RegisterObjectBindings()
     RegisterBinding(Calls::ScriptableObject::CreateInstance, &ScriptableObject_CreateInstance);
     RegisterBinding(Calls::ScriptableObject::CreateInstanceFromType, &ScriptableObject_CreateInstanceFromType);
 }
+
+namespace
+{
+void RegisterObjectModelBindings()
+{
+    RegisterObjectBindings();
+    RegisterComponentBindings();
+    RegisterGameObjectBindings();
+}
+}  // namespace
+
+MOXEL_BINDING_MODULE(moxel_objectoperations, &RegisterObjectModelBindings);

@@ -2,6 +2,8 @@
 // the social SDK's shipped fixture on (any other value, or none, leaves it
 // off); the ad networks answer what the ad folder's manifest configures;
 // the SDK layers' events go through the plugin message queue.
+#include "Platform/AdKit/Bindings/LocalServicesBindings.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -9,11 +11,10 @@
 #include "Platform/AdKit/AdKitInventory.h"
 #include "Platform/Host/PluginMessageQueue.h"
 #include "Platform/ScriptRuntime/String.h"
-#include "Runtime/Mono/ScriptingStrings.h"
-
-#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/InternalCalls/LocalServicesCalls.h"
+#include "Runtime/Modules/ModuleDescriptor.h"
 #include "Runtime/Mono/BindingConventions.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 
 namespace
 {
@@ -23,7 +24,10 @@ bool LocalServices_get_isEnabled()
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-ostrac::Ref<ostrac::String> LocalServices_get_adNetworks() { return CreateScriptingString(AdKitLoadNetworks().c_str()); }
+ostrac::Ref<ostrac::String> LocalServices_get_adNetworks()
+{
+    return CreateScriptingString(AdKitLoadNetworks().c_str());
+}
 
 void LocalServices_QueuePluginMessage(ostrac::String* objectName, ostrac::String* methodName, ostrac::String* message)
 {
@@ -31,9 +35,14 @@ void LocalServices_QueuePluginMessage(ostrac::String* objectName, ostrac::String
 }
 }  // namespace
 
+namespace
+{
 void RegisterLocalServicesBindings()
 {
     RegisterBinding(Tollfen::Calls::LocalServices::get_isEnabled, &LocalServices_get_isEnabled);
     RegisterBinding(Tollfen::Calls::LocalServices::get_adNetworks, &LocalServices_get_adNetworks);
     RegisterBinding(Tollfen::Calls::LocalServices::QueuePluginMessage, &LocalServices_QueuePluginMessage);
 }
+}  // namespace
+
+MOXEL_BINDING_MODULE(moxel_adkit_bindings, &RegisterLocalServicesBindings);

@@ -1,8 +1,7 @@
 // Component and Behaviour bindings: a component forwards its queries and
 // messages to its game object; a detached one finds and sends nothing.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/ObjectOperations/ObjectModelBindings.h"
 
-#include "Runtime/Bindings/GameObjectBindings.h"
 #include "Runtime/InternalCalls/ComponentCalls.h"
 #include "Runtime/Mono/PropertyBindings.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"

@@ -3,7 +3,8 @@
 // GcLeaderboard reach. The layer belongs to the shell, which sits above the
 // bindings: it installs its functions here at start-up, one per internal
 // call, taking the script's arguments as native text. Without them every
-// call answers false, empty or null and every request does nothing.
+// call answers false, empty or null and every request does nothing. The
+// Game Center binding module's descriptor registers the calls.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 // GameObject bindings.
-#include "Runtime/Bindings/GameObjectBindings.h"
+#include "Runtime/ObjectOperations/ObjectModelBindings.h"
 
-#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/InternalCalls/GameObjectCalls.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"

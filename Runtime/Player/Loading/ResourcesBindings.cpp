@@ -1,17 +1,18 @@
-// Resources, TextAsset and AsyncOperation bindings.
+// Resources, TextAsset and AsyncOperation bindings, and the loading
+// module's descriptor, which registers this folder's binding groups.
 //
 // A script-given resource path only ever indexes the resource table: it is
 // lowered byte by byte and compared with the table's keys, so "../" or an
 // absolute path is just a key that no entry has, never a file.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Player/Loading/LoadingBindings.h"
 
 #include <cstring>
 
 #include "Runtime/AssetBundles/AsyncOperation.h"
-#include "Runtime/Bindings/ManagedTypeMatch.h"
 #include "Runtime/InternalCalls/AsyncOperationCalls.h"
 #include "Runtime/InternalCalls/ResourcesCalls.h"
 #include "Runtime/InternalCalls/TextAssetCalls.h"
+#include "Runtime/Modules/ModuleDescriptor.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Mono/ScriptingObjectQueries.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Player/Loading/ManagedTypeMatch.h"
 #include "Runtime/Player/Loading/ResourceLoading.h"
 #include "Runtime/Scripting/TextAsset.h"
 
@@ -92,3 +94,15 @@ void RegisterResourcesBindings()
     RegisterBinding(Calls::TextAsset::get_bytes, &TextAsset_get_bytes);
     RegisterBinding(Calls::AsyncOperation::InternalDestroy, &AsyncOperation_InternalDestroy);
 }
+
+namespace
+{
+void RegisterLoadingBindings()
+{
+    RegisterResourcesBindings();
+    RegisterWWWBindings();
+    RegisterAssetBundleBindings();
+}
+}  // namespace
+
+MOXEL_BINDING_MODULE(moxel_loading, &RegisterLoadingBindings);

@@ -1,20 +1,20 @@
 // LocalNotification and NotificationServices bindings. A script's m_Ptr is
 // script data, so it is used only when it names a holder this file made and
 // has not freed; anything else reads as a released notification.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Player/PlayerBindings.h"
 
 #include <unordered_set>
 
 #include "Platform/Host/LocalNotificationScheduler.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/CoreLibrary.h"
-#include "Runtime/Bindings/DictionaryConversion.h"
 #include "Runtime/InternalCalls/LocalNotificationCalls.h"
 #include "Runtime/InternalCalls/NotificationServicesCalls.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
+#include "Runtime/Player/DictionaryConversion.h"
 
 namespace
 {
@@ -192,8 +192,7 @@ void RegisterLocalNotificationBindings()
     RegisterBinding(Calls::LocalNotification::set_soundName, &LocalNotification_set_soundName);
     RegisterBinding(Calls::LocalNotification::set_applicationIconBadgeNumber,
                     &LocalNotification_set_applicationIconBadgeNumber);
-    RegisterBinding(Calls::LocalNotification::get_defaultSoundName,
-                    &LocalNotification_get_defaultSoundName);
+    RegisterBinding(Calls::LocalNotification::get_defaultSoundName, &LocalNotification_get_defaultSoundName);
     RegisterBinding(Calls::LocalNotification::get_userInfo, &LocalNotification_get_userInfo);
     RegisterBinding(Calls::LocalNotification::set_userInfo, &LocalNotification_set_userInfo);
     RegisterBinding(Calls::NotificationServices::ScheduleLocalNotification,

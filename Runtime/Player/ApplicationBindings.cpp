@@ -1,14 +1,13 @@
 // The Application bindings over the scene record, scene loading, the
-// standard folders and the host layer.
-#include "Runtime/Bindings/ApplicationBindings.h"
-
+// standard folders and the host layer, and Object.DontDestroyOnLoad, which
+// marks an object in the scene record to survive loads.
 #include "Platform/Host/NetworkReachability.h"
 #include "Platform/Host/URLOpener.h"
-#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/StandardFolders.h"
 #include "Runtime/InternalCalls/ApplicationCalls.h"
+#include "Runtime/InternalCalls/ObjectCalls.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
@@ -16,11 +15,14 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
+#include "Runtime/Player/PlayerBindings.h"
 #include "Runtime/Player/RuntimePlatform.h"
 #include "Runtime/Player/SceneLoadRequests.h"
 
 namespace
 {
+// The engine version scripts read.
+constexpr char kMoxelVersion[] = "5.1.1f1";
 constexpr char kExternalCallFormat[] = "External Call: %s";
 constexpr int kOSXWebPlayer = 3;
 constexpr int kWindowsWebPlayer = 5;
@@ -66,35 +68,48 @@ ScriptingStringRef StringResult(const std::string& text) { return CreateScriptin
 
 void RegisterSceneBindings()
 {
-    RegisterBinding(Calls::Application::get_loadedLevel, +[] { return GetLoadedSceneIndex(); });
-    RegisterBinding(Calls::Application::get_loadedLevelName, +[] { return StringResult(GetLoadedSceneName()); });
+    RegisterBinding(
+        Calls::Application::get_loadedLevel, +[] { return GetLoadedSceneIndex(); });
+    RegisterBinding(
+        Calls::Application::get_loadedLevelName, +[] { return StringResult(GetLoadedSceneName()); });
     RegisterBinding(Calls::Application::LoadLevelAsync, &LoadLevelAsync);
+    RegisterBinding(
+        Calls::Object::DontDestroyOnLoad, +[](ScriptingObjectPtr target) {
+            if (Object* object = ScriptingObjectToOptionalNative<Object>(target))
+                DontDestroyOnLoad(*object);
+        });
 }
 
 void RegisterPlayerFactBindings()
 {
-    RegisterBinding(Calls::Application::get_isPlaying, +[] { return IsWorldPlaying(); });
-    RegisterBinding(Calls::Application::get_isEditor, +[] { return false; });
-    RegisterBinding(Calls::Application::get_isWebPlayer, +[] {
-        const int platform = GetRuntimePlatform();
-        return platform == kOSXWebPlayer || platform == kWindowsWebPlayer;
-    });
-    RegisterBinding(Calls::Application::get_platform, +[] { return static_cast<int32_t>(GetRuntimePlatform()); });
-    RegisterBinding(Calls::Application::get_moxelVersion, +[] { return CreateScriptingString(kMoxelVersion); });
+    RegisterBinding(
+        Calls::Application::get_isPlaying, +[] { return IsWorldPlaying(); });
+    RegisterBinding(
+        Calls::Application::get_isEditor, +[] { return false; });
+    RegisterBinding(
+        Calls::Application::get_isWebPlayer, +[] {
+            const int platform = GetRuntimePlatform();
+            return platform == kOSXWebPlayer || platform == kWindowsWebPlayer;
+        });
+    RegisterBinding(
+        Calls::Application::get_platform, +[] { return static_cast<int32_t>(GetRuntimePlatform()); });
+    RegisterBinding(
+        Calls::Application::get_moxelVersion, +[] { return CreateScriptingString(kMoxelVersion); });
 }
 
 void RegisterHostBindings()
 {
-    RegisterBinding(Calls::Application::get_dataPath, +[] { return StringResult(GetDataPath()); });
-    RegisterBinding(Calls::Application::get_persistentDataPath,
-                    +[] { return StringResult(GetPersistentDataPath()); });
+    RegisterBinding(
+        Calls::Application::get_dataPath, +[] { return StringResult(GetDataPath()); });
+    RegisterBinding(
+        Calls::Application::get_persistentDataPath, +[] { return StringResult(GetPersistentDataPath()); });
     RegisterBinding(Calls::Application::Internal_ExternalCall, &Internal_ExternalCall);
     // Only allow-listed schemes reach the opener, as one argument of a
     // program started without a shell.
-    RegisterBinding(Calls::Application::OpenURL,
-                    +[](ScriptingStringPtr url) { MoxelOpenURL(ICallString{url}.ToUTF8().c_str()); });
-    RegisterBinding(Calls::Application::get_internetReachability,
-                    +[] { return static_cast<int32_t>(GetInternetReachability()); });
+    RegisterBinding(
+        Calls::Application::OpenURL, +[](ScriptingStringPtr url) { MoxelOpenURL(ICallString{url}.ToUTF8().c_str()); });
+    RegisterBinding(
+        Calls::Application::get_internetReachability, +[] { return static_cast<int32_t>(GetInternetReachability()); });
 }
 }  // namespace
 

@@ -1,7 +1,7 @@
 // WWW bindings. Header names and values from scripts are checked by the
 // request itself (iPhoneWWW), which fails unsent when one could inject
 // another header; the URL's scheme is checked by the transfer.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Player/Loading/LoadingBindings.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // PlayerPrefs bindings: keys and texts cross as UTF-8. A key is only ever a
 // key in the store, never a file name.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Player/PlayerBindings.h"
 
 #include "Platform/Host/PlayerPrefs.h"
 #include "Platform/Host/PlayerPrefsFormat.h"

@@ -1,12 +1,12 @@
 // The Game Center internal calls: the script's arguments read as native text
 // and handed to the shell's Game Center layer.
-#include "Runtime/Bindings/GameCenterBindings.h"
+#include "Platform/GameKit/Bindings/GameCenterBindings.h"
 
 #include <utility>
 
 #include "Platform/ScriptRuntime/ClassOf.h"
-#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/InternalCalls/GameCenterPlatformCalls.h"
+#include "Runtime/Modules/ModuleDescriptor.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 
@@ -37,7 +37,8 @@ std::vector<std::string> TextsOf(ScriptingArrayPtr array)
 
 // The layer's function with the arguments; the default result (false, empty,
 // null) without a layer.
-template <class R, class... P, class... A> R CallLayer(R (*GameCenterBackend::*function)(P...), A&&... arguments)
+template <class R, class... P, class... A>
+R CallLayer(R (*GameCenterBackend::*function)(P...), A&&... arguments)
 {
     if (g_Backend == nullptr)
         return R();
@@ -135,6 +136,8 @@ void GcLeaderboard_Dispose(ScriptingObjectPtr self)
 
 void SetGameCenterBackend(const GameCenterBackend* backend) { g_Backend = backend; }
 
+namespace
+{
 void RegisterGameCenterBindings()
 {
     RegisterBinding(Calls::GameCenterPlatform::Internal_Authenticate, &GameCenterPlatform_Internal_Authenticate);
@@ -167,3 +170,6 @@ void RegisterGameCenterBindings()
     RegisterBinding(Calls::GcLeaderboard::Loading, &GcLeaderboard_Loading);
     RegisterBinding(Calls::GcLeaderboard::Dispose, &GcLeaderboard_Dispose);
 }
+}  // namespace
+
+MOXEL_BINDING_MODULE(moxel_gamekit_bindings, &RegisterGameCenterBindings);

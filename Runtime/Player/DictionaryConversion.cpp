@@ -1,7 +1,7 @@
 // Both directions of the user-info conversion. Script collections are read
 // through the methods their classes register (plain names first, then the
 // explicit interface names), as any IDictionary or IList may be passed.
-#include "Runtime/Bindings/DictionaryConversion.h"
+#include "Runtime/Player/DictionaryConversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,18 +49,18 @@ ostrac::Ref<ostrac::Object> NumberToManaged(const DictionaryValue& number)
 {
     switch (number.GetNumberType())
     {
-    case DictionaryValue::kNumberTypeBoolean:
-        return Box<bool>(number.GetNumber() != 0.0);
-    case DictionaryValue::kNumberTypeDouble:
-        return Box<double>(number.GetNumber());
-    case DictionaryValue::kNumberTypeFloat:
-        return Box<float>(static_cast<float>(number.GetNumber()));
-    case DictionaryValue::kNumberTypeInt32:
-        return Box<int32_t>(static_cast<int32_t>(number.GetInteger()));
-    case DictionaryValue::kNumberTypeInt64:
-        return Box<int64_t>(number.GetInteger());
-    default:
-        return nullptr;
+        case DictionaryValue::kNumberTypeBoolean:
+            return Box<bool>(number.GetNumber() != 0.0);
+        case DictionaryValue::kNumberTypeDouble:
+            return Box<double>(number.GetNumber());
+        case DictionaryValue::kNumberTypeFloat:
+            return Box<float>(static_cast<float>(number.GetNumber()));
+        case DictionaryValue::kNumberTypeInt32:
+            return Box<int32_t>(static_cast<int32_t>(number.GetInteger()));
+        case DictionaryValue::kNumberTypeInt64:
+            return Box<int64_t>(number.GetInteger());
+        default:
+            return nullptr;
     }
 }
 
@@ -70,48 +70,47 @@ ostrac::Ref<ostrac::Object> ToManaged(const DictionaryValue& value, int depth)
         RaiseInvalidKeyValueType();
     switch (value.GetKind())
     {
-    case DictionaryValue::Kind::kDictionary:
-    {
-        ostrac::Ref<ostrac::Hashtable> table = ostrac::Hashtable::Create();
-        for (size_t i = 0; i < value.GetCount(); ++i)
-        {
-            ostrac::Ref<ostrac::Object> key = ostrac::String::Create(value.GetKey(i).data(), value.GetKey(i).size());
-            ostrac::Ref<ostrac::Object> item = ToManaged(value.GetItem(i), depth + 1);
-            if (key && item)
-                table->Add(std::move(key), std::move(item));
+        case DictionaryValue::Kind::kDictionary: {
+            ostrac::Ref<ostrac::Hashtable> table = ostrac::Hashtable::Create();
+            for (size_t i = 0; i < value.GetCount(); ++i)
+            {
+                ostrac::Ref<ostrac::Object> key =
+                    ostrac::String::Create(value.GetKey(i).data(), value.GetKey(i).size());
+                ostrac::Ref<ostrac::Object> item = ToManaged(value.GetItem(i), depth + 1);
+                if (key && item)
+                    table->Add(std::move(key), std::move(item));
+            }
+            return table;
         }
-        return table;
-    }
-    case DictionaryValue::Kind::kArray:
-    {
-        ostrac::Ref<ostrac::ArrayList> list = ostrac::ArrayList::Create();
-        for (size_t i = 0; i < value.GetCount(); ++i)
-            if (ostrac::Ref<ostrac::Object> item = ToManaged(value.GetItem(i), depth + 1))
-                list->Add(std::move(item));
-        return list;
-    }
-    case DictionaryValue::Kind::kString:
-        return ostrac::String::Create(value.GetString().data(), value.GetString().size());
-    case DictionaryValue::Kind::kData:
-    {
-        ostrac::Ref<ostrac::ArrayList> list = ostrac::ArrayList::Create();
-        for (uint8_t byte : value.GetData())
-            list->Add(Box<uint8_t>(byte));
-        return list;
-    }
-    case DictionaryValue::Kind::kDate:
-        return Box(ostrac::DateTime{UnixSecondsToTicks(value.GetNumber()), ostrac::DateTimeKind::Utc});
-    case DictionaryValue::Kind::kNumber:
-        return NumberToManaged(value);
-    case DictionaryValue::Kind::kNull:
-        break;
+        case DictionaryValue::Kind::kArray: {
+            ostrac::Ref<ostrac::ArrayList> list = ostrac::ArrayList::Create();
+            for (size_t i = 0; i < value.GetCount(); ++i)
+                if (ostrac::Ref<ostrac::Object> item = ToManaged(value.GetItem(i), depth + 1))
+                    list->Add(std::move(item));
+            return list;
+        }
+        case DictionaryValue::Kind::kString:
+            return ostrac::String::Create(value.GetString().data(), value.GetString().size());
+        case DictionaryValue::Kind::kData: {
+            ostrac::Ref<ostrac::ArrayList> list = ostrac::ArrayList::Create();
+            for (uint8_t byte : value.GetData())
+                list->Add(Box<uint8_t>(byte));
+            return list;
+        }
+        case DictionaryValue::Kind::kDate:
+            return Box(ostrac::DateTime{UnixSecondsToTicks(value.GetNumber()), ostrac::DateTimeKind::Utc});
+        case DictionaryValue::Kind::kNumber:
+            return NumberToManaged(value);
+        case DictionaryValue::Kind::kNull:
+            break;
     }
     RaiseInvalidKeyValueType();
 }
 
 // --- Script collections, read through their methods -----------------------------
 
-ostrac::Method* FindInstanceMethod(ostrac::Object* object, const char* plainName, const char* explicitName, int32_t parameters)
+ostrac::Method* FindInstanceMethod(ostrac::Object* object, const char* plainName, const char* explicitName,
+                                   int32_t parameters)
 {
     const ostrac::Class* klass = object->GetClass();
     ostrac::Method* method = klass->FindMethod(plainName, parameters, ostrac::kMethodSearchInstanceOnly);
@@ -123,7 +122,8 @@ ostrac::Method* FindInstanceMethod(ostrac::Object* object, const char* plainName
 }
 
 // Calls the method; what it throws goes on to the script.
-ostrac::Ref<ostrac::Object> Call(ostrac::Method* method, ostrac::Object* target, void* const* arguments = nullptr, int32_t count = 0)
+ostrac::Ref<ostrac::Object> Call(ostrac::Method* method, ostrac::Object* target, void* const* arguments = nullptr,
+                                 int32_t count = 0)
 {
     ostrac::Ref<ostrac::Exception> exception;
     ostrac::Ref<ostrac::Object> result = ostrac::Invoke(method, target, arguments, count, &exception);
@@ -140,7 +140,8 @@ bool CallMoveNext(ostrac::Object* enumerator)
 
 ostrac::Ref<ostrac::Object> EnumeratorOf(ostrac::Object* collection, const char* explicitName)
 {
-    ostrac::Ref<ostrac::Object> enumerator = Call(FindInstanceMethod(collection, "GetEnumerator", explicitName, 0), collection);
+    ostrac::Ref<ostrac::Object> enumerator =
+        Call(FindInstanceMethod(collection, "GetEnumerator", explicitName, 0), collection);
     if (!enumerator)
         RaiseInvalidKeyValueType();
     return enumerator;
@@ -156,10 +157,10 @@ DictionaryValue DictionaryToSystem(ostrac::Object* dictionary, ConversionPath& p
 {
     DictionaryValue result = DictionaryValue::Dictionary();
     ostrac::Ref<ostrac::Object> enumerator = EnumeratorOf(dictionary, nullptr);
-    ostrac::Method* getKey = FindInstanceMethod(enumerator.Get(), "get_Key",
-                                                "System.Collections.IDictionaryEnumerator.get_Key", 0);
-    ostrac::Method* getValue = FindInstanceMethod(enumerator.Get(), "get_Value",
-                                                  "System.Collections.IDictionaryEnumerator.get_Value", 0);
+    ostrac::Method* getKey =
+        FindInstanceMethod(enumerator.Get(), "get_Key", "System.Collections.IDictionaryEnumerator.get_Key", 0);
+    ostrac::Method* getValue =
+        FindInstanceMethod(enumerator.Get(), "get_Value", "System.Collections.IDictionaryEnumerator.get_Value", 0);
     while (CallMoveNext(enumerator.Get()))
     {
         ostrac::Ref<ostrac::Object> key = Call(getKey, enumerator.Get());
@@ -186,8 +187,8 @@ ostrac::Ref<ostrac::Object> FirstItemOf(ostrac::Object* list)
 {
     int32_t index = 0;
     void* arguments[] = {&index};
-    return Call(FindInstanceMethod(list, "get_Item", "System.Collections.Generic.IList`1.get_Item", 1), list,
-                arguments, 1);
+    return Call(FindInstanceMethod(list, "get_Item", "System.Collections.Generic.IList`1.get_Item", 1), list, arguments,
+                1);
 }
 
 DictionaryValue ListToSystem(ostrac::Object* list, ConversionPath& path)
@@ -195,7 +196,8 @@ DictionaryValue ListToSystem(ostrac::Object* list, ConversionPath& path)
     const int32_t count = CountOf(list);
     ostrac::Ref<ostrac::Object> first = count > 0 ? FirstItemOf(list) : nullptr;
     const bool isData = first && IsBoxed<uint8_t>(first.Get());
-    ostrac::Ref<ostrac::Object> enumerator = EnumeratorOf(list, "System.Collections.Generic.IEnumerable`1.GetEnumerator");
+    ostrac::Ref<ostrac::Object> enumerator =
+        EnumeratorOf(list, "System.Collections.Generic.IEnumerable`1.GetEnumerator");
     ostrac::Method* getCurrent = FindInstanceMethod(enumerator.Get(), "get_Current", nullptr, 0);
     std::vector<uint8_t> bytes;
     DictionaryValue array = DictionaryValue::Array();

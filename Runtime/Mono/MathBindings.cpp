@@ -1,7 +1,7 @@
 // Math bindings: the engine's rotation, matrix, box and spherical-harmonics
 // operations on script values passed by address, and the native gradient
 // behind a script Gradient.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Mono/MonoBindings.h"
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Geometry/Intersection.h"

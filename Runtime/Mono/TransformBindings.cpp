@@ -1,5 +1,5 @@
 // The Transform and RectTransform bindings over the native transform.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Runtime/Mono/MonoBindings.h"
 
 #include "Runtime/InternalCalls/TransformCalls.h"
 #include "Runtime/Mono/BindingConventions.h"
@@ -52,9 +52,11 @@ void ConvertVector(ScriptingObjectPtr self, Vector3* vector, Vector3* result)
 void RegisterConversionBindings()
 {
     RegisterBinding(Calls::Transform::INTERNAL_CALL_TransformDirection, &ConvertVector<&Transform::TransformDirection>);
-    RegisterBinding(Calls::Transform::INTERNAL_CALL_InverseTransformDirection, &ConvertVector<&Transform::InverseTransformDirection>);
+    RegisterBinding(Calls::Transform::INTERNAL_CALL_InverseTransformDirection,
+                    &ConvertVector<&Transform::InverseTransformDirection>);
     RegisterBinding(Calls::Transform::INTERNAL_CALL_TransformPoint, &ConvertVector<&Transform::TransformPoint>);
-    RegisterBinding(Calls::Transform::INTERNAL_CALL_InverseTransformPoint, &ConvertVector<&Transform::InverseTransformPoint>);
+    RegisterBinding(Calls::Transform::INTERNAL_CALL_InverseTransformPoint,
+                    &ConvertVector<&Transform::InverseTransformPoint>);
 }
 
 // --- Hierarchy -----------------------------------------------------------------------
@@ -63,35 +65,40 @@ int32_t ChildCount(ScriptingObjectPtr self) { return Self(self).GetChildrenCount
 
 void RegisterHierarchyBindings()
 {
-    RegisterBinding(Calls::Transform::get_parentInternal, +[](ScriptingObjectPtr self) {
-        return NativeToScriptingObject(Self(self).GetParent());
-    });
+    RegisterBinding(
+        Calls::Transform::get_parentInternal,
+        +[](ScriptingObjectPtr self) { return NativeToScriptingObject(Self(self).GetParent()); });
     // A null or destroyed parent makes the transform a root.
-    RegisterBinding(Calls::Transform::set_parentInternal, +[](ScriptingObjectPtr self, ScriptingObjectPtr value) {
-        Transform& transform = Self(self);
-        SetParent(transform, ScriptingObjectToOptionalNative<Transform>(value), true);
-    });
-    RegisterBinding(Calls::Transform::SetParent, +[](ScriptingObjectPtr self, ScriptingObjectPtr parent, bool worldPositionStays) {
-                        Transform& transform = Self(self);
-                        SetParent(transform, ScriptingObjectToOptionalNative<Transform>(parent), worldPositionStays);
-                    });
+    RegisterBinding(
+        Calls::Transform::set_parentInternal, +[](ScriptingObjectPtr self, ScriptingObjectPtr value) {
+            Transform& transform = Self(self);
+            SetParent(transform, ScriptingObjectToOptionalNative<Transform>(value), true);
+        });
+    RegisterBinding(
+        Calls::Transform::SetParent, +[](ScriptingObjectPtr self, ScriptingObjectPtr parent, bool worldPositionStays) {
+            Transform& transform = Self(self);
+            SetParent(transform, ScriptingObjectToOptionalNative<Transform>(parent), worldPositionStays);
+        });
     RegisterBinding(Calls::Transform::get_childCount, &ChildCount);
     RegisterBinding(Calls::Transform::GetChildCount, &ChildCount);
-    RegisterBinding(Calls::Transform::GetChild, +[](ScriptingObjectPtr self, int32_t index) {
-        Transform& transform = Self(self);
-        if (index < 0 || index >= transform.GetChildrenCount())
-            RaiseEngineException("%s", kChildOutOfBounds);
-        return NativeToScriptingObject(transform.GetChild(index));
-    });
-    RegisterBinding(Calls::Transform::SetAsFirstSibling, +[](ScriptingObjectPtr self) {
-        Transform& transform = Self(self);
-        SetSiblingIndex(transform, 0, true);
-    });
-    RegisterBinding(Calls::Transform::Find, +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
-        Transform& transform = Self(self);
-        const std::string path = ICallString{name}.ToUTF8();
-        return NativeToScriptingObject(FindRelativeTransformWithPath(transform, path.c_str(), false));
-    });
+    RegisterBinding(
+        Calls::Transform::GetChild, +[](ScriptingObjectPtr self, int32_t index) {
+            Transform& transform = Self(self);
+            if (index < 0 || index >= transform.GetChildrenCount())
+                RaiseEngineException("%s", kChildOutOfBounds);
+            return NativeToScriptingObject(transform.GetChild(index));
+        });
+    RegisterBinding(
+        Calls::Transform::SetAsFirstSibling, +[](ScriptingObjectPtr self) {
+            Transform& transform = Self(self);
+            SetSiblingIndex(transform, 0, true);
+        });
+    RegisterBinding(
+        Calls::Transform::Find, +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
+            Transform& transform = Self(self);
+            const std::string path = ICallString{name}.ToUTF8();
+            return NativeToScriptingObject(FindRelativeTransformWithPath(transform, path.c_str(), false));
+        });
 }
 
 // --- Rectangle -------------------------------------------------------------------------

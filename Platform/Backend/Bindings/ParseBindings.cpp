@@ -4,7 +4,7 @@
 // The client key selects nothing here and is never logged. Queries and saves
 // run as the client's tasks; scripts hold them by handle, from their start
 // until they release them.
-#include "Runtime/Bindings/BindingGroups.h"
+#include "Platform/Backend/Bindings/ParseBindings.h"
 
 #include <algorithm>
 #include <functional>
@@ -20,6 +20,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/StandardFolders.h"
 #include "Runtime/InternalCalls/ParseCalls.h"
+#include "Runtime/Modules/ModuleDescriptor.h"
 #include "Runtime/Mono/BindingConventions.h"
 
 namespace
@@ -61,7 +62,8 @@ std::mutex g_TaskMutex;
 std::map<int32_t, ScriptTask> g_Tasks;
 int32_t g_NextTask = 1;
 
-template <class T> int32_t StateOf(const BackendTask<T>& task)
+template <class T>
+int32_t StateOf(const BackendTask<T>& task)
 {
     if (!task.IsCompleted())
         return 0;
@@ -69,7 +71,8 @@ template <class T> int32_t StateOf(const BackendTask<T>& task)
            (task.IsFaulted() ? Parse::Calls::kTaskFaulted : 0);
 }
 
-template <class T> int32_t AddTask(BackendTask<T> task, std::function<std::vector<BackendObject>(const T&)> objects)
+template <class T>
+int32_t AddTask(BackendTask<T> task, std::function<std::vector<BackendObject>(const T&)> objects)
 {
     ScriptTask entry{[task] { return StateOf(task); }, [task] { return task.Exception(); },
                      [task, objects] { return objects(task.Result()); }, std::nullopt};
@@ -152,7 +155,8 @@ int32_t Parse_Save(ScriptingStringPtr className, ScriptingStringPtr objectId, os
 }
 
 // Runs read on the task's entry; fallback for a handle that names none.
-template <class R, class Read> R WithTask(int32_t handle, R fallback, Read read)
+template <class R, class Read>
+R WithTask(int32_t handle, R fallback, Read read)
 {
     std::lock_guard<std::mutex> lock(g_TaskMutex);
     auto found = g_Tasks.find(handle);
@@ -205,7 +209,8 @@ ScriptingStringRef Parse_TaskResultObjectId(int32_t handle, int32_t index)
 }
 
 // One of the three views of an object's keys, in key order.
-template <class Fill> ScriptingArrayRef ResultKeyArray(int32_t handle, int32_t index, Fill fill)
+template <class Fill>
+ScriptingArrayRef ResultKeyArray(int32_t handle, int32_t index, Fill fill)
 {
     std::optional<BackendObject> object =
         WithTask(handle, std::optional<BackendObject>(), [index](ScriptTask& task) -> std::optional<BackendObject> {
@@ -281,6 +286,8 @@ void CloseParseClient()
     g_Client.reset();
 }
 
+namespace
+{
 void RegisterParseBindings()
 {
     RegisterBinding(Parse::Calls::Initialize, &Parse_Initialize);
@@ -297,3 +304,6 @@ void RegisterParseBindings()
     RegisterBinding(Parse::Calls::TaskResultIntegers, &Parse_TaskResultIntegers);
     RegisterBinding(Parse::Calls::ReleaseTask, &Parse_ReleaseTask);
 }
+}  // namespace
+
+MOXEL_BINDING_MODULE(moxel_backend_bindings, &RegisterParseBindings);
