@@ -1387,8 +1387,11 @@ TEST_F(ShellProcess, TheServiceCounterLooksAlikeThroughEveryRenderingPath)
                 ++drawn;
                 break;
             }
-    // The counter, the bell and the clerk cover a tenth of the frame.
-    EXPECT_GT(drawn * 20, forward.rgba.size() / 4);
+    // The room's floor, walls and ceiling close it about the camera: with
+    // the counter, the bell and the clerk they cover more than three
+    // quarters of the frame (the floor's darker boards are near the
+    // background's colour).
+    EXPECT_GT(drawn * 4, forward.rgba.size() / 4 * 3);
     for (size_t i = 1; i < frames.size(); ++i)
     {
         SCOPED_TRACE(kCases[i].path);
@@ -1410,7 +1413,7 @@ TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)
         uint8_t background[3];  // the camera's stored background, in bytes
     };
     const Case kCases[] = {
-        {"-level ServiceBell", {92, 64, 46}},
+        {"-level AudioEffects", {31, 36, 51}},
     };
     for (const Case& c : kCases)
     {
@@ -1433,12 +1436,15 @@ TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)
 
 // The monitor behind the service counter shows the first camera's picture,
 // unlit: a synthetic camera streaming a flat image gives the monitor that
-// colour; without a camera the engine says so and the monitor stays dark.
+// colour; without a camera the engine says so and the monitor shows the
+// room's own camera's view of the shop floor instead of staying dark.
 TEST_F(ShellProcess, TheCounterMonitorShowsTheFirstCamerasPicture)
 {
     constexpr int kMonitorX = 393;
     constexpr int kMonitorY = 250;
     constexpr int kCameraTolerance = 2;
+    // The lit floor the shop view shows at that spot is far brighter than this.
+    constexpr int kDarkScreen = 24;
     const uint8_t picture[3] = {200, 40, 160};
     // The shared bundle is made first: making it empties the test's folder.
     const std::string bundle = CompleteBundle();
@@ -1487,8 +1493,7 @@ TEST_F(ShellProcess, TheCounterMonitorShowsTheFirstCamerasPicture)
         else
         {
             EXPECT_NE(std::string::npos, noCamera) << run.output;
-            for (int channel = 0; channel < 3; ++channel)
-                EXPECT_EQ(0, pixel[channel]) << "channel " << channel;
+            EXPECT_GT(*std::max_element(pixel, pixel + 3), kDarkScreen);
         }
     }
 }
