@@ -1498,6 +1498,50 @@ TEST_F(ShellProcess, TheCounterMonitorShowsTheFirstCamerasPicture)
     }
 }
 
+// The clerk's clip drives the figure's "Smile" blend shape, full at one
+// second and half at one and a half: the face moves between those frames,
+// and only about the clerk's head.
+TEST_F(ShellProcess, TheClerksSmileMovesItsFace)
+{
+    struct Box
+    {
+        int left, top, right, bottom;
+    };
+    constexpr Box kHead = {755, 285, 805, 330};
+    constexpr int kChannelTolerance = 8;
+    constexpr size_t kFewestMovedPixels = 20;
+    const std::string bundle = CompleteBundle();
+    std::vector<PngImage> frames;
+    for (const int frame : {29, 44})
+    {
+        const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "smile.png").string();
+        const ProcessResult run =
+            RunPellmora("-bundle " + bundle + " -level ServiceBell -frames " + std::to_string(frame + 1) +
+                        " -capture-frame " + std::to_string(frame) + " -capture-png " + png);
+        ASSERT_EQ(0, run.status) << run.output;
+        frames.push_back(ReadPng(png));
+        ASSERT_GT(frames.back().width, kHead.right) << run.output;
+    }
+    ASSERT_EQ(frames[0].rgba.size(), frames[1].rgba.size());
+    size_t movedInHead = 0;
+    size_t movedElsewhere = 0;
+    for (size_t pixel = 0; pixel < frames[0].rgba.size() / 4; ++pixel)
+    {
+        bool moved = false;
+        for (int channel = 0; channel < 3; ++channel)
+            moved = moved || std::abs(frames[0].rgba[pixel * 4 + channel] - frames[1].rgba[pixel * 4 + channel]) >
+                                 kChannelTolerance;
+        if (!moved)
+            continue;
+        const int x = static_cast<int>(pixel % static_cast<size_t>(frames[0].width));
+        const int y = static_cast<int>(pixel / static_cast<size_t>(frames[0].width));
+        const bool inHead = x >= kHead.left && x <= kHead.right && y >= kHead.top && y <= kHead.bottom;
+        ++(inHead ? movedInHead : movedElsewhere);
+    }
+    EXPECT_GE(movedInHead, kFewestMovedPixels);
+    EXPECT_EQ(0u, movedElsewhere);
+}
+
 TEST_F(ShellProcess, WritesTheSplashFrameWithTheLaunchImageAndTheSpinner)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
