@@ -8,23 +8,22 @@
 
 namespace MoxelEngine
 {
-std::unordered_map<int32_t, ostrac::Ref<ostrac::Object>>& GUIStateObjects::StateCache()
-{
-    static std::unordered_map<int32_t, ostrac::Ref<ostrac::Object>> s_StateCache;
-    return s_StateCache;
-}
+ostrac::Ref<ostrac::Dictionary<int32_t, ostrac::Ref<ostrac::Object>>> GUIStateObjects::s_StateCache;
 
 ostrac::Ref<ostrac::Object> GUIStateObjects::GetStateObject(ostrac::Object* t, int32_t controlID)
 {
     ostrac::Class* klass = ostrac::ClassFromTypeObject(t);
     if (klass == nullptr)
         ostrac::RaiseArgumentNull("t");
-    ostrac::Ref<ostrac::Object>& kept = StateCache()[controlID];
-    if (kept && kept->GetClass() == klass)
+    if (!s_StateCache)
+        s_StateCache = ostrac::Dictionary<int32_t, ostrac::Ref<ostrac::Object>>::Create();
+    ostrac::Ref<ostrac::Object> kept;
+    if (s_StateCache->TryGetValue(controlID, kept) && kept && kept->GetClass() == klass)
         return kept;
     kept = klass->Instantiate();
+    s_StateCache->set_Item(controlID, kept);
     return kept;
 }
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::GUIStateObjects, ostrac::Object) {}
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIStateObjects, ostrac::Object) { OSTRAC_STATIC_FIELD(s_StateCache).Private(); }

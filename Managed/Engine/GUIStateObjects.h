@@ -1,11 +1,11 @@
 // MoxelEngine.GUIStateObjects: the per-control state objects of the GUI (a
-// text field's editor, a slider's state), one per control ID, kept for the
-// rest of the run.
+// text field's editor, a slider's state), one per control ID, kept in a
+// static the runtime releases when it shuts down.
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 
+#include "Platform/ScriptRuntime/Dictionary.h"
 #include "Platform/ScriptRuntime/Ref.h"
 
 namespace MoxelEngine
@@ -17,7 +17,7 @@ public:
     // (parameterless constructor) replaces whatever was there.
     static ostrac::Ref<ostrac::Object> GetStateObject(ostrac::Object* t, int32_t controlID);
 
-private:
-    static std::unordered_map<int32_t, ostrac::Ref<ostrac::Object>>& StateCache();
+    // Made on first use.
+    static ostrac::Ref<ostrac::Dictionary<int32_t, ostrac::Ref<ostrac::Object>>> s_StateCache;
 };
 }  // namespace MoxelEngine

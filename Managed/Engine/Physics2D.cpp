@@ -2,17 +2,16 @@
 // the internal calls by full name.
 #include "Managed/Engine/Physics2D.h"
 
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/InternalCalls/Physics2DCalls.h"
 
 namespace MoxelEngine
 {
 void Physics2D::EnsureStaticInitialization()
 {
-    static const bool initialized = [] {
+    if (!m_LastDisabledRigidbody2D)
         m_LastDisabledRigidbody2D = ostrac::List<ostrac::Ref<Rigidbody2D>>::Create();
-        return true;
-    }();
-    (void)initialized;
 }
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask)
@@ -49,3 +48,9 @@ ostrac::Array<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direct
     return ostrac::Array<RaycastHit2D>::FromObject(hits.Get());
 }
 }  // namespace MoxelEngine
+
+MOXEL_ENGINE_CLASS(MoxelEngine::Physics2D, ostrac::Object)
+{
+    klass.Abstract();
+    OSTRAC_STATIC_FIELD(m_LastDisabledRigidbody2D).Private();
+}

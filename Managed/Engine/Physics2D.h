@@ -1,6 +1,6 @@
 // MoxelEngine.Physics2D: ray queries against the 2D physics scene, with
 // optional depth limits (the colliders' z). Every member first runs the
-// class's static initialisation.
+// class's static initialisation; its static is the runtime's to release.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,11 @@
 
 namespace MoxelEngine
 {
-class Physics2D
+class Physics2D : public ostrac::Object
 {
 public:
+    Physics2D() = delete;
+
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     // The closest hit, or a record whose collider is null.

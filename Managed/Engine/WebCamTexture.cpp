@@ -8,6 +8,10 @@
 namespace MoxelEngine
 {
 void WebCamTexture::Play() { Calls::WebCamTexture::Play(this); }
+bool WebCamTexture::didUpdateThisFrame() const
+{
+    return Calls::WebCamTexture::get_didUpdateThisFrame(const_cast<WebCamTexture*>(this));
+}
 }  // namespace MoxelEngine
 
 MOXEL_ENGINE_CLASS(MoxelEngine::WebCamTexture, MoxelEngine::Texture) {}

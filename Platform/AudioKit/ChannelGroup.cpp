@@ -223,6 +223,14 @@ float ChannelGroup::PitchOfTree() const
     return pitch;
 }
 
+ChannelGroup* ChannelGroup::ReverbSendTapOfTree()
+{
+    for (ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
+        if (group->m_ReverbSendTap)
+            return group;
+    return nullptr;
+}
+
 FMOD_RESULT ChannelGroup::getNumChannels(int* count)
 {
     if (count == nullptr)

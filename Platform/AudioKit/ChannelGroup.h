@@ -64,6 +64,12 @@ public:
     float PitchOfTree() const;
     // The product of the mixer volumes from this group up to its root.
     float MixerVolumeOfTree() const;
+    // Marks the group's units as the filter chain of the voices below it:
+    // their room reverb send is taken at the group's head, after the units,
+    // rather than where each voice is mixed.
+    void SetReverbSendTap(bool tap) { m_ReverbSendTap = tap; }
+    // The nearest group from this one up to the root that is a send tap; null for none.
+    ChannelGroup* ReverbSendTapOfTree();
     // A unit released out of this group's stack: the unit below takes its place as head.
     void ForgetUnit(DSP* unit, DSP* below);
     void Destroy();
@@ -83,5 +89,6 @@ private:
     float m_Pitch = 1.0f;
     float m_MixerVolume = 1.0f;
     bool m_Mute = false;
+    bool m_ReverbSendTap = false;
 };
 }  // namespace FMOD

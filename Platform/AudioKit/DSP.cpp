@@ -558,6 +558,11 @@ float* DSP::Mix(const MixBlock& block)
     m_Result = Produce(block, held);
     // Only a sole reader may give the buffer back; with several it waits for the next block.
     m_ResultGivable = held && m_Outputs.size() == 1;
+    if (m_RoomSend > 0.0f)
+    {
+        m_System->SendToRoom(m_Result, m_RoomSend);
+        m_RoomSend = 0.0f;
+    }
     return m_Result;
 }
 }  // namespace FMOD

@@ -6,6 +6,7 @@
 // belong to their group or system.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -122,6 +123,9 @@ public:
     DSP* FirstInput() const { return m_Inputs.empty() ? nullptr : m_Inputs.front(); }
     std::vector<DSP*> OutputList() const { return std::vector<DSP*>(m_Outputs.begin(), m_Outputs.end()); }
     void Destroy();
+    // Asks for this block's output to reach the room reverb's send at gain
+    // (the loudest asked for wins); mixer thread, under the graph mutex.
+    void SendOutputToRoom(float gain) { m_RoomSend = std::max(m_RoomSend, gain); }
 
 private:
     using UnitList = std::vector<DSP*, AudioKitAllocator<DSP*>>;
@@ -153,5 +157,7 @@ private:
     float* m_Result = nullptr;
     // The result is a scratch buffer that its one reader may give back.
     bool m_ResultGivable = false;
+    // The gain the next output goes to the room reverb's send at; 0 for none.
+    float m_RoomSend = 0.0f;
 };
 }  // namespace FMOD

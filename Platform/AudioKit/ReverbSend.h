@@ -1,5 +1,6 @@
 // The send through which voices feed the system's "SFX Reverb" unit. Voices
-// add their samples into the current block; the reverb reads the frames sent
+// (or the heads of their own filter chains) add their samples into the
+// current block; the reverb reads the frames sent
 // one block length earlier, so it hears every voice whatever order the graph
 // pulls the voices and the reverb in. Mixer thread, under the graph mutex.
 #pragma once

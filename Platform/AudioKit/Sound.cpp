@@ -136,6 +136,12 @@ void Sound::OpenUser()
 
 FMOD_RESULT Sound::Open(const char* name, const FileAccess& access)
 {
+    m_OpenResult = ReadAndDecode(name, access);
+    return m_OpenResult;
+}
+
+FMOD_RESULT Sound::ReadAndDecode(const char* name, const FileAccess& access)
+{
     m_OpenState = FMOD_OPENSTATE_ERROR;
     if (access.open == nullptr || access.read == nullptr || access.close == nullptr)
         return FMOD_ERR_FILE_NOTFOUND;
@@ -169,11 +175,12 @@ FMOD_RESULT Sound::Open(const char* name, const FileAccess& access)
     if (m_Type == FMOD_SOUND_TYPE_FSB)
         return FMOD_ERR_FORMAT;
     const FMOD_SOUND_TYPE detected = AudioKitDetectSoundType(m_Bytes.data(), m_Bytes.size());
-    // Data said to be of an encoding that it is not is no raw sound either.
-    const bool encodingPromised = m_Type != FMOD_SOUND_TYPE_UNKNOWN && m_Type != FMOD_SOUND_TYPE_RAW;
-    if (detected == FMOD_SOUND_TYPE_UNKNOWN && encodingPromised && (m_Mode & FMOD_OPENRAW) == 0)
+    // Only data asked for as raw plays as raw samples: bytes no decoder
+    // recognises are no sound, whatever encoding they were said to have.
+    const bool openRaw = (m_Mode & FMOD_OPENRAW) != 0;
+    if (detected == FMOD_SOUND_TYPE_UNKNOWN && !openRaw && m_Type != FMOD_SOUND_TYPE_RAW)
         return FMOD_ERR_FORMAT;
-    if (detected == FMOD_SOUND_TYPE_UNKNOWN || (m_Mode & FMOD_OPENRAW) != 0)
+    if (detected == FMOD_SOUND_TYPE_UNKNOWN || openRaw)
     {
         if (m_Length == 0)
             m_Length = static_cast<unsigned int>(m_Bytes.size());
@@ -247,7 +254,8 @@ FMOD_RESULT Sound::getOpenState(FMOD_OPENSTATE* openstate, unsigned int* percent
         *starving = false;
     if (diskbusy != nullptr)
         *diskbusy = m_OpenState == FMOD_OPENSTATE_LOADING;
-    return FMOD_OK;
+    // A failed open answers with its error, so a non-blocking caller learns why.
+    return m_OpenState == FMOD_OPENSTATE_ERROR && m_OpenResult != FMOD_OK ? m_OpenResult : FMOD_OK;
 }
 
 FMOD_RESULT Sound::getNumSubSounds(int* count)

@@ -77,6 +77,7 @@ public:
     }
 
 private:
+    FMOD_RESULT ReadAndDecode(const char* name, const FileAccess& access);
     void TakeFormat(FMOD_SOUND_TYPE type, int channels, int rate, int bits);
 
     System* m_System;
@@ -89,6 +90,8 @@ private:
     void* m_UserData;
     unsigned int m_FileOffset;
     FMOD_OPENSTATE m_OpenState = FMOD_OPENSTATE_READY;
+    // Why the last open failed; getOpenState answers with it in the error state.
+    FMOD_RESULT m_OpenResult = FMOD_OK;
     unsigned int m_LoopStart = 0;
     unsigned int m_LoopEnd = 0;
     unsigned int m_VoiceFrames = 0;

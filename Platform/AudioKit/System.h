@@ -156,6 +156,8 @@ public:
     // no reverb is heard).
     const AudioKitReverbSend& RoomReverbSend() const { return m_ReverbSend; }
     float RoomReverbLevel() const { return m_ReverbLevel; }
+    // Adds a block of frames to the room's send at gain; under the graph mutex.
+    void SendToRoom(const float* samples, float gain) { m_ReverbSend.Add(samples, gain); }
     // The file callbacks named sounds are read through.
     struct FileCallbacks
     {

@@ -6,6 +6,7 @@
 
 #include "Platform/AudioKit/BuiltInEffects.h"
 #include "Platform/AudioKit/Channel.h"
+#include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/Reverb.h"
 #include "Platform/AudioKit/System.h"
 
@@ -119,7 +120,13 @@ void System::PlaceReverbs()
 
 void System::MixVoice(Channel* channel, const DSP::MixBlock& block, float* out)
 {
-    const float send = m_ReverbLevel > 0.0f ? channel->ReverbSendGain() : 0.0f;
+    float send = m_ReverbLevel > 0.0f ? channel->ReverbSendGain() : 0.0f;
+    // A voice with a filter chain of its own is sent after the chain.
+    if (ChannelGroup* tap = send > 0.0f ? channel->Group()->ReverbSendTapOfTree() : nullptr)
+    {
+        tap->GetHead()->SendOutputToRoom(send);
+        send = 0.0f;
+    }
     float* voice = out;
     if (send > 0.0f)
         voice = block.buffers->TakeCopy(block.silence, block.silence, block.samples);

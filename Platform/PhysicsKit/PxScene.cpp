@@ -645,28 +645,30 @@ bool SceneImpl::fetchResults(bool block)
         if (m_EventCallback != nullptr)
             m_EventCallback->onConstraintBreak(broken.data(), static_cast<PxU32>(broken.size()));
     }
-    if (!m_ContactChanges.empty())
+    // A handler may remove shapes that later changes name: the lists stay in
+    // place, indexed, and RemoveShape empties those changes meanwhile.
+    m_DeliveringChanges = true;
+    for (size_t i = 0; i < m_ContactChanges.size() && m_EventCallback != nullptr; ++i)
     {
-        std::vector<ContactChange> changes;
-        changes.swap(m_ContactChanges);
-        for (ContactChange& change : changes)
-        {
-            change.pair.points = change.points.data();
-            change.pair.pointCount = static_cast<PxU32>(change.points.size());
-            PxContactPairHeader header;
-            header.actors[0] = change.pair.shapes[0]->getActor();
-            header.actors[1] = change.pair.shapes[1]->getActor();
-            if (m_EventCallback != nullptr)
-                m_EventCallback->onContact(header, &change.pair, 1);
-        }
+        ContactChange& change = m_ContactChanges[i];
+        if (change.pair.shapes[0] == nullptr)
+            continue;
+        change.pair.points = change.points.data();
+        change.pair.pointCount = static_cast<PxU32>(change.points.size());
+        PxContactPairHeader header;
+        header.actors[0] = change.pair.shapes[0]->getActor();
+        header.actors[1] = change.pair.shapes[1]->getActor();
+        m_EventCallback->onContact(header, &change.pair, 1);
     }
-    if (!m_TriggerChanges.empty())
+    m_ContactChanges.clear();
+    for (size_t i = 0; i < m_TriggerChanges.size() && m_EventCallback != nullptr; ++i)
     {
-        std::vector<PxTriggerPair> changes;
-        changes.swap(m_TriggerChanges);
-        if (m_EventCallback != nullptr)
-            m_EventCallback->onTrigger(changes.data(), static_cast<PxU32>(changes.size()));
+        PxTriggerPair pair = m_TriggerChanges[i];
+        if (pair.triggerShape != nullptr)
+            m_EventCallback->onTrigger(&pair, 1);
     }
+    m_TriggerChanges.clear();
+    m_DeliveringChanges = false;
     return true;
 }
 
@@ -925,12 +927,24 @@ void SceneImpl::RemoveShape(ShapeImpl& shape)
     // touches go before the next step compares, in one walk for every
     // shape removed meanwhile.
     m_RemovedShapes.insert(&shape);
-    std::erase_if(m_TriggerChanges, [&shape](const PxTriggerPair& pair) {
+    const auto namesTrigger = [&shape](const PxTriggerPair& pair) {
         return pair.triggerShape == &shape || pair.otherShape == &shape;
-    });
-    std::erase_if(m_ContactChanges, [&shape](const ContactChange& change) {
+    };
+    const auto namesContact = [&shape](const ContactChange& change) {
         return change.pair.shapes[0] == &shape || change.pair.shapes[1] == &shape;
-    });
+    };
+    if (!m_DeliveringChanges)
+    {
+        std::erase_if(m_TriggerChanges, namesTrigger);
+        std::erase_if(m_ContactChanges, namesContact);
+        return;
+    }
+    for (PxTriggerPair& pair : m_TriggerChanges)
+        if (namesTrigger(pair))
+            pair = PxTriggerPair{};
+    for (ContactChange& change : m_ContactChanges)
+        if (namesContact(change))
+            change.pair.shapes[0] = change.pair.shapes[1] = nullptr;
 }
 
 void SceneImpl::UpdateShapeBounds(ShapeImpl& shape)

@@ -172,6 +172,10 @@ private:
     };
     std::set<ShapePair> m_ContactTouches;
     std::vector<ContactChange> m_ContactChanges;
+    // While fetchResults hands the changes over, one at a time from the
+    // lists themselves: a shape a handler removes leaves its entries
+    // emptied (null shapes) rather than erased, and they are skipped.
+    bool m_DeliveringChanges = false;
     // Joints broken in the last step, for fetchResults to report.
     std::vector<PxConstraintInfo> m_BrokenJoints;
     StepTask m_StepTask{*this};

@@ -13,7 +13,9 @@
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/BlendShapeAnimationBinding.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
@@ -237,6 +239,23 @@ uint32_t CurveID::ComputeHash(const std::string& path, const std::string& attrib
     return h < 2 ? 2 : h;
 }
 
+namespace
+{
+// "blendShape.<channel name>": the channel of that name on the renderer's mesh.
+bool BindBlendShapeWeight(SkinnedMeshRenderer& renderer, const std::string& attribute, BoundCurve& bound)
+{
+    constexpr size_t kPrefixLength = sizeof(BlendShapeAnimationBinding::kAttributePrefix) - 1;
+    const Mesh* mesh = renderer.GetMesh();
+    const int channel = mesh != nullptr ? mesh->GetBlendShapeChannelIndexByName(attribute.substr(kPrefixLength)) : -1;
+    if (channel < 0 || static_cast<uint32_t>(channel) > BoundCurve::kIndexMask)
+        return false;
+    bound.bindingType = BoundCurve::MakeType(kBindBlendShape, static_cast<uint32_t>(channel));
+    bound.target = nullptr;
+    bound.targetObject = &renderer;
+    return true;
+}
+}  // namespace
+
 bool LegacyCurveBinder::BindCurve(Object& target, int32_t classID, const std::string& attribute, BoundCurve& bound)
 {
     switch (classID)
@@ -255,8 +274,8 @@ bool LegacyCurveBinder::BindCurve(Object& target, int32_t classID, const std::st
     case LegacyBindingClass::kMaterial:
         return BindMaterialAttribute(target, attribute, bound);
     case LegacyBindingClass::kSkinnedMeshRenderer:
-        // Blend shapes are found by name on the renderer's mesh; without
-        // that lookup the attribute takes the generic rule.
+        if (attribute.starts_with(BlendShapeAnimationBinding::kAttributePrefix))
+            return BindBlendShapeWeight(static_cast<SkinnedMeshRenderer&>(target), attribute, bound);
         return BindGenericField(target, attribute, bound);
     default:
         return BindGenericField(target, attribute, bound);
@@ -336,6 +355,9 @@ bool BoundCurve::SetFloatValue(float value) const
     }
     case kBindGameObjectActive:
         static_cast<Moxel::GameObject*>(targetObject)->SetActive(IsAnimatedTrue(value));
+        return true;
+    case kBindBlendShape:
+        static_cast<SkinnedMeshRenderer*>(targetObject)->SetBlendShapeWeight(static_cast<int>(GetIndex()), value);
         return true;
     case kBindMaterialFloat:
     case kBindMaterialVectorComponent:

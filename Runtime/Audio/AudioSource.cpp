@@ -388,6 +388,10 @@ void AudioSource::SetupGroups()
     if (m_wetGroup == nullptr)
         FMOD_CHECK(system->createChannelGroup("ASrcWetGroup", &m_wetGroup), kSourcePath,
                    "GetAudioManager().GetFMODSystem()->createChannelGroup(\"ASrcWetGroup\", &m_wetGroup)");
+    // The wet group holds the source's filters: its voices reach the room
+    // reverb as the filters leave them.
+    if (m_wetGroup != nullptr)
+        m_wetGroup->SetReverbSendTap(true);
     ApplyGroupRouting();
 }
 

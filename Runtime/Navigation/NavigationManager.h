@@ -96,6 +96,8 @@ public:
         NavMeshObstacle* obstacle;
         int32_t carvingHandle;
         int32_t crowdHandle;
+        // Its shape was not finite at the last update, and that was logged.
+        bool refusedShape = false;
     };
     void RegisterAgent(NavMeshAgent& agent, int32_t& handle);
     void UnregisterAgent(int32_t& handle);

@@ -5,11 +5,12 @@
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Navigation/Carving/NavMeshCarving.h"
 #include "Runtime/Navigation/Crowd/NavCrowd.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavigationManager.h"
-#include "Runtime/Navigation/Carving/NavMeshCarving.h"
 #include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -209,12 +210,30 @@ void NavigationManager::UpdateObstacles(float deltaTime)
         }
         if (record.carvingHandle != -1 && m_Carving != nullptr)
             m_Carving->RemoveObstacle(record.carvingHandle);
-        if (record.crowdHandle == -1 && !m_Crowd->AddObstacle(record.crowdHandle))
-            continue;
         const Vector3f extents = obstacle.GetScaledExtents();
         Vector3f center, axisX, axisY, axisZ;
         obstacle.GetWorldCenterAndAxes(center, axisX, axisY, axisZ);
-        m_Crowd->SetObstaclePose(record.crowdHandle, center, obstacle.GetVelocity());
+        const Vector3f velocity = obstacle.GetVelocity();
+        // A scale or position a script made infinite or NaN would reach the
+        // crowd grid's cells as integers: the obstacle sits out until its
+        // shape is finite again.
+        if (!IsFinite(extents) || !IsFinite(center) || !IsFinite(axisX) || !IsFinite(axisY) || !IsFinite(axisZ) ||
+            !IsFinite(velocity))
+        {
+            if (record.crowdHandle != -1)
+                m_Crowd->RemoveObstacle(record.crowdHandle);
+            if (!record.refusedShape)
+                LogError(FormatString("NavMeshObstacle \"%s\": its size, position or velocity is not finite; it is "
+                                      "not avoided until they are",
+                                      obstacle.GetName())
+                             .c_str());
+            record.refusedShape = true;
+            continue;
+        }
+        record.refusedShape = false;
+        if (record.crowdHandle == -1 && !m_Crowd->AddObstacle(record.crowdHandle))
+            continue;
+        m_Crowd->SetObstaclePose(record.crowdHandle, center, velocity);
         if (obstacle.GetShape() == NavMeshObstacle::kShapeBox)
             m_Crowd->SetObstacleBox(record.crowdHandle, extents, axisX, axisY, axisZ);
         else

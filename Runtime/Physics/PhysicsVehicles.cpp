@@ -91,20 +91,26 @@ physx::PxFilterData Tagged(physx::PxFilterData data, physx::PxU32 tag)
     return data;
 }
 
+// Tag 0 is no vehicle's.
+void TagBodyShapes(const physx::PxVehicleNoDrive& vehicle, physx::PxU32 tag)
+{
+    physx::PxRigidDynamic* actor = vehicle.getRigidDynamicActor();
+    if (actor == nullptr)
+        return;
+    physx::PxShape* shapes[kShapesPerRead];
+    for (physx::PxU32 start = 0; start < actor->getNbShapes(); start += kShapesPerRead)
+    {
+        const physx::PxU32 read = actor->getShapes(shapes, kShapesPerRead, start);
+        for (physx::PxU32 i = 0; i < read; ++i)
+            shapes[i]->setQueryFilterData(Tagged(shapes[i]->getQueryFilterData(), tag));
+    }
+}
+
 void WriteTag(int index)
 {
     physx::PxVehicleNoDrive& vehicle = *g_Registry.vehicles[index];
     const physx::PxU32 tag = PhysicsManager::VehicleTag(index);
-    if (physx::PxRigidDynamic* actor = vehicle.getRigidDynamicActor())
-    {
-        physx::PxShape* shapes[kShapesPerRead];
-        for (physx::PxU32 start = 0; start < actor->getNbShapes(); start += kShapesPerRead)
-        {
-            const physx::PxU32 read = actor->getShapes(shapes, kShapesPerRead, start);
-            for (physx::PxU32 i = 0; i < read; ++i)
-                shapes[i]->setQueryFilterData(Tagged(shapes[i]->getQueryFilterData(), tag));
-        }
-    }
+    TagBodyShapes(vehicle, tag);
     for (physx::PxU32 wheel = 0; wheel < vehicle.getNbWheels(); ++wheel)
         vehicle.mWheelsSimData.setSceneQueryFilterData(
             wheel, Tagged(vehicle.mWheelsSimData.getSceneQueryFilterData(wheel), tag));
@@ -157,6 +163,10 @@ int PhysicsManager::AddVehicle(physx::PxVehicleNoDrive* vehicle, physx::PxWheelQ
 void PhysicsManager::RemoveVehicle(int index)
 {
     MOXEL_ASSERT(index >= 0 && static_cast<size_t>(index) < g_Registry.vehicles.size());
+    // The tag goes with the vehicle: the vehicle that takes its index next
+    // would otherwise pass through this body's shapes. A body that grows a
+    // larger vehicle is tagged again at the next step.
+    TagBodyShapes(*g_Registry.vehicles[index], 0);
     g_Registry.totalWheelCount -=
         AlignedWheelCount(static_cast<int>(g_Registry.wheelResults[index].nbWheelQueryResults));
     const int last = static_cast<int>(g_Registry.vehicles.size()) - 1;

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ComponentTransfer.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
@@ -174,7 +176,8 @@ bool Rigidbody::Create(bool addToScene)
     actor->setSolverIterationCounts(static_cast<physx::PxU32>(manager->GetSolverIterationCount()), 1);
     actor->setSleepThreshold(manager->GetSleepThreshold());
     actor->userData = this;
-    if (m_Actor != nullptr)
+    const bool rebuilt = m_Actor != nullptr;
+    if (rebuilt)
     {
         physx::PxRigidDynamic* old = m_Actor;
         const physx::PxTransform massFrame = old->getCMassLocalPose();
@@ -215,8 +218,25 @@ bool Rigidbody::Create(bool addToScene)
     {
         gPhysicsScene->addActor(*m_Actor);
         SupportedMessagesDidChange(GetGameObject().GetSupportedMessages());
+        if (rebuilt)
+            ReattachJoints();
     }
     return true;
+}
+
+void Rigidbody::ReattachJoints()
+{
+    // The old actor's release left its joints holding the world in its
+    // place; each joint of this body is made again on the new actor.
+    DynamicArray<Object*> joints(kMemTempAllocId);
+    Object::FindAllDerivedObjectsArray(Joint::kClassID, joints, false);
+    for (Object* object : joints)
+    {
+        auto* joint = static_cast<Joint*>(object);
+        if (joint->GetKitJoint() != nullptr && joint->IsActive() &&
+            (joint->GetOwnBody() == this || joint->ResolveConnectedBody() == this))
+            joint->Create();
+    }
 }
 
 void Rigidbody::ApplyFields()

@@ -133,6 +133,8 @@ public:
     void Transfer(TransferFunction& transfer);
 
 private:
+    // Makes the joints that hold this body again on its current actor.
+    void ReattachJoints();
     // The wheels' sprung masses follow the body's mass and centre of mass.
     void UpdateVehicleMass();
     // The wheel colliders holding slots of the vehicle.

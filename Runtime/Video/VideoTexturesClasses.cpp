@@ -1,5 +1,5 @@
-// The video textures module's classes and its internal call, which plays a
-// camera texture.
+// The video textures module's classes and its internal calls, which play a
+// camera texture and say whether a new frame came this frame.
 #include "Runtime/InternalCalls/WebCamTextureCalls.h"
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Mono/BindingConventions.h"
@@ -18,6 +18,9 @@ void RegisterVideoTexturesBindings()
     RegisterBinding(
         Calls::WebCamTexture::Play,
         +[](ScriptingObjectPtr self) { ScriptingObjectToNative<WebCamTexture>(self).Play(); });
+    RegisterBinding(
+        Calls::WebCamTexture::get_didUpdateThisFrame,
+        +[](ScriptingObjectPtr self) { return ScriptingObjectToNative<WebCamTexture>(self).DidUpdateThisFrame(); });
 }
 }  // namespace
 

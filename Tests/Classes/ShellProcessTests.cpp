@@ -1427,8 +1427,11 @@ TEST_F(ShellProcess, TheServiceCounterLooksAlikeThroughEveryRenderingPath)
                 ++drawn;
                 break;
             }
-    // The counter, the bell and the clerk cover a tenth of the frame.
-    EXPECT_GT(drawn * 20, forward.rgba.size() / 4);
+    // The room's floor, walls and ceiling close it about the camera: with
+    // the counter, the bell and the clerk they cover more than three
+    // quarters of the frame (the floor's darker boards are near the
+    // background's colour).
+    EXPECT_GT(drawn * 4, forward.rgba.size() / 4 * 3);
     for (size_t i = 1; i < frames.size(); ++i)
     {
         SCOPED_TRACE(kCases[i].path);
@@ -1450,7 +1453,7 @@ TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)
         uint8_t background[3];  // the camera's stored background, in bytes
     };
     const Case kCases[] = {
-        {"-level ServiceBell", {92, 64, 46}},
+        {"-level AudioEffects", {31, 36, 51}},
     };
     for (const Case& c : kCases)
     {
@@ -1473,12 +1476,15 @@ TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)
 
 // The monitor behind the service counter shows the first camera's picture,
 // unlit: a synthetic camera streaming a flat image gives the monitor that
-// colour; without a camera the engine says so and the monitor stays dark.
+// colour; without a camera the engine says so and the monitor shows the
+// room's own camera's view of the shop floor instead of staying dark.
 TEST_F(ShellProcess, TheCounterMonitorShowsTheFirstCamerasPicture)
 {
     constexpr int kMonitorX = 393;
     constexpr int kMonitorY = 250;
     constexpr int kCameraTolerance = 2;
+    // The lit floor the shop view shows at that spot is far brighter than this.
+    constexpr int kDarkScreen = 24;
     const uint8_t picture[3] = {200, 40, 160};
     // The shared bundle is made first: making it empties the test's folder.
     const std::string bundle = CompleteBundle();
@@ -1527,10 +1533,53 @@ TEST_F(ShellProcess, TheCounterMonitorShowsTheFirstCamerasPicture)
         else
         {
             EXPECT_NE(std::string::npos, noCamera) << run.output;
-            for (int channel = 0; channel < 3; ++channel)
-                EXPECT_EQ(0, pixel[channel]) << "channel " << channel;
+            EXPECT_GT(*std::max_element(pixel, pixel + 3), kDarkScreen);
         }
     }
+}
+
+// The clerk's clip drives the figure's "Smile" blend shape, full at one
+// second and half at one and a half: the face moves between those frames,
+// and only about the clerk's head.
+TEST_F(ShellProcess, TheClerksSmileMovesItsFace)
+{
+    struct Box
+    {
+        int left, top, right, bottom;
+    };
+    constexpr Box kHead = {755, 285, 805, 330};
+    constexpr int kChannelTolerance = 8;
+    constexpr size_t kFewestMovedPixels = 20;
+    const std::string bundle = CompleteBundle();
+    std::vector<PngImage> frames;
+    for (const int frame : {29, 44})
+    {
+        const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "smile.png").string();
+        const ProcessResult run =
+            RunPellmora("-bundle " + bundle + " -level ServiceBell -frames " + std::to_string(frame + 1) +
+                        " -capture-frame " + std::to_string(frame) + " -capture-png " + png);
+        ASSERT_EQ(0, run.status) << run.output;
+        frames.push_back(ReadPng(png));
+        ASSERT_GT(frames.back().width, kHead.right) << run.output;
+    }
+    ASSERT_EQ(frames[0].rgba.size(), frames[1].rgba.size());
+    size_t movedInHead = 0;
+    size_t movedElsewhere = 0;
+    for (size_t pixel = 0; pixel < frames[0].rgba.size() / 4; ++pixel)
+    {
+        bool moved = false;
+        for (int channel = 0; channel < 3; ++channel)
+            moved = moved || std::abs(frames[0].rgba[pixel * 4 + channel] - frames[1].rgba[pixel * 4 + channel]) >
+                                 kChannelTolerance;
+        if (!moved)
+            continue;
+        const int x = static_cast<int>(pixel % static_cast<size_t>(frames[0].width));
+        const int y = static_cast<int>(pixel / static_cast<size_t>(frames[0].width));
+        const bool inHead = x >= kHead.left && x <= kHead.right && y >= kHead.top && y <= kHead.bottom;
+        ++(inHead ? movedInHead : movedElsewhere);
+    }
+    EXPECT_GE(movedInHead, kFewestMovedPixels);
+    EXPECT_EQ(0u, movedElsewhere);
 }
 
 TEST_F(ShellProcess, WritesTheSplashFrameWithTheLaunchImageAndTheSpinner)

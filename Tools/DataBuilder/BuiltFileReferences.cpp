@@ -1,6 +1,8 @@
 // Both directions of the builder's reference mapping.
 #include "Tools/DataBuilder/BuiltFileReferences.h"
 
+#include "Runtime/Mono/Serialization/ScriptManagedAccess.h"
+
 void BuiltFileReferences::AddLocal(int64_t localID, int32_t instanceID)
 {
     m_LocalToInstance[localID] = instanceID;
@@ -44,4 +46,22 @@ int32_t BuiltFileReferences::LocalIdentifierToInstanceID(int32_t fileID, int64_t
     m_StandIns[key] = standIn;
     m_InstanceToLocal[standIn] = LocalIdentifier{fileID, pathID};
     return standIn;
+}
+
+namespace
+{
+// Objects of other files are never in memory while a file is built.
+bool IsObjectOfAnotherFile(int32_t instanceID) { return InstanceIDToLocalIdentifier(instanceID).m_FileID != 0; }
+}  // namespace
+
+ScopedReferenceMapping::ScopedReferenceMapping(BuiltFileReferences& references)
+{
+    SetLocalIdentifierMapping(&references);
+    SetScriptReferenceStandIns(&IsObjectOfAnotherFile);
+}
+
+ScopedReferenceMapping::~ScopedReferenceMapping()
+{
+    SetScriptReferenceStandIns(nullptr);
+    SetLocalIdentifierMapping(nullptr);
 }

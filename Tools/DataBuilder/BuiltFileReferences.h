@@ -34,12 +34,13 @@ private:
     int32_t m_NextStandIn = 1;
 };
 
-// Installs the mapping for the scope, and removes it after.
+// Installs the mapping for the scope, and removes it after; meanwhile a
+// script field's reference to an object of another file keeps its stand-in.
 class ScopedReferenceMapping
 {
 public:
-    explicit ScopedReferenceMapping(BuiltFileReferences& references) { SetLocalIdentifierMapping(&references); }
-    ~ScopedReferenceMapping() { SetLocalIdentifierMapping(nullptr); }
+    explicit ScopedReferenceMapping(BuiltFileReferences& references);
+    ~ScopedReferenceMapping();
     ScopedReferenceMapping(const ScopedReferenceMapping&) = delete;
     ScopedReferenceMapping& operator=(const ScopedReferenceMapping&) = delete;
 };

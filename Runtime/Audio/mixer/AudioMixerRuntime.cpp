@@ -455,9 +455,10 @@ void SetMixerSuspended(AudioMixerRuntime& runtime, bool suspend)
     FMOD::DSP* head = nullptr;
     if (runtime.groupChannelGroups[0]->getDSPHead(&head) != FMOD_OK || head == nullptr)
         return;
-    bool active = false;
-    head->getActive(&active);
-    if (active && !suspend)
+    // Every wake restarts the second of grace, from suspension too: a mixer
+    // woken by a source that stops before the next update still counts down
+    // to its next suspension.
+    if (!suspend)
     {
         FMOD::System* system = nullptr;
         int sampleRate = kFallbackSampleRate;

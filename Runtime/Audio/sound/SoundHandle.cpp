@@ -149,32 +149,36 @@ void SoundHandle::Instance::Dispose()
         manager->DisposeSound(*this);
 }
 
-void SoundHandle::Instance::UpdateLoadState()
+FMOD_OPENSTATE SoundHandle::Instance::ReadOpenState(FMOD::Sound* sound)
 {
     FMOD_OPENSTATE state = FMOD_OPENSTATE_LOADING;
+    const FMOD_RESULT result = sound->getOpenState(&state, nullptr, nullptr, nullptr);
+    if (state == FMOD_OPENSTATE_ERROR)
+    {
+        // A background open that failed tells why, as a blocking one does.
+        LogError(FormatString("Error: Cannot load FMOD::Sound instance for resource %s, (%s)",
+                              m_Resource.m_Source.c_str(), FMOD_ErrorString(result))
+                     .c_str());
+        m_LoadState = kFailed;
+        return state;
+    }
+    return result == FMOD_OK ? state : FMOD_OPENSTATE_LOADING;
+}
+
+void SoundHandle::Instance::UpdateLoadState()
+{
     if (m_LoadState == kLoadingSubSound)
     {
-        if (m_Sound->getOpenState(&state, nullptr, nullptr, nullptr) != FMOD_OK)
-            return;
-        if (state == FMOD_OPENSTATE_READY)
+        if (ReadOpenState(m_Sound) == FMOD_OPENSTATE_READY)
         {
             FMOD_CHECK(m_Sound->setUserData(&m_UserData), kSoundHandleSource, "m_Sound->setUserData(&m_UserData)");
             m_LoadState = kLoaded;
         }
-        else if (state == FMOD_OPENSTATE_ERROR)
-            m_LoadState = kFailed;
         return;
     }
     if (m_LoadState != kLoadingBase)
         return;
-    if (m_FSB->getOpenState(&state, nullptr, nullptr, nullptr) != FMOD_OK)
-        return;
-    if (state == FMOD_OPENSTATE_ERROR)
-    {
-        m_LoadState = kFailed;
-        return;
-    }
-    if (state != FMOD_OPENSTATE_READY)
+    if (ReadOpenState(m_FSB) != FMOD_OPENSTATE_READY)
         return;
     FMOD_CHECK(m_FSB->setUserData(&m_UserData), kSoundHandleSource, "m_FSB->setUserData(&m_UserData)");
     int numSubSounds = 0;

@@ -71,6 +71,9 @@ public:
     // Re-points handle to a fresh instance when every playback needs its own.
     SoundChannel CreateChannel(SoundHandle& handle, bool paused);
     void UpdateLoadState();
+    // The sound's open state, loading while the kit cannot say; a failed
+    // open is logged with the kit's error and fails the instance.
+    FMOD_OPENSTATE ReadOpenState(FMOD::Sound* sound);
     void Dispose();
     void ReleaseIfNotReferenced();
     // The clip object resolved when the instance was made (null when none).

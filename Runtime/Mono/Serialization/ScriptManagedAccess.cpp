@@ -73,13 +73,31 @@ ScriptingObjectRef FindReferencedWrapper(int32_t instanceID, uint32_t transferFl
     BindUnboundBehaviour(object);
     return GetScriptingWrapper(object);
 }
+
+ScriptReferenceStandIns g_IsStandIn = nullptr;
+
+// An unbacked wrapper of the reference field's class (an engine object
+// class) keeping the ID.
+ScriptingObjectRef StandInWrapper(int32_t instanceID, ScriptingClassPtr fieldClass)
+{
+    if (fieldClass == nullptr)
+        return nullptr;
+    ScriptingObjectRef wrapper = ScriptingInstantiateObject(fieldClass);
+    if (wrapper)
+        static_cast<ostrac::EngineWrapper*>(wrapper.Get())->m_InstanceID = instanceID;
+    return wrapper;
+}
 }  // namespace
+
+void SetScriptReferenceStandIns(ScriptReferenceStandIns isStandIn) { g_IsStandIn = isStandIn; }
 
 ScriptingObjectRef ResolveScriptReference(int32_t instanceID, uint32_t transferFlags, ScriptingClassPtr fieldClass)
 {
     if (instanceID == 0)
         return nullptr;
     ScriptingObjectRef wrapper = FindReferencedWrapper(instanceID, transferFlags);
+    if (!wrapper && g_IsStandIn != nullptr && g_IsStandIn(instanceID))
+        return StandInWrapper(instanceID, fieldClass);
     if (wrapper && fieldClass != nullptr && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper.Get()), fieldClass))
     {
         LogReferenceOfAnotherClass(ScriptingClassGetName(fieldClass), instanceID,

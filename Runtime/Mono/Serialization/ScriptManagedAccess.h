@@ -29,6 +29,13 @@ ScriptingObjectRef GetOrCreateFieldObject(void* slot, ScriptingClassPtr klass, b
 // on a loading thread also finds an object its load will read, producing it
 // unread; other flags find only objects in memory or being loaded.
 ScriptingObjectRef ResolveScriptReference(int32_t instanceID, uint32_t transferFlags, ScriptingClassPtr fieldClass);
+// Whether an instance ID stands for an object that is stored elsewhere and
+// never comes into memory here (the data builder's objects of other data
+// files). Such a reference resolves to a wrapper of the field's class that
+// no native object backs and that keeps the ID, so it is written back as
+// the reference it is. Null (the default) for none.
+using ScriptReferenceStandIns = bool (*)(int32_t instanceID);
+void SetScriptReferenceStandIns(ScriptReferenceStandIns isStandIn);
 // 0 for null.
 int32_t GetScriptReferenceInstanceID(ScriptingObjectPtr object);
 

@@ -2,10 +2,12 @@
 // active 3D reverbs around the listener set how much of the room is heard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "Platform/AudioKit/Channel.h"
+#include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/Reverb.h"
 #include "Tests/Runtime/Audio/AudioKitTestClock.h"
@@ -37,6 +39,13 @@ FMOD_RESULT WriteBurst(FMOD_DSP_STATE*, float*, float* out, unsigned int frames,
     return FMOD_OK;
 }
 
+// A filter that lets nothing through.
+FMOD_RESULT WriteSilence(FMOD_DSP_STATE*, float*, float* out, unsigned int frames, int, int channels)
+{
+    std::fill(out, out + static_cast<size_t>(frames) * static_cast<size_t>(channels), 0.0f);
+    return FMOD_OK;
+}
+
 FMOD_REVERB_PROPERTIES Hall()
 {
     FMOD_REVERB_PROPERTIES hall{};
@@ -63,6 +72,15 @@ float Rms(size_t from, size_t to)
     return static_cast<float>(std::sqrt(sum / static_cast<double>(to - from)));
 }
 
+// How the burst reaches the master group: straight, or as a source plays,
+// in a group inside a group that holds the source's filters.
+enum class Route
+{
+    kDirect,
+    kThroughASilencingFilter,
+    kThroughASilencingFilterNotMarkedAsTheVoicesChain,
+};
+
 struct RoomCase
 {
     const char* name;
@@ -70,6 +88,7 @@ struct RoomCase
     FMOD_VECTOR reverbAt;
     bool active;
     int channelRoom;
+    Route route = Route::kDirect;
 };
 
 class AudioKitRoomReverb : public testing::Test
@@ -107,6 +126,8 @@ protected:
         EXPECT_EQ(FMOD_OK, m_System->createDSP(&burst, &unit));
         FMOD::Channel* channel = nullptr;
         EXPECT_EQ(FMOD_OK, m_System->playDSP(FMOD_CHANNEL_FREE, unit, false, &channel));
+        if (c.route != Route::kDirect)
+            RouteThroughSilencingFilter(*channel, c.route == Route::kThroughASilencingFilter);
         FMOD_REVERB_CHANNELPROPERTIES send{};
         send.Room = c.channelRoom;
         EXPECT_EQ(FMOD_OK, channel->setReverbProperties(&send));
@@ -118,6 +139,25 @@ protected:
         }
         EXPECT_GE(g_Left.size(), static_cast<size_t>(0.6 * kRate) - 1);
         return Rms(static_cast<size_t>(0.2 * kRate), static_cast<size_t>(0.59 * kRate));
+    }
+
+    void RouteThroughSilencingFilter(FMOD::Channel& channel, bool markedAsTheVoicesChain)
+    {
+        FMOD::ChannelGroup* dry = nullptr;
+        FMOD::ChannelGroup* wet = nullptr;
+        ASSERT_EQ(FMOD_OK, m_System->createChannelGroup("dry", &dry));
+        ASSERT_EQ(FMOD_OK, m_System->createChannelGroup("wet", &wet));
+        ASSERT_EQ(FMOD_OK, wet->addGroup(dry));
+        FMOD::ChannelGroup* master = nullptr;
+        ASSERT_EQ(FMOD_OK, m_System->getMasterChannelGroup(&master));
+        ASSERT_EQ(FMOD_OK, master->addGroup(wet));
+        FMOD_DSP_DESCRIPTION silence = AudioKitUnitDescription("silence");
+        silence.read = &WriteSilence;
+        FMOD::DSP* filter = nullptr;
+        ASSERT_EQ(FMOD_OK, m_System->createDSP(&silence, &filter));
+        ASSERT_EQ(FMOD_OK, wet->addDSP(filter, nullptr));
+        wet->SetReverbSendTap(markedAsTheVoicesChain);
+        ASSERT_EQ(FMOD_OK, channel.setChannelGroup(dry));
     }
 
     AudioKitTestClock m_Clock;
@@ -143,6 +183,24 @@ TEST_F(AudioKitRoomReverb, NoRoomIsHeardWithoutAnActiveReverbInReachOrASend)
         SetUp();
         EXPECT_EQ(0.0f, TailAfterBurst(c));
     }
+}
+
+// A voice's send is taken after its own filter chain: a chain that lets
+// nothing through leaves the room silent; a group not marked as a voice's
+// chain is a mixing stage, and the voice is sent before it.
+TEST_F(AudioKitRoomReverb, TheSendIsTakenAfterTheVoicesOwnFilters)
+{
+    const RoomCase silenced{"after the filters", {0, 0, 0}, {0, 0, 0}, true, 0, Route::kThroughASilencingFilter};
+    EXPECT_EQ(0.0f, TailAfterBurst(silenced));
+    TearDown();
+    SetUp();
+    const RoomCase mixingStage{"before a mixing stage",
+                               {0, 0, 0},
+                               {0, 0, 0},
+                               true,
+                               0,
+                               Route::kThroughASilencingFilterNotMarkedAsTheVoicesChain};
+    EXPECT_GT(TailAfterBurst(mixingStage), 0.002f);
 }
 
 TEST_F(AudioKitRoomReverb, TheRoomFadesLinearlyBetweenTheRadiiAndWithTheSendLevel)

@@ -4,6 +4,7 @@
 // and when they come back the shader is asked about them anew.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -39,14 +40,21 @@ struct Reports final : physx::PxSimulationEventCallback
             for (const physx::PxShape* shape : pairs[i].shapes)
                 if (shape != floorShape)
                     contacts.emplace(pairs[i].events, shape);
+        if (onFirstContact)
+            std::exchange(onFirstContact, nullptr)();
     }
     void onTrigger(physx::PxTriggerPair* pairs, physx::PxU32 count) override
     {
         for (physx::PxU32 i = 0; i < count; ++i)
             triggers.emplace(pairs[i].status, pairs[i].otherShape);
+        if (onFirstTrigger)
+            std::exchange(onFirstTrigger, nullptr)();
     }
 
     const physx::PxShape* floorShape = nullptr;
+    // Called once, from the first report of the kind it is set for.
+    std::function<void()> onFirstContact;
+    std::function<void()> onFirstTrigger;
 };
 
 class ScenePairs : public testing::Test
@@ -87,6 +95,8 @@ protected:
     {
         for (physx::PxRigidDynamic* box : m_Boxes)
             box->release();
+        m_Boxes.clear();
+        m_BoxShapes.clear();
         m_Sensor->release();
         m_Floor->release();
         if (m_Scene != nullptr)
@@ -176,5 +186,41 @@ TEST_F(ScenePairs, ADetachedShapeEndsItsReportsWhileItsActorStays)
     EXPECT_EQ(BoxesWith(PxPairFlag::eNOTIFY_TOUCH_PERSISTS, others), m_Reports.contacts);
     EXPECT_TRUE(m_Reports.triggers.empty());
     EXPECT_EQ(static_cast<physx::PxU32>(kBoxes), m_Scene->getNbActors(physx::PxActorTypeSelectionFlag::eRIGID_DYNAMIC));
+}
+}  // namespace
+
+namespace
+{
+// A handler that removes shapes while the step's reports are handed over:
+// the reports still to come that name them are never handed over (they
+// would name freed shapes), whether the handler runs for a contact or for
+// a trigger.
+TEST_F(ScenePairs, AShapeAHandlerRemovesIsInNoLaterReportOfTheStep)
+{
+    const auto detachEveryBox = [this] {
+        for (size_t i = 0; i < m_Boxes.size(); ++i)
+            m_Boxes[i]->detachShape(*m_BoxShapes[i]);
+    };
+    for (const bool fromContact : {true, false})
+    {
+        SCOPED_TRACE(fromContact ? "a contact handler" : "a trigger handler");
+        TearDown();
+        SetUp();
+        (fromContact ? m_Reports.onFirstContact : m_Reports.onFirstTrigger) = detachEveryBox;
+        Step();
+        if (fromContact)
+        {
+            EXPECT_EQ(1u, m_Reports.contacts.size());
+            EXPECT_TRUE(m_Reports.triggers.empty()) << "the overlaps went with the shapes";
+        }
+        else
+        {
+            EXPECT_EQ(static_cast<size_t>(kBoxes), m_Reports.contacts.size());
+            EXPECT_EQ(1u, m_Reports.triggers.size());
+        }
+        Step();
+        EXPECT_TRUE(m_Reports.contacts.empty());
+        EXPECT_TRUE(m_Reports.triggers.empty());
+    }
 }
 }  // namespace

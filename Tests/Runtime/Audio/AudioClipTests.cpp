@@ -208,6 +208,35 @@ TEST_F(AudioClipTest, ClipsThatCannotMakeASoundMakeNone)
     EXPECT_NE(std::string::npos, Errors().back().find("At present background loading of tracked music files"));
 }
 
+// Bytes that no decoder recognises are no sound: the load fails with the
+// kit's format error, logged with the resource, whether it blocks or runs
+// in the background, and the clip plays nothing (a background clip's
+// channel waits on a new load that fails the same way).
+TEST_F(AudioClipTest, BytesNoDecoderRecognisesFailTheLoadWithTheFormatError)
+{
+    constexpr const char* kGarbageFile = "Data/sharedassets1.resource";
+    Files::Table()[kGarbageFile] = std::vector<unsigned char>(512, 0x5A);
+    const std::string expected =
+        std::string("for resource ") + kGarbageFile + ", (" + FMOD_ErrorString(FMOD_ERR_FORMAT) + ")";
+    for (const bool background : {false, true})
+    {
+        SCOPED_TRACE(background ? "background" : "blocking");
+        m_Log.Clear();
+        AudioClip& clip = NewClip(true, background);
+        clip.m_Resource = {kGarbageFile, 0, 512};
+        clip.AwakeFromLoad(0);
+        SoundFrame();
+        SoundFrame();
+        EXPECT_NE(SoundHandle::kLoaded, clip.GetLoadState());
+        if (!background)
+        {
+            EXPECT_FALSE(clip.CreateChannel(false).IsValid());
+        }
+        ASSERT_FALSE(Errors().empty());
+        EXPECT_NE(std::string::npos, Errors()[0].find(expected)) << Errors()[0];
+    }
+}
+
 TEST_F(AudioClipTest, DisabledAudioAnswersWithoutTheKit)
 {
     AudioClip& clip = NewClip(false);

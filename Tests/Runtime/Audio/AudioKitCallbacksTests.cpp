@@ -126,8 +126,8 @@ TEST_F(AudioKitFiles, TheKitReadsNamedSoundsThroughTheCallbacksOnly)
 {
     Start();
     FMOD::Sound* sound = nullptr;
-    ASSERT_EQ(FMOD_OK, Manager().GetFMODSystem()->createSound(InData("Sounds/bell.raw").c_str(), FMOD_CREATESAMPLE,
-                                                              nullptr, &sound));
+    ASSERT_EQ(FMOD_OK, Manager().GetFMODSystem()->createSound(InData("Sounds/bell.raw").c_str(),
+                                                              FMOD_CREATESAMPLE | FMOD_OPENRAW, nullptr, &sound));
     EXPECT_EQ(10u, sound->Bytes().size());
     sound->release();
     EXPECT_EQ(FMOD_ERR_FILE_NOTFOUND, Manager().GetFMODSystem()->createSound(InData("../secret.raw").c_str(),

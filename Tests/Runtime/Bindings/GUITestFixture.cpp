@@ -3,6 +3,7 @@
 #include "Managed/Engine/Event.h"
 #include "Managed/Engine/GUI.h"
 #include "Managed/Engine/GUISkin.h"
+#include "Managed/Engine/GUIStateObjects.h"
 #include "Runtime/Bindings/DefaultGUISkin.h"
 #include "Runtime/Bindings/TouchScreenKeyboardBindings.h"
 
@@ -55,6 +56,10 @@ GUIScriptTest::~GUIScriptTest()
     m_Saved.Restore();
     GetGUIState().hotControl = 0;
     GetGUIState().keyboardControl = 0;
+    // The controls' state objects (a text field's editor with its keyboard)
+    // go with the test, before the keyboard records they point at.
+    MoxelEngine::GUIStateObjects::s_StateCache = nullptr;
+    Keyboards().clear();
     SetTouchScreenKeyboardBackend(nullptr);
 }
 

@@ -1,9 +1,11 @@
 // The agent in the crowd: joining and its two warnings, the parameters it
 // hands on, teleports by script moves, the manager's step with the
-// write-back into transforms, the heading, and a link rebuilt under it.
+// write-back into transforms, the heading, a link rebuilt under it, and
+// obstacles in the crowd.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "Crowd/CrowdTestSupport.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
@@ -197,6 +199,50 @@ TEST_F(AgentCrowdTest, AnAgentOnARebuiltLinkFollowsTheNewConnection)
     Manager().Update(0.05f);
     EXPECT_NE(before, link.GetConnectionRef());
     EXPECT_EQ(link.GetConnectionRef(), agent.GetOffMeshLinkRef());
+}
+
+// A scale or position that is not finite never reaches the crowd's grid:
+// the obstacle leaves avoidance with one error, and comes back once its
+// shape is finite again.
+TEST_F(AgentCrowdTest, AnObstacleWhoseShapeIsNotFiniteSitsOutWithOneError)
+{
+    LoadGrid();
+    Moxel::GameObject& crate = Make("Crate");
+    crate.QueryTransform()->SetPosition(Vector3f(8.0f, 0.8f, 4.5f));
+    AddTo<NavMeshObstacle>(crate);
+    PlaceAgent(Vector3f(2.5f, 0.0f, 4.5f));
+    constexpr const char* kNotFinite = "NavMeshObstacle \"Crate\": its size, position or velocity is not finite";
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        Vector3f scale;
+        Vector3f position;
+    };
+    const Case cases[] = {
+        {"an infinite scale", Vector3f(infinity, 1.0f, 1.0f), Vector3f(8.0f, 0.8f, 4.5f)},
+        {"a NaN scale", Vector3f(1.0f, nan, 1.0f), Vector3f(8.0f, 0.8f, 4.5f)},
+        {"an infinite position", Vector3f(1.0f, 1.0f, 1.0f), Vector3f(8.0f, 0.8f, -infinity)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_Log.Clear();
+        crate.QueryTransform()->SetLocalScale(c.scale);
+        crate.QueryTransform()->SetPosition(c.position);
+        for (int i = 0; i < 3; ++i)
+        {
+            Manager().UpdateObstacles(0.1f);
+            Manager().Update(0.05f);
+        }
+        EXPECT_EQ(-1, Manager().GetObstacles()[0].crowdHandle);
+        EXPECT_EQ(1u, m_Log.Count(kNotFinite)) << "said once while it lasts";
+        crate.QueryTransform()->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
+        crate.QueryTransform()->SetPosition(Vector3f(8.0f, 0.8f, 4.5f));
+        Manager().UpdateObstacles(0.1f);
+        EXPECT_NE(-1, Manager().GetObstacles()[0].crowdHandle);
+    }
 }
 
 TEST_F(AgentCrowdTest, ObstaclesAreAvoidedUnlessTheyCarveAtRest)

@@ -447,6 +447,33 @@ TEST(ContentText, AScriptFieldReachesAScriptComponentStoredAfterIt)
     ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
 }
 
+// A script's field that names an object of another file, an engine object
+// or a script component, is written as that reference through the
+// externals, not as null, though the object is never in memory here.
+TEST(ContentText, AScriptFieldKeepsAReferenceToAnObjectOfAnotherFile)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(BuildParts(
+        {{"scene.yaml",
+          "file: scene\nobjects:\n"
+          "  - {id: 1, class: MonoScript, m_ClassName: ServiceBell, m_AssemblyName: Game.dll}\n"
+          "  - {id: 2, class: MonoScript, m_ClassName: CounterMonitor, m_AssemblyName: Game.dll}\n"
+          "  - id: 3\n    class: MonoBehaviour\n    m_Script: {id: 1}\n    onRing:\n      m_PersistentCalls:\n"
+          "        m_Calls:\n          - {m_Target: {file: shared, id: 6}, m_MethodName: Serve, m_Mode: 3, "
+          "m_CallState: 2, m_Arguments: {m_ObjectArgument: null, m_ObjectArgumentAssemblyTypeName: '', "
+          "m_IntArgument: 1, m_FloatArgument: 0, m_StringArgument: '', m_BoolArgument: 0}}\n"
+          "  - {id: 4, class: MonoBehaviour, m_Script: {id: 2}, shopView: {file: shared, id: 7}}\n"},
+         {"shared.yaml", "file: shared\nobjects:\n"
+                         "  - {id: 5, class: MonoScript, m_ClassName: Clerk, m_AssemblyName: Game.dll}\n"
+                         "  - {id: 6, class: MonoBehaviour, m_Script: {id: 5}}\n"
+                         "  - {id: 7, class: Texture2D, m_Name: View}\n"}},
+        folder.Path("built")));
+    const std::string scene = Dump(folder.Path("built"), "scene");
+    EXPECT_NE(std::string::npos, scene.find("- m_Target: {file: shared, id: 6}\n")) << scene;
+    EXPECT_NE(std::string::npos, scene.find("shopView: {file: shared, id: 7}\n")) << scene;
+    ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
+}
+
 TEST(ContentText, ReferencesToOtherFilesGoThroughTheExternals)
 {
     ScratchFolder folder;

@@ -10,10 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -314,19 +315,35 @@ std::vector<char> FileBytes(const std::string& path)
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Every stored byte comes from the text or a defined default: two builds in
+// one process, the second on a heap the first has used, write the same
+// files with the same bytes (the baked navigation meshes in "mainData"
+// among them).
 TEST(NavMeshBakeContent, TheContentBuildsTheSameBytesTwice)
 {
     ScratchFolder first, second;
     ASSERT_TRUE(BuildDataFolder(first.Root(), MOXEL_CONTENT_FOLDER));
     ASSERT_TRUE(BuildDataFolder(second.Root(), MOXEL_CONTENT_FOLDER));
-    // The entrance's file, which holds the baked navigation data.
-    std::map<std::string, ContentFile> content;
-    ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
-    const ContentFile* entrance = FindSceneFile(content, "Entrance");
-    ASSERT_NE(nullptr, entrance);
-    const std::vector<char> bytes = FileBytes(first.Path(entrance->name));
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes, FileBytes(second.Path(entrance->name)));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(first.Root()))
+        if (entry.is_regular_file())
+            names.push_back(std::filesystem::relative(entry.path(), first.Root()).string());
+    ASSERT_NE(names.end(), std::find(names.begin(), names.end(), "mainData"));
+    ASSERT_NE(names.end(), std::find(names.begin(), names.end(), "sharedassets0.assets"));
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        const std::vector<char> bytes = FileBytes(first.Path(name));
+        ASSERT_FALSE(bytes.empty());
+        const std::vector<char> again = FileBytes(second.Path(name));
+        ASSERT_EQ(bytes.size(), again.size());
+        const auto differs = std::mismatch(bytes.begin(), bytes.end(), again.begin());
+        EXPECT_EQ(bytes.end(), differs.first) << "first difference at byte " << (differs.first - bytes.begin());
+    }
+    size_t secondCount = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(second.Root()))
+        secondCount += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(names.size(), secondCount);
 }
 
 // A scene text with a floor, a crate on it and the settings' bake.

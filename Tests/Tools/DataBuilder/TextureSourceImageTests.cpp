@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -242,9 +243,13 @@ TEST(TextureSourceImage, ContentRoomTexturesAreBuiltFromTheirSources)
                                                  {"ShelfWood", kTexFormatRGB565},  {"BookCovers", kTexFormatRGBA32},
                                                  {"Counter", kTexFormatRGBA32},    {"ShopSign", kTexFormatDXT5},
                                                  {"StreetTree", kTexFormatRGBA32}, {"DustMote", kTexFormatRGBA32}};
+    // The interface's atlases are stored here too, as drawn: no room textures.
+    const std::set<std::string> kInterfaceAtlases = {"TitleAtlas", "CommonAtlas"};
     std::map<std::string, int> found;
     for (const Texture2D* texture : file.Textures())
     {
+        if (kInterfaceAtlases.count(texture->GetName()) != 0)
+            continue;
         found[texture->GetName()] = texture->GetTextureFormat();
         EXPECT_NE(nullptr, texture->GetTextureData()) << texture->GetName();
         EXPECT_TRUE(texture->HasMipMaps()) << texture->GetName();

@@ -10,12 +10,14 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Tests/Runtime/Animation/LegacyClipFixtures.h"
 #include "Tests/Runtime/Animation/StoredAnimationLayout.h"
 #include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
@@ -366,6 +368,49 @@ TEST_F(LegacyAnimation, AFloatOfTheTransformBindsAsAFieldAndMarksThePosition)
     EXPECT_EQ(kBindFloat, animation->GetBoundCurves()[0].GetKind());
     EXPECT_EQ(kPositionChanged, animation->GetTransformChangeMask());
     EXPECT_EQ(3.0f, ArmX());
+}
+
+// Curves on "blendShape.<name>" of a skinned renderer drive the weight of
+// the mesh's channel of that name; a name the mesh lacks binds nothing.
+TEST_F(LegacyAnimation, BlendShapeCurvesDriveTheChannelOfTheirName)
+{
+    for (const int32_t classID : {Mesh::kClassID, SkinnedMeshRenderer::kClassID})
+        if (Object::ClassIDToClassInfo(classID) == nullptr)
+        {
+            if (classID == Mesh::kClassID)
+                RegisterClassInfoOf<Mesh>();
+            else
+                RegisterClassInfoOf<SkinnedMeshRenderer>();
+        }
+    Object::RunClassRegistration();
+    Mesh* mesh = ProduceObject<Mesh>();
+    for (const char* name : {"Smile", "Blink"})
+    {
+        MeshBlendShapeChannel channel;
+        channel.name = name;
+        mesh->GetBlendShapeData().channels.push_back(channel);
+    }
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(AddComponent(*arm, SkinnedMeshRenderer::kClassID, nullptr));
+    ASSERT_NE(nullptr, renderer);
+    renderer->SetMesh(mesh->GetInstanceID());
+
+    StoredClip stored;
+    stored.name = "Wink";
+    stored.floatCurves.push_back(legacyclips::FloatTrack("Arm", LegacyBindingClass::kSkinnedMeshRenderer,
+                                                         "blendShape.Blink", {{0.0f, 0.0f}, {1.0f, 80.0f}}));
+    stored.floatCurves.push_back(legacyclips::FloatTrack("Arm", LegacyBindingClass::kSkinnedMeshRenderer,
+                                                         "blendShape.Frown", {{0.0f, 30.0f}, {1.0f, 30.0f}}));
+    Use({&Keep(LoadClip(stored))});
+    animation->Play("Wink", Animation::kStopSameLayer);
+    Advance(0.5);
+    ASSERT_EQ(2u, animation->GetBoundCurves().size());
+    EXPECT_EQ(kBindBlendShape, animation->GetBoundCurves()[0].GetKind());
+    EXPECT_EQ(1u, animation->GetBoundCurves()[0].GetIndex());
+    EXPECT_EQ(kUnboundCurve, animation->GetBoundCurves()[1].GetKind()) << "the mesh has no \"Frown\"";
+    EXPECT_NEAR(40.0f, renderer->GetBlendShapeWeight(1), 1e-4f);
+    EXPECT_EQ(0.0f, renderer->GetBlendShapeWeight(0));
+    DestroyObjectWithChecks(renderer, false);
+    DestroySingleObject(mesh);
 }
 
 // Weights are normalised per layer: one state writes its values unscaled,

@@ -371,10 +371,10 @@ TEST_F(AudioMixerRuntimeTest, ASilentMixerSuspendsUntilASourcePlaysIntoIt)
     FMOD::Channel* channel = PlayInto(runtime.groupChannelGroups[1]);
     Frame(0.01);
     EXPECT_FALSE(IsMixerSuspended(runtime)) << "resumed in the update that sees it playing";
-    EXPECT_EQ(GroupFaderState::kSuspendedCountdown, runtime.vuStates[0].countdown);
-    Frame(0.01);
-    // Restarted at a second of frames, then counted down by the 480 frames mixed after the update.
+    // Started at a second of frames by the wake, then counted down by the 480 frames mixed after the update.
     EXPECT_EQ(48000 - 480, runtime.vuStates[0].countdown);
+    Frame(0.01);
+    EXPECT_EQ(48000 - 480, runtime.vuStates[0].countdown) << "restarted while it plays";
     channel->stop();
     // A second of frames counts down, and the level of the ones fades below the threshold.
     for (int i = 0; i < 150 && !IsMixerSuspended(runtime); ++i)
@@ -382,6 +382,27 @@ TEST_F(AudioMixerRuntimeTest, ASilentMixerSuspendsUntilASourcePlaysIntoIt)
     EXPECT_TRUE(IsMixerSuspended(runtime));
     mixer->WakeUpOutputChain();
     EXPECT_FALSE(IsMixerSuspended(runtime));
+    TearDownUnits();
+}
+
+// A source's Play wakes its mixer before any update has seen it playing;
+// one that has stopped again by the next update must not keep the mixer
+// awake for good.
+TEST_F(AudioMixerRuntimeTest, AMixerWokenForASourceThatStopsAtOnceSuspendsAgain)
+{
+    AudioMixer* mixer = MakeMixer("Game", [](kinetra::memory::Allocator& allocator) {
+        return BuildConstant(allocator, {{-1}, {0}});
+    });
+    ASSERT_TRUE(mixer->EnsureRuntime());
+    AudioMixerRuntime& runtime = *mixer->GetRuntime();
+    ASSERT_TRUE(IsMixerSuspended(runtime));
+    FMOD::Channel* channel = PlayInto(runtime.groupChannelGroups[1]);
+    mixer->WakeUpOutputChain();
+    EXPECT_FALSE(IsMixerSuspended(runtime));
+    channel->stop();
+    for (int i = 0; i < 150 && !IsMixerSuspended(runtime); ++i)
+        Frame(0.1);
+    EXPECT_TRUE(IsMixerSuspended(runtime)) << "suspended once nothing plays, whatever woke it";
     TearDownUnits();
 }
 

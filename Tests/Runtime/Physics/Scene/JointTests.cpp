@@ -218,6 +218,29 @@ TEST_F(JointTest, AFixedJointHoldsTheBodyWhereItWasMade)
     EXPECT_NEAR(1.0f, joint.GetOwnBody()->GetPosition().y, 0.05f);
 }
 
+// A connected body whose object is switched off and on again between steps
+// leaves the scene and comes back on a new actor: the joint that holds it
+// names the new actor at once rather than the world, and holds it still.
+TEST_F(JointTest, ABodyBackInTheSceneIsHeldByTheJointsThatHeldIt)
+{
+    Rigidbody& base = Body("Base", Vector3f(0.0f, 0.0f, 0.0f));
+    base.SetIsKinematic(true);
+    FixedJoint& joint = JointOn<FixedJoint>("Top", Vector3f(0.0f, 1.0f, 0.0f));
+    joint.SetConnectedBody(PPtr<Rigidbody>(base.GetInstanceID()));
+    joint.AwakeFromLoad(0);
+    Step(5);
+    base.GetGameObject().SetActive(false);
+    Step(1);
+    base.GetGameObject().SetActive(true);
+    ASSERT_TRUE(base.IsInScene());
+    physx::PxRigidActor* actors[2] = {nullptr, nullptr};
+    joint.GetKitJoint()->getActors(actors[0], actors[1]);
+    EXPECT_EQ(joint.GetOwnBody()->GetActor(), actors[0]);
+    EXPECT_EQ(base.GetActor(), actors[1]);
+    Step(50);
+    EXPECT_NEAR(1.0f, joint.GetOwnBody()->GetPosition().y, 0.05f);
+}
+
 TEST_F(JointTest, HingeLimitsReachTheKitNegatedAndClamped)
 {
     struct Case

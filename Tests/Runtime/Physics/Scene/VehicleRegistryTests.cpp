@@ -69,6 +69,29 @@ TEST_F(VehicleRegistryTest, AVehicleLeavingTheMiddleHandsItsIndexToTheLast)
     EXPECT_FALSE(PhysicsManager::IsVehicleTagDirty(1));
 }
 
+// A vehicle freed in the middle of the list takes its tag off its body's
+// shapes: the vehicle that takes its index next lands on that body rather
+// than passing through it as through its own shapes.
+TEST_F(VehicleRegistryTest, AFreedVehicleTakesItsTagOffItsBodysShapes)
+{
+    BodyWithWheels("First", Vector3f(20.0f, 5.0f, 0.0f), 1);
+    // A unit box whose top at 1.0 is within the reach of the last cart's ray.
+    Rigidbody& middle = BodyWithWheels("Middle", Vector3f(0.0f, 0.5f, 0.0f), 1);
+    middle.SetIsKinematic(true);
+    Rigidbody& last = BodyWithWheels("Last", Vector3f(0.0f, 1.7f, 0.0f), 1);
+    m_Manager->PhysicsFixedUpdate(kStep);
+    physx::PxShape* middleShape = nullptr;
+    middle.GetActor()->getShapes(&middleShape, 1, 0);
+    ASSERT_EQ(middleShape, last.GetWheelResults()[0].tireContactShape);
+
+    m_Wheels[1]->SetEnabled(false);
+    EXPECT_EQ(0u, ShapeTag(middle));
+    m_Manager->PhysicsFixedUpdate(kStep);
+    ASSERT_EQ(1, last.GetVehicleIndex());
+    EXPECT_FALSE(last.GetWheelResults()[0].isInAir);
+    EXPECT_EQ(middleShape, last.GetWheelResults()[0].tireContactShape);
+}
+
 TEST_F(VehicleRegistryTest, WheelCountsAreRaisedToMultiplesOfFourInTheTotal)
 {
     BodyWithWheels("Four", Vector3f(0.0f, 5.0f, 0.0f), 4);
