@@ -20,7 +20,8 @@ namespace
 {
 std::string RunPellmoraFrames(int frames)
 {
-    const std::string command = std::string(PELLMORA_EXECUTABLE) + " -frames " + std::to_string(frames) + " 2>&1";
+    const std::string command =
+        std::string(PELLMORA_EXECUTABLE) + " -level Entrance -frames " + std::to_string(frames) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     if (pipe == nullptr)

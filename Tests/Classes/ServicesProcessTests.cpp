@@ -1,5 +1,5 @@
-// The game's first scene starting the service framework in the built
-// program: after a run into "Store", the application-opened event is a row
+// The service framework started in the built program by the room a run
+// goes to: after a run into "Store", the application-opened event is a row
 // of the backend's local store under the persistent data folder.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 namespace
 {
-TEST(ServicesProcess, TheFirstSceneStartsTheFrameworkAndRecordsTheApplicationOpening)
+TEST(ServicesProcess, TheRoomReachedStartsTheFrameworkAndRecordsTheApplicationOpening)
 {
     const std::filesystem::path home =
         std::filesystem::path(testing::TempDir()) / ("pellmora-services-home-" + std::to_string(getpid()));

@@ -517,11 +517,11 @@ TEST(ShellAudioCapture, AWindowedRunsDeviceGetsTheSamplesTheCaptureHolds)
     EXPECT_TRUE(std::equal(mix.samples.begin(), mix.samples.end(), played.begin()));
 }
 
-// The README's plain run of the game's data, and one that asks for the
-// GL extension list.
+// A plain run of the game's data into the entrance, whose scripts log, and
+// one of the README's plain run that asks for the GL extension list.
 const ProcessResult& PlainGameRun()
 {
-    static const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -frames 120");
+    static const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -level Entrance -frames 120");
     return run;
 }
 
@@ -531,13 +531,13 @@ const ProcessResult& ExtensionListRun()
     return run;
 }
 
-// The built bundle's data, as Tools/run runs it, with the social SDK
+// The built bundle's data run into the entrance, with the social SDK
 // answering from its fixture and the ad networks from the content's ad
 // folder.
 const ProcessResult& LocalServicesRun()
 {
-    static const ProcessResult run =
-        RunPellmora("-frames 120", "PELLMORA_LOCAL_SERVICES=1 PELLMORA_AD_FOLDER=" MOXEL_CONTENT_FOLDER "/Ads");
+    static const ProcessResult run = RunPellmora(
+        "-level Entrance -frames 120", "PELLMORA_LOCAL_SERVICES=1 PELLMORA_AD_FOLDER=" MOXEL_CONTENT_FOLDER "/Ads");
     return run;
 }
 
@@ -771,7 +771,7 @@ TEST_F(ShellProcess, ABatchModeRunLogsTheScriptsLinesOfTheGLESRunAndWritesNoFram
         (std::filesystem::path(::testing::TempDir()) / ("pellmora-batch-" + std::to_string(getpid()) + ".png"))
             .string();
     const ProcessResult batch =
-        RunPellmora("-bundle " + CompleteBundle() + " -frames 120 -batchmode -capture-png " + png);
+        RunPellmora("-bundle " + CompleteBundle() + " -level Entrance -frames 120 -batchmode -capture-png " + png);
     const ProcessResult& gles = PlainGameRun();
     const std::vector<std::string> scriptLines = ScriptLogLines(gles.output);
     ASSERT_FALSE(scriptLines.empty()) << gles.output;
@@ -1077,9 +1077,10 @@ TEST_F(ShellProcess, ALevelThatIsNoSceneOfTheBuildIsRefusedBeforeGraphicsStartWi
 {
     const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " -frames 2 -level Nowhere");
     EXPECT_EQ(kUsageStatus, run.status) << run.output << run.errors;
-    EXPECT_EQ("-level needs a scene of the build (Entrance, Store, ServiceBell, AudioEffects, Boot, 1_Title), not "
-              "'Nowhere'\n",
-              run.errors);
+    EXPECT_EQ(
+        "-level needs a scene of the build (Boot, 1_Title, Story, Entrance, Store, ServiceBell, AudioEffects), not "
+        "'Nowhere'\n",
+        run.errors);
     EXPECT_EQ(std::string::npos, run.output.find("-> applicationDidBecomeActive()")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("Initialize engine version")) << run.output;
 }
@@ -1150,7 +1151,8 @@ TEST_F(ShellProcess, TheEntranceRoomIsDrawnThroughItsMainCamera)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
     const std::string png = bundle + "/entrance.png";
-    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 60 -capture-frame 59 -capture-png " + png);
+    const ProcessResult run =
+        RunPellmora("-bundle " + bundle + " -level Entrance -frames 60 -capture-frame 59 -capture-png " + png);
     ASSERT_EQ(0, run.status) << run.output;
     const PngImage image = ReadPng(png);
     ASSERT_EQ(1136, image.width) << run.output;
@@ -1200,7 +1202,7 @@ TEST_F(ShellProcess, TwoHeadlessRunsShowTheSameFrame)
     {
         const std::string png = bundle + name;
         const ProcessResult run =
-            RunPellmora("-bundle " + bundle + " -frames 31 -capture-frame 30 -capture-png " + png);
+            RunPellmora("-bundle " + bundle + " -level Entrance -frames 31 -capture-frame 30 -capture-png " + png);
         ASSERT_EQ(0, run.status) << run.output;
         frames.push_back(ReadPng(png).rgba);
     }
@@ -1217,7 +1219,8 @@ TEST_F(ShellProcess, TheEntranceIsLitByItsDaylightAndTheCounterLamp)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
     const std::string png = bundle + "/entrance-lit.png";
-    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 60 -capture-frame 59 -capture-png " + png);
+    const ProcessResult run =
+        RunPellmora("-bundle " + bundle + " -level Entrance -frames 60 -capture-frame 59 -capture-png " + png);
     ASSERT_EQ(0, run.status) << run.output;
     const PngImage image = ReadPng(png);
     ASSERT_EQ(1136, image.width) << run.output;
@@ -1282,7 +1285,8 @@ TEST_F(ShellProcess, TheEntrancesShelfCastsTheDaylightsShadowOnTheFloor)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
     const std::string png = bundle + "/entrance-shadows.png";
-    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 60 -capture-frame 59 -capture-png " + png);
+    const ProcessResult run =
+        RunPellmora("-bundle " + bundle + " -level Entrance -frames 60 -capture-frame 59 -capture-png " + png);
     ASSERT_EQ(0, run.status) << run.output;
     const PngImage image = ReadPng(png);
     ASSERT_EQ(1136, image.width) << run.output;
@@ -1299,7 +1303,8 @@ TEST_F(ShellProcess, AStreetTreeStandsOutsideTheEntrancesDoorway)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
     const std::string png = bundle + "/entrance-trees.png";
-    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 60 -capture-frame 59 -capture-png " + png);
+    const ProcessResult run =
+        RunPellmora("-bundle " + bundle + " -level Entrance -frames 60 -capture-frame 59 -capture-png " + png);
     ASSERT_EQ(0, run.status) << run.output;
     const PngImage image = ReadPng(png);
     ASSERT_EQ(1136, image.width) << run.output;
@@ -1777,7 +1782,8 @@ class ShellProcessWalkTarget : public StartupTest, public ::testing::WithParamIn
 TEST_P(ShellProcessWalkTarget, ATapOverTheFloorLogsTheFloorAsTheWalkTargetAndOneOverEmptySpaceLogsNone)
 {
     const WalkTargetTap& tap = GetParam();
-    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -frames 4 -touches " + tap.touches);
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -level Entrance -frames 4 -touches " + tap.touches);
     EXPECT_EQ(0, run.status) << run.output;
     size_t lines = 0;
     for (size_t at = run.output.find("Walk target: "); at != std::string::npos;
@@ -1817,7 +1823,7 @@ TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfAndDoorThroughTheQ
         expected += std::string("Walk target: ") + cases[i].target + "\n";
     }
     const std::string bundle = CompleteBundle();
-    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 12 -touches " + touches);
+    const ProcessResult run = RunPellmora("-bundle " + bundle + " -level Entrance -frames 12 -touches " + touches);
     EXPECT_EQ(0, run.status) << run.output;
     std::string logged;
     for (size_t at = run.output.find("Walk target: "); at != std::string::npos;
@@ -1832,7 +1838,8 @@ TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfAndDoorThroughTheQ
 // counted, one line after the walk target's.
 TEST_F(ShellProcess, ATapOnTheFloorFindsTheCustomersPathOnTheBakedNavigationMesh)
 {
-    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -frames 4 -touches 568,600@1");
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -level Entrance -frames 4 -touches 568,600@1");
     EXPECT_EQ(0, run.status) << run.output;
     const size_t target = run.output.find("Walk target: Floor\n");
     ASSERT_NE(std::string::npos, target) << run.output;
@@ -1849,7 +1856,8 @@ TEST_F(ShellProcess, ATapOnTheFloorFindsTheCustomersPathOnTheBakedNavigationMesh
 TEST_F(ShellProcess, ACustomerThePlayerSendsWalksThereFirstAndThenOnToTheQueue)
 {
     // Past the queue's eight seconds at a thirtieth of a second a frame.
-    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -batchmode -frames 300 -touches 568,600@1");
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -level Entrance -batchmode -frames 300 -touches 568,600@1");
     EXPECT_EQ(0, run.status) << run.output;
     size_t at = 0;
     for (const char* line :

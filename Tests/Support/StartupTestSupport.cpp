@@ -16,7 +16,11 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/LoadSceneOperation.h"
+#include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/SceneLoadRequests.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include "Tools/DataBuilder/ContentFile.h"
@@ -99,10 +103,25 @@ void SwitchOffClass(ContentFile& file, const char* className)
     }
 }
 
+// The file a scene of the build is written to, found by the scene's name:
+// the file its text names ("Scenes/<name>.yaml").
+ContentFile& SceneFile(std::map<std::string, ContentFile>& files, const std::string& sceneName)
+{
+    for (auto& [name, file] : files)
+    {
+        for (const auto& [part, mark] : file.namedBy)
+        {
+            if (std::filesystem::path(part).stem() == sceneName)
+                return file;
+        }
+    }
+    ADD_FAILURE() << "no content file holds the scene '" << sceneName << "'";
+    return files[sceneName];
+}
+
 // The content's text changed as the variant asks.
 void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent content)
 {
-    constexpr const char* kServiceBellFileName = "level1";
     constexpr int kForwardPath = 1;
     constexpr int kPrePassPath = 2;
     ContentFile& mainData = files[kMainDataFileName];
@@ -122,16 +141,16 @@ void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent co
         LeaveOutClass(mainData, "Camera");
         break;
     case MainDataContent::kServiceBellForward:
-        GiveCamerasRenderingPath(files.at(kServiceBellFileName), kForwardPath);
+        GiveCamerasRenderingPath(SceneFile(files, "ServiceBell"), kForwardPath);
         break;
     case MainDataContent::kServiceBellPrePass:
-        GiveCamerasRenderingPath(files.at(kServiceBellFileName), kPrePassPath);
+        GiveCamerasRenderingPath(SceneFile(files, "ServiceBell"), kPrePassPath);
         break;
     case MainDataContent::kWithoutParticleRenderers:
-        SwitchOffClass(mainData, "ParticleSystemRenderer");
+        SwitchOffClass(SceneFile(files, kRoomsScene), "ParticleSystemRenderer");
         break;
     case MainDataContent::kWithoutTextMeshes:
-        LeaveOutClass(mainData, "TextMesh");
+        LeaveOutClass(SceneFile(files, kRoomsScene), "TextMesh");
         break;
     case MainDataContent::kComplete:
         break;
@@ -269,7 +288,26 @@ bool StartEngine(const std::string& dataFolder)
     if (!PlayerInitEngineGraphics())
         return false;
     PlayerLoadApplication();
+    // The boot screen is the build's first scene; the rooms' tests start in
+    // the entrance, as a run with "-level Entrance" does.
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    if (settings != nullptr && settings->GetSceneIndex(kRoomsScene) >= 0)
+    {
+        LoadSceneOperation* operation = LoadSceneAsync(kRoomsScene, -1, false, false);
+        if (operation == nullptr)
+            return false;
+        GetPreloadManager().WaitForAllOperationsToComplete();
+        operation->Release();
+    }
     return true;
+}
+
+std::string SceneFilePath(const std::string& dataFolder, const char* sceneName)
+{
+    const BuildSettings& settings = GetBuildSettings();
+    const int32_t index = settings.GetSceneIndex(sceneName);
+    EXPECT_LE(0, index) << "the build has no scene '" << sceneName << "'";
+    return dataFolder + "/" + settings.GetSceneFileName(index).c_str();
 }
 
 void StopEngine()

@@ -16,7 +16,8 @@
 enum class MainDataContent
 {
     // The content as it is: the seven preloaded managers, the time, tag and
-    // resource managers and scene 0; built by the current engine version.
+    // resource managers and scene 0 (the boot screen) in "mainData", the
+    // other scenes in files of their own; built by the current engine version.
     kComplete,
     // As complete, without the player settings (the first preloaded manager).
     kWithoutPlayerSettings,
@@ -24,17 +25,17 @@ enum class MainDataContent
     kWithoutTagManager,
     // As complete, but built by an engine version that sent no focus messages.
     kOldEngineVersion,
-    // As complete, without the cameras of scene 0: its frames hold only
-    // what the command line draws.
+    // As complete, without the cameras of scene 0 (the boot screen): its
+    // frames hold only what the command line draws.
     kWithoutCameras,
     // As complete, with the service counter's camera on the forward path
     // or on the light pre-pass in place of deferred shading.
     kServiceBellForward,
     kServiceBellPrePass,
-    // As complete, with scene 0's particle renderers switched off: its
+    // As complete, with the entrance's particle renderers switched off: its
     // particles are simulated but not drawn.
     kWithoutParticleRenderers,
-    // As complete, without scene 0's text meshes: their renderers draw nothing.
+    // As complete, without the entrance's text meshes: their renderers draw nothing.
     kWithoutTextMeshes,
 };
 
@@ -86,13 +87,21 @@ std::string MakeBundleFolder(MainDataContent content, BundleData data);
 // The preferences file of an engine the tests start, in its data folder.
 inline constexpr const char* kTestPrefsFileName = "playerprefs";
 
+// The room the tests of the rooms start in.
+inline constexpr const char* kRoomsScene = "Entrance";
+
 // Points the preferences at the folder's file, starts the script runtime as
 // the shell does, pre-initialises, starts both stages on the folder with a
-// null device, and loads the application.
+// null device, and loads the application; when the build has the rooms'
+// scene, that scene then replaces the first one (the boot screen), as
+// "-level Entrance" does in a run of the program.
 // False as soon as a stage answers false.
 bool StartEngine(const std::string& dataFolder);
 // The same up to and including the stage without graphics.
 bool StartEngineWithoutGraphics(const std::string& dataFolder);
+// The file of the data folder that the running build reads the scene of
+// that name from.
+std::string SceneFilePath(const std::string& dataFolder, const char* sceneName);
 // Cleans up, releases the device and post-cleans.
 void StopEngine();
 

@@ -65,8 +65,8 @@ namespace
 using pendingdestroy::Destruction;
 using PendingDestroyOnBuiltData = StartupTest;
 
-// "Store" is scene 1: its shared assets are read before the scene's own file.
-constexpr char kStoreSharedAssets[] = "sharedassets1.assets";
+// "Store" is scene 4: its shared assets are read before the scene's own file.
+constexpr char kStoreSharedAssets[] = "sharedassets4.assets";
 constexpr int64_t kFirstSpoilerLocalID = 3;
 constexpr int64_t kSecondSpoilerLocalID = 4;
 constexpr int64_t kCrateLocalID = 5;

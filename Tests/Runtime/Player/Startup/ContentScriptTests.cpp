@@ -299,7 +299,8 @@ void WriteStoreWithScript(const std::string& folder, const char* scriptClassName
             static_cast<MoxelEngine::GameObject*>(GetScriptingWrapper(&gameObject).Get()));
     }
     behaviour->SetScriptInstanceID(script->GetInstanceID());
-    EXPECT_TRUE(WriteSceneFile(folder + "/level0", {&gameObject, gameObject.QueryTransform(), behaviour, script}));
+    EXPECT_TRUE(
+        WriteSceneFile(SceneFilePath(folder, "Store"), {&gameObject, gameObject.QueryTransform(), behaviour, script}));
     DestroySingleObject(script);
 }
 
@@ -454,7 +455,7 @@ void WriteStoreWithTill(const std::string& folder)
     stored->partner = WrapperOf<storedshelves::TillFields>(partner);
     stored->misfiled = WrapperOf<MoxelEngine::GameObject>(&backShelf);
 
-    EXPECT_TRUE(WriteSceneFile(folder + "/level0",
+    EXPECT_TRUE(WriteSceneFile(SceneFilePath(folder, "Store"),
                                {&entrance, entrance.QueryTransform(), &tillObject, tillObject.QueryTransform(), till,
                                 script, &backShelf, backShelf.QueryTransform(), partner},
                                {removed.QueryTransform()}));

@@ -173,7 +173,7 @@ TEST_F(SceneLoadingTest, ASingleLoadSparesMarkedObjectsWithWhatTheyReference)
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
         ASSERT_TRUE(StartEngine(folder));
-        EXPECT_EQ(0, GetLoadedSceneIndex());
+        EXPECT_EQ(GetBuildSettings().GetSceneIndex(kRoomsScene), GetLoadedSceneIndex());
         AddSecondSceneToBuild();
         std::vector<Object*> sceneObjects;
         AddGameObject(sceneObjects, "Loaded");
@@ -223,6 +223,7 @@ TEST_F(SceneLoadingTest, AnAdditiveLoadKeepsTheRunningLevelManagersAndMergesLigh
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
         ASSERT_TRUE(StartEngine(folder));
+        const int32_t runningIndex = GetLoadedSceneIndex();
         AddSecondSceneToBuild();
         std::vector<Object*> sceneObjects;
         AddGameObject(sceneObjects, "Added");
@@ -239,7 +240,7 @@ TEST_F(SceneLoadingTest, AnAdditiveLoadKeepsTheRunningLevelManagersAndMergesLigh
 
         LoadAndWait("Store", LoadSceneOperation::kLoadAdditive);
         EXPECT_NE(nullptr, FindGameObject("Added"));
-        EXPECT_EQ(0, GetLoadedSceneIndex());
+        EXPECT_EQ(runningIndex, GetLoadedSceneIndex());
         EXPECT_EQ(1u, ObjectsOfClass(kRenderSettingsClassID).size());
         EXPECT_EQ(runningRenderSettings, GetManagerFromContext(kRenderSettingsSlot));
         // The running settings take over the added scene's lightmaps; its own settings go.
@@ -350,16 +351,16 @@ TEST_F(SceneLoadingTest, TheFirstSceneComesFromMainDataWithThePreloadDataOfItsSh
     });
 }
 
-// Scene 1 of the content names the object a running game keeps: marked
+// The content's shop floor names the object a running game keeps: marked
 // after its load, it outlives the next single load with its child, while
-// the rest of scene 1 goes and scene 0 comes back.
+// the rest of the shop floor goes and the entrance comes back.
 TEST_F(SceneLoadingTest, TheContentsTillSurvivesTheNextSingleLoadWithItsDrawer)
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
         ASSERT_TRUE(StartEngine(folder));
         LoadAndWait("Store", LoadSceneOperation::kLoadSingle);
-        EXPECT_EQ(1, GetLoadedSceneIndex());
+        EXPECT_EQ(GetBuildSettings().GetSceneIndex("Store"), GetLoadedSceneIndex());
         EXPECT_EQ(nullptr, FindGameObject("Entrance"));
         Object* till = FindGameObject("Till");
         Object* drawer = FindGameObject("Drawer");
@@ -369,8 +370,8 @@ TEST_F(SceneLoadingTest, TheContentsTillSurvivesTheNextSingleLoadWithItsDrawer)
         const int32_t drawerID = drawer->GetInstanceID();
         DontDestroyOnLoad(*till);
 
-        LoadAndWait("Entrance", LoadSceneOperation::kLoadSingle);
-        EXPECT_EQ(0, GetLoadedSceneIndex());
+        LoadAndWait(kRoomsScene, LoadSceneOperation::kLoadSingle);
+        EXPECT_EQ(GetBuildSettings().GetSceneIndex(kRoomsScene), GetLoadedSceneIndex());
         EXPECT_EQ("Entrance", GetLoadedSceneName());
         ASSERT_EQ(till, Object::IDToPointer(tillID));
         ASSERT_EQ(drawer, Object::IDToPointer(drawerID));
