@@ -65,6 +65,25 @@ void SocialHelper::LoginFailedHandler(bool)
         loginCallback->Invoke(false);
 }
 
+void SocialHelper::Login(loginCallbackDel* callback)
+{
+    if (!MoxelEngine::Object::Exists(instance.Get()))
+    {
+        Debug::LogError("SocialHelper.Login: there is no live SocialHelper (the boot scene makes it); the login "
+                        "is reported as failed.");
+        if (callback != nullptr)
+            callback->Invoke(false);
+        return;
+    }
+    instance->loginCallback = callback;
+    if (!SocialManager::IsLoggedIn())
+        SocialManager::Connect(
+            Tollfen::SocialSuccessCallback::Create(instance.Get(), &SocialHelper::LoginSucceededHandler).Get(),
+            Tollfen::SocialSuccessCallback::Create(instance.Get(), &SocialHelper::LoginFailedHandler).Get());
+    else
+        instance->LoginSucceededHandler(true);
+}
+
 void SocialHelper::GetTopWorld(getMeAndFriendCallbackDel* callback, int32_t count)
 {
     topWorldCallback = callback;

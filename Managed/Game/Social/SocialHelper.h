@@ -38,6 +38,11 @@ public:
     void LoginSucceededHandler(bool result);
     // Calls loginCallback with false.
     void LoginFailedHandler(bool result);
+    // Logs the player in through the live instance, which keeps callback:
+    // a new connection unless a user is logged in already, when the success
+    // handler runs at once. Without a live instance (a room reached without
+    // the boot scene) the error is logged and callback is called with false.
+    static void Login(loginCallbackDel* callback);
 
     // Ask the framework for the top `count` scores of all players or of the
     // friends; the answer refills topWorld or topFriend, then the callback

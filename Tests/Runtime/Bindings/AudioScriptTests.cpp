@@ -6,8 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "BindingTestFixture.h"
-#include "EngineClassesForScripts.h"
 #include "Managed/Engine/AudioListener.h"
 #include "Managed/Engine/AudioSettings.h"
 #include "Managed/Engine/AudioSource.h"
@@ -23,6 +21,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "ScriptAudioFixture.h"
 #include "Tests/Runtime/Audio/AudioKitTestClock.h"
 #include "Tests/Runtime/Audio/AudioTestClips.h"
 
@@ -51,35 +50,14 @@ void ReportDeviceChange()
     GetAudioManager().NotifyConfigurationChanged();
 }
 
-class AudioScripts : public BindingTest
+class AudioScripts : public ScriptAudioTest
 {
 protected:
-    void SetUp() override
-    {
-        RegisterEngineClassesForScripts({&RegisterClassInfoOf<AudioBehaviour>, &RegisterClassInfoOf<::AudioSource>,
-                                         &RegisterClassInfoOf<SampleClip>, &RegisterClassInfoOf<::AudioClip>,
-                                         &RegisterClassInfoOf<AudioManager>});
-        m_Manager = ProduceObject<AudioManager>();
-        ASSERT_NE(nullptr, m_Manager);
-        SetManagerPtrInContext(AudioManager::kManagerContextSlot, m_Manager);
-        m_Manager->AwakeFromLoad(0);
-        m_Sounds = std::make_unique<AudioTestClips>();
-        m_Sounds->Install(*m_Manager->GetFMODSystem(), kClipFrames);
-        m_Source = Create("Radio")->AddComponent<ScriptSource>();
-        ASSERT_TRUE(m_Source) << testing::PrintToString(Reports());
-        m_Native = NativeOf<::AudioSource>(m_Source.Get());
-    }
     ~AudioScripts() override
     {
         AudioSettings::OnAudioConfigurationChanged = nullptr;
         for (::Object* clip : m_Clips)
             DestroySingleObject(clip);
-        if (m_Source)
-            MoxelEngine::Object::DestroyImmediate(m_Source);
-        m_Sounds.reset();
-        if (m_Manager != nullptr)
-            DestroySingleObject(m_Manager);
-        SetManagerPtrInContext(AudioManager::kManagerContextSlot, nullptr);
     }
 
     Ref<ScriptClip> MakeClip()
@@ -89,22 +67,7 @@ protected:
         return ostrac::CastTo<ScriptClip>(GetScriptingWrapper(clip));
     }
 
-    // A playable clip as the scripts see it.
-    Ref<ScriptClip> PlayableClip() { return ostrac::CastTo<ScriptClip>(GetScriptingWrapper(&m_Sounds->Make())); }
-    // One frame of the audio manager.
-    void Frame(double seconds)
-    {
-        m_Clock.Advance(seconds);
-        GetAudioManager().Update();
-    }
-
-    static constexpr int kClipFrames = 48000;
-    std::unique_ptr<AudioTestClips> m_Sounds;
-    Ref<ScriptSource> m_Source;
-    ::AudioSource* m_Native = nullptr;
     std::vector<::Object*> m_Clips;
-    AudioKitTestClock m_Clock;
-    AudioManager* m_Manager = nullptr;
 };
 
 // A volume that is no number takes the default rather than silencing the source.

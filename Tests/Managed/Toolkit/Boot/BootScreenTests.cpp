@@ -80,22 +80,26 @@ Frame ReadPng(const std::string& path)
 
 // The boot scene on the default 1136 x 640 screen, the given frame written
 // (the headless clock runs a thirtieth of a second a frame).
-const Frame& BootFrame(int index)
+// The boot scene is the build's first: a run without -level shows it. A
+// screen size of "" is the headless default, 1136 by 640.
+const Frame& BootFrame(int index, const std::string& screenSize = "")
 {
-    static std::map<int, Frame> frames;
-    if (const auto found = frames.find(index); found != frames.end())
+    static std::map<std::pair<int, std::string>, Frame> frames;
+    const std::pair<int, std::string> key{index, screenSize};
+    if (const auto found = frames.find(key); found != frames.end())
         return found->second;
     const std::filesystem::path png =
         std::filesystem::path(::testing::TempDir()) /
-        ("pellmora-boot-" + std::to_string(getpid()) + "-" + std::to_string(index) + ".png");
-    const std::string command = std::string(PELLMORA_EXECUTABLE) + " -level Boot -frames " + std::to_string(index + 1) +
+        ("pellmora-boot-" + std::to_string(getpid()) + "-" + std::to_string(index) + screenSize + ".png");
+    const std::string size = screenSize.empty() ? "" : " -screen-size " + screenSize;
+    const std::string command = std::string(PELLMORA_EXECUTABLE) + size + " -frames " + std::to_string(index + 1) +
                                 " -capture-frame " + std::to_string(index) + " -capture-png " + png.string() +
                                 " > /dev/null 2>&1";
     EXPECT_EQ(0, std::system(command.c_str()));
     Frame read = ReadPng(png.string());
     std::error_code ignored;
     std::filesystem::remove(png, ignored);
-    return frames.emplace(index, std::move(read)).first->second;
+    return frames.emplace(key, std::move(read)).first->second;
 }
 
 // The frame at which the card has faded in and the first one of its pulse.
@@ -104,14 +108,14 @@ constexpr double kFramesPerSecond = 30.0;
 constexpr int kCardWidth = 256;
 constexpr int kCardRow = 320;
 
-// The card's width in pixels along its middle row.
+// The card's width in pixels along its middle row, the screen's middle.
 int CardWidth(const Frame& frame)
 {
     int first = -1;
     int last = -1;
     for (int x = 0; x < frame.width; ++x)
     {
-        const Rgb p = frame.At(x, kCardRow);
+        const Rgb p = frame.At(x, frame.height / 2);
         if (std::abs(p.r - kBackground.r) + std::abs(p.g - kBackground.g) + std::abs(p.b - kBackground.b) > kTolerance)
         {
             first = first < 0 ? x : first;
@@ -235,5 +239,31 @@ TEST(BootScreen, TheLogoPulsesAfterTheFade)
     const Phase kPhases[] = {{kShownFrame + 15, 1.025}, {kShownFrame + 30, 1.05}};
     for (const Phase& phase : kPhases)
         EXPECT_NEAR(kCardWidth * phase.scale, CardWidth(BootFrame(phase.frame)), 1.5) << phase.frame;
+}
+// The boot camera shows a half-width of 1.777778 units on every screen:
+// its orthographic size becomes that over the aspect ratio, so the card,
+// sized for a size of 1, shrinks on screens narrower than 16:9.
+TEST(BootScreen, TheCameraShowsTheSameWidthOnEveryScreen)
+{
+    struct Screen
+    {
+        const char* size;
+        double orthographicSize;
+    };
+    const Screen kScreens[] = {{"1024x768", 1.3333335}, {"1920x1080", 1.0000001}, {"", 1.0016}};
+    for (const Screen& screen : kScreens)
+        EXPECT_NEAR(kCardWidth / screen.orthographicSize, CardWidth(BootFrame(kShownFrame, screen.size)), 1.5)
+            << screen.size;
+}
+// The logo's two-second clip calls the boot scene's GoToMenu at its end
+// (frame 60): the title's stage, cleared to its blue, replaces the boot
+// background within the frames after it.
+TEST(BootScreen, LeadsOnToTheTitleWhenTheLogoClipEnds)
+{
+    constexpr Rgb kTitleStage{41, 77, 115};
+    const Probe boot{"the boot background at the top left corner", 4, 4, kBackground, kTolerance};
+    ExpectProbes(BootFrame(58), &boot, &boot + 1);
+    const Probe title{"the title's stage at the top left corner", 4, 4, kTitleStage, kTolerance};
+    ExpectProbes(BootFrame(70), &title, &title + 1);
 }
 }  // namespace

@@ -1,4 +1,4 @@
-#include "Managed/Game/Level/GameManager.h"
+#include "Managed/Game/LevelPlay/GameManager.h"
 
 #include <algorithm>
 #include <cmath>

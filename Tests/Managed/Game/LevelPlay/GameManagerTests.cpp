@@ -14,7 +14,7 @@
 #include "Managed/Engine/YieldInstructions.h"
 #include "Managed/Game/Customers/NPCControl.h"
 #include "Managed/Game/Data/DataManager.h"
-#include "Managed/Game/Level/GameManager.h"
+#include "Managed/Game/LevelPlay/GameManager.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Tests/Support/LogCapture.h"
