@@ -1,19 +1,24 @@
 // The built "Level1" scene under the player loop: the level manager finds
-// every station the scene holds, and the entrance's double door opens on a
-// hit and closes two seconds after the last one.
+// every station the scene holds, the entrance's double door opens on a hit
+// and closes two seconds after the last one, the sound switch sets the
+// run's music, and a dialog text the tables lack reads as empty.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Managed/Engine/Animation.h"
+#include "Managed/Engine/AudioSource.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/YieldInstructions.h"
+#include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/DoorSensor.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
+#include "Managed/Game/SoundManager.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/SceneLoadRequests.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace
@@ -124,6 +129,44 @@ TEST_F(Level1Scene, DoorHitsHoldTheDoubleDoorOpenUntilTwoSecondsAfterTheLast)
         EXPECT_FALSE(sensor->doorOpen);
         EXPECT_TRUE(first->IsPlaying(String::Create("Door1Close")));
         EXPECT_TRUE(second->IsPlaying(String::Create("Door2Close")));
+    });
+}
+// The boot scene's music object outlives the scenes before the level; the
+// sound switch turns it down and up again, and without it the switch is
+// reported once however often it is asked to.
+TEST_F(Level1Scene, TheSoundSwitchSetsTheRunsMusic)
+{
+    InLevel1([] {
+        const Ref<GameObject> music = Find("BGM");
+        ASSERT_TRUE(music);
+        const Ref<MoxelEngine::AudioSource> source = music->GetComponent<MoxelEngine::AudioSource>();
+        ASSERT_TRUE(source);
+        bookstore::SoundManager::soundOn = false;
+        bookstore::SoundManager::SetSound();
+        EXPECT_EQ(0.0f, source->volume());
+        bookstore::SoundManager::soundOn = true;
+        bookstore::SoundManager::SetSound();
+        EXPECT_EQ(1.0f, source->volume());
+        music->set_name(String::Create("Music Elsewhere"));
+        LogCapture log;
+        for (int ask = 0; ask < 3; ++ask)
+            bookstore::SoundManager::SetSound();
+        EXPECT_EQ(1u, log.Count("there is no object 'BGM'")) << log.Text();
+    });
+}
+
+TEST_F(Level1Scene, ATextTheTablesLackIsEmptyAndReportedOnce)
+{
+    InLevel1([] {
+        bookstore::TextManager::Init();
+        LogCapture log;
+        bookstore::TextManager::currentLang = String::Create("EN");
+        for (int ask = 0; ask < 2; ++ask)
+            EXPECT_EQ("", ostrac::Utf8(bookstore::TextManager::GetText(String::Create("theif_event9"))));
+        EXPECT_EQ(1u, log.Count("no text has the key 'theif_event9'")) << log.Text();
+        bookstore::TextManager::currentLang = String::Create("CN");
+        EXPECT_EQ("", ostrac::Utf8(bookstore::TextManager::GetText(String::Create("ResetTutorial"))));
+        bookstore::TextManager::currentLang = String::Create("EN");
     });
 }
 }  // namespace
