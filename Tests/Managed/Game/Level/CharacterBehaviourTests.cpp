@@ -14,6 +14,7 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavigationManager.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
@@ -122,12 +123,14 @@ Script& AddScript(Moxel::GameObject& object)
 // quarter round, and the caller.
 struct Walk
 {
-    Walk()
+    explicit Walk(bool withAgent = false)
     {
         for (ostrac::Class* klass : {ostrac::ClassOf<CharacterBehaviour>(), ostrac::ClassOf<walktest::WalkCaller>()})
             CreateMonoScriptForClass(klass);
         LoadWalkway();
         Moxel::GameObject& walkerObject = CreateGameObject("Walker", "Transform", nullptr);
+        if (withAgent)
+            agent = static_cast<NavMeshAgent*>(AddComponent(walkerObject, NavMeshAgent::kClassID, nullptr));
         walker = &AddScript<CharacterBehaviour>(walkerObject);
         walker->charSetting->Speed = kSpeed;
         walker->transform()->set_position(kStart);
@@ -152,6 +155,7 @@ struct Walk
 
     static constexpr Quaternion kTargetRotation{0.0f, 0.70710677f, 0.0f, 0.70710677f};
     CharacterBehaviour* walker = nullptr;
+    NavMeshAgent* agent = nullptr;
     walktest::WalkCaller* caller = nullptr;
     Ref<MoxelEngine::GameObject> target;
 };
@@ -176,14 +180,15 @@ bool StartEngineForWalks(const std::string& folder)
     return true;
 }
 
-// Runs `body` on a walk in a started engine of a child process.
-void InWalkScenario(void (*body)(Walk& walk))
+// Runs `body` on a walk in a started engine of a child process; the
+// walker carries a crowd agent when asked, as a customer does.
+void InWalkScenario(void (*body)(Walk& walk), bool withAgent = false)
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
         ASSERT_TRUE(StartEngineForWalks(folder));
         {
-            Walk walk;
+            Walk walk(withAgent);
             body(walk);
         }
         StopEngine();
@@ -272,5 +277,26 @@ TEST_F(CharacterWalk, APathWithoutCornersEndsAtOnceWithItsLogLine)
         EXPECT_EQ(kStart, walk.Position());
         EXPECT_TRUE(SameRotation(before, walk.Rotation())) << "no arrival rotation";
     });
+}
+// The walker's agent is given no destination and does not turn it: where
+// the walk puts the transform is where it stays, frame after frame.
+TEST_F(CharacterWalk, AnAgentWithoutADestinationLeavesTheWalkedTransformWhereTheWalkPutIt)
+{
+    InWalkScenario(
+        [](Walk& walk) {
+            ASSERT_NE(nullptr, walk.agent);
+            EXPECT_FALSE(walk.agent->GetUpdateRotation()) << "Awake switched the agent's turning off";
+            walk.Start(walk.target, Vector3::zero(), true);
+            for (int frame = 0; frame < kFrameLimit && walk.walker->charStatus->nowWalk; ++frame)
+                Walk::Frame();
+            EXPECT_FALSE(walk.walker->charStatus->nowWalk);
+            for (int frame = 0; frame < 5; ++frame)
+            {
+                Walk::Frame();
+                EXPECT_EQ(kEnd, walk.Position()) << "frame " << frame << " after the arrival";
+                EXPECT_TRUE(SameRotation(Walk::kTargetRotation, walk.Rotation()));
+            }
+        },
+        true);
 }
 }  // namespace
