@@ -160,6 +160,26 @@ TEST_F(LevelManager, TheStageIsTheLastEntryOfTheSelectedLevel)
     });
 }
 
+// The game's first two stages as the content gives them: days of three
+// minutes with normal customers only, the first opening with the tutorial boy.
+TEST_F(LevelManager, TheFirstTwoStagesOfTheContentAreNormalDaysOfThreeMinutes)
+{
+    InLevel([](GameManager& manager) {
+        for (const int32_t level : {1, 2})
+        {
+            MoxelEngine::PlayerPrefs::SetInt(Text("SelectedLevel"), level);
+            manager.listNPCNormal->Clear();
+            manager.listNPCDisturb->Clear();
+            manager.LoadStageConfig();
+            EXPECT_EQ(180.0f, manager.wholeGameTime) << level;
+            EXPECT_GT(manager.maximumNPC, 0) << level;
+            EXPECT_EQ(level == 1, manager.haveTutorial) << level;
+            EXPECT_FALSE(Names(manager.listNPCNormal).empty()) << level;
+            EXPECT_TRUE(Names(manager.listNPCDisturb).empty()) << level;
+        }
+    });
+}
+
 TEST_F(LevelManager, ASantaSwitchOfThreeAddsNoVisitor)
 {
     InLevel([](GameManager& manager) {
