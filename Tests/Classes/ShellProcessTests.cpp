@@ -204,8 +204,9 @@ std::string CompleteBundle()
     return bundle.Path();
 }
 
-// The complete bundle without scene 0's camera, for runs whose frames must
-// hold only what their command lines draw.
+// The complete bundle without the boot screen's cameras and the clip that
+// leads on to the title, for runs whose frames must hold only what their
+// command lines draw.
 std::string BundleWithoutCameras()
 {
     static const SharedBundle bundle(MainDataContent::kWithoutCameras);
@@ -267,7 +268,7 @@ TEST(ShellAudioCapture, ARunHoldsTheMixOfEveryFrameItRan)
     EXPECT_EQ(48000, mix.rate);
     ASSERT_EQ(2, mix.channels);
     EXPECT_EQ(120 * kSampleFramesPerGameFrame, mix.samples.size() / 2);
-    // The entrance's title music plays from the first frame on.
+    // The title music, kept from the boot scene, plays from the first frame on.
     const auto firstFrameEnd = mix.samples.begin() + 2 * kSampleFramesPerGameFrame;
     EXPECT_NE(0, std::count_if(mix.samples.begin(), firstFrameEnd, [](float sample) { return sample != 0.0f; }));
 }

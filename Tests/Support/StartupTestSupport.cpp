@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <vector>
 
 #include <yaml-cpp/yaml.h>
@@ -23,6 +24,7 @@
 #include "Runtime/Player/SceneLoadRequests.h"
 #include "Runtime/Player/TimeManager.h"
 
+#include "Tests/Support/ContentSceneFile.h"
 #include "Tools/DataBuilder/ContentFile.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
 
@@ -42,6 +44,42 @@ void LeaveOutClass(ContentFile& file, const char* className)
             kept.push_back(object);
     }
     file.objects.swap(kept);
+}
+
+// References within the file to the objects of those ids become null, as
+// a scene's references to objects it lost read.
+void ClearReferences(YAML::Node node, const std::set<int64_t>& ids)
+{
+    if (node.IsSequence())
+    {
+        for (size_t i = 0; i < node.size(); ++i)
+            ClearReferences(node[i], ids);
+        return;
+    }
+    if (!node.IsMap())
+        return;
+    for (auto entry : node)
+    {
+        YAML::Node value = entry.second;
+        if (value.IsMap() && value.size() == 1 && value["id"] && ids.count(value["id"].as<int64_t>()) != 0)
+            node[entry.first.as<std::string>()] = YAML::Node(YAML::NodeType::Null);
+        else
+            ClearReferences(value, ids);
+    }
+}
+
+// The class's objects left out, and what referred to them made null.
+void LeaveOutClassAndItsReferences(ContentFile& file, const char* className)
+{
+    std::set<int64_t> ids;
+    for (const ContentObject& object : file.objects)
+    {
+        if (object.className == className)
+            ids.insert(object.id);
+    }
+    LeaveOutClass(file, className);
+    for (ContentObject& object : file.objects)
+        ClearReferences(object.node, ids);
 }
 
 // Without its tag manager the builder knows only the built-in tag and layer
@@ -103,18 +141,10 @@ void SwitchOffClass(ContentFile& file, const char* className)
     }
 }
 
-// The file a scene of the build is written to, found by the scene's name:
-// the file its text names ("Scenes/<name>.yaml").
 ContentFile& SceneFile(std::map<std::string, ContentFile>& files, const std::string& sceneName)
 {
-    for (auto& [name, file] : files)
-    {
-        for (const auto& [part, mark] : file.namedBy)
-        {
-            if (std::filesystem::path(part).stem() == sceneName)
-                return file;
-        }
-    }
+    if (ContentFile* found = FindSceneFile(files, sceneName))
+        return *found;
     ADD_FAILURE() << "no content file holds the scene '" << sceneName << "'";
     return files[sceneName];
 }
@@ -138,7 +168,10 @@ void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent co
         GiveEngineVersion(mainData, kOldEngineVersion);
         break;
     case MainDataContent::kWithoutCameras:
-        LeaveOutClass(mainData, "Camera");
+        // The boot screen's clip goes too, so a run stays on the boot
+        // screen rather than going on to the title after two seconds.
+        LeaveOutClassAndItsReferences(mainData, "Camera");
+        LeaveOutClassAndItsReferences(mainData, "Animation");
         break;
     case MainDataContent::kServiceBellForward:
         GiveCamerasRenderingPath(SceneFile(files, "ServiceBell"), kForwardPath);

@@ -25,8 +25,8 @@ enum class MainDataContent
     kWithoutTagManager,
     // As complete, but built by an engine version that sent no focus messages.
     kOldEngineVersion,
-    // As complete, without the cameras of scene 0 (the boot screen): its
-    // frames hold only what the command line draws.
+    // As complete, without the cameras of scene 0 (the boot screen), which
+    // stays on: its frames hold only what the command line draws.
     kWithoutCameras,
     // As complete, with the service counter's camera on the forward path
     // or on the light pre-pass in place of deferred shading.

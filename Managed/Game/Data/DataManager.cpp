@@ -1,5 +1,6 @@
 #include "Managed/Game/Data/DataManager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,34 @@ void DataManager::ResetProfile()
     LoadProfile();
 }
 
+void DataManager::LoadTemplates()
+{
+    for (const SaveDocument& document : SaveDocuments())
+    {
+        DataRecord* record = document.record();
+        if (record == nullptr)
+            ostrac::Raise<ostrac::InvalidOperationException>("DataManager: the records are made by its Awake");
+        record->Init(ReadTemplate(String::Create(document.fileName)));
+    }
+}
+
+void DataManager::DeleteFilesBesideProfiles()
+{
+    if (!ostrac::Directory::Exists(dataPath.Get()))
+        return;
+    const ostrac::Array<Ref<String>> files = ostrac::Directory::GetFiles(dataPath.Get());
+    for (const Ref<String>& file : files)
+    {
+        const std::string path = Text(file);
+        const std::string name = path.substr(path.rfind('/') + 1);
+        const auto& documents = SaveDocuments();
+        const bool isProfile = std::any_of(documents.begin(), documents.end(),
+                                           [&name](const SaveDocument& document) { return name == document.fileName; });
+        if (!isProfile)
+            ostrac::File::Delete(file.Get());
+    }
+}
+
 void DataManager::ClearProfile(const Ref<String>& profileName)
 {
     const Ref<String> path = ostrac::Path::Combine(Text(dataPath), Text(profileName) + ".xml");
@@ -257,6 +286,11 @@ Ref<String> DataManager::ReadProfile(const Ref<String>& fileName)
     const Ref<String> path = ostrac::Path::Combine(dataPath.Get(), fileName.Get());
     if (ostrac::File::Exists(path.Get()))
         return ostrac::File::ReadAllText(path.Get(), kMaxSaveDocumentBytes);
+    return ReadTemplate(fileName);
+}
+
+Ref<String> DataManager::ReadTemplate(const Ref<String>& fileName)
+{
     return ReadTextResource(Script("Template/" + BaseName(Text(fileName))));
 }
 

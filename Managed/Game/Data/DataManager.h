@@ -42,6 +42,12 @@ public:
     // it, nor anything above it), then LoadProfile.
     static void ResetProfile();
     static void ResetData() { ResetProfile(); }
+    // Fills the five records from their first-run templates alone; nothing
+    // in the data folder is read or changed.
+    static void LoadTemplates();
+    // Deletes every file directly in the data folder but the five save
+    // documents.
+    static void DeleteFilesBesideProfiles();
     // Deletes "<profileName>.xml" in the data folder when it is there.
     static void ClearProfile(const Ref<String>& profileName);
 
@@ -80,6 +86,7 @@ private:
 
     static Ref<String> ReadConfig(const Ref<String>& fileName);
     static Ref<String> ReadProfile(const Ref<String>& fileName);
+    static Ref<String> ReadTemplate(const Ref<String>& fileName);
 
     static Ref<String> dataPath;
     static Ref<String> debugMsg;

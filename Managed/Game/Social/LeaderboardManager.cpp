@@ -2,39 +2,11 @@
 
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/YieldInstructions.h"
+#include "Managed/Game/Screens/Activation.h"
 #include "Managed/Game/Social/SocialManager.h"
 
 namespace bookstore
 {
-namespace
-{
-// Absent objects (a screen built without one) are passed over.
-void Activate(const Ref<MoxelEngine::GameObject>& object, bool active)
-{
-    if (MoxelEngine::Object::Exists(object.Get()))
-        object->SetActive(active);
-}
-
-void ActivateAll(const ostrac::Array<Ref<MoxelEngine::GameObject>>& objects, bool active)
-{
-    if (!objects)
-        return;
-    for (const Ref<MoxelEngine::GameObject>& object : objects)
-        Activate(object, active);
-}
-
-// The object and every object below it.
-void ActivateRecursively(const Ref<MoxelEngine::GameObject>& object, bool active)
-{
-    if (!MoxelEngine::Object::Exists(object.Get()))
-        return;
-    object->SetActive(active);
-    const Ref<MoxelEngine::Transform> transform = object->transform();
-    for (int32_t i = 0; i < transform->childCount(); ++i)
-        ActivateRecursively(transform->GetChild(i)->gameObject(), active);
-}
-}  // namespace
-
 void LeaderboardManager::CallbackGetScore()
 {
     if (!loading)

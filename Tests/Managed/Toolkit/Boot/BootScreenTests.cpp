@@ -4,7 +4,6 @@
 // picture above, a sliced dialog frame below); the card fading in over its
 // first second and then pulsing; read from the frames the runs write.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +15,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Tests/Support/CapturedFrame.h"
+
 namespace
 {
-struct Rgb
-{
-    int r, g, b;
-};
-
 // The colours the boot scene and its pictures are made of.
 constexpr Rgb kBackground{26, 31, 46};
 constexpr Rgb kLogoCard{232, 160, 72};
@@ -47,35 +43,6 @@ Rgb Mix(const Rgb& a, const Rgb& b, double share)
     return {static_cast<int>(a.r * share + b.r * (1 - share) + 0.5),
             static_cast<int>(a.g * share + b.g * (1 - share) + 0.5),
             static_cast<int>(a.b * share + b.b * (1 - share) + 0.5)};
-}
-
-struct Frame
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    Rgb At(int x, int y) const
-    {
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Frame ReadPng(const std::string& path)
-{
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    Frame frame;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return frame;
-    image.format = PNG_FORMAT_RGBA;
-    frame.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, frame.rgba.data(), 0, nullptr))
-        return Frame();
-    frame.width = static_cast<int>(image.width);
-    frame.height = static_cast<int>(image.height);
-    return frame;
 }
 
 // The boot scene on the default 1136 x 640 screen, the given frame written
@@ -123,25 +90,6 @@ int CardWidth(const Frame& frame)
         }
     }
     return first < 0 ? 0 : last - first + 1;
-}
-
-struct Probe
-{
-    const char* what;
-    int x, y;
-    Rgb expected;
-    int tolerance;
-};
-
-void ExpectProbes(const Frame& frame, const Probe* begin, const Probe* end)
-{
-    for (const Probe* probe = begin; probe != end; ++probe)
-    {
-        const Rgb actual = frame.At(probe->x, probe->y);
-        EXPECT_NEAR(probe->expected.r, actual.r, probe->tolerance) << probe->what;
-        EXPECT_NEAR(probe->expected.g, actual.g, probe->tolerance) << probe->what;
-        EXPECT_NEAR(probe->expected.b, actual.b, probe->tolerance) << probe->what;
-    }
 }
 
 TEST(BootScreen, ShowsTheLogoAboveASoftlyClippedBand)
@@ -256,14 +204,14 @@ TEST(BootScreen, TheCameraShowsTheSameWidthOnEveryScreen)
             << screen.size;
 }
 // The logo's two-second clip calls the boot scene's GoToMenu at its end
-// (frame 60): the title's stage, cleared to its blue, replaces the boot
-// background within the frames after it.
+// (frame 60): the title replaces the boot screen, its opening curtains
+// showing the stage's blue between them two thirds of a second later.
 TEST(BootScreen, LeadsOnToTheTitleWhenTheLogoClipEnds)
 {
     constexpr Rgb kTitleStage{41, 77, 115};
     const Probe boot{"the boot background at the top left corner", 4, 4, kBackground, kTolerance};
     ExpectProbes(BootFrame(58), &boot, &boot + 1);
-    const Probe title{"the title's stage at the top left corner", 4, 4, kTitleStage, kTolerance};
-    ExpectProbes(BootFrame(70), &title, &title + 1);
+    const Probe title{"the title's stage between the curtains", 568, 200, kTitleStage, kTolerance};
+    ExpectProbes(BootFrame(80), &title, &title + 1);
 }
 }  // namespace

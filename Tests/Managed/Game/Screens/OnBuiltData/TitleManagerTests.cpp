@@ -1,0 +1,140 @@
+// The title's settings on the built data: the game's profiles from their
+// templates in a scratch documents folder, changed through the title's own
+// operations, then read back from the records and the saved documents.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Managed/Engine/GameObject.h"
+#include "Managed/Engine/PlayerPrefs.h"
+#include "Managed/Game/Data/DataManager.h"
+#include "Managed/Game/Data/TextManager.h"
+#include "Managed/Game/Screens/TitleManager.h"
+#include "Platform/Host/StandardPaths.h"
+#include "Runtime/Bindings/BindingRegistration.h"
+#include "Tests/Support/StartupTestSupport.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+using bookstore::DataManager;
+using bookstore::Profile;
+using bookstore::TextManager;
+using bookstore::TitleManager;
+using ostrac::Ref;
+using ostrac::String;
+
+using TitleSettings = StartupTest;
+
+Profile& First() { return *(*DataManager::player->profile)[0]; }
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the body with the engine started on the built data, the game's
+// records loaded from their templates and a title behaviour at hand.
+template <class Body>
+void WithTitle(const fs::path& documents, Body body)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    fs::remove_all(documents);
+    EXPECT_IN_CHILD_PROCESS({
+        InstallBindings();
+        SetDocumentsFolderPath(documents.c_str());
+        ASSERT_TRUE(StartEngine(folder));
+        {
+            // The boot scene's data manager is kept across the loads.
+            ASSERT_TRUE(MoxelEngine::GameObject::Find(String::Create("DatabaseListener")));
+            DataManager::LoadData();
+            TextManager::Init();
+            Ref<MoxelEngine::GameObject> screen = MoxelEngine::GameObject::Create(String::Create("Title"));
+            Ref<TitleManager> title = screen->AddComponent<TitleManager>();
+            ASSERT_TRUE(title);
+            body(*title);
+        }
+        StopEngine();
+    });
+}
+
+TEST_F(TitleSettings, TheTutorialsResetTurnsDoneOnesIntoReplaysAndLeavesTheOthers)
+{
+    const fs::path documents = fs::path(testing::TempDir()) / "pellmora-title-tutorials";
+    WithTitle(documents, [](TitleManager& title) {
+        First().TutorialMenu = 1;
+        First().TutorialShop = 0;
+        First().TutorialSocial = 2;
+        title.buttonResetTutorial = MoxelEngine::GameObject::Create(String::Create("Reset Tutorial"));
+        title.StartCoroutine(title.ClickButton(title.buttonResetTutorial));
+        EXPECT_EQ(2, First().TutorialMenu);
+        EXPECT_EQ(0, First().TutorialShop);
+        EXPECT_EQ(2, First().TutorialSocial);
+        First().TutorialSocial = 1;
+        title.StartCoroutine(title.ClickButton(title.buttonResetTutorial));
+        EXPECT_EQ(0, First().TutorialSocial) << "without the social network connected";
+    });
+    EXPECT_NE(std::string::npos, ReadFile(documents / "Data" / "playerprofile.xml").find("<TutorialMenu>2<"));
+}
+
+TEST_F(TitleSettings, ChineseAndJapaneseAreStoredWithEmptyCaptions)
+{
+    const fs::path documents = fs::path(testing::TempDir()) / "pellmora-title-languages";
+    WithTitle(documents, [](TitleManager& title) {
+        for (const auto& [index, code] : {std::pair{2, "CN"}, std::pair{3, "JP"}, std::pair{1, "TH"}})
+        {
+            title.SetLanguage(index);
+            EXPECT_EQ(code, ostrac::Utf8(First().Language)) << code;
+            EXPECT_EQ(code, ostrac::Utf8(TextManager::currentLang)) << code;
+            const std::string caption = ostrac::Utf8(TextManager::GetText(String::Create("ResetTutorial")));
+            EXPECT_EQ(index >= 2, caption.empty()) << code;
+        }
+    });
+}
+
+// The reset keeps what was paid for and the player's settings, returns the
+// rest to the templates and leaves only the five documents in the folder.
+TEST_F(TitleSettings, TheGamesResetKeepsJewelsSettingsAndBonusesAndTurnsDoneTutorialsIntoReplays)
+{
+    const fs::path documents = fs::path(testing::TempDir()) / "pellmora-title-reset";
+    WithTitle(documents, [&documents](TitleManager& title) {
+        const int32_t templateMoney = First().Money;
+        DataManager::shopProfile->myJewel = 42;
+        Profile& before = First();
+        before.GetBonusMenu = before.GetBonusShop = before.GetBonusSocial = 1;
+        before.Sound = 0;
+        before.Language = String::Create("TH");
+        before.RemoveAd = 1;
+        before.TutorialMenu = 1;
+        before.TutorialShop = 2;
+        before.TutorialSocial = 1;
+        before.Money = templateMoney + 500;
+        DataManager::SaveProfile();
+        std::ofstream(documents / "Data" / "notes.txt") << "left by an older build";
+
+        title.StartCoroutine(title.ResetGame());
+
+        EXPECT_EQ(42, DataManager::shopProfile->myJewel);
+        const Profile& after = First();
+        EXPECT_EQ(1, after.GetBonusMenu);
+        EXPECT_EQ(1, after.GetBonusShop);
+        EXPECT_EQ(1, after.GetBonusSocial);
+        EXPECT_EQ(0, after.Sound);
+        EXPECT_EQ("TH", ostrac::Utf8(after.Language));
+        EXPECT_EQ(1, after.RemoveAd);
+        EXPECT_EQ(2, after.TutorialMenu);
+        EXPECT_EQ(2, after.TutorialShop);
+        EXPECT_EQ(0, after.TutorialSocial);
+        EXPECT_EQ(templateMoney, after.Money);
+    });
+    EXPECT_FALSE(fs::exists(documents / "Data" / "notes.txt"));
+    EXPECT_NE(std::string::npos, ReadFile(documents / "Data" / "ShopProfile.xml").find("42"));
+    EXPECT_NE(std::string::npos, ReadFile(documents / "Data" / "playerprofile.xml").find("<Language>TH</Language>"));
+}
+}  // namespace
