@@ -5,6 +5,8 @@ namespace bookstore
 namespace
 {
 constexpr const char* kMusicObjectName = "BGM";
+// Every scene load asks again; one report of a missing music object is enough.
+bool s_ReportedNoMusic = false;
 }  // namespace
 
 bool SoundManager::soundOn = true;
@@ -29,12 +31,16 @@ void SoundManager::SetSound()
     const Ref<AudioSource> source = Object::Exists(music.Get()) ? music->GetComponent<AudioSource>() : nullptr;
     if (!Object::Exists(source.Get()))
     {
-        Debug::LogError("SoundManager.SetSound: there is no object 'BGM' with an audio source; the music's volume "
-                        "is unchanged.");
+        if (!s_ReportedNoMusic)
+            Debug::LogError("SoundManager.SetSound: there is no object 'BGM' with an audio source; the music's "
+                            "volume is unchanged.");
+        s_ReportedNoMusic = true;
         return;
     }
     source->set_volume(soundOn ? 1.0f : 0.0f);
 }
+
+void SoundManager::OnLevelWasLoaded(int32_t) { SetSound(); }
 
 void SoundManager::StopSound(const Ref<AudioSource>& source)
 {

@@ -17,10 +17,12 @@ public:
     // source is logged and nothing plays.
     static void PlaySound(const Ref<AudioSource>& source, const Ref<AudioClip>& clip, bool loop);
     // The "BGM" object's source at volume 1 while the switch is on, else 0;
-    // without that object or its source an error is logged.
+    // without that object or its source an error is logged, once.
     static void SetSound();
     // A missing source is logged and nothing else happens.
     static void StopSound(const Ref<AudioSource>& source);
+    // After every scene load the music follows the switch again.
+    void OnLevelWasLoaded(int32_t level);
 
     static bool soundOn;
 };

@@ -598,6 +598,16 @@ const RefusedCommandLine kRefusedCommandLines[] = {
     {"-capture-png -frame.png", "-capture-png needs a file name, not '-frame.png'"},
     {"-capture-wav -mix.wav", "-capture-wav needs a file name, not '-mix.wav'"},
     {"-capture-wav", "-capture-wav needs <file> after it"},
+    {"-random-seed seven", "-random-seed needs a seed from 0 to 4294967295, not 'seven'"},
+    {"-random-seed 4294967296", "-random-seed needs a seed from 0 to 4294967295, not '4294967296'"},
+    {"-random-seed +7", "-random-seed needs a seed from 0 to 4294967295, not '+7'"},
+    {"-random-seed -7", "-random-seed needs a seed from 0 to 4294967295, not '-7'"},
+    {"-pref SelectedLevel", "-pref needs <key>=<integer>, not 'SelectedLevel'"},
+    {"-pref =2", "-pref needs <key>=<integer>, not '=2'"},
+    {"-pref SelectedLevel=two", "-pref needs <key>=<integer>, not 'SelectedLevel=two'"},
+    {"-pref SelectedLevel=", "-pref needs <key>=<integer>, not 'SelectedLevel='"},
+    {"-pref SelectedLevel=2147483648", "-pref needs <key>=<integer>, not 'SelectedLevel=2147483648'"},
+    {"-pref SelectedLevel=2.5", "-pref needs <key>=<integer>, not 'SelectedLevel=2.5'"},
 };
 
 // What a native message logged from a script call without a file would show
@@ -686,6 +696,26 @@ TEST_F(ShellProcess, APlainRunOfTheGamesDataPrintsNoManagerMadeFromCodeNorTheExt
                              "\nGLES:     ", "\nOPENGL LOG: Creating OpenGL ES 2.0 graphics device\n",
                              "\nInitialize engine version: 5.1.1f1 (2046fc06d4d8)\n"})
         EXPECT_NE(std::string::npos, run.output.find(line)) << line << " in\n" << run.output;
+}
+
+// The seed and the preferences are set before the first scene loads, so
+// that its scripts' first draws and reads already see them.
+TEST_F(ShellProcess, TheSeedAndThePreferencesAreSetBeforeTheFirstSceneLoads)
+{
+    const std::string config = testing::TempDir() + "pellmora-run-settings";
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -frames 1 -random-seed 7 -pref SelectedLevel=2 -pref Sound=-1",
+                    "XDG_CONFIG_HOME=" + config);
+    EXPECT_EQ(0, run.status) << run.output;
+    const size_t seed = run.output.find("\nRandom seed 7\n");
+    const size_t level = run.output.find("\nPreference SelectedLevel = 2\n");
+    const size_t sound = run.output.find("\nPreference Sound = -1\n");
+    ASSERT_NE(std::string::npos, seed) << run.output;
+    ASSERT_NE(std::string::npos, level) << run.output;
+    ASSERT_NE(std::string::npos, sound) << run.output;
+    EXPECT_LT(seed, level);
+    EXPECT_LT(level, sound);
+    std::filesystem::remove_all(config);
 }
 
 TEST_F(ShellProcess, TheExtensionListFollowsTheRendererLinesWhenTheEnvironmentAsksForIt)
@@ -1082,10 +1112,10 @@ TEST_F(ShellProcess, ALevelThatIsNoSceneOfTheBuildIsRefusedBeforeGraphicsStartWi
 {
     const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " -frames 2 -level Nowhere");
     EXPECT_EQ(kUsageStatus, run.status) << run.output << run.errors;
-    EXPECT_EQ(
-        "-level needs a scene of the build (Boot, 1_Title, Story, Entrance, Store, ServiceBell, AudioEffects), not "
-        "'Nowhere'\n",
-        run.errors);
+    EXPECT_EQ("-level needs a scene of the build (Boot, 1_Title, Story, Entrance, Store, ServiceBell, AudioEffects, "
+              "Level1), not "
+              "'Nowhere'\n",
+              run.errors);
     EXPECT_EQ(std::string::npos, run.output.find("-> applicationDidBecomeActive()")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("Initialize engine version")) << run.output;
 }

@@ -12,9 +12,10 @@
 #include "Tools/DataBuilder/BuiltFileVerifier.h"
 #include "Tools/DataBuilder/BuiltFileWriter.h"
 #include "Tools/DataBuilder/ContentLightProbes.h"
-#include "Tools/DataBuilder/ContentOcclusion.h"
 #include "Tools/DataBuilder/ContentNavMeshes.h"
 #include "Tools/DataBuilder/ContentObjects.h"
+#include "Tools/DataBuilder/ContentOcclusion.h"
+#include "Tools/DataBuilder/LevelSceneContract.h"
 #include "Tools/DataBuilder/PlayerDataFiles.h"
 
 bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
@@ -71,7 +72,8 @@ bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const 
             continue;
         const ContentFile& text = file;
         const DataFileRecipe recipe = {name, [&](BuiltFile& out) {
-                                           return FillFromContent(text, index, out) &&
+                                           return CheckLevelSceneContract(text, index) &&
+                                                  FillFromContent(text, index, out) &&
                                                   BuildContentLightProbes(text, out) &&
                                                   BuildContentOcclusion(text, out) && BakeContentNavMeshes(text, out);
                                        }};

@@ -13,6 +13,7 @@
 
 #include "Classes/Shell/App/FrameDriver.h"
 #include "Classes/Shell/App/FrameSwitchValues.h"
+#include "Classes/Shell/App/RunSettingsFromCommandLine.h"
 #include "Platform/Host/HeadlessHost.h"
 #include "Platform/Host/HeadlessTouches.h"
 #include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
@@ -156,6 +157,18 @@ std::string CheckSizeList(const std::string& value, const GivenValues&)
     return Needs(ParseSwitchSizeList(value, sizes), "WxH[,WxH...]" + kSizeRange);
 }
 
+std::string CheckSeed(const std::string& value, const GivenValues&)
+{
+    uint32_t seed = 0;
+    return Needs(ParseSwitchSeed(value, seed), "a seed from 0 to 4294967295");
+}
+
+std::string CheckPref(const std::string& value, const GivenValues&)
+{
+    SwitchPref pref;
+    return Needs(ParseSwitchPref(value, pref), "<key>=<integer>");
+}
+
 constexpr const char* kHelpSwitch = "help";
 
 // In the README's order.
@@ -165,6 +178,10 @@ const ShellSwitch kShellSwitches[] = {
      &CheckFrameCount},
     {"level", "<name>", "the scene of the build of that name replaces the first one before the next frame",
      &CheckText<kSceneName>},
+    {"random-seed", "<n>", "seeds the scripts' random numbers with <n> before the first scene loads (else the clock)",
+     &CheckSeed},
+    {"pref", "<key>=<integer>", "sets that integer preference before the first scene loads, as a script would",
+     &CheckPref},
     {"bundle", "<folder>", "the bundle folder whose Data/ holds mainData (the executable's folder when absent)",
      &CheckFolder},
     {"host-events", "<event>@<frame>,...",

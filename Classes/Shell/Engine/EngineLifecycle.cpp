@@ -6,6 +6,7 @@
 
 #include "Classes/Shell/App/FrameDriver.h"
 #include "Classes/Shell/App/LevelFromCommandLine.h"
+#include "Classes/Shell/App/RunSettingsFromCommandLine.h"
 #include "Classes/Shell/App/ShellLaterCalls.h"
 #include "Classes/Shell/App/ShellProcess.h"
 #include "Classes/Shell/Device/HardwareStatistics.h"
@@ -134,6 +135,7 @@ void EngineStartGraphics()
 
 void EngineLoadFirstScene()
 {
+    ApplyRunSettingsFromCommandLine();
     PlayerLoadApplication();
     LoadLevelNamedOnCommandLine();
     if (IsGfxDevice())

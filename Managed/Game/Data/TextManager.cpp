@@ -21,12 +21,14 @@ Ref<List<Ref<String>>> SheetNames()
 Ref<String> TextManager::currentLang;
 Ref<List<Ref<String>>> TextManager::textFiles;
 Ref<ostrac::Dictionary<Ref<String>, Ref<Text>>> TextManager::allText;
+Ref<ostrac::Dictionary<Ref<String>, bool>> TextManager::missingKeys;
 
 void TextManager::EnsureCreated()
 {
     if (allText)
         return;
     allText = ostrac::Dictionary<Ref<String>, Ref<Text>>::Create();
+    missingKeys = ostrac::Dictionary<Ref<String>, bool>::Create();
     textFiles = SheetNames();
     if (!currentLang)
         currentLang = String::Create("EN");
@@ -71,7 +73,16 @@ Ref<String> TextManager::GetText(const Ref<String>& key)
         ostrac::RaiseArgumentNull("key");
     Ref<Text> text;
     if (!allText->TryGetValue(key, text))
-        ostrac::Raise<ostrac::KeyNotFoundException>("The given key was not present in the dictionary.");
+    {
+        // Ending the caller's step would leave a dialog's pause on for ever:
+        // the caller gets the empty text, and the key is reported once.
+        if (!missingKeys->ContainsKey(key))
+        {
+            missingKeys->set_Item(key, true);
+            Debug::LogError(("TextManager: no text has the key '" + ostrac::Utf8(key) + "'").c_str());
+        }
+        return String::Create("");
+    }
     return english ? text->EN : text->TH;
 }
 }  // namespace bookstore
@@ -81,4 +92,5 @@ OSTRAC_GAME_CLASS(bookstore::TextManager, MoxelEngine::MonoBehaviour)
     OSTRAC_STATIC_FIELD(currentLang);
     OSTRAC_STATIC_FIELD(textFiles).Private();
     OSTRAC_STATIC_FIELD(allText).Private();
+    OSTRAC_STATIC_FIELD(missingKeys).Private();
 }

@@ -19,7 +19,8 @@ public:
     static void PrintAllKey();
     // The key's text in currentLang: its EN or TH text (null when the entry
     // has none), the empty text for any other language. In "EN" or "TH" a
-    // key the table does not hold raises KeyNotFoundException.
+    // key the table does not hold gives the empty text, and an error naming
+    // the key the first time it is asked for.
     static Ref<String> GetText(const Ref<String>& key);
 
     // "EN", "TH", "CN" or "JP"; "EN" from the class's first use on.
@@ -34,5 +35,7 @@ private:
 
     static Ref<List<Ref<String>>> textFiles;
     static Ref<ostrac::Dictionary<Ref<String>, Ref<Text>>> allText;
+    // The keys asked for that the table lacks, each reported once.
+    static Ref<ostrac::Dictionary<Ref<String>, bool>> missingKeys;
 };
 }  // namespace bookstore

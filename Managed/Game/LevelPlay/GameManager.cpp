@@ -1,8 +1,473 @@
 #include "Managed/Game/LevelPlay/GameManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "Managed/Engine/PlayerPrefs.h"
+#include "Managed/Engine/Random.h"
+#include "Managed/Engine/YieldInstructions.h"
+#include "Managed/Game/Customers/NPCControl.h"
+#include "Managed/Game/Data/DataManager.h"
+#include "Managed/Game/Level/LevelText.h"
+#include "Runtime/Core/Assert.h"
+
 namespace bookstore
 {
 float GameManager::gameTimeScale = 1.0f;
+
+namespace
+{
+constexpr const char* kSelectedLevel = "SelectedLevel";
+constexpr const char* kTutorialBoy = "boy1";
+constexpr int32_t kStandPointsPerStation = 5;
+constexpr int32_t kAlwaysNormalCustomers = 5;
+constexpr int32_t kDrawRange = 100;
+constexpr int32_t kThiefChancePercent = 10;
+// Spawning stops this long before the day's end.
+constexpr float kLastSpawnSeconds = 10.0f;
+constexpr float kThiefEventSeconds = 60.0f;
+constexpr float kThiefShareOfMoneyTarget = 0.2f;
+constexpr int32_t kWallpaperBuyChance = 5;
+constexpr int32_t kClockStoppingSkill = 2;
+
+// Which entrance a spawn name comes in by.
+enum class Entrance
+{
+    kNormal,
+    kDeliver,
+    kDisturb,
+};
+
+struct SpawnEntry
+{
+    const char* spawnName;
+    Ref<GameObject> GameManager::*prefab;
+    Entrance entrance;
+    // Written into the customer's npcName; null for none, "" for the spawn name itself.
+    const char* givenName;
+};
+
+const SpawnEntry kSpawnTable[] = {
+    {"boy", &GameManager::npcBoy, Entrance::kNormal, nullptr},
+    {"girl", &GameManager::npcGirl, Entrance::kNormal, nullptr},
+    {"studentgirl", &GameManager::npcSdtGirl, Entrance::kNormal, nullptr},
+    {"studentboy", &GameManager::npcSdtBoy, Entrance::kNormal, nullptr},
+    {"businessman", &GameManager::npcBizMan, Entrance::kNormal, nullptr},
+    {"housewife", &GameManager::npcHouseWife, Entrance::kNormal, nullptr},
+    {"grandma", &GameManager::npcGrandMa, Entrance::kNormal, nullptr},
+    {"uniboy", &GameManager::npcUniBoy, Entrance::kNormal, nullptr},
+    {"unigirl", &GameManager::npcUniGirl, Entrance::kNormal, nullptr},
+    {"youngmother", &GameManager::npcYngMom, Entrance::kDisturb, nullptr},
+    {"young", &GameManager::npcYoung, Entrance::kDisturb, nullptr},
+    {"sitting", &GameManager::npcSitting, Entrance::kDisturb, nullptr},
+    {"kid", &GameManager::npcKid, Entrance::kDisturb, nullptr},
+    {"deliverman", &GameManager::npcDelivery, Entrance::kDeliver, nullptr},
+    {"santamoney", &GameManager::npcSanta, Entrance::kDeliver, ""},
+    {"santaheart", &GameManager::npcSanta, Entrance::kDeliver, ""},
+    {"boy1", &GameManager::npcBoy, Entrance::kNormal, "tutorial1"},
+    {"deliverman1", &GameManager::npcDelivery, Entrance::kDeliver, "delivery_tutorial"},
+    {"sitting1", &GameManager::npcSitting, Entrance::kDisturb, "sitting_tutorial"},
+    {"young1", &GameManager::npcYoung, Entrance::kDisturb, "talking_tutorial"},
+    {"youngmother1", &GameManager::npcYngMom, Entrance::kDisturb, "crying_tutorial"},
+    {"kid1", &GameManager::npcKid, Entrance::kDisturb, "kid_tutorial"},
+    {"santamoney1", &GameManager::npcSanta, Entrance::kDisturb, "santamoney1_tutorial"},
+    {"santaheart1", &GameManager::npcSanta, Entrance::kDisturb, "santaheart1_tutorial"},
+};
+
+// The stage's tutorial name turning a kind into its tutorial variant; the
+// seasonal visitors are matched by "santa" in their name.
+struct TutorialVariant
+{
+    const char* spawnName;
+    const char* tutorial;
+    const char* variant;
+};
+const TutorialVariant kTutorialVariants[] = {
+    {"deliverman", "deliverman1", "deliverman1"},
+    {"sitting", "sitting1", "sitting1"},
+    {"young", "talking1", "young1"},
+    {"youngmother", "crying1", "youngmother1"},
+    {"kid", "kid1", "kid1"},
+};
+constexpr const char* kSeasonalMark = "santa";
+constexpr const char* kSeasonalTutorial = "santa1";
+
+// The stage's switches, in the order the kinds enter the pools.
+struct PoolSwitch
+{
+    int32_t value;
+    int32_t on;
+    const char* kind;
+};
+
+const SpawnEntry* FindSpawn(const std::string& spawnName)
+{
+    for (const SpawnEntry& entry : kSpawnTable)
+        if (spawnName == entry.spawnName)
+            return &entry;
+    return nullptr;
+}
+
+void ShowWithChildren(const Ref<GameObject>& object)
+{
+    if (object)
+        object->SetActiveRecursively(true);
+}
+
+// Logs a configured value that cannot be used and gives 0 in its place.
+float FiniteOrZero(float value, const char* field, int32_t level)
+{
+    if (std::isfinite(value))
+        return value;
+    Debug::LogError(("Stage " + std::to_string(level) + ": " + field + " is not a finite number; 0 is used").c_str());
+    return 0.0f;
+}
+}  // namespace
+
+void GameManager::Awake()
+{
+    for (const ObjectList& list : {queueAsking, queueBuying, queueDeliver, shelfStandPoint, counterStandPoint,
+                                   infoStandPoint, deliveryPoint, runPlayingPoint, xmasPoints})
+        list->Clear();
+    listStandPoint = GameObject::FindGameObjectsWithTag(String::Create("Shelf"));
+    listPlayPoint = GameObject::FindGameObjectsWithTag(String::Create("PlayingPoint"));
+    listXmasPoint = GameObject::FindGameObjectsWithTag(String::Create("XmasPoint"));
+    buyPoint = GameObject::FindGameObjectWithTag(String::Create("Counter"));
+    askPoint = GameObject::FindGameObjectWithTag(String::Create("AskInfo"));
+    deliveryPoint->Add(GameObject::FindGameObjectWithTag(String::Create("DeliveryPoint")));
+    // The data builder checks that a level scene holds every station.
+    MOXEL_ASSERT(buyPoint && askPoint);
+    for (int32_t place = 1; place <= kStandPointsPerStation; ++place)
+    {
+        const Ref<String> path = MakeText("CounterChecker/NPCStandPoint" + std::to_string(place));
+        counterStandPoint->Add(buyPoint->transform()->Find(path)->gameObject());
+        infoStandPoint->Add(askPoint->transform()->Find(path)->gameObject());
+    }
+    for (const Ref<GameObject>& shelf : listStandPoint)
+        shelfStandPoint->Add(shelf->transform()->Find(String::Create("StandPoint"))->gameObject());
+    for (const Ref<GameObject>& point : listPlayPoint)
+        runPlayingPoint->Add(point);
+    for (const Ref<GameObject>& point : listXmasPoint)
+        xmasPoints->Add(point);
+}
+
+void GameManager::Start()
+{
+    guiGameControl = GameObject::Find(String::Create("UI_Game_Root"))->GetComponent<GuiGameControl>();
+    acheivement = GameObject::Find(String::Create("AchievementListener"))->GetComponent<AchievementManager>();
+    DataManager::LoadData();
+    LoadStageConfig();
+    CheckHaveNewStoreAccessory();
+    if (m_HasStage)
+        StartCoroutine(StartScene());
+}
+
+void GameManager::LoadStageConfig()
+{
+    const int32_t level = PlayerPrefs::GetInt(String::Create(kSelectedLevel));
+    Ref<StageConfig> stage;
+    auto& stages = *DataManager::npcStageConfig->stageLevel;
+    for (int32_t i = 0; i < stages.Count(); ++i)
+        if (stages[i] != nullptr && stages[i]->Level == level)
+            stage = stages[i];
+    m_HasStage = stage != nullptr;
+    if (!m_HasStage)
+    {
+        Debug::LogError(("No stage entry for level " + std::to_string(level)).c_str());
+        return;
+    }
+    wholeGameTime = FiniteOrZero(stage->GameTime, "GameTime", level);
+    maximumNPC = stage->MaximumNPC;
+    if (maximumNPC < 0)
+    {
+        Debug::LogError(("Stage " + std::to_string(level) + ": MaximumNPC " + std::to_string(maximumNPC) +
+                         " is negative; 0 is used")
+                            .c_str());
+        maximumNPC = 0;
+    }
+    const std::string tutorial = stage->Tutorial ? LowerCase(stage->Tutorial) : std::string("none");
+    haveTutorial = tutorial == kTutorialBoy;
+    npcTutorial = MakeText(tutorial);
+    minTime = FiniteOrZero(stage->createTime->Minimum, "createTime.Minimum", level);
+    maxTime = FiniteOrZero(stage->createTime->Maximum, "createTime.Maximum", level);
+    if (minTime > maxTime)
+        std::swap(minTime, maxTime);
+    starLevel1 = stage->Star->Level1;
+    starLevel2 = stage->Star->Level2;
+    starLevel3 = stage->Star->Level3;
+    moneyTarget = stage->stageTarget->Money;
+    happyTarget = stage->stageTarget->Happy;
+
+    const NPCNormal& normal = *stage->npcNormal;
+    const NPCDisturb& disturb = *stage->npcDisturb;
+    const PoolSwitch normalPool[] = {
+        {normal.Boy, 1, "Boy"},
+        {normal.Girl, 1, "Girl"},
+        {normal.StudentBoy, 1, "StudentBoy"},
+        {normal.StudentGirl, 1, "StudentGirl"},
+        {normal.BusinessMan, 1, "BusinessMan"},
+        {normal.HouseWife, 1, "HouseWife"},
+        {normal.GrandMa, 1, "GrandMa"},
+        {normal.UniBoy, 1, "UniBoy"},
+        {normal.UniGirl, 1, "UniGirl"},
+    };
+    const PoolSwitch disturbPool[] = {
+        {disturb.DeliverMan, 1, "DeliverMan"},
+        {disturb.Crying, 1, "YoungMother"},
+        {disturb.Talking, 1, "Young"},
+        {disturb.Sitting, 1, "Sitting"},
+        {disturb.Kid, 1, "Kid"},
+        {disturb.Santa, 1, "SantaMoney"},
+        {disturb.Santa, 2, "SantaHeart"},
+    };
+    for (const PoolSwitch& entry : normalPool)
+        if (entry.value == entry.on)
+            listNPCNormal->Add(String::Create(entry.kind));
+    for (const PoolSwitch& entry : disturbPool)
+        if (entry.value == entry.on)
+            listNPCDisturb->Add(String::Create(entry.kind));
+}
+
+void GameManager::CheckHaveNewStoreAccessory()
+{
+    if (wallpaperMat && wallpaperTex && wallpaperTex.Length() > 0)
+        wallpaperMat->set_mainTexture(wallpaperTex[0].Get());
+    if (carpetMat && carpetTex && carpetTex.Length() > 0)
+        carpetMat->set_mainTexture(carpetTex[0].Get());
+    auto& accessories = *DataManager::shopProfile->storeAccessories;
+    for (int32_t i = 0; i < accessories.Count(); ++i)
+    {
+        const Ref<StoreAccessories> accessory = accessories[i];
+        if (accessory == nullptr || accessory->HasItem != 1)
+            continue;
+        if (accessory->HasTutorial == 0)
+        {
+            listNewStoreAcc->Add(accessory->id);
+            accessory->HasTutorial = 1;
+        }
+        const std::string id = LowerCase(accessory->id);
+        if (id == "camera")
+        {
+            haveCamera = true;
+            ShowWithChildren(cameraObj);
+        }
+        else if (id == "scanner")
+        {
+            haveScanner = true;
+            ShowWithChildren(scannerObj);
+        }
+        else if (id == "toy")
+            haveToy = true;
+        else if (id == "computer")
+        {
+            haveComputer = true;
+            ShowWithChildren(computerObj);
+        }
+        else if (id == "wallpaper")
+        {
+            haveWallpaper = true;
+            IncreaseBuyChance = kWallpaperBuyChance;
+            if (wallpaperMat && wallpaperTex && wallpaperTex.Length() > 1)
+                wallpaperMat->set_mainTexture(wallpaperTex[1].Get());
+        }
+        else if (id == "aircondition")
+        {
+            haveAirCon = true;
+            countItemHappy += GetStat(String::Create("aircondition"));
+            ShowWithChildren(airConObj);
+        }
+        else if (id == "musicbox")
+        {
+            haveAudio = true;
+            countItemHappy += GetStat(String::Create("musicbox"));
+            ShowWithChildren(audioObj);
+        }
+    }
+    DataManager::SaveProfile();
+}
+
+int32_t GameManager::GetStat(const Ref<String>& id)
+{
+    const std::string wanted = ostrac::Utf8(id);
+    auto& items = *DataManager::itemConfig->Items;
+    for (int32_t i = 0; i < items.Count(); ++i)
+        if (items[i] != nullptr && ostrac::Utf8(items[i]->id) == wanted)
+            return items[i]->Happy;
+    return 0;
+}
+
+ostrac::Enumerator GameManager::StartScene()
+{
+    if (guiGameControl)
+    {
+        if (const auto curtain = guiGameControl->StartCoroutine(guiGameControl->OpenCurtain()))
+            co_yield curtain;
+    }
+    const std::string first =
+        LowerCase(npcTutorial) == kTutorialBoy ? std::string(kTutorialBoy) : LowerCase(RandomNPC());
+    StartCoroutine(CreateNPC(MakeText(first)));
+    randomCreateTime = DrawCreateTime();
+    const int32_t level = PlayerPrefs::GetInt(String::Create(kSelectedLevel));
+    if (level >= 2)
+        dailyDialog = MakeText("day" + std::to_string(level) + "-");
+    if (!haveCamera && Random::Range(0, kDrawRange) < kThiefChancePercent)
+        haveTheifEvent = true;
+}
+
+float GameManager::DrawCreateTime() const { return Random::Range(minTime, maxTime); }
+
+Ref<String> GameManager::RandomNPC()
+{
+    const int32_t normal = listNPCNormal->Count();
+    const int32_t disturbing = listNPCDisturb->Count();
+    // An empty normal pool would be a draw modulo 0: the disturbing pool
+    // serves alone, and with both empty nobody comes.
+    if (normal == 0)
+        return disturbing == 0 ? String::Create("") : RandomDisturbNPC();
+    const int32_t r = Random::Range(0, kDrawRange);
+    if (disturbing == 0 || countNPC < kAlwaysNormalCustomers)
+        return (*listNPCNormal)[r % normal];
+    const int32_t i = r % (normal + disturbing);
+    if (i < normal)
+        return (*listNPCNormal)[i];
+    const Ref<String> kind = (*listNPCDisturb)[i - normal];
+    listNPCDisturb->RemoveAt(i - normal);
+    return kind;
+}
+
+Ref<String> GameManager::RandomDisturbNPC()
+{
+    const int32_t disturbing = listNPCDisturb->Count();
+    if (disturbing == 0)
+        return String::Create("");
+    const int32_t i = Random::Range(0, kDrawRange) % disturbing;
+    const Ref<String> kind = (*listNPCDisturb)[i];
+    listNPCDisturb->RemoveAt(i);
+    return kind;
+}
+
+ostrac::Enumerator GameManager::CreateNPC(Ref<String> spawnName)
+{
+    isCreateNPC = true;
+    std::string name = ostrac::Utf8(spawnName);
+    const std::string tutorial = LowerCase(npcTutorial);
+    for (const TutorialVariant& variant : kTutorialVariants)
+        if (name == variant.spawnName && tutorial == variant.tutorial)
+            name = variant.variant;
+    if (name.find(kSeasonalMark) != std::string::npos && tutorial == kSeasonalTutorial)
+        name += "1";
+    if (const SpawnEntry* entry = FindSpawn(name))
+    {
+        const Ref<Transform> entrance = entry->entrance == Entrance::kNormal    ? spawnNpcNormalPoint
+                                        : entry->entrance == Entrance::kDeliver ? spawnNpcDeliverPoint
+                                                                                : spawnNpcDisturbPoint;
+        const Ref<GameObject>& prefab = this->*(entry->prefab);
+        if (prefab && entrance)
+        {
+            const Ref<GameObject> customer = ostrac::As<GameObject>(
+                Object::Instantiate(Ref<Object>(prefab), entrance->position(), entrance->rotation()).Get());
+            if (entry->givenName != nullptr && customer)
+            {
+                if (const Ref<NPCControl> control = customer->GetComponent<NPCControl>())
+                    control->npcName = MakeText(*entry->givenName == '\0' ? name : std::string(entry->givenName));
+            }
+            ++countNPCInScene;
+        }
+        else
+            Debug::LogError(("No prefab or entrance for the customer '" + name + "'").c_str());
+    }
+    ++countNPC;
+    co_yield nullptr;
+    isCreateNPC = false;
+}
+
+void GameManager::SpawnStep(bool disturbing)
+{
+    if (createNPCTime > randomCreateTime)
+    {
+        createNPCTime = 0.0f;
+        randomCreateTime = DrawCreateTime();
+        const Ref<String> kind = disturbing ? RandomDisturbNPC() : RandomNPC();
+        StartCoroutine(CreateNPC(MakeText(LowerCase(kind))));
+    }
+    else
+        createNPCTime += Time::deltaTime();
+}
+
+void GameManager::Update()
+{
+    if (!m_HasStage)
+        return;
+    if (wholeGameTime - gameTime > 0.0f)
+    {
+        if (gameTime < wholeGameTime - kLastSpawnSeconds)
+        {
+            if (countNPCInScene < maximumNPC && !haveTutorial)
+                SpawnStep(false);
+            else if (listNPCDisturb->Count() > 0 && !haveTutorial && countNPCInScene - disturbNPCInScene <= maximumNPC)
+                SpawnStep(true);
+        }
+        if (!haveTutorial && !activeSkill[kClockStoppingSkill])
+            gameTime += Time::deltaTime();
+        if (gameTime >= kThiefEventSeconds && haveTheifEvent)
+        {
+            haveTheifEvent = false;
+            totalMoney -= static_cast<int32_t>(static_cast<float>(moneyTarget) * kThiefShareOfMoneyTarget);
+            if (guiGameControl && !(guiGameControl->dialogPanel && guiGameControl->dialogPanel->activeSelf()))
+                guiGameControl->OpenDialog(String::Create("theif_event"));
+        }
+    }
+    else
+    {
+        showCloseSign = true;
+        if (!isTimeUp && countNPCInScene == 0)
+        {
+            isTimeUp = true;
+            // The totals come from files: the product may pass 32 bits.
+            const int64_t score = static_cast<int64_t>(totalHappy) * (totalMoney / 10) / 5;
+            totalScore = static_cast<int32_t>(
+                std::clamp<int64_t>(score, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+            SaveLevelProfile();
+        }
+    }
+    if (guiGameControl && !(guiGameControl->dialogPanel && guiGameControl->dialogPanel->activeSelf()))
+    {
+        const int32_t level = PlayerPrefs::GetInt(String::Create(kSelectedLevel));
+        if (listNewStoreAcc->Count() > 0)
+        {
+            guiGameControl->OpenDialog((*listNewStoreAcc)[0]);
+            listNewStoreAcc->RemoveAt(0);
+        }
+        else if (ostrac::Utf8(dailyDialog) == "day" + std::to_string(level) + "-")
+        {
+            guiGameControl->OpenDialog(dailyDialog);
+            dailyDialog = String::Create("");
+        }
+    }
+    totalMoney = std::max(totalMoney, 0);
+    totalHappy = std::max(totalHappy, 0);
+}
+
+void GameManager::SaveLevelProfile()
+{
+    const int32_t stars = totalHappy >= starLevel3   ? 3
+                          : totalHappy >= starLevel2 ? 2
+                          : totalHappy >= starLevel1 ? 1
+                                                     : 0;
+    Debug::Log("Levelstart = {}", stars);
+}
 }  // namespace bookstore
 
-OSTRAC_GAME_CLASS(bookstore::GameManager, MoxelEngine::MonoBehaviour) { OSTRAC_STATIC_FIELD(gameTimeScale); }
+OSTRAC_GAME_CLASS(bookstore::GameManager, MoxelEngine::MonoBehaviour)
+{
+    OSTRAC_FIELDS(npcBoy, npcGirl, npcSdtGirl, npcSdtBoy, npcBizMan, npcHouseWife, npcGrandMa, npcUniBoy, npcUniGirl,
+                  npcYngMom, npcYoung, npcSitting, npcKid, npcDelivery, npcSanta, spawnNpcNormalPoint,
+                  spawnNpcDeliverPoint, spawnNpcDisturbPoint, iShelfStandPoint, cameraObj, scannerObj, computerObj,
+                  wallpaperMat, wallpaperTex, carpetMat, carpetTex, airConObj, audioObj);
+    OSTRAC_METHOD(StartScene);
+    OSTRAC_METHOD(CreateNPC);
+    OSTRAC_STATIC_FIELD(gameTimeScale);
+}
