@@ -1,4 +1,4 @@
-// Parsing the text values of the frame switches.
+// Parsing the text values of the shell's switches.
 #include "Classes/Shell/App/FrameSwitchValues.h"
 
 #include <algorithm>
@@ -9,6 +9,9 @@
 namespace
 {
 constexpr long kLargestFrameNumber = 1000000000L;
+constexpr long kLargestSeed = 4294967295L;
+// A preference is a 32-bit integer: one more below zero than above.
+constexpr long kLargestPreference = 2147483647L;
 
 // Digits alone make the whole text: no blank, sign or other character.
 bool ParseDigits(std::string_view text, long largest, long& value)
@@ -82,5 +85,31 @@ bool ParseSwitchSamples(const std::string& text, int& samples)
     if (!ParseSwitchFrameNumber(text, parsed) || parsed > kMostSwitchSamples)
         return false;
     samples = parsed;
+    return true;
+}
+
+bool ParseSwitchSeed(const std::string& text, uint32_t& seed)
+{
+    long value = 0;
+    if (!ParseDigits(text, kLargestSeed, value))
+        return false;
+    seed = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool ParseSwitchPref(const std::string& text, SwitchPref& pref)
+{
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0)
+        return false;
+    std::string_view digits = std::string_view(text).substr(equals + 1);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative)
+        digits.remove_prefix(1);
+    long magnitude = 0;
+    if (!ParseDigits(digits, negative ? kLargestPreference + 1 : kLargestPreference, magnitude))
+        return false;
+    pref.key = text.substr(0, equals);
+    pref.value = static_cast<int32_t>(negative ? -magnitude : magnitude);
     return true;
 }

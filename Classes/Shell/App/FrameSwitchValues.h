@@ -1,8 +1,9 @@
-// The values of the shell's frame switches as text: colours, sizes, size
-// lists and frame numbers. The switch check and the readers of the
+// The values of the shell's switches as text: colours, sizes, size lists,
+// frame numbers, seeds and preferences. The switch check and the readers of the
 // switches parse them the same way.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,3 +27,15 @@ bool ParseSwitchSizeList(const std::string& text, std::vector<SwitchSize>& sizes
 bool ParseSwitchFrameNumber(const std::string& text, int& frame);
 // A sample count from 0 to kMostSwitchSamples.
 bool ParseSwitchSamples(const std::string& text, int& samples);
+
+struct SwitchPref
+{
+    std::string key;
+    int32_t value = 0;
+};
+
+// Decimal digits alone, from 0 to 4294967295.
+bool ParseSwitchSeed(const std::string& text, uint32_t& seed);
+// "<key>=<integer>": a key of one character or more before the first "=",
+// then an optional "-" and decimal digits within 32 bits.
+bool ParseSwitchPref(const std::string& text, SwitchPref& pref);

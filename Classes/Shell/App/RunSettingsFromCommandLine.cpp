@@ -1,8 +1,6 @@
 #include "Classes/Shell/App/RunSettingsFromCommandLine.h"
 
-#include <charconv>
-#include <string_view>
-
+#include "Classes/Shell/App/FrameSwitchValues.h"
 #include "Platform/Host/PlayerPrefs.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
@@ -14,36 +12,7 @@ namespace
 {
 constexpr const char* kSeedSwitch = "random-seed";
 constexpr const char* kPrefSwitch = "pref";
-
-// The whole text is the number: no blank, no "+", nothing after it.
-template <class Integer>
-bool ParseWhole(std::string_view text, Integer& value)
-{
-    if (text.empty() || text.front() == '+')
-        return false;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end;
-}
 }  // namespace
-
-bool ParseSwitchSeed(const std::string& text, uint32_t& seed)
-{
-    return !text.empty() && text.front() != '-' && ParseWhole(text, seed);
-}
-
-bool ParseSwitchPref(const std::string& text, SwitchPref& pref)
-{
-    const size_t equals = text.find('=');
-    if (equals == std::string::npos || equals == 0)
-        return false;
-    int32_t value = 0;
-    if (!ParseWhole(std::string_view(text).substr(equals + 1), value))
-        return false;
-    pref.key = text.substr(0, equals);
-    pref.value = value;
-    return true;
-}
 
 void ApplyRunSettingsFromCommandLine()
 {
