@@ -24,6 +24,7 @@
 #include "Runtime/Player/SceneLoadRequests.h"
 #include "Runtime/Player/TimeManager.h"
 
+#include "Tests/Support/ContentSceneFile.h"
 #include "Tools/DataBuilder/ContentFile.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
 
@@ -140,18 +141,10 @@ void SwitchOffClass(ContentFile& file, const char* className)
     }
 }
 
-// The file a scene of the build is written to, found by the scene's name:
-// the file its text names ("Scenes/<name>.yaml").
 ContentFile& SceneFile(std::map<std::string, ContentFile>& files, const std::string& sceneName)
 {
-    for (auto& [name, file] : files)
-    {
-        for (const auto& [part, mark] : file.namedBy)
-        {
-            if (std::filesystem::path(part).stem() == sceneName)
-                return file;
-        }
-    }
+    if (ContentFile* found = FindSceneFile(files, sceneName))
+        return *found;
     ADD_FAILURE() << "no content file holds the scene '" << sceneName << "'";
     return files[sceneName];
 }

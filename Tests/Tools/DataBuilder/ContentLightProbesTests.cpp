@@ -11,6 +11,7 @@
 #include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Renderers/LightmapSettings.h"
+#include "Tests/Support/ContentSceneFile.h"
 #include "Tests/Tools/DataBuilder/ContentTextCase.h"
 #include "Tools/DataBuilder/BuildScriptManager.h"
 #include "Tools/DataBuilder/ContentLightProbes.h"
@@ -132,14 +133,16 @@ TEST(EntranceLightProbes, LoadWithTheirCellsAndLightTheTrolleyFromAboveAndTheDoo
     ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
     const ContentIndex index = IndexContent(content);
     const BuildScriptManager scripts(content, index);
+    const ContentFile* entrance = FindSceneFile(content, "Entrance");
+    ASSERT_NE(nullptr, entrance);
     BuiltFile file;
-    file.name = "mainData";
+    file.name = entrance->name;
     auto* stored =
         static_cast<LightProbes*>(Object::Produce(LightProbes::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
     {
         ScopedReferenceMapping mapping(file.references);
-        ASSERT_TRUE(FillFromContent(content.at("mainData"), index, file));
-        ASSERT_TRUE(BuildContentLightProbes(content.at("mainData"), file));
+        ASSERT_TRUE(FillFromContent(*entrance, index, file));
+        ASSERT_TRUE(BuildContentLightProbes(*entrance, file));
         LightProbes* built = nullptr;
         LightmapSettings* settings = nullptr;
         for (const BuiltObject& object : file.objects)

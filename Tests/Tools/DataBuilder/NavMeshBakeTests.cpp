@@ -25,6 +25,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Support/ContentSceneFile.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Tools/DataBuilder/ContentTextCase.h"
 #include "Tools/DataBuilder/BuildScriptManager.h"
@@ -318,9 +319,14 @@ TEST(NavMeshBakeContent, TheContentBuildsTheSameBytesTwice)
     ScratchFolder first, second;
     ASSERT_TRUE(BuildDataFolder(first.Root(), MOXEL_CONTENT_FOLDER));
     ASSERT_TRUE(BuildDataFolder(second.Root(), MOXEL_CONTENT_FOLDER));
-    const std::vector<char> bytes = FileBytes(first.Path("mainData"));
+    // The entrance's file, which holds the baked navigation data.
+    std::map<std::string, ContentFile> content;
+    ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
+    const ContentFile* entrance = FindSceneFile(content, "Entrance");
+    ASSERT_NE(nullptr, entrance);
+    const std::vector<char> bytes = FileBytes(first.Path(entrance->name));
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes, FileBytes(second.Path("mainData")));
+    EXPECT_EQ(bytes, FileBytes(second.Path(entrance->name)));
 }
 
 // A scene text with a floor, a crate on it and the settings' bake.
@@ -368,13 +374,15 @@ TEST_F(NavMeshBakeTest, TheEntrancesBuiltDataCarriesAPathAcrossIt)
     ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
     const ContentIndex index = IndexContent(content);
     const BuildScriptManager scripts(content, index);
+    const ContentFile* entrance = FindSceneFile(content, "Entrance");
+    ASSERT_NE(nullptr, entrance);
     BuiltFile file;
-    file.name = "mainData";
+    file.name = entrance->name;
     NavMeshData& stored = Bake(NavMeshBakeGeometry{});
     {
         ScopedReferenceMapping mapping(file.references);
-        ASSERT_TRUE(FillFromContent(content.at("mainData"), index, file));
-        ASSERT_TRUE(BakeContentNavMeshes(content.at("mainData"), file));
+        ASSERT_TRUE(FillFromContent(*entrance, index, file));
+        ASSERT_TRUE(BakeContentNavMeshes(*entrance, file));
         NavMeshSettings* settings = nullptr;
         for (const BuiltObject& object : file.objects)
         {
