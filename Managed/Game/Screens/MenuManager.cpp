@@ -139,9 +139,13 @@ void MenuManager::Update()
         SetX(panelLevel,
              Mathf::Lerp(x, -kPageWidth * static_cast<float>(page), kPageSlidePerSecond * Time::deltaTime()));
     }
-    if (Input::GetKeyUp(KeyCode::Escape) && canBack && !TutorialManager::isShowTutorial && !PopUpActive(kCheerPopUp) &&
-        !PopUpActive(kLoginPopUp))
+    if (Input::GetKeyUp(KeyCode::Escape) && EscapeLeaves())
         StartCoroutine(LoadScene(MenuText("1_Title")));
+}
+
+bool MenuManager::EscapeLeaves() const
+{
+    return canBack && !TutorialManager::isShowTutorial && !PopUpActive(kCheerPopUp) && !PopUpActive(kLoginPopUp);
 }
 
 void MenuManager::ShowCount(const Ref<toolkit::UILabel>& label, int32_t value, int32_t& shown)

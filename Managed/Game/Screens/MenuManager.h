@@ -58,6 +58,9 @@ public:
     int32_t ChosenLevel() const { return levelIndex; }
     int32_t TotalStars() const { return totalStar; }
     bool CanGoBack() const { return canBack; }
+    // Escape leaves for the title only when no curtain moves, no detail
+    // panel, tutorial page, cheer-up or login prompt is on screen.
+    bool EscapeLeaves() const;
     // The one material the stage picture is shown with; null before the
     // first choice.
     const Ref<Material>& StageMaterial() const { return stageMaterial; }

@@ -235,6 +235,28 @@ TEST_F(MenuOnBuiltData, EachRunOfLevelsStartsItsSceneAtItsSpeed)
     });
 }
 
+TEST_F(MenuOnBuiltData, EscapeIsIgnoredWhileADetailATutorialOrTheCheerOrLoginPromptShows)
+{
+    OnBuiltData("escape", [] {
+        MenuScreen screen = MakeMenu();
+        MenuManager& menu = *screen.menu;
+        EXPECT_TRUE(menu.EscapeLeaves());
+        Choose(menu, "Level 1-1");
+        EXPECT_FALSE(menu.EscapeLeaves()) << "the detail panel";
+        menu.ClickButton(menutest::Made("ButtonClose"));
+        EXPECT_TRUE(menu.EscapeLeaves());
+        bookstore::TutorialManager::isShowTutorial = true;
+        EXPECT_FALSE(menu.EscapeLeaves()) << "a tutorial page";
+        bookstore::TutorialManager::isShowTutorial = false;
+        for (const auto& [popUp, leaves] : {std::pair{0, false}, std::pair{1, false}, std::pair{3, true}})
+        {
+            menu.cheerPopUpMenu[popUp]->SetActive(true);
+            EXPECT_EQ(leaves, menu.EscapeLeaves()) << "popup " << popUp;
+            menu.cheerPopUpMenu[popUp]->SetActive(false);
+        }
+    });
+}
+
 TEST_F(MenuOnBuiltData, AnUnchangedMenuSetsItsCountersOnce)
 {
     OnBuiltData("counters", [] {
