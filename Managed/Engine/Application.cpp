@@ -126,6 +126,8 @@ NetworkReachability Application::internetReachability()
     return static_cast<NetworkReachability>(Calls::Application::get_internetReachability());
 }
 
+void Application::Quit() { Calls::Application::Quit(); }
+
 void Application::ExternalCall(const Ref<String>& functionName, Arguments args)
 {
     Internal_ExternalCall(BuildInvocationForArguments(functionName, std::move(args)).Get());

@@ -74,6 +74,8 @@ public:
     // Only URLs of allow-listed schemes are handed to the system.
     static void OpenURL(const ostrac::Ref<ostrac::String>& url);
     static NetworkReachability internetReachability();
+    // Ends the run normally once the current frame is over.
+    static void Quit();
 
     // There is no hosting page: the call's script text is logged.
     static void ExternalCall(const ostrac::Ref<ostrac::String>& functionName,

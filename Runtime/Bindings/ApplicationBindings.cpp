@@ -8,6 +8,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/StandardFolders.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/InternalCalls/ApplicationCalls.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -95,6 +96,9 @@ void RegisterHostBindings()
                     +[](ScriptingStringPtr url) { MoxelOpenURL(ICallString{url}.ToUTF8().c_str()); });
     RegisterBinding(Calls::Application::get_internetReachability,
                     +[] { return static_cast<int32_t>(GetInternetReachability()); });
+    // The shell ends the run after the frame that asked, as for any quit.
+    RegisterBinding(
+        Calls::Application::Quit, +[] { GetInputManager().SetShouldQuit(true); });
 }
 }  // namespace
 
