@@ -2,6 +2,7 @@
 // standard folders and the host layer.
 #include "Runtime/Bindings/ApplicationBindings.h"
 
+#include "Platform/Host/BundleInfo.h"
 #include "Platform/Host/NetworkReachability.h"
 #include "Platform/Host/URLOpener.h"
 #include "Runtime/Bindings/BindingGroups.h"
@@ -96,6 +97,11 @@ void RegisterHostBindings()
                     +[](ScriptingStringPtr url) { MoxelOpenURL(ICallString{url}.ToUTF8().c_str()); });
     RegisterBinding(Calls::Application::get_internetReachability,
                     +[] { return static_cast<int32_t>(GetInternetReachability()); });
+    RegisterBinding(
+        Calls::Application::GetConfiguredAddress, +[](ScriptingStringPtr key, ScriptingStringPtr environmentVariable) {
+            return StringResult(GetConfiguredAddress(ICallString{key}.ToUTF8().c_str(),
+                                                     ICallString{environmentVariable}.ToUTF8().c_str()));
+        });
     // The shell ends the run after the frame that asked, as for any quit.
     RegisterBinding(
         Calls::Application::Quit, +[] { GetInputManager().SetShouldQuit(true); });
