@@ -2,12 +2,14 @@
 // standard folders and the host layer.
 #include "Runtime/Bindings/ApplicationBindings.h"
 
+#include "Platform/Host/BundleInfo.h"
 #include "Platform/Host/NetworkReachability.h"
 #include "Platform/Host/URLOpener.h"
 #include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/StandardFolders.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/InternalCalls/ApplicationCalls.h"
 #include "Runtime/Mono/BindingConventions.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -95,6 +97,14 @@ void RegisterHostBindings()
                     +[](ScriptingStringPtr url) { MoxelOpenURL(ICallString{url}.ToUTF8().c_str()); });
     RegisterBinding(Calls::Application::get_internetReachability,
                     +[] { return static_cast<int32_t>(GetInternetReachability()); });
+    RegisterBinding(
+        Calls::Application::GetConfiguredAddress, +[](ScriptingStringPtr key, ScriptingStringPtr environmentVariable) {
+            return StringResult(GetConfiguredAddress(ICallString{key}.ToUTF8().c_str(),
+                                                     ICallString{environmentVariable}.ToUTF8().c_str()));
+        });
+    // The shell ends the run after the frame that asked, as for any quit.
+    RegisterBinding(
+        Calls::Application::Quit, +[] { GetInputManager().SetShouldQuit(true); });
 }
 }  // namespace
 
