@@ -126,6 +126,13 @@ NetworkReachability Application::internetReachability()
     return static_cast<NetworkReachability>(Calls::Application::get_internetReachability());
 }
 
+void Application::Quit() { Calls::Application::Quit(); }
+
+Ref<String> Application::GetConfiguredAddress(const Ref<String>& key, const Ref<String>& environmentVariable)
+{
+    return Calls::Application::GetConfiguredAddress(key.Get(), environmentVariable.Get());
+}
+
 void Application::ExternalCall(const Ref<String>& functionName, Arguments args)
 {
     Internal_ExternalCall(BuildInvocationForArguments(functionName, std::move(args)).Get());

@@ -74,6 +74,12 @@ public:
     // Only URLs of allow-listed schemes are handed to the system.
     static void OpenURL(const ostrac::Ref<ostrac::String>& url);
     static NetworkReachability internetReachability();
+    // Ends the run normally once the current frame is over.
+    static void Quit();
+    // The outside address the bundle's settings name under the key, or the
+    // environment variable's when that is set; empty when neither does.
+    static ostrac::Ref<ostrac::String> GetConfiguredAddress(const ostrac::Ref<ostrac::String>& key,
+                                                            const ostrac::Ref<ostrac::String>& environmentVariable);
 
     // There is no hosting page: the call's script text is logged.
     static void ExternalCall(const ostrac::Ref<ostrac::String>& functionName,

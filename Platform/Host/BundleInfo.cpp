@@ -163,4 +163,13 @@ const char* GetBundleInfoString(const char* key)
                                                                                   : nullptr;
 }
 
+std::string GetConfiguredAddress(const char* key, const char* environmentVariable)
+{
+    const char* overridden = std::getenv(environmentVariable);
+    if (overridden != nullptr && *overridden != '\0')
+        return overridden;
+    const char* configured = GetBundleInfoString(key);
+    return configured != nullptr ? configured : "";
+}
+
 const char* GetLaunchStoryboardName() { return GetBundleInfoString("UILaunchStoryboardName"); }

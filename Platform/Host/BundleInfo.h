@@ -25,5 +25,10 @@ void ResetBundleInfo();
 // The text value of a key, or null when the key is absent or not text.
 const char* GetBundleInfoString(const char* key);
 
+// An outside address the bundle names under the key, unless the environment
+// variable of the same purpose is set and not empty, which wins. Empty when
+// neither names one.
+std::string GetConfiguredAddress(const char* key, const char* environmentVariable);
+
 // The "UILaunchStoryboardName" value, or null when the file names none.
 const char* GetLaunchStoryboardName();

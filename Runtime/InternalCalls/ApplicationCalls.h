@@ -34,4 +34,7 @@ inline const DeclaredCall<void(String*)> Internal_ExternalCall{
     "MoxelEngine.Application::Internal_ExternalCall(System.String)"};
 inline const DeclaredCall<void(String*)> OpenURL{"MoxelEngine.Application::OpenURL(System.String)"};
 inline const DeclaredCall<int32_t()> get_internetReachability{"MoxelEngine.Application::get_internetReachability()"};
+inline const DeclaredCall<void()> Quit{"MoxelEngine.Application::Quit()"};
+inline const DeclaredCall<Ref<String>(String*, String*)> GetConfiguredAddress{
+    "MoxelEngine.Application::GetConfiguredAddress(System.String,System.String)"};
 }  // namespace MoxelEngine::Calls::Application

@@ -1,11 +1,13 @@
 // The Application bindings over the scene record, scene loading, the
 // standard folders and the host layer, and Object.DontDestroyOnLoad, which
 // marks an object in the scene record to survive loads.
+#include "Platform/Host/BundleInfo.h"
 #include "Platform/Host/NetworkReachability.h"
 #include "Platform/Host/URLOpener.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/StandardFolders.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/InternalCalls/ApplicationCalls.h"
 #include "Runtime/InternalCalls/ObjectCalls.h"
 #include "Runtime/Mono/BindingConventions.h"
@@ -110,6 +112,14 @@ void RegisterHostBindings()
         Calls::Application::OpenURL, +[](ScriptingStringPtr url) { MoxelOpenURL(ICallString{url}.ToUTF8().c_str()); });
     RegisterBinding(
         Calls::Application::get_internetReachability, +[] { return static_cast<int32_t>(GetInternetReachability()); });
+    RegisterBinding(
+        Calls::Application::GetConfiguredAddress, +[](ScriptingStringPtr key, ScriptingStringPtr environmentVariable) {
+            return StringResult(GetConfiguredAddress(ICallString{key}.ToUTF8().c_str(),
+                                                     ICallString{environmentVariable}.ToUTF8().c_str()));
+        });
+    // The shell ends the run after the frame that asked, as for any quit.
+    RegisterBinding(
+        Calls::Application::Quit, +[] { GetInputManager().SetShouldQuit(true); });
 }
 }  // namespace
 

@@ -28,6 +28,7 @@ constexpr float kCurtainClosedX = 1.3f;
 constexpr float kCurtainSettleSeconds = 0.5f;
 constexpr float kLoadingSeconds = 0.5f;
 constexpr float kNoticeSeconds = 2.0f;
+constexpr float kExitFadeSeconds = 1.0f;
 constexpr float kZidiFadeSeconds = 0.1f;
 constexpr float kSkyDegreesPerSecond = 2.0f;
 constexpr float kLogoPulse = 0.05f;
@@ -262,6 +263,11 @@ ostrac::Enumerator TitleManager::ClickButton(Ref<GameObject> button)
         ActivateRecursively(askExitPanel, false);
         Enable(fader2);
         SocialManager::Logout();
+        // On the desktop an exit that left the program running would be a
+        // dead end: the run ends once the fade is over.
+        co_yield WaitForSeconds::Create(kExitFadeSeconds);
+        Application::Quit();
+        co_return;
     }
     if (Is(button, buttonStory))
     {

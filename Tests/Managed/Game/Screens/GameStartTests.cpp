@@ -161,8 +161,8 @@ TEST(GameStart, EachTitleStartCountsAndAStoredSoundOfFiveIsSavedAsOne)
 }
 // The text tables hold no Chinese texts, so in Chinese every line count of
 // the story reads as empty text: each picture counts as one without lines,
-// with a warning naming its key, and the story still reaches its end,
-// where the level-select menu, not built yet, is refused by the engine.
+// with a warning naming its key, and the story still reaches its end and
+// the level-select menu loads.
 TEST(GameStart, AStoryWhoseLineCountsAreEmptyPassesItsPicturesAndLeaves)
 {
     const std::filesystem::path home = ScratchHome("chinese");
@@ -184,7 +184,7 @@ TEST(GameStart, AStoryWhoseLineCountsAreEmptyPassesItsPicturesAndLeaves)
         EXPECT_NE(std::string::npos, first) << key << "\n" << output;
         EXPECT_EQ(std::string::npos, output.find(warning, first + 1)) << "one warning for " << key;
     }
-    EXPECT_NE(std::string::npos, output.find("Level 'NewMenu' (-1) couldn't be loaded")) << output;
+    EXPECT_EQ(std::string::npos, output.find("Level 'NewMenu' (-1) couldn't be loaded")) << output;
 }
 // The sound switch at the top left, tapped once the curtains are open:
 // the profile saves the sound as off and both halves show the other state.
@@ -232,13 +232,13 @@ TEST(GameStart, ATapOnTheDialogShowsTheNextLine)
     ExpectProbes(tapped.frame, &box, &box + 1);
 }
 
-// Skip leaves at once: the loading picture shows and the story asks for
-// the level-select menu, which the engine refuses until it is built.
+// Skip leaves at once: the loading picture shows and the story leads on
+// to the level-select menu, which the engine loads.
 TEST(GameStart, SkipShowsTheLoadingPictureAndAsksForTheMenu)
 {
     const GameRun run = RunGame("skip", "-frames 320 -touches 568,470@120,1048,58@240", 300);
     const std::string output = ReadFile(run.home / "output.txt");
     ASSERT_EQ(0, run.status) << output;
-    EXPECT_NE(std::string::npos, output.find("Level 'NewMenu' (-1) couldn't be loaded")) << output;
+    EXPECT_EQ(std::string::npos, output.find("Level 'NewMenu' (-1) couldn't be loaded")) << output;
 }
 }  // namespace

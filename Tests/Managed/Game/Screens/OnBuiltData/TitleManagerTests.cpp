@@ -15,6 +15,8 @@
 #include "Managed/Game/Screens/TitleManager.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Bindings/BindingRegistration.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace
@@ -136,5 +138,35 @@ TEST_F(TitleSettings, TheGamesResetKeepsJewelsSettingsAndBonusesAndTurnsDoneTuto
     EXPECT_FALSE(fs::exists(documents / "Data" / "notes.txt"));
     EXPECT_NE(std::string::npos, ReadFile(documents / "Data" / "ShopProfile.xml").find("42"));
     EXPECT_NE(std::string::npos, ReadFile(documents / "Data" / "playerprofile.xml").find("<Language>TH</Language>"));
+}
+
+// Confirming exit fades out and then asks the shell to end the run, which
+// it does after that frame with status 0; declining leaves the run going.
+TEST_F(TitleSettings, ConfirmingExitEndsTheRunOnlyOnceTheFadeIsOver)
+{
+    const fs::path documents = fs::path(testing::TempDir()) / "pellmora-title-exit";
+    WithTitle(documents, [](TitleManager& title) {
+        constexpr double kFrameSeconds = 1.0 / 30.0;
+        UseManualClock();
+        const auto runFor = [](double seconds) {
+            for (double ran = 0.0; ran < seconds; ran += kFrameSeconds)
+            {
+                AdvanceManualClock(kFrameSeconds);
+                PlayerLoop();
+            }
+        };
+        title.buttonAskExit = ostrac::Array<Ref<MoxelEngine::GameObject>>::Create(2);
+        title.buttonAskExit[0] = MoxelEngine::GameObject::Create(String::Create("No Exit Button"));
+        title.buttonAskExit[1] = MoxelEngine::GameObject::Create(String::Create("Yes Exit Button"));
+        title.StartCoroutine(title.ClickButton(title.buttonAskExit[0]));
+        runFor(1.5);
+        EXPECT_FALSE(GetInputManager().ShouldQuit()) << "after declining";
+        title.StartCoroutine(title.ClickButton(title.buttonAskExit[1]));
+        runFor(0.8);
+        EXPECT_FALSE(GetInputManager().ShouldQuit()) << "during the fade";
+        runFor(0.4);
+        EXPECT_TRUE(GetInputManager().ShouldQuit()) << "after the fade";
+        GetInputManager().SetShouldQuit(false);
+    });
 }
 }  // namespace

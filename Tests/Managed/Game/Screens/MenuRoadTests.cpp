@@ -1,0 +1,115 @@
+// The whole road on recorded taps from a fresh home folder: the boot
+// screen, the title's Play, the first story skipped, then the menu with
+// its tutorial's six pages tapped through, the reward closed, level 1-1
+// chosen and played. The menu frame and the profile left behind show what
+// the player did.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Tests/Support/CapturedFrame.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Play on the title, then the story's skip button.
+constexpr const char* kToTheMenu = "568,470@120,1040,40@240";
+// The tutorial's next button, two lines a page for six pages, from frame
+// 420 on; then the reward's OK, level 1-1 and the detail panel's Play.
+std::string ThroughTheMenu()
+{
+    std::string touches = kToTheMenu;
+    for (int tap = 0; tap < 12; ++tap)
+        touches += ",897,518@" + std::to_string(420 + 15 * tap);
+    return touches + ",568,390@610,248,300@640,718,478@680";
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct ProgramRun
+{
+    int status = -1;
+    fs::path home;
+    Frame frame;
+    std::string output;
+};
+
+ProgramRun RunProgram(const std::string& name, const std::string& touches, int frames, int capturedFrame)
+{
+    ProgramRun run;
+    run.home = fs::path(::testing::TempDir()) / ("pellmora-menu-road-" + std::to_string(getpid()) + name);
+    fs::remove_all(run.home);
+    fs::create_directories(run.home);
+    const fs::path png = run.home / "frame.png";
+    const std::string command = "HOME=" + run.home.string() + " XDG_DATA_HOME=" + (run.home / "data").string() +
+                                " XDG_CONFIG_HOME=" + (run.home / "config").string() +
+                                " XDG_CACHE_HOME=" + (run.home / "cache").string() + " " + PELLMORA_EXECUTABLE +
+                                " -frames " + std::to_string(frames) + " -touches " + touches + " -capture-frame " +
+                                std::to_string(capturedFrame) + " -capture-png " + png.string() + " > " +
+                                (run.home / "output.txt").string() + " 2>&1";
+    run.status = std::system(command.c_str());
+    run.frame = ReadPng(png.string());
+    run.output = ReadFile(run.home / "output.txt");
+    return run;
+}
+
+bool Darker(const Rgb& pixel, const Rgb& than, int by)
+{
+    return pixel.r + by <= than.r && pixel.g + by <= than.g && pixel.b + by <= than.b;
+}
+
+TEST(MenuRoad, TheMenuOpensOnTheFirstChapterWithItsTutorialOverTheFilter)
+{
+    const ProgramRun run = RunProgram("menu", kToTheMenu, 401, 400);
+    ASSERT_EQ(0, run.status) << run.output;
+    ASSERT_EQ(1136, run.frame.width);
+    // The menu's backdrop without the filter, and the buttons' fill.
+    constexpr Rgb kBackdrop{237, 214, 168};
+    const Rgb page = run.frame.At(568, 170);
+    EXPECT_TRUE(Darker(page, kBackdrop, 40))
+        << "the filter tints the page: " << page.r << "," << page.g << "," << page.b;
+    // Level 1-1 is open, 1-2 carries its lock where 1-1 shows its fill.
+    const Rgb open = run.frame.At(248, 335);
+    const Rgb locked = run.frame.At(408, 335);
+    EXPECT_GT(std::abs(open.r - locked.r) + std::abs(open.g - locked.g) + std::abs(open.b - locked.b), 60)
+        << "the lock over level 1-2";
+    const Rgb lockedToo = run.frame.At(888, 335);
+    EXPECT_EQ(locked.r, lockedToo.r);
+    EXPECT_EQ(locked.g, lockedToo.g);
+    EXPECT_EQ(locked.b, lockedToo.b);
+}
+
+TEST(MenuRoad, TheTutorialsRewardAndAPlayedLevelAreKeptInTheProfile)
+{
+    const ProgramRun run = RunProgram("play", ThroughTheMenu(), 800, 700);
+    ASSERT_EQ(0, run.status) << run.output;
+    const fs::path data = run.home / "data" / "pellmora" / "Documents" / "Data";
+    const std::string player = ReadFile(data / "playerprofile.xml");
+    EXPECT_NE(std::string::npos, player.find("<TutorialMenu>1</TutorialMenu>")) << player;
+    EXPECT_NE(std::string::npos, player.find("<GetBonusMenu>1</GetBonusMenu>")) << player;
+    const std::string shop = ReadFile(data / "ShopProfile.xml");
+    EXPECT_NE(std::string::npos, shop.find("<myJewel>8</myJewel>")) << shop;
+    const std::string stories = ReadFile(data / "StoryProfile.xml");
+    const size_t first = stories.find("<Story ID=\"1\">");
+    ASSERT_NE(std::string::npos, first) << stories;
+    EXPECT_EQ("<HasPass>1", stories.substr(stories.find("<HasPass>", first), 10)) << stories;
+    const std::string preferences = ReadFile(run.home / "config" / "pellmora" / "playerprefs");
+    EXPECT_NE(std::string::npos, preferences.find("\nSelectedLevel i 1\n")) << preferences;
+    EXPECT_NE(std::string::npos, preferences.find("\nPage i 0\n")) << preferences;
+    // Until the levels' scenes are built, the menu stays behind its closed
+    // curtains with the engine's refusal in the log.
+    EXPECT_NE(std::string::npos, run.output.find("Level1")) << run.output;
+}
+}  // namespace
