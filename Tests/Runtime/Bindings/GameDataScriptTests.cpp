@@ -488,8 +488,13 @@ TEST_F(GameDataScriptTest, TextSheetsFillOneTableLookedUpByLanguage)
     EXPECT_EQ("Play", Utf8Of(TextManager::GetText(Script("gd.Caption"))));
     EXPECT_FALSE(TextManager::GetText(Script("gd.NoEnglish"))) << "no English text: no value";
     EXPECT_EQ("Share", Utf8Of(TextManager::GetText(Script("gd.Share"))));
-    EXPECT_EQ("System.Collections.Generic.KeyNotFoundException",
-              RaisedBy([] { TextManager::GetText(Script("gd.Missing")); }).className);
+    {
+        // A missing key gives the empty text, reported once.
+        LogCapture log;
+        EXPECT_EQ("", Utf8Of(TextManager::GetText(Script("gd.Missing"))));
+        EXPECT_EQ("", Utf8Of(TextManager::GetText(Script("gd.Missing"))));
+        EXPECT_EQ(1u, log.Count("TextManager: no text has the key 'gd.Missing'"));
+    }
     TextManager::currentLang = Script("TH");
     EXPECT_EQ("\xE0\xB9\x80\xE0\xB8\xA5\xE0\xB9\x88\xE0\xB8\x99", Utf8Of(TextManager::GetText(Script("gd.Caption"))));
     for (const char* language : {"CN", "JP"})
