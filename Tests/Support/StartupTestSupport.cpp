@@ -33,8 +33,6 @@ namespace
 // Not newer than the last version without focus messages.
 constexpr const char* kOldEngineVersion = "2.6.1f3";
 
-// A YAML node assigned to another takes over its content, so objects are
-// copied into a new list rather than moved within the old one.
 bool IsReferenceToOneOf(const YAML::Node& value, const std::set<int64_t>& ids)
 {
     return value.IsMap() && value.size() == 1 && value["id"] && ids.count(value["id"].as<int64_t>()) != 0;
@@ -65,7 +63,9 @@ void ClearReferencesTo(YAML::Node node, const std::set<int64_t>& ids)
 }
 
 // The objects of the class go; references to them read null, as references
-// to destroyed objects do.
+// to destroyed objects do. A YAML node assigned to another takes over its
+// content, so objects are copied into a new list rather than moved within
+// the old one.
 void LeaveOutClass(ContentFile& file, const char* className)
 {
     std::vector<ContentObject> kept;
@@ -82,40 +82,22 @@ void LeaveOutClass(ContentFile& file, const char* className)
     file.objects.swap(kept);
 }
 
-// References within the file to the objects of those ids become null, as
-// a scene's references to objects it lost read.
-void ClearReferences(YAML::Node node, const std::set<int64_t>& ids)
+// The script components of that script go, in every file.
+void LeaveOutScript(std::map<std::string, ContentFile>& files, const char* script)
 {
-    if (node.IsSequence())
+    for (auto& [name, file] : files)
     {
-        for (size_t i = 0; i < node.size(); ++i)
-            ClearReferences(node[i], ids);
-        return;
+        std::vector<ContentObject> kept;
+        for (const ContentObject& object : file.objects)
+        {
+            const YAML::Node reference = object.node["m_Script"];
+            const bool named = object.className == "MonoBehaviour" && reference.IsMap() && reference["name"] &&
+                               reference["name"].as<std::string>() == script;
+            if (!named)
+                kept.push_back(object);
+        }
+        file.objects.swap(kept);
     }
-    if (!node.IsMap())
-        return;
-    for (auto entry : node)
-    {
-        YAML::Node value = entry.second;
-        if (value.IsMap() && value.size() == 1 && value["id"] && ids.count(value["id"].as<int64_t>()) != 0)
-            node[entry.first.as<std::string>()] = YAML::Node(YAML::NodeType::Null);
-        else
-            ClearReferences(value, ids);
-    }
-}
-
-// The class's objects left out, and what referred to them made null.
-void LeaveOutClassAndItsReferences(ContentFile& file, const char* className)
-{
-    std::set<int64_t> ids;
-    for (const ContentObject& object : file.objects)
-    {
-        if (object.className == className)
-            ids.insert(object.id);
-    }
-    LeaveOutClass(file, className);
-    for (ContentObject& object : file.objects)
-        ClearReferences(object.node, ids);
 }
 
 // Without its tag manager the builder knows only the built-in tag and layer
@@ -199,6 +181,10 @@ void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent co
     case MainDataContent::kWithoutTagManager:
         NumberTheTagManagersNames(files, mainData);
         LeaveOutClass(mainData, "TagManager");
+        // A level scene's stations are found by the game's tags, which are
+        // numbers now: without its level manager the builder does not hold
+        // the scene to the level's contract.
+        LeaveOutScript(files, "GameManager");
         break;
     case MainDataContent::kOldEngineVersion:
         GiveEngineVersion(mainData, kOldEngineVersion);
@@ -206,8 +192,8 @@ void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent co
     case MainDataContent::kWithoutCameras:
         // The boot screen's clip goes too, so a run stays on the boot
         // screen rather than going on to the title after two seconds.
-        LeaveOutClassAndItsReferences(mainData, "Camera");
-        LeaveOutClassAndItsReferences(mainData, "Animation");
+        LeaveOutClass(mainData, "Camera");
+        LeaveOutClass(mainData, "Animation");
         break;
     case MainDataContent::kServiceBellForward:
         GiveCamerasRenderingPath(SceneFile(files, "ServiceBell"), kForwardPath);
