@@ -146,9 +146,12 @@ void ExternalForcesModule::GatherWindZones(double timeSinceSceneLoad)
         const float magnitude = FiniteOr(zone.m_WindPulseMagnitude, WindZone::kDefaultPulseMagnitude);
         const float theta = time * kWindPi * FiniteOr(zone.m_WindPulseFrequency, WindZone::kDefaultPulseFrequency);
         const float pulse = (std::cos(theta) + std::cos(0.375f * theta) + std::cos(0.05f * theta)) * kWindPulseWeight;
+        // Finite values may still multiply past the float's range: such a
+        // zone pushes nothing rather than make every velocity infinite.
+        const float strength = main * (magnitude * pulse + 1.0f);
         m_Zones.push_back(WindZoneRecord{
             transform->GetPosition(), Vector3f(localToWorld.Get(0, 2), localToWorld.Get(1, 2), localToWorld.Get(2, 2)),
-            zone.m_Mode, FiniteOr(zone.m_Radius, WindZone::kDefaultRadius), main * (magnitude * pulse + 1.0f)});
+            zone.m_Mode, FiniteOr(zone.m_Radius, WindZone::kDefaultRadius), FiniteOr(strength, 0.0f)});
     }
 }
 
