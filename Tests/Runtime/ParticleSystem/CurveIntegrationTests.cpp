@@ -223,18 +223,29 @@ TEST(CurveIntegral, EachModeIntegratesWhatItsEvaluationReads)
         }
     }
 
-    MinMaxCurve late;
-    late.minMaxState = kMinMaxCurve;
-    late.maxCurve = EvenKeys(9, 0.1f);
-    EXPECT_FALSE(CanIntegrate(late)) << "nine segments do not fit";
-    late.minMaxState = kMinMaxScalar;
-    EXPECT_TRUE(CanIntegrate(late)) << "a constant ignores its curves";
-    MinMaxCurve lateMin;
-    lateMin.minMaxState = kMinMaxTwoCurves;
-    lateMin.minCurve = EvenKeys(9, 0.1f);
-    EXPECT_FALSE(CanIntegrate(lateMin)) << "both sides must fit";
-    lateMin.minMaxState = kMinMaxCurve;
-    EXPECT_TRUE(CanIntegrate(lateMin)) << "one side reads the max curve alone";
+    // A side of nine segments fits neither form.
+    const struct
+    {
+        const char* name;
+        int16_t mode;
+        bool longMax, longMin;
+        bool integrates;
+    } fits[] = {
+        {"a long max curve", kMinMaxCurve, true, false, false},
+        {"a constant ignores its curves", kMinMaxScalar, true, true, true},
+        {"both sides must fit", kMinMaxTwoCurves, false, true, false},
+        {"one side reads the max curve alone", kMinMaxCurve, false, true, true},
+    };
+    for (const auto& c : fits)
+    {
+        MinMaxCurve curve;
+        curve.minMaxState = c.mode;
+        if (c.longMax)
+            curve.maxCurve = EvenKeys(9, 0.1f);
+        if (c.longMin)
+            curve.minCurve = EvenKeys(9, 0.1f);
+        EXPECT_EQ(c.integrates, CanIntegrate(curve)) << c.name;
+    }
 }
 
 TEST(SolveCubic, FindsTheRealRoots)
