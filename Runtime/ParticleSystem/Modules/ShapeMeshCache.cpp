@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
-#include "Runtime/Support/TriangleStrips.h"
+#include "Runtime/ParticleSystem/ParticleMeshParticles.h"
 
 namespace
 {
@@ -33,22 +33,10 @@ void ShapeMeshCache::Clear()
 bool ShapeMeshCache::Build(const Mesh& mesh)
 {
     Clear();
-    if (mesh.GetSubMeshCount() == 0)
+    std::vector<uint16_t> list;
+    if (!ReadSubMeshTriangles(mesh, list))
         return false;
     const Mesh::SubMesh& subMesh = mesh.GetSubMesh(0);
-    const uint16_t* indices = mesh.GetSubMeshIndexData(0);
-    const int indexCount = indices != nullptr ? static_cast<int>(subMesh.indexCount) : 0;
-    std::vector<uint16_t> list;
-    if (subMesh.topology == kMeshTopologyTriangles)
-        list.assign(indices, indices + indexCount - indexCount % 3);
-    else if (subMesh.topology == kMeshTopologyTriangleStrip)
-    {
-        list.resize(3 * static_cast<size_t>(CountTrianglesInStrip(indices, indexCount)));
-        ConvertStripToTriangles(indices, indexCount, list.data());
-    }
-    else
-        return false;
-
     const int vertexCount = mesh.GetVertexCount();
     std::vector<Vector3f> positions(vertexCount), normals(vertexCount, Vector3f(0, 0, 0));
     std::vector<ColorRGBA32> colors(vertexCount, kOpaqueWhite);

@@ -33,7 +33,7 @@ public:
         RegisterClassCallbacksOf<Camera>();
         RegisterClassCallbacksOf<ParticleSystem>(&ParticleSystem::InitializeClass, nullptr,
                                                  &ParticleSystem::CleanupClass);
-        RegisterClassCallbacksOf<ParticleSystemRenderer>();
+        RegisterClassCallbacksOf<ParticleSystemRenderer>(&ParticleSystemRenderer::InitializeClass);
         RegisterClassCallbacksOf<WindZone>();
         ExecuteStaticInitializations();
         StartObjectModel();
