@@ -235,6 +235,7 @@ void ParticleSystem::Play(bool /*allowPrewarm*/)
 void ParticleSystem::Clear(bool updateBounds)
 {
     m_Particles.Clear();
+    m_Particles.collisionEvents.Release();
     m_Pending.Clear();
     if (m_Playback.stopEmitting)
     {
