@@ -33,8 +33,8 @@ ParticleSystem* SystemOf(const Moxel::GameObject* gameObject)
 // Visits root and, depth first in child order, every descendant system
 // whose game object has no particle renderer of its own (a child with one
 // is skipped with all its descendants).
-template <class Visit>
-void VisitRenderHierarchy(const ParticleSystem& root, Visit&& visit)
+template <class System, class Visit>
+void VisitRenderHierarchy(System& root, Visit&& visit)
 {
     visit(root);
     const Transform* transform = root.GetGameObjectPtr() != nullptr ? root.GetGameObject().QueryTransform() : nullptr;
@@ -43,7 +43,7 @@ void VisitRenderHierarchy(const ParticleSystem& root, Visit&& visit)
     for (int i = 0; i < transform->GetChildrenCount(); ++i)
     {
         const Moxel::GameObject* child = transform->GetChild(i)->GetGameObjectPtr();
-        const ParticleSystem* system = SystemOf(child);
+        ParticleSystem* system = SystemOf(child);
         if (system != nullptr && child->QueryComponent<ParticleSystemRenderer>() == nullptr)
             VisitRenderHierarchy(*system, visit);
     }
@@ -323,6 +323,15 @@ void ParticleSystemRenderer::UpdateHierarchyBounds(const ParticleSystem& root)
     SetLocalBounds(AABB{(low + high) * 0.5f, (high - low) * 0.5f});
 }
 
+void ParticleSystemRenderer::PrepareHierarchyRotationAxes(ParticleSystem& root)
+{
+    VisitRenderHierarchy(root, [](ParticleSystem& system) {
+        if (!system.GetParticles().EnsureRotationAxis() || !system.GetPendingParticles().EnsureRotationAxis())
+            LogError("A particle system could not make room for its particles' rotation axes", 0,
+                     system.GetInstanceID());
+    });
+}
+
 size_t ParticleSystemRenderer::CountHierarchyParticles(const ParticleSystem& root)
 {
     size_t count = 0;
@@ -344,6 +353,8 @@ bool ParticleSystemRenderer::DrawParticles(ParticleSystem& root, const VertexCha
     const size_t total = CountHierarchyParticles(root);
     if (total == 0)
         return true;
+    if (m_RenderMode == kParticleRenderMesh)
+        PrepareHierarchyRotationAxes(root);
     GfxDevice& device = GetGfxDevice();
     DynamicVBO* vbo = device.GetDynamicVBO();
     if (vbo == nullptr)
@@ -356,13 +367,15 @@ bool ParticleSystemRenderer::DrawParticles(ParticleSystem& root, const VertexCha
 
     const bool gathered = total > root.GetParticles().GetCount();
     ParticleBuffer gatheredParticles;
-    TempBlock gatheredBlock(gathered ? ParticleBuffer::AttachedBytes(total, false, false, 0) : 0);
+    // Mesh particles turn about their axes, which the copies keep.
+    const bool withAxes = m_RenderMode == kParticleRenderMesh;
+    TempBlock gatheredBlock(gathered ? ParticleBuffer::AttachedBytes(total, withAxes, false, 0) : 0);
     Matrix4x4f object;
     object.SetIdentity();
     ParticleBuffer* particles = &root.GetParticles();
     if (gathered)
     {
-        gatheredParticles.AttachExternal(gatheredBlock.Get(), total, false, false, 0);
+        gatheredParticles.AttachExternal(gatheredBlock.Get(), total, withAxes, false, 0);
         gatheredParticles.Resize(total);
         size_t cursor = 0;
         VisitRenderHierarchy(root, [&](const ParticleSystem& system) {
@@ -377,6 +390,8 @@ bool ParticleSystemRenderer::DrawParticles(ParticleSystem& root, const VertexCha
                     gatheredParticles.position[i] = toWorld.MultiplyPoint3(gatheredParticles.position[i]);
                     gatheredParticles.velocity[i] = toWorld.MultiplyVector3(gatheredParticles.velocity[i]);
                     gatheredParticles.moduleVelocity[i] = toWorld.MultiplyVector3(gatheredParticles.moduleVelocity[i]);
+                    if (Vector3f* axes = gatheredParticles.rotationAxis())
+                        axes[i] = toWorld.MultiplyVector3(axes[i]);
                 }
             }
             // The render data of the copied range, from its own system.

@@ -63,6 +63,9 @@ public:
     const Mesh* GetCachedMesh(int slot) const { return m_CachedMeshes[slot]; }
     const std::vector<uint16_t>& GetCachedTriangles(int slot) const { return m_CachedTriangles[slot]; }
 
+    // Before a mesh-mode draw: every system of the hierarchy keeps rotation
+    // axes in both its buffers.
+    static void PrepareHierarchyRotationAxes(ParticleSystem& root);
     // The particles of the render hierarchy rooted at root.
     static size_t CountHierarchyParticles(const ParticleSystem& root);
     // Stores the hierarchy's particle bounds in the rendering transform's

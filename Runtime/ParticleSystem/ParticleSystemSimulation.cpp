@@ -68,8 +68,12 @@ void ParticleSystem::PrepareUpdate(float deltaTime, double timeSinceSceneLoad)
     // The job reads these instead of the renderer, which scripts may change
     // or destroy while it runs.
     m_Playback.renderSettings = ParticleRenderSettings{};
-    if (const ParticleSystemRenderer* renderer = QueryRenderer())
+    if (ParticleSystemRenderer* renderer = QueryRenderer())
+    {
         m_Playback.renderSettings = renderer->GetRenderSettings();
+        if (m_Playback.renderSettings.renderMode == kParticleRenderMesh)
+            ParticleSystemRenderer::PrepareHierarchyRotationAxes(*this);
+    }
     if (m_ExternalForces->enabled)
         m_ExternalForces->GatherWindZones(timeSinceSceneLoad);
     if (m_Rotation->enabled || m_RotationBySpeed->enabled)

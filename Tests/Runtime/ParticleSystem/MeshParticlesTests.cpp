@@ -138,6 +138,39 @@ TEST_F(MeshParticles, EachParticleIsACopyOfItsMeshScaledMovedAndTinted)
     EXPECT_EQ(ColorRGBA32(128, 255, 0, 255), color) << "a white mesh keeps the particle's colour";
 }
 
+TEST_F(MeshParticles, ACopyTurnsAboutTheParticlesAxisAlsoInAChildSystem)
+{
+    m_Renderer->SetMesh(0, MakeMesh(3).GetInstanceID());
+    // A child without a renderer is gathered with the root, its axes kept.
+    Moxel::GameObject* child = MakeGameObject(Vector3f(0, 0, 0), m_Object->QueryTransform());
+    ParticleSystem* childSystem = AddSystem(*child);
+    PlaceParticles(*m_System, {Vector3f(0, 0, 0)});
+    PlaceParticles(*childSystem, {Vector3f(5, 0, 0)});
+    ParticleSystemRenderer::PrepareHierarchyRotationAxes(*m_System);
+    for (ParticleSystem* system : {m_System, childSystem})
+    {
+        ASSERT_TRUE(system->GetParticles().UsesRotationAxis());
+        EXPECT_TRUE(system->GetPendingParticles().UsesRotationAxis());
+        system->GetParticles().rotationAxis()[0] = Vector3f(0, 0, 2);
+        system->GetParticles().rotation[0] = 1.5707964f;
+    }
+    Draw();
+    ASSERT_EQ(1u, VBO().meshDraws.size());
+    const ParticleRecordingVBO::MeshDraw& draw = VBO().meshDraws[0];
+    ASSERT_EQ(6u, draw.vertexCount);
+    const MeshParticleLayout layout = MakeMeshParticleLayout(0x5, 0);
+    const Vector3f expected[2] = {Vector3f(-1, 1, 0), Vector3f(4, 1, 0)};
+    for (int copy = 0; copy < 2; ++copy)
+    {
+        // Vertex (1, 1, 0) a quarter turn about z.
+        Vector3f position;
+        std::memcpy(&position, &draw.bytes[(3 * copy + 1) * draw.stride + layout.offsets[kMeshChannelPosition]],
+                    sizeof(position));
+        EXPECT_NEAR(expected[copy].x, position.x, kTolerance) << copy;
+        EXPECT_NEAR(expected[copy].y, position.y, kTolerance) << copy;
+    }
+}
+
 TEST_F(MeshParticles, ARefusedChunkEndsTheDraw)
 {
     m_Renderer->SetMesh(0, MakeMesh(3).GetInstanceID());
