@@ -241,7 +241,6 @@ void ParticleSystemRenderer::CacheMeshes()
 
 void ParticleSystemRenderer::OnMeshChanged(const Mesh& mesh)
 {
-    CompleteParticleUpdate();
     for (int slot = 0; slot < kMaxParticleMeshes; ++slot)
         if (m_CachedMeshes[slot] == &mesh)
             ClearMeshSlot(slot);
