@@ -13,7 +13,10 @@
 //   same arrays; floor: the flat loop with constant curves;
 // - the render data of 10,000 particles with colour over lifetime from the
 //   prepared gradient table and size over lifetime, beside a flat loop doing
-//   the same table lookups and products; floor: copying colours and sizes.
+//   the same table lookups and products; floor: copying colours and sizes;
+// - a frame of 64 playing systems of 500 particles through the particle
+//   update's job groups, beside the same step's flat loop for 64 arrays of
+//   500 run as one job each on the same job queue.
 // After the table, prints ours and the floors as time ratios of the peers.
 #include <benchmark/benchmark.h>
 
@@ -26,10 +29,17 @@
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Numerics/OptimizedGradient.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ComponentCreation.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/ParticleSystem/Modules/ModuleCurveLoops.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemManager.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/ParticleVertexWriters.h"
+#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Threading/JobScheduling.h"
 
 namespace
 {
@@ -73,6 +83,10 @@ struct World
         RegisterObjectModelClasses();
         RegisterClassCallbacksOf<ParticleSystem>(&ParticleSystem::InitializeClass, nullptr,
                                                  &ParticleSystem::CleanupClass);
+        // A system on a game object brings its renderer.
+        RegisterClassCallbacksOf<Renderer>(&Renderer::InitializeClass, &Renderer::PostInitializeClass,
+                                           &Renderer::CleanupClass);
+        RegisterClassCallbacksOf<ParticleSystemRenderer>();
         StartObjectModel();
         system = static_cast<ParticleSystem*>(
             Object::Produce(ParticleSystem::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
@@ -499,6 +513,125 @@ void FlatRenderData(benchmark::State& state)
 void BM_FlatRenderData(benchmark::State& state) { FlatRenderData<true>(state); }
 void BM_CopyRenderData(benchmark::State& state) { FlatRenderData<false>(state); }
 
+constexpr int kFrameSystems = 64;
+constexpr size_t kFrameParticles = 500;
+// Lives far longer than any run, so every frame steps the same count.
+constexpr float kFrameLifetime = 1e6f;
+
+// 64 playing systems on active game objects, with the job queue's workers.
+struct FrameWorld
+{
+    std::vector<ParticleSystem*> systems;
+
+    FrameWorld()
+    {
+        Shared();
+        CreateJobQueue();
+        for (int s = 0; s < kFrameSystems; ++s)
+        {
+            auto* object = static_cast<Moxel::GameObject*>(
+                Object::Produce(Moxel::GameObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
+            object->Reset();
+            object->AwakeFromLoad(4);
+            AddComponentToGameObject(*object, Transform::kClassID, nullptr);
+            object->Activate();
+            auto* system =
+                static_cast<ParticleSystem*>(AddComponentToGameObject(*object, ParticleSystem::kClassID, nullptr));
+            system->GetEmissionModule().enabled = false;
+            system->GetInitialModule().gravityModifier = 1.0f;
+            system->GetShapeModule().enabled = false;
+            system->Play();
+            ParticleBuffer& particles = system->GetParticles();
+            particles.Resize(kFrameParticles);
+            for (size_t i = 0; i < kFrameParticles; ++i)
+            {
+                const float f = static_cast<float>(i);
+                particles.position[i] = Vector3f(std::sin(f), std::cos(f), 0.0f);
+                particles.velocity[i] = Vector3f(0.1f, 1.0f, 0.2f);
+                particles.moduleVelocity[i] = Vector3f(0, 0, 0);
+                particles.startLifetime[i] = particles.lifetime[i] = kFrameLifetime;
+                particles.size[i] = 0.1f;
+                particles.randomSeed[i] = static_cast<uint32_t>(i);
+            }
+            systems.push_back(system);
+        }
+    }
+};
+
+FrameWorld& SharedFrame()
+{
+    static FrameWorld s_World;
+    return s_World;
+}
+
+void BM_ParticleFrame(benchmark::State& state)
+{
+    SharedFrame();
+    double time = 0.0;
+    for (auto _ : state)
+    {
+        BeginParticleUpdate(kStep, time);
+        EndParticleUpdate();
+        CompleteParticleUpdate();
+        time += kStep;
+    }
+    // What the frames stepped: every system keeps its 500.
+    size_t stepped = 0;
+    for (ParticleSystem* system : SharedFrame().systems)
+        stepped += system->GetPlayback().time > 0.0f ? system->GetParticles().GetCount() : 0;
+    state.counters["stepped"] = static_cast<double>(stepped);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFrameSystems *
+                            static_cast<int64_t>(kFrameParticles));
+}
+
+// One system's arrays for the flat frame, stepped as the system's job steps.
+struct FlatSystem
+{
+    std::vector<Vector3f> position = std::vector<Vector3f>(kFrameParticles, Vector3f(0, 0, 0));
+    std::vector<Vector3f> velocity = std::vector<Vector3f>(kFrameParticles, Vector3f(0.1f, 1.0f, 0.2f));
+    std::vector<Vector3f> moduleVelocity = std::vector<Vector3f>(kFrameParticles, Vector3f(0, 0, 0));
+    std::vector<float> lifetime = std::vector<float>(kFrameParticles, kFrameLifetime);
+    Vector3f low, high;
+
+    static void Step(void* userData)
+    {
+        FlatSystem& flat = *static_cast<FlatSystem*>(userData);
+        for (size_t i = 0; i < kFrameParticles; ++i)
+        {
+            flat.velocity[i] += kGravityStep;
+            flat.moduleVelocity[i] = Vector3f(0, 0, 0);
+            flat.lifetime[i] -= kStep;
+        }
+        flat.low = flat.high = flat.position[0];
+        for (size_t i = 0; i < kFrameParticles; ++i)
+        {
+            flat.position[i] += (flat.velocity[i] + flat.moduleVelocity[i]) * kStep;
+            const Vector3f& p = flat.position[i];
+            flat.low = Vector3f(std::min(flat.low.x, p.x), std::min(flat.low.y, p.y), std::min(flat.low.z, p.z));
+            flat.high = Vector3f(std::max(flat.high.x, p.x), std::max(flat.high.y, p.y), std::max(flat.high.z, p.z));
+        }
+    }
+};
+
+void BM_FlatFrame(benchmark::State& state)
+{
+    SharedFrame();
+    std::vector<FlatSystem> flat(kFrameSystems);
+    std::vector<JobArrayItem> jobs;
+    for (FlatSystem& system : flat)
+        jobs.push_back(JobArrayItem{&FlatSystem::Step, &system});
+    JobFence fence;
+    for (auto _ : state)
+    {
+        ScheduleJobArray(fence, jobs.data(), kFrameSystems);
+        SyncJobFence(fence);
+        benchmark::DoNotOptimize(flat.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFrameSystems *
+                            static_cast<int64_t>(kFrameParticles));
+}
+
 BENCHMARK(BM_SimulateStep);
 BENCHMARK(BM_FlatStep);
 BENCHMARK(BM_FlatStepWithoutRemovals);
@@ -511,6 +644,8 @@ BENCHMARK(BM_FlatMotionConstant);
 BENCHMARK(BM_ComputeRenderData);
 BENCHMARK(BM_FlatRenderData);
 BENCHMARK(BM_CopyRenderData);
+BENCHMARK(BM_ParticleFrame)->UseRealTime();
+BENCHMARK(BM_FlatFrame)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv)
@@ -525,5 +660,7 @@ int main(int argc, char** argv)
          {"floor: flat loop with constant curves / flat loop", "BM_FlatMotionConstant", "BM_FlatMotion"},
          {"render data with colour and size / flat loop (goal at most 1.3)", "BM_ComputeRenderData",
           "BM_FlatRenderData"},
-         {"floor: copying colours and sizes / flat loop", "BM_CopyRenderData", "BM_FlatRenderData"}});
+         {"floor: copying colours and sizes / flat loop", "BM_CopyRenderData", "BM_FlatRenderData"},
+         {"frame of 64 systems on the job queue / flat loop on the same queue", "BM_ParticleFrame/real_time",
+          "BM_FlatFrame/real_time"}});
 }

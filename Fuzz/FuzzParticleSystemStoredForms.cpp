@@ -12,10 +12,15 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzStoredObject.h"
+#include "Runtime/Numerics/OptimizedGradient.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/ParticleSystem/CurveIntegration.h"
+#include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 
@@ -67,6 +72,46 @@ void CheckSystem(ParticleSystem& system)
     system.Clear(false);
 }
 
+template <class Transfer, class T>
+void ReadRaw(const FuzzInput& input, T& value)
+{
+    DynamicArray<uint8_t> bytes;
+    bytes.assign(input.bytes, input.bytes + input.size);
+    MemoryCacheReader reader(bytes);
+    Transfer transfer(kNoTransferInstructionFlags, kMemSerializationId);
+    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
+    transfer.Transfer(value, "Base");
+    transfer.GetCachedReader().End();
+}
+
+template <class Transfer>
+void CheckRawValues(const FuzzInput& input, bool gradient)
+{
+    if (gradient)
+    {
+        MinMaxGradient read;
+        ReadRaw<Transfer>(input, read);
+        FuzzCheck(read.maxGradient.GetColorKeyCount() <= Gradient::kMaxKeys);
+        OptimizedGradient tables[2];
+        read.PrepareEvaluation(tables);
+        for (uint32_t time : {0u, 30000u, 65535u})
+            read.Evaluate(time, 128);
+        return;
+    }
+    MinMaxCurve read;
+    ReadRaw<Transfer>(input, read);
+    FuzzCheck(std::isfinite(read.scalar));
+    for (int i = 0; i < read.maxCurve.GetKeyCount(); ++i)
+        FuzzCheck(std::isfinite(read.maxCurve.GetKey(i).time) && std::isfinite(read.maxCurve.GetKey(i).value));
+    for (float t : {0.0f, 0.5f, 1.0f})
+        read.Evaluate(t, 0.5f);
+    read.GetRange();
+    read.GetIntegralRange();
+    read.GetDoubleIntegralRange();
+    const CurveIntegral integral(read, CurveIntegral::kDouble);
+    integral.Evaluate(0.7f, 0.3f);
+}
+
 void CheckRenderer(const ParticleSystemRenderer& renderer)
 {
     FuzzCheck(renderer.GetMaxParticleSize() >= 0.0f);
@@ -101,6 +146,15 @@ void FuzzSetUp()
 
 void FuzzOneInput(const FuzzInput& input)
 {
+    const int rawKind = input.selector >> 6;
+    if (rawKind == 1 || rawKind == 2)
+    {
+        if (input.selector & 0x20)
+            CheckRawValues<SwappedBinaryReadTransfer>(input, rawKind == 2);
+        else
+            CheckRawValues<BinaryReadTransfer>(input, rawKind == 2);
+        return;
+    }
     const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);

@@ -108,6 +108,12 @@ ValueRange ValueBoundIntegral(const MinMaxCurve& curve, float factor)
     const ValueRange values = curve.GetRange();
     return ValueRange{std::min(values.min, 0.0f) * factor, std::max(values.max, 0.0f) * factor};
 }
+// The constant mode reads its scalar whatever its curves hold: c·t and
+// c·t²/2 over [0, 1].
+ValueRange ConstantIntegralRange(float value, float factor)
+{
+    return ValueRange{std::min(value * factor, 0.0f), std::max(value * factor, 0.0f)};
+}
 }  // namespace
 
 void BakedCurve::Integrate()
@@ -252,6 +258,8 @@ bool MinMaxCurve::BuildPiecewise(PiecewiseCubic& max, PiecewiseCubic& min) const
 
 ValueRange MinMaxCurve::GetIntegralRange() const
 {
+    if (minMaxState == kMinMaxScalar)
+        return ConstantIntegralRange(scalar, 1.0f);
     if (baked)
         return Combine(IntegralRange(bakedMax), IntegralRange(bakedMin));
     PiecewiseCubic max, min;
@@ -262,12 +270,68 @@ ValueRange MinMaxCurve::GetIntegralRange() const
 
 ValueRange MinMaxCurve::GetDoubleIntegralRange() const
 {
+    if (minMaxState == kMinMaxScalar)
+        return ConstantIntegralRange(scalar, 0.5f);
     if (baked)
         return Combine(DoubleIntegralRange(bakedMax), DoubleIntegralRange(bakedMin));
     PiecewiseCubic max, min;
     if (!BuildPiecewise(max, min))
         return ValueBoundIntegral(*this, 0.5f);
     return Combine(DoubleIntegralRange(max), DoubleIntegralRange(min));
+}
+
+bool CanIntegrate(const MinMaxCurve& curve)
+{
+    if (curve.minMaxState == kMinMaxScalar)
+        return true;
+    const bool twoSided = curve.minMaxState == kMinMaxTwoCurves || curve.minMaxState == kMinMaxTwoScalars;
+    return PiecewiseCubic::CanBuild(curve.maxCurve) && (!twoSided || PiecewiseCubic::CanBuild(curve.minCurve));
+}
+
+CurveIntegral::CurveIntegral(const MinMaxCurve& curve, Order order) : m_Order(order)
+{
+    if (curve.minMaxState == kMinMaxScalar)
+    {
+        m_Constant = true;
+        m_ConstantValue = curve.scalar;
+        return;
+    }
+    auto prepare = [order](auto& form) {
+        if (order == kSingle)
+            form.Integrate();
+        else
+            form.PrepareDoubleIntegral();
+    };
+    m_Baked = curve.baked;
+    if (m_Baked)
+    {
+        m_BakedMax = curve.bakedMax;
+        m_BakedMin = curve.bakedMin;
+        prepare(m_BakedMax);
+        prepare(m_BakedMin);
+    }
+    else
+    {
+        curve.BuildPiecewise(m_Max, m_Min);
+        prepare(m_Max);
+        prepare(m_Min);
+    }
+}
+
+float CurveIntegral::EvaluateSide(const BakedCurve& baked, const PiecewiseCubic& piecewise, float t) const
+{
+    if (m_Order == kSingle)
+        return m_Baked ? baked.EvaluateIntegral(t) : piecewise.EvaluateIntegral(t);
+    return m_Baked ? baked.EvaluateDoubleIntegral(t) : piecewise.EvaluateDoubleIntegral(t);
+}
+
+float CurveIntegral::Evaluate(float t, float r) const
+{
+    if (m_Constant)
+        return m_Order == kSingle ? m_ConstantValue * t : 0.5f * m_ConstantValue * t * t;
+    const float low = EvaluateSide(m_BakedMin, m_Min, t);
+    const float high = EvaluateSide(m_BakedMax, m_Max, t);
+    return (1.0f - r) * low + r * high;
 }
 
 int SolveCubic(double a, double b, double c, double d, double roots[3])

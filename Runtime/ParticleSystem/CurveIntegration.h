@@ -41,6 +41,37 @@ private:
     void ComputeIntegralsAtStart();
 };
 
+// A curve whose integrals both forms can give: a constant, or a curve whose
+// sides (both in the random modes) fit the piecewise form.
+bool CanIntegrate(const MinMaxCurve& curve);
+
+// The integral, or the double integral, from 0 to a normalized time of one
+// curve, both sides prepared once for a whole loop of particles: the baked
+// forms when the curve is baked, else the piecewise forms; the constant
+// mode integrates its scalar as the per-step evaluation reads it.
+class CurveIntegral
+{
+public:
+    enum Order
+    {
+        kSingle,
+        kDouble,
+    };
+    CurveIntegral(const MinMaxCurve& curve, Order order);
+    // From the min side's integral at r = 0 to the max side's at r = 1.
+    float Evaluate(float t, float r) const;
+
+private:
+    float EvaluateSide(const BakedCurve& baked, const PiecewiseCubic& piecewise, float t) const;
+
+    Order m_Order;
+    bool m_Constant = false;
+    bool m_Baked = false;
+    float m_ConstantValue = 0.0f;
+    BakedCurve m_BakedMax, m_BakedMin;
+    PiecewiseCubic m_Max, m_Min;
+};
+
 // The real roots of a·x³ + b·x² + c·x + d = 0 into roots, in double
 // precision; returns their number (0 to 3). A leading coefficient below
 // 0.0001 in magnitude solves the quadratic instead.

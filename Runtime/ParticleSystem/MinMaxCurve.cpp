@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "Runtime/Numerics/OptimizedGradient.h"
 #include "Runtime/ParticleSystem/ParticleRandom.h"
@@ -146,6 +147,34 @@ MinMaxCurve::MinMaxCurve() : maxCurve(ConstantCurve(1.0f)), minCurve(ConstantCur
 {
     bakedMax.Build(maxCurve, 1.0f);
     bakedMin.Build(minCurve, 1.0f);
+}
+
+bool DropNonFiniteKeys(AnimationCurve& curve)
+{
+    std::vector<Keyframe> kept;
+    kept.reserve(static_cast<size_t>(curve.GetKeyCount()));
+    bool changed = false;
+    for (int i = 0; i < curve.GetKeyCount(); ++i)
+    {
+        Keyframe key = curve.GetKey(i);
+        if (!std::isfinite(key.time) || !std::isfinite(key.value))
+        {
+            changed = true;
+            continue;
+        }
+        for (float* slope : {&key.inSlope, &key.outSlope})
+        {
+            if (std::isnan(*slope))
+            {
+                *slope = 0.0f;
+                changed = true;
+            }
+        }
+        kept.push_back(key);
+    }
+    if (changed)
+        curve.Assign(kept.data(), kept.data() + kept.size());
+    return changed;
 }
 
 bool MinMaxCurve::Bake(float scale)

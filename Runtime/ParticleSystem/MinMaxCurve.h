@@ -106,6 +106,12 @@ private:
 // The smallest and largest value of a curve over its keys' segments.
 ValueRange GetCurveRange(const AnimationCurve& curve);
 
+// Leaves out the keys whose time or value is not a finite number and reads
+// a NaN slope as flat (an infinite slope is a step and stays); true when
+// the curve was changed. Read curves go through this before they are
+// baked, so no stored NaN reaches the particles.
+bool DropNonFiniteKeys(AnimationCurve& curve);
+
 class MinMaxGradient
 {
 public:

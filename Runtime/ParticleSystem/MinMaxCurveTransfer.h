@@ -1,11 +1,12 @@
 // The stored forms of MinMaxCurve and MinMaxGradient, for the sources of the
 // classes that hold them. A curve is baked again after every read, and a
-// scalar that is not finite reads as the default, so that no NaN reaches
-// every particle through it.
+// scalar or a key that is not finite reads as the default or is left out,
+// so that no NaN reaches every particle through it.
 #pragma once
 
 #include <cmath>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/Serialize/CurveTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
@@ -22,6 +23,9 @@ void MinMaxCurve::Transfer(TransferFunction& transfer)
     {
         if (!std::isfinite(scalar))
             scalar = kDefaultScalar;
+        const bool maxChanged = DropNonFiniteKeys(maxCurve);
+        if (DropNonFiniteKeys(minCurve) || maxChanged)
+            LogError("A particle curve's keys that are not finite numbers were left out");
         baked = Bake(scalar);
     }
 }

@@ -98,6 +98,13 @@ bool ParticleBuffer::Resize(size_t n)
     return true;
 }
 
+void ParticleBuffer::SetUsesCollisionEvents(bool on)
+{
+    m_UsesCollisionEvents = on;
+    if (!on)
+        collisionEvents.Release();
+}
+
 void ParticleBuffer::Release()
 {
     ArrayRef arrays[kMaxArrays];

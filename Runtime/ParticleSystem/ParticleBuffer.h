@@ -11,6 +11,7 @@
 
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/Vector3.h"
+#include "Runtime/ParticleSystem/ParticleCollisionEvents.h"
 
 class ParticleBuffer
 {
@@ -49,6 +50,9 @@ public:
     int GetEmitAccumulatorCount() const { return m_EmitAccumulatorCount; }
     bool UsesRotationAxis() const { return m_RotationAxis != nullptr; }
     bool UsesAngularVelocity() const { return m_AngularVelocity != nullptr; }
+    // Switching the events off frees both lists.
+    void SetUsesCollisionEvents(bool on);
+    bool UsesCollisionEvents() const { return m_UsesCollisionEvents; }
 
     // Points every array, without owning, into block: array after array with
     // a stride of capacity elements, in the order of AttachedBytes.
@@ -71,6 +75,7 @@ public:
     float* lifetime = nullptr;
     float* startLifetime = nullptr;
     float* emitAccumulator[kMaxEmitAccumulators] = {nullptr, nullptr};
+    ParticleCollisionEvents collisionEvents;
 
 private:
     struct ArrayRef
@@ -88,6 +93,7 @@ private:
     size_t m_Count = 0;
     size_t m_Capacity = 0;
     bool m_External = false;
+    bool m_UsesCollisionEvents = false;
 };
 
 static_assert(sizeof(Vector3f) == 12 && sizeof(ColorRGBA32) == 4, "particle arrays hold packed elements");

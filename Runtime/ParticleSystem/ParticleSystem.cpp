@@ -15,6 +15,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/ParticleSystem/CurveIntegration.h"
 #include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
@@ -143,16 +144,19 @@ void ParticleSystem::CleanupClass() { DestroyParticleSystemManager(); }
 
 void ParticleSystem::RecomputeSupportsProcedural()
 {
-    // The rotation, velocity and force modules would fit closed form through
-    // their curves' integrals, but the bounds here do not yet take their
-    // displacement: enabled, they rule it out (a force drawn anew every
-    // frame never fits).
+    // The rotation, velocity and force modules fit closed form through their
+    // curves' integrals; a force drawn anew every step never does.
     const int16_t lifetimeMode = m_Initial.startLifetime.minMaxState;
-    m_Playback.supportsProcedural =
-        m_Config.moveWithTransform && (lifetimeMode == kMinMaxScalar || lifetimeMode == kMinMaxCurve) &&
-        !m_Emission.EmitsByDistance() && !m_ExternalForces->enabled && !m_ClampVelocity->enabled &&
-        !m_RotationBySpeed->enabled && !m_Collision->enabled && !m_Sub->enabled && !m_Rotation->enabled &&
-        !m_Velocity->enabled && !m_Force->enabled;
+    const bool rotationFits = !m_Rotation->enabled || CanIntegrate(m_Rotation->curve);
+    const bool velocityFits = !m_Velocity->enabled || (CanIntegrate(m_Velocity->x) && CanIntegrate(m_Velocity->y) &&
+                                                       CanIntegrate(m_Velocity->z));
+    const bool forceFits = !m_Force->enabled || (!m_Force->randomizePerFrame && CanIntegrate(m_Force->x) &&
+                                                 CanIntegrate(m_Force->y) && CanIntegrate(m_Force->z));
+    m_Playback.supportsProcedural = m_Config.moveWithTransform &&
+                                    (lifetimeMode == kMinMaxScalar || lifetimeMode == kMinMaxCurve) &&
+                                    !m_Emission.EmitsByDistance() && !m_ExternalForces->enabled &&
+                                    !m_ClampVelocity->enabled && !m_RotationBySpeed->enabled && !m_Collision->enabled &&
+                                    !m_Sub->enabled && rotationFits && velocityFits && forceFits;
 }
 
 ParticleSystemRenderer* ParticleSystem::QueryRenderer() const
@@ -231,6 +235,7 @@ void ParticleSystem::Play(bool /*allowPrewarm*/)
 void ParticleSystem::Clear(bool updateBounds)
 {
     m_Particles.Clear();
+    m_Particles.collisionEvents.Release();
     m_Pending.Clear();
     if (m_Playback.stopEmitting)
     {

@@ -8,7 +8,7 @@ namespace
 {
 const ClassListEntry kParticleSystemClasses[] = {
     MOXEL_BUILT_CLASS(ParticleSystem, &ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass),
-    MOXEL_BUILT_CLASS(ParticleSystemRenderer, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(ParticleSystemRenderer, &ParticleSystemRenderer::InitializeClass, nullptr, nullptr),
 };
 }  // namespace
 

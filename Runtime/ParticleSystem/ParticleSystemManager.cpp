@@ -10,6 +10,7 @@
 #include "Runtime/Objects/BuiltinModules.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
+#include "Runtime/ParticleSystem/ParticleCollisionMessages.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Threading/JobScheduling.h"
 
@@ -262,6 +263,7 @@ void EndParticleUpdate()
     if (manager == nullptr)
         return;
     CompleteParticleUpdate();
+    SendListedCollisionMessages(*manager);
     // Paused time retires nothing.
     if (!(manager->frameDeltaTime >= kMinUpdateDeltaTime))
         return;

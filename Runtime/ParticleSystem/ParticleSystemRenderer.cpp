@@ -6,12 +6,15 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Meshes/StaticMeshVertexFormat.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageDescriptor.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/ParticleSystem/ParticleSorting.h"
@@ -30,8 +33,8 @@ ParticleSystem* SystemOf(const Moxel::GameObject* gameObject)
 // Visits root and, depth first in child order, every descendant system
 // whose game object has no particle renderer of its own (a child with one
 // is skipped with all its descendants).
-template <class Visit>
-void VisitRenderHierarchy(const ParticleSystem& root, Visit&& visit)
+template <class System, class Visit>
+void VisitRenderHierarchy(System& root, Visit&& visit)
 {
     visit(root);
     const Transform* transform = root.GetGameObjectPtr() != nullptr ? root.GetGameObject().QueryTransform() : nullptr;
@@ -40,7 +43,7 @@ void VisitRenderHierarchy(const ParticleSystem& root, Visit&& visit)
     for (int i = 0; i < transform->GetChildrenCount(); ++i)
     {
         const Moxel::GameObject* child = transform->GetChild(i)->GetGameObjectPtr();
-        const ParticleSystem* system = SystemOf(child);
+        ParticleSystem* system = SystemOf(child);
         if (system != nullptr && child->QueryComponent<ParticleSystemRenderer>() == nullptr)
             VisitRenderHierarchy(*system, visit);
     }
@@ -79,6 +82,41 @@ private:
     void* m_Pointer;
 };
 
+void HandleMeshDeleted(Object* receiver, int, MessageData& data)
+{
+    if (data.type == Mesh::kClassID && data.value != 0)
+        static_cast<ParticleSystemRenderer*>(receiver)->OnMeshChanged(*reinterpret_cast<const Mesh*>(data.value));
+}
+
+// The triangle list of a mesh's only sub-mesh, counted from vertex 0;
+// triangles naming a vertex past the vertex count are left out.
+std::vector<uint16_t> TriangleListOf(const Mesh& mesh)
+{
+    std::vector<uint16_t> list;
+    ReadSubMeshTriangles(mesh, list);
+    const Mesh::SubMesh& subMesh = mesh.GetSubMesh(0);
+    const uint32_t vertices = static_cast<uint32_t>(std::max(mesh.GetVertexCount(), 0));
+    std::vector<uint16_t> kept;
+    kept.reserve(list.size());
+    for (size_t k = 0; k + 2 < list.size(); k += 3)
+    {
+        const uint32_t a = subMesh.baseVertex + list[k], b = subMesh.baseVertex + list[k + 1],
+                       c = subMesh.baseVertex + list[k + 2];
+        if (a >= vertices || b >= vertices || c >= vertices)
+            continue;
+        // Below the vertex count, which a usable mesh keeps within 16 bits.
+        kept.insert(kept.end(), {static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c)});
+    }
+    return kept;
+}
+
+// A mesh the batches can draw: present, with vertices, at most a batch's worth.
+bool IsDrawableMesh(const Mesh* mesh)
+{
+    return mesh != nullptr && mesh->GetVertexCount() > 0 &&
+           static_cast<uint32_t>(mesh->GetVertexCount()) <= kMaxMeshBatchVertices;
+}
+
 // The viewport's width at the near plane, in world units.
 float NearPlaneWidth(const Camera& camera)
 {
@@ -93,6 +131,12 @@ ParticleSystemRenderer::ParticleSystemRenderer(MemLabelIdentifier label, ObjectC
     : Renderer(kRendererParticleSystem, label, mode)
 {
     SetRenderable(false);
+}
+
+void ParticleSystemRenderer::InitializeClass()
+{
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleMeshDeleted,
+                                              kOnDidModifyMeshDelete.parameterType);
 }
 
 template <class TransferFunction>
@@ -137,6 +181,75 @@ void ParticleSystemRenderer::Reset()
     for (PPtr<Mesh>& mesh : m_Meshes)
         mesh = PPtr<Mesh>();
     m_LocalBounds = AABB{};
+}
+
+void ParticleSystemRenderer::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    CacheMeshes();
+}
+
+void ParticleSystemRenderer::CleanupBeforeDestroy()
+{
+    for (int slot = 0; slot < kMaxParticleMeshes; ++slot)
+        ClearMeshSlot(slot);
+    Super::CleanupBeforeDestroy();
+}
+
+void ParticleSystemRenderer::SetMesh(int slot, int32_t meshInstanceID)
+{
+    MOXEL_ASSERT(slot >= 0 && slot < kMaxParticleMeshes);
+    m_Meshes[slot].SetInstanceID(meshInstanceID);
+    CacheMeshes();
+}
+
+void ParticleSystemRenderer::ClearMeshSlot(int slot)
+{
+    m_CachedMeshes[slot] = nullptr;
+    m_CachedTriangles[slot].clear();
+    m_MeshUsers[slot].RemoveFromList();
+}
+
+void ParticleSystemRenderer::CacheMeshes()
+{
+    for (int slot = 0; slot < kMaxParticleMeshes; ++slot)
+        ClearMeshSlot(slot);
+    int packed = 0;
+    for (const PPtr<Mesh>& reference : m_Meshes)
+    {
+        Mesh* mesh = DynamicObjectCast<Mesh>(InstanceIDToObject(reference.GetInstanceID()));
+        if (mesh == nullptr || mesh->GetSubMeshCount() != 1)
+            continue;
+        if (!IsDrawableMesh(mesh))
+        {
+            LogError(FormatTempString("Particle mesh \"%s\" has %d vertices; a particle mesh holds 1 to %u. "
+                                      "It is not drawn.",
+                                      mesh->GetName(), mesh->GetVertexCount(), kMaxMeshBatchVertices)
+                         .c_str(),
+                     0, GetInstanceID());
+            continue;
+        }
+        m_CachedMeshes[packed] = mesh;
+        m_CachedTriangles[packed] = TriangleListOf(*mesh);
+        const bool linked =
+            std::any_of(m_CachedMeshes, m_CachedMeshes + packed, [mesh](const Mesh* other) { return other == mesh; });
+        if (!linked)
+            mesh->AddUser(m_MeshUsers[packed]);
+        ++packed;
+    }
+}
+
+void ParticleSystemRenderer::OnMeshChanged(const Mesh& mesh)
+{
+    for (int slot = 0; slot < kMaxParticleMeshes; ++slot)
+        if (m_CachedMeshes[slot] == &mesh)
+            ClearMeshSlot(slot);
+}
+
+int ParticleSystemRenderer::GetCachedMeshCount() const
+{
+    return static_cast<int>(std::count_if(m_CachedMeshes, m_CachedMeshes + kMaxParticleMeshes,
+                                          [](const Mesh* mesh) { return mesh != nullptr; }));
 }
 
 ParticleRenderSettings ParticleSystemRenderer::GetRenderSettings() const
@@ -209,6 +322,15 @@ void ParticleSystemRenderer::UpdateHierarchyBounds(const ParticleSystem& root)
     SetLocalBounds(AABB{(low + high) * 0.5f, (high - low) * 0.5f});
 }
 
+void ParticleSystemRenderer::PrepareHierarchyRotationAxes(ParticleSystem& root)
+{
+    VisitRenderHierarchy(root, [](ParticleSystem& system) {
+        if (!system.GetParticles().EnsureRotationAxis() || !system.GetPendingParticles().EnsureRotationAxis())
+            LogError("A particle system could not make room for its particles' rotation axes", 0,
+                     system.GetInstanceID());
+    });
+}
+
 size_t ParticleSystemRenderer::CountHierarchyParticles(const ParticleSystem& root)
 {
     size_t count = 0;
@@ -230,9 +352,8 @@ bool ParticleSystemRenderer::DrawParticles(ParticleSystem& root, const VertexCha
     const size_t total = CountHierarchyParticles(root);
     if (total == 0)
         return true;
-    // Mesh particles are not drawn by this build.
     if (m_RenderMode == kParticleRenderMesh)
-        return true;
+        PrepareHierarchyRotationAxes(root);
     GfxDevice& device = GetGfxDevice();
     DynamicVBO* vbo = device.GetDynamicVBO();
     if (vbo == nullptr)
@@ -245,13 +366,15 @@ bool ParticleSystemRenderer::DrawParticles(ParticleSystem& root, const VertexCha
 
     const bool gathered = total > root.GetParticles().GetCount();
     ParticleBuffer gatheredParticles;
-    TempBlock gatheredBlock(gathered ? ParticleBuffer::AttachedBytes(total, false, false, 0) : 0);
+    // Mesh particles turn about their axes, which the copies keep.
+    const bool withAxes = m_RenderMode == kParticleRenderMesh;
+    TempBlock gatheredBlock(gathered ? ParticleBuffer::AttachedBytes(total, withAxes, false, 0) : 0);
     Matrix4x4f object;
     object.SetIdentity();
     ParticleBuffer* particles = &root.GetParticles();
     if (gathered)
     {
-        gatheredParticles.AttachExternal(gatheredBlock.Get(), total, false, false, 0);
+        gatheredParticles.AttachExternal(gatheredBlock.Get(), total, withAxes, false, 0);
         gatheredParticles.Resize(total);
         size_t cursor = 0;
         VisitRenderHierarchy(root, [&](const ParticleSystem& system) {
@@ -266,6 +389,8 @@ bool ParticleSystemRenderer::DrawParticles(ParticleSystem& root, const VertexCha
                     gatheredParticles.position[i] = toWorld.MultiplyPoint3(gatheredParticles.position[i]);
                     gatheredParticles.velocity[i] = toWorld.MultiplyVector3(gatheredParticles.velocity[i]);
                     gatheredParticles.moduleVelocity[i] = toWorld.MultiplyVector3(gatheredParticles.moduleVelocity[i]);
+                    if (Vector3f* axes = gatheredParticles.rotationAxis())
+                        axes[i] = toWorld.MultiplyVector3(axes[i]);
                 }
             }
             // The render data of the copied range, from its own system.
@@ -305,6 +430,8 @@ bool ParticleSystemRenderer::DrawParticles(ParticleSystem& root, const VertexCha
         setup.cameraVelocity = view.MultiplyVector3(camera->GetVelocity());
     }
     PrepareQuadSetup(setup, view, m_NormalDirection);
+    if (m_RenderMode == kParticleRenderMesh)
+        return DrawMeshParticles(*particles, object, colors, sizes, setup, channels);
 
     Matrix4x4f identity;
     identity.SetIdentity();
@@ -323,6 +450,86 @@ bool ParticleSystemRenderer::DrawParticles(ParticleSystem& root, const VertexCha
         device.SetViewMatrix(identity);
         vbo->DrawCommittedChunk(channels, declaration);
         device.SetViewMatrix(view);
+    }
+    return true;
+}
+
+bool ParticleSystemRenderer::DrawMeshParticles(const ParticleBuffer& particles, const Matrix4x4f& object,
+                                               const ColorRGBA32* colors, const float* sizes,
+                                               const ParticleQuadSetup& setup, const VertexChannelMap& channels)
+{
+    const uint32_t requested = channels.channelMask;
+    const Mesh* usable[kMaxParticleMeshes];
+    int meshCount = 0;
+    int uvCount = 0;
+    for (int slot = 0; slot < kMaxParticleMeshes; ++slot)
+    {
+        // A mesh may have grown past a batch since it was cached.
+        const Mesh* mesh = m_CachedMeshes[slot];
+        if (mesh == nullptr || m_CachedTriangles[slot].empty() || !IsDrawableMesh(mesh))
+            break;
+        usable[meshCount++] = mesh;
+        for (int k = 0; k < 4; ++k)
+            if ((mesh->GetChannelMask() & requested & MeshChannelBit(kMeshChannelUV0 + k)) != 0)
+                uvCount = std::max(uvCount, k + 1);
+    }
+    if (meshCount == 0)
+        return true;
+    ParticleMeshSource sources[kMaxParticleMeshes];
+    for (int j = 0; j < meshCount; ++j)
+        sources[j].Read(*usable[j], requested, uvCount, m_CachedTriangles[j].data(),
+                        static_cast<uint32_t>(m_CachedTriangles[j].size()));
+
+    uint32_t normalTangentMask = requested & kMeshParticleNormalsAndTangents;
+    if ((requested & MeshChannelBit(kMeshChannelTangent)) != 0)
+        normalTangentMask |= MeshChannelBit(kMeshChannelNormal);
+    const uint32_t outputMask = normalTangentMask | MeshChannelBit(kMeshChannelPosition) |
+                                MeshChannelBit(kMeshChannelColor) | ((8u << uvCount) - 8u);
+    const MeshParticleLayout layout = MakeMeshParticleLayout(outputMask, uvCount);
+    const MeshVertexFormat* format = GetMeshVertexFormatManager().GetVertexFormatForChannels(outputMask);
+
+    const size_t count = particles.GetCount();
+    TempBlock choiceBlock(count);
+    auto* meshOf = static_cast<uint8_t*>(choiceBlock.Get());
+    for (size_t i = 0; i < count; ++i)
+        meshOf[i] = static_cast<uint8_t>(ChooseParticleMesh(particles.randomSeed[i], meshCount));
+
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO* vbo = device.GetDynamicVBO();
+    if (vbo == nullptr)
+        return false;
+    const Matrix4x4f view = device.GetViewMatrix();
+    for (size_t first = 0; first < count;)
+    {
+        const MeshBatch batch = PlanMeshBatch(meshOf, first, count, sources);
+        // Every usable mesh fits a batch alone; one that does not ends the draw.
+        if (batch.end == first)
+            return true;
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        if (!vbo->AcquireChunk(layout.stride, batch.vertexCount, batch.indexCount, kPrimitiveTriangles, &vertices,
+                               &indices))
+            return false;
+        auto* vertexOut = static_cast<uint8_t*>(vertices);
+        auto* indexOut = static_cast<uint16_t*>(indices);
+        uint32_t written = 0;
+        for (size_t i = first; i < batch.end; ++i)
+        {
+            const ParticleMeshSource& mesh = sources[meshOf[i]];
+            const Matrix4x4f turn = MeshParticleMatrix(particles, i);
+            const float depth = setup.viewObject.MultiplyPoint3(particles.position[i]).z;
+            WriteMeshParticleVertices(normalTangentMask, layout, mesh, turn, DrawnSize(setup, sizes[i], depth),
+                                      colors[i], vertexOut);
+            vertexOut += static_cast<size_t>(mesh.vertexCount) * layout.stride;
+            for (uint32_t k = 0; k < mesh.indexCount; ++k)
+                *indexOut++ = static_cast<uint16_t>(mesh.indices[k] + written);
+            written += mesh.vertexCount;
+        }
+        vbo->CommitChunk(batch.vertexCount, batch.indexCount);
+        device.SetViewMatrix(view);
+        device.SetWorldMatrix(object);
+        vbo->DrawCommittedChunk(channels, format->GetVertexDeclaration(requested));
+        first = batch.end;
     }
     return true;
 }

@@ -68,8 +68,12 @@ void ParticleSystem::PrepareUpdate(float deltaTime, double timeSinceSceneLoad)
     // The job reads these instead of the renderer, which scripts may change
     // or destroy while it runs.
     m_Playback.renderSettings = ParticleRenderSettings{};
-    if (const ParticleSystemRenderer* renderer = QueryRenderer())
+    if (ParticleSystemRenderer* renderer = QueryRenderer())
+    {
         m_Playback.renderSettings = renderer->GetRenderSettings();
+        if (m_Playback.renderSettings.renderMode == kParticleRenderMesh)
+            ParticleSystemRenderer::PrepareHierarchyRotationAxes(*this);
+    }
     if (m_ExternalForces->enabled)
         m_ExternalForces->GatherWindZones(timeSinceSceneLoad);
     if (m_Rotation->enabled || m_RotationBySpeed->enabled)
@@ -313,13 +317,22 @@ void ParticleSystem::UpdateBounds()
             Grow(low, high, Vector3f(0, 0, speed.min * lifetime));
             Grow(low, high, Vector3f(0, 0, speed.max * lifetime));
         }
-        const Vector3f fall = m_Initial.GetGravity(m_Config, playback) * (0.5f * lifetime * lifetime);
-        Vector3f gravityShift = fall;
+        Vector3f fall = m_Initial.GetGravity(m_Config, playback) * (0.5f * lifetime * lifetime);
         for (int axis = 0; axis < 3; ++axis)
         {
-            const float shift = Axis(gravityShift, axis);
+            const float shift = Axis(fall, axis);
             Axis(shift > 0.0f ? high : low, axis) += shift;
         }
+        // Each displacement box holds the origin, so adding its corners
+        // widens the box by every displacement the module can cause.
+        auto widen = [&low, &high](const MinMaxAABB& displacement) {
+            low += displacement.min;
+            high += displacement.max;
+        };
+        if (m_Velocity->enabled)
+            widen(m_Velocity->GetDisplacementBounds(playback.worldToLocal, lifetime));
+        if (m_Force->enabled)
+            widen(m_Force->GetDisplacementBounds(playback.worldToLocal, lifetime));
     }
     else
     {

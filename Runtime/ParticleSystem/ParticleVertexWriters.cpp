@@ -23,12 +23,6 @@ Vector3f NormalizedOrZero(const Vector3f& v)
     return length > kMinAxisLength ? v / length : Vector3f(0, 0, 0);
 }
 
-float DrawnSize(const ParticleQuadSetup& setup, float size, float depth)
-{
-    const float limit = setup.sizeLimitConstant + setup.sizeLimitSlope * depth;
-    return limit >= 0.0f ? std::min(size, limit) : size;
-}
-
 // normalMatrix · (bend × d) as three columns, so a corner's normal costs
 // three multiply-adds.
 struct BentNormal
@@ -53,6 +47,12 @@ void WriteCorner(ParticleVertex& vertex, const BentNormal& normal, const Vector3
     vertex.tangent[2] = vertex.tangent[3] = 0.0f;
 }
 }  // namespace
+
+float DrawnSize(const ParticleQuadSetup& setup, float size, float depth)
+{
+    const float limit = setup.sizeLimitConstant + setup.sizeLimitSlope * depth;
+    return limit >= 0.0f ? std::min(size, limit) : size;
+}
 
 void PrepareQuadSetup(ParticleQuadSetup& setup, const Matrix4x4f& view, float normalDirection)
 {

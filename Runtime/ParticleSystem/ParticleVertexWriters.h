@@ -59,6 +59,9 @@ struct ParticleQuadSetup
     float lengthScale = 2.0f;
 };
 
+// The size a particle is drawn with at a view depth, under the screen limit.
+float DrawnSize(const ParticleQuadSetup& setup, float size, float depth);
+
 // The per-mode vectors of a draw (plane axes, normal base and bend) from
 // the view matrix and the normal direction setting.
 void PrepareQuadSetup(ParticleQuadSetup& setup, const Matrix4x4f& view, float normalDirection);

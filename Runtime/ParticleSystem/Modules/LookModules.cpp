@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Runtime/Numerics/OptimizedGradient.h"
+#include "Runtime/ParticleSystem/CurveIntegration.h"
 #include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/Modules/ModuleCurveLoops.h"
@@ -133,6 +134,16 @@ void SizeBySpeedModule::Apply(const ParticleBuffer& particles, float* sizes, siz
 void RotationModule::Update(ParticleBuffer& particles, size_t first, size_t end)
 {
     AddSpin(curve, kRotationRandomOffset, particles, first, end, ByAge{particles});
+}
+
+void RotationModule::ApplyClosedForm(ParticleBuffer& particles) const
+{
+    const CurveIntegral integral(curve, CurveIntegral::kSingle);
+    for (size_t i = 0; i < particles.GetCount(); ++i)
+    {
+        const float r = ParticleRandom01(particles.randomSeed[i], kRotationRandomOffset);
+        particles.rotation[i] += particles.startLifetime[i] * integral.Evaluate(NormalizedAge(particles, i), r);
+    }
 }
 
 void RotationBySpeedModule::Update(ParticleBuffer& particles, size_t first, size_t end)

@@ -111,6 +111,9 @@ public:
     // Adds the curve at each particle's age to its angular velocity, when
     // the buffer has one.
     void Update(ParticleBuffer& particles, size_t first, size_t end);
+    // For a system rebuilt in closed form: turns every particle by the angle
+    // the module turned it over its age, with or without an angular velocity.
+    void ApplyClosedForm(ParticleBuffer& particles) const;
 
     // Radians per second.
     MinMaxCurve curve;

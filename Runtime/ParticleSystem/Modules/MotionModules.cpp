@@ -8,6 +8,7 @@
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/ParticleSystem/CurveIntegration.h"
 #include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ModuleClamps.h"
 #include "Runtime/ParticleSystem/Modules/ModuleCurveLoops.h"
@@ -27,6 +28,37 @@ ModuleSpace SpaceOf(const ParticleSystemConfig& config, const ParticleSystemPlay
 }
 
 float Dampened(float value, float limit, float dampen) { return limit * dampen + value * (1.0f - dampen); }
+
+// The three axes' integrals of one order, prepared once per loop.
+struct AxisIntegrals
+{
+    AxisIntegrals(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z, CurveIntegral::Order order)
+        : x(x, order), y(y, order), z(z, order)
+    {}
+    Vector3f Evaluate(float t, const Vector3f& r) const
+    {
+        return Vector3f(x.Evaluate(t, r.x), y.Evaluate(t, r.y), z.Evaluate(t, r.z));
+    }
+    CurveIntegral x, y, z;
+};
+
+// Per axis the range scaled by `scale`; a box in world space is turned into
+// the local space by the emitter's rotation and scale alone.
+MinMaxAABB DisplacementBox(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z, CurveIntegral::Order order,
+                           float scale, bool inWorldSpace, const Matrix4x4f& worldToLocal)
+{
+    auto range = [order](const MinMaxCurve& c) {
+        return order == CurveIntegral::kSingle ? c.GetIntegralRange() : c.GetDoubleIntegralRange();
+    };
+    const ValueRange rx = range(x), ry = range(y), rz = range(z);
+    const MinMaxAABB box{Vector3f(rx.min, ry.min, rz.min) * scale, Vector3f(rx.max, ry.max, rz.max) * scale};
+    if (!inWorldSpace)
+        return box;
+    Matrix4x4f linear = worldToLocal;
+    for (int row = 0; row < 3; ++row)
+        linear.Get(row, 3) = 0.0f;
+    return TransformAABBSlow(box, linear);
+}
 }  // namespace
 
 void VelocityModule::Update(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback,
@@ -34,6 +66,47 @@ void VelocityModule::Update(const ParticleSystemConfig& config, const ParticleSy
 {
     ForEachCurveVector(x, y, z, kVelocityRandomOffset, particles, first, end, SpaceOf(config, playback, inWorldSpace),
                        [&particles](size_t i, const Vector3f& v) { particles.moduleVelocity[i] += v; });
+}
+
+void VelocityModule::ApplyClosedForm(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback,
+                                     ParticleBuffer& particles)
+{
+    const ModuleSpace space = SpaceOf(config, playback, inWorldSpace);
+    const AxisIntegrals integrals(x, y, z, CurveIntegral::kSingle);
+    for (size_t i = 0; i < particles.GetCount(); ++i)
+    {
+        const float t = NormalizedAge(particles, i);
+        const Vector3f r = ParticleRandomAxes(particles.randomSeed[i], kVelocityRandomOffset);
+        particles.position[i] += ToSimulationSpace(space, integrals.Evaluate(t, r) * particles.startLifetime[i]);
+        const Vector3f velocity(x.Evaluate(t, r.x), y.Evaluate(t, r.y), z.Evaluate(t, r.z));
+        particles.moduleVelocity[i] += ToSimulationSpace(space, velocity);
+    }
+}
+
+MinMaxAABB VelocityModule::GetDisplacementBounds(const Matrix4x4f& worldToLocal, float lifetime) const
+{
+    return DisplacementBox(x, y, z, CurveIntegral::kSingle, lifetime, inWorldSpace, worldToLocal);
+}
+
+void ForceModule::ApplyClosedForm(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback,
+                                  ParticleBuffer& particles) const
+{
+    const ModuleSpace space = SpaceOf(config, playback, inWorldSpace);
+    const AxisIntegrals once(x, y, z, CurveIntegral::kSingle);
+    const AxisIntegrals twice(x, y, z, CurveIntegral::kDouble);
+    for (size_t i = 0; i < particles.GetCount(); ++i)
+    {
+        const float t = NormalizedAge(particles, i);
+        const float lifetime = particles.startLifetime[i];
+        const Vector3f r = ParticleRandomAxes(particles.randomSeed[i], kForceRandomOffset);
+        particles.position[i] += ToSimulationSpace(space, twice.Evaluate(t, r) * (lifetime * lifetime));
+        particles.velocity[i] += ToSimulationSpace(space, once.Evaluate(t, r) * lifetime);
+    }
+}
+
+MinMaxAABB ForceModule::GetDisplacementBounds(const Matrix4x4f& worldToLocal, float lifetime) const
+{
+    return DisplacementBox(x, y, z, CurveIntegral::kDouble, lifetime * lifetime, inWorldSpace, worldToLocal);
 }
 
 void ForceModule::Update(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback,
@@ -73,9 +146,12 @@ void ExternalForcesModule::GatherWindZones(double timeSinceSceneLoad)
         const float magnitude = FiniteOr(zone.m_WindPulseMagnitude, WindZone::kDefaultPulseMagnitude);
         const float theta = time * kWindPi * FiniteOr(zone.m_WindPulseFrequency, WindZone::kDefaultPulseFrequency);
         const float pulse = (std::cos(theta) + std::cos(0.375f * theta) + std::cos(0.05f * theta)) * kWindPulseWeight;
+        // Finite values may still multiply past the float's range: such a
+        // zone pushes nothing rather than make every velocity infinite.
+        const float strength = main * (magnitude * pulse + 1.0f);
         m_Zones.push_back(WindZoneRecord{
             transform->GetPosition(), Vector3f(localToWorld.Get(0, 2), localToWorld.Get(1, 2), localToWorld.Get(2, 2)),
-            zone.m_Mode, FiniteOr(zone.m_Radius, WindZone::kDefaultRadius), main * (magnitude * pulse + 1.0f)});
+            zone.m_Mode, FiniteOr(zone.m_Radius, WindZone::kDefaultRadius), FiniteOr(strength, 0.0f)});
     }
 }
 

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "Runtime/Numerics/Vector3.h"
+#include "Runtime/Objects/AABB.h"
 
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
 #include "Runtime/ParticleSystem/ParticleRandom.h"
 
+class Matrix4x4f;
 class ParticleBuffer;
 struct ParticleSystemConfig;
 struct ParticleSystemPlayback;
@@ -33,6 +35,14 @@ public:
     // step clears, so it never accumulates.
     void Update(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback, ParticleBuffer& particles,
                 size_t first, size_t end);
+    // For a system rebuilt in closed form: moves every particle by what the
+    // module velocity carried it over its age, and adds the module velocity
+    // of its age.
+    void ApplyClosedForm(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback,
+                         ParticleBuffer& particles);
+    // The box of every displacement the module causes over a life of
+    // `lifetime` seconds, in the system's local space.
+    MinMaxAABB GetDisplacementBounds(const Matrix4x4f& worldToLocal, float lifetime) const;
 
     MinMaxCurve x, y, z;
     bool inWorldSpace = false;
@@ -50,6 +60,12 @@ public:
     // each particle draws three new values from the module's generator.
     void Update(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback, ParticleBuffer& particles,
                 size_t first, size_t end, float dt);
+    // For a system rebuilt in closed form: adds the displacement and the
+    // velocity the force caused over every particle's age.
+    void ApplyClosedForm(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback,
+                         ParticleBuffer& particles) const;
+    // As for the velocity module, through the double integrals.
+    MinMaxAABB GetDisplacementBounds(const Matrix4x4f& worldToLocal, float lifetime) const;
 
     MinMaxCurve x, y, z;
     bool inWorldSpace = false;

@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
-#include "Runtime/Support/TriangleStrips.h"
+#include "Runtime/ParticleSystem/ParticleMeshParticles.h"
 
 namespace
 {
@@ -33,22 +33,10 @@ void ShapeMeshCache::Clear()
 bool ShapeMeshCache::Build(const Mesh& mesh)
 {
     Clear();
-    if (mesh.GetSubMeshCount() == 0)
+    std::vector<uint16_t> list;
+    if (!ReadSubMeshTriangles(mesh, list))
         return false;
     const Mesh::SubMesh& subMesh = mesh.GetSubMesh(0);
-    const uint16_t* indices = mesh.GetSubMeshIndexData(0);
-    const int indexCount = indices != nullptr ? static_cast<int>(subMesh.indexCount) : 0;
-    std::vector<uint16_t> list;
-    if (subMesh.topology == kMeshTopologyTriangles)
-        list.assign(indices, indices + indexCount - indexCount % 3);
-    else if (subMesh.topology == kMeshTopologyTriangleStrip)
-    {
-        list.resize(3 * static_cast<size_t>(CountTrianglesInStrip(indices, indexCount)));
-        ConvertStripToTriangles(indices, indexCount, list.data());
-    }
-    else
-        return false;
-
     const int vertexCount = mesh.GetVertexCount();
     std::vector<Vector3f> positions(vertexCount), normals(vertexCount, Vector3f(0, 0, 0));
     std::vector<ColorRGBA32> colors(vertexCount, kOpaqueWhite);
@@ -61,17 +49,22 @@ bool ShapeMeshCache::Build(const Mesh& mesh)
     for (int i = 0; i < vertexCount; ++i)
         m_Vertices[i] = Vertex{positions[i], normals[i], colors[i]};
 
+    // The sub-mesh's indices count from its base vertex, as its draw does.
+    const uint64_t base = subMesh.baseVertex;
+    const uint64_t count = static_cast<uint64_t>(std::max(vertexCount, 0));
     size_t skipped = 0;
     for (size_t k = 0; k + 2 < list.size(); k += 3)
     {
-        const uint16_t a = list[k], b = list[k + 1], c = list[k + 2];
-        if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
+        const uint64_t a = base + list[k], b = base + list[k + 1], c = base + list[k + 2];
+        if (a >= count || b >= count || c >= count)
         {
             ++skipped;
             continue;
         }
         const float area = 0.5f * Magnitude(Cross(positions[b] - positions[a], positions[c] - positions[a]));
-        m_Triangles.push_back(Triangle{area, {a, b, c}});
+        // Below the vertex count, which a mesh keeps within 16 bits.
+        m_Triangles.push_back(
+            Triangle{area, {static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c)}});
     }
     if (skipped > 0)
         LogWarning("A particle system's shape mesh names vertices it does not have; those triangles emit nothing");

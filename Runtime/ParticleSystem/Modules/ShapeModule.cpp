@@ -312,19 +312,19 @@ ShapeBounds ShapeModule::ComputeBounds(const Vector3f& scale, float a, float b) 
     {
         directionLow = Vector3f(-1.0f, -1.0f, -1.0f);
         directionHigh = Vector3f(1.0f, 1.0f, 1.0f);
-        a = std::fabs(a);
-        b = std::fabs(b);
     }
     low = ComponentProduct(low, scale);
     high = ComponentProduct(high, scale);
+    // Every offset may travel along every direction by any distance from 0
+    // (at birth) to either end: a negative start speed carries a particle
+    // back past its offset.
+    const float nearest = std::min(a, 0.0f), furthest = std::max(b, 0.0f);
     for (int axis = 0; axis < 3; ++axis)
     {
         const float lo = Axis(directionLow, axis);
         const float hi = Axis(directionHigh, axis);
-        float& min = Axis(low, axis);
-        float& max = Axis(high, axis);
-        min = std::min({min, min + b * lo, a * lo, a * hi});
-        max = std::max({max, max + b * hi, a * lo, a * hi});
+        Axis(low, axis) += std::min({nearest * lo, nearest * hi, furthest * lo, furthest * hi});
+        Axis(high, axis) += std::max({nearest * lo, nearest * hi, furthest * lo, furthest * hi});
     }
     return ShapeBounds{low, high};
 }

@@ -46,8 +46,9 @@ public:
     // velocity still has the start speed's length to come.
     void Start(const ParticleSystemPlayback& playback, ParticleBuffer& particles, const Matrix4x4f& frame,
                size_t first);
-    // The offsets scaled by `scale`, grown by the directions times the two
-    // ends `a` and `b` of the distance a particle can travel.
+    // The offsets scaled by `scale`, grown by the directions times the
+    // distances a particle can travel, between the ends `a` and `b` of its
+    // start speed times its life, of either sign.
     ShapeBounds ComputeBounds(const Vector3f& scale, float a, float b) const;
 
     // Main thread. Resolves the mesh, puts `userNode` (the owning system's)

@@ -179,6 +179,75 @@ TEST(CurveIntegration, RangesHoldEverySteppedIntegral)
     }
 }
 
+// One curve's prepared integrals in every mode: the constant mode by its
+// scalar alone, the two-sided modes between their sides by r, the baked and
+// the piecewise forms alike; and which curves both forms can take.
+TEST(CurveIntegral, EachModeIntegratesWhatItsEvaluationReads)
+{
+    const AnimationCurve rising = CurveOf({Key(0.0f, 0.0f, 0.0f, 1.0f), Key(1.0f, 1.0f, 1.0f, 0.0f)});
+    const AnimationCurve flat = CurveOf({Key(0.0f, 1.0f), Key(1.0f, 1.0f)});
+    struct Case
+    {
+        const char* name;
+        int16_t mode;
+        bool bake;
+        AnimationCurve curve;
+    } cases[] = {
+        {"constant", kMinMaxScalar, true, rising},
+        {"baked curve", kMinMaxCurve, true, rising},
+        {"piecewise curve", kMinMaxCurve, false, rising},
+        {"baked two curves", kMinMaxTwoCurves, true, rising},
+        {"piecewise two curves", kMinMaxTwoCurves, false, EvenKeys(9, 0.0f)},
+    };
+    for (Case& c : cases)
+    {
+        MinMaxCurve curve;
+        curve.minMaxState = c.mode;
+        curve.scalar = 2.0f;
+        curve.maxCurve = c.curve;
+        curve.minCurve = flat;
+        curve.baked = c.bake && curve.Bake(curve.scalar);
+        ASSERT_EQ(c.bake, curve.baked) << c.name;
+        EXPECT_TRUE(CanIntegrate(curve)) << c.name;
+        const CurveIntegral once(curve, CurveIntegral::kSingle);
+        const CurveIntegral twice(curve, CurveIntegral::kDouble);
+        for (float r : {0.0f, 0.3f, 1.0f})
+        {
+            for (float t : {0.0f, 0.4f, 1.0f})
+            {
+                const auto [single, doubled] =
+                    SteppedIntegrals([&curve, r](float u) { return curve.Evaluate(u, r); }, t);
+                EXPECT_NEAR(single, once.Evaluate(t, r), kSteppedTolerance * 10) << c.name << " " << r << " " << t;
+                EXPECT_NEAR(doubled, twice.Evaluate(t, r), kSteppedTolerance * 10) << c.name << " " << r << " " << t;
+            }
+        }
+    }
+
+    // A side of nine segments fits neither form.
+    const struct
+    {
+        const char* name;
+        int16_t mode;
+        bool longMax, longMin;
+        bool integrates;
+    } fits[] = {
+        {"a long max curve", kMinMaxCurve, true, false, false},
+        {"a constant ignores its curves", kMinMaxScalar, true, true, true},
+        {"both sides must fit", kMinMaxTwoCurves, false, true, false},
+        {"one side reads the max curve alone", kMinMaxCurve, false, true, true},
+    };
+    for (const auto& c : fits)
+    {
+        MinMaxCurve curve;
+        curve.minMaxState = c.mode;
+        if (c.longMax)
+            curve.maxCurve = EvenKeys(9, 0.1f);
+        if (c.longMin)
+            curve.minCurve = EvenKeys(9, 0.1f);
+        EXPECT_EQ(c.integrates, CanIntegrate(curve)) << c.name;
+    }
+}
+
 TEST(SolveCubic, FindsTheRealRoots)
 {
     const struct

@@ -156,6 +156,42 @@ TEST(RotationModule, SpinAddsTheCurveOnlyWhereThereIsAnAngularVelocity)
     EXPECT_FLOAT_EQ(kPi, spinning.angularVelocity()[0]);
 }
 
+// π per second: a particle that lives 2 s turns 2π over its life, stepped,
+// and a closed-form rebuild gives a 0.1 s old one 0.1π, angular velocity
+// or not.
+TEST(RotationModule, TurnsPiPerSecondSteppedAndInClosedForm)
+{
+    RotationModule module;
+    module.curve.scalar = kPi;
+    module.curve.baked = module.curve.Bake(kPi);
+    ParticleBuffer stepped;
+    ASSERT_TRUE(stepped.EnsureAngularVelocity());
+    FillParticles(stepped, 1, 2.0f, 2.0f);
+    constexpr float kStep = 0.02f;
+    for (int k = 0; k < 100; ++k)
+    {
+        stepped.angularVelocity()[0] = 0.0f;
+        module.Update(stepped, 0, 1);
+        stepped.lifetime[0] -= kStep;
+        stepped.rotation[0] += stepped.angularVelocity()[0] * kStep;
+    }
+    EXPECT_NEAR(2.0f * kPi, stepped.rotation[0], 1e-4f);
+
+    for (bool angular : {false, true})
+    {
+        ParticleBuffer rebuilt;
+        if (angular)
+        {
+            ASSERT_TRUE(rebuilt.EnsureAngularVelocity());
+        }
+        FillParticles(rebuilt, 2, 2.0f, 1.9f);
+        rebuilt.rotation[1] = 1.0f;
+        module.ApplyClosedForm(rebuilt);
+        EXPECT_NEAR(0.1f * kPi, rebuilt.rotation[0], kTolerance) << angular;
+        EXPECT_NEAR(1.0f + 0.1f * kPi, rebuilt.rotation[1], kTolerance) << "added to its own";
+    }
+}
+
 TEST(RotationBySpeedModule, ADegenerateRangeDrivesEveryParticleByTheStep)
 {
     RotationBySpeedModule module;

@@ -4,7 +4,9 @@
 // the range map, and both stored forms with the rebake after a read.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "Runtime/Numerics/OptimizedGradient.h"
@@ -12,6 +14,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
 #include "Runtime/ParticleSystem/ParticleRandom.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -194,6 +197,44 @@ TEST(MinMaxCurve, EveryReadBakesAgainWithTheStoredScalar)
         EXPECT_NEAR(3.0f * 2.0f, read.Evaluate(0.5f, 0.0f), kTolerance) << bigEndian;
         EXPECT_NEAR(3.0f * 2.0f, read.bakedMax.Evaluate(0.5f), kTolerance) << bigEndian;
     }
+}
+
+TEST(MinMaxCurve, AReadLeavesOutKeysThatAreNotFiniteAndFlattensNaNSlopes)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (bool bigEndian : {false, true})
+    {
+        StoredCurve stored;
+        Keyframe nanSlope(0.5f, 2.0f);
+        nanSlope.inSlope = nan;
+        Keyframe step(1.0f, 1.0f);
+        step.inSlope = infinity;
+        stored.maxCurve =
+            CurveOf({Keyframe(0.0f, 1.0f), Keyframe(0.25f, nan), nanSlope, Keyframe(0.75f, infinity), step});
+        stored.minCurve = CurveOf({Keyframe(nan, 0.0f), Keyframe(1.0f, 0.0f)});
+        MinMaxCurve read;
+        LogCapture log;
+        Convert(stored, read, bigEndian);
+        EXPECT_TRUE(log.Contains("not finite numbers were left out")) << bigEndian;
+        ASSERT_EQ(3, read.maxCurve.GetKeyCount()) << bigEndian;
+        EXPECT_EQ(0.5f, read.maxCurve.GetKey(1).time);
+        EXPECT_EQ(0.0f, read.maxCurve.GetKey(1).inSlope) << "a NaN slope reads as flat";
+        EXPECT_EQ(infinity, read.maxCurve.GetKey(2).inSlope) << "a step stays a step";
+        EXPECT_EQ(1, read.minCurve.GetKeyCount());
+        EXPECT_TRUE(read.baked);
+        for (float t : {0.0f, 0.3f, 0.5f, 0.9f, 1.0f})
+        {
+            EXPECT_TRUE(std::isfinite(read.Evaluate(t, 0.5f))) << t;
+            EXPECT_TRUE(std::isfinite(read.bakedMax.Evaluate(t))) << t;
+        }
+    }
+    StoredCurve clean;
+    clean.maxCurve = CurveOf({Keyframe(0.0f, 1.0f), Keyframe(1.0f, 3.0f)});
+    MinMaxCurve read;
+    LogCapture log;
+    Convert(clean, read, false);
+    EXPECT_FALSE(log.Contains("not finite")) << "finite keys pass without a word";
 }
 
 TEST(MinMaxGradient, ReadsItsModeAndColoursAndAtMostEightKeys)

@@ -137,6 +137,74 @@ TEST(ForceModule, AConstantForceAddsItsImpulseOverTime)
     ExpectNear(Vector3f(0, -2, 0), particles.velocity[0], "two seconds of (0, -1, 0)");
 }
 
+// A closed-form rebuild gives what stepping the same particles from birth
+// gives: a 1 s old particle of a 2 s life under velocity (0, 1, 0) and
+// force (0, −1, 0), in emitter space on a world-space system turned a
+// quarter about z.
+TEST(MotionModules, ClosedFormMatchesSteppingFromBirth)
+{
+    WorldSpaceTurned space;
+    VelocityModule velocity;
+    ForceModule force;
+    for (MinMaxCurve* curve : {&velocity.x, &velocity.z, &force.x, &force.z})
+        SetConstant(*curve, 0.0f);
+    SetConstant(velocity.y, 1.0f);
+    SetConstant(force.y, -1.0f);
+
+    ParticleBuffer closed;
+    FillParticles(closed, 2);
+    velocity.ApplyClosedForm(space.config, space.playback, closed);
+    force.ApplyClosedForm(space.config, space.playback, closed);
+    // Velocity: 1 s along −x. Force: ½ × 1 × 1² along +x, 1 unit/s of it.
+    ExpectNear(Vector3f(-1.0f + 0.5f, 0, 0), closed.position[0], "displaced over its age");
+    ExpectNear(Vector3f(1, 0, 0), closed.velocity[0], "the force's velocity");
+    ExpectNear(Vector3f(-1, 0, 0), closed.moduleVelocity[0], "the module velocity of its age");
+
+    ParticleBuffer stepped;
+    FillParticles(stepped, 1, 2.0f, 2.0f);
+    constexpr float kStep = 0.001f;
+    for (int k = 0; k < 1000; ++k)
+    {
+        stepped.moduleVelocity[0] = Vector3f(0, 0, 0);
+        velocity.Update(space.config, space.playback, stepped, 0, 1);
+        force.Update(space.config, space.playback, stepped, 0, 1, kStep);
+        stepped.lifetime[0] -= kStep;
+        stepped.position[0] += (stepped.velocity[0] + stepped.moduleVelocity[0]) * kStep;
+    }
+    EXPECT_NEAR(closed.position[0].x, stepped.position[0].x, 2e-3f) << "within the steps' error";
+    EXPECT_NEAR(closed.velocity[0].x, stepped.velocity[0].x, 1e-3f);
+}
+
+// The displacement boxes hold the origin and the largest displacement over
+// a life; a box in world space is turned into local space without the
+// emitter's translation.
+TEST(MotionModules, DisplacementBoundsCoverALifeFromTheOrigin)
+{
+    VelocityModule velocity;
+    ForceModule force;
+    SetConstant(velocity.x, 2.0f);
+    SetConstant(velocity.y, -1.0f);
+    SetConstant(velocity.z, 0.0f);
+    SetConstant(force.x, 0.0f);
+    SetConstant(force.y, -2.0f);
+    SetConstant(force.z, 0.0f);
+    Matrix4x4f worldToLocal;
+    worldToLocal.SetIdentity();
+    const MinMaxAABB moved = velocity.GetDisplacementBounds(worldToLocal, 3.0f);
+    ExpectNear(Vector3f(0, -3, 0), moved.min, "velocity min");
+    ExpectNear(Vector3f(6, 0, 0), moved.max, "velocity max");
+    const MinMaxAABB fallen = force.GetDisplacementBounds(worldToLocal, 3.0f);
+    ExpectNear(Vector3f(0, -9, 0), fallen.min, "½ × 2 × 3²");
+    ExpectNear(Vector3f(0, 0, 0), fallen.max, "force max");
+
+    const Quaternionf quarter(0.0f, 0.0f, std::sin(kPi / 4.0f), std::cos(kPi / 4.0f));
+    worldToLocal.SetTRS(Vector3f(100, 50, 0), quarter, Vector3f(1, 1, 1));
+    velocity.inWorldSpace = true;
+    const MinMaxAABB turned = velocity.GetDisplacementBounds(worldToLocal, 3.0f);
+    ExpectNear(Vector3f(0, 0, 0), turned.min, "world +x is local +y: no translation");
+    ExpectNear(Vector3f(3, 6, 0), turned.max, "turned a quarter");
+}
+
 TEST(ForceModule, RandomizedPerFrameDrawsThreeValuesPerParticleAndStep)
 {
     ForceModule module;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/PhysicsStandIn.h"
 
@@ -394,6 +396,94 @@ TEST_F(ParticleSimulation, BoundsHoldEveryParticleWithHalfItsLargestSizeAround)
     m_System->UpdateBounds();
     EXPECT_EQ(Vector3f(0, 0, 0), Playback().boundsMin) << "an empty system is a point at the origin";
     EXPECT_EQ(Vector3f(0, 0, 0), Playback().boundsMax);
+}
+
+// The closed-form box of a system holds every particle a stepped run of the
+// same system gives over a life, for random shapes, start speeds, emitter
+// turns and constant or random velocities and forces in either space. The
+// stepped run integrates by steps of at most 0.03 s, so its particles may
+// lie beyond the exact integrals by the steps' error.
+TEST_F(ParticleSimulation, ClosedFormBoundsHoldEverySteppedParticle)
+{
+    constexpr float kStepError = 0.05f;
+    const int32_t shapes[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
+    std::mt19937 random(1234);
+    auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    auto setRandom = [&](MinMaxCurve& curve) {
+        const bool twoConstants = uniform(0.0f, 1.0f) < 0.5f;
+        curve.scalar = uniform(-1.5f, 1.5f);
+        if (twoConstants)
+        {
+            const Keyframe low(0.0f, uniform(-1.0f, 1.0f)), high(0.0f, uniform(-1.0f, 1.0f));
+            curve.minCurve.Assign(&low, &low + 1);
+            curve.maxCurve.Assign(&high, &high + 1);
+            curve.scalar = 1.0f;
+        }
+        curve.minMaxState = twoConstants ? kMinMaxTwoScalars : kMinMaxScalar;
+        curve.baked = curve.Bake(curve.scalar);
+    };
+    for (int run = 0; run < 24; ++run)
+    {
+        Moxel::GameObject* object = MakeGameObject();
+        ParticleSystem* system = AddSystem(*object);
+        object->QueryTransform()->SetLocalRotation(
+            Normalize(Quaternionf(uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), 1.0f)));
+        InitialModule& initial = system->GetInitialModule();
+        initial.startLifetime.scalar = uniform(0.5f, 2.0f);
+        initial.startSpeed.scalar = uniform(-1.0f, 2.0f);
+        initial.startSize.scalar = 0.0f;
+        system->GetEmissionModule().rate.scalar = 40.0f;
+        system->GetEmissionModule().rate.baked = system->GetEmissionModule().rate.Bake(40.0f);
+        ShapeModule& shape = system->GetShapeModule();
+        shape.enabled = true;
+        shape.type = shapes[run % std::size(shapes)];
+        shape.radius = uniform(0.1f, 2.0f);
+        shape.angle = uniform(0.0f, 80.0f);
+        shape.length = uniform(0.1f, 3.0f);
+        shape.boxX = uniform(0.0f, 2.0f);
+        shape.boxY = uniform(0.0f, 2.0f);
+        shape.boxZ = uniform(0.0f, 2.0f);
+        shape.randomDirection = run % 3 == 0;
+        VelocityModule& velocity = system->GetVelocityModule();
+        ForceModule& force = system->GetForceModule();
+        velocity.enabled = force.enabled = true;
+        velocity.inWorldSpace = run % 2 == 0;
+        force.inWorldSpace = run % 4 < 2;
+        for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z, &force.x, &force.y, &force.z})
+            setRandom(*curve);
+        // The read works out closed form's fit; the awake lifts its block.
+        const StoredForm form = Store(*system, false);
+        ReadConverting(form, *system, false);
+        system->AwakeFromLoad(4);
+        ASSERT_TRUE(system->CanUseProcedural()) << run;
+        system->Play();
+        const float lifetime = initial.startLifetime.scalar;
+        for (float elapsed = 0.0f; elapsed < 2.0f * lifetime; elapsed += 0.05f)
+        {
+            system->Update(0.05f);
+            system->UpdateBounds();
+            const ParticleSystemPlayback& playback = system->GetPlayback();
+            const ParticleBuffer& particles = system->GetParticles();
+            for (size_t i = 0; i < particles.GetCount(); ++i)
+            {
+                const Vector3f& p = particles.position[i];
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    const float value = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+                    const float low = axis == 0   ? playback.boundsMin.x
+                                      : axis == 1 ? playback.boundsMin.y
+                                                  : playback.boundsMin.z;
+                    const float high = axis == 0   ? playback.boundsMax.x
+                                       : axis == 1 ? playback.boundsMax.y
+                                                   : playback.boundsMax.z;
+                    ASSERT_GE(value, low - kStepError) << "run " << run << " shape " << shape.type << " axis " << axis;
+                    ASSERT_LE(value, high + kStepError) << "run " << run << " shape " << shape.type << " axis " << axis;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ParticleSimulation, StretchedBoundsFollowTheTailAlongBothVelocities)

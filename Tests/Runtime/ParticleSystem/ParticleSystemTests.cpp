@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
 #include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
@@ -246,6 +247,66 @@ TEST_F(ParticleSystemComponent, CollisionOrWorldSpaceRuleOutClosedForm)
         ReadConverting(form, *system, false);
         system->AwakeFromLoad(4);
         EXPECT_EQ(c.closedForm, system->CanUseProcedural()) << c.collision << c.worldSpace << c.stretched;
+    }
+}
+
+// The motion modules keep closed form while their curves integrate; a
+// curve of nine segments, a force drawn anew every step or a module closed
+// form cannot follow rules it out.
+TEST_F(ParticleSystemComponent, MotionModulesKeepClosedFormWhileTheirCurvesIntegrate)
+{
+    AnimationCurve nineSegments;
+    std::vector<Keyframe> keys;
+    for (int i = 0; i < 9; ++i)
+        keys.push_back(Keyframe(0.1f + 0.1f * static_cast<float>(i), static_cast<float>(i % 2)));
+    nineSegments.Assign(keys.data(), keys.data() + keys.size());
+    const struct
+    {
+        const char* name;
+        void (*set)(ParticleSystem& system, const AnimationCurve& curve);
+        bool closedForm;
+    } cases[] = {
+        {"rotation constant", [](ParticleSystem& s, const AnimationCurve&) { s.GetRotationModule().enabled = true; },
+         true},
+        {"rotation long curve",
+         [](ParticleSystem& s, const AnimationCurve& c) {
+             s.GetRotationModule().enabled = true;
+             s.GetRotationModule().curve.minMaxState = kMinMaxCurve;
+             s.GetRotationModule().curve.maxCurve = c;
+         },
+         false},
+        {"velocity constants", [](ParticleSystem& s, const AnimationCurve&) { s.GetVelocityModule().enabled = true; },
+         true},
+        {"velocity long min curve",
+         [](ParticleSystem& s, const AnimationCurve& c) {
+             s.GetVelocityModule().enabled = true;
+             s.GetVelocityModule().y.minMaxState = kMinMaxTwoCurves;
+             s.GetVelocityModule().y.minCurve = c;
+         },
+         false},
+        {"force constants", [](ParticleSystem& s, const AnimationCurve&) { s.GetForceModule().enabled = true; }, true},
+        {"force drawn every step",
+         [](ParticleSystem& s, const AnimationCurve&) {
+             s.GetForceModule().enabled = true;
+             s.GetForceModule().randomizePerFrame = true;
+         },
+         false},
+        {"force long curve disabled",
+         [](ParticleSystem& s, const AnimationCurve& c) {
+             s.GetForceModule().z.minMaxState = kMinMaxCurve;
+             s.GetForceModule().z.maxCurve = c;
+         },
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        Moxel::GameObject* object = MakeGameObject();
+        ParticleSystem* system = AddSystem(*object);
+        c.set(*system, nineSegments);
+        const StoredForm form = Store(*system, false);
+        ReadConverting(form, *system, false);
+        system->AwakeFromLoad(4);
+        EXPECT_EQ(c.closedForm, system->CanUseProcedural()) << c.name;
     }
 }
 

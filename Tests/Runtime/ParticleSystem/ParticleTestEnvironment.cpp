@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/WindZone.h"
 #include "Runtime/Textures/Texture.h"
+#include "Tests/Runtime/ParticleSystem/ParticleCollisionRecorder.h"
 
 namespace
 {
@@ -33,7 +34,7 @@ public:
         RegisterClassCallbacksOf<Camera>();
         RegisterClassCallbacksOf<ParticleSystem>(&ParticleSystem::InitializeClass, nullptr,
                                                  &ParticleSystem::CleanupClass);
-        RegisterClassCallbacksOf<ParticleSystemRenderer>();
+        RegisterClassCallbacksOf<ParticleSystemRenderer>(&InitializeRendererWithCollisionRecorder);
         RegisterClassCallbacksOf<WindZone>();
         ExecuteStaticInitializations();
         StartObjectModel();

@@ -26,7 +26,8 @@
 #include "Runtime/ParticleSystem/ParticleVertexWriters.h"
 #include "Runtime/Serialize/TypeConversions.h"
 
-// Keeps each drawn chunk's quads; refuses chunks while `refuse` is set.
+// Keeps each drawn chunk's quads, and each mesh-particle chunk's bytes and
+// indices; refuses chunks while `refuse` is set.
 class ParticleRecordingVBO : public DynamicVBO
 {
 public:
@@ -35,22 +36,51 @@ public:
         std::vector<ParticleVertex> vertices;
         GfxPrimitiveType topology;
     };
+    struct MeshDraw
+    {
+        uint32_t stride;
+        uint32_t vertexCount;
+        std::vector<uint8_t> bytes;
+        std::vector<uint16_t> indices;
+    };
 
-    bool AcquireChunk(uint32_t stride, uint32_t maxVertices, uint32_t, GfxPrimitiveType topology, void** outVertices,
-                      void** outIndices) override
+    bool AcquireChunk(uint32_t stride, uint32_t maxVertices, uint32_t maxIndices, GfxPrimitiveType topology,
+                      void** outVertices, void** outIndices) override
     {
         ++acquireCount;
-        if (refuse || stride != sizeof(ParticleVertex))
+        if (refuse)
             return false;
-        m_Memory.assign(maxVertices, ParticleVertex{});
         m_Topology = topology;
-        *outVertices = m_Memory.data();
+        m_Stride = stride;
         *outIndices = nullptr;
+        if (stride == sizeof(ParticleVertex) && maxIndices == 0)
+        {
+            m_Memory.assign(maxVertices, ParticleVertex{});
+            *outVertices = m_Memory.data();
+            return true;
+        }
+        m_Bytes.assign(static_cast<size_t>(stride) * maxVertices, 0);
+        m_Indices.assign(maxIndices, 0);
+        *outVertices = m_Bytes.data();
+        *outIndices = m_Indices.data();
         return true;
     }
-    void CommitChunk(uint32_t vertexCount, uint32_t) override { m_Committed = vertexCount; }
+    void CommitChunk(uint32_t vertexCount, uint32_t indexCount) override
+    {
+        m_Committed = vertexCount;
+        m_CommittedIndices = indexCount;
+    }
     void DrawCommittedChunk(const VertexChannelMap&, VertexDeclaration*) override
     {
+        if (!m_Bytes.empty() || !m_Indices.empty())
+        {
+            meshDraws.push_back(MeshDraw{
+                m_Stride, m_Committed, std::vector<uint8_t>(m_Bytes.begin(), m_Bytes.begin() + m_Stride * m_Committed),
+                std::vector<uint16_t>(m_Indices.begin(), m_Indices.begin() + m_CommittedIndices)});
+            m_Bytes.clear();
+            m_Indices.clear();
+            return;
+        }
         draws.push_back(
             Draw{std::vector<ParticleVertex>(m_Memory.begin(), m_Memory.begin() + m_Committed), m_Topology});
     }
@@ -58,10 +88,15 @@ public:
     bool refuse = false;
     int acquireCount = 0;
     std::vector<Draw> draws;
+    std::vector<MeshDraw> meshDraws;
 
 private:
     std::vector<ParticleVertex> m_Memory;
+    std::vector<uint8_t> m_Bytes;
+    std::vector<uint16_t> m_Indices;
+    uint32_t m_Stride = 0;
     uint32_t m_Committed = 0;
+    uint32_t m_CommittedIndices = 0;
     GfxPrimitiveType m_Topology = kPrimitiveTriangles;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Meshes/Mesh.h"
@@ -107,6 +108,46 @@ TEST_F(ShapeMesh, TheCopyHoldsTrianglesLargestFirstAndLeavesOutOtherTopologies)
     const uint16_t lines[] = {0, 1, 2, 3};
     EXPECT_FALSE(cache.Build(MakeMesh(lines, 4, kMeshTopologyLines)));
     EXPECT_TRUE(cache.IsEmpty());
+}
+
+TEST_F(ShapeMesh, TheCopyReadsChannelsInOtherFormats)
+{
+    Mesh& mesh = MakeMesh(kTriangles, 6, kMeshTopologyTriangles);
+    ChannelFormatTable formats;
+    std::copy(std::begin(kDefaultChannelFormats), std::end(kDefaultChannelFormats), formats);
+    formats[kMeshChannelPosition] = {kChannelFormatFloat16, 4};
+    formats[kMeshChannelColor] = {kChannelFormatFloat32, 4};
+    {
+        LogCapture quiet;
+        mesh.ResizeVerticesWithFormats(6, mesh.GetChannelMask(), mesh.GetChannelMask(), formats);
+        EXPECT_TRUE(quiet.Contains("Unsupported conversion")) << "floats do not become halves";
+    }
+    ASSERT_EQ(kChannelFormatFloat32, mesh.GetVertexData().GetChannel(kMeshChannelColor).format);
+    // The positions are laid in as a file's half floats would be (0, 1, 2,
+    // 4 and 6 are exact).
+    const Mesh::ChannelData halves = mesh.GetChannelDataIfFormat(kMeshChannelPosition, kChannelFormatFloat16, 4);
+    ASSERT_NE(nullptr, halves.data);
+    auto half = [](float value) -> uint16_t {
+        return value == 0.0f   ? 0x0000
+               : value == 1.0f ? 0x3C00
+               : value == 2.0f ? 0x4000
+               : value == 4.0f ? 0x4400
+                               : 0x4600;
+    };
+    for (size_t i = 0; i < 6; ++i)
+    {
+        const uint16_t vertex[4] = {half(kPositions[i].x), half(kPositions[i].y), half(kPositions[i].z), 0x3C00};
+        std::memcpy(const_cast<uint8_t*>(halves.data) + i * halves.stride, vertex, sizeof(vertex));
+    }
+    ShapeMeshCache cache;
+    ASSERT_TRUE(cache.Build(mesh));
+    ASSERT_EQ(6u, cache.GetVertices().size());
+    for (size_t i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(kPositions[i], cache.GetVertices()[i].position) << i;
+        EXPECT_EQ(i < 3 ? 255 : 0, cache.GetVertices()[i].color.r) << i;
+    }
+    EXPECT_NEAR(8.5f, cache.GetTotalArea(), kTolerance);
 }
 
 TEST_F(ShapeMesh, TrianglesNamingMissingVerticesAreLeftOut)

@@ -79,6 +79,12 @@ TEST_F(Wind, GatheringCopiesEachZoneWithItsPulseAndReadsNonFiniteValuesAsDefault
     EXPECT_NEAR(WindZone::kDefaultWindMain * kPulseAtZero, record.strength, kTolerance);
     module.ReleaseWindZones();
     EXPECT_TRUE(module.GetWindZones().empty());
+
+    zone->m_WindMain = 3e38f;
+    zone->m_WindPulseMagnitude = 3e38f;
+    module.GatherWindZones(0.0);
+    ASSERT_EQ(1u, module.GetWindZones().size());
+    EXPECT_EQ(0.0f, module.GetWindZones()[0].strength) << "a product past the float's range pushes nothing";
 }
 
 TEST_F(Wind, ADirectionalZoneBlowsAlongItsForwardAxis)
