@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
@@ -311,6 +312,7 @@ void InstallPlayerCameraServices()
     services.screenHeight = &ScreenHeight;
     services.setEffectShaderPass = &SetEffectShaderPass;
     services.renderFlares = &RenderCameraFlares;
+    services.renderGUILayer = &RenderCameraGUILayer;
     services.destroyObjectDelayed = &DestroyObjectDelayed;
     SetCameraServices(services);
 }

@@ -1,0 +1,164 @@
+// A screen image's drawing: its rectangle from the transform and the pixel
+// inset in the camera's size, rounded to whole pixels, as a 16-vertex grid
+// (also without borders) with the tint in bytes and border texture
+// coordinates in the texture's pixels, in a pixel projection the scope
+// takes back; nothing for a texture without pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "GUIDrawingFixture.h"
+#include "Runtime/Camera/ScreenRects.h"
+
+namespace
+{
+class GUITextureTest : public GUIDrawingTest
+{
+protected:
+    // The one draw's grid.
+    const std::vector<EffectVertex>& Grid()
+    {
+        EXPECT_EQ(1u, VBO().draws.size());
+        return VBO().draws.back();
+    }
+};
+
+TEST_F(GUITextureTest, AnInsetImageCoversItsPixelsInTheCamerasSize)
+{
+    GetRenderManager().SetWindowRect(RenderWindowRect{0, 0, 320, 480});
+    m_Camera->SetNormalizedViewportRect(Rectf{0.0f, 0.0f, 1.0f, 1.0f});
+    GUITexture& image = MakeImage("Heart", Vector3f(0.5f, 0.5f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f));
+    image.GetPixelInset() = Rectf{-32.0f, -32.0f, 64.0f, 64.0f};
+    EXPECT_EQ((Rectf{128.0f, 208.0f, 64.0f, 64.0f}), image.GetScreenRect(Rectf{0.0f, 0.0f, 320.0f, 480.0f}));
+    Matrix4x4f before;
+    before.SetTranslate(Vector3f(1.0f, 2.0f, 3.0f));
+    GetGfxDevice().SetProjectionMatrix(before);
+    m_Layer->RenderGUILayer();
+    const std::vector<EffectVertex>& grid = Grid();
+    ASSERT_EQ(kGUIGridVertexCount, grid.size());
+    EXPECT_EQ(Vector3f(128.0f, 208.0f, 0.0f), grid[0].position);
+    EXPECT_EQ(Vector3f(192.0f, 272.0f, 0.0f), grid[15].position);
+    // Drawn in the camera's pixels, y up; the matrices come back after.
+    const Matrix4x4f& projection = VBO().projectionAtDraw;
+    EXPECT_FLOAT_EQ(2.0f / 320.0f, projection.m_Data[0]);
+    EXPECT_FLOAT_EQ(2.0f / 480.0f, projection.m_Data[5]);
+    EXPECT_TRUE(VBO().viewAtDraw.IsIdentity(0.0f));
+    EXPECT_EQ(std::vector<std::string>{"Hidden/Internal-GUITexture"}, EffectPasses::Get().shaders);
+    EXPECT_EQ(2.0f, GetGfxDevice().GetProjectionMatrix().m_Data[13]);
+}
+
+TEST_F(GUITextureTest, WithoutBordersTheGridStillHasSixteenVerticesAndNineCells)
+{
+    MakeImage("Plain", Vector3f(0.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 1.0f));
+    m_Layer->RenderGUILayer();
+    const std::vector<EffectVertex>& grid = Grid();
+    ASSERT_EQ(kGUIGridVertexCount, grid.size());
+    // Columns 0 and 1 coincide, as do 2 and 3.
+    EXPECT_EQ(grid[0].position.x, grid[1].position.x);
+    EXPECT_EQ(grid[2].position.x, grid[3].position.x);
+    EXPECT_EQ(0.0f, grid[1].u);
+    EXPECT_EQ(1.0f, grid[2].u);
+    const std::vector<uint16_t>& indices = VBO().drawnIndices.back();
+    ASSERT_EQ(kGUIGridIndexCount, indices.size());
+    // Cell (row 1, column 2) starts at vertex 6.
+    const std::vector<uint16_t> cell(indices.begin() + 30, indices.begin() + 36);
+    EXPECT_EQ((std::vector<uint16_t>{6, 10, 7, 7, 10, 11}), cell);
+}
+
+TEST_F(GUITextureTest, BordersKeepTheirTexturePixels)
+{
+    GUITexture& image = MakeImage("Plate", Vector3f(0.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 1.0f));
+    image.SetBorders(4, 2, 8, 6);
+    m_Layer->RenderGUILayer();
+    const std::vector<EffectVertex>& grid = Grid();
+    // The image spans x 50..150 and y 25..75 on the 200 × 100 screen.
+    const float columns[4] = {50.0f, 54.0f, 148.0f, 150.0f};
+    const float us[4] = {0.0f, 4.0f / kFakeTextureSize, 1.0f - 2.0f / kFakeTextureSize, 1.0f};
+    const float rows[4] = {25.0f, 31.0f, 67.0f, 75.0f};
+    const float vs[4] = {0.0f, 6.0f / kFakeTextureSize, 1.0f - 8.0f / kFakeTextureSize, 1.0f};
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(columns[i], grid[i].position.x);
+        EXPECT_FLOAT_EQ(us[i], grid[i].u);
+        EXPECT_FLOAT_EQ(rows[i], grid[i * 4].position.y);
+        EXPECT_FLOAT_EQ(vs[i], grid[i * 4].v);
+    }
+}
+
+TEST_F(GUITextureTest, TheTintGoesIntoTheVerticesAsClampedBytes)
+{
+    GUITexture& image = MakeImage("Tinted", Vector3f(0.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 1.0f));
+    image.SetColor(ColorRGBAf{2.0f, 1.0f, 0.5f, -1.0f});
+    m_Layer->RenderGUILayer();
+    for (const EffectVertex& vertex : Grid())
+        EXPECT_EQ(ColorRGBA32(255, 255, 128, 0), vertex.color);
+}
+
+TEST_F(GUITextureTest, EdgesRoundHalfUpToWholePixels)
+{
+    struct Case
+    {
+        float insetX;
+        float expectedLeft;
+    };
+    // A zero-sized image at the origin: its left edge is the inset.
+    const Case cases[] = {{-0.5f, 0.0f}, {-0.6f, -1.0f}, {10.5f, 11.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.insetX);
+        GUIGridLines lines;
+        ASSERT_TRUE(MakeGUITextureGridLines(Rectf{c.insetX, 0.0f, 0.0f, 0.0f}, 0, 0, 0, 0, kFakeTextureSize,
+                                            kFakeTextureSize, lines));
+        EXPECT_EQ(c.expectedLeft, lines.x[0]);
+    }
+}
+
+TEST_F(GUITextureTest, AnInsetSetDirectlyIsUsedByTheNextDraw)
+{
+    GUITexture& image = MakeImage("Moving", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f));
+    image.GetPixelInset() = Rectf{10.0f, 20.0f, 30.0f, 40.0f};
+    m_Layer->RenderGUILayer();
+    EXPECT_EQ(Vector3f(10.0f, 20.0f, 0.0f), VBO().draws.back()[0].position);
+    image.GetPixelInset().x = 70.0f;
+    m_Layer->RenderGUILayer();
+    EXPECT_EQ(Vector3f(70.0f, 20.0f, 0.0f), VBO().draws.back()[0].position);
+    EXPECT_EQ(0.5f, image.GetColor().r) << "nothing else changes";
+    EXPECT_EQ(kFakeTexture, image.GetTexture());
+}
+
+TEST_F(GUITextureTest, NoTextureOrOneWithoutPixelsDrawsNothing)
+{
+    GUITexture& image = MakeImage("Blank", Vector3f(0.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 1.0f));
+    for (int32_t texture : {0, kEmptyTexture, 123})
+    {
+        SCOPED_TRACE(texture);
+        image.SetTexture(texture);
+        m_Layer->RenderGUILayer();
+        EXPECT_TRUE(VBO().acquired.empty());
+    }
+}
+
+TEST_F(GUITextureTest, ARefusedChunkSkipsTheDraw)
+{
+    MakeImage("Refused", Vector3f(0.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 1.0f));
+    VBO().refuse = true;
+    m_Layer->RenderGUILayer();
+    EXPECT_EQ(1u, VBO().acquired.size());
+    EXPECT_TRUE(VBO().draws.empty());
+}
+
+TEST_F(GUITextureTest, ScriptSetInsetsBeyondAnyPixelStayFinite)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    GUITexture& image = MakeImage("Wild", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f));
+    image.GetPixelInset() = Rectf{nan, 1e30f, -1e30f, nan};
+    m_Layer->RenderGUILayer();
+    for (const EffectVertex& vertex : Grid())
+    {
+        EXPECT_LE(std::abs(vertex.position.x), kMaxPixelCoordinate);
+        EXPECT_LE(std::abs(vertex.position.y), kMaxPixelCoordinate);
+    }
+}
+}  // namespace
