@@ -2,9 +2,12 @@
 // drawn through the dynamic vertex buffer with the GUI texture shader.
 #include "Runtime/Camera/GUITexture.h"
 
+#include <algorithm>
+
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/DeviceMatrices.h"
 #include "Runtime/Camera/ScreenRects.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
@@ -21,6 +24,40 @@
 namespace
 {
 constexpr const char* kGUITextureShader = "Hidden/Internal-GUITexture";
+
+// The data size of a texture the texture service knows; false for others.
+bool GUITextureSize(int32_t texture, int& width, int& height)
+{
+    const CameraServices& services = GetCameraServices();
+    TextureShape shape;
+    if (services.textureShape == nullptr || !services.textureShape(texture, shape))
+        return false;
+    width = shape.dataWidth;
+    height = shape.dataHeight;
+    return true;
+}
+
+// Draws a chunk of triangles the writer fills with the texture through the
+// GUI texture shader; nothing when the buffer or the shader refuses.
+template <class Writer>
+void DrawGUIChunk(int32_t texture, uint32_t vertexCount, uint32_t indexCount, Writer&& write)
+{
+    const CameraServices& services = GetCameraServices();
+    DynamicVBO* vbo = GetGfxDevice().GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    if (vbo == nullptr || services.setEffectShaderPass == nullptr ||
+        !vbo->AcquireChunk(sizeof(EffectVertex), vertexCount, indexCount, kPrimitiveTriangles, &vertices, &indices))
+        return;
+    write(static_cast<EffectVertex*>(vertices), static_cast<uint16_t*>(indices));
+    vbo->CommitChunk(vertexCount, indexCount);
+    static const int s_MainTex = GetPropertyNameIndex("_MainTex");
+    ShaderPassContext& context = GetDefaultPassContext();
+    if (services.bindTexture != nullptr)
+        services.bindTexture(context, s_MainTex, texture);
+    if (const VertexChannelMap* channels = services.setEffectShaderPass(kGUITextureShader, context))
+        vbo->DrawCommittedChunk(*channels, GetEffectVertexDeclaration());
+}
 
 // The stored reference names the texture class, which stands above cameras.
 struct GUITextureReference
@@ -86,33 +123,73 @@ Rectf GUITexture::GetScreenRect(const Rectf& cameraRect) const
 
 void GUITexture::RenderGUIElement(const Rectf& cameraRect)
 {
-    const CameraServices& services = GetCameraServices();
-    TextureShape shape;
-    if (m_Texture == 0 || services.textureShape == nullptr || !services.textureShape(m_Texture, shape))
+    int textureWidth = 0;
+    int textureHeight = 0;
+    if (m_Texture == 0 || !GUITextureSize(m_Texture, textureWidth, textureHeight))
         return;
     GUIGridLines lines;
     if (!MakeGUITextureGridLines(GetScreenRect(cameraRect), m_LeftBorder, m_RightBorder, m_TopBorder, m_BottomBorder,
-                                 shape.dataWidth, shape.dataHeight, lines))
-        return;
-    GfxDevice& device = GetGfxDevice();
-    DynamicVBO* vbo = device.GetDynamicVBO();
-    if (vbo == nullptr || services.setEffectShaderPass == nullptr)
+                                 textureWidth, textureHeight, lines))
         return;
     DeviceMatrixScope savedMatrices;
-    LoadPixelOrtho(device, Rectf{0.0f, 0.0f, cameraRect.width, cameraRect.height}, true, false);
-    void* vertices = nullptr;
-    void* indices = nullptr;
-    if (!vbo->AcquireChunk(sizeof(EffectVertex), kGUIGridVertexCount, kGUIGridIndexCount, kPrimitiveTriangles,
-                           &vertices, &indices))
+    LoadPixelOrtho(GetGfxDevice(), Rectf{0.0f, 0.0f, cameraRect.width, cameraRect.height}, true, false);
+    const ColorRGBA32 color = m_Color.ToRGBA32();
+    DrawGUIChunk(m_Texture, kGUIGridVertexCount, kGUIGridIndexCount,
+                 [&](EffectVertex* vertices, uint16_t* indices) { WriteGUIGrid(lines, color, vertices, indices); });
+}
+
+void DrawGUITexture(const Rectf& screenRect, int32_t texture, int32_t left, int32_t right, int32_t top, int32_t bottom,
+                    ColorRGBA32 color)
+{
+    DrawGUITexture(screenRect, texture, Rectf{0.0f, 0.0f, 1.0f, 1.0f}, left, right, top, bottom, color);
+}
+
+void DrawGUITexture(const Rectf& screenRect, int32_t texture, const Rectf& sourceRect, int32_t left, int32_t right,
+                    int32_t top, int32_t bottom, ColorRGBA32 color)
+{
+    int textureWidth = 0;
+    int textureHeight = 0;
+    if (texture == 0 || !GUITextureSize(texture, textureWidth, textureHeight))
+    {
+        LogError("DrawGUITexture: texture is null");
         return;
-    WriteGUIGrid(lines, m_Color.ToRGBA32(), static_cast<EffectVertex*>(vertices), static_cast<uint16_t*>(indices));
-    vbo->CommitChunk(kGUIGridVertexCount, kGUIGridIndexCount);
-    static const int s_MainTex = GetPropertyNameIndex("_MainTex");
-    ShaderPassContext& context = GetDefaultPassContext();
-    if (services.bindTexture != nullptr)
-        services.bindTexture(context, s_MainTex, m_Texture);
-    if (const VertexChannelMap* channels = services.setEffectShaderPass(kGUITextureShader, context))
-        vbo->DrawCommittedChunk(*channels, GetEffectVertexDeclaration());
+    }
+    // A texture without pixels has no texel size to measure borders in.
+    if (textureWidth <= 0 || textureHeight <= 0)
+        return;
+    const float x0 = static_cast<float>(RoundPixelCoordinate(screenRect.x));
+    const float x1 = static_cast<float>(RoundPixelCoordinate(screenRect.x + screenRect.width));
+    const float y0 = static_cast<float>(RoundPixelCoordinate(screenRect.y));
+    const float y1 = static_cast<float>(RoundPixelCoordinate(screenRect.y + screenRect.height));
+    const float uMin = sourceRect.x;
+    const float uMax = sourceRect.x + sourceRect.width;
+    const float vMin = sourceRect.y;
+    const float vMax = sourceRect.y + sourceRect.height;
+    if (left == 0 && right == 0 && top == 0 && bottom == 0)
+    {
+        // GUI space grows downwards: the rectangle's bottom shows the texture's.
+        DrawGUIChunk(texture, kGUIQuadVertexCount, kGUIQuadIndexCount, [&](EffectVertex* vertices, uint16_t* indices) {
+            vertices[0] = EffectVertex{Vector3f(x0, y1, 0.0f), color, uMin, vMin};
+            vertices[1] = EffectVertex{Vector3f(x1, y1, 0.0f), color, uMax, vMin};
+            vertices[2] = EffectVertex{Vector3f(x0, y0, 0.0f), color, uMin, vMax};
+            vertices[3] = EffectVertex{Vector3f(x1, y0, 0.0f), color, uMax, vMax};
+            const uint16_t quad[kGUIQuadIndexCount] = {0, 2, 1, 1, 2, 3};
+            std::copy(quad, quad + kGUIQuadIndexCount, indices);
+        });
+        return;
+    }
+    const float texelU = 1.0f / static_cast<float>(textureWidth);
+    const float texelV = 1.0f / static_cast<float>(textureHeight);
+    const float l = static_cast<float>(left);
+    const float r = static_cast<float>(right);
+    const float t = static_cast<float>(top);
+    const float b = static_cast<float>(bottom);
+    const GUIGridLines lines{{x0, x0 + l, x1 - r, x1},
+                             {uMin, uMin + l * texelU, uMax - r * texelU, uMax},
+                             {y1, y1 - b, y0 + t, y0},
+                             {vMin, vMin + b * texelV, vMax - t * texelV, vMax}};
+    DrawGUIChunk(texture, kGUIGridVertexCount, kGUIGridIndexCount,
+                 [&](EffectVertex* vertices, uint16_t* indices) { WriteGUIGrid(lines, color, vertices, indices); });
 }
 
 bool MakeGUITextureGridLines(const Rectf& rect, int32_t left, int32_t right, int32_t top, int32_t bottom,

@@ -55,6 +55,8 @@ private:
 // pixels, y up, and their texture coordinates), 16 vertices, vertex 4r + c
 // at row r and column c, and two triangles per cell.
 inline constexpr uint32_t kGUIGridVertexCount = 16;
+inline constexpr uint32_t kGUIQuadVertexCount = 4;
+inline constexpr uint32_t kGUIQuadIndexCount = 6;
 inline constexpr uint32_t kGUIGridIndexCount = 54;
 struct GUIGridLines
 {
@@ -69,3 +71,15 @@ void WriteGUIGrid(const GUIGridLines& lines, ColorRGBA32 color, EffectVertex* ve
 // without pixels: false).
 bool MakeGUITextureGridLines(const Rectf& rect, int32_t left, int32_t right, int32_t top, int32_t bottom,
                              int textureWidth, int textureHeight, GUIGridLines& outLines);
+
+// Draws a texture (an instance ID) in GUI space (y down) through the GUI
+// texture shader with the device's matrices: one quad without borders, else
+// a 16-vertex grid whose border rows and columns keep their texture pixels;
+// the source rectangle is in texture coordinates. An unknown texture is
+// logged as "DrawGUITexture: texture is null"; one without pixels draws
+// nothing.
+void DrawGUITexture(const Rectf& screenRect, int32_t texture, const Rectf& sourceRect, int32_t left, int32_t right,
+                    int32_t top, int32_t bottom, ColorRGBA32 color);
+// The whole texture.
+void DrawGUITexture(const Rectf& screenRect, int32_t texture, int32_t left, int32_t right, int32_t top, int32_t bottom,
+                    ColorRGBA32 color);

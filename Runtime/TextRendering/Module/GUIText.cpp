@@ -130,18 +130,17 @@ void GUIText::GetFontAndMaterial(Font*& font, Material*& material) const
 const TextMeshGenerator* GUIText::Generator(Font& font) const
 {
     const TextMeshRequestText text = ToRequestText(m_Text.c_str());
-    TextMeshRequest request;
-    request.font = &font;
-    request.anchor = m_Anchor;
-    request.alignment = m_Alignment;
-    request.richText = m_RichText;
-    request.pixelCorrect = m_PixelCorrect;
-    request.color = m_Color;
-    request.fontSize = m_FontSize;
-    request.wrapWidth = 0.0f;
-    request.tabSize = m_TabSize;
-    request.lineSpacing = m_LineSpacing;
-    request.fontStyle = m_FontStyle;
+    const TextMeshRequest request{.font = &font,
+                                  .anchor = m_Anchor,
+                                  .alignment = m_Alignment,
+                                  .richText = m_RichText,
+                                  .pixelCorrect = m_PixelCorrect,
+                                  .color = m_Color,
+                                  .fontSize = m_FontSize,
+                                  .wrapWidth = 0.0f,
+                                  .tabSize = m_TabSize,
+                                  .lineSpacing = m_LineSpacing,
+                                  .fontStyle = m_FontStyle};
     const TextMeshGenerator* generator = GetTextMeshGenerator(text.data(), text.size(), request);
     return generator != nullptr && generator->GetMesh() != nullptr ? generator : nullptr;
 }

@@ -2,7 +2,9 @@
 // inset in the camera's size, rounded to whole pixels, as a 16-vertex grid
 // (also without borders) with the tint in bytes and border texture
 // coordinates in the texture's pixels, in a pixel projection the scope
-// takes back; nothing for a texture without pixels.
+// takes back; nothing for a texture without pixels. The GUI-space drawer:
+// one quad without borders, the grid's rows from the bottom with them, and
+// the message for a missing texture.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 
 #include "GUIDrawingFixture.h"
 #include "Runtime/Camera/ScreenRects.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -160,5 +163,57 @@ TEST_F(GUITextureTest, ScriptSetInsetsBeyondAnyPixelStayFinite)
         EXPECT_LE(std::abs(vertex.position.x), kMaxPixelCoordinate);
         EXPECT_LE(std::abs(vertex.position.y), kMaxPixelCoordinate);
     }
+}
+TEST_F(GUITextureTest, InGUISpaceAPlainTextureIsOneQuadWithTheBottomShowingTheTexturesBottom)
+{
+    const ColorRGBA32 white(255, 255, 255, 255);
+    DrawGUITexture(Rectf{10.0f, 20.0f, 30.0f, 40.0f}, kFakeTexture, Rectf{0.25f, 0.5f, 0.5f, 0.25f}, 0, 0, 0, 0, white);
+    ASSERT_EQ(1u, VBO().draws.size());
+    const std::vector<EffectVertex>& quad = VBO().draws[0];
+    ASSERT_EQ(kGUIQuadVertexCount, quad.size());
+    struct Corner
+    {
+        float x, y, u, v;
+    };
+    const Corner corners[] = {
+        {10, 60, 0.25f, 0.5f}, {40, 60, 0.75f, 0.5f}, {10, 20, 0.25f, 0.75f}, {40, 20, 0.75f, 0.75f}};
+    for (size_t i = 0; i < kGUIQuadVertexCount; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Vector3f(corners[i].x, corners[i].y, 0.0f), quad[i].position);
+        EXPECT_EQ(corners[i].u, quad[i].u);
+        EXPECT_EQ(corners[i].v, quad[i].v);
+        EXPECT_EQ(white, quad[i].color);
+    }
+    EXPECT_EQ((std::vector<uint16_t>{0, 2, 1, 1, 2, 3}), VBO().drawnIndices[0]);
+    EXPECT_EQ(std::vector<std::string>{"Hidden/Internal-GUITexture"}, EffectPasses::Get().shaders);
+}
+
+TEST_F(GUITextureTest, InGUISpaceBordersMakeTheGridWithItsRowsFromTheBottom)
+{
+    DrawGUITexture(Rectf{0.0f, 0.0f, 100.0f, 50.0f}, kFakeTexture, 4, 2, 8, 6, ColorRGBA32(1, 2, 3, 4));
+    ASSERT_EQ(1u, VBO().draws.size());
+    const std::vector<EffectVertex>& grid = VBO().draws[0];
+    ASSERT_EQ(kGUIGridVertexCount, grid.size());
+    const float rows[4] = {50.0f, 44.0f, 8.0f, 0.0f};
+    const float vs[4] = {0.0f, 6.0f / kFakeTextureSize, 1.0f - 8.0f / kFakeTextureSize, 1.0f};
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(rows[i], grid[i * 4].position.y);
+        EXPECT_FLOAT_EQ(vs[i], grid[i * 4].v);
+    }
+    EXPECT_FLOAT_EQ(4.0f, grid[1].position.x);
+    EXPECT_FLOAT_EQ(98.0f, grid[2].position.x);
+}
+
+TEST_F(GUITextureTest, InGUISpaceAMissingTextureIsReportedAndOneWithoutPixelsDrawsNothing)
+{
+    LogCapture log;
+    DrawGUITexture(Rectf{0.0f, 0.0f, 10.0f, 10.0f}, 0, 0, 0, 0, 0, ColorRGBA32(255, 255, 255, 255));
+    EXPECT_EQ(1u, log.Count("DrawGUITexture: texture is null"));
+    DrawGUITexture(Rectf{0.0f, 0.0f, 10.0f, 10.0f}, kEmptyTexture, 1, 1, 1, 1, ColorRGBA32(255, 255, 255, 255));
+    EXPECT_EQ(1u, log.Count("DrawGUITexture: texture is null"));
+    EXPECT_TRUE(VBO().acquired.empty());
 }
 }  // namespace
