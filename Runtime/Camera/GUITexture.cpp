@@ -37,6 +37,38 @@ bool GUITextureSize(int32_t texture, int& width, int& height)
     return true;
 }
 
+// A rectangle's edges in whole pixels.
+struct RoundedEdges
+{
+    float x0, x1, y0, y1;
+};
+
+RoundedEdges RoundEdges(const Rectf& rect)
+{
+    const auto round = [](float value) { return static_cast<float>(RoundPixelCoordinate(value)); };
+    return RoundedEdges{round(rect.x), round(rect.x + rect.width), round(rect.y), round(rect.y + rect.height)};
+}
+
+// Four grid lines from the near to the far edge (stepping in the direction
+// given) with the borders' texture pixels, and their texture coordinates
+// from the near to the far one.
+void MakeBorderedLines(float nearEdge, float farEdge, float direction, int32_t nearBorder, int32_t farBorder,
+                       float nearCoordinate, float farCoordinate, int textureSize, float outPositions[4],
+                       float outCoordinates[4])
+{
+    const float texel = 1.0f / static_cast<float>(textureSize);
+    const float nearPixels = static_cast<float>(nearBorder);
+    const float farPixels = static_cast<float>(farBorder);
+    outPositions[0] = nearEdge;
+    outPositions[1] = nearEdge + direction * nearPixels;
+    outPositions[2] = farEdge - direction * farPixels;
+    outPositions[3] = farEdge;
+    outCoordinates[0] = nearCoordinate;
+    outCoordinates[1] = nearCoordinate + nearPixels * texel;
+    outCoordinates[2] = farCoordinate - farPixels * texel;
+    outCoordinates[3] = farCoordinate;
+}
+
 // Draws a chunk of triangles the writer fills with the texture through the
 // GUI texture shader; nothing when the buffer or the shader refuses.
 template <class Writer>
@@ -157,10 +189,8 @@ void DrawGUITexture(const Rectf& screenRect, int32_t texture, const Rectf& sourc
     // A texture without pixels has no texel size to measure borders in.
     if (textureWidth <= 0 || textureHeight <= 0)
         return;
-    const float x0 = static_cast<float>(RoundPixelCoordinate(screenRect.x));
-    const float x1 = static_cast<float>(RoundPixelCoordinate(screenRect.x + screenRect.width));
-    const float y0 = static_cast<float>(RoundPixelCoordinate(screenRect.y));
-    const float y1 = static_cast<float>(RoundPixelCoordinate(screenRect.y + screenRect.height));
+    const RoundedEdges edges = RoundEdges(screenRect);
+    const float x0 = edges.x0, x1 = edges.x1, y0 = edges.y0, y1 = edges.y1;
     const float uMin = sourceRect.x;
     const float uMax = sourceRect.x + sourceRect.width;
     const float vMin = sourceRect.y;
@@ -178,16 +208,10 @@ void DrawGUITexture(const Rectf& screenRect, int32_t texture, const Rectf& sourc
         });
         return;
     }
-    const float texelU = 1.0f / static_cast<float>(textureWidth);
-    const float texelV = 1.0f / static_cast<float>(textureHeight);
-    const float l = static_cast<float>(left);
-    const float r = static_cast<float>(right);
-    const float t = static_cast<float>(top);
-    const float b = static_cast<float>(bottom);
-    const GUIGridLines lines{{x0, x0 + l, x1 - r, x1},
-                             {uMin, uMin + l * texelU, uMax - r * texelU, uMax},
-                             {y1, y1 - b, y0 + t, y0},
-                             {vMin, vMin + b * texelV, vMax - t * texelV, vMax}};
+    // GUI space grows downwards: rows run from the rectangle's bottom.
+    GUIGridLines lines;
+    MakeBorderedLines(x0, x1, 1.0f, left, right, uMin, uMax, textureWidth, lines.x, lines.u);
+    MakeBorderedLines(y1, y0, -1.0f, bottom, top, vMin, vMax, textureHeight, lines.y, lines.v);
     DrawGUIChunk(texture, kGUIGridVertexCount, kGUIGridIndexCount,
                  [&](EffectVertex* vertices, uint16_t* indices) { WriteGUIGrid(lines, color, vertices, indices); });
 }
@@ -198,20 +222,10 @@ bool MakeGUITextureGridLines(const Rectf& rect, int32_t left, int32_t right, int
     // A texture without pixels has no texel size to measure borders in.
     if (textureWidth <= 0 || textureHeight <= 0)
         return false;
-    const float x0 = static_cast<float>(RoundPixelCoordinate(rect.x));
-    const float x1 = static_cast<float>(RoundPixelCoordinate(rect.x + rect.width));
-    const float y0 = static_cast<float>(RoundPixelCoordinate(rect.y));
-    const float y1 = static_cast<float>(RoundPixelCoordinate(rect.y + rect.height));
-    const float texelU = 1.0f / static_cast<float>(textureWidth);
-    const float texelV = 1.0f / static_cast<float>(textureHeight);
-    const float l = static_cast<float>(left);
-    const float r = static_cast<float>(right);
-    const float t = static_cast<float>(top);
-    const float b = static_cast<float>(bottom);
-    outLines = GUIGridLines{{x0, x0 + l, x1 - r, x1},
-                            {0.0f, l * texelU, 1.0f - r * texelU, 1.0f},
-                            {y0, y0 + b, y1 - t, y1},
-                            {0.0f, b * texelV, 1.0f - t * texelV, 1.0f}};
+    const RoundedEdges edges = RoundEdges(rect);
+    const float x0 = edges.x0, x1 = edges.x1, y0 = edges.y0, y1 = edges.y1;
+    MakeBorderedLines(x0, x1, 1.0f, left, right, 0.0f, 1.0f, textureWidth, outLines.x, outLines.u);
+    MakeBorderedLines(y0, y1, 1.0f, bottom, top, 0.0f, 1.0f, textureHeight, outLines.y, outLines.v);
     return true;
 }
 
