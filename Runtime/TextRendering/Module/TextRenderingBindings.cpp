@@ -169,7 +169,8 @@ bool TextGenerator_Populate_Internal_cpp(ScriptingObjectPtr self, ScriptingStrin
 
 void TextGenerator_get_rectExtents(ScriptingObjectPtr self, MoxelEngine::Rect* value)
 {
-    WriteScriptingValue(value, GeneratorOf(self).GetRectExtents());
+    const Rectf& extents = GeneratorOf(self).GetRectExtents();
+    WriteScriptingValue(value, Rectf{0.0f, 0.0f, extents.width, extents.height});
 }
 
 template <class Record, std::span<const Record> (TextGenerator::*records)() const>
@@ -225,7 +226,7 @@ void RegisterTextRenderingBindings()
     RegisterBinding(Calls::TextGenerator::Init, &TextGenerator_Init);
     RegisterBinding(Calls::TextGenerator::Dispose_cpp, &TextGenerator_Dispose_cpp);
     RegisterBinding(Calls::TextGenerator::INTERNAL_CALL_Populate_Internal_cpp, &TextGenerator_Populate_Internal_cpp);
-    RegisterBinding(Calls::TextGenerator::INTERNAL_get_rectExtents, &TextGenerator_get_rectExtents);
+    RegisterBinding(Calls::TextGenerator::get_rectExtents, &TextGenerator_get_rectExtents);
     RegisterBinding(Calls::TextGenerator::get_vertexCount, &TextGenerator_Count<UIVertex, &TextGenerator::GetVertices>);
     RegisterBinding(Calls::TextGenerator::get_characterCount,
                     &TextGenerator_Count<UICharInfo, &TextGenerator::GetCharacters>);
