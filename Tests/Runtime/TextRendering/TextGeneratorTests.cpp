@@ -188,6 +188,16 @@ TEST_F(TextLayout, OtherSizesScaleTheFacesMetrics)
     EXPECT_EQ(static_cast<int32_t>(std::lround(Face().GetLineHeight() * 2.0f)), m_Generator.GetLines()[0].height);
 }
 
+TEST_F(TextLayout, SizeZeroLaysOutAtTheFacesOwnSize)
+{
+    TextLayoutSettings settings;
+    settings.fontSize = 0;
+    settings.updateBounds = true;
+    ASSERT_TRUE(Populate("ab", settings));
+    EXPECT_FLOAT_EQ(Advance('a') + Advance('b'), m_Generator.GetRectExtents().width);
+    EXPECT_EQ(static_cast<int32_t>(std::lround(Face().GetLineHeight())), m_Generator.GetLines()[0].height);
+}
+
 TEST_F(TextLayout, BestFitTakesTheLargestSizeThatFitsOrTheSmallest)
 {
     TextLayoutSettings settings = Wrapping(Advance('a') * 10.0f, 1000.0f);
