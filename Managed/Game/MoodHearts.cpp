@@ -21,8 +21,6 @@ void MoodHearts::LateUpdate()
             continue;
         const float centre = firstCentre + heartSpacing * static_cast<float>(i);
         image->set_pixelInset(Rect(centre - heartSize * 0.5f, -heartSize * 0.5f, heartSize, heartSize));
-        if (full && empty)
-            image->set_texture(i < mood ? full.Get() : empty.Get());
     }
 }
 
@@ -43,5 +41,5 @@ Ref<MoodHearts> MoodHearts::OfElement(GUIElement* element)
 
 OSTRAC_GAME_CLASS(bookstore::MoodHearts, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELDS(customer, mood, full, empty, headHeight, heartSize, heartSpacing);
+    OSTRAC_FIELDS(customer, mood, headHeight, heartSize, heartSpacing);
 }

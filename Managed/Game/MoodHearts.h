@@ -1,12 +1,12 @@
 // MoodHearts: the row of hearts over a customer's head. Every frame the row
-// follows the customer through the main camera, and its screen images show
-// one full heart per point of the customer's mood, empty ones for the rest.
+// follows the customer through the main camera, its screen images side by
+// side; the scene gives them one full heart per point of the customer's
+// mood and empty ones for the rest.
 #pragma once
 
 #include <cstdint>
 
 #include "Managed/Engine/GUITexture.h"
-#include "Managed/Engine/Texture.h"
 #include "Managed/Game/GameScript.h"
 
 namespace bookstore
@@ -21,11 +21,8 @@ public:
     static Ref<MoodHearts> OfElement(GUIElement* element);
 
     Ref<Transform> customer;
-    // Full hearts, of the row's children.
+    // Points, of one per heart of the row.
     int32_t mood = 0;
-    // The hearts keep the textures they have while either is missing.
-    Ref<Texture2D> full;
-    Ref<Texture2D> empty;
     // Metres above the customer's feet.
     float headHeight = 2.1f;
     // Pixels of one heart and between two hearts' centres.
