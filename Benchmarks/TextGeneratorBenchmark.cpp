@@ -16,9 +16,8 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/TextRendering/FontFace.h"
 #include "Runtime/TextRendering/Module/Font.h"
-#include "Runtime/TextRendering/TextGenerator.h"
+#include "Runtime/TextRendering/Module/TextGenerator.h"
 #include "ScriptingBenchmarkStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
@@ -98,9 +97,8 @@ BENCHMARK(BM_PopulateCacheMiss);
 void BM_EngineLayoutDirect(benchmark::State& state)
 {
     Environment& env = Env();
-    FontFace& face = *env.font->GetFace();
     for (auto _ : state)
-        benchmark::DoNotOptimize(env.direct.Populate(face, kLabel, sizeof(kLabel) - 1, env.layout));
+        benchmark::DoNotOptimize(env.direct.Populate(*env.font, kLabel, sizeof(kLabel) - 1, env.layout));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_EngineLayoutDirect);

@@ -25,8 +25,8 @@
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/TextRendering/Module/Font.h"
+#include "Runtime/TextRendering/Module/TextGenerator.h"
 #include "Runtime/TextRendering/Module/TextMesh.h"
-#include "Runtime/TextRendering/TextGenerator.h"
 
 namespace
 {
@@ -160,17 +160,17 @@ bool TextGenerator_Populate_Internal_cpp(ScriptingObjectPtr self, ScriptingStrin
     Font* native = ScriptingObjectToOptionalNative<Font>(font);
     if (native == nullptr)
     {
-        generator.Reset();
+        generator.MarkInvalid();
         return false;
     }
     const std::string text = ICallString{str}.ToUTF8();
-    return native->GenerateText(generator, text.data(), text.size(), settings);
+    return generator.Populate(*native, text.data(), text.size(), settings);
 }
 
 void TextGenerator_get_rectExtents(ScriptingObjectPtr self, MoxelEngine::Rect* value)
 {
-    const Rectf& extents = GeneratorOf(self).GetRectExtents();
-    WriteScriptingValue(value, Rectf{0.0f, 0.0f, extents.width, extents.height});
+    const Vector2f extents = GeneratorOf(self).GetRectExtents();
+    WriteScriptingValue(value, Rectf{0.0f, 0.0f, extents.x, extents.y});
 }
 
 template <class Record, std::span<const Record> (TextGenerator::*records)() const>
@@ -193,7 +193,7 @@ template <class Record, std::span<const Record> (TextGenerator::*records)() cons
 ScriptingArrayRef TextGenerator_Array(ScriptingObjectPtr self)
 {
     const TextGenerator& generator = GeneratorOf(self);
-    return RecordsArray(recordClass, (generator.*records)());
+    return RecordsArray(recordClass, generator.IsValid() ? (generator.*records)() : std::span<const Record>());
 }
 
 int32_t TextGenerator_get_fontSizeUsedForBestFit(ScriptingObjectPtr self)
