@@ -25,16 +25,25 @@ namespace
 {
 constexpr const char* kGUITextureShader = "Hidden/Internal-GUITexture";
 
-// The data size of a texture the texture service knows; false for others.
-bool GUITextureSize(int32_t texture, int& width, int& height)
+// Mip limits beyond this leave no texel of any size the device takes.
+constexpr int kLargestMipLimit = 30;
+
+// The shape of a texture the texture service knows; false for others.
+bool GUITextureShape(int32_t texture, TextureShape& shape)
 {
     const CameraServices& services = GetCameraServices();
-    TextureShape shape;
-    if (services.textureShape == nullptr || !services.textureShape(texture, shape))
-        return false;
-    width = shape.dataWidth;
-    height = shape.dataHeight;
-    return true;
+    return texture != 0 && services.textureShape != nullptr && services.textureShape(texture, shape);
+}
+
+bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
+
+void ScaleCoordinates(GUIGridLines& lines, Vector2f scale)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        lines.u[i] *= scale.x;
+        lines.v[i] *= scale.y;
+    }
 }
 
 // A rectangle's edges in whole pixels.
@@ -124,6 +133,63 @@ void GUITexture::Reset()
     m_PixelInset = Rectf{};
 }
 
+void GUITexture::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    RebuildPropertySheet();
+}
+
+void GUITexture::SetColor(const ColorRGBAf& color)
+{
+    m_Color = color;
+    RebuildPropertySheet();
+}
+
+void GUITexture::SetTexture(int32_t texture)
+{
+    m_Texture = texture;
+    TextureShape shape;
+    if (GUITextureShape(texture, shape))
+        CacheTextureSize(shape);
+    RebuildPropertySheet();
+}
+
+bool GUITexture::CacheTextureSize(const TextureShape& shape)
+{
+    if (shape.dataWidth == m_CachedWidth && shape.dataHeight == m_CachedHeight && shape.mipLimit == m_CachedMipLimit)
+        return false;
+    m_CachedWidth = shape.dataWidth;
+    m_CachedHeight = shape.dataHeight;
+    m_CachedMipLimit = shape.mipLimit;
+    return true;
+}
+
+void GUITexture::RebuildPropertySheet()
+{
+    TextureShape shape;
+    if (!GUITextureShape(m_Texture, shape))
+        return;
+    auto sheet = std::make_shared<GUITextureSheet>();
+    sheet->texture = m_Texture;
+    if (!GUITextureAllocationScale(shape, sheet->coordinateScale))
+        sheet->coordinateScale = Vector2f(1.0f, 1.0f);
+    m_Sheet = std::move(sheet);
+}
+
+bool GUITextureAllocationScale(const TextureShape& shape, Vector2f& outScale)
+{
+    if (!shape.scalesToAllocation || (IsPowerOfTwo(shape.dataWidth) && IsPowerOfTwo(shape.dataHeight)))
+        return false;
+    const int limit = std::clamp(shape.mipLimit, 0, kLargestMipLimit);
+    const auto ratio = [limit](int data, int allocation) {
+        const int allocated = std::max(allocation, 0) >> limit;
+        return allocated >= 1 ? static_cast<float>(std::max(data, 0) >> limit) / static_cast<float>(allocated) : 1.0f;
+    };
+    outScale = Vector2f(ratio(shape.dataWidth, shape.deviceWidth) * shape.uvScaleX,
+                        ratio(shape.dataHeight, shape.deviceHeight) * shape.uvScaleY);
+    return true;
+}
+
 void GUITexture::SetBorders(int32_t left, int32_t right, int32_t top, int32_t bottom)
 {
     m_LeftBorder = left;
@@ -155,14 +221,17 @@ Rectf GUITexture::GetScreenRect(const Rectf& cameraRect) const
 
 void GUITexture::RenderGUIElement(const Rectf& cameraRect)
 {
-    int textureWidth = 0;
-    int textureHeight = 0;
-    if (m_Texture == 0 || !GUITextureSize(m_Texture, textureWidth, textureHeight))
+    TextureShape shape;
+    if (!GUITextureShape(m_Texture, shape))
         return;
+    if (CacheTextureSize(shape))
+        RebuildPropertySheet();
     GUIGridLines lines;
-    if (!MakeGUITextureGridLines(GetScreenRect(cameraRect), m_LeftBorder, m_RightBorder, m_TopBorder, m_BottomBorder,
-                                 textureWidth, textureHeight, lines))
+    if (m_Sheet == nullptr ||
+        !MakeGUITextureGridLines(GetScreenRect(cameraRect), m_LeftBorder, m_RightBorder, m_TopBorder, m_BottomBorder,
+                                 shape.dataWidth, shape.dataHeight, lines))
         return;
+    ScaleCoordinates(lines, m_Sheet->coordinateScale);
     DeviceMatrixScope savedMatrices;
     LoadPixelOrtho(GetGfxDevice(), Rectf{0.0f, 0.0f, cameraRect.width, cameraRect.height}, true, false);
     const ColorRGBA32 color = m_Color.ToRGBA32();
@@ -179,13 +248,16 @@ void DrawGUITexture(const Rectf& screenRect, int32_t texture, int32_t left, int3
 void DrawGUITexture(const Rectf& screenRect, int32_t texture, const Rectf& sourceRect, int32_t left, int32_t right,
                     int32_t top, int32_t bottom, ColorRGBA32 color)
 {
-    int textureWidth = 0;
-    int textureHeight = 0;
-    if (texture == 0 || !GUITextureSize(texture, textureWidth, textureHeight))
+    TextureShape shape;
+    if (!GUITextureShape(texture, shape))
     {
         LogError("DrawGUITexture: texture is null");
         return;
     }
+    const int textureWidth = shape.dataWidth;
+    const int textureHeight = shape.dataHeight;
+    Vector2f scale(shape.uvScaleX, shape.uvScaleY);
+    GUITextureAllocationScale(shape, scale);
     // A texture without pixels has no texel size to measure borders in.
     if (textureWidth <= 0 || textureHeight <= 0)
         return;
@@ -199,10 +271,11 @@ void DrawGUITexture(const Rectf& screenRect, int32_t texture, const Rectf& sourc
     {
         // GUI space grows downwards: the rectangle's bottom shows the texture's.
         DrawGUIChunk(texture, kGUIQuadVertexCount, kGUIQuadIndexCount, [&](EffectVertex* vertices, uint16_t* indices) {
-            vertices[0] = EffectVertex{Vector3f(x0, y1, 0.0f), color, uMin, vMin};
-            vertices[1] = EffectVertex{Vector3f(x1, y1, 0.0f), color, uMax, vMin};
-            vertices[2] = EffectVertex{Vector3f(x0, y0, 0.0f), color, uMin, vMax};
-            vertices[3] = EffectVertex{Vector3f(x1, y0, 0.0f), color, uMax, vMax};
+            const float u0 = uMin * scale.x, u1 = uMax * scale.x, v0 = vMin * scale.y, v1 = vMax * scale.y;
+            vertices[0] = EffectVertex{Vector3f(x0, y1, 0.0f), color, u0, v0};
+            vertices[1] = EffectVertex{Vector3f(x1, y1, 0.0f), color, u1, v0};
+            vertices[2] = EffectVertex{Vector3f(x0, y0, 0.0f), color, u0, v1};
+            vertices[3] = EffectVertex{Vector3f(x1, y0, 0.0f), color, u1, v1};
             const uint16_t quad[kGUIQuadIndexCount] = {0, 2, 1, 1, 2, 3};
             std::copy(quad, quad + kGUIQuadIndexCount, indices);
         });
@@ -212,6 +285,7 @@ void DrawGUITexture(const Rectf& screenRect, int32_t texture, const Rectf& sourc
     GUIGridLines lines;
     MakeBorderedLines(x0, x1, 1.0f, left, right, uMin, uMax, textureWidth, lines.x, lines.u);
     MakeBorderedLines(y1, y0, -1.0f, bottom, top, vMin, vMax, textureHeight, lines.y, lines.v);
+    ScaleCoordinates(lines, scale);
     DrawGUIChunk(texture, kGUIGridVertexCount, kGUIGridIndexCount,
                  [&](EffectVertex* vertices, uint16_t* indices) { WriteGUIGrid(lines, color, vertices, indices); });
 }

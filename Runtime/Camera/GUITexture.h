@@ -5,10 +5,26 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/EffectVertex.h"
 #include "Runtime/Camera/GUIElement.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
+
+// What a screen image draws with: built again (never changed) when the
+// texture or the tint is set, or the texture's size or mip limit changed.
+struct GUITextureSheet
+{
+    int32_t texture = 0;
+    // Multiplies the texture coordinates.
+    Vector2f coordinateScale{1.0f, 1.0f};
+};
+
+// The part of the device's allocation a texture's data covers (at its mip
+// limit) times its own UV scale; false when the texture's coordinates need
+// no scale (a power-of-two size, or a device that holds it at its size).
+bool GUITextureAllocationScale(const TextureShape& shape, Vector2f& outScale);
 
 class GUITexture : public GUIElement
 {
@@ -19,6 +35,7 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     void Reset() override;
+    void AwakeFromLoad(int awakeMode) override;
 
     // Draws the texture (tinted, as a grid when it has borders) in the
     // camera's pixel rectangle; nothing without a texture with pixels.
@@ -27,10 +44,13 @@ public:
     Rectf GetScreenRect(const Rectf& cameraRect) const override;
 
     const ColorRGBAf& GetColor() const { return m_Color; }
-    void SetColor(const ColorRGBAf& color) { m_Color = color; }
+    // Both rebuild the sheet.
+    void SetColor(const ColorRGBAf& color);
     // An instance ID of a texture; 0 for none.
     int32_t GetTexture() const { return m_Texture; }
-    void SetTexture(int32_t texture) { m_Texture = texture; }
+    void SetTexture(int32_t texture);
+    // Null until a texture the texture service knows was first resolved.
+    const std::shared_ptr<const GUITextureSheet>& GetPropertySheet() const { return m_Sheet; }
     // Read and written directly, without notification.
     Rectf& GetPixelInset() { return m_PixelInset; }
     // Border widths in texture pixels.
@@ -41,6 +61,11 @@ public:
     int32_t GetBottomBorder() const { return m_BottomBorder; }
 
 private:
+    // A new sheet for the texture; the old one stays without a texture.
+    void RebuildPropertySheet();
+    // Keeps the texture's data size and mip limit; whether they changed.
+    bool CacheTextureSize(const TextureShape& shape);
+
     int32_t m_LeftBorder = 0;
     int32_t m_RightBorder = 0;
     int32_t m_TopBorder = 0;
@@ -49,6 +74,11 @@ private:
     // Half intensity is the neutral tint of screen images.
     ColorRGBAf m_Color{0.5f, 0.5f, 0.5f, 0.5f};
     Rectf m_PixelInset;
+    std::shared_ptr<const GUITextureSheet> m_Sheet;
+    // The texture's data size and mip limit when the sheet was built.
+    int m_CachedWidth = 0;
+    int m_CachedHeight = 0;
+    int m_CachedMipLimit = 0;
 };
 
 // The grid of a screen image: four column and four row lines (positions in

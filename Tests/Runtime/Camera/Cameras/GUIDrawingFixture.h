@@ -14,6 +14,10 @@
 inline constexpr int32_t kFakeTexture = 777001;
 inline constexpr int32_t kEmptyTexture = 777002;
 inline constexpr int kFakeTextureSize = 16;
+// A texture of 100 × 60 data pixels (a size a test may change) the device
+// holds in a 128 × 64 allocation, without support for its own size.
+inline constexpr int32_t kAllocatedTexture = 777003;
+inline int g_AllocatedTextureWidth = 100;
 
 // The effect device counting wireframe switches.
 class GUIDevice : public EffectDevice
@@ -36,7 +40,17 @@ protected:
         m_GUIDevice = LabelNewObject<GUIDevice>(kMemGfxDeviceId);
         SetGfxDevice(m_GUIDevice);
         CameraServices services = GetCameraServices();
+        g_AllocatedTextureWidth = 100;
         services.textureShape = [](int32_t id, TextureShape& shape) {
+            if (id == kAllocatedTexture)
+            {
+                shape.dataWidth = g_AllocatedTextureWidth;
+                shape.dataHeight = 60;
+                shape.deviceWidth = 128;
+                shape.deviceHeight = 64;
+                shape.scalesToAllocation = true;
+                return true;
+            }
             if (id != kFakeTexture && id != kEmptyTexture)
                 return false;
             shape.dataWidth = id == kFakeTexture ? kFakeTextureSize : 0;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "GUIDrawingFixture.h"
 #include "Runtime/Camera/ScreenRects.h"
@@ -88,6 +89,83 @@ TEST_F(GUITextureTest, BordersKeepTheirTexturePixels)
         EXPECT_FLOAT_EQ(rows[i], grid[i * 4].position.y);
         EXPECT_FLOAT_EQ(vs[i], grid[i * 4].v);
     }
+}
+
+TEST_F(GUITextureTest, ATextureInALargerAllocationScalesItsCoordinatesToItsData)
+{
+    GUITexture& image = MakeImage("Allocated", Vector3f(0.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 1.0f));
+    image.SetTexture(kAllocatedTexture);
+    m_Layer->RenderGUILayer();
+    const std::vector<EffectVertex>& grid = Grid();
+    EXPECT_FLOAT_EQ(100.0f / 128.0f, grid[3].u);
+    EXPECT_FLOAT_EQ(60.0f / 64.0f, grid[12].v);
+    EXPECT_EQ(0.0f, grid[0].u);
+
+    // The coordinate scale of each kind of texture: the UV scale multiplies it.
+    struct Case
+    {
+        const char* name;
+        TextureShape shape;
+        bool scaled;
+        Vector2f scale;
+    };
+    TextureShape allocated;
+    allocated.dataWidth = 100, allocated.dataHeight = 60, allocated.deviceWidth = 128, allocated.deviceHeight = 64;
+    allocated.scalesToAllocation = true;
+    TextureShape halfUV = allocated;
+    halfUV.uvScaleX = 0.5f;
+    TextureShape powerOfTwo = allocated;
+    powerOfTwo.dataWidth = 128, powerOfTwo.dataHeight = 64;
+    TextureShape heldAsIs = allocated;
+    heldAsIs.scalesToAllocation = false;
+    TextureShape mipLimited = allocated;
+    mipLimited.mipLimit = 1;
+    TextureShape noAllocation = allocated;
+    noAllocation.deviceWidth = 0;
+    noAllocation.mipLimit = 99;
+    const Case cases[] = {
+        {"in an allocation", allocated, true, {100.0f / 128.0f, 60.0f / 64.0f}},
+        {"with a UV scale", halfUV, true, {50.0f / 128.0f, 60.0f / 64.0f}},
+        {"at the mip limit", mipLimited, true, {50.0f / 64.0f, 30.0f / 32.0f}},
+        {"without an allocation or a usable mip limit", noAllocation, true, {1.0f, 1.0f}},
+        {"of a power-of-two size", powerOfTwo, false, {}},
+        {"held at its size", heldAsIs, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        Vector2f scale(-1.0f, -1.0f);
+        EXPECT_EQ(c.scaled, GUITextureAllocationScale(c.shape, scale)) << c.name;
+        if (c.scaled)
+        {
+            EXPECT_FLOAT_EQ(c.scale.x, scale.x) << c.name;
+            EXPECT_FLOAT_EQ(c.scale.y, scale.y) << c.name;
+        }
+    }
+}
+
+TEST_F(GUITextureTest, ATextureWhoseSizeChangedRebuildsTheSheetOnceAtTheNextDraw)
+{
+    GUITexture& image = MakeImage("Growing", Vector3f(0.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 1.0f));
+    image.SetTexture(kAllocatedTexture);
+    // Held here, a replaced sheet keeps its address apart from its successor's.
+    const std::shared_ptr<const GUITextureSheet> first = image.GetPropertySheet();
+    ASSERT_NE(nullptr, first);
+    m_Layer->RenderGUILayer();
+    EXPECT_EQ(first, image.GetPropertySheet()) << "an unchanged texture keeps its sheet";
+
+    g_AllocatedTextureWidth = 120;
+    m_Layer->RenderGUILayer();
+    const std::shared_ptr<const GUITextureSheet> rebuilt = image.GetPropertySheet();
+    ASSERT_NE(nullptr, rebuilt);
+    EXPECT_NE(first, rebuilt);
+    EXPECT_FLOAT_EQ(120.0f / 128.0f, rebuilt->coordinateScale.x);
+    EXPECT_FLOAT_EQ(120.0f / 128.0f, VBO().draws.back()[3].u) << "the draw uses the new sheet";
+    m_Layer->RenderGUILayer();
+    EXPECT_EQ(rebuilt, image.GetPropertySheet()) << "rebuilt once";
+
+    // Setting the tint builds a new sheet too.
+    image.SetColor(ColorRGBAf{1.0f, 1.0f, 1.0f, 1.0f});
+    EXPECT_NE(rebuilt, image.GetPropertySheet());
 }
 
 TEST_F(GUITextureTest, TheTintGoesIntoTheVerticesAsClampedBytes)
