@@ -1,7 +1,9 @@
-// TextGenerator.Populate on a 40-character label with a DejaVu Sans font:
-// requests the one-entry cache answers (same string and settings) against
-// requests that lay out again (the cache invalidated before each), and the
-// layout through the script API against the engine layout called directly.
+// TextGenerator.Populate on a 40-character label with a DejaVu Sans font
+// and best fit from 10 to 40: requests the one-entry cache answers (same
+// string and settings) against requests that lay out again (the cache
+// invalidated before each), and the population through the script API
+// against the layout runs of the same sizes called directly (the floor:
+// the search adds only the placement and the records).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -13,12 +15,17 @@
 #include "Platform/ScriptRuntime/Cast.h"
 #include "RatioReporter.h"
 #include "Runtime/Bindings/BindingRegistration.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/TextRendering/FontFace.h"
 #include "Runtime/TextRendering/Module/Font.h"
-#include "Runtime/TextRendering/TextGenerator.h"
+#include "Runtime/TextRendering/Module/TextGenerator.h"
+#include "Runtime/TextRendering/Module/TextLayout.h"
+#include "Runtime/Textures/Texture.h"
 #include "ScriptingBenchmarkStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
@@ -27,6 +34,10 @@ namespace
 constexpr char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr char kLabel[] = "Restock: 12 copies of the autumn catalog";
 constexpr int32_t kFontSize = 16;
+constexpr int32_t kSmallestSize = 10;
+constexpr int32_t kLargestSize = 40;
+constexpr float kBoxWidth = 160.0f;
+constexpr float kBoxHeight = 60.0f;
 
 struct Environment
 {
@@ -36,7 +47,12 @@ struct Environment
         StartScriptingForBenchmark();
         manager = new LoadedMonoManager({"MoxelEngine.dll"});
         RegisterClassCallbacksOf<Font>();
+        RegisterClassCallbacksOf<Texture2D>();
         Object::RunClassRegistration();
+        Texture::InitializeClass();
+        // The glyph texture lives on a device that draws nothing.
+        SetGfxDevice(LabelNewObject<GfxDeviceNull>(kMemGfxDeviceId));
+        GetDeviceCaps().maxTextureSize = 4096;
         GetScriptingManager()->RebuildClassIDToScriptingClass();
 
         std::ifstream file(kDejaVuSans, std::ios::binary);
@@ -45,6 +61,8 @@ struct Environment
         font->SetFontData(bytes.data(), bytes.size());
         font->SetFontSize(kFontSize);
         font->SetDynamic(true);
+        font->LoadFontData();
+        font->SetTexture(ProduceObject<Texture2D>());
 
         generator = MoxelEngine::TextGenerator::Create();
         text = ostrac::String::Create(kLabel);
@@ -52,10 +70,20 @@ struct Environment
         settings.color = MoxelEngine::Color(1.0f, 1.0f, 1.0f, 1.0f);
         settings.lineSpacing = 1.0f;
         settings.scaleFactor = 1.0f;
-        settings.generationExtents = MoxelEngine::Vector2(160.0f, 60.0f);
+        settings.fontSize = kLargestSize;
+        settings.resizeTextForBestFit = true;
+        settings.resizeTextMinSize = kSmallestSize;
+        settings.resizeTextMaxSize = kLargestSize;
+        settings.generationExtents = MoxelEngine::Vector2(kBoxWidth, kBoxHeight);
         settings.pivot = MoxelEngine::Vector2(0.5f, 0.5f);
-        layout.generationExtents = Vector2f(160.0f, 60.0f);
-        layout.pivot = Vector2f(0.5f, 0.5f);
+
+        // The runs the search makes, as the generator makes them.
+        units.assign(kLabel, kLabel + sizeof(kLabel) - 1);
+        vertices.assign(4 * units.size() + 4, UIVertex{});
+        parameters.fontSize = kLargestSize;
+        parameters.extents = Vector2f(kBoxWidth + 0.0001f, kBoxHeight + 0.0001f);
+        parameters.alignment = kAlignLeft;
+        parameters.pixelCorrect = true;
     }
 
     LoadedMonoManager* manager;
@@ -63,8 +91,9 @@ struct Environment
     ostrac::Ref<MoxelEngine::TextGenerator> generator;
     ostrac::Ref<ostrac::String> text;
     MoxelEngine::TextGenerationSettings settings{};
-    TextLayoutSettings layout;
-    TextGenerator direct;
+    std::vector<char16_t> units;
+    std::vector<UIVertex> vertices;
+    TextLayoutParameters parameters;
 };
 
 Environment& Env()
@@ -95,21 +124,32 @@ void BM_PopulateCacheMiss(benchmark::State& state)
 }
 BENCHMARK(BM_PopulateCacheMiss);
 
-void BM_EngineLayoutDirect(benchmark::State& state)
+void BM_LayoutRunsDirect(benchmark::State& state)
 {
     Environment& env = Env();
-    FontFace& face = *env.font->GetFace();
     for (auto _ : state)
-        benchmark::DoNotOptimize(env.direct.Populate(face, kLabel, sizeof(kLabel) - 1, env.layout));
+    {
+        BestFitSearch search(kLargestSize, kSmallestSize, kLargestSize);
+        while (true)
+        {
+            env.parameters.sizeScale = static_cast<float>(search.GetSize()) / static_cast<float>(kLargestSize);
+            TextLayout layout(env.units.data(), env.units.size(), *env.font, env.parameters, env.vertices);
+            const bool fits = layout.Prepare() && layout.Layout();
+            benchmark::DoNotOptimize(layout.GetVertices().data());
+            if (search.IsDone())
+                break;
+            search.Record(fits);
+        }
+    }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_EngineLayoutDirect);
+BENCHMARK(BM_LayoutRunsDirect);
 }  // namespace
 
 int main(int argc, char** argv)
 {
     return RatioReporter::RunAll(argc, argv,
                                  {{"Populate, cache hit over miss", "BM_PopulateCacheHit", "BM_PopulateCacheMiss"},
-                                  {"Populate miss over the direct engine layout", "BM_PopulateCacheMiss",
-                                   "BM_EngineLayoutDirect"}});
+                                  {"Populate with best fit over its layout runs called directly",
+                                   "BM_PopulateCacheMiss", "BM_LayoutRunsDirect"}});
 }

@@ -1,34 +1,44 @@
 // Fuzz target: fonts and text from outside bytes. With the selector's bit 0
-// the input is a font file, opened with FreeType and used to lay out a
-// fixed text; without it the input is UTF-8 text laid out with DejaVu Sans.
-// The other selector bits pick wrapping, truncation, best fit, the anchor
-// and the size. Whatever the bytes, a valid layout has whole quads, one
-// cursor record per UTF-16 unit at most plus one, and lines that start in
-// order inside the text. Every input is also read as UTF-16 markup, whose
+// the input is a font file, opened with FreeType and asked for the glyphs
+// of a fixed text; without it the input starts with the generator's
+// settings (six floats, NaN and infinities included, and three sizes) and
+// the rest is UTF-8 text laid out with a static font. The other selector
+// bits pick wrapping, truncation, best fit, updateBounds, markup and the
+// anchor. Whatever the bytes, a valid layout has whole quads, one cursor
+// record per UTF-16 unit at most plus one, lines that start in order and a
+// size inside the cap. Every input is also read as UTF-16 markup, whose
 // format changes lie in the text in order, reach at most one code unit past
 // its end and nest.
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/TextRendering/FontFace.h"
+#include "Runtime/TextRendering/Module/Font.h"
+#include "Runtime/TextRendering/Module/TextGenerator.h"
 #include "Runtime/TextRendering/RichTextMarkup.h"
-#include "Runtime/TextRendering/TextGenerator.h"
+#include "Tests/Runtime/TextRendering/Module/StoredFont.h"
 
 namespace
 {
-constexpr char kSampleText[] = "Pellmora books \xC3\xA9t\xC3\xA9\n\xF0\x9F\x93\x9A open late";
+constexpr char32_t kSampleText[] = U"Pellmora books \u00e9t\u00e9\n\U0001F4DA open late";
 constexpr int32_t kFaceSize = 16;
+constexpr size_t kSettingsBytes = 6 * sizeof(float) + 3 * sizeof(int32_t);
+
+Font* g_Font = nullptr;
 
 void CheckLayout(const TextGenerator& generator, size_t textBytes)
 {
-    if (!generator.IsValid())
-    {
-        FuzzCheck(generator.GetVertices().empty() && generator.GetCharacters().empty());
-        return;
-    }
+    FuzzCheck(generator.IsValid());
     FuzzCheck(generator.GetVertices().size() % 4 == 0);
+    FuzzCheck(generator.GetVertices().size() == static_cast<size_t>(generator.GetVertexCount()));
+    FuzzCheck(generator.GetFontSizeUsedForBestFit() >= 0 &&
+              generator.GetFontSizeUsedForBestFit() <= TextGenerator::kMaxFontSize);
     // A UTF-8 byte never makes more than one UTF-16 unit.
     FuzzCheck(generator.GetCharacters().size() <= textBytes + 1);
     int32_t previous = -1;
@@ -58,36 +68,81 @@ void CheckMarkup(const uint8_t* bytes, size_t size)
     }
     FuzzCheck(open == 0);
 }
-}  // namespace
 
-void FuzzSetUp() {}
-
-void FuzzOneInput(const FuzzInput& input)
+// The settings from the input's first bytes, the rest left as the text.
+TextLayoutSettings ReadSettings(const FuzzInput& input)
 {
-    CheckMarkup(input.bytes, input.size);
     TextLayoutSettings settings;
     settings.horizontalOverflow = (input.selector & 2) != 0 ? TextWrap::kWrapOrTruncate : TextWrap::kOverflow;
     settings.verticalOverflow = (input.selector & 4) != 0 ? TextWrap::kWrapOrTruncate : TextWrap::kOverflow;
     settings.resizeTextForBestFit = (input.selector & 8) != 0;
-    settings.resizeTextMinSize = 2;
-    settings.resizeTextMaxSize = 40;
-    settings.textAnchor = (input.selector >> 4) % 9;
-    settings.fontSize = (input.selector & 0x80) != 0 ? 31 : 0;
-    settings.generationExtents = Vector2f(120.0f, 48.0f);
-    settings.pivot = Vector2f(0.5f, 0.5f);
+    settings.updateBounds = (input.selector & 0x10) != 0;
+    settings.richText = (input.selector & 0x20) != 0;
+    settings.textAnchor = input.selector >> 6 == 3 ? 8 : (input.selector >> 6) * 3 + 1;
+    if (input.size < kSettingsBytes)
+        return settings;
+    const uint8_t* p = input.bytes;
+    auto nextFloat = [&p] {
+        const float value = FuzzRead<float>(p);
+        p += sizeof(float);
+        return value;
+    };
+    auto nextInt = [&p] {
+        const int32_t value = FuzzRead<int32_t>(p);
+        p += sizeof(int32_t);
+        return value;
+    };
+    settings.scaleFactor = nextFloat();
+    settings.lineSpacing = nextFloat();
+    settings.generationExtents.x = nextFloat();
+    settings.generationExtents.y = nextFloat();
+    settings.pivot.x = nextFloat();
+    settings.pivot.y = nextFloat();
+    settings.fontSize = nextInt();
+    settings.resizeTextMinSize = nextInt();
+    settings.resizeTextMaxSize = nextInt();
+    return settings;
+}
 
-    TextGenerator generator;
+// Printable ASCII, each code's advance its own value modulo 13.
+Font* MakeStaticFont()
+{
+    Font* font = ProduceObject<Font>();
+    for (uint32_t code = 32; code < 127; ++code)
+        font->GetCharacterRects().push_back(MakeCharacter(code, static_cast<float>(code % 13)));
+    font->AwakeFromLoad(0);
+    return font;
+}
+}  // namespace
+
+void FuzzSetUp()
+{
+    StartRuntime();
+    RegisterObjectModelClasses();
+    RegisterClassCallbacksOf<Font>();
+    StartObjectModel();
+    g_Font = MakeStaticFont();
+}
+
+void FuzzOneInput(const FuzzInput& input)
+{
+    CheckMarkup(input.bytes, input.size);
     if ((input.selector & 1) != 0)
     {
         FontFace face;
         if (!face.OpenMemory(input.bytes, input.size, kFaceSize))
             return;
-        const std::string text = kSampleText;
-        generator.Populate(face, text.data(), text.size(), settings);
-        CheckLayout(generator, text.size());
+        for (const char32_t code : std::u32string_view(kSampleText))
+        {
+            const Glyph* glyph = face.GetGlyph(code);
+            FuzzCheck(glyph == nullptr || (glyph->atlasRect.width >= 0 && glyph->atlasRect.height >= 0));
+        }
         return;
     }
-    FontFace& face = GetBuiltinFontFace(kFaceSize);
-    generator.Populate(face, reinterpret_cast<const char*>(input.bytes), input.size, settings);
-    CheckLayout(generator, input.size);
+    const TextLayoutSettings settings = ReadSettings(input);
+    const size_t skipped = input.size < kSettingsBytes ? 0 : kSettingsBytes;
+    const char* text = reinterpret_cast<const char*>(input.bytes + skipped);
+    TextGenerator generator;
+    FuzzCheck(generator.Populate(*g_Font, text, input.size - skipped, settings));
+    CheckLayout(generator, input.size - skipped);
 }

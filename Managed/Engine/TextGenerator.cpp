@@ -191,7 +191,7 @@ int32_t TextGenerator::characterCountVisible()
     return std::min(m_LastString->GetLength(), std::max(0, quads));
 }
 
-Rect TextGenerator::rectExtents() { return GetValueByCall(Calls::TextGenerator::INTERNAL_get_rectExtents, this); }
+Rect TextGenerator::rectExtents() { return GetValueByCall(Calls::TextGenerator::get_rectExtents, this); }
 
 int32_t TextGenerator::vertexCount() { return Calls::TextGenerator::get_vertexCount(this); }
 

@@ -1,5 +1,8 @@
 #include "Managed/Game/TapToWalk.h"
 
+#include "Managed/Engine/GUILayer.h"
+#include "Managed/Game/MoodHearts.h"
+
 namespace bookstore
 {
 namespace
@@ -18,6 +21,16 @@ void TapToWalk::Update()
     const Ref<Camera> camera = Camera::main();
     if (!camera)
         return;
+    // A tap on a customer's hearts shows the mood and walks nowhere.
+    if (const Ref<GUILayer> layer = camera->GetComponent<GUILayer>())
+    {
+        const Vector2 point = touch.position();
+        if (const Ref<MoodHearts> row = MoodHearts::OfElement(layer->HitTest(Vector3(point.x, point.y, 0.0f)).Get()))
+        {
+            Debug::Log("Mood: {}", row->Describe());
+            return;
+        }
+    }
     RaycastHit hit{};
     if (!Physics::Raycast(camera->ScreenPointToRay(touch.position()), hit, Physics::kInfinity))
         return;

@@ -1,6 +1,7 @@
 // TapToWalk: the customer's movement controller. A finger that touches down
 // is followed from the main camera into the scene; what it lands on is
-// logged as the place to walk to, a path is found there on the navigation
+// logged as the place to walk to (a tap on a row of mood hearts logs the
+// customer's mood instead), a path is found there on the navigation
 // mesh, and the customer walks its corners at its speed until it arrives.
 // A touch over empty space gives no target. While it walks, the walk is the
 // customer's one owner: other scripts that steer it wait for the arrival.

@@ -16,7 +16,7 @@ const ClassListEntry kCameraClasses[] = {
     MOXEL_BUILT_CLASS(Camera, &Camera::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(OcclusionPortal, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Skybox, nullptr, nullptr, nullptr),
-    MOXEL_BUILT_CLASS(GUILayer, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(GUILayer, &GUILayer::InitializeClass, nullptr, &GUILayer::CleanupClass),
     MOXEL_BUILT_CLASS(GUITexture, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(GUIElement, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(OcclusionArea, nullptr, nullptr, nullptr),

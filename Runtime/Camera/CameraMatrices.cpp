@@ -256,14 +256,14 @@ RectInt Camera::GetTargetPixelRect() const { return RoundRectToRectInt(GetCamera
 Vector3f Camera::WorldToScreenPoint(const Vector3f& world) const
 {
     Vector3f screen;
-    CameraProject(world, GetCameraToWorldMatrix(), GetWorldToClipMatrix(), GetTargetPixelRect(), screen);
+    ProjectToScreen(world, GetCameraToWorldMatrix(), GetWorldToClipMatrix(), GetTargetPixelRect(), screen);
     return screen;
 }
 
 Vector3f Camera::ScreenToWorldPoint(const Vector3f& screen) const
 {
     Vector3f world;
-    CameraUnProject(screen, GetCameraToWorldMatrix(), Inverse(GetWorldToClipMatrix()), GetTargetPixelRect(), world);
+    UnprojectFromScreen(screen, GetCameraToWorldMatrix(), Inverse(GetWorldToClipMatrix()), GetTargetPixelRect(), world);
     return world;
 }
 
@@ -313,7 +313,7 @@ Ray Camera::ScreenPointToRay(const Vector3f& screen) const
     Ray ray;
     Vector3f nearPoint, farPoint;
     const bool nearOk =
-        CameraUnProject(Vector3f(screen.x, screen.y, m_NearClip), cameraToWorld, clipToWorld, viewport, nearPoint);
+        UnprojectFromScreen(Vector3f(screen.x, screen.y, m_NearClip), cameraToWorld, clipToWorld, viewport, nearPoint);
     if (nearOk && GetOrthographic())
     {
         ray.origin = nearPoint;
@@ -321,8 +321,8 @@ Ray Camera::ScreenPointToRay(const Vector3f& screen) const
             Normalize(Vector3f(-cameraToWorld.Get(0, 2), -cameraToWorld.Get(1, 2), -cameraToWorld.Get(2, 2)));
         return ray;
     }
-    if (nearOk && CameraUnProject(Vector3f(screen.x, screen.y, m_NearClip + kRayReach), cameraToWorld, clipToWorld,
-                                  viewport, farPoint))
+    if (nearOk && UnprojectFromScreen(Vector3f(screen.x, screen.y, m_NearClip + kRayReach), cameraToWorld, clipToWorld,
+                                      viewport, farPoint))
     {
         ray.origin = nearPoint;
         ray.direction = Normalize(farPoint - nearPoint);

@@ -59,6 +59,17 @@ struct TextureShape
     // render texture stored upside down.
     float texelWidth = 0.0f;
     float texelHeight = 0.0f;
+    // The size of the device's allocation for the texture.
+    int deviceWidth = 0;
+    int deviceHeight = 0;
+    // The master texture limit for a texture with mipmaps, else 0.
+    int mipLimit = 0;
+    // A 2D texture the device cannot hold at a size that is not a power of
+    // two (and no lightmap of the kind stored as is): its coordinates reach
+    // only its data inside the allocation.
+    bool scalesToAllocation = false;
+    float uvScaleX = 1.0f;
+    float uvScaleY = 1.0f;
 };
 
 struct CameraServices

@@ -1,36 +1,18 @@
-// The list of enabled screen elements and the point test they share.
+// Queuing screen elements for the registry and the point test they share.
 #include "Runtime/Camera/GUIElement.h"
 
-#include <algorithm>
-#include <vector>
-
+#include "Runtime/Camera/GUIElementRegistry.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/Transfer.h"
 
 IMPLEMENT_OBJECT_TRANSFERS(GUIElement)
 
-namespace
-{
-std::vector<GUIElement*>& ListedElements()
-{
-    static std::vector<GUIElement*> s_Elements;
-    return s_Elements;
-}
-}  // namespace
+void GUIElement::AddToManager() { GetGUIElementRegistry().QueueAdd(GetInstanceID()); }
 
-void GUIElement::AddToManager()
-{
-    std::vector<GUIElement*>& elements = ListedElements();
-    if (std::find(elements.begin(), elements.end(), this) == elements.end())
-        elements.push_back(this);
-}
-
-void GUIElement::RemoveFromManager()
-{
-    std::vector<GUIElement*>& elements = ListedElements();
-    elements.erase(std::remove(elements.begin(), elements.end(), this), elements.end());
-}
+void GUIElement::RemoveFromManager() { GetGUIElementRegistry().QueueRemove(GetInstanceID()); }
 
 bool GUIElement::HitTest(const Vector2f& screenPoint, const Rectf& cameraRect) const
 {
@@ -39,4 +21,14 @@ bool GUIElement::HitTest(const Vector2f& screenPoint, const Rectf& cameraRect) c
            screenPoint.y < rect.y + rect.height;
 }
 
-std::span<GUIElement* const> GUIElement::GetListedElements() { return ListedElements(); }
+GUIElement* ResolveGUIElement(int32_t instanceID)
+{
+    GUIElement* element = DynamicObjectCast<GUIElement>(InstanceIDToObject(instanceID));
+    return element != nullptr && element->GetGameObjectPtr() != nullptr ? element : nullptr;
+}
+
+float GUIElementDepth(const GUIElement& element)
+{
+    const Transform* transform = element.GetGameObject().QueryTransform();
+    return transform != nullptr ? transform->GetLocalPosition().z : 0.0f;
+}

@@ -33,8 +33,8 @@ Vector3f Position(const Matrix4x4f& cameraToWorld)
 }
 }  // namespace
 
-bool CameraProject(const Vector3f& world, const Matrix4x4f& cameraToWorld, const Matrix4x4f& worldToClip,
-                   const RectInt& viewport, Vector3f& outScreen)
+bool ProjectToScreen(const Vector3f& world, const Matrix4x4f& cameraToWorld, const Matrix4x4f& worldToClip,
+                     const RectInt& viewport, Vector3f& outScreen)
 {
     const Vector4f clip = MultiplyPoint4(worldToClip, Vector4f(world.x, world.y, world.z, 1.0f));
     if (std::abs(clip.w) <= kClipWEpsilon || viewport.width == 0 || viewport.height == 0)
@@ -48,8 +48,8 @@ bool CameraProject(const Vector3f& world, const Matrix4x4f& cameraToWorld, const
     return true;
 }
 
-bool CameraUnProject(const Vector3f& screen, const Matrix4x4f& cameraToWorld, const Matrix4x4f& clipToWorld,
-                     const RectInt& viewport, Vector3f& outWorld)
+bool UnprojectFromScreen(const Vector3f& screen, const Matrix4x4f& cameraToWorld, const Matrix4x4f& clipToWorld,
+                         const RectInt& viewport, Vector3f& outWorld)
 {
     outWorld = Vector3f(0.0f, 0.0f, 0.0f);
     if (viewport.width == 0 || viewport.height == 0)

@@ -13,13 +13,13 @@
 // The screen point of a world point (x, y in viewport pixels, z the distance
 // in front of the camera); false, with (0, 0, 0), when clip w is within 1e-7
 // of 0 or the viewport is empty.
-bool CameraProject(const Vector3f& world, const Matrix4x4f& cameraToWorld, const Matrix4x4f& worldToClip,
-                   const RectInt& viewport, Vector3f& outScreen);
+bool ProjectToScreen(const Vector3f& world, const Matrix4x4f& cameraToWorld, const Matrix4x4f& worldToClip,
+                     const RectInt& viewport, Vector3f& outScreen);
 // The world point at distance screen.z in front of the camera under the
 // screen point; false, with (0, 0, 0), when the viewport is empty or the
 // point lies in the camera plane.
-bool CameraUnProject(const Vector3f& screen, const Matrix4x4f& cameraToWorld, const Matrix4x4f& clipToWorld,
-                     const RectInt& viewport, Vector3f& outWorld);
+bool UnprojectFromScreen(const Vector3f& screen, const Matrix4x4f& cameraToWorld, const Matrix4x4f& clipToWorld,
+                         const RectInt& viewport, Vector3f& outWorld);
 
 // The planes in the order ExtractProjectionPlanes writes them.
 enum FrustumPlane

@@ -53,6 +53,12 @@ void GfxDevice::SetDefaultTexture(int dimension, TextureID texture)
         m_DefaultTextures[dimension] = texture;
 }
 
+void GfxDevice::SetFrustumPlanes(const Vector4f planes[kDeviceFrustumPlaneCount])
+{
+    for (int i = 0; i < kDeviceFrustumPlaneCount; ++i)
+        m_FrustumPlanes[i] = planes[i];
+}
+
 void GfxDevice::RestartFrameTiming()
 {
     m_FrameTimingStart = static_cast<uint64_t>(

@@ -61,6 +61,9 @@ struct NativeSurfaceObjects
 
 // The shell's present callback: the player's frame statistics (null when the
 // player has not named them) and the device's, read before either is cleared.
+// Left, right, bottom, top, near, far.
+constexpr int kDeviceFrustumPlaneCount = 6;
+
 using GfxPresentCallback = void (*)(const PlayerLoopFrameStats* frameStats, const GfxDeviceStats& deviceStats);
 
 class GfxDevice
@@ -502,6 +505,11 @@ public:
     bool IsInitialized() const { return m_Initialized; }
     bool UsesOpenGLDepthRange() const { return m_UsesOpenGLDepthRange; }
     bool UsesHalfPixelOffset() const { return m_UsesHalfPixelOffset; }
+    // The frustum planes of the current view and projection, as screen-space
+    // drawers last updated them (x, y, z the inward normal, w the distance);
+    // all zero until then.
+    const Vector4f* GetFrustumPlanes() const { return m_FrustumPlanes; }
+    void SetFrustumPlanes(const Vector4f planes[kDeviceFrustumPlaneCount]);
     // Render targets with their origin at the top left, as the back buffer
     // has it: no projection inversion or UV flip is needed for them.
     bool UsesTopLeftRenderTargets() const { return m_UsesTopLeftRenderTargets; }
@@ -568,6 +576,7 @@ protected:
     GfxRendererType m_Renderer = kGfxRendererUnset;
     bool m_UsesOpenGLDepthRange = false;
     bool m_UsesHalfPixelOffset = false;
+    Vector4f m_FrustumPlanes[kDeviceFrustumPlaneCount] = {};
     bool m_UsesTopLeftRenderTargets = false;
     int m_DeviceIntOption = 0;
     int m_DeviceIntReserved = 0;

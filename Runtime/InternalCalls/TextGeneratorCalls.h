@@ -42,8 +42,9 @@ inline const DeclaredCall<int32_t(Object*)> get_fontSizeUsedForBestFit{
     "MoxelEngine.TextGenerator::get_fontSizeUsedForBestFit()"};
 inline const DeclaredCall<Ref<ArrayBase>(Object*)> GetVerticesArray{"MoxelEngine.TextGenerator::GetVerticesArray()"};
 inline const DeclaredCall<Ref<ArrayBase>(Object*)> GetLinesArray{"MoxelEngine.TextGenerator::GetLinesArray()"};
-inline const DeclaredCall<void(Object*, MoxelEngine::Rect*)> INTERNAL_get_rectExtents{
-    "MoxelEngine.TextGenerator::INTERNAL_get_rectExtents(MoxelEngine.Rect&)"};
+// The box the text was placed in, at the origin.
+inline const DeclaredCall<void(Object*, MoxelEngine::Rect*)> get_rectExtents{
+    "MoxelEngine.TextGenerator::get_rectExtents(MoxelEngine.Rect&)"};
 inline const DeclaredCall<void(Object*, Object*)> GetCharactersInternal{
     "MoxelEngine.TextGenerator::GetCharactersInternal(System.Object)"};
 inline const DeclaredCall<Ref<ArrayBase>(Object*)> GetCharactersArray{

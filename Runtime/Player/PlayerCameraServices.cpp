@@ -5,8 +5,10 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Graphics/CommandBufferExecution.h"
 #include "Runtime/Graphics/GraphicsBlit.h"
@@ -76,6 +78,14 @@ bool TextureShapeOf(int32_t instanceID, TextureShape& shape)
     shape.dataHeight = texture->GetDataHeight();
     shape.texelWidth = texture->GetTexelSizeX();
     shape.texelHeight = texture->GetTexelSizeY();
+    shape.deviceWidth = texture->GetGLWidth();
+    shape.deviceHeight = texture->GetGLHeight();
+    shape.mipLimit = texture->HasMipMap() ? Texture::GetMasterTextureLimit() : 0;
+    constexpr int kLightmapStoredAsIs = 6;
+    shape.scalesToAllocation = texture->GetDimension() == Shadrix::kTexDim2D && !texture->IsNonPowerOfTwoSupported() &&
+                               texture->GetLightmapFormat() != kLightmapStoredAsIs;
+    shape.uvScaleX = texture->GetUVScaleX();
+    shape.uvScaleY = texture->GetUVScaleY();
     return true;
 }
 
@@ -311,6 +321,7 @@ void InstallPlayerCameraServices()
     services.screenHeight = &ScreenHeight;
     services.setEffectShaderPass = &SetEffectShaderPass;
     services.renderFlares = &RenderCameraFlares;
+    services.renderGUILayer = &RenderCameraGUILayer;
     services.destroyObjectDelayed = &DestroyObjectDelayed;
     SetCameraServices(services);
 }

@@ -4,10 +4,7 @@
 // script at the clip's times.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
-#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -15,23 +12,15 @@
 #include <yaml-cpp/yaml.h>
 
 #include "Runtime/Numerics/AnimationCurveTpl.h"
+#include "Tests/Support/ProgramRuns.h"
 
 namespace
 {
+using program_runs::RunProgramOutput;
+
 std::string RunPellmoraFrames(int frames)
 {
-    const std::string command =
-        std::string(PELLMORA_EXECUTABLE) + " -level Entrance -frames " + std::to_string(frames) + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
-        output.append(buffer, read);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    return output;
+    return RunProgramOutput(PELLMORA_EXECUTABLE, "-level Entrance -frames " + std::to_string(frames));
 }
 
 Quaternionf QuaternionOf(const YAML::Node& node)

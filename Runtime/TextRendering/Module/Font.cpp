@@ -24,7 +24,6 @@
 #include "Runtime/TextRendering/FontFace.h"
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
 #include "Runtime/TextRendering/Module/TextMesh.h"
-#include "Runtime/TextRendering/TextGenerator.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -433,25 +432,6 @@ FontFace* Font::GetFace()
     }
     m_Face = std::move(face);
     return m_Face.get();
-}
-
-bool Font::GenerateText(TextGenerator& generator, const char* utf8, size_t length, const TextLayoutSettings& settings)
-{
-    FontFace* face = GetFace();
-    if (face == nullptr)
-    {
-        generator.Reset();
-        return false;
-    }
-    face->ResetAtlasOverflow();
-    bool valid = generator.Populate(*face, utf8, length, settings);
-    if (face->HasAtlasOverflowed())
-    {
-        face->ClearGlyphs();
-        valid = generator.Populate(*face, utf8, length, settings);
-        InvokeTextureRebuiltCallback();
-    }
-    return valid;
 }
 
 void Font::RebuildTexture()

@@ -25,8 +25,6 @@
 class FontFace;
 class Material;
 class Texture;
-class TextGenerator;
-struct TextLayoutSettings;
 
 // FontStyle bits.
 enum FontStyle : int32_t
@@ -159,10 +157,6 @@ public:
     // The face at the font's size; null when the data is no font FreeType
     // reads or the size is not positive (logged once per data).
     FontFace* GetFace();
-    // Lays text out with this font's face. When the glyph texture ran out
-    // of room, it is rebuilt with only this text's glyphs and the layout
-    // made again, and scripts are told the texture was rebuilt.
-    bool GenerateText(TextGenerator& generator, const char* utf8, size_t length, const TextLayoutSettings& settings);
     // Empties the glyph texture (glyphs are rendered again when next used)
     // and tells scripts through Font.InvokeTextureRebuilt_Internal.
     void RebuildTexture();

@@ -98,6 +98,8 @@ public:
     const List<float>& GetLineHeights() const { return m_LineHeights; }
     // The sum of the line heights.
     float GetHeight() const { return m_Cursor.y; }
+    // The height of the line the run ended on.
+    float GetLineHeight() const { return m_LineHeight; }
     float GetMaxWidth() const { return m_MaxWidth; }
     bool Fits() const { return m_Fits; }
 

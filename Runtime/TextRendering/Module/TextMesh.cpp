@@ -17,7 +17,6 @@
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Support/UnicodeConversion.h"
 #include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/TextRendering/Module/TextLayout.h"
 #include "Runtime/TextRendering/Module/TextMeshGenerator.h"
@@ -32,20 +31,6 @@ void HandleComponentAdded(Object* receiver, int, MessageData&)
 MeshRenderer* ExactMeshRenderer(const Moxel::GameObject& gameObject)
 {
     return static_cast<MeshRenderer*>(gameObject.QueryComponentExactClassID(MeshRenderer::kClassID));
-}
-
-using UTF16Text = std::vector<char16_t, stl_allocator<char16_t, kMemTempAllocId>>;
-
-// Up to the first zero byte; text that is not UTF-8 becomes empty.
-UTF16Text ToUTF16(const TextMesh::Text& text)
-{
-    const size_t bytes = std::strlen(text.c_str());
-    UTF16Text units(bytes);
-    size_t count = 0;
-    if (!ConvertUTF8ToUTF16(reinterpret_cast<const uint8_t*>(text.c_str()), bytes, units.data(), units.size(), count))
-        count = 0;
-    units.resize(count);
-    return units;
 }
 }  // namespace
 
@@ -197,7 +182,7 @@ void TextMesh::SyncToMesh()
         return;
     Mesh* mesh = GetMesh();
 
-    const UTF16Text text = ToUTF16(m_Text);
+    const TextMeshRequestText text = ToRequestText(m_Text.c_str());
     TextMeshRequest request;
     request.font = font;
     request.anchor = m_Anchor;

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/AABB.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/DelayedCallClock.h"
+#include "Runtime/Support/UnicodeConversion.h"
 #include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/TextRendering/Module/TextLayout.h"
 
@@ -262,6 +263,18 @@ TextMeshGenerator* GetTextMeshGenerator(const char16_t* text, size_t length, con
     generator->m_LastUsedFrame = ReadDelayedCallClocks().frameCount;
     Generators().push_back(generator);
     return generator;
+}
+
+TextMeshRequestText ToRequestText(const char* utf8)
+{
+    const size_t bytes = utf8 != nullptr ? std::strlen(utf8) : 0;
+    TextMeshRequestText units(bytes);
+    size_t count = 0;
+    if (bytes > 0 &&
+        !ConvertUTF8ToUTF16(reinterpret_cast<const uint8_t*>(utf8), bytes, units.data(), units.size(), count))
+        count = 0;
+    units.resize(count);
+    return units;
 }
 
 Mesh* CreateHiddenTextMesh()

@@ -113,6 +113,11 @@ void PurgeTextMeshGenerators();
 // Destroys every entry.
 void FlushTextMeshGenerators();
 int GetTextMeshGeneratorCount();
+// A UTF-8 text up to its first zero byte as the cache's requests take it;
+// text that is not UTF-8 becomes empty.
+using TextMeshRequestText = std::vector<char16_t, stl_allocator<char16_t, kMemTempAllocId>>;
+TextMeshRequestText ToRequestText(const char* utf8);
+
 // A new empty mesh, hidden and never saved, as the cache's entries and the
 // text meshes keep their text in.
 Mesh* CreateHiddenTextMesh();

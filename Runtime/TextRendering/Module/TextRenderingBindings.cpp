@@ -25,8 +25,8 @@
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/TextRendering/Module/Font.h"
+#include "Runtime/TextRendering/Module/TextGenerator.h"
 #include "Runtime/TextRendering/Module/TextMesh.h"
-#include "Runtime/TextRendering/TextGenerator.h"
 
 namespace
 {
@@ -160,16 +160,17 @@ bool TextGenerator_Populate_Internal_cpp(ScriptingObjectPtr self, ScriptingStrin
     Font* native = ScriptingObjectToOptionalNative<Font>(font);
     if (native == nullptr)
     {
-        generator.Reset();
+        generator.MarkInvalid();
         return false;
     }
     const std::string text = ICallString{str}.ToUTF8();
-    return native->GenerateText(generator, text.data(), text.size(), settings);
+    return generator.Populate(*native, text.data(), text.size(), settings);
 }
 
 void TextGenerator_get_rectExtents(ScriptingObjectPtr self, MoxelEngine::Rect* value)
 {
-    WriteScriptingValue(value, GeneratorOf(self).GetRectExtents());
+    const Vector2f extents = GeneratorOf(self).GetRectExtents();
+    WriteScriptingValue(value, Rectf{0.0f, 0.0f, extents.x, extents.y});
 }
 
 template <class Record, std::span<const Record> (TextGenerator::*records)() const>
@@ -192,7 +193,7 @@ template <class Record, std::span<const Record> (TextGenerator::*records)() cons
 ScriptingArrayRef TextGenerator_Array(ScriptingObjectPtr self)
 {
     const TextGenerator& generator = GeneratorOf(self);
-    return RecordsArray(recordClass, (generator.*records)());
+    return RecordsArray(recordClass, generator.IsValid() ? (generator.*records)() : std::span<const Record>());
 }
 
 int32_t TextGenerator_get_fontSizeUsedForBestFit(ScriptingObjectPtr self)
@@ -225,7 +226,7 @@ void RegisterTextRenderingBindings()
     RegisterBinding(Calls::TextGenerator::Init, &TextGenerator_Init);
     RegisterBinding(Calls::TextGenerator::Dispose_cpp, &TextGenerator_Dispose_cpp);
     RegisterBinding(Calls::TextGenerator::INTERNAL_CALL_Populate_Internal_cpp, &TextGenerator_Populate_Internal_cpp);
-    RegisterBinding(Calls::TextGenerator::INTERNAL_get_rectExtents, &TextGenerator_get_rectExtents);
+    RegisterBinding(Calls::TextGenerator::get_rectExtents, &TextGenerator_get_rectExtents);
     RegisterBinding(Calls::TextGenerator::get_vertexCount, &TextGenerator_Count<UIVertex, &TextGenerator::GetVertices>);
     RegisterBinding(Calls::TextGenerator::get_characterCount,
                     &TextGenerator_Count<UICharInfo, &TextGenerator::GetCharacters>);

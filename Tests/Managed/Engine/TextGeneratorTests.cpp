@@ -95,8 +95,7 @@ protected:
         ostrac::RegisterInternalCall("MoxelEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp",
                                      &StandInPopulate);
         ostrac::RegisterInternalCall("MoxelEngine.TextGenerator::get_vertexCount()", &StandInVertexCount);
-        ostrac::RegisterInternalCall("MoxelEngine.TextGenerator::INTERNAL_get_rectExtents(MoxelEngine.Rect&)",
-                                     &StandInExtents);
+        ostrac::RegisterInternalCall("MoxelEngine.TextGenerator::get_rectExtents(MoxelEngine.Rect&)", &StandInExtents);
         for (const char* name : {"MoxelEngine.TextGenerator::GetVerticesInternal(System.Object)",
                                  "MoxelEngine.TextGenerator::GetCharactersInternal(System.Object)",
                                  "MoxelEngine.TextGenerator::GetLinesInternal(System.Object)"})

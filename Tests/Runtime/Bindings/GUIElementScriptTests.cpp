@@ -11,6 +11,7 @@
 #include "Managed/Engine/Texture.h"
 #include "Managed/Engine/Transform.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GUIElementRegistry.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/RenderManager.h"
 
@@ -87,6 +88,8 @@ TEST_F(GUIElementScriptTest, HitTestFindsTheTopmostElementUnderThePoint)
     hidden->gameObject()->set_layer(kHiddenLayer);
     const int32_t allButHidden = ~(1 << kHiddenLayer);
     NativeOf<::Camera>(m_Camera.Get())->SetCullingMask(static_cast<uint32_t>(allButHidden));
+    // Elements are listed when a GUI layer renders.
+    GetGUIElementRegistry().Flush();
 
     struct Case
     {
@@ -112,8 +115,9 @@ TEST_F(GUIElementScriptTest, HitTestFindsTheTopmostElementUnderThePoint)
     EXPECT_EQ(back.Get(), static_cast<MoxelEngine::GUITexture*>(layer->HitTest(Vector3(50, 50, 0)).Get()));
     EXPECT_EQ(front.Get(), static_cast<MoxelEngine::GUITexture*>(layer->HitTest(Vector3(150, 50, 0)).Get()));
 
-    // A disabled element is not hit.
+    // A disabled element is not hit once the layer rendered.
     front->set_enabled(false);
+    GetGUIElementRegistry().Flush();
     EXPECT_EQ(nullptr, layer->HitTest(Vector3(150, 50, 0)).Get());
 }
 
@@ -123,8 +127,10 @@ TEST_F(GUIElementScriptTest, HitTestFollowsTheCamerasViewport)
     m_Camera->set_rect(Rect(0.5f, 0, 0.5f, 1));
     // The whole viewport: the right half of the screen.
     Ref<MoxelEngine::GUITexture> image = MakeImage("Image", Vector3(0.5f, 0.5f, 0), Vector3(1, 1, 1));
+    GetGUIElementRegistry().Flush();
     EXPECT_EQ(nullptr, layer->HitTest(Vector3(50, 50, 0)).Get());
-    EXPECT_EQ(image.Get(), static_cast<MoxelEngine::GUITexture*>(layer->HitTest(Vector3(150, 50, 0)).Get()));
+    // Viewport (0.25, 0.5), measured in the 200 × 100 window: (50, 50).
+    EXPECT_EQ(image.Get(), static_cast<MoxelEngine::GUITexture*>(layer->HitTest(Vector3(125, 50, 0)).Get()));
 }
 
 TEST_F(GUIElementScriptTest, ADestroyedLayerRaises)

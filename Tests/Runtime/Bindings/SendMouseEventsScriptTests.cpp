@@ -13,6 +13,7 @@
 #include "Managed/Engine/SendMouseEvents.h"
 #include "PhysicsTestScene.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GUIElementRegistry.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -181,6 +182,8 @@ TEST_F(SendMouseEventsScript, AGUIElementIsHitThroughACameraThatSendsNoEventsToO
     badge->transform()->set_localScale(Vector3(0.2f, 0.2f, 1));
     badge->AddComponent<MoxelEngine::GUITexture>();
     badge->AddComponent<uieventscripts::MouseNoter>();
+    // Listed as a GUI layer's render lists it.
+    GetGUIElementRegistry().Flush();
     Native(m_Camera).SetEventMask(0);
     EXPECT_EQ((Journal_t{"OnMouseEnter Badge", "OnMouseOver Badge"}), RunMouseFrame("", Button::Up));
     EXPECT_EQ((Journal_t{"OnMouseExit Badge"}), RunMouseFrame("A", Button::Up)) << "A is not hit: mask 0";

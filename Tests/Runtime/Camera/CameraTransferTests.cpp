@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/RenderSettings/Flare.h"
@@ -284,6 +285,44 @@ TEST(HaloAndFlareTransfer, KeepTheirValuesThroughAFileInBothByteOrders)
         EXPECT_EQ(7.0f, readFlare.GetFadeSpeed());
         EXPECT_EQ(0x30u, readFlare.GetIgnoreLayers());
         EXPECT_TRUE(readFlare.GetDirectional());
+    }
+}
+TEST(GUITextureTransfer, StoresTheTextureTintInsetAndBordersAfterTheBehaviour)
+{
+    const std::vector<std::string> image = {
+        "1 PPtr<GameObject> m_GameObject 12 0x10041 v1",
+        "1 UInt8 m_Enabled 1 0x4101 v1",
+        "1 PPtr<Texture> m_Texture 12 0x800 v1",
+        "1 ColorRGBA m_Color 16 0x200800 v1",
+        "1 Rectf m_PixelInset 16 0x0 v2",
+        "1 int m_LeftBorder 4 0x0 v1",
+        "1 int m_RightBorder 4 0x0 v1",
+        "1 int m_TopBorder 4 0x0 v1",
+        "1 int m_BottomBorder 4 0x0 v1",
+    };
+    EXPECT_EQ(image, TopLevelFields<GUITexture>());
+}
+
+TEST(GUITextureTransfer, KeepsItsValuesThroughAFileInBothByteOrders)
+{
+    GUITexture written(kMemBaseObjectId, kCreateAndRegister);
+    written.Reset();
+    written.SetColor(ColorRGBAf{1.0f, 0.25f, 0.0f, 0.75f});
+    written.GetPixelInset() = Rectf{-32.0f, -16.0f, 64.0f, 32.0f};
+    written.SetBorders(6, 5, 4, 3);
+    for (bool bigEndian : {false, true})
+    {
+        SCOPED_TRACE(bigEndian);
+        GUITexture read(kMemBaseObjectId, kCreateAndRegister);
+        ASSERT_TRUE(ReadSingleObjectFile(WriteSingleObjectFile(written, GUITexture::kClassID, bigEndian), read).read);
+        EXPECT_EQ(0.25f, read.GetColor().g);
+        EXPECT_EQ(0.75f, read.GetColor().a);
+        EXPECT_EQ((Rectf{-32.0f, -16.0f, 64.0f, 32.0f}), read.GetPixelInset());
+        EXPECT_EQ(6, read.GetLeftBorder());
+        EXPECT_EQ(5, read.GetRightBorder());
+        EXPECT_EQ(4, read.GetTopBorder());
+        EXPECT_EQ(3, read.GetBottomBorder());
+        EXPECT_EQ(0, read.GetTexture());
     }
 }
 }  // namespace

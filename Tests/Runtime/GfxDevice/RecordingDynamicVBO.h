@@ -1,7 +1,7 @@
 // A dynamic vertex buffer that keeps what was asked of it and, at each
 // draw, the committed vertices as camera-space effect vertices (position,
-// 8-bit colour, one UV), the channels and the device's view and world
-// matrices.
+// 8-bit colour, one UV) and indices, the channels and the device's view,
+// world and projection matrices.
 #pragma once
 
 #include <cstring>
@@ -21,19 +21,26 @@ public:
         if (refuse)
             return false;
         m_Memory.assign(static_cast<size_t>(stride) * maxVertices, 0);
+        m_Indices.assign(maxIndices, 0);
         *outVertices = m_Memory.data();
-        *outIndices = nullptr;
+        *outIndices = maxIndices != 0 ? m_Indices.data() : nullptr;
         return true;
     }
-    void CommitChunk(uint32_t vertexCount, uint32_t) override { m_Committed = vertexCount; }
+    void CommitChunk(uint32_t vertexCount, uint32_t indexCount) override
+    {
+        m_Committed = vertexCount;
+        m_CommittedIndices = indexCount;
+    }
     void DrawCommittedChunk(const VertexChannelMap& channels, VertexDeclaration*) override
     {
         std::vector<EffectVertex> drawn(m_Committed);
         std::memcpy(drawn.data(), m_Memory.data(), m_Committed * sizeof(EffectVertex));
         draws.push_back(drawn);
+        drawnIndices.emplace_back(m_Indices.begin(), m_Indices.begin() + m_CommittedIndices);
         drawnChannels = &channels;
         viewAtDraw = GetGfxDevice().GetViewMatrix();
         worldAtDraw = GetGfxDevice().GetWorldMatrix();
+        projectionAtDraw = GetGfxDevice().GetProjectionMatrix();
     }
 
     struct Acquired
@@ -43,12 +50,16 @@ public:
     };
     std::vector<Acquired> acquired;
     std::vector<std::vector<EffectVertex>> draws;
+    std::vector<std::vector<uint16_t>> drawnIndices;
     const VertexChannelMap* drawnChannels = nullptr;
     Matrix4x4f viewAtDraw;
     Matrix4x4f worldAtDraw;
+    Matrix4x4f projectionAtDraw;
     bool refuse = false;
 
 private:
     std::vector<uint8_t> m_Memory;
+    std::vector<uint16_t> m_Indices;
     uint32_t m_Committed = 0;
+    uint32_t m_CommittedIndices = 0;
 };

@@ -1,11 +1,13 @@
 // Starts the object model once for the camera tests, with the real camera
 // class (its field rename, message handler and keywords), the light and
 // the render settings (the light manager), the skybox, halo and lens
-// flare components, the flare asset and the flare layer, the halo manager, the reflection probe, and the probe that
-// lets a test act inside a camera's messages.
+// flare components, the flare asset and the flare layer, the halo manager, the reflection probe, the GUI layer
+// and its screen elements, and the probe that lets a test act inside a camera's messages.
 #include <gtest/gtest.h>
 
 #include "CameraFixture.h"
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/ReflectionProbe.h"
@@ -35,6 +37,9 @@ public:
         RegisterClassCallbacksOf<Flare>();
         RegisterClassCallbacksOf<FlareLayer>();
         RegisterClassCallbacksOf<ReflectionProbe>();
+        RegisterClassCallbacksOf<GUILayer>(&GUILayer::InitializeClass, nullptr, &GUILayer::CleanupClass);
+        RegisterClassCallbacksOf<GUIElement>();
+        RegisterClassCallbacksOf<GUITexture>();
         RegisterClassCallbacksOf<RenderSettings>(&RenderSettings::InitializeClass, nullptr,
                                                  &RenderSettings::CleanupClass);
         StartObjectModel();

@@ -1,8 +1,10 @@
 // Starts the object model with the text module's classes, the textures
 // and materials fonts refer to, the meshes text is kept in and the
-// renderers that draw text meshes, once for the whole test program.
+// renderers that draw text meshes, and the screen text element, once for
+// the whole test program.
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/GUIElement.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
@@ -11,6 +13,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Module/Font.h"
+#include "Runtime/TextRendering/Module/GUIText.h"
 #include "Runtime/TextRendering/Module/TextMesh.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -31,6 +34,8 @@ public:
                                            &Renderer::CleanupClass);
         RegisterClassCallbacksOf<MeshRenderer>(&MeshRenderer::InitializeClass);
         RegisterClassCallbacksOf<TextMesh>(&TextMesh::InitializeClass);
+        RegisterClassCallbacksOf<GUIElement>();
+        RegisterClassCallbacksOf<TextRenderingPrivate::GUIText>();
         StartObjectModel();
         Texture::InitializeClass();
     }
