@@ -174,12 +174,14 @@ function(moxel_add_test_program target)
   endforeach()
 endfunction()
 
-# moxel_add_test_suite(<name> [MAIN <library>] [SHARDS <count>] [STARTS_PLAYER] FOLDERS ... [DEPS ...])
+# moxel_add_test_suite(<name> [MAIN <library>] [SHARDS <count>] [STARTS_PLAYER] [UNBATCHED] FOLDERS ... [DEPS ...])
 # One GoogleTest executable per subsystem, made of the .cpp files of the
 # given test folders (each mirrors a source folder). A folder that needs a
 # test program of its own (a fresh process) adds it in its CMakeLists.txt.
+# Its files compile in batches (moxel_batch_test_programs) unless UNBATCHED:
+# a program whose files still repeat file-local names compiles them apart.
 function(moxel_add_test_suite name)
-  cmake_parse_arguments(ARG "STARTS_PLAYER" "MAIN;SHARDS" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STARTS_PLAYER;UNBATCHED" "MAIN;SHARDS" "FOLDERS;DEPS" ${ARGN})
   set(sources)
   foreach(folder ${ARG_FOLDERS})
     file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -204,6 +206,9 @@ function(moxel_add_test_suite name)
     set(starts_player STARTS_PLAYER)
   endif()
   moxel_add_test_program(${name} SHARDS ${ARG_SHARDS} ${starts_player})
+  if(NOT ARG_UNBATCHED)
+    moxel_batch_test_programs(${name})
+  endif()
 endfunction()
 
 # moxel_batch_test_programs(<target> ...)
