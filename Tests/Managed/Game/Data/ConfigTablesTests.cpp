@@ -14,9 +14,12 @@
 #include "Platform/ScriptRuntime/XmlSerializer.h"
 #include "Tests/Support/ScriptStrings.h"
 
+// Inside the game's namespace, so its names (and the script API it takes
+// in) stay out of the other files compiled in the same batch.
+namespace bookstore
+{
 namespace
 {
-using namespace bookstore;
 
 constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n";
 constexpr char kNamespaces[] =
@@ -276,3 +279,4 @@ TEST(ConfigTables, GeneratedCatalogueTakesEveryListInOrderOrNone)
     EXPECT_EQ(80, (*shop->shopItems)[3]->Price);
     EXPECT_EQ(8, (*shop->shopItems)[3]->JewelPrice);
 }
+}  // namespace bookstore

@@ -11,12 +11,10 @@
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Tests/Support/ScriptStrings.h"
 
-namespace
+// Inside the game's namespace, so its names (and the script API it takes
+// in) stay out of the other files compiled in the same batch.
+namespace bookstore
 {
-using namespace bookstore;
-
-}  // namespace
-
 TEST(SaveProfiles, AShopProfileWithoutJewelsKeepsTheRest)
 {
     Ref<ShopProfile> shop = New<ShopProfile>();
@@ -144,3 +142,4 @@ TEST(SaveProfiles, ATextSheetEntryWithoutALanguageHasNoTextInIt)
     EXPECT_EQ("welcome", ostrac::Utf8((*sheet->textList)[1]->ID));
     EXPECT_EQ("English", ostrac::Utf8((*sheet->textList)[1]->EN));
 }
+}  // namespace bookstore
