@@ -12,6 +12,7 @@
 #include "Managed/Toolkit/Input/UIButtonMotion.h"
 #include "Platform/Host/HostTouch.h"
 #include "Tests/Managed/Toolkit/InputFixture.h"
+#include "Tests/Managed/Toolkit/ToolkitTolerances.h"
 
 namespace
 {
@@ -20,16 +21,8 @@ using MoxelEngine::Vector3;
 using ostrac::Ref;
 using toolkit::UICamera;
 
-constexpr float kTolerance = 1e-3f;
 // Longer than the buttons' 0.2 s tweens at a thirtieth of a second a frame.
 constexpr int kSettleFrames = 10;
-
-void ExpectNear(const Vector3& expected, const Vector3& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, kTolerance);
-    EXPECT_NEAR(expected.y, actual.y, kTolerance);
-    EXPECT_NEAR(expected.z, actual.z, kTolerance);
-}
 
 class UIButtonTest : public InputTest
 {
@@ -71,11 +64,11 @@ TEST_F(UIButtonTest, ScaleAndOffsetTweenToTheirPressedGoalsAndBackOnRelease)
         };
         Finger(1, kHostTouchBegan, c.x, 300.0f);
         Frames(kSettleFrames);
-        ExpectNear(c.pressed, value());
+        ExpectNear(c.pressed, value(), kTweenedTolerance);
         // On a touch device no hover follows the release: back to rest.
         Finger(1, kHostTouchEnded, c.x, 300.0f);
         Frames(kSettleFrames);
-        ExpectNear(c.released, value());
+        ExpectNear(c.released, value(), kTweenedTolerance);
     }
 }
 
@@ -91,7 +84,7 @@ TEST_F(UIButtonTest, AScaleButtonDisabledBeforeItsFirstPressLeavesItsTargetAsItI
     const Vector3 now = button->transform()->localScale();
     EXPECT_GT(now.x, 99.0f);
     Frames(kSettleFrames);
-    ExpectNear(Vector3(120.0f, 48.0f, 1.0f), button->transform()->localScale());
+    ExpectNear(Vector3(120.0f, 48.0f, 1.0f), button->transform()->localScale(), kTweenedTolerance);
 }
 
 TEST_F(UIButtonTest, TheMessageGoesToTheTargetOrToEveryObjectBelowIt)
@@ -154,10 +147,10 @@ TEST_F(UIButtonTest, ADisabledButtonTweensToItsDisabledColourAndBack)
     ASSERT_TRUE(toolkit::Alive(tween));
     EXPECT_FLOAT_EQ(toolkit::UIButton::kEnableSeconds, tween->duration);
     Frames(kSettleFrames);
-    EXPECT_NEAR(0.5f, quad->color().r, kTolerance);
+    EXPECT_NEAR(0.5f, quad->color().r, kTweenedTolerance);
     EXPECT_FALSE(colour->isEnabled());
     colour->set_isEnabled(true);
     Frames(kSettleFrames);
-    EXPECT_NEAR(1.0f, quad->color().r, kTolerance);
+    EXPECT_NEAR(1.0f, quad->color().r, kTweenedTolerance);
 }
 }  // namespace
