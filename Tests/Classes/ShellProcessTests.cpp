@@ -968,6 +968,40 @@ TEST_F(ShellProcess, TheSignAndThePriceTagsHoldDarkInkInsideTheirPlatesAlone)
     EXPECT_GT(onTags, 20) << "three prices";
 }
 
+// The first customer's points show over its head once it steps into the
+// queue's box (x 2 to 5 around (3.5, 0, -1), at frame 64 or so) and float up
+// for a second in warm gold: ten frames later, with the customer not yet at
+// its place in the queue, they are the one text mesh drawn besides the
+// sign's and the tags' ink.
+TEST_F(ShellProcess, TheCustomersPointsFloatUpInGoldWhenItJoinsTheQueue)
+{
+    static const SharedBundle withoutText(MainDataContent::kWithoutTextMeshes);
+    CapturedRun written, plain;
+    ASSERT_TRUE(CaptureBeside("-level Entrance -frames 76 -capture-frame 75", withoutText.Path(), written, plain));
+    EXPECT_EQ(1u, CountOf(written.run.output, "Customer earns +15")) << written.run.output;
+    const int width = written.image.width, height = written.image.height;
+
+    const ScreenBox sign = EntranceScreenBox(width, height, {-0.85f, 0.85f}, {1.9f, 3.0f}, {-0.1f, 0.1f});
+    const ScreenBox tags = EntranceScreenBox(width, height, {-2.2f, -1.2f}, {0.3f, 0.6f}, {0.1f, 0.3f});
+    const ScreenBox points = EntranceScreenBox(width, height, {1.4f, 4.6f}, {1.85f, 2.6f}, {-1.6f, -0.4f});
+    int gold = 0, outside = 0;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+        {
+            const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(width) + column) * 4;
+            const uint8_t* shown = &written.image.rgba[at];
+            const uint8_t* bare = &plain.image.rgba[at];
+            if (std::equal(shown, shown + 3, bare) || sign.Holds(column, row) || tags.Holds(column, row))
+                continue;
+            if (!points.Holds(column, row))
+                ++outside;
+            else if (shown[0] > bare[0] && shown[0] > shown[2] + 60)
+                ++gold;
+        }
+    EXPECT_EQ(0, outside);
+    EXPECT_GT(gold, 30) << "the points' glyphs, lighter and warmer than the wall behind them";
+}
+
 // A window shows what the headless run captures, pixel for pixel, whether
 // the device level can blit the frame into the window (2) or draws it there
 // (1, the game's own level when none is asked).

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <vector>
 
 #include <yaml-cpp/yaml.h>
@@ -35,14 +36,50 @@ constexpr const char* kOldEngineVersion = "2.6.1f3";
 
 // A YAML node assigned to another takes over its content, so objects are
 // copied into a new list rather than moved within the old one.
+bool IsReferenceToOneOf(const YAML::Node& value, const std::set<int64_t>& ids)
+{
+    return value.IsMap() && value.size() == 1 && value["id"] && ids.count(value["id"].as<int64_t>()) != 0;
+}
+
+void ClearReferencesTo(YAML::Node node, const std::set<int64_t>& ids)
+{
+    if (node.IsMap())
+    {
+        for (const auto& entry : node)
+        {
+            if (IsReferenceToOneOf(entry.second, ids))
+                node[entry.first.as<std::string>()] = YAML::Node(YAML::NodeType::Null);
+            else
+                ClearReferencesTo(entry.second, ids);
+        }
+    }
+    else if (node.IsSequence())
+    {
+        for (size_t index = 0; index < node.size(); ++index)
+        {
+            if (IsReferenceToOneOf(node[index], ids))
+                node[index] = YAML::Node(YAML::NodeType::Null);
+            else
+                ClearReferencesTo(node[index], ids);
+        }
+    }
+}
+
+// The objects of the class go; references to them read null, as references
+// to destroyed objects do.
 void LeaveOutClass(ContentFile& file, const char* className)
 {
     std::vector<ContentObject> kept;
+    std::set<int64_t> leftOut;
     for (const ContentObject& object : file.objects)
     {
         if (object.className != className)
             kept.push_back(object);
+        else
+            leftOut.insert(object.id);
     }
+    for (ContentObject& object : kept)
+        ClearReferencesTo(object.node, leftOut);
     file.objects.swap(kept);
 }
 
@@ -161,18 +198,32 @@ void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent co
     _exit(BuildContentFiles(files, folder) ? 0 : 3);
 }
 
-std::filesystem::path CurrentTestFolder()
+std::filesystem::path TestFolder(const ::testing::TestInfo& test)
 {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("pellmora-startup-") + std::to_string(getpid()) + "-" + test->test_suite_name() +
-                       "-" + test->name();
+    std::string name =
+        std::string("pellmora-startup-") + std::to_string(getpid()) + "-" + test.test_suite_name() + "-" + test.name();
     std::replace(name.begin(), name.end(), '/', '_');
     return std::filesystem::path(::testing::TempDir()) / name;
 }
 
+// A test's folder goes when the test ends, whatever its fixture.
+class TestFolderRemoval : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(TestFolder(test), ignored);
+    }
+};
+
 std::string NewFolder()
 {
-    const std::filesystem::path folder = CurrentTestFolder();
+    static const bool removedAtTestEnd = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new TestFolderRemoval);
+        return true;
+    }();
+    (void)removedAtTestEnd;
+    const std::filesystem::path folder = TestFolder(*::testing::UnitTest::GetInstance()->current_test_info());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();
@@ -280,12 +331,6 @@ ProcessFolder::~ProcessFolder()
 }
 
 std::string MakeEmptyDataFolder() { return NewFolder(); }
-
-void StartupTest::TearDown()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(CurrentTestFolder(), ignored);
-}
 
 std::string MakeDataFolder(MainDataContent content)
 {

@@ -38,11 +38,10 @@ enum class MainDataContent
     kWithoutTextMeshes,
 };
 
-// Removes the test's data folder afterwards.
+// The fixture of the start-up tests. The data folders a test makes go when
+// the test ends, under this fixture or any other.
 class StartupTest : public ::testing::Test
 {
-protected:
-    void TearDown() override;
 };
 
 // An empty folder "<name>-<pid>" under the temporary folder, removed when
