@@ -130,6 +130,10 @@ endfunction()
 # share the rest: a shard's time no longer depends on how many long tests its
 # share of the order happens to catch. A listed name that names no test
 # fails its process, so a renamed test cannot drop out unseen.
+# The processes of a program that runs as several share one folder for the
+# data they build from the content (MOXEL_TEST_BUILT_CONTENT), emptied by a
+# setup test at the start of every ctest run, so each variant is built once
+# a run rather than once a process.
 function(moxel_add_test_program target)
   cmake_parse_arguments(ARG "STARTS_PLAYER" "SHARDS" "" ${ARGN})
   set(processors 1)
@@ -153,10 +157,19 @@ function(moxel_add_test_program target)
       endif()
     endforeach()
   endif()
+  set(fixture)
+  if(long_tests OR ARG_SHARDS GREATER 1)
+    set(built_content ${PROJECT_BINARY_DIR}/Tests/BuiltContent/${target})
+    add_test(NAME ${target}.fresh_built_content COMMAND ${CMAKE_COMMAND} -E rm -rf ${built_content})
+    set_tests_properties(${target}.fresh_built_content PROPERTIES LABELS ${target} FIXTURES_SETUP ${target}.built_content)
+    set(fixture ${target}.built_content)
+    list(APPEND environment "MOXEL_TEST_BUILT_CONTENT=${built_content}")
+  endif()
   foreach(long_test ${long_tests})
     add_test(NAME ${target}.${long_test} COMMAND ${target})
     set_tests_properties(${target}.${long_test} PROPERTIES LABELS ${target} PROCESSORS ${processors}
-      ENVIRONMENT "${environment};GTEST_FILTER=${long_test}" FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
+      ENVIRONMENT "${environment};GTEST_FILTER=${long_test}" FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
+      FIXTURES_REQUIRED "${fixture}")
   endforeach()
   if(long_tests)
     list(JOIN long_tests ":" excluded)
@@ -170,16 +183,18 @@ function(moxel_add_test_program target)
     endif()
     add_test(NAME ${test} COMMAND ${target})
     set_tests_properties(${test} PROPERTIES LABELS ${target} PROCESSORS ${processors} ENVIRONMENT
-      "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+      "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}" FIXTURES_REQUIRED "${fixture}")
   endforeach()
 endfunction()
 
-# moxel_add_test_suite(<name> [MAIN <library>] [SHARDS <count>] [STARTS_PLAYER] FOLDERS ... [DEPS ...])
+# moxel_add_test_suite(<name> [MAIN <library>] [SHARDS <count>] [STARTS_PLAYER] [UNBATCHED] FOLDERS ... [DEPS ...])
 # One GoogleTest executable per subsystem, made of the .cpp files of the
 # given test folders (each mirrors a source folder). A folder that needs a
 # test program of its own (a fresh process) adds it in its CMakeLists.txt.
+# Its files compile in batches (moxel_batch_test_programs) unless UNBATCHED:
+# a program whose files still repeat file-local names compiles them apart.
 function(moxel_add_test_suite name)
-  cmake_parse_arguments(ARG "STARTS_PLAYER" "MAIN;SHARDS" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STARTS_PLAYER;UNBATCHED" "MAIN;SHARDS" "FOLDERS;DEPS" ${ARGN})
   set(sources)
   foreach(folder ${ARG_FOLDERS})
     file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -204,6 +219,9 @@ function(moxel_add_test_suite name)
     set(starts_player STARTS_PLAYER)
   endif()
   moxel_add_test_program(${name} SHARDS ${ARG_SHARDS} ${starts_player})
+  if(NOT ARG_UNBATCHED)
+    moxel_batch_test_programs(${name})
+  endif()
 endfunction()
 
 # moxel_batch_test_programs(<target> ...)

@@ -1,10 +1,16 @@
 #include "Tests/Support/StartupTestSupport.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <vector>
@@ -260,26 +266,86 @@ std::string NewFolder()
     return folder.string();
 }
 
-// The built files of the variant, or nothing when the build failed (the
-// failure is the asking test's, and a later test builds again).
-const std::filesystem::path* BuiltContentFolder(MainDataContent content)
+// Builds the variant into the folder in a writer process of its own.
+bool BuildInWriterProcess(const std::filesystem::path& folder, MainDataContent content)
 {
-    static std::map<MainDataContent, ProcessFolder> built;
-    if (const auto found = built.find(content); found != built.end())
-        return &found->second.Path();
-    const auto entry =
-        built.try_emplace(content, "pellmora-built-content-" + std::to_string(static_cast<int>(content))).first;
     const pid_t writer = fork();
     if (writer == 0)
-        BuildDataFolderAndExit(entry->second.Path().string(), content);
+        BuildDataFolderAndExit(folder.string(), content);
     int status = 0;
     waitpid(writer, &status, 0);
     const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    EXPECT_TRUE(succeeded) << "building the content into " << entry->second.Path();
-    if (succeeded)
-        return &entry->second.Path();
-    built.erase(entry);
-    return nullptr;
+    EXPECT_TRUE(succeeded) << "building the content into " << folder;
+    return succeeded;
+}
+
+// The folder the test command gives every process of a program's run for
+// the variants they build (the run starts it empty), or empty when the
+// program runs on its own.
+std::filesystem::path RunBuiltContentFolder()
+{
+    const char* folder = std::getenv("MOXEL_TEST_BUILT_CONTENT");
+    return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path();
+}
+
+// The variant in the run's folder: the first process to ask builds it while
+// the others wait on its lock, then every process reads the same files. A
+// build that failed or was cut short leaves no mark, so the next asker
+// builds again.
+bool BuildOncePerRun(const std::filesystem::path& runFolder, const std::filesystem::path& folder,
+                     MainDataContent content)
+{
+    std::filesystem::create_directories(runFolder);
+    const std::string lockPath = folder.string() + ".lock";
+    const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0 || flock(lock, LOCK_EX) != 0)
+    {
+        ADD_FAILURE() << "cannot lock " << lockPath << ": " << std::strerror(errno);
+        if (lock >= 0)
+            close(lock);
+        return false;
+    }
+    const std::filesystem::path mark = folder.string() + ".built";
+    bool built = std::filesystem::exists(mark);
+    if (!built)
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        std::filesystem::create_directories(folder);
+        built = BuildInWriterProcess(folder, content);
+        if (built)
+            std::ofstream(mark).put('\n');
+    }
+    flock(lock, LOCK_UN);
+    close(lock);
+    return built;
+}
+
+// The built files of the variant, or nothing when the build failed (the
+// failure is the asking test's, and a later test builds again). Built once
+// per process, or once per run where the test command shares a folder.
+const std::filesystem::path* BuiltContentFolder(MainDataContent content)
+{
+    static std::map<MainDataContent, std::filesystem::path> built;
+    static std::map<MainDataContent, ProcessFolder> ownFolders;
+    if (const auto found = built.find(content); found != built.end())
+        return &found->second;
+    const std::string name = "pellmora-built-content-" + std::to_string(static_cast<int>(content));
+    const std::filesystem::path runFolder = RunBuiltContentFolder();
+    if (!runFolder.empty())
+    {
+        const std::filesystem::path folder = runFolder / name;
+        if (!BuildOncePerRun(runFolder, folder, content))
+            return nullptr;
+        return &built.emplace(content, folder).first->second;
+    }
+    const auto own = ownFolders.try_emplace(content, name).first;
+    if (!BuildInWriterProcess(own->second.Path(), content))
+    {
+        ownFolders.erase(own);
+        return nullptr;
+    }
+    return &built.emplace(content, own->second.Path()).first->second;
 }
 
 double g_ManualTime = 0;

@@ -63,10 +63,11 @@ private:
 };
 
 // A folder under the test's temporary folder holding every file of the
-// content. Each variant is built once per program, by a process of its own
-// so the class registry of the scenario starts fresh, and copied for each
-// test: building takes seconds under the sanitizers, and gives the same
-// bytes every time.
+// content. Each variant is built by a process of its own so the class
+// registry of the scenario starts fresh, and copied for each test: building
+// takes seconds under the sanitizers, and gives the same bytes every time,
+// so it is built once per process, or once per run of the test command for
+// all the processes of a program run in shards.
 std::string MakeDataFolder(MainDataContent content);
 // A folder without "mainData".
 std::string MakeEmptyDataFolder();

@@ -15,6 +15,12 @@ struct ClipColor
     uint8_t b = 0;
 };
 
+// The flat colours the tests' clips are made of.
+inline constexpr ClipColor kClipRed{255, 0, 0};
+inline constexpr ClipColor kClipGreen{0, 255, 0};
+inline constexpr ClipColor kClipBlue{0, 0, 255};
+inline constexpr ClipColor kClipGrey{128, 64, 32};
+
 struct ClipSpec
 {
     int width = 8;

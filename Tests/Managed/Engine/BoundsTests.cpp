@@ -10,7 +10,6 @@ namespace
 {
 using MoxelEngine::Bounds;
 using MoxelEngine::Plane;
-using MoxelEngine::Ray;
 using MoxelEngine::Vector3;
 using valuetests::Box;
 using valuetests::Text;
@@ -73,7 +72,7 @@ TEST(BoundsEquality, ToleratesCentresAndExtentsSeparately)
 
 TEST(RaysAndPlanes, NormaliseDirectionsAndHitPlanesInFront)
 {
-    const Ray up(Vector3(0, 0, 0), Vector3(0, 3, 0));
+    const MoxelEngine::Ray up(Vector3(0, 0, 0), Vector3(0, 3, 0));
     EXPECT_TRUE(Same(Vector3(0, 1, 0), up.direction()));
     EXPECT_TRUE(Same(Vector3(0, 2, 0), up.GetPoint(2)));
     EXPECT_EQ("Origin: (0.0, 0.0, 0.0), Dir: (0.0, 1.0, 0.0)", Text(up.ToString()));
@@ -85,10 +84,10 @@ TEST(RaysAndPlanes, NormaliseDirectionsAndHitPlanesInFront)
     float enter = -1;
     EXPECT_TRUE(plane.Raycast(up, enter));
     EXPECT_EQ(5.0f, enter);
-    EXPECT_FALSE(plane.Raycast(Ray(Vector3(0, 0, 0), Vector3(1, 0, 0)), enter));
+    EXPECT_FALSE(plane.Raycast(MoxelEngine::Ray(Vector3(0, 0, 0), Vector3(1, 0, 0)), enter));
     EXPECT_EQ(0.0f, enter);
     // Behind the origin: no hit, but the negative distance is written.
-    EXPECT_FALSE(plane.Raycast(Ray(Vector3(0, 8, 0), Vector3(0, 1, 0)), enter));
+    EXPECT_FALSE(plane.Raycast(MoxelEngine::Ray(Vector3(0, 8, 0), Vector3(0, 1, 0)), enter));
     EXPECT_EQ(-3.0f, enter);
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Managed/Engine/Color.h"
 #include "Managed/Engine/Color32.h"
 #include "Tests/Managed/Engine/ValueTestSupport.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
@@ -14,8 +15,6 @@ using MoxelEngine::Color;
 using MoxelEngine::Color32;
 using valuetests::Box;
 using valuetests::Text;
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(Color32Conversion, ClampsEachChannelAndTruncatesTheProduct)
 {

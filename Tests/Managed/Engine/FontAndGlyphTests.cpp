@@ -73,16 +73,16 @@ TEST(CharacterInfo, FlippedSwapsBottomRightAndTopLeftOnly)
     ExpectVector(topLeft, flipped.uvTopLeftUnFlipped());
 }
 
-std::vector<std::string> g_Calls;
+std::vector<std::string> g_Rebuilds;
 
-void OnRebuiltFirst(Font* font) { g_Calls.push_back(font != nullptr ? "first" : "first(null)"); }
-void OnRebuiltSecond(Font*) { g_Calls.push_back("second"); }
-void OnOwnCallback() { g_Calls.push_back("own"); }
+void OnRebuiltFirst(Font* font) { g_Rebuilds.push_back(font != nullptr ? "first" : "first(null)"); }
+void OnRebuiltSecond(Font*) { g_Rebuilds.push_back("second"); }
+void OnOwnCallback() { g_Rebuilds.push_back("own"); }
 
 class FontNotifications : public testing::Test
 {
 protected:
-    FontNotifications() { g_Calls.clear(); }
+    FontNotifications() { g_Rebuilds.clear(); }
     ~FontNotifications() override { Font::textureRebuilt = nullptr; }
 };
 
@@ -93,20 +93,20 @@ TEST_F(FontNotifications, TheStaticEventRunsBeforeTheFontsOwnCallback)
     Font::add_textureRebuilt(Font::TextureRebuiltHandler::Create(&OnRebuiltFirst).Get());
     Font::add_textureRebuilt(Font::TextureRebuiltHandler::Create(&OnRebuiltSecond).Get());
     Font::InvokeTextureRebuilt_Internal(font.Get());
-    EXPECT_EQ((std::vector<std::string>{"first", "second", "own"}), g_Calls);
+    EXPECT_EQ((std::vector<std::string>{"first", "second", "own"}), g_Rebuilds);
 
-    g_Calls.clear();
+    g_Rebuilds.clear();
     Font::remove_textureRebuilt(Font::TextureRebuiltHandler::Create(&OnRebuiltFirst).Get());
     Ref<Font> plain = ostrac::New<Font>();
     Font::InvokeTextureRebuilt_Internal(plain.Get());
-    EXPECT_EQ((std::vector<std::string>{"second"}), g_Calls);
+    EXPECT_EQ((std::vector<std::string>{"second"}), g_Rebuilds);
 }
 
 TEST_F(FontNotifications, ANullFontRaisesAfterTheStaticEventRan)
 {
     Font::add_textureRebuilt(Font::TextureRebuiltHandler::Create(&OnRebuiltFirst).Get());
     EXPECT_THROW(Font::InvokeTextureRebuilt_Internal(nullptr), ostrac::ThrownException);
-    EXPECT_EQ((std::vector<std::string>{"first(null)"}), g_Calls);
+    EXPECT_EQ((std::vector<std::string>{"first(null)"}), g_Rebuilds);
 }
 
 TEST(UIVertex, TheSimpleVertexIsWhiteAtTheOriginFacingBack)

@@ -7,13 +7,12 @@
 
 #include "Managed/Engine/Mathf.h"
 #include "Tests/Managed/Engine/ValueTestSupport.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
 using MoxelEngine::Mathf;
 using valuetests::Raised;
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(MathfApproximately, ComparesRelativelyWithAFloorOfEightEpsilons)
 {

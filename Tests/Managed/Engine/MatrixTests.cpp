@@ -14,7 +14,7 @@ using valuetests::Box;
 using valuetests::Raised;
 using valuetests::Text;
 
-Matrix4x4 Counting()
+Matrix4x4 CountingMatrix()
 {
     Matrix4x4 m;
     for (int i = 0; i < 16; ++i)
@@ -24,7 +24,7 @@ Matrix4x4 Counting()
 
 TEST(MatrixElements, AreStoredColumnByColumn)
 {
-    const Matrix4x4 m = Counting();
+    const Matrix4x4 m = CountingMatrix();
     EXPECT_EQ(1.0f, m.m10);
     EXPECT_EQ(4.0f, m.m01);
     EXPECT_EQ(m.m23, m(2, 3));
@@ -40,17 +40,17 @@ TEST(MatrixElements, AreStoredColumnByColumn)
 
 TEST(MatrixElements, RefuseIndexesOutsideTheSixteen)
 {
-    Matrix4x4 m = Counting();
+    Matrix4x4 m = CountingMatrix();
     for (int index : {-1, 16})
         EXPECT_EQ("IndexOutOfRangeException: Invalid matrix index!", Raised([&] { m[index] = 0; }));
     EXPECT_EQ("IndexOutOfRangeException: Invalid matrix index!", Raised([&] { m.GetColumn(4); }));
     EXPECT_EQ("IndexOutOfRangeException: Invalid matrix index!", Raised([&] { m.SetRow(-1, Vector4::zero()); }));
-    EXPECT_TRUE(m.Equals(Box(Counting()).Get()));
+    EXPECT_TRUE(m.Equals(Box(CountingMatrix()).Get()));
 }
 
 TEST(MatrixProducts, MultiplyRowsByColumnsAndTransformPoints)
 {
-    const Matrix4x4 m = Counting();
+    const Matrix4x4 m = CountingMatrix();
     EXPECT_TRUE((m * Matrix4x4::identity()).Equals(Box(m).Get()));
     EXPECT_TRUE((Matrix4x4::identity() * m).Equals(Box(m).Get()));
     const Matrix4x4 product = m * m;
@@ -74,7 +74,7 @@ TEST(MatrixEquality, ToleratesEachColumnAndHashesTheColumns)
     EXPECT_FALSE(nearly.Equals(Box(Matrix4x4::identity()).Get()));
     nearly.m32 = 1e-4f;
     EXPECT_TRUE(nearly != Matrix4x4::identity());
-    const Matrix4x4 m = Counting();
+    const Matrix4x4 m = CountingMatrix();
     EXPECT_EQ(m.GetColumn(0).GetHashCode() ^ (m.GetColumn(1).GetHashCode() << 2) ^ (m.GetColumn(2).GetHashCode() >> 2) ^
                   (m.GetColumn(3).GetHashCode() >> 1),
               m.GetHashCode());
@@ -88,6 +88,6 @@ TEST(MatrixText, PrintsFourTabSeparatedRowsEachEndingWithALineFeed)
               "0.00000\t0.00000\t0.00000\t1.00000\n",
               Text(Matrix4x4::identity().ToString()));
     EXPECT_EQ("0.0\t4.0\t8.0\t12.0\n1.0\t5.0\t9.0\t13.0\n2.0\t6.0\t10.0\t14.0\n3.0\t7.0\t11.0\t15.0\n",
-              Text(Counting().ToString(ostrac::String::Create("F1").Get())));
+              Text(CountingMatrix().ToString(ostrac::String::Create("F1").Get())));
 }
 }  // namespace

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "Managed/Engine/SetupCoroutine.h"
-#include "Platform/ScriptRuntime/Box.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/ScriptRuntime/TypeObject.h"
+#include "Tests/Managed/Engine/ValueTestSupport.h"
 
 namespace invoking
 {
@@ -48,12 +48,7 @@ OSTRAC_CLASS(invoking::Clerk, ostrac::Object, "Invoking.dll", "", "Clerk")
 namespace
 {
 using MoxelEngine::SetupCoroutine;
-
-template <class T>
-ostrac::Ref<ostrac::Object> Box(T value)
-{
-    return ostrac::BoxValue(ostrac::ClassOf<T>(), &value);
-}
+using valuetests::Box;
 
 // The exception's class and message, or empty when the call went through.
 std::string Invoke(invoking::Clerk& clerk, const char* name, ostrac::Object* argument,

@@ -13,7 +13,7 @@ using MoxelEngine::Rendering::SphericalHarmonicsL2;
 using valuetests::Box;
 using valuetests::Raised;
 
-SphericalHarmonicsL2 Counting()
+SphericalHarmonicsL2 CountingCoefficients()
 {
     SphericalHarmonicsL2 sh;
     for (int i = 0; i < 27; ++i)
@@ -23,7 +23,7 @@ SphericalHarmonicsL2 Counting()
 
 TEST(SphericalHarmonicsIndexing, UsesOneFlatIndexOverAllChannels)
 {
-    SphericalHarmonicsL2 sh = Counting();
+    SphericalHarmonicsL2 sh = CountingCoefficients();
     EXPECT_EQ(26.0f, sh.shb8);
     EXPECT_EQ(sh.shb8, sh(2, 8));
     EXPECT_EQ(sh(1, 0), sh(0, 9));  // the parts are not checked separately
@@ -31,12 +31,12 @@ TEST(SphericalHarmonicsIndexing, UsesOneFlatIndexOverAllChannels)
     for (int rgb : {3, -1})
         EXPECT_EQ("IndexOutOfRangeException: Invalid index!", Raised([&] { sh(rgb, 0) = 1; }));
     EXPECT_EQ("IndexOutOfRangeException: Invalid index!", Raised([&] { return sh(2, 9); }));
-    EXPECT_TRUE(sh == Counting());
+    EXPECT_TRUE(sh == CountingCoefficients());
 }
 
 TEST(SphericalHarmonicsArithmetic, WorksPerCoefficient)
 {
-    const SphericalHarmonicsL2 sh = Counting();
+    const SphericalHarmonicsL2 sh = CountingCoefficients();
     const SphericalHarmonicsL2 doubled = sh + sh;
     EXPECT_TRUE(doubled == sh * 2.0f);
     EXPECT_TRUE(doubled == 2.0f * sh);
@@ -45,7 +45,7 @@ TEST(SphericalHarmonicsArithmetic, WorksPerCoefficient)
 
 TEST(SphericalHarmonicsEquality, IsExactSoNaNIsNotEqualToItself)
 {
-    SphericalHarmonicsL2 sh = Counting();
+    SphericalHarmonicsL2 sh = CountingCoefficients();
     EXPECT_TRUE(sh.Equals(Box(sh).Get()));
     sh.shg4 = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(sh == sh);

@@ -48,8 +48,6 @@ namespace
 using MoxelEngine::MoxelException;
 using MoxelEngine::StackTraceUtility;
 
-std::string Text(const ostrac::String* text) { return ostrac::StringToUtf8(text).c_str(); }
-
 // Runs the shelf's method through the runtime; the exception it threw, if any.
 ostrac::Ref<ostrac::Exception> RunOnShelf(store::Shelf& shelf, const char* method, void* const* arguments = nullptr,
                                    int32_t count = 0)
@@ -63,7 +61,7 @@ std::string Postprocess(const char* text, bool strip)
 {
     ostrac::Ref<ostrac::String> result = StackTraceUtility::PostprocessStacktrace(
         text != nullptr ? ostrac::String::Create(text).Get() : nullptr, strip);
-    return Text(result.Get());
+    return ostrac::Utf8(result.Get());
 }
 
 class StackTraceUtilityTest : public testing::Test
@@ -79,14 +77,14 @@ TEST_F(StackTraceUtilityTest, TheScriptStackReadsInTheEngineFormatWithoutTheUtil
     ostrac::Ref<ostrac::String> label = ostrac::String::Create("novels");
     void* arguments[] = {&count, label.Get()};
     ASSERT_FALSE(RunOnShelf(*shelf, "Restock", arguments, 2));
-    EXPECT_EQ("Store.Shelf:Restock(Int32, String)\n", Text(shelf->seen.Get()));
+    EXPECT_EQ("Store.Shelf:Restock(Int32, String)\n", ostrac::Utf8(shelf->seen.Get()));
 
     StackTraceUtility::SetProjectFolder(ostrac::String::Create("/project/").Get());
     ASSERT_FALSE(RunOnShelf(*shelf, "Inspect"));
-    EXPECT_EQ("Store.Shelf:Inspect() (at Shelf.cs:12)\nStore.Shelf:Inspect()\n", Text(shelf->seen.Get()));
+    EXPECT_EQ("Store.Shelf:Inspect() (at Shelf.cs:12)\nStore.Shelf:Inspect()\n", ostrac::Utf8(shelf->seen.Get()));
 
     // Called from outside any script method, the stack is empty.
-    EXPECT_EQ("", Text(StackTraceUtility::ExtractStackTrace().Get()));
+    EXPECT_EQ("", ostrac::Utf8(StackTraceUtility::ExtractStackTrace().Get()));
 }
 
 TEST_F(StackTraceUtilityTest, PostprocessingCleansTheRuntimesLines)
@@ -161,7 +159,7 @@ ExtractedText Extract(ostrac::Object* exception)
     ostrac::Ref<ostrac::String> message;
     ostrac::Ref<ostrac::String> stackTrace;
     StackTraceUtility::ExtractStringFromExceptionInternal(exception, message, stackTrace);
-    return {Text(message.Get()), Text(stackTrace.Get())};
+    return {ostrac::Utf8(message.Get()), ostrac::Utf8(stackTrace.Get())};
 }
 
 ostrac::Ref<ostrac::Exception> ExceptionWithTrace(ostrac::Class* klass, const char* message, const char* trace,
@@ -183,7 +181,7 @@ TEST_F(StackTraceUtilityTest, AnInnerExceptionGivesTheMessageAndComesFirstInTheT
     EXPECT_EQ("  at Store.Shelf:Fail ()\nRethrow as MoxelException: restock failed\n  at Store.Shop:Open ()\n",
               extracted.stackTrace);
     EXPECT_EQ(extracted.message + "\n" + extracted.stackTrace,
-              Text(StackTraceUtility::ExtractStringFromException(outer.Get()).Get()));
+              ostrac::Utf8(StackTraceUtility::ExtractStringFromException(outer.Get()).Get()));
 }
 
 TEST_F(StackTraceUtilityTest, ABlankMessageLeavesTheClassName)
@@ -200,8 +198,8 @@ TEST_F(StackTraceUtilityTest, AThrownExceptionCarriesTheStackItWasThrownFrom)
     ostrac::Ref<store::Shelf> shelf = ostrac::New<store::Shelf>();
     ostrac::Ref<ostrac::Exception> thrown = RunOnShelf(*shelf, "Fail");
     ASSERT_TRUE(thrown);
-    EXPECT_EQ("  at Store.Shelf:Fail ()", Text(thrown->GetStackTrace()));
-    EXPECT_EQ("Store.Shelf:Fail ()\n", Postprocess(Text(thrown->GetStackTrace()).c_str(), true));
+    EXPECT_EQ("  at Store.Shelf:Fail ()", ostrac::Utf8(thrown->GetStackTrace()));
+    EXPECT_EQ("Store.Shelf:Fail ()\n", Postprocess(ostrac::Utf8(thrown->GetStackTrace()).c_str(), true));
 }
 
 TEST_F(StackTraceUtilityTest, TheInnerChainIsReadToAFixedDepthAndSaysSo)
@@ -241,7 +239,7 @@ TEST_F(StackTraceUtilityTest, WhatIsNoExceptionIsRefused)
         ostrac::CallScript([&] { return Extract(test.argument.Get()).message; }, &thrown);
         ASSERT_TRUE(thrown);
         EXPECT_EQ(ostrac::ClassOf<ostrac::ArgumentException>(), thrown->GetClass());
-        EXPECT_EQ(test.message, Text(thrown->GetMessage()));
+        EXPECT_EQ(test.message, ostrac::Utf8(thrown->GetMessage()));
     }
 }
 
@@ -249,12 +247,12 @@ TEST(MoxelException, DefaultsToTheEngineMessageAndResultCode)
 {
     constexpr int32_t kResult = -2147467261;
     ostrac::Ref<MoxelException> plain = MoxelException::Create();
-    EXPECT_EQ("A Moxel Runtime error occurred!", Text(plain->GetMessage()));
+    EXPECT_EQ("A Moxel Runtime error occurred!", ostrac::Utf8(plain->GetMessage()));
     EXPECT_EQ(kResult, plain->m_HResult);
 
     ostrac::Ref<MoxelException> inner = MoxelException::Create("inner");
     ostrac::Ref<MoxelException> outer = MoxelException::Create("Transform child out of bounds", inner.Get());
-    EXPECT_EQ("Transform child out of bounds", Text(outer->GetMessage()));
+    EXPECT_EQ("Transform child out of bounds", ostrac::Utf8(outer->GetMessage()));
     EXPECT_EQ(inner.Get(), outer->GetInnerException());
     EXPECT_EQ(kResult, outer->m_HResult);
 

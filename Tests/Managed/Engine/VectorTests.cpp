@@ -9,6 +9,7 @@
 #include "Managed/Engine/Vector3.h"
 #include "Managed/Engine/Vector4.h"
 #include "Tests/Managed/Engine/ValueTestSupport.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
@@ -18,8 +19,6 @@ using MoxelEngine::Vector4;
 using valuetests::Box;
 using valuetests::Raised;
 using valuetests::Text;
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(VectorEquality, IsToleratedBelowTheSquaredBoundAndExactInEquals)
 {

@@ -15,14 +15,14 @@ using containeritems::Item;
 using MoxelEngine::EventSystems::BaseEventData;
 using PointerDown = MoxelEngine::EventSystems::ExecuteEvents::EventFunction<Item*>;
 
-std::string g_Calls;
+std::string g_Handled;
 MoxelEngine::EventSystems::BaseEventData* g_Data = nullptr;
 void Press(Item* handler, BaseEventData* eventData)
 {
-    g_Calls += "Press(" + handler->name + ") ";
+    g_Handled += "Press(" + handler->name + ") ";
     g_Data = eventData;
 }
-void Release(Item* handler, BaseEventData*) { g_Calls += "Release(" + handler->name + ") "; }
+void Release(Item* handler, BaseEventData*) { g_Handled += "Release(" + handler->name + ") "; }
 
 TEST(ExecuteEvents, AnEventFunctionCallsItsFunctionsWithTheHandlerAndTheDataInOrder)
 {
@@ -31,7 +31,7 @@ TEST(ExecuteEvents, AnEventFunctionCallsItsFunctionsWithTheHandlerAndTheDataInOr
     ostrac::Ref<PointerDown> function =
         PointerDown::Combine(PointerDown::Create(&Press), PointerDown::Create(&Release));
     function->Invoke(button.Get(), data.Get());
-    EXPECT_EQ("Press(button) Release(button) ", g_Calls);
+    EXPECT_EQ("Press(button) Release(button) ", g_Handled);
     EXPECT_EQ(data.Get(), g_Data);
     EXPECT_STREQ("MoxelEngine.EventSystems", function->GetClass()->GetNamespace());
     EXPECT_STREQ("ExecuteEvents/EventFunction`1", function->GetClass()->GetName());

@@ -24,8 +24,6 @@ using toolkit::UIEventListener;
 
 namespace
 {
-constexpr float kScreenWidth = 1136.0f;
-constexpr float kScreenHeight = 640.0f;
 // Cameras stand this far before the buttons, which lie at z 0.
 constexpr float kCameraDistance = 10.0f;
 constexpr double kStartSeconds = 1.0;

@@ -39,6 +39,12 @@ protected:
     // A script string from UTF-8.
     static ostrac::Ref<ostrac::String> S(const char* utf8) { return ostrac::String::Create(utf8); }
     static std::string Text(const ostrac::Ref<ostrac::String>& text) { return ostrac::Utf8(text); }
+    static constexpr MoxelEngine::Color32 kWhite{255, 255, 255, 255};
+    // Whether two vertex colours agree in every channel.
+    static bool Same(MoxelEngine::Color32 a, MoxelEngine::Color32 b)
+    {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    }
     // The test glyphs and sizes into the font data.
     static void FillGlyphs(toolkit::BMFont& data);
 

@@ -34,15 +34,13 @@
 #include "Runtime/Textures/ScreenManager.h"
 #include "Tests/Runtime/Bindings/EngineClassesForScripts.h"
 #include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
+#include "Tests/Support/ManagerSlots.h"
 
 using ostrac::Ref;
 
 namespace
 {
-constexpr int kTimeManagerSlot = 7;
 constexpr double kClockStart = 10.0;
-constexpr int kScreenWidth = 1136;
-constexpr int kScreenHeight = 640;
 double g_Now = kClockStart;
 double TestClock() { return g_Now; }
 }  // namespace

@@ -32,6 +32,10 @@ protected:
     ToolkitTest();
     ~ToolkitTest() override;
 
+    // The test screen the fixture sets, in pixels.
+    static constexpr int kScreenWidth = 1136;
+    static constexpr int kScreenHeight = 640;
+
     // A shader of that name, found by Shader.Find, with a main texture.
     ostrac::Ref<MoxelEngine::Shader> NewShader(const char* name);
     // A material on a new shader of that name (the widgets' by default).

@@ -17,6 +17,7 @@
 #include "Managed/Toolkit/Controls/TweenTransform.h"
 #include "Managed/Toolkit/Controls/TweenVolume.h"
 #include "Managed/Toolkit/Core/UIPanel.h"
+#include "Tests/Managed/Toolkit/ToolkitTolerances.h"
 #include "ToolkitFixture.h"
 
 using MoxelEngine::Color;
@@ -28,7 +29,6 @@ using toolkit::UITweener;
 
 namespace
 {
-constexpr float kTolerance = 1e-3f;
 
 class TweenTest : public ToolkitTest
 {
@@ -52,7 +52,7 @@ TEST_F(TweenTest, BeginWithoutADurationJumpsAndAnnouncesNothing)
     {
         const Ref<toolkit::TweenPosition> tween = toolkit::TweenPosition::Begin(go.Get(), duration, Vector3(100, 0, 0));
         EXPECT_EQ(earlier->GetInstanceID(), tween->GetInstanceID());
-        EXPECT_NEAR(100.0f, go->transform()->localPosition().x, kTolerance);
+        EXPECT_NEAR(100.0f, go->transform()->localPosition().x, kTweenedTolerance);
         EXPECT_FALSE(tween->enabled());
         EXPECT_FALSE(tween->eventReceiver);
         go->transform()->set_localPosition(Vector3::zero());
@@ -129,7 +129,7 @@ TEST_F(TweenTest, AnAlphaTweenFadesTheWidgetKeepingItsColour)
     const Ref<toolkit::TweenAlpha> tween = toolkit::TweenAlpha::Begin(quad->gameObject().Get(), 1.0f, 0.0f);
     EXPECT_EQ(1.0f, tween->from);
     RunFor(0.5);
-    EXPECT_NEAR(0.5f, quad->alpha(), kTolerance);
+    EXPECT_NEAR(0.5f, quad->alpha(), kTweenedTolerance);
     EXPECT_EQ(0.5f, quad->color().g);
 }
 
@@ -141,7 +141,7 @@ TEST_F(TweenTest, ATransformTweenRestartsFromItsFirstRecordedPlace)
     goal->transform()->set_position(Vector3(20, 0, 0));
     toolkit::TweenTransform::Begin(go.Get(), 1.0f, goal->transform());
     RunFor(1.1);
-    EXPECT_NEAR(20.0f, go->transform()->position().x, kTolerance);
+    EXPECT_NEAR(20.0f, go->transform()->position().x, kTweenedTolerance);
     go->transform()->set_position(Vector3(50, 0, 0));
     const Ref<toolkit::TweenTransform> again = toolkit::TweenTransform::Begin(go.Get(), 1.0f, goal->transform());
     // The first step goes back near 10, where the object stood on the very first run.
@@ -157,7 +157,7 @@ TEST_F(TweenTest, AScaleTweenWithoutATableClearsTheFlagAndScalesOn)
     tween->updateTable = true;
     RunFor(0.5);
     EXPECT_FALSE(tween->updateTable);
-    EXPECT_NEAR(1.5f, go->transform()->localScale().x, kTolerance);
+    EXPECT_NEAR(1.5f, go->transform()->localScale().x, kTweenedTolerance);
 }
 
 TEST_F(TweenTest, AVolumeTweenWithoutASourceLogsAndDisablesItself)

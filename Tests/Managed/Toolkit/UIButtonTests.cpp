@@ -18,6 +18,7 @@
 #include "Managed/Toolkit/Input/UIForwardEvents.h"
 #include "Platform/Host/HostTouch.h"
 #include "Tests/Managed/Toolkit/InputFixture.h"
+#include "Tests/Managed/Toolkit/ToolkitTolerances.h"
 
 namespace
 {
@@ -27,16 +28,8 @@ using ostrac::Ref;
 using toolkit::UICamera;
 namespace AnimationOrTween = toolkit::AnimationOrTween;
 
-constexpr float kTolerance = 1e-3f;
 // Longer than the buttons' 0.2 s tweens at a thirtieth of a second a frame.
 constexpr int kSettleFrames = 10;
-
-void ExpectNear(const Vector3& expected, const Vector3& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, kTolerance);
-    EXPECT_NEAR(expected.y, actual.y, kTolerance);
-    EXPECT_NEAR(expected.z, actual.z, kTolerance);
-}
 
 // Destroys its object's children when it hears a click.
 class ChildDestroyer : public MoxelEngine::MonoBehaviour
@@ -89,11 +82,11 @@ TEST_F(UIButtonTest, ScaleAndOffsetTweenToTheirPressedGoalsAndBackOnRelease)
         };
         Finger(1, kHostTouchBegan, c.x, 300.0f);
         Frames(kSettleFrames);
-        ExpectNear(c.pressed, value());
+        ExpectNear(c.pressed, value(), kTweenedTolerance);
         // On a touch device no hover follows the release: back to rest.
         Finger(1, kHostTouchEnded, c.x, 300.0f);
         Frames(kSettleFrames);
-        ExpectNear(c.released, value());
+        ExpectNear(c.released, value(), kTweenedTolerance);
     }
 }
 
@@ -109,13 +102,13 @@ TEST_F(UIButtonTest, UnderAMouseTheScaleButtonReleasedOverItReturnsToItsHoverSca
     };
     Mouse(300.0f, 300.0f);
     settle();
-    ExpectNear(Vector3(110.0f, 44.0f, 1.1f), scaled->transform()->localScale());
+    ExpectNear(Vector3(110.0f, 44.0f, 1.1f), scaled->transform()->localScale(), kTweenedTolerance);
     Key(MoxelEngine::KeyCode::Mouse0, true);
     settle();
-    ExpectNear(Vector3(105.0f, 42.0f, 1.05f), scaled->transform()->localScale());
+    ExpectNear(Vector3(105.0f, 42.0f, 1.05f), scaled->transform()->localScale(), kTweenedTolerance);
     Key(MoxelEngine::KeyCode::Mouse0, false);
     settle();
-    ExpectNear(Vector3(110.0f, 44.0f, 1.1f), scaled->transform()->localScale());
+    ExpectNear(Vector3(110.0f, 44.0f, 1.1f), scaled->transform()->localScale(), kTweenedTolerance);
 }
 
 TEST_F(UIButtonTest, AScaleButtonDisabledBeforeItsFirstPressLeavesItsTargetAsItIs)
@@ -130,7 +123,7 @@ TEST_F(UIButtonTest, AScaleButtonDisabledBeforeItsFirstPressLeavesItsTargetAsItI
     const Vector3 now = button->transform()->localScale();
     EXPECT_GT(now.x, 99.0f);
     Frames(kSettleFrames);
-    ExpectNear(Vector3(120.0f, 48.0f, 1.0f), button->transform()->localScale());
+    ExpectNear(Vector3(120.0f, 48.0f, 1.0f), button->transform()->localScale(), kTweenedTolerance);
 }
 
 TEST_F(UIButtonTest, TheMessageGoesToTheTargetOrToEveryObjectBelowIt)
@@ -211,11 +204,11 @@ TEST_F(UIButtonTest, ADisabledButtonTweensToItsDisabledColourAndBack)
     ASSERT_TRUE(toolkit::Alive(tween));
     EXPECT_FLOAT_EQ(toolkit::UIButton::kEnableSeconds, tween->duration);
     Frames(kSettleFrames);
-    EXPECT_NEAR(0.5f, quad->color().r, kTolerance);
+    EXPECT_NEAR(0.5f, quad->color().r, kTweenedTolerance);
     EXPECT_FALSE(colour->isEnabled());
     colour->set_isEnabled(true);
     Frames(kSettleFrames);
-    EXPECT_NEAR(1.0f, quad->color().r, kTolerance);
+    EXPECT_NEAR(1.0f, quad->color().r, kTweenedTolerance);
 }
 
 // A stopped scale tween of 0.2 s on a new object, the tweens' target.

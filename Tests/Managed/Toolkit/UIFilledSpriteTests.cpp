@@ -12,6 +12,7 @@
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "SpriteFixture.h"
+#include "Tests/Managed/Toolkit/ToolkitTolerances.h"
 
 using MoxelEngine::Rect;
 using MoxelEngine::Vector3;
@@ -21,7 +22,6 @@ using Fill = toolkit::UIFilledSprite::FillDirection;
 
 namespace
 {
-constexpr float kTolerance = 1e-5f;
 
 struct Box
 {
@@ -71,10 +71,10 @@ protected:
 
     static void ExpectBox(const Box& expected, const Box& actual, const std::string& what)
     {
-        EXPECT_NEAR(expected.xMin, actual.xMin, kTolerance) << what;
-        EXPECT_NEAR(expected.xMax, actual.xMax, kTolerance) << what;
-        EXPECT_NEAR(expected.yMin, actual.yMin, kTolerance) << what;
-        EXPECT_NEAR(expected.yMax, actual.yMax, kTolerance) << what;
+        EXPECT_NEAR(expected.xMin, actual.xMin, kComputedTolerance) << what;
+        EXPECT_NEAR(expected.xMax, actual.xMax, kComputedTolerance) << what;
+        EXPECT_NEAR(expected.yMin, actual.yMin, kComputedTolerance) << what;
+        EXPECT_NEAR(expected.yMax, actual.yMax, kComputedTolerance) << what;
     }
 };
 
@@ -154,20 +154,21 @@ TEST_F(UIFilledSpriteTest, EachFillWritesItsParts)
         for (int32_t i = 0; i < geometry.verts.size; ++i)
         {
             // The whole texture over the unit square: u = x, v = 1 + y.
-            EXPECT_NEAR(geometry.verts[i].x, geometry.uvs[i].x, kTolerance) << c.what << ", vertex " << i;
-            EXPECT_NEAR(1.0f + geometry.verts[i].y, geometry.uvs[i].y, kTolerance) << c.what << ", vertex " << i;
+            EXPECT_NEAR(geometry.verts[i].x, geometry.uvs[i].x, kComputedTolerance) << c.what << ", vertex " << i;
+            EXPECT_NEAR(1.0f + geometry.verts[i].y, geometry.uvs[i].y, kComputedTolerance)
+                << c.what << ", vertex " << i;
         }
         for (int32_t quad = 0; quad < c.quads; ++quad)
-            EXPECT_LE(Winding(geometry, quad), kTolerance) << c.what << ", quad " << quad;
+            EXPECT_LE(Winding(geometry, quad), kComputedTolerance) << c.what << ", quad " << quad;
         if (c.quads > 0)
             ExpectBox(c.first, BoxOfQuad(geometry, 0), c.what);
         if (c.quads > 1)
         {
             const Box second = BoxOfQuad(geometry, 1);
-            EXPECT_GE(second.xMin, c.secondWithin.xMin - kTolerance) << c.what;
-            EXPECT_LE(second.xMax, c.secondWithin.xMax + kTolerance) << c.what;
-            EXPECT_GE(second.yMin, c.secondWithin.yMin - kTolerance) << c.what;
-            EXPECT_LE(second.yMax, c.secondWithin.yMax + kTolerance) << c.what;
+            EXPECT_GE(second.xMin, c.secondWithin.xMin - kComputedTolerance) << c.what;
+            EXPECT_LE(second.xMax, c.secondWithin.xMax + kComputedTolerance) << c.what;
+            EXPECT_GE(second.yMin, c.secondWithin.yMin - kComputedTolerance) << c.what;
+            EXPECT_LE(second.yMax, c.secondWithin.yMax + kComputedTolerance) << c.what;
         }
         sprite->gameObject()->SetActive(false);
     }
@@ -179,7 +180,7 @@ TEST_F(UIFilledSpriteTest, APartialRadialPartCoversLessThanItsQuadrant)
     ASSERT_EQ(8, sprite->geometry().verts.size);
     const float whole = -Winding(sprite->geometry(), 0);
     const float part = -Winding(sprite->geometry(), 1);
-    EXPECT_NEAR(0.5f, whole, kTolerance);
+    EXPECT_NEAR(0.5f, whole, kComputedTolerance);
     EXPECT_GT(part, 0.0f);
     EXPECT_LT(part, whole);
 }

@@ -21,9 +21,6 @@ namespace
 {
 constexpr Color32 kBlue{0, 0, 255, 255};
 constexpr Color32 kRed{255, 0, 0, 255};
-constexpr Color32 kWhite{255, 255, 255, 255};
-
-bool Same(Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 class UIFontPrintTest : public TextTest
 {

@@ -4,6 +4,7 @@
 
 #include "Managed/Engine/Quaternion.h"
 #include "Managed/Toolkit/Core/UIGeometry.h"
+#include "Tests/Managed/Toolkit/ToolkitTolerances.h"
 #include "Tests/Runtime/Bindings/BindingTestFixture.h"
 
 using MoxelEngine::Color32;
@@ -17,7 +18,6 @@ using toolkit::UIGeometry;
 
 namespace
 {
-constexpr float kTolerance = 1e-5f;
 
 void FillQuads(UIGeometry& geometry, int quads)
 {
@@ -31,13 +31,6 @@ void FillQuads(UIGeometry& geometry, int quads)
             geometry.cols.Add(Color32(10, 20, 30, 40));
         }
     }
-}
-
-void ExpectNear(const Vector3& expected, const Vector3& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, kTolerance);
-    EXPECT_NEAR(expected.y, actual.y, kTolerance);
-    EXPECT_NEAR(expected.z, actual.z, kTolerance);
 }
 
 TEST(UIGeometry, TransformedOnlyUntilARefillOfAnotherCount)
@@ -74,8 +67,9 @@ TEST(UIGeometry, OneNormalAndTangentFollowTheRotation)
         UIGeometry geometry;
         FillQuads(geometry, 1);
         geometry.ApplyTransform(Matrix4x4::TRS(Vector3::zero(), c.rotation, Vector3::one()), false);
-        ExpectNear(c.normal, geometry.normal());
-        ExpectNear(c.tangent, Vector3(geometry.tangent().x, geometry.tangent().y, geometry.tangent().z));
+        ExpectNear(c.normal, geometry.normal(), kComputedTolerance);
+        ExpectNear(c.tangent, Vector3(geometry.tangent().x, geometry.tangent().y, geometry.tangent().z),
+                   kComputedTolerance);
         EXPECT_EQ(-1.0f, geometry.tangent().w);
     }
 }
@@ -85,11 +79,11 @@ TEST(UIGeometry, AUniformScaleMovesPositionsButKeepsUnitNormals)
     UIGeometry geometry;
     FillQuads(geometry, 1);
     geometry.ApplyTransform(Matrix4x4::Scale(Vector3(2, 2, 2)), true);
-    ExpectNear(Vector3(2, 0, 0), geometry.transformedVerts()[0]);
-    ExpectNear(Vector3(2, -2, 0), geometry.transformedVerts()[1]);
-    EXPECT_NEAR(1.0f, geometry.normal().magnitude(), kTolerance);
+    ExpectNear(Vector3(2, 0, 0), geometry.transformedVerts()[0], kComputedTolerance);
+    ExpectNear(Vector3(2, -2, 0), geometry.transformedVerts()[1], kComputedTolerance);
+    EXPECT_NEAR(1.0f, geometry.normal().magnitude(), kComputedTolerance);
     EXPECT_NEAR(1.0f, Vector3(geometry.tangent().x, geometry.tangent().y, geometry.tangent().z).magnitude(),
-                kTolerance);
+                kComputedTolerance);
 }
 
 TEST(UIGeometry, AnEmptyFillKeepsTheOldNormal)
@@ -99,7 +93,8 @@ TEST(UIGeometry, AnEmptyFillKeepsTheOldNormal)
     geometry.ApplyTransform(Matrix4x4::TRS(Vector3::zero(), Quaternion::Euler(0, 0, 90), Vector3::one()), false);
     geometry.Clear();
     geometry.ApplyTransform(Matrix4x4::identity(), false);
-    ExpectNear(Vector3(0, 1, 0), Vector3(geometry.tangent().x, geometry.tangent().y, geometry.tangent().z));
+    ExpectNear(Vector3(0, 1, 0), Vector3(geometry.tangent().x, geometry.tangent().y, geometry.tangent().z),
+               kComputedTolerance);
 }
 
 TEST(UIGeometry, OffsetMovesTheFilledPositions)
@@ -107,8 +102,8 @@ TEST(UIGeometry, OffsetMovesTheFilledPositions)
     UIGeometry geometry;
     FillQuads(geometry, 1);
     geometry.ApplyOffset(Vector3(-0.5f, 0.5f, 0));
-    ExpectNear(Vector3(0.5f, 0.5f, 0), geometry.verts[0]);
-    ExpectNear(Vector3(-0.5f, -0.5f, 0), geometry.verts[2]);
+    ExpectNear(Vector3(0.5f, 0.5f, 0), geometry.verts[0], kComputedTolerance);
+    ExpectNear(Vector3(-0.5f, -0.5f, 0), geometry.verts[2], kComputedTolerance);
 }
 
 TEST(UIGeometry, WritesTransformedStreamsWithNormalsOnlyWhenAsked)
@@ -129,7 +124,7 @@ TEST(UIGeometry, WritesTransformedStreamsWithNormalsOnlyWhenAsked)
     EXPECT_EQ(8, u.size);
     EXPECT_EQ(8, c.size);
     EXPECT_EQ(0, n.size);
-    ExpectNear(Vector3(6, 0, 0), v[0]);
+    ExpectNear(Vector3(6, 0, 0), v[0], kComputedTolerance);
     EXPECT_EQ(40, c[7].a);
 
     geometry.WriteToBuffers(v, u, c, &n, &t);

@@ -49,9 +49,6 @@ OSTRAC_GAME_CLASS(FilledLabel, toolkit::UILabel) {}
 namespace
 {
 constexpr Color32 kBlack{0, 0, 0, 255};
-constexpr Color32 kWhite{255, 255, 255, 255};
-
-bool Same(Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 class UILabelTest : public TextTest
 {

@@ -16,6 +16,7 @@
 #include "Managed/Toolkit/Widgets/UITiledSprite.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "SpriteFixture.h"
+#include "Tests/Managed/Toolkit/ToolkitTolerances.h"
 
 using MoxelEngine::Rect;
 using MoxelEngine::Vector2;
@@ -30,20 +31,19 @@ using Pivot = toolkit::UIWidget::Pivot;
 
 namespace
 {
-constexpr float kTolerance = 1e-5f;
 
 class UISpriteTest : public SpriteTest
 {
 protected:
     static void ExpectNear(const Vector2& expected, const Vector3& actual, const std::string& what)
     {
-        EXPECT_NEAR(expected.x, actual.x, kTolerance) << what;
-        EXPECT_NEAR(expected.y, actual.y, kTolerance) << what;
+        EXPECT_NEAR(expected.x, actual.x, kComputedTolerance) << what;
+        EXPECT_NEAR(expected.y, actual.y, kComputedTolerance) << what;
     }
     static void ExpectNear(const Vector2& expected, const Vector2& actual, const std::string& what)
     {
-        EXPECT_NEAR(expected.x, actual.x, kTolerance) << what;
-        EXPECT_NEAR(expected.y, actual.y, kTolerance) << what;
+        EXPECT_NEAR(expected.x, actual.x, kComputedTolerance) << what;
+        EXPECT_NEAR(expected.y, actual.y, kComputedTolerance) << what;
     }
     // The smallest and largest x of the widget's geometry.
     static Vector2 XRange(const toolkit::UIWidget& widget)
@@ -240,8 +240,8 @@ TEST_F(UISpriteTest, ANarrowSlicedSpriteKeepsItsBordersWholeAwayFromItsPivot)
         sprite->set_pivot(c.pivot);
         Frame();
         const Vector2 range = XRange(*sprite);
-        EXPECT_NEAR(c.left, range.x, kTolerance) << static_cast<int>(c.pivot);
-        EXPECT_NEAR(c.right, range.y, kTolerance) << static_cast<int>(c.pivot);
+        EXPECT_NEAR(c.left, range.x, kComputedTolerance) << static_cast<int>(c.pivot);
+        EXPECT_NEAR(c.right, range.y, kComputedTolerance) << static_cast<int>(c.pivot);
         sprite->gameObject()->SetActive(false);
     }
 }
@@ -380,13 +380,13 @@ TEST_F(UISpriteTest, InnerBoundsStopAtTheSlicedBorder)
     sliced->set_pivot(Pivot::Center);
     const Ref<MoxelEngine::Transform> panel = m_Panel->cachedTransform();
     const MoxelEngine::Bounds inner = toolkit::WispMath::CalculateRelativeInnerBounds(panel.Get(), sliced.Get());
-    EXPECT_NEAR(32.0f, inner.size().x, kTolerance);
-    EXPECT_NEAR(12.0f, inner.size().y, kTolerance);
+    EXPECT_NEAR(32.0f, inner.size().x, kComputedTolerance);
+    EXPECT_NEAR(12.0f, inner.size().y, kComputedTolerance);
     const Ref<UISprite> simple = AddSprite<UISprite>("plain", Vector3(32, 16, 1));
     simple->set_pivot(Pivot::Center);
     const MoxelEngine::Bounds whole = toolkit::WispMath::CalculateRelativeInnerBounds(panel.Get(), simple.Get());
-    EXPECT_NEAR(32.0f, whole.size().x, kTolerance);
-    EXPECT_NEAR(16.0f, whole.size().y, kTolerance);
+    EXPECT_NEAR(32.0f, whole.size().x, kComputedTolerance);
+    EXPECT_NEAR(16.0f, whole.size().y, kComputedTolerance);
 }
 TEST_F(UISpriteTest, SpritesAndTextOfOneAtlasShareADrawCall)
 {

@@ -14,6 +14,7 @@
 #include "Managed/Engine/Transform.h"
 #include "Managed/Toolkit/Controls/TweenPosition.h"
 #include "Managed/Toolkit/Controls/UITweener.h"
+#include "Tests/Managed/Toolkit/ToolkitTolerances.h"
 #include "ToolkitFixture.h"
 
 using ostrac::Ref;
@@ -61,7 +62,6 @@ OSTRAC_GAME_CLASS(EndListener, MoxelEngine::MonoBehaviour)
 
 namespace
 {
-constexpr float kTolerance = 1e-5f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
@@ -160,13 +160,13 @@ TEST_F(UITweenerTest, EachStyleStepsAndEndsAsItShouldBothWays)
         for (float expected : c.factors)
         {
             Step(tween, 0.25);
-            EXPECT_NEAR(expected, tween->tweenFactor(), kTolerance);
+            EXPECT_NEAR(expected, tween->tweenFactor(), kComputedTolerance);
         }
         ASSERT_EQ(5u, tween->samples.size());
         // Landing exactly on an end is not yet the end.
         EXPECT_FALSE(tween->samples[3].finished);
         EXPECT_EQ(c.finishedLast, tween->samples[4].finished);
-        EXPECT_NEAR(std::clamp(c.factors[4], 0.0f, 1.0f), tween->samples[4].value, kTolerance);
+        EXPECT_NEAR(std::clamp(c.factors[4], 0.0f, 1.0f), tween->samples[4].value, kComputedTolerance);
         EXPECT_EQ(c.enabledAfter, tween->enabled());
         EXPECT_EQ(c.directionAfter, tween->direction());
     }
@@ -177,7 +177,7 @@ TEST_F(UITweenerTest, APingPongPastItsEndTurnsBackByTheOvershoot)
     const Ref<SampleRecorder> tween = Tween(UITweener::Style::PingPong);
     Step(tween, 0.9);
     Step(tween, 0.4);
-    EXPECT_NEAR(0.7f, tween->samples.back().value, kTolerance);
+    EXPECT_NEAR(0.7f, tween->samples.back().value, kComputedTolerance);
     EXPECT_EQ(Direction::Reverse, tween->direction());
 }
 
@@ -199,10 +199,10 @@ TEST_F(UITweenerTest, TheDelayRunsOnRealTimeAndTheFirstMoveUsesOnlyItsFrame)
     }
     ASSERT_TRUE(moved);
     const float waited = MoxelEngine::Time::realtimeSinceStartup() - started;
-    EXPECT_GE(waited, 0.5f - kTolerance);
+    EXPECT_GE(waited, 0.5f - kComputedTolerance);
     EXPECT_LT(waited, 0.5f + static_cast<float>(kFrameSeconds));
     // Half the frame's real time, as the time scale says.
-    EXPECT_NEAR(MoxelEngine::Time::deltaTime(), tween->tweenFactor(), kTolerance);
+    EXPECT_NEAR(MoxelEngine::Time::deltaTime(), tween->tweenFactor(), kComputedTolerance);
     EXPECT_NEAR(0.5f * static_cast<float>(kFrameSeconds), tween->tweenFactor(), 1e-3f);
 }
 
@@ -216,7 +216,7 @@ TEST_F(UITweenerTest, ADelayThatIsNotANumberCountsAsNone)
         tween->set_enabled(false);
         tween->set_enabled(true);
         Step(tween, 0.25);
-        EXPECT_NEAR(0.25f, tween->tweenFactor(), kTolerance);
+        EXPECT_NEAR(0.25f, tween->tweenFactor(), kComputedTolerance);
         EXPECT_FALSE(Reports().empty());
     }
 }
@@ -253,7 +253,7 @@ TEST_F(UITweenerTest, AHandlerThatReversesTheEndingTweenKeepsItRunning)
     EXPECT_TRUE(tween->enabled());
     EXPECT_EQ(Direction::Reverse, tween->direction());
     Step(tween, 0.5);
-    EXPECT_NEAR(0.5f, tween->tweenFactor(), kTolerance);
+    EXPECT_NEAR(0.5f, tween->tweenFactor(), kComputedTolerance);
 }
 
 TEST_F(UITweenerTest, ResetAndToggleFollowTheDirection)
@@ -335,7 +335,7 @@ TEST_F(UITweenerTest, TheCurvesShapeTheFactor)
     tween->method = Method::EaseOut;
     tween->Sample(1.5f, false);
     tween->Sample(-0.5f, false);
-    EXPECT_NEAR(1.0f, tween->samples[0].value, kTolerance);
-    EXPECT_NEAR(0.0f, tween->samples[1].value, kTolerance);
+    EXPECT_NEAR(1.0f, tween->samples[0].value, kComputedTolerance);
+    EXPECT_NEAR(0.0f, tween->samples[1].value, kComputedTolerance);
 }
 }  // namespace

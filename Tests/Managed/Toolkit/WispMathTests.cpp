@@ -18,7 +18,6 @@ using toolkit::WispMath;
 
 namespace
 {
-std::string Text(const ostrac::Ref<ostrac::String>& text) { return ostrac::Utf8(text); }
 
 TEST(WispMath, IndicesWrapOrClampIntoTheirRange)
 {
@@ -56,7 +55,7 @@ TEST(WispMath, HexadecimalDigitsAndColours)
     EXPECT_EQ(u'C', WispMath::DecimalToHexChar(12));
     EXPECT_EQ(u'F', WispMath::DecimalToHexChar(16));
     EXPECT_EQ(u'4', WispMath::DecimalToHexChar(4));
-    EXPECT_EQ("00FF10", Text(WispMath::DecimalToHex(0x7F00FF10)));
+    EXPECT_EQ("00FF10", ostrac::Utf8(WispMath::DecimalToHex(0x7F00FF10)));
 
     EXPECT_EQ(-1, WispMath::ColorToInt(Color::white()));
     const Color white = WispMath::IntToColor(-1);
@@ -70,9 +69,9 @@ TEST(WispMath, HexadecimalDigitsAndColours)
 
 TEST(WispMath, BinaryTextSpacesBeforeBytesItWrites)
 {
-    EXPECT_EQ("00 00000101", Text(WispMath::IntToBinary(5, 10)));
-    EXPECT_EQ(" 00000101", Text(WispMath::IntToBinary(5, 8)));
-    EXPECT_EQ("101", Text(WispMath::IntToBinary(5, 3)));
+    EXPECT_EQ("00 00000101", ostrac::Utf8(WispMath::IntToBinary(5, 10)));
+    EXPECT_EQ(" 00000101", ostrac::Utf8(WispMath::IntToBinary(5, 8)));
+    EXPECT_EQ("101", ostrac::Utf8(WispMath::IntToBinary(5, 3)));
 }
 
 TEST(WispMath, PixelRectanglesAndTextureCoordinates)

@@ -23,7 +23,6 @@ using toolkit::WispTools;
 
 namespace
 {
-std::string Text(const Ref<String>& text) { return ostrac::Utf8(text); }
 
 class WispToolsTest : public ToolkitTest
 {
@@ -40,13 +39,13 @@ TEST_F(WispToolsTest, RandomRangeIncludesBothEnds)
 
 TEST_F(WispToolsTest, NamesLoseTheirPrefixAndPathsAreQuoted)
 {
-    EXPECT_EQ("Panel", Text(WispTools::GetName<toolkit::UIPanel>()));
-    EXPECT_EQ("Camera", Text(WispTools::GetName<MoxelEngine::Camera>()));
-    EXPECT_EQ("TestQuad", Text(WispTools::GetName<TestQuad>()));
+    EXPECT_EQ("Panel", ostrac::Utf8(WispTools::GetName<toolkit::UIPanel>()));
+    EXPECT_EQ("Camera", ostrac::Utf8(WispTools::GetName<MoxelEngine::Camera>()));
+    EXPECT_EQ("TestQuad", ostrac::Utf8(WispTools::GetName<TestQuad>()));
 
     const Ref<GameObject> root = Create("Root");
     const Ref<GameObject> label = Child(Child(root, "Panel"), "Label");
-    const std::string path = Text(WispTools::GetHierarchy(label.Get()));
+    const std::string path = ostrac::Utf8(WispTools::GetHierarchy(label.Get()));
     EXPECT_EQ("\"Root/Panel/Label\"", path);
     EXPECT_EQ(18u, path.size());
     EXPECT_TRUE(WispTools::IsChild(root->transform().Get(), label->transform().Get()));
@@ -68,7 +67,7 @@ TEST_F(WispToolsTest, AddWidgetGoesAboveTheDeepestWidgetOnTheParentsLayer)
     hidden->gameObject()->SetActive(false);
 
     const Ref<TestQuad> added = WispTools::AddWidget<TestQuad>(panel.Get());
-    EXPECT_EQ("TestQuad", Text(added->gameObject()->name()));
+    EXPECT_EQ("TestQuad", ostrac::Utf8(added->gameObject()->name()));
     EXPECT_EQ(5, added->depth());
     EXPECT_EQ(Vector3(100, 100, 1), added->transform()->localScale());
     EXPECT_EQ(Vector3(0, 0, 0), added->transform()->localPosition());
@@ -138,8 +137,8 @@ TEST_F(WispToolsTest, ColoursEncodeAsSixDigits)
     EXPECT_EQ(1.0f, red.r);
     EXPECT_EQ(0.0f, red.g);
     EXPECT_EQ(1.0f, red.a);
-    EXPECT_EQ("FF0000", Text(WispTools::EncodeColor(red)));
-    EXPECT_EQ("0A0B0C", Text(WispTools::EncodeColor(Color(10 / 255.0f, 11 / 255.0f, 12 / 255.0f, 0.5f))));
+    EXPECT_EQ("FF0000", ostrac::Utf8(WispTools::EncodeColor(red)));
+    EXPECT_EQ("0A0B0C", ostrac::Utf8(WispTools::EncodeColor(Color(10 / 255.0f, 11 / 255.0f, 12 / 255.0f, 0.5f))));
 }
 
 TEST_F(WispToolsTest, ColourSymbolsPushAndPopTheColourStack)
@@ -176,7 +175,7 @@ TEST_F(WispToolsTest, StripSymbolsLeavesTheText)
         {"[ab]", "[ab]"},          {"[[-]ff0000]", "[ff0000]"},
     };
     for (const Case& c : kCases)
-        EXPECT_EQ(c.stripped, Text(WispTools::StripSymbols(String::Create(c.text)))) << c.text;
+        EXPECT_EQ(c.stripped, ostrac::Utf8(WispTools::StripSymbols(String::Create(c.text)))) << c.text;
     EXPECT_FALSE(WispTools::StripSymbols(nullptr));
 }
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
+#include "Tests/Platform/AudioKit/AudioKitTestMix.h"
 #include "Tests/Platform/AudioKit/AudioKitTestSounds.h"
 #include "Tests/Runtime/Audio/AudioKitTestClock.h"
 
@@ -17,12 +18,10 @@ namespace
 {
 using namespace AudioKitTestSounds;
 
-constexpr int kRate = 48000;
-
 std::vector<float> g_Mixed;
 std::vector<FMOD::Channel*> g_Ended;
 
-void Capture(const float* samples, unsigned int frames, int channels, int, void*)
+void CaptureMix(const float* samples, unsigned int frames, int channels, int, void*)
 {
     g_Mixed.insert(g_Mixed.end(), samples, samples + static_cast<size_t>(frames) * channels);
 }
@@ -42,7 +41,7 @@ protected:
         ASSERT_EQ(FMOD_OK, FMOD::System_Create(&m_System));
         Files::Install(*m_System);
         ASSERT_EQ(FMOD_OK, m_System->init(4, FMOD_INIT_NORMAL, nullptr));
-        FMOD_SetCaptureCallback(&Capture, nullptr);
+        FMOD_SetCaptureCallback(&CaptureMix, nullptr);
         g_Mixed.clear();
         g_Ended.clear();
     }

@@ -8,24 +8,11 @@
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
+#include "Tests/Platform/AudioKit/AudioKitTestMix.h"
 #include "Tests/Runtime/Audio/AudioKitTestClock.h"
 
 namespace
 {
-std::vector<float> g_Left;
-
-void Capture(const float* samples, unsigned int frames, int channels, int, void*)
-{
-    for (unsigned int i = 0; i < frames; ++i)
-        g_Left.push_back(samples[static_cast<size_t>(i) * static_cast<size_t>(channels)]);
-}
-
-FMOD_RESULT WriteOnes(FMOD_DSP_STATE*, float*, float* out, unsigned int frames, int, int channels)
-{
-    for (size_t i = 0; i < size_t(frames) * size_t(channels); ++i)
-        out[i] = 1.0f;
-    return FMOD_OK;
-}
 
 // Scales its input by 4, so its share of a sum can be told from the dry path's.
 FMOD_RESULT TimesFour(FMOD_DSP_STATE*, float* in, float* out, unsigned int frames, int, int channels)
@@ -46,7 +33,7 @@ protected:
         ASSERT_EQ(FMOD_OK, m_System->getMasterChannelGroup(&m_Master));
         ASSERT_EQ(FMOD_OK, m_System->createChannelGroup("group", &m_Group));
         ASSERT_EQ(FMOD_OK, m_Master->addGroup(m_Group));
-        FMOD_SetCaptureCallback(&Capture, nullptr);
+        FMOD_SetCaptureCallback(&CaptureLeft, nullptr);
     }
     void TearDown() override
     {

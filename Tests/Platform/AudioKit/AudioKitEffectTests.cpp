@@ -10,23 +10,14 @@
 #include "Platform/AudioKit/BuiltInEffects.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
+#include "Tests/Platform/AudioKit/AudioKitTestMix.h"
 #include "Tests/Runtime/Audio/AudioKitTestClock.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr int kRate = 48000;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-std::vector<float> g_Left;
 std::function<float(uint64_t)> g_Signal;
-uint64_t g_Frame = 0;
-
-void Capture(const float* samples, unsigned int frames, int channels, int, void*)
-{
-    for (unsigned int i = 0; i < frames; ++i)
-        g_Left.push_back(samples[static_cast<size_t>(i) * static_cast<size_t>(channels)]);
-}
 
 FMOD_RESULT WriteSignal(FMOD_DSP_STATE*, float*, float* out, unsigned int frames, int, int channels)
 {
@@ -76,7 +67,7 @@ protected:
         FMOD::DSP* source = nullptr;
         ASSERT_EQ(FMOD_OK, m_System->createDSP(&signal, &source));
         ASSERT_EQ(FMOD_OK, m_Group->GetMixUnit()->addInput(source, nullptr));
-        FMOD_SetCaptureCallback(&Capture, nullptr);
+        FMOD_SetCaptureCallback(&CaptureLeft, nullptr);
     }
     void TearDown() override
     {

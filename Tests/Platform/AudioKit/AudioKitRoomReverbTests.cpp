@@ -10,22 +10,13 @@
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/Reverb.h"
+#include "Tests/Platform/AudioKit/AudioKitTestMix.h"
 #include "Tests/Runtime/Audio/AudioKitTestClock.h"
 
 namespace
 {
-constexpr int kRate = 48000;
 // A tenth of a second of sine, then silence.
 constexpr uint64_t kBurstFrames = kRate / 10;
-
-std::vector<float> g_Left;
-uint64_t g_Frame = 0;
-
-void Capture(const float* samples, unsigned int frames, int channels, int, void*)
-{
-    for (unsigned int i = 0; i < frames; ++i)
-        g_Left.push_back(samples[static_cast<size_t>(i) * static_cast<size_t>(channels)]);
-}
 
 FMOD_RESULT WriteBurst(FMOD_DSP_STATE*, float*, float* out, unsigned int frames, int, int channels)
 {
@@ -100,7 +91,7 @@ protected:
         g_Frame = 0;
         ASSERT_EQ(FMOD_OK, FMOD::System_Create(&m_System));
         ASSERT_EQ(FMOD_OK, m_System->init(32, FMOD_INIT_NORMAL, nullptr));
-        FMOD_SetCaptureCallback(&Capture, nullptr);
+        FMOD_SetCaptureCallback(&CaptureLeft, nullptr);
     }
     void TearDown() override
     {

@@ -12,25 +12,18 @@
 
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
+#include "Tests/Platform/AudioKit/AudioKitTestMix.h"
 #include "Tests/Runtime/Audio/AudioKitTestClock.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr int kRate = 48000;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-std::vector<float> g_Captured;
+std::vector<float> g_LastBlock;
 
-void Capture(const float* samples, unsigned int frames, int channels, int, void*)
+void CaptureLastBlock(const float* samples, unsigned int frames, int channels, int, void*)
 {
-    g_Captured.assign(samples, samples + static_cast<size_t>(frames) * channels);
-}
-
-FMOD_RESULT WriteOnes(FMOD_DSP_STATE*, float*, float* out, unsigned int frames, int, int outChannels)
-{
-    for (unsigned int i = 0; i < frames * static_cast<unsigned int>(outChannels); ++i)
-        out[i] = 1.0f;
-    return FMOD_OK;
+    g_LastBlock.assign(samples, samples + static_cast<size_t>(frames) * channels);
 }
 
 FMOD_RESULT Double(FMOD_DSP_STATE*, float* in, float* out, unsigned int frames, int, int outChannels)
@@ -63,13 +56,13 @@ protected:
         ASSERT_EQ(FMOD_OK, FMOD::System_Create(&m_System));
         ASSERT_EQ(FMOD_OK, m_System->init(32, FMOD_INIT_NORMAL, nullptr));
         ASSERT_EQ(FMOD_OK, m_System->getMasterChannelGroup(&m_Master));
-        FMOD_SetCaptureCallback(&Capture, nullptr);
+        FMOD_SetCaptureCallback(&CaptureLastBlock, nullptr);
     }
     void TearDown() override
     {
         FMOD_SetCaptureCallback(nullptr, nullptr);
         m_System->release();
-        g_Captured.clear();
+        g_LastBlock.clear();
     }
 
     // A group under the master whose mixing unit receives a constant 1.
@@ -89,7 +82,7 @@ protected:
     {
         m_Clock.Advance(1.0 / kRate);
         EXPECT_EQ(FMOD_OK, m_System->update());
-        return g_Captured.empty() ? kNaN : g_Captured.front();
+        return g_LastBlock.empty() ? kNaN : g_LastBlock.front();
     }
 
     AudioKitTestClock m_Clock;

@@ -18,7 +18,6 @@
 
 namespace
 {
-constexpr int64_t kLongAgo = 86400;
 
 class GameKitService : public ::testing::Test
 {

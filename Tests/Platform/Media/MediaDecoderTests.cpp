@@ -23,10 +23,6 @@
 
 namespace
 {
-constexpr ClipColor kRed{255, 0, 0};
-constexpr ClipColor kGreen{0, 255, 0};
-constexpr ClipColor kBlue{0, 0, 255};
-constexpr ClipColor kGrey{128, 64, 32};
 
 // What the work writes to standard error itself, past the engine's hooks.
 std::string StandardErrorDuring(const std::function<void()>& work)
@@ -45,7 +41,7 @@ std::string StandardErrorDuring(const std::function<void()>& work)
     return text;
 }
 
-ClipSpec FourFrames() { return ClipSpec{8, 6, 10, {kRed, kGreen, kBlue, kGrey}}; }
+ClipSpec FourFrames() { return ClipSpec{8, 6, 10, {kClipRed, kClipGreen, kClipBlue, kClipGrey}}; }
 
 void ExpectFlat(const MediaFrame& frame, ClipColor color, size_t index)
 {
@@ -115,7 +111,7 @@ TEST(MediaDecoder, SeekingSkipsToTheFrameAtTheTime)
     MediaFrame frame;
     ASSERT_TRUE(decoder->ReadFrame(frame));
     EXPECT_NEAR(0.2, CMTimeGetSeconds(frame.presentationTime), 1e-9);
-    ExpectFlat(frame, kBlue, 2);
+    ExpectFlat(frame, kClipBlue, 2);
 }
 
 TEST(MediaDecoder, APictureLargerThanTheLimitIsRefused)

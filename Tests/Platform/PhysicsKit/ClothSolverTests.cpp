@@ -24,7 +24,7 @@ float Distance(const PxVec3& a, const PxVec3& b)
 }
 
 // Particles and the triangles and quads between them.
-struct Patch
+struct ClothPatch
 {
     physx::PxClothMeshDesc Desc() const
     {
@@ -46,7 +46,7 @@ struct Patch
 // A square grid of side points in the xy plane, spacing apart, hanging down
 // from its top row, which is fixed when pinTop is set; two triangles a
 // cell, or one quad a cell when asked.
-struct Grid : Patch
+struct Grid : ClothPatch
 {
     Grid(int side, float spacing, bool pinTop, bool useQuads = false) : side(side)
     {
@@ -77,9 +77,9 @@ struct Grid : Patch
 
 // One triangle: particle 1 free at `free`, particles 0 and 2 fixed far
 // above and below it, so that its edges to them are vertical.
-Patch Triangle(const PxVec3& free)
+ClothPatch Triangle(const PxVec3& free)
 {
-    Patch patch;
+    ClothPatch patch;
     patch.particles = {
         {PxVec3(free.x - 0.5f, 5.0f, 0.0f), 0.0f}, {free, 1.0f}, {PxVec3(free.x - 0.5f, -5.0f, 0.0f), 0.0f}};
     patch.triangles = {0, 1, 2};
@@ -105,7 +105,7 @@ protected:
         m_Scene->release();
     }
 
-    physx::PxCloth* Make(const Patch& grid, const physx::PxTransform& pose = physx::PxTransform())
+    physx::PxCloth* Make(const ClothPatch& grid, const physx::PxTransform& pose = physx::PxTransform())
     {
         physx::PxClothFabric* fabric =
             physx::PxClothFabricCreate(*gPhysicsSDK, grid.Desc(), PxVec3(0.0f, -1.0f, 0.0f), true);
@@ -127,7 +127,7 @@ protected:
 
     // A cloth that only its own edges, shapes and constraints move: no
     // gravity, no tethers, one solver iteration a frame of 1/60 s.
-    physx::PxCloth* MakeStill(const Patch& patch)
+    physx::PxCloth* MakeStill(const ClothPatch& patch)
     {
         physx::PxCloth* cloth = Make(patch);
         cloth->setActorFlag(physx::PxActorFlag::eDISABLE_GRAVITY, true);
@@ -386,7 +386,7 @@ TEST_F(KitCloth, StretchLimitsLeaveEdgesSlackBetweenThemAndPullThemBackBeyond)
         SCOPED_TRACE(c.name);
         // The free particle's one horizontal edge, of rest length 1, to a
         // fixed particle; its vertical edges go slack.
-        Patch patch;
+        ClothPatch patch;
         patch.particles = {
             {PxVec3(0.0f, 0.0f, 0.0f), 0.0f}, {PxVec3(1.0f, 0.0f, 0.0f), 1.0f}, {PxVec3(0.0f, 3.0f, 0.0f), 0.0f}};
         patch.triangles = {0, 1, 2};
@@ -476,7 +476,7 @@ TEST_F(KitCloth, ACollidingParticleWeighsMoreAgainstItsEdgesByTheCollisionMassSc
     for (float scale : scales)
     {
         SCOPED_TRACE(scale);
-        Patch patch;
+        ClothPatch patch;
         patch.particles = {
             {PxVec3(0.0f, 0.0f, 0.0f), 1.0f}, {PxVec3(1.0f, 0.0f, 0.0f), 1.0f}, {PxVec3(0.5f, 5.0f, 0.0f), 0.0f}};
         patch.triangles = {0, 1, 2};

@@ -15,11 +15,10 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Threading/JobScheduling.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 physx::PxMaterial* FirstMaterial()
 {

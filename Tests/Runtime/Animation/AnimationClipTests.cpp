@@ -23,9 +23,10 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Tests/Runtime/Animation/StoredClipLayout.h"
-#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
-#include "Tests/Runtime/Numerics/TypeTreeLines.h"
 #include "Tests/Runtime/Numerics/CurveKeyTimes.h"
+#include "Tests/Runtime/Numerics/TypeTreeLines.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
+#include "Tests/Runtime/Serialize/RecordingRemap.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -621,18 +622,6 @@ TEST_F(AnimationClipTest, ValueConstantsOfOlderClipsBecomeBindings)
     // The plain read leaves the stored bindings as they are.
     EXPECT_EQ(1u, Load(stored).GetBindingConstant().genericBindings.size());
 }
-
-// Notes every reference it is shown and answers each with the next number.
-class RecordingRemap : public GenerateIDFunctor
-{
-public:
-    int32_t MapInstanceID(int32_t instanceID, TransferMetaFlags) override
-    {
-        seen.push_back(instanceID);
-        return 1000 + static_cast<int32_t>(seen.size());
-    }
-    std::vector<int32_t> seen;
-};
 
 TEST_F(AnimationClipTest, ReferenceRemapVisitsScriptsKeysBindingsMappingAndEvents)
 {

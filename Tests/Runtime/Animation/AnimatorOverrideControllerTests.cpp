@@ -14,6 +14,7 @@
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Tests/Runtime/Animation/ClipBindingFixtures.h"
+#include "Tests/Runtime/Serialize/RecordingRemap.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -250,20 +251,6 @@ TEST_F(AnimatorOverrideControllerTest, StoredFormKeepsTheBaseAndTheOverridesInOr
     }
     EXPECT_EQ("Stored", std::string(read->GetName()));
 }
-
-namespace
-{
-class RecordingRemap : public GenerateIDFunctor
-{
-public:
-    int32_t MapInstanceID(int32_t instanceID, TransferMetaFlags) override
-    {
-        seen.push_back(instanceID);
-        return 1000 + static_cast<int32_t>(seen.size());
-    }
-    std::vector<int32_t> seen;
-};
-}  // namespace
 
 TEST_F(AnimatorOverrideControllerTest, ReferenceRemapVisitsTheBaseThenBothClipsOfEachEntry)
 {

@@ -13,10 +13,10 @@
 #include "Runtime/Serialize/CurveTransfers.h"
 #include "Tests/Runtime/Audio/AudioSourceFixture.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 float ParameterOf(FMOD::DSP* unit, int index)
 {

@@ -8,11 +8,10 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 TEST(AudioManagerStoredForm, TheTypeTreeHoldsTheNineFieldsInOrder)
 {

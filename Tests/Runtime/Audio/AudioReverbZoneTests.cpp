@@ -8,10 +8,10 @@
 #include "Platform/AudioKit/Reverb.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Tests/Runtime/Audio/AudioSourceFixture.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 class ReverbZones : public AudioSourceTest
 {

@@ -13,11 +13,10 @@
 #include "Tests/Runtime/Audio/AudioSourceFixture.h"
 #include "Tests/Runtime/Audio/StoredAudioSourceLayouts.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr char kNegativePitch[] =
     "Attempt to set pitch to a negative value in AudioSource::SetPitch ignored! This is only supported for "
     "AudioClips which are stored in an uncompressed format or will be decompressed at load time.";

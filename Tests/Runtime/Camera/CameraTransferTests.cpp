@@ -18,22 +18,6 @@
 
 namespace
 {
-// The object's own fields: "1 <type> <name> <size> ..." lines of its tree.
-template <class T>
-std::vector<std::string> TopLevelFields()
-{
-    T object(kMemBaseObjectId, kCreateAndRegister);
-    TypeTree tree;
-    GenerateTypeTree(object, tree, 0);
-    std::vector<std::string> fields;
-    for (const std::string& line : TypeTreeLines(tree))
-    {
-        if (line.rfind("1 ", 0) == 0)
-            fields.push_back(line);
-    }
-    return fields;
-}
-
 TEST(CameraTransfer, StoresTheProjectionSettingsAfterTheBehaviour)
 {
     const std::vector<std::string> camera = {

@@ -30,17 +30,6 @@ using namespace OcclusionKitTest;
 
 constexpr int kSceneSettingsSlot = 19;
 
-template <class T> std::vector<std::string> TopLevelFields()
-{
-    std::vector<std::string> fields;
-    for (const std::string& line : ManagerTreeLines<T>())
-    {
-        if (line.rfind("1 ", 0) == 0)
-            fields.push_back(line);
-    }
-    return fields;
-}
-
 TEST(OcclusionComponentsTransfer, StoreTheirFieldsInOrder)
 {
     struct Case

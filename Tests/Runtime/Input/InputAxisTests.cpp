@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "Runtime/Input/InputManager.h"
+#include "Tests/Runtime/Input/InputFrameStep.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 
 namespace
 {
-constexpr float kFrame = 0.1f;
 constexpr int32_t kRight = 275;
 constexpr int32_t kLeft = 276;
 constexpr int32_t kKeyD = 100;

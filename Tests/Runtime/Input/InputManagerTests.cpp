@@ -7,11 +7,11 @@
 
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
+#include "Tests/Runtime/Input/InputFrameStep.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 
 namespace
 {
-constexpr float kFrame = 0.1f;
 
 class InputManagerTest : public testing::Test
 {

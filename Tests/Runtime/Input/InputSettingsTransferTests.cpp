@@ -12,11 +12,10 @@
 #include "Runtime/Input/InputManagerTransfer.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // Stored input settings of a chosen class version, as a plain value.
 template <int16_t Version>

@@ -14,11 +14,10 @@
 #include "Runtime/LOD/LODGroupManager.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/AssertionDeath.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // 2 * tan(30 degrees): the relative distance per unit of camera distance at a 60 degree field of view.
 constexpr float kRelativePerUnit = 1.1547005f;
 

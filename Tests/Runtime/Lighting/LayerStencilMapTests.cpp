@@ -7,10 +7,10 @@
 #include "Runtime/Lighting/LayerStencilMap.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightManager.h"
+#include "Tests/Runtime/Lighting/LayerMasks.h"
 
 namespace
 {
-constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
 TEST(LayerStencilMap, TheFirstFourLayersOfTheMaskGetBitsThreeDownToZero)
 {

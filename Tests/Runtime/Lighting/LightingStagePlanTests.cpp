@@ -8,10 +8,10 @@
 #include "Runtime/Lighting/LayerStencilMap.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightingStagePlan.h"
+#include "Tests/Runtime/Lighting/LayerMasks.h"
 
 namespace
 {
-constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
 VisibleLight MakeLight(int type, bool nearPlane, bool farPlane, int bake = kLightBakeRealtime,
                        uint32_t mask = kAllLayers)

@@ -17,7 +17,7 @@ namespace
 {
 constexpr int32_t kBlackCube = 7;
 
-std::vector<std::string> TopLevelFields()
+std::vector<std::string> TopLevelFieldsAndLayerBits()
 {
     ReflectionProbe probe(kMemBaseObjectId, kCreateAndRegister);
     TypeTree tree;
@@ -58,7 +58,7 @@ TEST(ReflectionProbeTransfer, StoresItsFieldsInOrder)
         "1 PPtr<Texture> m_CustomBakedTexture 12 0x0 v1",
         "1 PPtr<Texture> m_BakedTexture 12 0x0 v1",
     };
-    EXPECT_EQ(expected, TopLevelFields());
+    EXPECT_EQ(expected, TopLevelFieldsAndLayerBits());
 }
 
 TEST(ReflectionProbeTransfer, AResetProbeHasTheDefaults)

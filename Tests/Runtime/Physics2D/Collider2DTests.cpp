@@ -15,10 +15,10 @@
 #include "Runtime/Textures/Sprite.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 struct Bounds2D
 {

@@ -8,10 +8,10 @@
 
 #include "Physics2DSceneFixture.h"
 #include "Runtime/Physics2D/Rigidbody2DMass.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 class Physics2DManagerTest : public Physics2DScene
 {

@@ -12,10 +12,10 @@
 #include "Runtime/Serialize/Transfer.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // The settings as older or damaged data hold them: the old callbacks name,
 // a short layer matrix and values out of range.

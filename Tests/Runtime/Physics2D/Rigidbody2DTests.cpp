@@ -12,10 +12,10 @@
 #include "Runtime/Serialize/Transfer.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kMass = 3.0f;
 constexpr float kRadius = 0.5f;
 // A circle's inertia about its centre, scaled to the body's mass: m r^2 / 2.

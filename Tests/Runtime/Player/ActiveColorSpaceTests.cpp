@@ -6,10 +6,10 @@
 #include "Runtime/Player/ActiveColorSpace.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Support/ManagerSlots.h"
 
 namespace
 {
-constexpr int kPlayerSettingsSlot = 0;
 
 TEST(ActiveColorSpace, MinusOneWithoutPlayerSettingsAndGammaWithThem)
 {

@@ -67,6 +67,19 @@ std::vector<std::string> ManagerTreeLines()
     return TypeTreeLines(tree);
 }
 
+// The top-level field lines ("1 <type> <name> ...") of a fresh object's tree.
+template <class T>
+std::vector<std::string> TopLevelFields()
+{
+    std::vector<std::string> fields;
+    for (const std::string& line : ManagerTreeLines<T>())
+    {
+        if (line.rfind("1 ", 0) == 0)
+            fields.push_back(line);
+    }
+    return fields;
+}
+
 // A file holding the value as its one object, under the class ID.
 template <class T>
 DynamicArray<uint8_t> WriteSingleObjectFile(T& value, int classID, bool bigEndian = false)

@@ -12,14 +12,12 @@
 #include "Runtime/Player/TimeManagerTransfer.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
 double g_Now = 0;
 double TestClock() { return g_Now; }
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 class TimeManagerTest : public testing::Test
 {

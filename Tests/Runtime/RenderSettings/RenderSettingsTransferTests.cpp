@@ -16,17 +16,6 @@
 
 namespace
 {
-std::vector<std::string> TopLevelFields()
-{
-    std::vector<std::string> fields;
-    for (const std::string& line : ManagerTreeLines<RenderSettings>())
-    {
-        if (line.rfind("1 ", 0) == 0)
-            fields.push_back(line);
-    }
-    return fields;
-}
-
 TEST(RenderSettingsTransfer, StoresTheLookOfTheSceneInOrder)
 {
     const std::vector<std::string> expected = {
@@ -57,7 +46,7 @@ TEST(RenderSettingsTransfer, StoresTheLookOfTheSceneInOrder)
         "1 PPtr<Cubemap> m_GeneratedSkyboxReflection 12 0x800 v1",
         "1 PPtr<Light> m_Sun 12 0x0 v1",
     };
-    EXPECT_EQ(expected, TopLevelFields());
+    EXPECT_EQ(expected, TopLevelFields<RenderSettings>());
     const std::vector<std::string> lines = ManagerTreeLines<RenderSettings>();
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "2 float sh[ 0] 4 0x0 v1"));
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "2 float sh[26] 4 0x0 v1"));

@@ -15,18 +15,18 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Objects/BuiltinModules.h"
-#include "Runtime/Objects/RuntimeCallbackRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/RuntimeCallbackRegistry.h"
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Support/CommandLine.h"
 #include "Runtime/VR/VRDevice.h"
 #include "Runtime/VR/VRModule.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Support/ManagerSlots.h"
 
 namespace
 {
-constexpr int kPlayerSettingsSlot = 0;
 
 struct ChoiceCase
 {

@@ -23,7 +23,6 @@ using namespace GameCenterTesting;
 namespace
 {
 constexpr int kPhotoSize = 4;
-constexpr int64_t kLongAgo = 86400;
 
 class GameCenterLayer : public GameCenterTest
 {

@@ -29,7 +29,6 @@ using MoxelEngine::SocialPlatforms::GameCenter::GcUserProfileData;
 
 namespace
 {
-constexpr int64_t kLongAgo = 86400;
 
 // Whether the script code raised an exception of class E.
 template <class E>

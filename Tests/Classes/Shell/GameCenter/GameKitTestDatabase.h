@@ -10,6 +10,9 @@
 
 struct sqlite3;
 
+// The date the tests give the rows they add: a day after the epoch.
+inline constexpr int64_t kLongAgo = 86400;
+
 class GameKitTestDatabase
 {
 public:

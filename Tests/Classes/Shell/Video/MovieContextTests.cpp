@@ -18,8 +18,6 @@
 
 namespace
 {
-constexpr ClipColor kRed{255, 0, 0};
-constexpr ClipColor kGreen{0, 255, 0};
 const MovieColor kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 // The engine pauses only once its build settings exist.
 constexpr int kBuildSettingsManagerSlot = 10;
@@ -57,7 +55,7 @@ protected:
     }
 
     ManualMediaClock m_Clock;
-    TemporaryClip m_Clip{ClipSpec{8, 6, 10, {kRed, kGreen}}};
+    TemporaryClip m_Clip{ClipSpec{8, 6, 10, {kClipRed, kClipGreen}}};
     LocalManager<BuildSettings> m_BuildSettings;
 };
 }  // namespace

@@ -26,10 +26,6 @@
 
 namespace
 {
-constexpr ClipColor kRed{255, 0, 0};
-constexpr ClipColor kGreen{0, 255, 0};
-constexpr ClipColor kBlue{0, 0, 255};
-constexpr ClipColor kGrey{128, 64, 32};
 constexpr double kFrameSeconds = 0.1;
 
 class VideoPlayerTest : public DisplayGLESTest
@@ -83,7 +79,7 @@ protected:
     }
 
     ManualMediaClock m_Clock;
-    TemporaryClip m_Clip{ClipSpec{8, 6, 10, {kRed, kGreen, kBlue, kGrey}}};
+    TemporaryClip m_Clip{ClipSpec{8, 6, 10, {kClipRed, kClipGreen, kClipBlue, kClipGrey}}};
     CountingVideoDelegate m_Delegate;
     VideoPlayer m_Player;
 };
@@ -117,7 +113,7 @@ TEST_F(VideoPlayerTest, FramesReachTheTextureAtThePlayersTimeInTheClipsColours)
         ClipColor color;
         double frameTime;
     };
-    const Step steps[] = {{0.05, kGreen, 0.1}, {0.1, kBlue, 0.2}, {0.1, kGrey, 0.3}};
+    const Step steps[] = {{0.05, kClipGreen, 0.1}, {0.1, kClipBlue, 0.2}, {0.1, kClipGrey, 0.3}};
     for (const Step& step : steps)
     {
         m_Clock.Advance(step.advance);
@@ -327,7 +323,7 @@ TEST_F(VideoPlayerTest, APlayerGoneBeforeItsClipLoadedIsLeftAlone)
 
 TEST_F(VideoPlayerTest, ASecondClipReusesThePlayerWithANewItem)
 {
-    TemporaryClip wide(ClipSpec{16, 4, 10, {kBlue, kRed}}, "wide.mkv");
+    TemporaryClip wide(ClipSpec{16, 4, 10, {kClipBlue, kClipRed}}, "wide.mkv");
     ASSERT_TRUE(wide.Written());
     LoadUntilReady(m_Player, m_Clip.FileURL());
     const std::shared_ptr<AVPlayer> player = m_Player.player();
@@ -361,7 +357,7 @@ TEST_F(VideoPlayerTest, AClipLargerThanTheDevicesLargestTextureIsRefused)
 
 TEST_F(VideoPlayerTest, TheVolumeGoesToEveryAudioTrackFromTheStart)
 {
-    ClipSpec spec{8, 6, 10, {kRed, kGreen}};
+    ClipSpec spec{8, 6, 10, {kClipRed, kClipGreen}};
     spec.silentAudio = true;
     TemporaryClip withAudio(spec, "audio.mkv");
     ASSERT_TRUE(withAudio.Written());
@@ -409,9 +405,9 @@ TEST_F(VideoPlayerTest, AFrameInATextureWrittenAsPNGShowsTheClipsColour)
     ASSERT_EQ(static_cast<uint32_t>(kHeight), image.height);
     for (size_t at = 0; at < file.size(); at += 4)
     {
-        ASSERT_EQ(kBlue.r, file[at]) << "pixel " << at / 4 << ": the frame after 0.15 s is the third";
-        ASSERT_EQ(kBlue.g, file[at + 1]);
-        ASSERT_EQ(kBlue.b, file[at + 2]);
+        ASSERT_EQ(kClipBlue.r, file[at]) << "pixel " << at / 4 << ": the frame after 0.15 s is the third";
+        ASSERT_EQ(kClipBlue.g, file[at + 1]);
+        ASSERT_EQ(kClipBlue.b, file[at + 2]);
         ASSERT_EQ(255, file[at + 3]);
     }
 }

@@ -10,6 +10,7 @@
 #include "Managed/Engine/Networking/MatchReply.h"
 #include "Managed/Engine/Networking/Utility.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/ScriptStrings.h"
 
 namespace
 {
@@ -22,10 +23,6 @@ constexpr char kZeroToken[] =
 // The Base64 of the bytes 0, 1, ..., 63.
 constexpr char kCountingToken[] =
     "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+Pw==";
-
-std::string Text(const ostrac::String* text) { return ostrac::StringToUtf8(text).c_str(); }
-
-Ref<ostrac::String> Str(const std::string& text) { return ostrac::String::Create(text.c_str()); }
 
 std::string CreateReply(const std::string& networkId, const std::string& token = kCountingToken)
 {
@@ -41,7 +38,7 @@ protected:
     template <class T>
     Ref<T> Reply(const std::string& text, const char* error = "")
     {
-        return ResponseForReply<T>(Str(error).Get(), Str(text).Get());
+        return ResponseForReply<T>(ScriptString(error).Get(), ScriptString(text).Get());
     }
 
     // The class name of what the reply raised, empty when nothing.
@@ -62,7 +59,7 @@ TEST_F(MatchReplies, ASuccessfulCreateGivesTheFilledResponseOneLineAndKeepsTheTo
     Ref<CreateMatchResponse> response = Reply<CreateMatchResponse>(CreateReply("4660"));
     ASSERT_NE(nullptr, response.Get());
     EXPECT_TRUE(response->success);
-    EXPECT_EQ("10.0.0.1", Text(response->address.Get()));
+    EXPECT_EQ("10.0.0.1", ostrac::Utf8(response->address.Get()));
     EXPECT_EQ(7777, response->port);
     EXPECT_EQ(Types::NetworkID{4660}, response->networkId);
     EXPECT_EQ(Types::NodeID{2}, response->nodeId);
@@ -72,21 +69,25 @@ TEST_F(MatchReplies, ASuccessfulCreateGivesTheFilledResponseOneLineAndKeepsTheTo
               "address:10.0.0.1,port:7777,networkId:0x0000000000001234,nodeId:0x0002,usingRelay:False",
               m_Log.Entries()[0].message);
     EXPECT_EQ(kLogModeScriptLog, m_Log.Entries()[0].mode);
-    EXPECT_EQ(kCountingToken, Text(Utility::GetAccessTokenForNetwork(Types::NetworkID{4660})->GetByteString().Get()));
-    EXPECT_EQ(kZeroToken, Text(Utility::GetAccessTokenForNetwork(Types::NetworkID{4661})->GetByteString().Get()));
+    EXPECT_EQ(kCountingToken,
+              ostrac::Utf8(Utility::GetAccessTokenForNetwork(Types::NetworkID{4660})->GetByteString().Get()));
+    EXPECT_EQ(kZeroToken,
+              ostrac::Utf8(Utility::GetAccessTokenForNetwork(Types::NetworkID{4661})->GetByteString().Get()));
 }
 
 TEST_F(MatchReplies, AJoinKeepsItsTokenAndATokenOfAnotherLengthIsRefused)
 {
     ASSERT_NE(nullptr, Reply<JoinMatchResponse>(CreateReply("7")).Get());
-    EXPECT_EQ(kCountingToken, Text(Utility::GetAccessTokenForNetwork(Types::NetworkID{7})->GetByteString().Get()));
+    EXPECT_EQ(kCountingToken,
+              ostrac::Utf8(Utility::GetAccessTokenForNetwork(Types::NetworkID{7})->GetByteString().Get()));
 
     for (const char* token : {"AAAA", "not base64!", ""})
     {
         m_Log.Clear();
         ASSERT_NE(nullptr, Reply<CreateMatchResponse>(CreateReply("8", token)).Get()) << token;
         EXPECT_TRUE(m_Log.Contains("access token is not the Base64 text of 64 bytes")) << token;
-        EXPECT_EQ(kZeroToken, Text(Utility::GetAccessTokenForNetwork(Types::NetworkID{8})->GetByteString().Get()));
+        EXPECT_EQ(kZeroToken,
+                  ostrac::Utf8(Utility::GetAccessTokenForNetwork(Types::NetworkID{8})->GetByteString().Get()));
     }
 }
 
@@ -126,7 +127,7 @@ TEST_F(MatchReplies, FailuresGiveNoResponseWithTheirErrorLines)
             EXPECT_EQ(kLogModeScriptError, entries[i].mode) << c.name;
         }
     }
-    EXPECT_EQ(kZeroToken, Text(Utility::GetAccessTokenForNetwork(Types::NetworkID{0})->GetByteString().Get()));
+    EXPECT_EQ(kZeroToken, ostrac::Utf8(Utility::GetAccessTokenForNetwork(Types::NetworkID{0})->GetByteString().Get()));
 }
 
 TEST_F(MatchReplies, ServerTextIsLoggedCutAndEscaped)
@@ -174,7 +175,7 @@ TEST_F(MatchReplies, FormatErrorsLeaveThePartlyFilledResponse)
         EXPECT_EQ(0, m_Log.Count("Could not parse")) << c.name;
         EXPECT_EQ(Types::NetworkID{0}, response->networkId) << c.name;
     }
-    EXPECT_EQ(kZeroToken, Text(Utility::GetAccessTokenForNetwork(Types::NetworkID{0})->GetByteString().Get()));
+    EXPECT_EQ(kZeroToken, ostrac::Utf8(Utility::GetAccessTokenForNetwork(Types::NetworkID{0})->GetByteString().Get()));
 }
 
 TEST_F(MatchReplies, ListRepliesGiveTheirMatchesAndCounts)
@@ -201,9 +202,9 @@ TEST_F(MatchReplies, ListRepliesGiveTheirMatchesAndCounts)
     Ref<MatchDesc> match = (*full->matches)[0];
     EXPECT_EQ("[MoxelEngine.Networking.Match.MatchDesc]-networkId:0x0000000000000005,name:Shop,averageEloScore:0,"
               "maxSize:4,currentSize:1,isPrivate:False,matchAttributes.Count:0,directConnectInfos.Count:1",
-              Text(match->ToString().Get()));
+              ostrac::Utf8(match->ToString().Get()));
     EXPECT_EQ("[MoxelEngine.Networking.Match.MatchDirectConnectInfo]-nodeId:1,publicAddress:p,privateAddress:q",
-              Text((*match->directConnectInfos)[0]->ToString().Get()));
+              ostrac::Utf8((*match->directConnectInfos)[0]->ToString().Get()));
 }
 
 TEST_F(MatchReplies, ValuesOfTheWrongShapeEndTheCoroutineWithoutAResponse)
@@ -223,16 +224,16 @@ TEST_F(MatchReplies, ValuesOfTheWrongShapeEndTheCoroutineWithoutAResponse)
         EXPECT_EQ(c.raised, RaisedBy<CreateMatchResponse>(c.text)) << c.name;
     EXPECT_EQ("InvalidCastException",
               RaisedBy<ListMatchResponse>(R"({"success":true,"extendedInfo":"","matches":[null]})"));
-    EXPECT_EQ(kZeroToken, Text(Utility::GetAccessTokenForNetwork(Types::NetworkID{1})->GetByteString().Get()));
+    EXPECT_EQ(kZeroToken, ostrac::Utf8(Utility::GetAccessTokenForNetwork(Types::NetworkID{1})->GetByteString().Get()));
 }
 
 TEST(MatchRequestTexts, EachRequestShowsItsBaseTextAndItsOwnFields)
 {
     Ref<CreateMatchRequest> create = CreateMatchRequest::Create();
-    create->name = Str("Books");
+    create->name = ScriptString("Books");
     create->size = 4;
     create->advertise = true;
-    create->password = Str("");
+    create->password = ScriptString("");
     Ref<JoinMatchRequest> join = JoinMatchRequest::Create();
     join->networkId = Types::NetworkID{255};
     Ref<DropConnectionRequest> drop = DropConnectionRequest::Create();
@@ -240,7 +241,7 @@ TEST(MatchRequestTexts, EachRequestShowsItsBaseTextAndItsOwnFields)
     drop->nodeId = Types::NodeID{10};
     Ref<ListMatchRequest> list = ListMatchRequest::Create();
     list->pageSize = 10;
-    list->nameFilter = Str("B");
+    list->nameFilter = ScriptString("B");
     const struct
     {
         Ref<Request> request;
@@ -257,7 +258,7 @@ TEST(MatchRequestTexts, EachRequestShowsItsBaseTextAndItsOwnFields)
                "matchAttributeFilterGreaterThan.Count:0"},
     };
     for (const auto& c : kCases)
-        EXPECT_EQ(c.text, Text(c.request->ToString().Get()));
+        EXPECT_EQ(c.text, ostrac::Utf8(c.request->ToString().Get()));
     EXPECT_EQ(1, create->version);
 }
 
@@ -267,10 +268,13 @@ TEST(MatchIdentifiers, InvalidValuesTravelAsTheirNameAndTokensAsBase64)
     EXPECT_EQ("Invalid", Types::IdentifierText(Types::NodeID{0}));
     EXPECT_EQ("18446744073709551614", Types::IdentifierText(Types::NetworkID{18446744073709551614ull}));
     EXPECT_EQ("65535", Types::IdentifierText(Types::NodeID{65535}));
-    const std::string zero = Text(Types::NetworkAccessToken::Create()->GetByteString().Get());
+    const std::string zero = ostrac::Utf8(Types::NetworkAccessToken::Create()->GetByteString().Get());
     EXPECT_EQ(kZeroToken, zero);
     EXPECT_EQ(88u, zero.size());
-    EXPECT_EQ(nullptr, Types::NetworkAccessToken::FromByteString(Str(std::string(kZeroToken) + "AAAA").Get()).Get());
-    EXPECT_EQ(kCountingToken,
-              Text(Types::NetworkAccessToken::FromByteString(Str(kCountingToken).Get())->GetByteString().Get()));
+    EXPECT_EQ(nullptr,
+              Types::NetworkAccessToken::FromByteString(ScriptString(std::string(kZeroToken) + "AAAA").Get()).Get());
+    EXPECT_EQ(
+        kCountingToken,
+        ostrac::Utf8(
+            Types::NetworkAccessToken::FromByteString(ScriptString(kCountingToken).Get())->GetByteString().Get()));
 }

@@ -12,13 +12,14 @@
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/XmlSerializer.h"
+#include "Tests/Support/ScriptStrings.h"
 
+// Inside the game's namespace, so its names (and the script API it takes
+// in) stay out of the other files compiled in the same batch.
+namespace bookstore
+{
 namespace
 {
-using namespace bookstore;
-
-Ref<String> Script(const std::string& text) { return String::Create(text.c_str(), text.size()); }
-std::string Utf8Of(const Ref<String>& text) { return ostrac::Utf8(text); }
 
 constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n";
 constexpr char kNamespaces[] =
@@ -40,7 +41,7 @@ std::string RaisedMessage(Call&& call)
     }
     catch (const ostrac::ThrownException& thrown)
     {
-        return Utf8Of(thrown.exception->GetMessage());
+        return ostrac::Utf8(thrown.exception->GetMessage());
     }
     return std::string();
 }
@@ -50,50 +51,51 @@ TEST(ConfigTables, CreateTimeReadsMaximumOnlyUnderItsShippedSpelling)
 {
     Ref<NpcStageConfig> stages = New<NpcStageConfig>();
     stages->Init(
-        Script(Stages("<StageConfig Level=\"1\"><CreateTime Minimum=\"1.5\" Maximum=\"4\" /></StageConfig>"
-                      "<StageConfig Level=\"2\"><CreateTime Minimum=\"2\" Maxmimum=\"3.25\" /></StageConfig>")));
+        ScriptString(Stages("<StageConfig Level=\"1\"><CreateTime Minimum=\"1.5\" Maximum=\"4\" /></StageConfig>"
+                            "<StageConfig Level=\"2\"><CreateTime Minimum=\"2\" Maxmimum=\"3.25\" /></StageConfig>")));
     ASSERT_EQ(2, stages->stageLevel->Count());
     EXPECT_FLOAT_EQ(1.5f, (*stages->stageLevel)[0]->createTime->Minimum);
     EXPECT_FLOAT_EQ(0.0f, (*stages->stageLevel)[0]->createTime->Maximum) << "\"Maximum\" is not read";
     EXPECT_FLOAT_EQ(2.0f, (*stages->stageLevel)[1]->createTime->Minimum);
     EXPECT_FLOAT_EQ(3.25f, (*stages->stageLevel)[1]->createTime->Maximum);
-    EXPECT_NE(std::string::npos, Utf8Of(stages->GetXML()).find("<CreateTime Minimum=\"2\" Maxmimum=\"3.25\" />"));
+    EXPECT_NE(std::string::npos, ostrac::Utf8(stages->GetXML()).find("<CreateTime Minimum=\"2\" Maxmimum=\"3.25\" />"));
 }
 
 TEST(ConfigTables, AStageWithoutSubRecordsHasZeroedOnes)
 {
     Ref<NpcStageConfig> stages = New<NpcStageConfig>();
-    stages->Init(Script(Stages("<StageConfig Level=\"7\"><GameTime>90</GameTime><MaximumNPC>4</MaximumNPC>"
-                               "<Tutorial>Boy</Tutorial><StageTarget Money=\"300\" Happy=\"20\" /></StageConfig>")));
+    stages->Init(
+        ScriptString(Stages("<StageConfig Level=\"7\"><GameTime>90</GameTime><MaximumNPC>4</MaximumNPC>"
+                            "<Tutorial>Boy</Tutorial><StageTarget Money=\"300\" Happy=\"20\" /></StageConfig>")));
     ASSERT_EQ(1, stages->stageLevel->Count());
     const Ref<StageConfig> stage = (*stages->stageLevel)[0];
     EXPECT_EQ(7, stage->Level);
     EXPECT_FLOAT_EQ(90.0f, stage->GameTime);
-    EXPECT_EQ("Boy", Utf8Of(stage->Tutorial));
+    EXPECT_EQ("Boy", ostrac::Utf8(stage->Tutorial));
     ASSERT_TRUE(stage->Star);
     EXPECT_EQ(0, stage->Star->Level1 + stage->Star->Level2 + stage->Star->Level3);
     ASSERT_TRUE(stage->npcNormal);
     EXPECT_EQ(0, stage->npcNormal->UniGirl);
     EXPECT_EQ(300, stage->stageTarget->Money);
     EXPECT_EQ(20, stage->stageTarget->Happy);
-    const Ref<StageConfig> made = New<StageConfig>(3, 60.0f, 2, Script("Girl"));
+    const Ref<StageConfig> made = New<StageConfig>(3, 60.0f, 2, ScriptString("Girl"));
     EXPECT_TRUE(made->createTime && made->Star && made->stageTarget && made->npcNormal && made->npcDisturb);
 }
 
 TEST(ConfigTables, AnActionEventsNestedNextEventsAreIgnored)
 {
     Ref<NpcEventConfig> events = New<NpcEventConfig>();
-    events->Init(Script(std::string(kDeclaration) +
-                        "<NpcEventConfig><ActionEvents><ActionEvent Name=\"Browse\">"
-                        "<MoveToObjectTag>Shelf</MoveToObjectTag><StandOnArriveTime>2.5</StandOnArriveTime>"
-                        "<NextEvents><EventChance><Name>Pay</Name><Chance>0.5</Chance></EventChance></NextEvents>"
-                        "<DoingAction>Read</DoingAction></ActionEvent></ActionEvents></NpcEventConfig>"));
+    events->Init(ScriptString(std::string(kDeclaration) +
+                              "<NpcEventConfig><ActionEvents><ActionEvent Name=\"Browse\">"
+                              "<MoveToObjectTag>Shelf</MoveToObjectTag><StandOnArriveTime>2.5</StandOnArriveTime>"
+                              "<NextEvents><EventChance><Name>Pay</Name><Chance>0.5</Chance></EventChance></NextEvents>"
+                              "<DoingAction>Read</DoingAction></ActionEvent></ActionEvents></NpcEventConfig>"));
     ASSERT_EQ(1, events->actionEventList->Count());
     const Ref<ActionEvent> event = (*events->actionEventList)[0];
-    EXPECT_EQ("Browse", Utf8Of(event->Name));
-    EXPECT_EQ("Read", Utf8Of(event->DoingAction)) << "elements after the ignored list are read";
+    EXPECT_EQ("Browse", ostrac::Utf8(event->Name));
+    EXPECT_EQ("Read", ostrac::Utf8(event->DoingAction)) << "elements after the ignored list are read";
     EXPECT_FLOAT_EQ(2.5f, event->StandOnArriveTime);
-    EXPECT_EQ(std::string::npos, Utf8Of(events->GetXML()).find("NextEvents"));
+    EXPECT_EQ(std::string::npos, ostrac::Utf8(events->GetXML()).find("NextEvents"));
 }
 
 TEST(ConfigTables, ReadingAgainReplacesTheListsInTheSameRecord)
@@ -103,24 +105,24 @@ TEST(ConfigTables, ReadingAgainReplacesTheListsInTheSameRecord)
                                   "<JewelPrice>2</JewelPrice></Accessory></StoreAccessories></ShopConfig>";
     Ref<ShopConfig> shop = New<ShopConfig>();
     const ShopConfig* identity = shop.Get();
-    shop->Init(Script(catalogue));
-    shop->Init(Script(catalogue));
+    shop->Init(ScriptString(catalogue));
+    shop->Init(ScriptString(catalogue));
     EXPECT_EQ(identity, shop.Get());
     EXPECT_EQ(0, shop->shopItems->Count()) << "no \"ShopItems\" wrapper: an empty list";
     ASSERT_EQ(1, shop->shopAccessories->Count()) << "one copy of each entry after two reads";
-    EXPECT_EQ("lamp", Utf8Of((*shop->shopAccessories)[0]->id));
+    EXPECT_EQ("lamp", ostrac::Utf8((*shop->shopAccessories)[0]->id));
     EXPECT_EQ(30, (*shop->shopAccessories)[0]->Price);
 }
 
 TEST(ConfigTables, AppConfigKeepsEmptyTextsForWhatTheDocumentLacks)
 {
     Ref<AppConfig> app = New<AppConfig>();
-    app->Init(Script(std::string(kDeclaration) + "<AppConfig><appKey>key</appKey><serverURL /></AppConfig>"));
-    EXPECT_EQ("key", Utf8Of(app->appKey));
+    app->Init(ScriptString(std::string(kDeclaration) + "<AppConfig><appKey>key</appKey><serverURL /></AppConfig>"));
+    EXPECT_EQ("key", ostrac::Utf8(app->appKey));
     ASSERT_TRUE(app->appSecret) << "the empty text, not an absent one";
-    EXPECT_EQ("", Utf8Of(app->appSecret));
+    EXPECT_EQ("", ostrac::Utf8(app->appSecret));
     ASSERT_TRUE(app->serverURL);
-    EXPECT_EQ("", Utf8Of(app->serverURL)) << "an empty element gives the empty text";
+    EXPECT_EQ("", ostrac::Utf8(app->serverURL)) << "an empty element gives the empty text";
 }
 
 TEST(ConfigTables, ALevelConfigEntryIsOneElementWithFourAttributes)
@@ -129,13 +131,13 @@ TEST(ConfigTables, ALevelConfigEntryIsOneElementWithFourAttributes)
     Ref<CharacterLevel> level = New<CharacterLevel>();
     level->id = 2;
     level->exp = 150;
-    level->ability = Script("Speed");
+    level->ability = ScriptString("Speed");
     level->addition = 1;
     levels->levels->Add(level.Get());
     EXPECT_EQ(std::string(kDeclaration) + "<LevelConfig" + kNamespaces +
                   ">\n  <levels>\n    <level id=\"2\" exp=\"150\" ability=\"Speed\" addition=\"1\" />\n  </levels>\n"
                   "</LevelConfig>",
-              Utf8Of(levels->GetXML()));
+              ostrac::Utf8(levels->GetXML()));
 }
 
 TEST(ConfigTables, FloatsReadAndWriteInTheSchemaForm)
@@ -153,8 +155,8 @@ TEST(ConfigTables, FloatsReadAndWriteInTheSchemaForm)
     for (const Case& c : cases)
     {
         Ref<NpcEventConfig> events = New<NpcEventConfig>();
-        events->Init(Script(std::string("<NpcEventConfig><ActionEvents><ActionEvent><StandOnArriveTime>") + c.text +
-                            "</StandOnArriveTime></ActionEvent></ActionEvents></NpcEventConfig>"));
+        events->Init(ScriptString(std::string("<NpcEventConfig><ActionEvents><ActionEvent><StandOnArriveTime>") +
+                                  c.text + "</StandOnArriveTime></ActionEvent></ActionEvents></NpcEventConfig>"));
         const float read = (*events->actionEventList)[0]->StandOnArriveTime;
         if (std::isnan(c.value))
         {
@@ -164,9 +166,8 @@ TEST(ConfigTables, FloatsReadAndWriteInTheSchemaForm)
         {
             EXPECT_EQ(c.value, read) << c.text;
         }
-        EXPECT_NE(
-            std::string::npos,
-            Utf8Of(events->GetXML()).find(std::string("<StandOnArriveTime>") + c.written + "</StandOnArriveTime>"))
+        EXPECT_NE(std::string::npos, ostrac::Utf8(events->GetXML())
+                                         .find(std::string("<StandOnArriveTime>") + c.written + "</StandOnArriveTime>"))
             << c.text;
     }
 }
@@ -193,21 +194,21 @@ TEST(ConfigTables, BadDocumentsRaiseTheirPlaceAndLeaveTheRecordAsItWas)
     for (const Case& c : cases)
     {
         Ref<ItemConfig> items = New<ItemConfig>();
-        items->Init(Script(good));
+        items->Init(ScriptString(good));
         const Ref<List<Item*>> before = items->Items;
-        EXPECT_EQ(c.message, RaisedMessage([&] { items->Init(Script(c.text)); })) << c.name;
+        EXPECT_EQ(c.message, RaisedMessage([&] { items->Init(ScriptString(c.text)); })) << c.name;
         EXPECT_EQ(before.Get(), items->Items.Get()) << c.name;
         EXPECT_EQ(2, (*items->Items)[0]->Speed) << c.name;
     }
     Ref<NpcEventConfig> events = New<NpcEventConfig>();
     EXPECT_FALSE(RaisedMessage([&] {
-                     events->Init(Script("<NpcEventConfig><ActionEvents><ActionEvent><StandOnArriveTime>1e39"
-                                         "</StandOnArriveTime></ActionEvent></ActionEvents></NpcEventConfig>"));
+                     events->Init(ScriptString("<NpcEventConfig><ActionEvents><ActionEvent><StandOnArriveTime>1e39"
+                                               "</StandOnArriveTime></ActionEvent></ActionEvents></NpcEventConfig>"));
                  }).empty())
         << "a float past its range";
     EXPECT_FALSE(RaisedMessage([&] {
-                     events->Init(Script("<NpcEventConfig><ActionEvents><ActionEvent><StandOnArriveTime>Infinity"
-                                         "</StandOnArriveTime></ActionEvent></ActionEvents></NpcEventConfig>"));
+                     events->Init(ScriptString("<NpcEventConfig><ActionEvents><ActionEvent><StandOnArriveTime>Infinity"
+                                               "</StandOnArriveTime></ActionEvent></ActionEvents></NpcEventConfig>"));
                  }).empty())
         << "an infinity not in the schema form";
 }
@@ -221,19 +222,19 @@ TEST(ConfigTables, DocumentsFromOutsideAreBounded)
         deep += "</x>";
     deep += "</ItemConfig>";
     Ref<ItemConfig> items = New<ItemConfig>();
-    EXPECT_FALSE(RaisedMessage([&] { items->Init(Script(deep)); }).empty()) << "nested deeper than the limit";
+    EXPECT_FALSE(RaisedMessage([&] { items->Init(ScriptString(deep)); }).empty()) << "nested deeper than the limit";
 
     std::string many = "<ItemConfig><Items>";
     for (int i = 0; i <= ostrac::kMaxXmlListItems; ++i)
         many += "<Item />";
     many += "</Items></ItemConfig>";
-    EXPECT_FALSE(RaisedMessage([&] { items->Init(Script(many)); }).empty()) << "more items than the limit";
+    EXPECT_FALSE(RaisedMessage([&] { items->Init(ScriptString(many)); }).empty()) << "more items than the limit";
 
     const std::string entity = "<!DOCTYPE ItemConfig [<!ENTITY a \"aaaaaaaa\">]><ItemConfig><Items><Item id=\"&a;\" />"
                                "</Items></ItemConfig>";
-    items->Init(Script(entity));
+    items->Init(ScriptString(entity));
     ASSERT_EQ(1, items->Items->Count());
-    EXPECT_EQ(std::string::npos, Utf8Of((*items->Items)[0]->id).find("aaaaaaaa"))
+    EXPECT_EQ(std::string::npos, ostrac::Utf8((*items->Items)[0]->id).find("aaaaaaaa"))
         << "no entity of the document expands";
 }
 
@@ -271,10 +272,11 @@ TEST(ConfigTables, GeneratedCatalogueTakesEveryListInOrderOrNone)
     ASSERT_EQ(4, shop->shopItems->Count()) << "the empty item list adds none";
     for (int32_t i = 0; i < 4; ++i)
     {
-        EXPECT_EQ(expected[i].type, Utf8Of((*shop->shopItems)[i]->Type)) << i;
+        EXPECT_EQ(expected[i].type, ostrac::Utf8((*shop->shopItems)[i]->Type)) << i;
         EXPECT_EQ(expected[i].price, (*shop->shopItems)[i]->Price) << i;
         EXPECT_FALSE((*shop->shopItems)[i]->id) << i;
     }
     EXPECT_EQ(80, (*shop->shopItems)[3]->Price);
     EXPECT_EQ(8, (*shop->shopItems)[3]->JewelPrice);
 }
+}  // namespace bookstore

@@ -9,26 +9,23 @@
 #include "Managed/Game/Data/SaveProfiles.h"
 #include "Managed/Game/Shop/ShopCatalogue.h"
 #include "Platform/ScriptRuntime/Exception.h"
+#include "Tests/Support/ScriptStrings.h"
 
-namespace
+// Inside the game's namespace, so its names (and the script API it takes
+// in) stay out of the other files compiled in the same batch.
+namespace bookstore
 {
-using namespace bookstore;
-
-Ref<String> Script(const std::string& text) { return String::Create(text.c_str(), text.size()); }
-std::string Utf8Of(const Ref<String>& text) { return ostrac::Utf8(text); }
-}  // namespace
-
 TEST(SaveProfiles, AShopProfileWithoutJewelsKeepsTheRest)
 {
     Ref<ShopProfile> shop = New<ShopProfile>();
-    shop->Init(Script("<ShopProfile><myMoney>120</myMoney><myHappy>7</myHappy>"
-                      "<SpecialItem><Special id=\"cake\"><HasTutorial>1</HasTutorial></Special></SpecialItem>"
-                      "</ShopProfile>"));
+    shop->Init(ScriptString("<ShopProfile><myMoney>120</myMoney><myHappy>7</myHappy>"
+                            "<SpecialItem><Special id=\"cake\"><HasTutorial>1</HasTutorial></Special></SpecialItem>"
+                            "</ShopProfile>"));
     EXPECT_EQ(120, shop->myMoney);
     EXPECT_EQ(7, shop->myHappy);
     EXPECT_EQ(0, shop->myJewel);
     ASSERT_EQ(1, shop->specialItem->Count());
-    EXPECT_EQ("cake", Utf8Of((*shop->specialItem)[0]->id));
+    EXPECT_EQ("cake", ostrac::Utf8((*shop->specialItem)[0]->id));
     EXPECT_EQ(1, (*shop->specialItem)[0]->HasTutorial);
 }
 
@@ -38,14 +35,14 @@ TEST(SaveProfiles, EquipmentItemsShareTheirWrappersNameBothWays)
                                  "<HasItem>1</HasItem></Equipment><Equipment id=\"boots\"><Type>Shoes</Type>"
                                  "</Equipment></Equipment></ShopProfile>";
     Ref<ShopProfile> shop = New<ShopProfile>();
-    shop->Init(Script(document));
+    shop->Init(ScriptString(document));
     ASSERT_EQ(2, shop->equipments->Count());
-    EXPECT_EQ("boots", Utf8Of((*shop->equipments)[1]->id));
-    const std::string written = Utf8Of(shop->GetXML());
+    EXPECT_EQ("boots", ostrac::Utf8((*shop->equipments)[1]->id));
+    const std::string written = ostrac::Utf8(shop->GetXML());
     EXPECT_NE(std::string::npos, written.find("  <Equipment>\n    <Equipment id=\"cap\">\n      <Type>Head</Type>"))
         << written;
     Ref<ShopProfile> again = New<ShopProfile>();
-    again->Init(Script(written));
+    again->Init(ScriptString(written));
     ASSERT_EQ(2, again->equipments->Count());
     EXPECT_EQ(1, (*again->equipments)[0]->Status);
 }
@@ -68,7 +65,7 @@ TEST(SaveProfiles, StoriesReadOnlyUnderTheirExactNames)
     for (const Case& c : cases)
     {
         Ref<StoryProfile> stories = New<StoryProfile>();
-        stories->Init(Script(c.document));
+        stories->Init(ScriptString(c.document));
         ASSERT_EQ(c.stories, stories->storyList->Count()) << c.name;
         if (c.stories > 0)
         {
@@ -80,17 +77,17 @@ TEST(SaveProfiles, StoriesReadOnlyUnderTheirExactNames)
 TEST(SaveProfiles, TwoProfilesAreKeptAndAnAbsentLanguageIsLeftOut)
 {
     Ref<PlayerProfile> player = New<PlayerProfile>();
-    player->Init(Script("<PlayerProfile><Players><Profile><Level>4</Level><Language>TH</Language></Profile>"
-                        "<Profile><Level>9</Level></Profile></Players></PlayerProfile>"));
+    player->Init(ScriptString("<PlayerProfile><Players><Profile><Level>4</Level><Language>TH</Language></Profile>"
+                              "<Profile><Level>9</Level></Profile></Players></PlayerProfile>"));
     ASSERT_EQ(2, player->profile->Count());
     EXPECT_EQ(4, (*player->profile)[0]->Level);
-    EXPECT_EQ("TH", Utf8Of((*player->profile)[0]->Language));
+    EXPECT_EQ("TH", ostrac::Utf8((*player->profile)[0]->Language));
     EXPECT_EQ(9, (*player->profile)[1]->Level);
     EXPECT_FALSE((*player->profile)[1]->Language);
 
     Ref<PlayerProfile> fresh = New<PlayerProfile>();
     fresh->profile->Add(New<Profile>().Get());
-    const std::string written = Utf8Of(fresh->GetXML());
+    const std::string written = ostrac::Utf8(fresh->GetXML());
     EXPECT_EQ(std::string::npos, written.find("Language")) << written;
     EXPECT_LT(written.find("<Sound>0</Sound>"), written.find("<Speed>0</Speed>")) << "the 23 elements in order";
     EXPECT_LT(written.find("<ShowCheerLogin>0</ShowCheerLogin>"), written.find("<LevelMoney>0</LevelMoney>"));
@@ -99,15 +96,15 @@ TEST(SaveProfiles, TwoProfilesAreKeptAndAnAbsentLanguageIsLeftOut)
 TEST(SaveProfiles, LevelsAndAchievementsCarryTheirAttributes)
 {
     Ref<LevelProfile> levels = New<LevelProfile>();
-    levels->levelList->Add(New<Level>(2, 1500, 3, Script("true")).Get());
-    EXPECT_NE(std::string::npos, Utf8Of(levels->GetXML())
+    levels->levelList->Add(New<Level>(2, 1500, 3, ScriptString("true")).Get());
+    EXPECT_NE(std::string::npos, ostrac::Utf8(levels->GetXML())
                                      .find("<Level Name=\"2\">\n      <Score>1500</Score>\n"
                                            "      <Star>3</Star>\n      <Unlock>true</Unlock>"));
     Ref<AchievementProfile> achievements = New<AchievementProfile>();
-    achievements->Init(Script("<AchievementProfile><Achievements><Achievement id=\"first\" unlock=\"false\" />"
-                              "</Achievements></AchievementProfile>"));
+    achievements->Init(ScriptString("<AchievementProfile><Achievements><Achievement id=\"first\" unlock=\"false\" />"
+                                    "</Achievements></AchievementProfile>"));
     ASSERT_EQ(1, achievements->achievements->Count());
-    EXPECT_EQ("false", Utf8Of((*achievements->achievements)[0]->unlock));
+    EXPECT_EQ("false", ostrac::Utf8((*achievements->achievements)[0]->unlock));
 }
 
 TEST(SaveProfiles, GeneratedEquipmentIsNotOwnedAndNeedsEveryList)
@@ -127,21 +124,22 @@ TEST(SaveProfiles, GeneratedEquipmentIsNotOwnedAndNeedsEveryList)
     EXPECT_EQ(0, shop->equipments->Count()) << "the lists before the absent one added nothing";
     shop->GenerateEquipmentXML(heads.Get(), bodies.Get(), shoes.Get(), accessories.Get(), items.Get());
     ASSERT_EQ(3, shop->equipments->Count());
-    EXPECT_EQ("Head", Utf8Of((*shop->equipments)[0]->Type));
-    EXPECT_EQ("Body", Utf8Of((*shop->equipments)[1]->Type));
-    EXPECT_EQ("Shop", Utf8Of((*shop->equipments)[2]->Type));
+    EXPECT_EQ("Head", ostrac::Utf8((*shop->equipments)[0]->Type));
+    EXPECT_EQ("Body", ostrac::Utf8((*shop->equipments)[1]->Type));
+    EXPECT_EQ("Shop", ostrac::Utf8((*shop->equipments)[2]->Type));
     EXPECT_EQ(0, (*shop->equipments)[2]->Status + (*shop->equipments)[2]->HasItem);
 }
 
 TEST(SaveProfiles, ATextSheetEntryWithoutALanguageHasNoTextInIt)
 {
     Ref<LocalizeData> sheet = New<LocalizeData>();
-    sheet->Init(Script("<LocalizeData><List><Text ID=\"Hello\"><TH>sawasdee</TH></Text></List></LocalizeData>"));
+    sheet->Init(ScriptString("<LocalizeData><List><Text ID=\"Hello\"><TH>sawasdee</TH></Text></List></LocalizeData>"));
     ASSERT_EQ(1, sheet->textList->Count());
     EXPECT_FALSE((*sheet->textList)[0]->EN);
-    EXPECT_EQ("sawasdee", Utf8Of((*sheet->textList)[0]->TH));
+    EXPECT_EQ("sawasdee", ostrac::Utf8((*sheet->textList)[0]->TH));
     sheet->Init();
     ASSERT_EQ(2, sheet->textList->Count()) << "Init() appends the sample entry";
-    EXPECT_EQ("welcome", Utf8Of((*sheet->textList)[1]->ID));
-    EXPECT_EQ("English", Utf8Of((*sheet->textList)[1]->EN));
+    EXPECT_EQ("welcome", ostrac::Utf8((*sheet->textList)[1]->ID));
+    EXPECT_EQ("English", ostrac::Utf8((*sheet->textList)[1]->EN));
 }
+}  // namespace bookstore

@@ -10,10 +10,10 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Tests/Support/ManagerSlots.h"
 
 namespace
 {
-constexpr int kTimeManagerSlot = 7;
 constexpr int kDelayedCallManagerSlot = 8;
 constexpr char kRenderMarker[] = "render";
 constexpr char kFrameMarker[] = "frame";

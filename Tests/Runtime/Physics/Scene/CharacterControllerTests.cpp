@@ -18,7 +18,6 @@
 
 namespace
 {
-constexpr float kFixedDelta = 0.02f;
 constexpr int kIgnoredLayer = 9;
 
 // The manager's layer matrix alone, as stored; the other settings keep

@@ -27,13 +27,6 @@ Vector3f LocalPosition(const physx::PxShape& shape)
     return Vector3f(pose.p.x, pose.p.y, pose.p.z);
 }
 
-void ExpectNear(const Vector3f& expected, const Vector3f& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, kPhysicsTolerance);
-    EXPECT_NEAR(expected.y, actual.y, kPhysicsTolerance);
-    EXPECT_NEAR(expected.z, actual.z, kPhysicsTolerance);
-}
-
 class ColliderTest : public PhysicsScene
 {
 protected:

@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr float kFixedDelta = 0.02f;
 constexpr const char* kNoBody = "ConstantForce requires a Rigidbody component, but non is present.";
 
 class ConstantForceTest : public PhysicsScene

@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr float kFixedDelta = 0.02f;
 
 class ContactReportTest : public PhysicsScene
 {

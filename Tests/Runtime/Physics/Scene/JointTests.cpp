@@ -22,15 +22,7 @@
 
 namespace
 {
-constexpr float kFixedDelta = 0.02f;
 constexpr float kRadians177 = 3.0892329f;
-
-void ExpectNear(const Vector3f& expected, const physx::PxVec3& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, kPhysicsTolerance);
-    EXPECT_NEAR(expected.y, actual.y, kPhysicsTolerance);
-    EXPECT_NEAR(expected.z, actual.z, kPhysicsTolerance);
-}
 
 void ExpectIdentity(const physx::PxQuat& q)
 {

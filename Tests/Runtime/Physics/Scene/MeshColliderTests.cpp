@@ -9,15 +9,15 @@
 #include <cmath>
 
 #include "CookingFixture.h"
-#include "StoredColliderFields.h"
 #include "Runtime/Numerics/EulerAngles.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "StoredColliderFields.h"
+#include "Tests/Runtime/Physics/Scene/PhysicsSceneFixture.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
 {
-constexpr float kFixedDelta = 0.02f;
 constexpr const char* kNonKinematicWarning =
     "Non-convex MeshCollider with non-kinematic Rigidbody is no longer supported in Moxel 5.\nIf you want to use a "
     "non-convex mesh either make the Rigidbody kinematic or remove the Rigidbody component.";

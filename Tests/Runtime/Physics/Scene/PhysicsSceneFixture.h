@@ -18,6 +18,17 @@
 
 inline constexpr float kPhysicsTolerance = 1e-4f;
 inline const Vector3f kAlongZ(0.0f, 0.0f, 1.0f);
+// The fixed time step the tests step the physics by.
+inline constexpr float kFixedDelta = 0.02f;
+
+// Each axis within the tolerance, for the engine's vectors and the kit's.
+template <class Vector>
+void ExpectNear(const Vector3f& expected, const Vector& actual, float tolerance = kPhysicsTolerance)
+{
+    EXPECT_NEAR(expected.x, actual.x, tolerance);
+    EXPECT_NEAR(expected.y, actual.y, tolerance);
+    EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
 
 class PhysicsScene : public GameObjectScene
 {

@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr float kFixedDelta = 0.02f;
 
 class PhysicsStepTest : public PhysicsScene
 {

@@ -12,13 +12,6 @@
 
 namespace
 {
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = kPhysicsTolerance)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
 Vector3f HalfExtents(const BoxCollider& box)
 {
     physx::PxBoxGeometry geometry;

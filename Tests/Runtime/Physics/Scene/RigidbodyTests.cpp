@@ -16,13 +16,6 @@
 
 namespace
 {
-void ExpectNear(const Vector3f& expected, const Vector3f& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, kPhysicsTolerance);
-    EXPECT_NEAR(expected.y, actual.y, kPhysicsTolerance);
-    EXPECT_NEAR(expected.z, actual.z, kPhysicsTolerance);
-}
-
 class RigidbodyTest : public PhysicsScene
 {
 protected:

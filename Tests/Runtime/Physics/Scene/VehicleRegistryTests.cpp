@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr float kStep = 0.02f;
 constexpr int kTagShift = PhysicsManager::kVehicleTagShift;
 
 class VehicleRegistryTest : public PhysicsScene
@@ -48,7 +47,7 @@ TEST_F(VehicleRegistryTest, AVehicleLeavingTheMiddleHandsItsIndexToTheLast)
     Rigidbody& first = BodyWithWheels("First", Vector3f(0.0f, 5.0f, 0.0f), 1);
     Rigidbody& middle = BodyWithWheels("Middle", Vector3f(5.0f, 5.0f, 0.0f), 1);
     Rigidbody& last = BodyWithWheels("Last", Vector3f(10.0f, 5.0f, 0.0f), 1);
-    m_Manager->PhysicsFixedUpdate(kStep);
+    m_Manager->PhysicsFixedUpdate(kFixedDelta);
     ASSERT_EQ(2, last.GetVehicleIndex());
     EXPECT_EQ(3u, ShapeTag(last));
     EXPECT_FALSE(PhysicsManager::IsVehicleTagDirty(2));
@@ -62,7 +61,7 @@ TEST_F(VehicleRegistryTest, AVehicleLeavingTheMiddleHandsItsIndexToTheLast)
     EXPECT_FALSE(PhysicsManager::IsVehicleTagDirty(2));
     EXPECT_EQ(3u, ShapeTag(last)) << "the tag waits for the step";
 
-    m_Manager->PhysicsFixedUpdate(kStep);
+    m_Manager->PhysicsFixedUpdate(kFixedDelta);
     EXPECT_EQ(2u, ShapeTag(last));
     EXPECT_EQ(2u, WheelTag(last, 0));
     EXPECT_EQ(1u, ShapeTag(first));
@@ -110,7 +109,7 @@ TEST_F(VehicleRegistryTest, TheRayBufferGrowsWithSpareRaysAtTheNextStep)
         BodyWithWheels("Long Cart", Vector3f(static_cast<float>(i) * 5.0f, 5.0f, 0.0f), 20);
     EXPECT_EQ(140, PhysicsManager::GetTotalWheelCount());
     EXPECT_EQ(128, PhysicsManager::GetWheelRayCapacity());
-    m_Manager->PhysicsFixedUpdate(kStep);
+    m_Manager->PhysicsFixedUpdate(kFixedDelta);
     EXPECT_EQ(140 + 32, PhysicsManager::GetWheelRayCapacity());
 }
 
@@ -127,7 +126,7 @@ TEST_F(VehicleRegistryTest, ASuspensionRayPassesTriggersAndItsOwnShapesToTheGrou
         BoxCollider& ground = PlaceBox("Ground", Vector3f(0.0f, 0.0f, 0.0f));
         ground.GetGameObject().QueryTransform()->SetLocalScale(Vector3f(10.0f, 1.0f, 10.0f));
         Rigidbody& body = BodyWithWheels("Cart", Vector3f(0.0f, 1.7f, 0.0f), 1);
-        m_Manager->PhysicsFixedUpdate(kStep);
+        m_Manager->PhysicsFixedUpdate(kFixedDelta);
         // The wheel hangs at 1.2 and its ray reaches down to 0.4, past the
         // ground's top at 0.5; a slab added across it at 0.8 is in the way.
         Moxel::GameObject& slab = Make("Slab", c.ownShape ? &body.GetGameObject() : nullptr);
@@ -136,7 +135,7 @@ TEST_F(VehicleRegistryTest, ASuspensionRayPassesTriggersAndItsOwnShapesToTheGrou
         BoxCollider& box = AddTo<BoxCollider>(slab);
         if (!c.ownShape)
             box.SetIsTrigger(true);
-        m_Manager->PhysicsFixedUpdate(kStep);
+        m_Manager->PhysicsFixedUpdate(kFixedDelta);
         const physx::PxWheelQueryResult& result = body.GetWheelResults()[0];
         EXPECT_FALSE(result.isInAir) << c.what;
         EXPECT_EQ(ground.GetShape(), result.tireContactShape) << c.what;

@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr float kStep = 0.02f;
 
 class WheelColliderTest : public PhysicsScene
 {
@@ -46,7 +45,7 @@ protected:
     void Step(int count = 1)
     {
         for (int i = 0; i < count; ++i)
-            m_Manager->PhysicsFixedUpdate(kStep);
+            m_Manager->PhysicsFixedUpdate(kFixedDelta);
     }
 };
 
