@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "Managed/Engine/GameObject.h"
+#include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Game/Screens/CheerInterfaceManager.h"
 #include "Managed/Game/Screens/TitleManager.h"
 #include "Runtime/Bindings/BindingRegistration.h"
@@ -67,7 +68,7 @@ void RunFrames(int frames)
 // root, the news service's address pointing at the server, and the body
 // run once the title asked for the panel.
 template <class Body>
-void WithNewsFrom(std::string answer, Body body)
+void WithPanelIn(const char* mode, std::string answer, Body body)
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
@@ -87,12 +88,18 @@ void WithNewsFrom(std::string answer, Body body)
             holder->transform()->set_parent(root->transform().Get());
             Ref<TitleManager> title = root->AddComponent<TitleManager>();
             LogCapture log;
-            title->ShowCheer(String::Create("News"));
+            title->ShowCheer(String::Create(mode));
             ASSERT_TRUE(Find("Cheer")) << "the prefab under the root's first child";
             body(server, log);
         }
         StopEngine();
     });
+}
+
+template <class Body>
+void WithNewsFrom(std::string answer, Body body)
+{
+    WithPanelIn("News", std::move(answer), body);
 }
 
 std::string LabelText(const char* name)
@@ -160,6 +167,32 @@ TEST_F(NewsPanel, AnswersThatCannotBeShownLeaveNothingOnScreen)
             EXPECT_FALSE(Find("Cheer Panel")) << answer;
             EXPECT_FALSE(Find("Cheer Message")) << answer;
             EXPECT_TRUE(Logged(log, "News: ")) << answer;
+        });
+    }
+}
+// The prompts' yes button: the review writes its preference and the social
+// prompt tells the UI root; either panel then goes, its root staying.
+TEST_F(NewsPanel, ThePromptsYesButtonActsByModeAndEndsThePanel)
+{
+    const std::pair<const char*, const char*> cases[] = {{"Review", "Go to review site"},
+                                                         {"Social", "Go to social screen"}};
+    for (const auto& [mode, logLine] : cases)
+    {
+        WithPanelIn(mode, "", [mode, logLine](LoopbackHTTPServer& server, LogCapture& log) {
+            RunFrames(2);
+            EXPECT_TRUE(Find("Cheer Message")) << mode;
+            EXPECT_FALSE(Find("Cheer Picture")) << mode;
+            const Ref<GameObject> panel = Find("Cheer Panel");
+            ASSERT_TRUE(panel) << mode;
+            panel->GetComponent<CheerInterfaceManager>()->ClickYes();
+            EXPECT_TRUE(Logged(log, logLine)) << mode;
+            EXPECT_EQ(std::string(mode) == "Review" ? 1 : 0,
+                      MoxelEngine::PlayerPrefs::GetInt(String::Create("GameReviewed"), 0))
+                << mode;
+            RunFrames(2);
+            EXPECT_FALSE(Find("Cheer Panel")) << mode;
+            EXPECT_TRUE(Find("Cheer")) << mode;
+            EXPECT_EQ(0, server.RequestCount()) << mode << ": a prompt asks no news";
         });
     }
 }
