@@ -16,6 +16,7 @@
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Game/Screens/CheerInterfaceManager.h"
 #include "Managed/Game/Screens/TitleManager.h"
+#include "Managed/Toolkit/Widgets/UISprite.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Tests/Support/LogCapture.h"
@@ -124,6 +125,9 @@ TEST_F(NewsPanel, AnAnswerWithUrlAndMessageShowsTheMessageAlone)
                      EXPECT_FALSE(Find("Cheer Message")) << "hidden while the request runs";
                      ASSERT_TRUE(RunUntil([] { return Find("Cheer Message").Get() != nullptr; }));
                      EXPECT_EQ("New shelves!", LabelText("Cheer Message"));
+                     // The prefab's own copies of the font and atlas, without which nothing is drawn.
+                     EXPECT_TRUE(Find("Cheer Message")->GetComponent<toolkit::UILabel>()->font());
+                     EXPECT_TRUE(Find("Cheer Background")->GetComponent<toolkit::UISprite>()->atlas());
                      EXPECT_FALSE(Find("Cheer Picture Caption"));
                      EXPECT_FALSE(Find("Cheer Picture"));
                      EXPECT_FALSE(Find("Cheer Picture Frame"));
