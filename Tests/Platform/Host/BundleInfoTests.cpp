@@ -130,7 +130,8 @@ TEST(BundleInfo, AConfiguredAddressComesFromTheEnvironmentBeforeTheBundle)
         else
             unsetenv(kVariable);
         EXPECT_EQ(c.expected, GetConfiguredAddress("TestURL", kVariable))
-            << (c.bundleValue ? c.bundleValue : "no key") << " / " << (c.environmentValue ? c.environmentValue : "unset");
+            << (c.bundleValue ? c.bundleValue : "no key") << " / "
+            << (c.environmentValue ? c.environmentValue : "unset");
     }
     unsetenv(kVariable);
     SetAppBundlePath(nullptr);
