@@ -2,6 +2,7 @@
 // and malformed files read as empty with a reason.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,6 +96,44 @@ TEST(BundleInfo, TheLaunchStoryboardComesFromTheBundleFolder)
     LogCapture log;
     EXPECT_EQ(nullptr, GetLaunchStoryboardName());
     EXPECT_NE(std::string::npos, log.Text().find(kBundleInfoFileName));
+    SetAppBundlePath(nullptr);
+    ResetBundleInfo();
+}
+
+// An outside address: the environment variable of the same purpose wins
+// when set and not empty, else the bundle's key, else none.
+TEST(BundleInfo, AConfiguredAddressComesFromTheEnvironmentBeforeTheBundle)
+{
+    const std::filesystem::path bundle = std::filesystem::path(testing::TempDir()) / "bundle-address";
+    std::filesystem::create_directories(bundle);
+    SetAppBundlePath(bundle.c_str());
+    constexpr char kVariable[] = "PELLMORA_TEST_ADDRESS";
+    struct Case
+    {
+        const char* bundleValue;
+        const char* environmentValue;
+        const char* expected;
+    } cases[] = {
+        {"http://bundle.test", nullptr, "http://bundle.test"},
+        {"http://bundle.test", "http://env.test", "http://env.test"},
+        {"http://bundle.test", "", "http://bundle.test"},
+        {nullptr, nullptr, ""},
+        {nullptr, "http://env.test", "http://env.test"},
+    };
+    for (const Case& c : cases)
+    {
+        std::ofstream(bundle / kBundleInfoFileName)
+            << Plist(c.bundleValue ? std::string("<key>TestURL</key><string>") + c.bundleValue + "</string>" : "");
+        ResetBundleInfo();
+        if (c.environmentValue)
+            setenv(kVariable, c.environmentValue, 1);
+        else
+            unsetenv(kVariable);
+        EXPECT_EQ(c.expected, GetConfiguredAddress("TestURL", kVariable))
+            << (c.bundleValue ? c.bundleValue : "no key") << " / "
+            << (c.environmentValue ? c.environmentValue : "unset");
+    }
+    unsetenv(kVariable);
     SetAppBundlePath(nullptr);
     ResetBundleInfo();
 }
