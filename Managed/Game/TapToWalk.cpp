@@ -1,5 +1,7 @@
 #include "Managed/Game/TapToWalk.h"
 
+#include "Managed/Game/NewTouch.h"
+
 namespace bookstore
 {
 namespace
@@ -10,16 +12,12 @@ constexpr int32_t kAllAreas = -1;
 void TapToWalk::Update()
 {
     Walk();
-    if (Input::touchCount() == 0)
-        return;
-    const Touch touch = Input::GetTouch(0);
-    if (touch.phase() != TouchPhase::Began)
-        return;
-    const Ref<Camera> camera = Camera::main();
-    if (!camera)
+    Ref<Camera> camera;
+    Ray ray{};
+    if (!NewTouchRay(camera, ray))
         return;
     RaycastHit hit{};
-    if (!Physics::Raycast(camera->ScreenPointToRay(touch.position()), hit, Physics::kInfinity))
+    if (!Physics::Raycast(ray, hit, Physics::kInfinity))
         return;
     Debug::Log("Walk target: {}", hit.collider()->gameObject()->name());
     StartWalk(hit.point());
