@@ -2,6 +2,7 @@
 
 #include "Managed/Engine/GUILayer.h"
 #include "Managed/Game/MoodHearts.h"
+#include "Managed/Game/NewTouch.h"
 
 namespace bookstore
 {
@@ -13,26 +14,21 @@ constexpr int32_t kAllAreas = -1;
 void TapToWalk::Update()
 {
     Walk();
-    if (Input::touchCount() == 0)
-        return;
-    const Touch touch = Input::GetTouch(0);
-    if (touch.phase() != TouchPhase::Began)
-        return;
-    const Ref<Camera> camera = Camera::main();
-    if (!camera)
+    NewTouch touch;
+    if (!FindNewTouch(touch))
         return;
     // A tap on a customer's hearts shows the mood and walks nowhere.
-    if (const Ref<GUILayer> layer = camera->GetComponent<GUILayer>())
+    if (const Ref<GUILayer> layer = touch.camera->GetComponent<GUILayer>())
     {
-        const Vector2 point = touch.position();
-        if (const Ref<MoodHearts> row = MoodHearts::OfElement(layer->HitTest(Vector3(point.x, point.y, 0.0f)).Get()))
+        const Vector3 point(touch.point.x, touch.point.y, 0.0f);
+        if (const Ref<MoodHearts> row = MoodHearts::OfElement(layer->HitTest(point).Get()))
         {
             Debug::Log("Mood: {}", row->Describe());
             return;
         }
     }
     RaycastHit hit{};
-    if (!Physics::Raycast(camera->ScreenPointToRay(touch.position()), hit, Physics::kInfinity))
+    if (!Physics::Raycast(touch.ray, hit, Physics::kInfinity))
         return;
     Debug::Log("Walk target: {}", hit.collider()->gameObject()->name());
     StartWalk(hit.point());

@@ -1,0 +1,102 @@
+// The shop's marble toy as the program runs it from the built data: a tap
+// on its drop lever logs the tap and, some frames later, the dropped
+// marble's landing in a cup; what the toy logs is the same in every run.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The lever beside the toy's frame on the 1136x640 headless screen, tapped
+// in the second frame; the fourth marble lands well within two seconds.
+const char* const kLeverTap = "-touches 710,315@2";
+constexpr int kFrames = 60;
+
+// The toy's own log lines, in the order the run printed them.
+std::vector<std::string> ToyLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.starts_with("Marble ") || line.starts_with("Toy tapped: "))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// One headless run in the shop with its home, data and configuration in a
+// scratch folder of its own; what it printed.
+std::string RunTheShop(const std::string& name, const std::string& arguments)
+{
+    const std::filesystem::path home =
+        std::filesystem::path(::testing::TempDir()) / ("pellmora-marbletoy-" + std::to_string(getpid()) + name);
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const std::filesystem::path output = home / "output.txt";
+    const std::string command = "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "data").string() +
+                                " XDG_CONFIG_HOME=" + (home / "config").string() +
+                                " XDG_CACHE_HOME=" + (home / "cache").string() + " " + PELLMORA_EXECUTABLE +
+                                " -level Store -frames " + std::to_string(kFrames) + " " + arguments + " > " +
+                                output.string() + " 2>&1";
+    EXPECT_EQ(0, std::system(command.c_str())) << command;
+    std::ifstream in(output);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (lines[i].starts_with(prefix))
+            return i;
+    }
+    return lines.size();
+}
+
+TEST(MarbleToy, ATapOnTheLeverDropsTheFourthMarbleIntoACupTheSameWayEveryRun)
+{
+    const std::vector<std::string> first = ToyLines(RunTheShop("first", kLeverTap));
+    const size_t tap = IndexOf(first, "Toy tapped: Drop Lever");
+    ASSERT_LT(tap, first.size()) << ::testing::PrintToString(first);
+    const size_t landing = IndexOf(first, "Marble 4 lands in Cup ");
+    ASSERT_LT(landing, first.size()) << ::testing::PrintToString(first);
+    EXPECT_GT(landing, tap);
+    EXPECT_EQ(1, std::count(first.begin(), first.end(), "Toy tapped: Drop Lever"));
+
+    const std::vector<std::string> second = ToyLines(RunTheShop("second", kLeverTap));
+    EXPECT_EQ(first, second);
+}
+
+// Taps elsewhere, or none, leave the fourth marble where it is: nothing of
+// it is logged, while the three marbles on the board still land.
+TEST(MarbleToy, WithoutATapOnTheLeverNoMarbleIsDropped)
+{
+    const struct
+    {
+        const char* name;
+        const char* arguments;
+    } cases[] = {
+        {"untapped", ""},
+        // The toy's board left of the lever, then the counter below the toy.
+        {"elsewhere", "-touches 660,350@2,740,450@4"},
+    };
+    for (const auto& run : cases)
+    {
+        SCOPED_TRACE(run.name);
+        const std::vector<std::string> lines = ToyLines(RunTheShop(run.name, run.arguments));
+        EXPECT_EQ(lines.size(), IndexOf(lines, "Toy tapped: "));
+        EXPECT_EQ(lines.size(), IndexOf(lines, "Marble 4 "));
+        EXPECT_LT(IndexOf(lines, "Marble 1 lands in Cup "), lines.size()) << ::testing::PrintToString(lines);
+    }
+}
+}  // namespace
