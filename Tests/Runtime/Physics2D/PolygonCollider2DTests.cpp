@@ -13,11 +13,10 @@
 #include "Runtime/Serialize/Transfer.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/NonFiniteFloats.h"
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kAreaTolerance = 1e-3f;
 
 using Path = std::vector<Vector2f>;

@@ -78,14 +78,14 @@ TEST_F(VehicleRegistryTest, AFreedVehicleTakesItsTagOffItsBodysShapes)
     Rigidbody& middle = BodyWithWheels("Middle", Vector3f(0.0f, 0.5f, 0.0f), 1);
     middle.SetIsKinematic(true);
     Rigidbody& last = BodyWithWheels("Last", Vector3f(0.0f, 1.7f, 0.0f), 1);
-    m_Manager->PhysicsFixedUpdate(kStep);
+    m_Manager->PhysicsFixedUpdate(kFixedDelta);
     physx::PxShape* middleShape = nullptr;
     middle.GetActor()->getShapes(&middleShape, 1, 0);
     ASSERT_EQ(middleShape, last.GetWheelResults()[0].tireContactShape);
 
     m_Wheels[1]->SetEnabled(false);
     EXPECT_EQ(0u, ShapeTag(middle));
-    m_Manager->PhysicsFixedUpdate(kStep);
+    m_Manager->PhysicsFixedUpdate(kFixedDelta);
     ASSERT_EQ(1, last.GetVehicleIndex());
     EXPECT_FALSE(last.GetWheelResults()[0].isInAir);
     EXPECT_EQ(middleShape, last.GetWheelResults()[0].tireContactShape);
