@@ -108,8 +108,7 @@ TEST(MenuRoad, TheTutorialsRewardAndAPlayedLevelAreKeptInTheProfile)
     const std::string preferences = ReadFile(run.home / "config" / "pellmora" / "playerprefs");
     EXPECT_NE(std::string::npos, preferences.find("\nSelectedLevel i 1\n")) << preferences;
     EXPECT_NE(std::string::npos, preferences.find("\nPage i 0\n")) << preferences;
-    // Until the levels' scenes are built, the menu stays behind its closed
-    // curtains with the engine's refusal in the log.
-    EXPECT_NE(std::string::npos, run.output.find("Level1")) << run.output;
+    // The play button leads on to the first level's scene, which the build holds.
+    EXPECT_EQ(std::string::npos, run.output.find("couldn't be loaded")) << run.output;
 }
 }  // namespace
