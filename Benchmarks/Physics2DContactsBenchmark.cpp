@@ -36,7 +36,7 @@
 #include "Runtime/Physics2D/PhysicsQuery2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Player/RuntimeStartup.h"
-#include "Tests/Support/Physics2DClassCallbacks.h"
+#include "Tests/Support/Physics2DObjectModel.h"
 
 namespace
 {
@@ -67,23 +67,6 @@ Vector2f MarbleAt(int i)
 {
     return Vector2f((static_cast<float>(i % kMarbleColumns) - kMarbleColumns * 0.5f) * 0.9f + 0.1f,
                     static_cast<float>(kPegRows) * kPegSpacing + 0.5f + static_cast<float>(i / kMarbleColumns) * 0.45f);
-}
-
-void StartEngine2D()
-{
-    static const bool started = [] {
-        StartRuntime();
-        RegisterObjectModelClasses();
-        RegisterPhysics2DClassCallbacks();
-        InstallPhysics2DModule();
-        StartObjectModel();
-        Physics2DSettings* settings = ProduceObject<Physics2DSettings>();
-        settings->Reset();
-        SetManagerPtrInContext(Physics2DSettings::kManagerContextSlot, settings);
-        settings->AwakeFromLoad(0);
-        return true;
-    }();
-    (void)started;
 }
 
 // The toy in the engine, settled so the marbles touch pegs.
@@ -169,7 +152,7 @@ struct RawToy
 
 void BM_StepAndReportCollisions(benchmark::State& state)
 {
-    StartEngine2D();
+    StartObjectModelWith2DPhysics();
     EngineToy toy;
     Physics2DWorld& world = *GetPhysics2DWorldPtr();
     for (auto _ : state)
@@ -186,7 +169,7 @@ BENCHMARK(BM_StepAndReportCollisions)->Unit(benchmark::kMillisecond);
 
 void BM_StepWithPairTableFloor(benchmark::State& state)
 {
-    StartEngine2D();
+    StartObjectModelWith2DPhysics();
     EngineToy toy;
     Physics2DWorld& world = *GetPhysics2DWorldPtr();
     for (auto _ : state)
@@ -219,7 +202,7 @@ void RayEnds(int i, b2Vec2& start, b2Vec2& end)
 
 void BM_RaycastAll(benchmark::State& state)
 {
-    StartEngine2D();
+    StartObjectModelWith2DPhysics();
     EngineToy toy;
     DynamicArray<RaycastHit2D> hits(kMemTempAllocId);
     size_t total = 0;
@@ -271,7 +254,7 @@ private:
 
 void RawRays(benchmark::State& state, bool engineTests)
 {
-    StartEngine2D();
+    StartObjectModelWith2DPhysics();
     EngineToy toy;
     b2World& world = *GetBox2DWorld();
     size_t total = 0;
@@ -310,7 +293,7 @@ std::vector<Vector2f> Circle(float radius, bool clockwise)
 
 void BM_Decompose(benchmark::State& state)
 {
-    StartEngine2D();
+    StartObjectModelWith2DPhysics();
     Moxel::GameObject& holder = CreateGameObject("Ring", "Transform", nullptr);
     auto& polygon = *static_cast<PolygonCollider2D*>(AddComponent(holder, PolygonCollider2D::kClassID, nullptr));
     const std::vector<Vector2f> outer = Circle(2.0f, false);

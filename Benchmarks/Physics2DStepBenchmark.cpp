@@ -27,7 +27,7 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Player/RuntimeStartup.h"
-#include "Tests/Support/Physics2DClassCallbacks.h"
+#include "Tests/Support/Physics2DObjectModel.h"
 
 namespace
 {
@@ -52,23 +52,6 @@ Vector2f BodyStart(int i)
 // The tray's strip, listed so its inner side meets the bodies.
 const b2Vec2 kTray[] = {b2Vec2(kTrayHalfWidth, kTrayHeight), b2Vec2(kTrayHalfWidth, 0.0f),
                         b2Vec2(-kTrayHalfWidth, 0.0f), b2Vec2(-kTrayHalfWidth, kTrayHeight)};
-
-void StartEngine2D()
-{
-    static const bool started = [] {
-        StartRuntime();
-        RegisterObjectModelClasses();
-        RegisterPhysics2DClassCallbacks();
-        InstallPhysics2DModule();
-        StartObjectModel();
-        Physics2DSettings* settings = ProduceObject<Physics2DSettings>();
-        settings->Reset();
-        SetManagerPtrInContext(Physics2DSettings::kManagerContextSlot, settings);
-        settings->AwakeFromLoad(0);
-        return true;
-    }();
-    (void)started;
-}
 
 // The scene in the engine: the tray and the bodies, each a game object.
 struct EngineScene
@@ -148,7 +131,7 @@ struct RawScene
 
 void BM_ManagerFixedUpdate(benchmark::State& state)
 {
-    StartEngine2D();
+    StartObjectModelWith2DPhysics();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -205,7 +188,7 @@ struct SteppedScene
 
 void BM_ManagerDynamicUpdate(benchmark::State& state)
 {
-    StartEngine2D();
+    StartObjectModelWith2DPhysics();
     SteppedScene stepped;
     for (auto _ : state)
     {
@@ -218,7 +201,7 @@ BENCHMARK(BM_ManagerDynamicUpdate)->Unit(benchmark::kMillisecond);
 
 void BM_PlainLerpSlerpLoop(benchmark::State& state)
 {
-    StartEngine2D();
+    StartObjectModelWith2DPhysics();
     SteppedScene stepped;
     // The same poses, written into game objects that hold only their
     // transforms, so each write costs what the manager's own writes cost.

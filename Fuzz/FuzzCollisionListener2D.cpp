@@ -19,7 +19,7 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Player/RuntimeStartup.h"
-#include "Tests/Support/Physics2DClassCallbacks.h"
+#include "Tests/Support/Physics2DObjectModel.h"
 
 namespace
 {
@@ -64,15 +64,7 @@ void CheckInvariant(const TouchCounts& touching)
 
 void FuzzSetUp()
 {
-    StartRuntime();
-    RegisterObjectModelClasses();
-    RegisterPhysics2DClassCallbacks();
-    InstallPhysics2DModule();
-    StartObjectModel();
-    Physics2DSettings* settings = ProduceObject<Physics2DSettings>();
-    settings->Reset();
-    SetManagerPtrInContext(Physics2DSettings::kManagerContextSlot, settings);
-    settings->AwakeFromLoad(0);
+    StartObjectModelWith2DPhysics();
     for (int i = 0; i < kColliderCount; ++i)
     {
         auto* gameObject = static_cast<Moxel::GameObject*>(

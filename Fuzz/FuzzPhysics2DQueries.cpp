@@ -18,7 +18,7 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/PhysicsQuery2D.h"
 #include "Runtime/Player/RuntimeStartup.h"
-#include "Tests/Support/Physics2DClassCallbacks.h"
+#include "Tests/Support/Physics2DObjectModel.h"
 
 namespace
 {
@@ -65,15 +65,7 @@ void CheckHits(const DynamicArray<RaycastHit2D>& hits, bool sorted)
 
 void FuzzSetUp()
 {
-    StartRuntime();
-    RegisterObjectModelClasses();
-    RegisterPhysics2DClassCallbacks();
-    InstallPhysics2DModule();
-    StartObjectModel();
-    g_Settings = ProduceObject<Physics2DSettings>();
-    g_Settings->Reset();
-    SetManagerPtrInContext(Physics2DSettings::kManagerContextSlot, g_Settings);
-    g_Settings->AwakeFromLoad(0);
+    g_Settings = &StartObjectModelWith2DPhysics();
     for (int i = 0; i < kBoxCount; ++i)
     {
         Moxel::GameObject& gameObject = MakeAt(Vector3f(

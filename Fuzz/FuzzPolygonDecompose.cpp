@@ -22,7 +22,7 @@
 #include "Runtime/Physics2D/PhysicsQuery2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Player/RuntimeStartup.h"
-#include "Tests/Support/Physics2DClassCallbacks.h"
+#include "Tests/Support/Physics2DObjectModel.h"
 
 namespace
 {
@@ -53,18 +53,7 @@ void CheckPiece(const b2Fixture& fixture)
 }
 }  // namespace
 
-void FuzzSetUp()
-{
-    StartRuntime();
-    RegisterObjectModelClasses();
-    RegisterPhysics2DClassCallbacks();
-    InstallPhysics2DModule();
-    StartObjectModel();
-    Physics2DSettings* settings = ProduceObject<Physics2DSettings>();
-    settings->Reset();
-    SetManagerPtrInContext(Physics2DSettings::kManagerContextSlot, settings);
-    settings->AwakeFromLoad(0);
-}
+void FuzzSetUp() { StartObjectModelWith2DPhysics(); }
 
 void FuzzOneInput(const FuzzInput& input)
 {
