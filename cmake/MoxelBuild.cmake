@@ -268,6 +268,9 @@ function(moxel_add_managed_library name)
     add_library(${name} OBJECT ${sources})
     if(NOT ARG_UNBATCHED)
       set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+      # A coroutine's frame holding a file-local type counts, once the file
+      # is included into its batch, as a header's type of internal linkage.
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
     # Its objects go into a shared library where the engine's are shared.
     if(MOXEL_LIBRARY_TYPE STREQUAL "SHARED")

@@ -11,6 +11,9 @@ namespace MoxelEngine
 class NavMesh
 {
 public:
+    // The area mask that allows every area.
+    static constexpr int32_t AllAreas = -1;
+
     // Clears the path, then computes it between the points over the areas
     // of the mask (bit n allows area n); false when there is no path. A
     // null path raises NullReferenceException.

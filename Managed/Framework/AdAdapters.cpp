@@ -7,6 +7,7 @@
 #include "Managed/AdNetworks/MoxelAds.h"
 #include "Managed/Engine/Debug.h"
 #include "Managed/Framework/FrameworkAssembly.h"
+#include "Managed/Framework/FrameworkText.h"
 #include "Managed/Framework/Local.h"
 #include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
@@ -25,8 +26,6 @@ using ChartboostSDK::Chartboost;
 using MoxelEngine::Advertisements::Advertisement;
 using ostrac::Ref;
 using ostrac::String;
-
-void Log(const std::string& text) { MoxelEngine::Debug::Log(String::Create(text.c_str()).Get()); }
 
 // The ad record of the configuration store; its absence stops the start.
 Ref<AdConfig> AdRecord()

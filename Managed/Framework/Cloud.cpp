@@ -11,29 +11,23 @@
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Framework/ConfigRecords.h"
 #include "Managed/Framework/FrameworkAssembly.h"
+#include "Managed/Framework/FrameworkText.h"
 #include "Managed/Framework/Local.h"
 #include "Managed/Framework/ServiceFacades.h"
 #include "Managed/Parse/ParseObject.h"
+#include "Platform/ScriptRuntime/DateTime.h"
 #include "Platform/ScriptRuntime/Exception.h"
 
 namespace Tollfen
 {
 namespace
 {
+using ostrac::kTicksPerSecond;
+using ostrac::kUnixEpochTicks;
 using ostrac::Ref;
 using ostrac::String;
 using Parse::ParseObject;
 using Parse::ParseQuery;
-
-constexpr int64_t kTicksPerSecond = 10000000;
-// 1970-01-01 in ticks from the start of year 1.
-constexpr int64_t kUnixEpochTicks = 621355968000000000;
-constexpr char kServiceObjectName[] = "TollfenObject";
-
-Ref<String> S(const char* text) { return String::Create(text); }
-Ref<String> S(const std::string& text) { return String::Create(text.c_str()); }
-
-void Log(const std::string& text) { MoxelEngine::Debug::Log(S(text).Get()); }
 
 // The decimal text as a signed 32-bit number. Text that is no such number
 // is 0, with a warning naming the key: a record's other keys still go.

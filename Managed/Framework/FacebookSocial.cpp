@@ -5,9 +5,10 @@
 #include <string>
 
 #include "Managed/Engine/Debug.h"
-#include "Managed/Engine/YieldInstructions.h"
 #include "Managed/Engine/WWW.h"
+#include "Managed/Engine/YieldInstructions.h"
 #include "Managed/Framework/FrameworkAssembly.h"
+#include "Managed/Framework/FrameworkText.h"
 #include "Managed/Framework/Local.h"
 #include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
@@ -31,10 +32,6 @@ constexpr char kMyDataSubfields[] = "{first_name,last_name}";
 constexpr char kPictureQuery[] = "/picture?height=100&width=100&redirect=false";
 constexpr char kScoreMark[] = "[score]";
 
-Ref<String> S(const std::string& text) { return String::Create(text.c_str()); }
-void Log(const std::string& text) { MoxelEngine::Debug::Log(S(text).Get()); }
-void LogError(const std::string& text) { MoxelEngine::Debug::LogError(S(text).Get()); }
-
 bool HasError(const FBResult* result) { return result == nullptr || !Utf8(result->Error.Get()).empty(); }
 
 // A JSON object, or a discarded value for text that is none.
@@ -42,12 +39,6 @@ json ParsedObject(const FBResult* result)
 {
     json parsed = json::parse(Utf8(result != nullptr ? result->Text.Get() : nullptr), nullptr, false);
     return parsed.is_object() ? parsed : json(json::value_t::discarded);
-}
-
-std::string TextAt(const json& object, const char* key)
-{
-    auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
 // The share object's value unless absent or empty, else the fallback's.

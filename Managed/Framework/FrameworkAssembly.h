@@ -10,6 +10,9 @@ namespace Tollfen
 inline constexpr const char kFrameworkAssemblyFileName[] = "Tollfen.dll";
 inline constexpr const char kFrameworkNamespace[] = "Tollfen";
 inline constexpr ostrac::ScriptScope kFrameworkScope{kFrameworkAssemblyFileName, kFrameworkNamespace};
+// The game object the bootstrap gives the backend component, where the
+// framework's services find it.
+inline constexpr char kServiceObjectName[] = "TollfenObject";
 }  // namespace Tollfen
 
 // Classes of the Tollfen namespace.

@@ -5,6 +5,7 @@
 #include "Managed/Engine/Debug.h"
 #include "Managed/Engine/Resources.h"
 #include "Managed/Engine/TextAsset.h"
+#include "Managed/Framework/FrameworkText.h"
 #include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/TypeObject.h"
@@ -18,8 +19,6 @@ using nlohmann::json;
 using ostrac::Ref;
 using ostrac::String;
 
-void LogError(const std::string& text) { MoxelEngine::Debug::LogError(String::Create(text.c_str()).Get()); }
-
 json ObjectIn(const std::string& text, const char* what)
 {
     json parsed = json::parse(text, nullptr, false);
@@ -29,12 +28,6 @@ json ObjectIn(const std::string& text, const char* what)
         return json(json::value_t::discarded);
     }
     return parsed;
-}
-
-std::string TextAt(const json& object, const char* key)
-{
-    auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
 bool FlagAt(const json& object, const char* key, bool fallback)

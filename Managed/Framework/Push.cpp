@@ -19,7 +19,6 @@ using MoxelEngine::iOS::LocalNotification;
 using MoxelEngine::iOS::NotificationServices;
 
 constexpr char kTypeKey[] = "type";
-constexpr int64_t kTicksPerSecond = 10'000'000;
 
 // The "type" entry of a notification's user info, as text; empty when none.
 std::string TypeOf(LocalNotification& notification)
@@ -65,7 +64,7 @@ void Push::ScheduleLocalNotification(const ostrac::Ref<ostrac::String>& type, co
     notification->set_alertAction(title);
     notification->set_alertBody(message);
     ostrac::DateTime fireDate = ostrac::LocalNow();
-    fireDate.ticks += static_cast<int64_t>(delay) * kTicksPerSecond;
+    fireDate.ticks += static_cast<int64_t>(delay) * ostrac::kTicksPerSecond;
     notification->set_fireDate(fireDate);
     notification->set_soundName(LocalNotification::defaultSoundName());
     notification->set_applicationIconBadgeNumber(1);

@@ -20,8 +20,6 @@ namespace
 using ostrac::Ref;
 using ostrac::String;
 
-constexpr char kServiceObjectName[] = "TollfenObject";
-
 Ref<String> Empty() { return String::Create(""); }
 
 Ref<MoxelEngine::GameObject> ServiceObject()

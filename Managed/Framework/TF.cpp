@@ -18,7 +18,6 @@ namespace
 {
 using MoxelEngine::GameObject;
 
-constexpr char kServiceObjectName[] = "TollfenObject";
 constexpr char kParseObjectName[] = "ParseObject";
 constexpr char kChartboostObjectName[] = "Chartboost";
 constexpr char kAdColonyObjectName[] = "AdColony";

@@ -9,7 +9,7 @@ namespace bookstore
 namespace
 {
 constexpr float kWalkSeconds = 2.0f;
-constexpr float kFadeSeconds = 0.3f;
+constexpr float kCrossFadeSeconds = 0.3f;
 // The walk times after which the left leg's pose is logged; both come before
 // the fade, so the pose is the walk's alone whatever the frame rate.
 constexpr float kPoseTimes[] = {0.25f, 1.2f};
@@ -34,7 +34,7 @@ void CustomerPace::LateUpdate()
     if (!m_Waiting && Time::time() >= kWalkSeconds)
     {
         m_Waiting = true;
-        animation->CrossFade(String::Create("Wait"), kFadeSeconds);
+        animation->CrossFade(String::Create("Wait"), kCrossFadeSeconds);
         Debug::Log("The customer waits");
     }
 }

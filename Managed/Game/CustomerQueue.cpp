@@ -6,7 +6,6 @@ namespace bookstore
 {
 namespace
 {
-constexpr int32_t kAllAreas = -1;
 constexpr const char* kCustomerNames[] = {"Customer", "Customer 2"};
 }  // namespace
 
@@ -37,7 +36,7 @@ void CustomerQueue::StartWalk(Walker& walker, const char* name)
 bool CustomerQueue::FindPath(Walker& walker)
 {
     walker.nextCorner = -1;
-    if (!NavMesh::CalculatePath(walker.transform->position(), m_QueuePoint, kAllAreas, walker.path.Get()))
+    if (!NavMesh::CalculatePath(walker.transform->position(), m_QueuePoint, NavMesh::AllAreas, walker.path.Get()))
     {
         Debug::Log("No queue path for {}", walker.transform->gameObject()->name());
         return false;

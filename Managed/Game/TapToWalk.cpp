@@ -6,11 +6,6 @@
 
 namespace bookstore
 {
-namespace
-{
-constexpr int32_t kAllAreas = -1;
-}  // namespace
-
 void TapToWalk::Update()
 {
     Walk();
@@ -46,7 +41,7 @@ void TapToWalk::StartWalk(Vector3 target)
     if (!m_Path)
         m_Path = NavMeshPath::Create();
     m_NextCorner = -1;
-    if (!NavMesh::CalculatePath(m_Walker->position(), target, kAllAreas, m_Path.Get()))
+    if (!NavMesh::CalculatePath(m_Walker->position(), target, NavMesh::AllAreas, m_Path.Get()))
     {
         Debug::Log("No walk path");
         return;

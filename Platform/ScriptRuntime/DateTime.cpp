@@ -8,9 +8,6 @@ namespace ostrac
 {
 namespace
 {
-constexpr int64_t kTicksPerSecond = 10000000;
-constexpr int64_t kUnixEpochTicks = 621355968000000000;
-
 // Seconds east of UTC in effect at the given Unix time.
 int64_t LocalOffsetSeconds(std::time_t unixSeconds)
 {

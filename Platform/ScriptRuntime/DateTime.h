@@ -13,6 +13,10 @@ enum class DateTimeKind : int32_t
     Local = 2,
 };
 
+inline constexpr int64_t kTicksPerSecond = 10'000'000;
+// 1970-01-01, where Unix time starts, in ticks from the start of year 1.
+inline constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+
 struct DateTime
 {
     int64_t ticks = 0;

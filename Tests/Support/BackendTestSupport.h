@@ -13,6 +13,18 @@
 
 inline constexpr char kNoFault[] = "(no fault)";
 
+// A player's score row as the game saves it.
+inline BackendObject Score(const std::string& uid, int64_t score, const std::string& firstName = "First")
+{
+    BackendObject object;
+    object.className = "Score";
+    object.keys = {{"uid", BackendValue::Text(uid)},
+                   {"network", BackendValue::Text("Facebook")},
+                   {"first_name", BackendValue::Text(firstName)},
+                   {"score", BackendValue::Integer(score)}};
+    return object;
+}
+
 // The task's error once the client's tasks have ended (bounded); kNoFault
 // when it succeeded.
 template <class T>

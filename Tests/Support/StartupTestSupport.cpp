@@ -21,6 +21,7 @@
 #include "Runtime/Camera/UmbraModule.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -453,3 +454,16 @@ void UseManualClock()
 }
 
 void AdvanceManualClock(double seconds) { g_ManualTime += seconds; }
+
+Moxel::GameObject* FindGameObject(const char* name)
+{
+    InstanceIDList instanceIDs;
+    Object::FindAllDerivedObjectIDs(Moxel::GameObject::kClassID, &instanceIDs, true);
+    for (int32_t instanceID : instanceIDs)
+    {
+        auto* gameObject = static_cast<Moxel::GameObject*>(Object::IDToPointer(instanceID));
+        if (std::string(gameObject->GetName()) == name)
+            return gameObject;
+    }
+    return nullptr;
+}

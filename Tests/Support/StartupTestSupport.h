@@ -12,6 +12,11 @@
 
 #include "Tests/Support/ChildProcessScenario.h"
 
+namespace Moxel
+{
+class GameObject;
+}  // namespace Moxel
+
 // What the "mainData" of a data folder holds; the other files are the content's.
 enum class MainDataContent
 {
@@ -38,6 +43,9 @@ enum class MainDataContent
     // As complete, without the entrance's text meshes: their renderers draw nothing.
     kWithoutTextMeshes,
 };
+
+// The loaded game object of that name, or null.
+Moxel::GameObject* FindGameObject(const char* name);
 
 // The fixture of the start-up tests. The data folders a test makes go when
 // the test ends, under this fixture or any other.

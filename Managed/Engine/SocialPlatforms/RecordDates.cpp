@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <ctime>
 
+#include "Platform/ScriptRuntime/DateTime.h"
+
 namespace MoxelEngine::SocialPlatforms
 {
 namespace
 {
-constexpr int64_t kTicksPerSecond = 10000000;
-constexpr int64_t kUnixEpochTicks = 621355968000000000;
+using ostrac::kTicksPerSecond;
+using ostrac::kUnixEpochTicks;
 constexpr int64_t kSecondsPerDay = 86400;
 }  // namespace
 

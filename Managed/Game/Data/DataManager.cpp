@@ -25,9 +25,6 @@ constexpr char kUnreadableSuffix[] = ".unreadable";
 // more than a player collects, and a bound on the names tried.
 constexpr int kMaxUnreadableCopies = 100;
 
-std::string Text(const Ref<String>& text) { return ostrac::Utf8(text); }
-Ref<String> Script(const std::string& text) { return String::Create(text.c_str(), text.size()); }
-
 // The name before the last ".": the resource name of a document.
 std::string BaseName(const std::string& fileName) { return fileName.substr(0, fileName.rfind('.')); }
 
@@ -59,11 +56,11 @@ void SetUnreadableAside(const std::string& path, const std::string& why)
         std::string kept = path + kUnreadableSuffix;
         if (number > 1)
             kept += "." + std::to_string(number);
-        if (ostrac::File::Exists(Script(kept).Get()))
+        if (ostrac::File::Exists(Str(kept).Get()))
             continue;
         try
         {
-            ostrac::File::Move(Script(path).Get(), Script(kept).Get());
+            ostrac::File::Move(Str(path).Get(), Str(kept).Get());
             Debug::LogError(("The save document '" + path + "' cannot be read (" + why + "); it is kept as '" + kept +
                              "' and its first-run template is read in its place")
                                 .c_str());
@@ -71,19 +68,19 @@ void SetUnreadableAside(const std::string& path, const std::string& why)
         }
         catch (const ostrac::ThrownException&)
         {
-            if (!ostrac::File::Exists(Script(kept).Get()))
+            if (!ostrac::File::Exists(Str(kept).Get()))
                 throw;
         }
     }
     Debug::LogError(("The save document '" + path + "' cannot be read (" + why + ") and " +
                      std::to_string(kMaxUnreadableCopies) + " earlier copies are kept already; it is deleted")
                         .c_str());
-    ostrac::File::Delete(Script(path).Get());
+    ostrac::File::Delete(Str(path).Get());
 }
 
 std::string MessageOf(const ostrac::ThrownException& thrown)
 {
-    return thrown.exception ? Text(thrown.exception->GetMessage()) : std::string("no reason given");
+    return thrown.exception ? ostrac::Utf8(thrown.exception->GetMessage()) : std::string("no reason given");
 }
 
 // Reads one save document into its record: the file in the data folder when
@@ -102,7 +99,7 @@ void LoadSaveDocument(DataRecord* record, const Ref<String>& fileName, const Ref
         // broken build and ends the load.
         if (!ostrac::File::Exists(path.Get()))
             throw;
-        SetUnreadableAside(Text(path), MessageOf(thrown));
+        SetUnreadableAside(ostrac::Utf8(path), MessageOf(thrown));
     }
     record->Init(readProfile(fileName));
 }
@@ -259,7 +256,7 @@ void DataManager::DeleteFilesBesideProfiles()
     const ostrac::Array<Ref<String>> files = ostrac::Directory::GetFiles(dataPath.Get());
     for (const Ref<String>& file : files)
     {
-        const std::string path = Text(file);
+        const std::string path = ostrac::Utf8(file);
         const std::string name = path.substr(path.rfind('/') + 1);
         const auto& documents = SaveDocuments();
         const bool isProfile = std::any_of(documents.begin(), documents.end(),
@@ -271,14 +268,14 @@ void DataManager::DeleteFilesBesideProfiles()
 
 void DataManager::ClearProfile(const Ref<String>& profileName)
 {
-    const Ref<String> path = ostrac::Path::Combine(Text(dataPath), Text(profileName) + ".xml");
+    const Ref<String> path = ostrac::Path::Combine(ostrac::Utf8(dataPath), ostrac::Utf8(profileName) + ".xml");
     if (ostrac::File::Exists(path.Get()))
         ostrac::File::Delete(path.Get());
 }
 
 Ref<String> DataManager::ReadConfig(const Ref<String>& fileName)
 {
-    return ReadTextResource(Script("Config/" + BaseName(Text(fileName))));
+    return ReadTextResource(Str("Config/" + BaseName(ostrac::Utf8(fileName))));
 }
 
 Ref<String> DataManager::ReadProfile(const Ref<String>& fileName)
@@ -291,7 +288,7 @@ Ref<String> DataManager::ReadProfile(const Ref<String>& fileName)
 
 Ref<String> DataManager::ReadTemplate(const Ref<String>& fileName)
 {
-    return ReadTextResource(Script("Template/" + BaseName(Text(fileName))));
+    return ReadTextResource(Str("Template/" + BaseName(ostrac::Utf8(fileName))));
 }
 
 void DataManager::SaveProfileHandler(const Ref<String>& data) { debugMsg = data; }
@@ -320,11 +317,11 @@ void DataManager::LoadProfileHandler(const Ref<String>& data)
         }
         // The id goes in as an SQL string literal whose quotes are doubled,
         // so no id can change what the statement does.
-        std::string id = Text(fbId);
+        std::string id = ostrac::Utf8(fbId);
         for (size_t quote = id.find('\''); quote != std::string::npos; quote = id.find('\'', quote + 2))
             id.insert(quote, 1, '\'');
         ostrac::Array<Ref<ostrac::Object>> arguments = ostrac::Array<Ref<ostrac::Object>>::Create(3);
-        arguments.begin()[0] = Script("INSERT INTO xml (fbid) VALUES ('" + id + "')");
+        arguments.begin()[0] = Str("INSERT INTO xml (fbid) VALUES ('" + id + "')");
         arguments.begin()[1] = String::Create("false");
         arguments.begin()[2] = String::Create("AddPlayerHandler");
         Application::ExternalCall(String::Create("executeSQL"), arguments);

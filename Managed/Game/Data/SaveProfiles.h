@@ -23,6 +23,11 @@ class ShopItemList;
 class Profile : public ostrac::Object
 {
 public:
+    static constexpr int32_t kTutorialNeverShown = 0;
+    static constexpr int32_t kTutorialDone = 1;
+    static constexpr int32_t kTutorialReplay = 2;
+    static constexpr int32_t kNeverAgain = -1;
+
     // The id of the last character level reached.
     int32_t Level = 0;
     int32_t Sound = 0;

@@ -8,7 +8,6 @@ namespace bookstore
 {
 namespace
 {
-constexpr int32_t kAllAreas = -1;
 // Long enough that the walk in progress takes one more step and sees the
 // cleared flag: any frame of the clock is longer.
 constexpr float kStopWaitSeconds = 0.001f;
@@ -25,7 +24,7 @@ void CharacterBehaviour::Awake()
 Ref<NavMeshPath> CharacterBehaviour::CalculatePath(Vector3 from, Vector3 to)
 {
     Ref<NavMeshPath> path = NavMeshPath::Create();
-    NavMesh::CalculatePath(from, to, kAllAreas, path.Get());
+    NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path.Get());
     return path;
 }
 

@@ -18,8 +18,6 @@ namespace
 constexpr char kStoreReviewKey[] = "StoreReviewURL";
 constexpr char kStoreReviewVariable[] = "PELLMORA_STORE_REVIEW_URL";
 
-Ref<String> Str(const char* text) { return String::Create(text); }
-
 bool IsMode(const Ref<String>& mode, const char* name) { return mode && mode->Equals(name); }
 
 template <class Widget>

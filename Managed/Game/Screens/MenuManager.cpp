@@ -15,6 +15,7 @@
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Managed/Game/Screens/Activation.h"
 #include "Managed/Game/Screens/MenuScreenParts.h"
+#include "Managed/Game/Screens/ScreenTransitions.h"
 #include "Managed/Game/Screens/TutorialManager.h"
 #include "Managed/Game/SoundManager.h"
 #include "Managed/Toolkit/Controls/TweenPosition.h"
@@ -24,14 +25,9 @@ namespace bookstore
 namespace
 {
 constexpr float kCurtainSeconds = 1.0f;
-constexpr float kCurtainOpenX = 5.0f;
-constexpr float kCurtainClosedX = 1.3f;
-constexpr float kCurtainSettleSeconds = 0.5f;
 constexpr float kPageSlidePerSecond = 8.0f;
 constexpr int32_t kReviewVisit = 5;
 constexpr int32_t kLoginPromptAfterVisits = 2;
-constexpr int32_t kNeverAgain = -1;
-constexpr int32_t kTutorialDone = 1;
 constexpr int32_t kCheerPopUp = 0;
 constexpr int32_t kLoginPopUp = 1;
 constexpr int32_t kReviewPopUp = 3;
@@ -169,11 +165,11 @@ ostrac::Enumerator MenuManager::StartScene()
     Profile* profile = FirstPlayerEntry("MenuManager.StartScene");
     if (profile == nullptr)
         co_return;
-    if (profile->ShowRateThis != kNeverAgain)
+    if (profile->ShowRateThis != Profile::kNeverAgain)
         ++profile->ShowRateThis;
-    if (profile->ShowCheerLogin != kNeverAgain)
+    if (profile->ShowCheerLogin != Profile::kNeverAgain)
         ++profile->ShowCheerLogin;
-    if (profile->TutorialMenu != kTutorialDone)
+    if (profile->TutorialMenu != Profile::kTutorialDone)
         co_return;
     if (profile->ShowRateThis == kReviewVisit)
         Activate(At(cheerPopUpMenu, kReviewPopUp), true);

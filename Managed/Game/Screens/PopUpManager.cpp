@@ -16,7 +16,6 @@ bool PopUpManager::isShowing = false;
 
 namespace
 {
-constexpr int32_t kNeverAgain = -1;
 constexpr int32_t kTopPlayersShown = 50;
 
 Ref<LeaderboardManager> Board()
@@ -65,7 +64,7 @@ void PopUpManager::CancelRateThis()
 
 void PopUpManager::GoToRateThis()
 {
-    SetCounter(&Profile::ShowRateThis, kNeverAgain);
+    SetCounter(&Profile::ShowRateThis, Profile::kNeverAgain);
     Hide();
     Debug::LogWarning("PopUpManager: this build names no review page's address; nothing is opened.");
 }
@@ -98,7 +97,7 @@ void PopUpManager::GoToSocial()
         Hide();
         return;
     }
-    SetCounter(&Profile::ShowCheerLogin, kNeverAgain);
+    SetCounter(&Profile::ShowCheerLogin, Profile::kNeverAgain);
     menu->StartCoroutine(menu->LoadScene(MenuText("Leaderboard")));
     // Out of view but active while the curtains close over it.
     MoveToHeight(gameObject(), kHiddenPanelY);

@@ -10,6 +10,7 @@
 #include "Managed/Engine/YieldInstructions.h"
 #include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/Screens/Activation.h"
+#include "Managed/Game/Screens/ScreenTransitions.h"
 
 namespace bookstore
 {
@@ -18,9 +19,6 @@ namespace
 constexpr float kFadeSeconds = 1.0f;
 constexpr float kDialogDelaySeconds = 0.5f;
 constexpr float kBetweenPicturesSeconds = 1.0f;
-constexpr float kLoadingSeconds = 0.5f;
-
-Ref<String> Str(const std::string& text) { return String::Create(text.c_str(), text.size()); }
 
 // A whole decimal integer, nothing before or after it.
 bool ReadDecimal(const std::string& text, int32_t& value)

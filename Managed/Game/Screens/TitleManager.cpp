@@ -13,6 +13,7 @@
 #include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/LevelPlay/EventManager.h"
 #include "Managed/Game/Screens/Activation.h"
+#include "Managed/Game/Screens/ScreenTransitions.h"
 #include "Managed/Game/Social/SocialManager.h"
 #include "Managed/Game/SoundManager.h"
 #include "Managed/Toolkit/Controls/TweenPosition.h"
@@ -23,19 +24,12 @@ namespace bookstore
 namespace
 {
 constexpr float kHiddenY = 10000.0f;
-constexpr float kCurtainOpenX = 5.0f;
-constexpr float kCurtainClosedX = 1.3f;
-constexpr float kCurtainSettleSeconds = 0.5f;
-constexpr float kLoadingSeconds = 0.5f;
 constexpr float kNoticeSeconds = 2.0f;
 constexpr float kExitFadeSeconds = 1.0f;
 constexpr float kZidiFadeSeconds = 0.1f;
 constexpr float kSkyDegreesPerSecond = 2.0f;
 constexpr float kLogoPulse = 0.05f;
 constexpr float kLogoPulseTimeScale = 10.0f;
-constexpr int32_t kTutorialDone = 1;
-constexpr int32_t kTutorialReplay = 2;
-constexpr int32_t kTutorialNeverShown = 0;
 constexpr int32_t kOpeningStory = 1;
 
 // The codes the profile and the text tables know, in the buttons' order.
@@ -45,8 +39,6 @@ constexpr const char* kUnselectedLanguageSprites[] = {"eng02", "thai02", "china0
 constexpr int32_t kLanguageCount = 4;
 static_assert(std::size(kLanguages) == kLanguageCount && std::size(kSelectedLanguageSprites) == kLanguageCount &&
               std::size(kUnselectedLanguageSprites) == kLanguageCount);
-
-Ref<String> Str(const char* text) { return String::Create(text); }
 
 bool Is(const Ref<GameObject>& button, const Ref<GameObject>& field)
 {
@@ -94,12 +86,12 @@ void CurtainTo(const Ref<GameObject>& curtain, float duration, float x)
 
 // A done tutorial becomes a replay; the social one only while the player
 // keeps the social network connected, and is never shown again otherwise.
-int32_t ReplayOf(int32_t flag) { return flag == kTutorialDone ? kTutorialReplay : flag; }
+int32_t ReplayOf(int32_t flag) { return flag == Profile::kTutorialDone ? Profile::kTutorialReplay : flag; }
 int32_t SocialReplayOf(int32_t flag)
 {
-    if (flag != kTutorialDone)
+    if (flag != Profile::kTutorialDone)
         return flag;
-    return PlayerPrefs::HasKey(Str("FacebookConnected")) ? kTutorialReplay : kTutorialNeverShown;
+    return PlayerPrefs::HasKey(Str("FacebookConnected")) ? Profile::kTutorialReplay : Profile::kTutorialNeverShown;
 }
 }  // namespace
 

@@ -4,17 +4,13 @@
 #include <string>
 
 #include "Managed/Engine/SendMessageOptions.h"
+#include "Managed/Toolkit/Core/ToolkitText.h"
 #include "Managed/Toolkit/Core/UIPanel.h"
 #include "Managed/Toolkit/Tools/WispTools.h"
 
 namespace toolkit
 {
 using AnimationOrTween::Direction;
-
-namespace
-{
-bool IsEmpty(const Ref<String>& text) { return !text || text->GetLength() == 0; }
-}  // namespace
 
 Ref<ActiveAnimation> ActiveAnimation::Play(Animation* anim, const Ref<String>& clipName, Direction playDirection,
                                            AnimationOrTween::EnableCondition enableBeforePlay,

@@ -11,7 +11,9 @@ namespace toolkit
 {
 namespace
 {
-bool IsOdd(int32_t size) { return size % 2 == 1; }
+// Only a positive odd size takes the half pixel: a mirrored widget keeps to
+// whole pixels.
+bool TakesHalfPixel(int32_t size) { return size % 2 == 1; }
 }  // namespace
 
 void UIWidget::set_color(const Color& value)
@@ -213,11 +215,11 @@ void UIWidget::MakePixelPerfect()
     scale = Vector3(static_cast<float>(width), static_cast<float>(height), 1.0f);
     Vector3 position = t->localPosition();
     position.z = static_cast<float>(Mathf::RoundToInt(position.z));
-    if (IsOdd(width) && (mPivot == Pivot::Top || mPivot == Pivot::Center || mPivot == Pivot::Bottom))
+    if (TakesHalfPixel(width) && (mPivot == Pivot::Top || mPivot == Pivot::Center || mPivot == Pivot::Bottom))
         position.x = std::floor(position.x) + 0.5f;
     else
         position.x = static_cast<float>(Mathf::RoundToInt(position.x));
-    if (IsOdd(height) && (mPivot == Pivot::Left || mPivot == Pivot::Center || mPivot == Pivot::Right))
+    if (TakesHalfPixel(height) && (mPivot == Pivot::Left || mPivot == Pivot::Center || mPivot == Pivot::Right))
         position.y = std::ceil(position.y) - 0.5f;
     else
         position.y = static_cast<float>(Mathf::RoundToInt(position.y));

@@ -8,6 +8,7 @@
 #include "Managed/Engine/Mathf.h"
 #include "Managed/Engine/Matrix4x4.h"
 #include "Managed/Engine/Transform.h"
+#include "Managed/Toolkit/Core/ToolkitText.h"
 #include "Managed/Toolkit/Core/UIWidget.h"
 #include "Managed/Toolkit/Widgets/UISlicedSprite.h"
 
@@ -29,11 +30,6 @@ int32_t SpringSteps(float deltaTime)
     if (deltaTime > kSpringLongestStep)
         deltaTime = kSpringLongestStep;
     return MoxelEngine::Mathf::RoundToInt(deltaTime * kSpringStepsPerSecond);
-}
-
-ostrac::Ref<ostrac::String> ToScriptString(const std::u16string& text)
-{
-    return ostrac::String::CreateUtf16(text.data(), static_cast<int32_t>(text.size()));
 }
 
 // Corner x and y of a widget's rectangle centred on its unit square.

@@ -8,6 +8,7 @@
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/Random.h"
 #include "Managed/Engine/SendMessageOptions.h"
+#include "Managed/Toolkit/Core/ToolkitText.h"
 #include "Managed/Toolkit/Core/UIWidget.h"
 #include "Managed/Toolkit/Tools/WispDebug.h"
 #include "Managed/Toolkit/Tools/WispMath.h"
@@ -28,11 +29,6 @@ constexpr int32_t kCloseSymbolLength = 3;
 std::u16string CharsOf(const Ref<String>& text)
 {
     return std::u16string(text->GetChars(), static_cast<size_t>(text->GetLength()));
-}
-
-Ref<String> ToScriptString(const std::u16string& text)
-{
-    return String::CreateUtf16(text.data(), static_cast<int32_t>(text.size()));
 }
 
 }  // namespace

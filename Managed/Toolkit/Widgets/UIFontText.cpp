@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Managed/Toolkit/Core/ToolkitText.h"
 #include "Managed/Toolkit/Tools/WispTools.h"
 #include "Managed/Toolkit/Widgets/UIFont.h"
 
@@ -44,11 +45,6 @@ void Append(std::u16string& builder, const char16_t* chars, int32_t from, int32_
 {
     if (to > from)
         builder.append(chars + from, static_cast<size_t>(to - from));
-}
-
-Ref<String> Built(const std::u16string& builder)
-{
-    return String::CreateUtf16(builder.data(), static_cast<int32_t>(builder.size()));
 }
 }  // namespace
 
@@ -247,7 +243,7 @@ Ref<String> UIFont::WrapText(const Ref<String>& text, float maxWidth, int32_t ma
             if (isLastLine(lineCount))
             {
                 Append(builder, chars, start, cluster);
-                return Built(builder);
+                return ToScriptString(builder);
             }
             if (cluster == start)
             {
@@ -267,7 +263,7 @@ Ref<String> UIFont::WrapText(const Ref<String>& text, float maxWidth, int32_t ma
         }
         Append(builder, chars, start, offset);
         if (isLastLine(lineCount))
-            return Built(builder);
+            return ToScriptString(builder);
         EndLine(builder);
         ++lineCount;
         lineIsEmpty = true;
@@ -286,6 +282,6 @@ Ref<String> UIFont::WrapText(const Ref<String>& text, float maxWidth, int32_t ma
             offset += symbol->length() - 1;
     }
     Append(builder, chars, start, offset);
-    return Built(builder);
+    return ToScriptString(builder);
 }
 }  // namespace toolkit

@@ -5,17 +5,13 @@
 #include <string>
 
 #include "Managed/Engine/SerializationAttributes.h"
-#include "Platform/ScriptRuntime/Dictionary.h"
+#include "Managed/Toolkit/Core/ToolkitText.h"
 
 namespace toolkit
 {
 namespace
 {
-bool SameText(const Ref<String>& a, const Ref<String>& b) { return ostrac::detail::DictionaryKeysEqual(a, b); }
-
 bool SameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
-bool IsOdd(int32_t value) { return value % 2 != 0; }
 
 bool CentredInX(UIWidget::Pivot pivot)
 {
@@ -59,11 +55,6 @@ std::u16string Unescaped(const Ref<String>& text, MoxelEngine::Object* context)
             result.push_back(chars[i]);
     }
     return result;
-}
-
-Ref<String> Built(const std::u16string& text)
-{
-    return String::CreateUtf16(text.data(), static_cast<int32_t>(text.size()));
 }
 }  // namespace
 
@@ -283,7 +274,7 @@ void UILabel::ProcessText()
     }
     const bool encoding = mEncoding && !mPassword;
     const UIFont::SymbolStyle symbols = mPassword ? UIFont::SymbolStyle::None : mSymbols;
-    Ref<String> result = Built(shown);
+    Ref<String> result = ToScriptString(shown);
     // A password without a width stays unwrapped.
     if (Alive(mFont) && (widthLimit || (countLimit && (!mPassword || mMaxLineWidth > 0))))
         result = mFont->WrapText(result, widthLimit ? width : kUnlimitedWidth, mMaxLineCount, encoding, symbols);

@@ -1,26 +1,13 @@
 #include "Managed/Toolkit/Widgets/UISprite.h"
 
-#include <string_view>
-
 #include "Managed/Engine/SerializationAttributes.h"
+#include "Managed/Toolkit/Core/ToolkitText.h"
 #include "Managed/Toolkit/Tools/WispMath.h"
 
 namespace toolkit
 {
 namespace
 {
-bool IsEmpty(const Ref<String>& text) { return !text || text->GetLength() == 0; }
-
-bool SameText(const Ref<String>& a, const Ref<String>& b)
-{
-    if (!a || !b)
-        return !a && !b;
-    return std::u16string_view(a->GetChars(), static_cast<size_t>(a->GetLength())) ==
-           std::u16string_view(b->GetChars(), static_cast<size_t>(b->GetLength()));
-}
-
-bool IsOdd(int32_t size) { return size % 2 != 0; }
-
 // The first sprite of the list that is present: stored lists may hold gaps.
 Ref<UIAtlas::Sprite> FirstSprite(UIAtlas& atlas)
 {

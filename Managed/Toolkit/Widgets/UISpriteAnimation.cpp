@@ -1,26 +1,18 @@
 #include "Managed/Toolkit/Widgets/UISpriteAnimation.h"
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 #include "Managed/Engine/SerializationAttributes.h"
 #include "Managed/Engine/Time.h"
+#include "Managed/Toolkit/Core/ToolkitText.h"
 #include "Managed/Toolkit/Widgets/UISprite.h"
 #include "Platform/ScriptRuntime/InvariantCompare.h"
 
 namespace toolkit
 {
 namespace
-{
-bool SameText(const Ref<String>& a, const Ref<String>& b)
-{
-    if (!a || !b)
-        return !a && !b;
-    return std::u16string_view(a->GetChars(), static_cast<size_t>(a->GetLength())) ==
-           std::u16string_view(b->GetChars(), static_cast<size_t>(b->GetLength()));
-}
-}  // namespace
+{}  // namespace
 
 UISpriteAnimation::UISpriteAnimation() : mPrefix(String::Create("")), mSpriteNames(ostrac::List<Ref<String>>::Create())
 {}

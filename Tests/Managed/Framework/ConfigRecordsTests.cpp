@@ -6,15 +6,13 @@
 #include "Managed/Framework/ConfigRecords.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Tests/Managed/Framework/FrameworkStandIns.h"
+#include "Tests/Support/ScriptStrings.h"
 
 namespace
 {
 using ostrac::Ref;
 using ostrac::String;
 using namespace Tollfen;
-
-std::string Text(const String* text) { return ostrac::StringToUtf8(text).c_str(); }
-Ref<String> Script(const std::string& text) { return String::Create(text.c_str(), text.size()); }
 
 constexpr char kHeader[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 constexpr char kNamespaces[] =
@@ -34,7 +32,7 @@ TEST_F(ConfigRecordsTest, TheChangeCodeWrapsIn32BitsOverUtf16Units)
     uint32_t expected = 0;
     for (char c : longText)
         expected = expected * 31u + static_cast<uint32_t>(c);
-    EXPECT_EQ(static_cast<int32_t>(expected), PirogObject::HashText(Script(longText).Get()));
+    EXPECT_EQ(static_cast<int32_t>(expected), PirogObject::HashText(ScriptString(longText).Get()));
 }
 
 TEST_F(ConfigRecordsTest, AdConfigWritesItsUnitsWithPriorityAttributes)
@@ -43,7 +41,7 @@ TEST_F(ConfigRecordsTest, AdConfigWritesItsUnitsWithPriorityAttributes)
     ads->iOS->AdMob->priority = 2;
     ads->iOS->AdMob->AdUnit = String::Create("unit & <id>");
     ads->iOS->AdColony->AppId = String::Create("colony");
-    const std::string xml = Text(ads->GetXML().Get());
+    const std::string xml = ostrac::Utf8(ads->GetXML().Get());
     EXPECT_EQ(0u, xml.find(kHeader)) << xml;
     EXPECT_NE(std::string::npos, xml.find(std::string("<AdConfig") + kNamespaces + ">")) << xml;
     EXPECT_NE(std::string::npos, xml.find("<AdMob priority=\"2\">")) << xml;
@@ -56,11 +54,11 @@ TEST_F(ConfigRecordsTest, AdConfigWritesItsUnitsWithPriorityAttributes)
     EXPECT_LT(xml.find("<Moxel"), xml.find("<AdColony"));
 
     Ref<AdConfig> read = ostrac::New<AdConfig>();
-    read->Init(Script(xml));
+    read->Init(ScriptString(xml));
     EXPECT_EQ(2, read->iOS->AdMob->priority);
-    EXPECT_EQ("unit & <id>", Text(read->iOS->AdMob->AdUnit.Get()));
+    EXPECT_EQ("unit & <id>", ostrac::Utf8(read->iOS->AdMob->AdUnit.Get()));
     EXPECT_FALSE(read->iOS->AdColony->ZoneId);
-    EXPECT_EQ(std::to_string(PirogObject::HashText(Script(xml).Get())), Text(read->GetCode().Get()));
+    EXPECT_EQ(std::to_string(PirogObject::HashText(ScriptString(xml).Get())), ostrac::Utf8(read->GetCode().Get()));
 }
 
 TEST_F(ConfigRecordsTest, SocialConfigListsItsShareObjects)
@@ -75,7 +73,7 @@ TEST_F(ConfigRecordsTest, SocialConfigListsItsShareObjects)
         share->Name = String::Create("Bookshop");
         social->Objects->Add(share.Get());
     }
-    const std::string xml = Text(social->GetXML().Get());
+    const std::string xml = ostrac::Utf8(social->GetXML().Get());
     EXPECT_NE(std::string::npos, xml.find("<PublishPermission>true</PublishPermission>")) << xml;
     EXPECT_NE(std::string::npos, xml.find("<GiftDelay>3600</GiftDelay>")) << xml;
     EXPECT_NE(std::string::npos, xml.find("<SocialObject Id=\"score\">")) << xml;
@@ -83,13 +81,13 @@ TEST_F(ConfigRecordsTest, SocialConfigListsItsShareObjects)
     EXPECT_EQ(std::string::npos, xml.find("<Picture"));
 
     Ref<SocialConfig> read = ostrac::New<SocialConfig>();
-    read->Init(Script(xml));
+    read->Init(ScriptString(xml));
     ASSERT_EQ(2, read->Objects->Count());
-    EXPECT_EQ("score", Text((*read->Objects)[1]->Id.Get()));
-    EXPECT_EQ("Bookshop", Text((*read->Objects)[0]->Name.Get()));
+    EXPECT_EQ("score", ostrac::Utf8((*read->Objects)[1]->Id.Get()));
+    EXPECT_EQ("Bookshop", ostrac::Utf8((*read->Objects)[0]->Name.Get()));
     EXPECT_TRUE(read->PublishPermission);
     EXPECT_EQ(3600, read->GiftDelay);
-    EXPECT_EQ(xml, Text(read->GetXML().Get())) << "a round trip gives the same text";
+    EXPECT_EQ(xml, ostrac::Utf8(read->GetXML().Get())) << "a round trip gives the same text";
 }
 
 TEST_F(ConfigRecordsTest, TheReaderAcceptsOtherWhitespaceAndNamespaceOrder)
@@ -98,9 +96,9 @@ TEST_F(ConfigRecordsTest, TheReaderAcceptsOtherWhitespaceAndNamespaceOrder)
         std::string("<?xml version=\"1.0\"?>\r\n<PushConfig xmlns:xsd=\"x\"\n   xmlns:xsi=\"y\">") +
         "\r\n  <GCMProjectId>  123  </GCMProjectId>\n\t<AppId>push-app</AppId>\n</PushConfig>";
     Ref<PushConfig> push = ostrac::New<PushConfig>();
-    push->Init(Script(text));
-    EXPECT_EQ("push-app", Text(push->AppId.Get()));
-    EXPECT_EQ("  123  ", Text(push->GCMProjectId.Get())) << "text is kept as written";
+    push->Init(ScriptString(text));
+    EXPECT_EQ("push-app", ostrac::Utf8(push->AppId.Get()));
+    EXPECT_EQ("  123  ", ostrac::Utf8(push->GCMProjectId.Get())) << "text is kept as written";
 }
 
 TEST_F(ConfigRecordsTest, TextThatDoesNotReadRaisesAndLeavesTheRecordWhole)
@@ -127,21 +125,21 @@ TEST_F(ConfigRecordsTest, TextThatDoesNotReadRaisesAndLeavesTheRecordWhole)
         Ref<SocialConfig> social = ostrac::New<SocialConfig>();
         social->InviteMessage = String::Create("kept");
         social->GiftDelay = 7;
-        const std::string codeBefore = Text(social->GetCode().Get());
+        const std::string codeBefore = ostrac::Utf8(social->GetCode().Get());
         try
         {
-            social->Init(Script(c.text));
+            social->Init(ScriptString(c.text));
             ADD_FAILURE() << c.text;
         }
         catch (const ostrac::ThrownException& thrown)
         {
-            EXPECT_EQ(0u, Text(thrown.exception->GetMessage()).find(c.message))
-                << c.text << " gave " << Text(thrown.exception->GetMessage());
+            EXPECT_EQ(0u, ostrac::Utf8(thrown.exception->GetMessage()).find(c.message))
+                << c.text << " gave " << ostrac::Utf8(thrown.exception->GetMessage());
         }
-        EXPECT_EQ("kept", Text(social->InviteMessage.Get())) << c.text;
+        EXPECT_EQ("kept", ostrac::Utf8(social->InviteMessage.Get())) << c.text;
         EXPECT_EQ(7, social->GiftDelay) << c.text;
         EXPECT_EQ(0, social->Objects->Count()) << c.text;
-        EXPECT_EQ(codeBefore, Text(social->GetCode().Get())) << c.text;
+        EXPECT_EQ(codeBefore, ostrac::Utf8(social->GetCode().Get())) << c.text;
     }
 }
 
@@ -150,7 +148,7 @@ TEST_F(ConfigRecordsTest, MissingElementsKeepTheConstructorsValues)
     Ref<CloudConfig> cloud = ostrac::New<CloudConfig>();
     cloud->ApplicationID = String::Create("old");
     cloud->Init(String::Create("<CloudConfig><DotNetKey>k</DotNetKey><Unknown>x</Unknown></CloudConfig>"));
-    EXPECT_EQ("", Text(cloud->ApplicationID.Get())) << "a fresh record's value, not the old one";
-    EXPECT_EQ("k", Text(cloud->DotNetKey.Get()));
+    EXPECT_EQ("", ostrac::Utf8(cloud->ApplicationID.Get())) << "a fresh record's value, not the old one";
+    EXPECT_EQ("k", ostrac::Utf8(cloud->DotNetKey.Get()));
 }
 }  // namespace

@@ -13,14 +13,12 @@
 #include "Runtime/InternalCalls/PlayerPrefsCalls.h"
 #include "Runtime/InternalCalls/ResourcesCalls.h"
 #include "Runtime/InternalCalls/TextAssetCalls.h"
+#include "Tests/Support/ScriptStrings.h"
 
 namespace
 {
 using ostrac::Ref;
 using ostrac::String;
-
-std::string Text(const String* text) { return ostrac::StringToUtf8(text).c_str(); }
-Ref<String> Script(const std::string& text) { return String::Create(text.c_str(), text.size()); }
 
 // Each loaded text asset stands for the resource path it was loaded from.
 std::map<const ostrac::Object*, std::string>& LoadedAssets()
@@ -37,19 +35,19 @@ std::vector<Ref<ostrac::Object>>& HeldAssets()
 void StandInLog(int32_t level, String* message, ostrac::Object*)
 {
     const int mode = level == 0 ? kLogModeScriptLog : level == 1 ? kLogModeScriptWarning : kLogModeScriptError;
-    LogMessage(Text(message).c_str(), 0, "", 0, mode);
+    LogMessage(ostrac::Utf8(message).c_str(), 0, "", 0, mode);
 }
 
 int32_t StandInPlatform() { return static_cast<int32_t>(FrameworkDevice::Current().platform); }
-Ref<String> StandInDataPath() { return Script(FrameworkDevice::Current().dataPath); }
-Ref<String> StandInPersistentDataPath() { return Script(FrameworkDevice::Current().persistentDataPath); }
+Ref<String> StandInDataPath() { return ScriptString(FrameworkDevice::Current().dataPath); }
+Ref<String> StandInPersistentDataPath() { return ScriptString(FrameworkDevice::Current().persistentDataPath); }
 
 bool StandInSetString(String* key, String* value)
 {
     FrameworkDevice& device = FrameworkDevice::Current();
     if (device.refusePreferences)
         return false;
-    device.preferences[Text(key)] = Text(value);
+    device.preferences[ostrac::Utf8(key)] = ostrac::Utf8(value);
     ++device.preferenceWrites;
     return true;
 }
@@ -57,15 +55,15 @@ bool StandInSetString(String* key, String* value)
 Ref<String> StandInGetString(String* key, String* defaultValue)
 {
     const auto& preferences = FrameworkDevice::Current().preferences;
-    auto found = preferences.find(Text(key));
-    return found != preferences.end() ? Script(found->second) : Ref<String>(defaultValue);
+    auto found = preferences.find(ostrac::Utf8(key));
+    return found != preferences.end() ? ScriptString(found->second) : Ref<String>(defaultValue);
 }
 
-bool StandInHasKey(String* key) { return FrameworkDevice::Current().preferences.count(Text(key)) != 0; }
+bool StandInHasKey(String* key) { return FrameworkDevice::Current().preferences.count(ostrac::Utf8(key)) != 0; }
 
 Ref<ostrac::Object> StandInLoad(String* path, ostrac::Object*)
 {
-    const std::string wanted = Text(path);
+    const std::string wanted = ostrac::Utf8(path);
     if (FrameworkDevice::Current().resources.count(wanted) == 0)
         return Ref<ostrac::Object>();
     Ref<ostrac::Object> asset = ostrac::New<MoxelEngine::TextAsset>();
@@ -76,16 +74,16 @@ Ref<ostrac::Object> StandInLoad(String* path, ostrac::Object*)
 
 Ref<String> StandInText(ostrac::Object* asset)
 {
-    return Script(FrameworkDevice::Current().resources.at(LoadedAssets().at(asset)));
+    return ScriptString(FrameworkDevice::Current().resources.at(LoadedAssets().at(asset)));
 }
 
 void StandInTrackEvent(String* name, ostrac::ArrayBase* keys, ostrac::ArrayBase* values)
 {
-    FrameworkDevice::TrackedEvent event{Text(name), {}};
+    FrameworkDevice::TrackedEvent event{ostrac::Utf8(name), {}};
     const auto* keyTexts = static_cast<Ref<String>*>(keys->GetElements());
     const auto* valueTexts = static_cast<Ref<String>*>(values->GetElements());
     for (int32_t i = 0; i < keys->GetLength(); ++i)
-        event.dimensions.emplace_back(Text(keyTexts[i].Get()), Text(valueTexts[i].Get()));
+        event.dimensions.emplace_back(ostrac::Utf8(keyTexts[i].Get()), ostrac::Utf8(valueTexts[i].Get()));
     FrameworkDevice::Current().trackedEvents.push_back(event);
 }
 

@@ -39,8 +39,6 @@ using ostrac::String;
 using namespace Tollfen;
 using MoxelEngine::RuntimePlatform;
 
-std::string Text(const Ref<String>& text) { return ostrac::StringToUtf8(text.Get()).c_str(); }
-
 constexpr char kCloudResource[] = "Pirog/CloudConfig";
 
 // The cloud record as another tool wrote it: other spacing and attribute order.
@@ -55,16 +53,16 @@ std::string ProducedCloud(const char* id, const char* key)
     Ref<CloudConfig> record = ostrac::New<CloudConfig>();
     record->ApplicationID = String::Create(id);
     record->DotNetKey = String::Create(key);
-    return Text(record->GetXML());
+    return ostrac::Utf8(record->GetXML());
 }
 
 // Every configuration resource, as the store writes it.
 void ShipAllConfigs(FrameworkDevice& device)
 {
-    device.resources["Pirog/AdConfig"] = Text(ostrac::New<AdConfig>()->GetXML());
+    device.resources["Pirog/AdConfig"] = ostrac::Utf8(ostrac::New<AdConfig>()->GetXML());
     device.resources[kCloudResource] = ProducedCloud("shipped-id", "shipped-key");
-    device.resources["Pirog/PushConfig"] = Text(ostrac::New<PushConfig>()->GetXML());
-    device.resources["Pirog/SocialConfig"] = Text(ostrac::New<SocialConfig>()->GetXML());
+    device.resources["Pirog/PushConfig"] = ostrac::Utf8(ostrac::New<PushConfig>()->GetXML());
+    device.resources["Pirog/SocialConfig"] = ostrac::Utf8(ostrac::New<SocialConfig>()->GetXML());
 }
 
 class PirogTest : public testing::Test, protected FrameworkTestBase
@@ -112,7 +110,7 @@ TEST_F(PirogTest, ADeviceReadsTheResourceUntilAPreferenceIsSaved)
     ShipAllConfigs(device);
     Pirog<MarlConfig> store;
     store.Load();
-    EXPECT_EQ("shipped-id", Text(Cloud(store)->ApplicationID));
+    EXPECT_EQ("shipped-id", ostrac::Utf8(Cloud(store)->ApplicationID));
 
     Cloud(store)->ApplicationID = String::Create("saved-id");
     store.Write(Cloud(store).Get());
@@ -121,7 +119,7 @@ TEST_F(PirogTest, ADeviceReadsTheResourceUntilAPreferenceIsSaved)
 
     Pirog<MarlConfig> later;
     later.Load();
-    EXPECT_EQ("saved-id", Text(Cloud(later)->ApplicationID));
+    EXPECT_EQ("saved-id", ostrac::Utf8(Cloud(later)->ApplicationID));
 }
 
 TEST_F(PirogTest, AWriteRightAfterReadingProducedTextWritesAndLogsNothing)
@@ -155,10 +153,10 @@ TEST_F(PirogTest, ARefusedPreferenceLeavesTheChangeCodeSoTheNextSaveTriesAgain)
     Pirog<MarlConfig> store;
     store.Load();
     Cloud(store)->DotNetKey = String::Create("new-key");
-    const std::string codeBefore = Text(Cloud(store)->GetCode());
+    const std::string codeBefore = ostrac::Utf8(Cloud(store)->GetCode());
     device.refusePreferences = true;
     EXPECT_THROW(store.Write(Cloud(store).Get()), ostrac::ThrownException);
-    EXPECT_EQ(codeBefore, Text(Cloud(store)->GetCode()));
+    EXPECT_EQ(codeBefore, ostrac::Utf8(Cloud(store)->GetCode()));
     device.refusePreferences = false;
     store.Write(Cloud(store).Get());
     EXPECT_EQ(1, device.preferenceWrites);
@@ -185,7 +183,7 @@ TEST_F(PirogTest, WebPlayersReadTheResourceAndOtherPlatformsFailOnEmptyText)
     device.platform = RuntimePlatform::WindowsWebPlayer;
     Pirog<MarlConfig> web;
     web.Load();
-    EXPECT_EQ("shipped-id", Text(Cloud(web)->ApplicationID));
+    EXPECT_EQ("shipped-id", ostrac::Utf8(Cloud(web)->ApplicationID));
 
     device.platform = static_cast<RuntimePlatform>(13);
     Pirog<MarlConfig> other;
@@ -213,7 +211,7 @@ TEST_F(PirogTest, TheEditorKeepsRecordsAsFilesInItsDataFolder)
     device.resources[kCloudResource] = ProducedCloud("resource", "");
     Pirog<MarlConfig> reread;
     reread.Load();
-    EXPECT_EQ("shipped-id", Text(Cloud(reread)->ApplicationID)) << "the file wins over the resource";
+    EXPECT_EQ("shipped-id", ostrac::Utf8(Cloud(reread)->ApplicationID)) << "the file wins over the resource";
     std::filesystem::remove_all(root);
 }
 
@@ -243,7 +241,8 @@ TEST_F(PirogTest, LocalLoadsBothStoresAndRefusesUseBeforeInit)
     Local::Init();
     EXPECT_EQ(4, Local::ConfigCount());
     EXPECT_EQ(0, Local::ProfileCount());
-    EXPECT_EQ("shipped-key", Text(ostrac::CastTo<CloudConfig>(Local::GetConfig(ClassOf<CloudConfig>()))->DotNetKey));
+    EXPECT_EQ("shipped-key",
+              ostrac::Utf8(ostrac::CastTo<CloudConfig>(Local::GetConfig(ClassOf<CloudConfig>()))->DotNetKey));
     std::shared_ptr<Local::ProfileStore> replacement = std::make_shared<Local::ProfileStore>();
     Local::UpdateProfilePirog(replacement);
     EXPECT_EQ(replacement, Local::GetProfilePirog());

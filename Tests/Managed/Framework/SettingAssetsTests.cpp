@@ -21,7 +21,7 @@ using ostrac::Ref;
 using ostrac::String;
 using namespace Tollfen;
 
-std::string Text(const String* text) { return text ? ostrac::StringToUtf8(text).c_str() : "<null>"; }
+std::string TextOrNull(const String* text) { return text ? ostrac::StringToUtf8(text).c_str() : "<null>"; }
 
 SettingTexts Labels(const std::vector<const char*>& texts)
 {
@@ -70,25 +70,25 @@ TEST_F(SettingAssetsTest, ANewSocialSettingSharesDefaultRecommendAndScore)
     EXPECT_TRUE(SocialSetting::IsUseSocial()) << "no \"Marl/Social\" means social is used";
     EXPECT_TRUE(SocialSetting::publish_actions());
     EXPECT_EQ(3600, SocialSetting::sendGiftDelay());
-    EXPECT_EQ("Come play this great game!", Text(SocialSetting::inviteMessage().Get()));
+    EXPECT_EQ("Come play this great game!", TextOrNull(SocialSetting::inviteMessage().Get()));
 
     Ref<SocialConfig> record = setting->BuildShareConfig();
     EXPECT_TRUE(record->PublishPermission);
     EXPECT_EQ(3600, record->GiftDelay);
-    EXPECT_EQ("Come play this great game!", Text(record->InviteMessage.Get()));
+    EXPECT_EQ("Come play this great game!", TextOrNull(record->InviteMessage.Get()));
     ASSERT_EQ(3, record->Objects->Count());
     const Ref<SocialObject> fallback = (*record->Objects)[0];
-    EXPECT_EQ("default", Text(fallback->Id.Get()));
-    EXPECT_EQ("", Text(fallback->Picture.Get()));
+    EXPECT_EQ("default", TextOrNull(fallback->Id.Get()));
+    EXPECT_EQ("", TextOrNull(fallback->Picture.Get()));
     EXPECT_FALSE(fallback->Caption) << "the default object carries no caption";
     EXPECT_FALSE(fallback->Description);
     const char* ids[] = {"recommend", "score"};
     for (int32_t i = 1; i < 3; ++i)
     {
         const Ref<SocialObject> share = (*record->Objects)[i];
-        EXPECT_EQ(ids[i - 1], Text(share->Id.Get()));
-        EXPECT_EQ("Caption", Text(share->Caption.Get()));
-        EXPECT_EQ("Description", Text(share->Description.Get()));
+        EXPECT_EQ(ids[i - 1], TextOrNull(share->Id.Get()));
+        EXPECT_EQ("Caption", TextOrNull(share->Caption.Get()));
+        EXPECT_EQ("Description", TextOrNull(share->Description.Get()));
         EXPECT_FALSE(share->Picture) << "a post takes the picture from \"default\"";
         EXPECT_FALSE(share->Name);
     }
@@ -107,15 +107,15 @@ TEST_F(SettingAssetsTest, CaptionsPastTheSecondTakeTheirIdsFromTheIdLabels)
 
     Ref<SocialConfig> record = setting->BuildShareConfig();
     ASSERT_EQ(5, record->Objects->Count());
-    EXPECT_EQ("http://pictures/shop.png", Text((*record->Objects)[0]->Picture.Get()));
-    EXPECT_EQ("Bookshop", Text((*record->Objects)[0]->Name.Get()));
+    EXPECT_EQ("http://pictures/shop.png", TextOrNull((*record->Objects)[0]->Picture.Get()));
+    EXPECT_EQ("Bookshop", TextOrNull((*record->Objects)[0]->Name.Get()));
     const char* ids[] = {"recommend", "score", "level", "gift"};
     for (int32_t i = 0; i < 4; ++i)
     {
         const Ref<SocialObject> share = (*record->Objects)[i + 1];
-        EXPECT_EQ(ids[i], Text(share->Id.Get()));
-        EXPECT_EQ("c" + std::to_string(i), Text(share->Caption.Get()));
-        EXPECT_EQ("d" + std::to_string(i), Text(share->Description.Get()));
+        EXPECT_EQ(ids[i], TextOrNull(share->Id.Get()));
+        EXPECT_EQ("c" + std::to_string(i), TextOrNull(share->Caption.Get()));
+        EXPECT_EQ("d" + std::to_string(i), TextOrNull(share->Description.Get()));
     }
     EXPECT_FALSE(record->PublishPermission);
 }
@@ -172,10 +172,10 @@ TEST_F(SettingAssetsTest, ANewAdSettingRanksAdMobChartboostMoxelAdColony)
         EXPECT_EQ(2, units->Chartboost->priority) << section.name;
         EXPECT_EQ(3, units->Moxel->priority) << section.name;
         EXPECT_EQ(4, units->AdColony->priority) << section.name;
-        EXPECT_EQ("admob-" + section.name, Text(units->AdMob->AdUnit.Get()));
-        EXPECT_EQ("moxel-" + section.name, Text(units->Moxel->AppId.Get()));
-        EXPECT_EQ("colony-" + section.name, Text(units->AdColony->AppId.Get()));
-        EXPECT_EQ("zone-" + section.name, Text(units->AdColony->ZoneId.Get()));
+        EXPECT_EQ("admob-" + section.name, TextOrNull(units->AdMob->AdUnit.Get()));
+        EXPECT_EQ("moxel-" + section.name, TextOrNull(units->Moxel->AppId.Get()));
+        EXPECT_EQ("colony-" + section.name, TextOrNull(units->AdColony->AppId.Get()));
+        EXPECT_EQ("zone-" + section.name, TextOrNull(units->AdColony->ZoneId.Get()));
     }
     setting->SetChartboostPriority(7);
     EXPECT_EQ(7, setting->BuildAdConfig()->Android->Chartboost->priority);
@@ -191,14 +191,14 @@ TEST_F(SettingAssetsTest, SettersKeepAnEqualValueAndLabelIndexesAreChecked)
     EXPECT_EQ(first.Get(), cloud->ApplicationIDLabel().Get()) << "an equal text is not assigned";
     EXPECT_EQ(first.Get(), CloudSetting::ParseApplicationID().Get());
     cloud->SetApplicationIDLabel(String::Create("other"));
-    EXPECT_EQ("other", Text(CloudSetting::ParseApplicationID().Get()));
+    EXPECT_EQ("other", TextOrNull(CloudSetting::ParseApplicationID().Get()));
 
     Ref<SocialSetting> social = SocialSetting::WithStartValues();
     Ref<String> caption = social->_captionLabels[1];
     social->SetCaptionLabel(1, String::Create("Caption"));
     EXPECT_EQ(caption.Get(), social->_captionLabels[1].Get());
     social->SetDescriptionLabel(0, String::Create("Read this"));
-    EXPECT_EQ("Read this", Text(social->_descriptionLabels[0].Get()));
+    EXPECT_EQ("Read this", TextOrNull(social->_descriptionLabels[0].Get()));
     EXPECT_THROW(social->SetCaptionLabel(2, String::Create("x")), ostrac::ThrownException);
     EXPECT_THROW(social->SetDescriptionLabel(-1, String::Create("x")), ostrac::ThrownException);
     EXPECT_THROW(social->SetIdLabel(0, String::Create("x")), ostrac::ThrownException) << "a new asset has no ids";
@@ -230,10 +230,10 @@ TEST_F(SettingAssetsTest, CreateOperationsReplaceTheRecordFilesAndSayWhichWereCr
         const char* file;
         std::string xml;
     } written[] = {
-        {"AdConfig.xml", Text(AdSetting::Instance()->BuildAdConfig()->GetXML().Get())},
-        {"CloudConfig.xml", Text(cloud->BuildRemoteConfig()->GetXML().Get())},
-        {"PushConfig.xml", Text(push->BuildPushConfig()->GetXML().Get())},
-        {"SocialConfig.xml", Text(SocialSetting::Instance()->BuildShareConfig()->GetXML().Get())},
+        {"AdConfig.xml", TextOrNull(AdSetting::Instance()->BuildAdConfig()->GetXML().Get())},
+        {"CloudConfig.xml", TextOrNull(cloud->BuildRemoteConfig()->GetXML().Get())},
+        {"PushConfig.xml", TextOrNull(push->BuildPushConfig()->GetXML().Get())},
+        {"SocialConfig.xml", TextOrNull(SocialSetting::Instance()->BuildShareConfig()->GetXML().Get())},
     };
     for (const Written& w : written)
     {
@@ -243,8 +243,8 @@ TEST_F(SettingAssetsTest, CreateOperationsReplaceTheRecordFilesAndSayWhichWereCr
     }
     Ref<PushConfig> read = ostrac::New<PushConfig>();
     read->Init(String::Create(ReadFile(folder / "PushConfig.xml").c_str()));
-    EXPECT_EQ("push-app", Text(read->AppId.Get()));
-    EXPECT_EQ("1234", Text(read->GCMProjectId.Get()));
+    EXPECT_EQ("push-app", TextOrNull(read->AppId.Get()));
+    EXPECT_EQ("1234", TextOrNull(read->GCMProjectId.Get()));
 }
 
 TEST_F(SettingAssetsTest, AMissingRecordFolderIsAFileSystemError)

@@ -22,17 +22,6 @@ namespace
 constexpr auto kBound = std::chrono::seconds(10);
 constexpr int64_t kPast2038 = int64_t{1} << 32;
 
-BackendObject Score(const std::string& uid, int64_t score, const std::string& firstName = "First")
-{
-    BackendObject object;
-    object.className = "Score";
-    object.keys = {{"uid", BackendValue::Text(uid)},
-                   {"network", BackendValue::Text("Facebook")},
-                   {"first_name", BackendValue::Text(firstName)},
-                   {"score", BackendValue::Integer(score)}};
-    return object;
-}
-
 BackendQuery ScoresOf(const std::string& network)
 {
     BackendQuery query;

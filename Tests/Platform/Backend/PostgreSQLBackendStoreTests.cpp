@@ -23,16 +23,6 @@ BackendObject Gift(const std::string& from)
     return gift;
 }
 
-BackendObject Score(const std::string& uid, int64_t score)
-{
-    BackendObject object;
-    object.className = "Score";
-    object.keys = {{"uid", BackendValue::Text(uid)},
-                   {"network", BackendValue::Text("Facebook")},
-                   {"score", BackendValue::Integer(score)}};
-    return object;
-}
-
 BackendQuery OfClass(const std::string& className)
 {
     BackendQuery query;

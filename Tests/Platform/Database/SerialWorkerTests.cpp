@@ -12,7 +12,8 @@
 
 namespace
 {
-constexpr auto kBound = std::chrono::seconds(10);
+// How long a test waits for the worker to run what it was given.
+constexpr auto kWorkBound = std::chrono::seconds(10);
 
 TEST(SerialWorker, WorkThatThrowsIsReportedAsItsFailureAndTheNextWorkRuns)
 {
@@ -26,7 +27,7 @@ TEST(SerialWorker, WorkThatThrowsIsReportedAsItsFailureAndTheNextWorkRuns)
     worker.Post([] { throw std::runtime_error("first"); },
                 [](const std::string&) { throw std::runtime_error("the handler threw too"); });
     worker.Post([&] { seen.push_back("next"); });
-    ASSERT_TRUE(worker.WaitUntilIdle(kBound));
+    ASSERT_TRUE(worker.WaitUntilIdle(kWorkBound));
     EXPECT_EQ(
         (std::vector<std::string>{"failure: handled", "failure: an exception that is not a std::exception", "next"}),
         seen);

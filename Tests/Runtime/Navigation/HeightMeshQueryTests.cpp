@@ -13,7 +13,7 @@
 namespace
 {
 // A square floor at height y over [0, 4] x [0, 4], two triangles.
-HeightMeshData Floor(float y, bool withNodes)
+HeightMeshData SquareFloor(float y, bool withNodes)
 {
     HeightMeshData mesh;
     mesh.m_Vertices = {Vector3f(0, y, 0), Vector3f(4, y, 0), Vector3f(4, y, 4), Vector3f(0, y, 4)};
@@ -76,7 +76,7 @@ TEST_F(HeightMeshQueryTest, TheLiftReachesAFloorWithinTheClimbOnly)
 {
     for (const bool withNodes : {false, true})
     {
-        Register({Floor(0.0f, withNodes)});
+        Register({SquareFloor(0.0f, withNodes)});
         const struct
         {
             float below;
@@ -95,7 +95,7 @@ TEST_F(HeightMeshQueryTest, TheHigherOfTwoFloorsBelowWins)
 {
     for (const bool withNodes : {false, true})
     {
-        Register({Floor(0.0f, withNodes), Floor(0.2f, withNodes)});
+        Register({SquareFloor(0.0f, withNodes), SquareFloor(0.2f, withNodes)});
         Vector3f point(2, 0.3f, 2);
         ASSERT_TRUE(m_Query.AdjustHeight(point));
         EXPECT_FLOAT_EQ(0.2f, point.y);
@@ -104,7 +104,7 @@ TEST_F(HeightMeshQueryTest, TheHigherOfTwoFloorsBelowWins)
 
 TEST_F(HeightMeshQueryTest, ATriangleOutsideTheSampleSquareGivesNoHeight)
 {
-    Register({Floor(0.0f, false)});
+    Register({SquareFloor(0.0f, false)});
     // Just beyond the radius of 0.1 from the floor's edge, and just within it.
     Vector3f outside(4.11f, 0.1f, 2);
     EXPECT_FALSE(m_Query.AdjustHeight(outside));
@@ -125,7 +125,7 @@ TEST_F(HeightMeshQueryTest, TheCloserOfAHeightMeshAndATerrainWins)
         TerrainAt terrain(c.terrain);
         SetITerrainManager(&terrain);
         HeightmapData heightmap;
-        Register({Floor(c.floor, false)}, {heightmap});
+        Register({SquareFloor(c.floor, false)}, {heightmap});
         Vector3f point(1, 0.2f, 1);
         EXPECT_TRUE(m_Query.AdjustHeight(point));
         EXPECT_FLOAT_EQ(c.expected, point.y);
@@ -185,9 +185,9 @@ TEST_F(HeightMeshQueryTest, HeightMeshesItCannotWalkSafelyAreLeftOutWithAnError)
     for (const auto& c : cases)
     {
         LogCapture log;
-        HeightMeshData damaged = Floor(0.0f, true);
+        HeightMeshData damaged = SquareFloor(0.0f, true);
         c.damage(damaged);
-        Register({damaged, Floor(0.2f, true)});
+        Register({damaged, SquareFloor(0.2f, true)});
         const std::string expected = std::string("Loading NavMesh height mesh #0 of 'Entrance' failed - ") + c.fault +
                                      ". The height mesh is left out.";
         EXPECT_EQ(std::vector<std::string>{expected}, log.Messages());
@@ -196,12 +196,12 @@ TEST_F(HeightMeshQueryTest, HeightMeshesItCannotWalkSafelyAreLeftOutWithAnError)
         EXPECT_TRUE(m_Query.AdjustHeight(point));
         EXPECT_FLOAT_EQ(0.2f, point.y);
     }
-    EXPECT_EQ("", std::string(HeightMeshDataFault(Floor(0.0f, true))));
+    EXPECT_EQ("", std::string(HeightMeshDataFault(SquareFloor(0.0f, true))));
 }
 
 TEST_F(HeightMeshQueryTest, RemovingASurfaceForgetsItsGround)
 {
-    Register({Floor(0.0f, false)});
+    Register({SquareFloor(0.0f, false)});
     m_Query.RemoveSurface(1);
     m_Query.RemoveSurface(7);
     Vector3f point(1, 0.1f, 1);

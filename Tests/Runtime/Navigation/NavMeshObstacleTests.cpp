@@ -17,7 +17,6 @@
 
 namespace
 {
-constexpr float kFrame = 0.1f;
 
 void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f)
 {

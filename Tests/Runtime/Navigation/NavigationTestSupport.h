@@ -12,6 +12,9 @@
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/NavTestTiles.h"
 
+// One frame of the navigation manager's updates in these tests, in seconds.
+inline constexpr float kFrame = 0.1f;
+
 inline void AddTile(NavMeshData& asset, const std::vector<unsigned char>& blob)
 {
     NavMeshTileData tile;

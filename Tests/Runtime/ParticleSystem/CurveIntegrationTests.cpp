@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Runtime/ParticleSystem/CurveIntegration.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTolerances.h"
 
 namespace
 {
-constexpr float kTolerance = 1e-5f;
 // A midpoint sum of 2,000 steps matches a cubic's integral to about this.
 constexpr float kSteppedTolerance = 1e-4f;
 constexpr int kSteps = 2000;

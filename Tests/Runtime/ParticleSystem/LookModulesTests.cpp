@@ -6,13 +6,13 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Numerics/MathConstants.h"
 #include "Runtime/ParticleSystem/Modules/LookModules.h"
 #include "Tests/Runtime/ParticleSystem/ParticleModuleFixture.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTolerances.h"
 
 namespace
 {
-constexpr float kTolerance = 1e-5f;
-constexpr float kPi = 3.14159265f;
 
 AnimationCurve Line(float from, float to)
 {
@@ -142,8 +142,8 @@ TEST(SpeedRange, ReadsKeepTheEndsApartOrDriveByAStep)
 TEST(RotationModule, SpinAddsTheCurveOnlyWhereThereIsAnAngularVelocity)
 {
     RotationModule module;
-    module.curve.scalar = kPi;
-    module.curve.baked = module.curve.Bake(kPi);
+    module.curve.scalar = kPI;
+    module.curve.baked = module.curve.Bake(kPI);
     ParticleBuffer plain;
     FillParticles(plain, 1);
     module.Update(plain, 0, 1);
@@ -153,7 +153,7 @@ TEST(RotationModule, SpinAddsTheCurveOnlyWhereThereIsAnAngularVelocity)
     ASSERT_TRUE(spinning.EnsureAngularVelocity());
     FillParticles(spinning, 2);
     module.Update(spinning, 0, 2);
-    EXPECT_FLOAT_EQ(kPi, spinning.angularVelocity()[0]);
+    EXPECT_FLOAT_EQ(kPI, spinning.angularVelocity()[0]);
 }
 
 // π per second: a particle that lives 2 s turns 2π over its life, stepped,
@@ -162,8 +162,8 @@ TEST(RotationModule, SpinAddsTheCurveOnlyWhereThereIsAnAngularVelocity)
 TEST(RotationModule, TurnsPiPerSecondSteppedAndInClosedForm)
 {
     RotationModule module;
-    module.curve.scalar = kPi;
-    module.curve.baked = module.curve.Bake(kPi);
+    module.curve.scalar = kPI;
+    module.curve.baked = module.curve.Bake(kPI);
     ParticleBuffer stepped;
     ASSERT_TRUE(stepped.EnsureAngularVelocity());
     FillParticles(stepped, 1, 2.0f, 2.0f);
@@ -175,7 +175,7 @@ TEST(RotationModule, TurnsPiPerSecondSteppedAndInClosedForm)
         stepped.lifetime[0] -= kStep;
         stepped.rotation[0] += stepped.angularVelocity()[0] * kStep;
     }
-    EXPECT_NEAR(2.0f * kPi, stepped.rotation[0], 1e-4f);
+    EXPECT_NEAR(2.0f * kPI, stepped.rotation[0], 1e-4f);
 
     for (bool angular : {false, true})
     {
@@ -187,8 +187,8 @@ TEST(RotationModule, TurnsPiPerSecondSteppedAndInClosedForm)
         FillParticles(rebuilt, 2, 2.0f, 1.9f);
         rebuilt.rotation[1] = 1.0f;
         module.ApplyClosedForm(rebuilt);
-        EXPECT_NEAR(0.1f * kPi, rebuilt.rotation[0], kTolerance) << angular;
-        EXPECT_NEAR(1.0f + 0.1f * kPi, rebuilt.rotation[1], kTolerance) << "added to its own";
+        EXPECT_NEAR(0.1f * kPI, rebuilt.rotation[0], kTolerance) << angular;
+        EXPECT_NEAR(1.0f + 0.1f * kPI, rebuilt.rotation[1], kTolerance) << "added to its own";
     }
 }
 

@@ -10,11 +10,11 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/ParticleSystem/ParticleMeshParticles.h"
 #include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTolerances.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
 {
-constexpr float kTolerance = 1e-5f;
 const uint16_t kOneTriangle[] = {0, 1, 2};
 
 class MeshParticles : public ParticleScene

@@ -13,12 +13,12 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
 #include "Runtime/ParticleSystem/ParticleRandom.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTolerances.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
 {
-constexpr float kTolerance = 1e-5f;
 
 AnimationCurve CurveOf(std::initializer_list<Keyframe> keys)
 {

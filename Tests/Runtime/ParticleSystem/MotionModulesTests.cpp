@@ -6,28 +6,21 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Numerics/MathConstants.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/ParticleSystem/Modules/ModuleCurveLoops.h"
 #include "Runtime/ParticleSystem/Modules/MotionModules.h"
 #include "Tests/Runtime/ParticleSystem/ParticleModuleFixture.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTolerances.h"
 
 namespace
 {
-constexpr float kTolerance = 1e-5f;
-constexpr float kPi = 3.14159265f;
 
 void SetConstant(MinMaxCurve& curve, float value)
 {
     curve.minMaxState = kMinMaxScalar;
     curve.scalar = value;
     curve.baked = curve.Bake(value);
-}
-
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, const char* what)
-{
-    EXPECT_NEAR(expected.x, actual.x, kTolerance) << what;
-    EXPECT_NEAR(expected.y, actual.y, kTolerance) << what;
-    EXPECT_NEAR(expected.z, actual.z, kTolerance) << what;
 }
 
 struct WorldSpaceTurned
@@ -37,7 +30,7 @@ struct WorldSpaceTurned
     WorldSpaceTurned()
     {
         config.moveWithTransform = false;
-        const Quaternionf quarter(0.0f, 0.0f, std::sin(kPi / 4.0f), std::cos(kPi / 4.0f));
+        const Quaternionf quarter(0.0f, 0.0f, std::sin(kPI / 4.0f), std::cos(kPI / 4.0f));
         playback.localToWorld.SetTRS(Vector3f(5, 0, 0), quarter, Vector3f(1, 1, 1));
     }
 };
@@ -197,7 +190,7 @@ TEST(MotionModules, DisplacementBoundsCoverALifeFromTheOrigin)
     ExpectNear(Vector3f(0, -9, 0), fallen.min, "½ × 2 × 3²");
     ExpectNear(Vector3f(0, 0, 0), fallen.max, "force max");
 
-    const Quaternionf quarter(0.0f, 0.0f, std::sin(kPi / 4.0f), std::cos(kPi / 4.0f));
+    const Quaternionf quarter(0.0f, 0.0f, std::sin(kPI / 4.0f), std::cos(kPI / 4.0f));
     worldToLocal.SetTRS(Vector3f(100, 50, 0), quarter, Vector3f(1, 1, 1));
     velocity.inWorldSpace = true;
     const MinMaxAABB turned = velocity.GetDisplacementBounds(worldToLocal, 3.0f);

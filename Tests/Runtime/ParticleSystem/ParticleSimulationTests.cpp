@@ -10,13 +10,13 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTolerances.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/PhysicsStandIn.h"
 
 namespace
 {
-constexpr float kTolerance = 1e-5f;
 const char kGravityWarning[] = "The ParticleSystem uses a gravityModifier, but the Physics Module is stripped";
 
 class ParticleSimulation : public ParticleScene

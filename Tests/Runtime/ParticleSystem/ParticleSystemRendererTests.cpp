@@ -8,18 +8,11 @@
 
 #include "Runtime/ParticleSystem/ParticleSorting.h"
 #include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTolerances.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
 namespace
 {
-constexpr float kTolerance = 1e-5f;
-
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, const char* what)
-{
-    EXPECT_NEAR(expected.x, actual.x, kTolerance) << what;
-    EXPECT_NEAR(expected.y, actual.y, kTolerance) << what;
-    EXPECT_NEAR(expected.z, actual.z, kTolerance) << what;
-}
 
 // One particle of the given size and rotation at a view position, written
 // with an identity view.

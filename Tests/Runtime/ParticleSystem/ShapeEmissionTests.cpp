@@ -13,10 +13,10 @@
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/ParticleBuffer.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTolerances.h"
 
 namespace
 {
-constexpr float kTolerance = 1e-4f;
 constexpr size_t kParticles = 200;
 const float kStartSpeed = 2.0f;
 
@@ -68,7 +68,8 @@ float Length(const Vector3f& v) { return Magnitude(v); }
 float PlanarLength(const Vector3f& v) { return std::hypot(v.x, v.y); }
 bool Near(const Vector3f& a, const Vector3f& b)
 {
-    return std::fabs(a.x - b.x) < kTolerance && std::fabs(a.y - b.y) < kTolerance && std::fabs(a.z - b.z) < kTolerance;
+    return std::fabs(a.x - b.x) < kShapeTolerance && std::fabs(a.y - b.y) < kShapeTolerance &&
+           std::fabs(a.z - b.z) < kShapeTolerance;
 }
 
 ShapeModule Shape(int32_t type)
@@ -90,54 +91,59 @@ TEST(ShapeEmission, EachShapeStartsParticlesInItsRegionAlongItsDirections)
     using Check = std::function<bool(const Vector3f& p, const Vector3f& d)>;
     const float sin30 = 0.5f, cos30 = std::sqrt(3.0f) / 2.0f;
     const auto fromCentre = [](const Vector3f& p, const Vector3f& d) {
-        return Length(p) < kTolerance || Near(d, p / Length(p));
+        return Length(p) < kShapeTolerance || Near(d, p / Length(p));
     };
-    const auto leansByTheAngle = [&](const Vector3f& d) { return d.z >= cos30 - kTolerance; };
+    const auto leansByTheAngle = [&](const Vector3f& d) { return d.z >= cos30 - kShapeTolerance; };
     const struct
     {
         int32_t type;
         const char* name;
         Check check;
     } cases[] = {
-        {0, "ball", [&](auto p, auto d) { return Length(p) <= 2.0f + kTolerance && fromCentre(p, d); }},
-        {1, "sphere", [&](auto p, auto d) { return std::fabs(Length(p) - 2.0f) < kTolerance && fromCentre(p, d); }},
+        {0, "ball", [&](auto p, auto d) { return Length(p) <= 2.0f + kShapeTolerance && fromCentre(p, d); }},
+        {1, "sphere",
+         [&](auto p, auto d) { return std::fabs(Length(p) - 2.0f) < kShapeTolerance && fromCentre(p, d); }},
         {2, "half ball",
-         [&](auto p, auto d) { return p.z >= 0.0f && Length(p) <= 2.0f + kTolerance && fromCentre(p, d); }},
+         [&](auto p, auto d) { return p.z >= 0.0f && Length(p) <= 2.0f + kShapeTolerance && fromCentre(p, d); }},
         {3, "half sphere",
-         [&](auto p, auto d) { return p.z >= 0.0f && std::fabs(Length(p) - 2.0f) < kTolerance && fromCentre(p, d); }},
+         [&](auto p, auto d) {
+             return p.z >= 0.0f && std::fabs(Length(p) - 2.0f) < kShapeTolerance && fromCentre(p, d);
+         }},
         {4, "cone base",
-         [&](auto p, auto d) { return p.z == 0.0f && PlanarLength(p) <= 2.0f + kTolerance && leansByTheAngle(d); }},
+         [&](auto p, auto d) {
+             return p.z == 0.0f && PlanarLength(p) <= 2.0f + kShapeTolerance && leansByTheAngle(d);
+         }},
         {5, "box",
          [&](auto p, auto d) {
              return p.x == 0.0f && std::fabs(p.y) <= 1.0f && std::fabs(p.z) <= 2.0f && Near(d, Vector3f(0, 0, 1));
          }},
         {7, "cone rim",
          [&](auto p, auto d) {
-             return p.z == 0.0f && std::fabs(PlanarLength(p) - 2.0f) < kTolerance && leansByTheAngle(d);
+             return p.z == 0.0f && std::fabs(PlanarLength(p) - 2.0f) < kShapeTolerance && leansByTheAngle(d);
          }},
         {8, "cone volume",
          [&](auto p, auto d) {
              // Particles near the axis climb it by up to the full length.
-             return p.z >= 0.0f && p.z <= 3.0f + kTolerance && PlanarLength(p) <= 2.0f + 3.0f * sin30 + kTolerance &&
-                    leansByTheAngle(d);
+             return p.z >= 0.0f && p.z <= 3.0f + kShapeTolerance &&
+                    PlanarLength(p) <= 2.0f + 3.0f * sin30 + kShapeTolerance && leansByTheAngle(d);
          }},
         {9, "cone volume rim",
          [&](auto p, auto d) {
              // The point lies along its own direction from the rim.
              const float along = p.z / d.z;
              const Vector3f rim = p - d * along;
-             return along <= 3.0f + kTolerance && std::fabs(PlanarLength(rim) - 2.0f) < kTolerance &&
-                    std::fabs(rim.z) < kTolerance;
+             return along <= 3.0f + kShapeTolerance && std::fabs(PlanarLength(rim) - 2.0f) < kShapeTolerance &&
+                    std::fabs(rim.z) < kShapeTolerance;
          }},
         {10, "quarter disc",
          [&](auto p, auto d) {
-             return p.z == 0.0f && p.x >= -kTolerance && p.y >= -kTolerance && PlanarLength(p) <= 2.0f + kTolerance &&
-                    fromCentre(p, d);
+             return p.z == 0.0f && p.x >= -kShapeTolerance && p.y >= -kShapeTolerance &&
+                    PlanarLength(p) <= 2.0f + kShapeTolerance && fromCentre(p, d);
          }},
         {11, "quarter arc",
          [&](auto p, auto d) {
-             return p.x >= -kTolerance && p.y >= -kTolerance && std::fabs(PlanarLength(p) - 2.0f) < kTolerance &&
-                    fromCentre(p, d);
+             return p.x >= -kShapeTolerance && p.y >= -kShapeTolerance &&
+                    std::fabs(PlanarLength(p) - 2.0f) < kShapeTolerance && fromCentre(p, d);
          }},
         {12, "line",
          [&](auto p, auto d) {
@@ -153,7 +159,7 @@ TEST(ShapeEmission, EachShapeStartsParticlesInItsRegionAlongItsDirections)
         {
             const Vector3f& p = started.offsets[i];
             const Vector3f& d = started.directions[i];
-            ASSERT_NEAR(1.0f, Length(d), kTolerance) << c.name << ": the start speed is kept";
+            ASSERT_NEAR(1.0f, Length(d), kShapeTolerance) << c.name << ": the start speed is kept";
             ASSERT_TRUE(c.check(p, d)) << c.name << " particle " << i << " at (" << p.x << ", " << p.y << ", " << p.z
                                        << ") going (" << d.x << ", " << d.y << ", " << d.z << ")";
             spread = std::max(spread, Length(p - started.offsets[0]));
@@ -178,7 +184,7 @@ TEST(ShapeEmission, ScatteredDirectionsGoEveryWayButConesKeepTheirLean)
     for (size_t i = 0; i < kParticles; ++i)
     {
         const Vector3f& d = coneStarted.directions[i];
-        EXPECT_GE(d.z, std::sqrt(3.0f) / 2.0f - kTolerance) << i;
+        EXPECT_GE(d.z, std::sqrt(3.0f) / 2.0f - kShapeTolerance) << i;
     }
 }
 
@@ -267,9 +273,10 @@ TEST(ShapeEmission, TheBoundsHoldEveryParticleAtBothEndsOfItsTravel)
                     for (float distance : end)
                     {
                         const Vector3f q = started.offsets[i] + started.directions[i] * distance;
-                        const bool inside = q.x >= bounds.min.x - kTolerance && q.x <= bounds.max.x + kTolerance &&
-                                            q.y >= bounds.min.y - kTolerance && q.y <= bounds.max.y + kTolerance &&
-                                            q.z >= bounds.min.z - kTolerance && q.z <= bounds.max.z + kTolerance;
+                        const bool inside =
+                            q.x >= bounds.min.x - kShapeTolerance && q.x <= bounds.max.x + kShapeTolerance &&
+                            q.y >= bounds.min.y - kShapeTolerance && q.y <= bounds.max.y + kShapeTolerance &&
+                            q.z >= bounds.min.z - kShapeTolerance && q.z <= bounds.max.z + kShapeTolerance;
                         ASSERT_TRUE(inside) << "type " << type << (scattered ? " scattered" : "") << " distance "
                                             << distance << " particle " << i;
                     }

@@ -13,13 +13,13 @@
 #include "Runtime/ParticleSystem/Modules/ShapeMeshCache.h"
 #include "Runtime/Threading/JobScheduling.h"
 #include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTolerances.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
 {
-constexpr float kTolerance = 1e-4f;
 constexpr int32_t kMeshShape = 6;
-constexpr size_t kParticles = 300;
+constexpr size_t kMeshShapeParticles = 300;
 
 // A unit right triangle at the origin and a large one beside it, in z = 0,
 // with normals along +z and a colour per vertex.
@@ -68,8 +68,8 @@ protected:
     static ParticleBuffer& StartOn(ParticleSystem& system)
     {
         ParticleBuffer& particles = system.GetParticles();
-        EXPECT_TRUE(particles.Resize(kParticles));
-        for (size_t i = 0; i < kParticles; ++i)
+        EXPECT_TRUE(particles.Resize(kMeshShapeParticles));
+        for (size_t i = 0; i < kMeshShapeParticles; ++i)
         {
             particles.position[i] = Vector3f(0, 0, 0);
             particles.velocity[i] = Vector3f(0, 0, 1);
@@ -86,7 +86,7 @@ protected:
 
 bool InFirstTriangle(const Vector3f& p)
 {
-    return p.x >= -kTolerance && p.y >= -kTolerance && p.x + p.y <= 1 + kTolerance;
+    return p.x >= -kShapeTolerance && p.y >= -kShapeTolerance && p.x + p.y <= 1 + kShapeTolerance;
 }
 
 TEST_F(ShapeMesh, TheCopyHoldsTrianglesLargestFirstAndLeavesOutOtherTopologies)
@@ -95,9 +95,9 @@ TEST_F(ShapeMesh, TheCopyHoldsTrianglesLargestFirstAndLeavesOutOtherTopologies)
     ShapeMeshCache cache;
     ASSERT_TRUE(cache.Build(triangles));
     ASSERT_EQ(2u, cache.GetTriangles().size());
-    EXPECT_NEAR(8.0f, cache.GetTriangles()[0].area, kTolerance);
-    EXPECT_NEAR(0.5f, cache.GetTriangles()[1].area, kTolerance);
-    EXPECT_NEAR(8.5f, cache.GetTotalArea(), kTolerance);
+    EXPECT_NEAR(8.0f, cache.GetTriangles()[0].area, kShapeTolerance);
+    EXPECT_NEAR(0.5f, cache.GetTriangles()[1].area, kShapeTolerance);
+    EXPECT_NEAR(8.5f, cache.GetTotalArea(), kShapeTolerance);
     EXPECT_FLOAT_EQ(6.0f, cache.GetHigh().x);
 
     // A strip of four indices is two triangles.
@@ -147,7 +147,7 @@ TEST_F(ShapeMesh, TheCopyReadsChannelsInOtherFormats)
         EXPECT_EQ(kPositions[i], cache.GetVertices()[i].position) << i;
         EXPECT_EQ(i < 3 ? 255 : 0, cache.GetVertices()[i].color.r) << i;
     }
-    EXPECT_NEAR(8.5f, cache.GetTotalArea(), kTolerance);
+    EXPECT_NEAR(8.5f, cache.GetTotalArea(), kShapeTolerance);
 }
 
 TEST_F(ShapeMesh, TrianglesNamingMissingVerticesAreLeftOut)
@@ -159,7 +159,7 @@ TEST_F(ShapeMesh, TrianglesNamingMissingVerticesAreLeftOut)
     ShapeMeshCache cache;
     ASSERT_TRUE(cache.Build(mesh));
     ASSERT_EQ(1u, cache.GetTriangles().size());
-    EXPECT_NEAR(0.5f, cache.GetTotalArea(), kTolerance);
+    EXPECT_NEAR(0.5f, cache.GetTotalArea(), kShapeTolerance);
     EXPECT_EQ(1u, log.Count("names vertices it does not have"));
 }
 
@@ -170,11 +170,11 @@ TEST_F(ShapeMesh, EachPlacementStartsParticlesOnTheMeshWithItsColours)
     {
         ParticleBuffer& particles = StartOn(MakeSystem(mesh, placement));
         size_t onSmall = 0;
-        for (size_t i = 0; i < kParticles; ++i)
+        for (size_t i = 0; i < kMeshShapeParticles; ++i)
         {
             const Vector3f& p = particles.position[i];
-            EXPECT_NEAR(0.0f, p.z, kTolerance);
-            EXPECT_NEAR(1.0f, particles.velocity[i].z, kTolerance) << "along the normal";
+            EXPECT_NEAR(0.0f, p.z, kShapeTolerance);
+            EXPECT_NEAR(1.0f, particles.velocity[i].z, kShapeTolerance) << "along the normal";
             const bool small = InFirstTriangle(p);
             onSmall += small ? 1 : 0;
             const ColorRGBA32 c = particles.color[i];
@@ -184,18 +184,18 @@ TEST_F(ShapeMesh, EachPlacementStartsParticlesOnTheMeshWithItsColours)
             {
                 bool atVertex = false;
                 for (const Vector3f& v : kPositions)
-                    atVertex = atVertex || Magnitude(v - p) < kTolerance;
+                    atVertex = atVertex || Magnitude(v - p) < kShapeTolerance;
                 EXPECT_TRUE(atVertex);
             }
             if (placement == 1 && small)
             {
-                EXPECT_TRUE(std::fabs(p.x) < kTolerance || std::fabs(p.x + p.y - 1.0f) < kTolerance)
+                EXPECT_TRUE(std::fabs(p.x) < kShapeTolerance || std::fabs(p.x + p.y - 1.0f) < kShapeTolerance)
                     << "never on the edge from the first vertex to the second: " << p.x << ", " << p.y;
             }
         }
         if (placement != 0)
         {
-            EXPECT_LT(onSmall, kParticles / 8) << "chosen by area";
+            EXPECT_LT(onSmall, kMeshShapeParticles / 8) << "chosen by area";
         }
     }
 }
@@ -204,8 +204,8 @@ TEST_F(ShapeMesh, WithoutAUsableMeshParticlesKeepTheOrigin)
 {
     const uint16_t lines[] = {0, 1, 2, 3};
     ParticleBuffer& particles = StartOn(MakeSystem(MakeMesh(lines, 4, kMeshTopologyLines), 2));
-    EXPECT_NEAR(0.0f, Magnitude(particles.position[0]), kTolerance);
-    EXPECT_NEAR(1.0f, particles.velocity[0].z, kTolerance);
+    EXPECT_NEAR(0.0f, Magnitude(particles.position[0]), kShapeTolerance);
+    EXPECT_NEAR(1.0f, particles.velocity[0].z, kShapeTolerance);
 }
 
 // A script edits and then destroys the shape's mesh between the start and
@@ -229,7 +229,7 @@ TEST_F(ShapeMesh, EditingAndDestroyingTheMeshDuringTheUpdateIsSafe)
         EndParticleUpdate();
     }
     EXPECT_GT(system.GetParticles().GetCount(), 0u);
-    EXPECT_NEAR(1.0f, system.GetShapeModule().GetMeshCache().GetLow().z, kTolerance) << "copied again";
+    EXPECT_NEAR(1.0f, system.GetShapeModule().GetMeshCache().GetLow().z, kShapeTolerance) << "copied again";
     BeginParticleUpdate(0.03f, 0.0);
     DestroySingleObject(&mesh);
     m_Meshes.clear();

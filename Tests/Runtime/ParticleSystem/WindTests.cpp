@@ -11,10 +11,10 @@
 #include "Runtime/Terrain/WindZone.h"
 #include "Tests/Runtime/ParticleSystem/ParticleModuleFixture.h"
 #include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTolerances.h"
 
 namespace
 {
-constexpr float kTolerance = 1e-5f;
 // The pulse at time 0: 1 + magnitude × 0.333 × (cos 0 + cos 0 + cos 0).
 constexpr float kPulseAtZero = 1.0f + WindZone::kDefaultPulseMagnitude * 0.333f * 3.0f;
 

@@ -150,14 +150,14 @@ TEST_F(AudioClipSourceTest, TheReadBackRefusesADifferentResourceOrARangeOutsideI
     DestroyBuiltObjects(file);
 }
 
-struct RefusalCase
+struct ClipRefusalCase
 {
     const char* name;
     const char* object;
     const char* message;
 };
 
-const RefusalCase kRefusals[] = {
+const ClipRefusalCase kClipRefusals[] = {
     {"not a map", "{id: 1, class: AudioClip, sound: Sounds/a.wav}", "'sound' is {source: path}"},
     {"other keys", "{id: 1, class: AudioClip, sound: {source: Sounds/a.wav, rate: 8000}}", "'sound' is {source: path}"},
     {"outside the folder", "{id: 1, class: AudioClip, sound: {source: ../a.wav}}",
@@ -173,7 +173,7 @@ const RefusalCase kRefusals[] = {
 
 TEST_F(AudioClipSourceTest, RefusedDescriptionsAreReportedAtTheirPlace)
 {
-    for (const RefusalCase& c : kRefusals)
+    for (const ClipRefusalCase& c : kClipRefusals)
     {
         LogCapture log;
         FilledTextures built(ClipPart("clips", std::string("  - ") + c.object + "\n"), content.Root());

@@ -74,7 +74,7 @@ TEST(AudioMixerSource, NamesBecomeTheConstantsIndices)
     EXPECT_EQ(2u, constant->exposedParameterIndices[0]);
 }
 
-struct RefusalCase
+struct MixerRefusalCase
 {
     const char* name;
     std::string mixer;
@@ -85,7 +85,7 @@ TEST(AudioMixerSource, RefusedDescriptionsAreReportedAtTheirPlace)
 {
     const std::string groups = "      groups:\n        - {name: Master, guid: [1, 0, 0, 1]}\n";
     const std::string snapshots = "      snapshots:\n        - {name: Normal}\n";
-    const RefusalCase cases[] = {
+    const MixerRefusalCase cases[] = {
         {"no groups", snapshots, "a mixer needs a list of 'groups'"},
         {"no snapshots", groups, "a mixer needs a list of 'snapshots'"},
         {"an unknown key", groups + snapshots + "      busses: []\n", "'busses' is no part of a mixer"},
@@ -107,7 +107,7 @@ TEST(AudioMixerSource, RefusedDescriptionsAreReportedAtTheirPlace)
          "the value 'Master Volume' is named twice"},
         {"another class", "", "only an AudioMixer takes 'mixer'"},
     };
-    for (const RefusalCase& test : cases)
+    for (const MixerRefusalCase& test : cases)
     {
         LogCapture log;
         ScratchFolder content;

@@ -17,13 +17,13 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Tools/DataBuilder/ContentBuild.h"
 #include "Tools/DataBuilder/ContentKeyedObjects.h"
 #include "Tools/DataBuilder/ContentObjects.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
 
 namespace
 {
-using ContentParts = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kTagManager =
     "  - {id: 90, class: TagManager, tags: [Shelf], layers: [Default, TransparentFX, Ignore Raycast, \"\", Water, UI, "
@@ -61,21 +61,6 @@ private:
     BuiltFile m_File;
     ScopedReferenceMapping m_Mapping;
 };
-
-bool BuildParts(const ContentParts& parts, const std::string& folder)
-{
-    std::map<std::string, ContentFile> files;
-    bool read = true;
-    for (const auto& [name, text] : parts)
-        read = AddContentPart(name, text, files) && read;
-    return read && BuildContentFiles(files, folder);
-}
-
-std::vector<char> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Whether a logged message starts at the place and holds the message.
 bool Logged(const LogCapture& log, const std::string& place, const std::string& message)

@@ -9,6 +9,7 @@
 
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Tools/DataBuilder/ContentBuild.h"
 #include "Tools/DataBuilder/ContentFile.h"
 #include "Tools/DataBuilder/DataFileDump.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
@@ -17,13 +18,6 @@ namespace
 {
 constexpr char kBase[] = "Shader \"Game/Base\" { SubShader { Pass { } } Fallback Off }";
 constexpr char kTop[] = "Shader \"Game/Top\" { SubShader { Pass { } } Fallback \"Game/Base\" }";
-
-std::string Dump(const std::string& path, const std::string& name)
-{
-    std::string text;
-    EXPECT_TRUE(DumpDataFile(path, name, text)) << name;
-    return text;
-}
 
 class ContentShaders : public testing::Test
 {
@@ -50,12 +44,12 @@ TEST_F(ContentShaders, TheScriptMapperNamesEveryShaderAndLookupsBecomeDependenci
     ASSERT_TRUE(LoadContentFolder(m_Content.Root(), content));
     ASSERT_TRUE(BuildContentFiles(content, m_Data.Root()));
 
-    const std::string mapper = Dump(m_Data.Path("mainData"), "mainData");
+    const std::string mapper = Dump(m_Data.Root(), "mainData");
     EXPECT_NE(std::string::npos, mapper.find("- first: {file: shared, id: 1}\n          second: \"Game/Base\""))
         << mapper;
     EXPECT_NE(std::string::npos, mapper.find("- first: {file: shared, id: 2}\n          second: \"Game/Top\""))
         << mapper;
-    const std::string shaders = Dump(m_Data.Path("shared"), "shared");
+    const std::string shaders = Dump(m_Data.Root(), "shared");
     // The text is the file's; only the shader with a fallback depends on one.
     EXPECT_NE(std::string::npos, shaders.find("Fallback \\\"Game/Base\\\"")) << shaders;
     EXPECT_NE(std::string::npos, shaders.find("m_Dependencies:\n      []\n    m_ShaderIsBaked: false")) << shaders;

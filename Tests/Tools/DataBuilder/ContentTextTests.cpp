@@ -18,6 +18,7 @@
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Tools/DataBuilder/ContentBuild.h"
 #include "Tools/DataBuilder/ContentObjects.h"
 #include "Tools/DataBuilder/DataFileDump.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
@@ -26,34 +27,11 @@ namespace
 {
 using ContentFiles = std::map<std::string, ContentFile>;
 
-std::vector<char> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Content parts read and built into a scratch folder.
-bool BuildParts(const std::vector<std::pair<std::string, std::string>>& parts, const std::string& folder)
-{
-    ContentFiles files;
-    bool read = true;
-    for (const auto& [name, text] : parts)
-        read = AddContentPart(name, text, files) && read;
-    return read && BuildContentFiles(files, folder);
-}
-
-std::string Dump(const std::string& folder, const std::string& name)
-{
-    std::string text;
-    EXPECT_TRUE(DumpDataFile(folder + "/" + name, name, text)) << name;
-    return text;
-}
-
 // Dumps every file of the first folder, builds the dumps into the second
 // and expects each file's bytes unchanged.
 void ExpectDumpsBuildTheSameBytes(const std::string& built, const std::string& rebuilt)
 {
-    std::vector<std::pair<std::string, std::string>> dumps;
+    ContentParts dumps;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(built))
     {
         // A resource file holds the sources' bytes as they are, no objects to dump.

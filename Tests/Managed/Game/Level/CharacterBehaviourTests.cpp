@@ -70,7 +70,7 @@ using ostrac::Ref;
 using CharacterWalk = StartupTest;
 
 // A tenth of a second a frame at speed 2: 0.2 units a frame.
-constexpr double kFrameSeconds = 0.1;
+constexpr double kWalkFrameSeconds = 0.1;
 constexpr float kSpeed = 2.0f;
 constexpr float kStepPerFrame = 0.2f;
 constexpr float kTolerance = 1e-4f;
@@ -147,7 +147,7 @@ struct Walk
     }
     static void Frame()
     {
-        AdvanceManualClock(kFrameSeconds);
+        AdvanceManualClock(kWalkFrameSeconds);
         PlayerLoop();
     }
     Vector3 Position() const { return walker->transform()->position(); }
@@ -174,7 +174,7 @@ bool StartEngineForWalks(const std::string& folder)
     // a frame takes its full tenth of a second.
     for (int frame = 0; frame < kWarmUpFrames; ++frame)
     {
-        AdvanceManualClock(kFrameSeconds);
+        AdvanceManualClock(kWalkFrameSeconds);
         PlayerLoop();
     }
     return true;

@@ -18,6 +18,7 @@
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/SceneLoadRequests.h"
+#include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -29,21 +30,11 @@ using ostrac::String;
 
 using Level1Scene = StartupTest;
 
-constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr int32_t kByName = -1;
 constexpr int32_t kShelves = 4;
 constexpr int32_t kQueuePlaces = 5;
 
-void Frames(int count)
-{
-    for (int frame = 0; frame < count; ++frame)
-    {
-        AdvanceManualClock(kFrameSeconds);
-        PlayerLoop();
-    }
-}
-
-int FramesFor(double seconds) { return static_cast<int>(seconds / kFrameSeconds + 0.5); }
+int FramesFor(double seconds) { return static_cast<int>(seconds / kPlayFrameSeconds + 0.5); }
 
 // The engine on the built data, with "Level1" loaded and a frame run in it.
 void InLevel1(void (*body)())
@@ -56,7 +47,7 @@ void InLevel1(void (*body)())
         LoadSceneOperation* load = LoadSceneAsync("Level1", kByName, false, true);
         ASSERT_NE(nullptr, load);
         load->Release();
-        Frames(2);
+        PlayFrames(2);
         body();
         StopEngine();
     });
@@ -120,12 +111,12 @@ TEST_F(Level1Scene, DoorHitsHoldTheDoubleDoorOpenUntilTwoSecondsAfterTheLast)
         EXPECT_TRUE(sensor->doorOpen);
         EXPECT_TRUE(first->IsPlaying(String::Create("Door1Open")));
         EXPECT_TRUE(second->IsPlaying(String::Create("Door2Open")));
-        Frames(FramesFor(1.5));
+        PlayFrames(FramesFor(1.5));
         sensor->GetHit();
-        Frames(FramesFor(1.9));
+        PlayFrames(FramesFor(1.9));
         EXPECT_TRUE(sensor->doorOpen) << "3.4 s after the first hit, 1.9 s after the second";
         EXPECT_FALSE(first->IsPlaying(String::Create("Door1Close")));
-        Frames(FramesFor(0.2));
+        PlayFrames(FramesFor(0.2));
         EXPECT_FALSE(sensor->doorOpen);
         EXPECT_TRUE(first->IsPlaying(String::Create("Door1Close")));
         EXPECT_TRUE(second->IsPlaying(String::Create("Door2Close")));

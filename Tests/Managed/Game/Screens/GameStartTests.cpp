@@ -8,10 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/CapturedFrame.h"
 
 namespace
@@ -22,14 +21,6 @@ constexpr Rgb kTitleStage{41, 77, 115};
 constexpr Rgb kCurtain{140, 20, 26};
 // The common atlas' dialog frame fill, the story's dialog box.
 constexpr Rgb kDialogFill{252, 242, 218};
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct GameRun
 {
@@ -76,7 +67,7 @@ std::filesystem::path ProfileFolder(const std::filesystem::path& home)
 
 std::string Preferences(const std::filesystem::path& home)
 {
-    return ReadFile(home / "config" / "pellmora" / "playerprefs");
+    return ScratchFolder::Read(home / "config" / "pellmora" / "playerprefs");
 }
 
 // The title 125 frames in: the boot screen's two seconds, then 1.5 s of
@@ -98,7 +89,7 @@ const GameRun& StoryRun()
 TEST(GameStart, TheTitlesCurtainsOpenOntoTheStageAndStayOnlyAtTheSides)
 {
     const GameRun& run = TitleRun();
-    ASSERT_EQ(0, run.status) << ReadFile(run.home / "output.txt");
+    ASSERT_EQ(0, run.status) << ScratchFolder::Read(run.home / "output.txt");
     ASSERT_EQ(1136, run.frame.width);
     const Probe probes[] = {
         {"the left curtain", 20, 320, kCurtain, kTolerance},
@@ -112,7 +103,7 @@ TEST(GameStart, TheTitlesCurtainsOpenOntoTheStageAndStayOnlyAtTheSides)
 TEST(GameStart, PlayOnAFreshProfileOpensTheFirstStoryWithItsFirstLine)
 {
     const GameRun& run = StoryRun();
-    const std::string output = ReadFile(run.home / "output.txt");
+    const std::string output = ScratchFolder::Read(run.home / "output.txt");
     ASSERT_EQ(0, run.status) << output;
     EXPECT_EQ(std::string::npos, output.find("couldn't be loaded")) << output;
     ASSERT_EQ(1136, run.frame.width);
@@ -131,7 +122,7 @@ TEST(GameStart, TheRunLeavesStoryOnePassedAndTheTitlesStartCountedOnce)
     for (const char* profile :
          {"playerprofile.xml", "LevelProfile.xml", "ShopProfile.xml", "StoryProfile.xml", "AchievementProfile.xml"})
         EXPECT_TRUE(std::filesystem::exists(data / profile)) << profile;
-    const std::string stories = ReadFile(data / "StoryProfile.xml");
+    const std::string stories = ScratchFolder::Read(data / "StoryProfile.xml");
     const size_t first = stories.find("<Story ID=\"1\">");
     ASSERT_NE(std::string::npos, first) << stories;
     const std::string passed = "<HasPass>1</HasPass>";
@@ -148,7 +139,7 @@ TEST(GameStart, EachTitleStartCountsAndAStoredSoundOfFiveIsSavedAsOne)
     constexpr int kTitleStarted = 70;
     ASSERT_EQ(0, RunGameIn(home, "-frames " + std::to_string(kTitleStarted), kTitleStarted).status);
     const std::filesystem::path profile = ProfileFolder(home) / "playerprofile.xml";
-    std::string text = ReadFile(profile);
+    std::string text = ScratchFolder::Read(profile);
     const std::string on = "<Sound>1</Sound>";
     const size_t sound = text.find(on);
     ASSERT_NE(std::string::npos, sound) << text;
@@ -156,7 +147,7 @@ TEST(GameStart, EachTitleStartCountsAndAStoredSoundOfFiveIsSavedAsOne)
     std::ofstream(profile, std::ios::binary | std::ios::trunc) << text;
 
     ASSERT_EQ(0, RunGameIn(home, "-frames " + std::to_string(kTitleStarted), kTitleStarted).status);
-    EXPECT_NE(std::string::npos, ReadFile(profile).find(on)) << ReadFile(profile);
+    EXPECT_NE(std::string::npos, ScratchFolder::Read(profile).find(on)) << ScratchFolder::Read(profile);
     EXPECT_NE(std::string::npos, Preferences(home).find("\nLaunchCount i 2\n")) << Preferences(home);
 }
 // The text tables hold no Chinese texts, so in Chinese every line count of
@@ -168,7 +159,7 @@ TEST(GameStart, AStoryWhoseLineCountsAreEmptyPassesItsPicturesAndLeaves)
     const std::filesystem::path home = ScratchHome("chinese");
     ASSERT_EQ(0, RunGameIn(home, "-frames 70", 69).status);
     const std::filesystem::path profile = ProfileFolder(home) / "playerprofile.xml";
-    std::string text = ReadFile(profile);
+    std::string text = ScratchFolder::Read(profile);
     const std::string english = "<Language>EN</Language>";
     const size_t language = text.find(english);
     ASSERT_NE(std::string::npos, language) << text;
@@ -176,7 +167,7 @@ TEST(GameStart, AStoryWhoseLineCountsAreEmptyPassesItsPicturesAndLeaves)
     std::ofstream(profile, std::ios::binary | std::ios::trunc) << text;
 
     ASSERT_EQ(0, RunGameIn(home, "-frames 450 -touches 568,470@120", 449).status);
-    const std::string output = ReadFile(home / "output.txt");
+    const std::string output = ScratchFolder::Read(home / "output.txt");
     for (const char* key : {"story1-1-0", "story1-2-0", "story1-3-0"})
     {
         const std::string warning = std::string("StoryScene: the line count '' of '") + key + "' is no decimal integer";
@@ -194,8 +185,9 @@ TEST(GameStart, TheSoundSwitchTurnsTheSoundOffAndShowsIt)
     constexpr int kSwitchY = 60;
     const std::filesystem::path home = ScratchHome("sound");
     const GameRun run = RunGameIn(home, "-frames 130 -touches 188,60@110", 125);
-    ASSERT_EQ(0, run.status) << ReadFile(home / "output.txt");
-    EXPECT_NE(std::string::npos, ReadFile(ProfileFolder(home) / "playerprofile.xml").find("<Sound>0</Sound>"));
+    ASSERT_EQ(0, run.status) << ScratchFolder::Read(home / "output.txt");
+    EXPECT_NE(std::string::npos,
+              ScratchFolder::Read(ProfileFolder(home) / "playerprofile.xml").find("<Sound>0</Sound>"));
     const Frame& untouched = TitleRun().frame;
     ASSERT_EQ(untouched.width, run.frame.width);
     // The halves differ in their rims, 26 to 32 pixels left of their middles.
@@ -216,7 +208,7 @@ TEST(GameStart, TheSoundSwitchTurnsTheSoundOffAndShowsIt)
 TEST(GameStart, ATapOnTheDialogShowsTheNextLine)
 {
     const GameRun tapped = RunGame("next", "-frames 240 -touches 568,470@120,568,560@228", 235);
-    ASSERT_EQ(0, tapped.status) << ReadFile(tapped.home / "output.txt");
+    ASSERT_EQ(0, tapped.status) << ScratchFolder::Read(tapped.home / "output.txt");
     const Frame& first = StoryRun().frame;
     ASSERT_EQ(first.width, tapped.frame.width);
     int changed = 0;
@@ -237,7 +229,7 @@ TEST(GameStart, ATapOnTheDialogShowsTheNextLine)
 TEST(GameStart, SkipShowsTheLoadingPictureAndAsksForTheMenu)
 {
     const GameRun run = RunGame("skip", "-frames 320 -touches 568,470@120,1048,58@240", 300);
-    const std::string output = ReadFile(run.home / "output.txt");
+    const std::string output = ScratchFolder::Read(run.home / "output.txt");
     ASSERT_EQ(0, run.status) << output;
     EXPECT_EQ(std::string::npos, output.find("Level 'NewMenu' (-1) couldn't be loaded")) << output;
 }

@@ -8,10 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/CapturedFrame.h"
 
 namespace
@@ -28,14 +27,6 @@ std::string ThroughTheMenu()
     for (int tap = 0; tap < 12; ++tap)
         touches += ",897,518@" + std::to_string(420 + 15 * tap);
     return touches + ",568,390@610,248,300@640,718,478@680";
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 struct ProgramRun
@@ -61,7 +52,7 @@ ProgramRun RunProgram(const std::string& name, const std::string& touches, int f
                                 (run.home / "output.txt").string() + " 2>&1";
     run.status = std::system(command.c_str());
     run.frame = ReadPng(png.string());
-    run.output = ReadFile(run.home / "output.txt");
+    run.output = ScratchFolder::Read(run.home / "output.txt");
     return run;
 }
 
@@ -96,16 +87,16 @@ TEST(MenuRoad, TheTutorialsRewardAndAPlayedLevelAreKeptInTheProfile)
     const ProgramRun run = RunProgram("play", ThroughTheMenu(), 800, 700);
     ASSERT_EQ(0, run.status) << run.output;
     const fs::path data = run.home / "data" / "pellmora" / "Documents" / "Data";
-    const std::string player = ReadFile(data / "playerprofile.xml");
+    const std::string player = ScratchFolder::Read(data / "playerprofile.xml");
     EXPECT_NE(std::string::npos, player.find("<TutorialMenu>1</TutorialMenu>")) << player;
     EXPECT_NE(std::string::npos, player.find("<GetBonusMenu>1</GetBonusMenu>")) << player;
-    const std::string shop = ReadFile(data / "ShopProfile.xml");
+    const std::string shop = ScratchFolder::Read(data / "ShopProfile.xml");
     EXPECT_NE(std::string::npos, shop.find("<myJewel>8</myJewel>")) << shop;
-    const std::string stories = ReadFile(data / "StoryProfile.xml");
+    const std::string stories = ScratchFolder::Read(data / "StoryProfile.xml");
     const size_t first = stories.find("<Story ID=\"1\">");
     ASSERT_NE(std::string::npos, first) << stories;
     EXPECT_EQ("<HasPass>1", stories.substr(stories.find("<HasPass>", first), 10)) << stories;
-    const std::string preferences = ReadFile(run.home / "config" / "pellmora" / "playerprefs");
+    const std::string preferences = ScratchFolder::Read(run.home / "config" / "pellmora" / "playerprefs");
     EXPECT_NE(std::string::npos, preferences.find("\nSelectedLevel i 1\n")) << preferences;
     EXPECT_NE(std::string::npos, preferences.find("\nPage i 0\n")) << preferences;
     // The play button leads on to the first level's scene, which the build holds.

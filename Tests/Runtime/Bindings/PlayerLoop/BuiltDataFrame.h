@@ -10,6 +10,12 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Tests/Support/StartupTestSupport.h"
 
+// The player's fixed step: one frame of a physics scenario.
+inline constexpr double kFixedStepSeconds = 1.0 / 50.0;
+// A frame at the game's thirty a second: the start's frame, and a frame of
+// the scenarios that play the game rather than step its physics.
+inline constexpr double kPlayFrameSeconds = 1.0 / 30.0;
+
 // False when the engine does not start.
 inline bool StartAndRunOneFrame(const std::string& folder)
 {
@@ -17,14 +23,14 @@ inline bool StartAndRunOneFrame(const std::string& folder)
     if (!StartEngine(folder))
         return false;
     UseManualClock();
-    AdvanceManualClock(1.0 / 30.0);
+    AdvanceManualClock(kPlayFrameSeconds);
     PlayerLoop();
     return true;
 }
 
 // `count` frames of the player loop, each `frameSeconds` of the manual clock
-// (a fiftieth of a second, the fixed step, unless asked otherwise).
-inline void RunFrames(int count, double frameSeconds = 1.0 / 50.0)
+// (the fixed step unless asked otherwise).
+inline void RunFrames(int count, double frameSeconds = kFixedStepSeconds)
 {
     for (int frame = 0; frame < count; ++frame)
     {
@@ -32,3 +38,5 @@ inline void RunFrames(int count, double frameSeconds = 1.0 / 50.0)
         PlayerLoop();
     }
 }
+
+inline void PlayFrames(int count) { RunFrames(count, kPlayFrameSeconds); }

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/TransformPaths.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -26,7 +27,6 @@ namespace
 {
 using CarvingOnBuiltData = StartupTest;
 
-constexpr double kFrame = 1.0 / 50.0;
 constexpr int kMaxFrames = 400;
 // Across the aisle, through the place where the crate comes to rest.
 const Vector3f kPathStart(2.2f, 0.0f, 0.4f);
@@ -84,7 +84,7 @@ TEST_F(CarvingOnBuiltData, APathAfterTheCrateRestsGoesRoundIt)
         int restFrame = -1;
         for (int frame = 0; frame < kMaxFrames && restFrame < 0; ++frame)
         {
-            AdvanceManualClock(kFrame);
+            AdvanceManualClock(kFixedStepSeconds);
             PlayerLoop();
             const NavigationManager::ObstacleRecord& record = manager.GetObstacles()[obstacle->RegistryHandle()];
             wasCrowdObstacle = wasCrowdObstacle || record.crowdHandle != -1;
@@ -102,7 +102,7 @@ TEST_F(CarvingOnBuiltData, APathAfterTheCrateRestsGoesRoundIt)
         const float clearanceBefore =
             PathClearance(corners, manager.CalculatePathCorners(corners, 32, path), crate->GetPosition());
 
-        AdvanceManualClock(kFrame);
+        AdvanceManualClock(kFixedStepSeconds);
         PlayerLoop();
         EXPECT_FALSE(AllTilesBaked(manager));
         ASSERT_GT(manager.CalculatePath(path, kPathStart, kPathEnd, all), 0);
@@ -113,7 +113,7 @@ TEST_F(CarvingOnBuiltData, APathAfterTheCrateRestsGoesRoundIt)
         obstacle->SetCarving(false);
         for (int frame = 0; frame < 2; ++frame)
         {
-            AdvanceManualClock(kFrame);
+            AdvanceManualClock(kFixedStepSeconds);
             PlayerLoop();
         }
         EXPECT_TRUE(AllTilesBaked(manager));

@@ -25,8 +25,9 @@ using ClothOnBuiltData = StartupTest;
 
 // The awning's mesh: seven particles a row, the top row hung on the wall.
 constexpr int kRowLength = 7;
-constexpr int kFrames = 100;
-constexpr float kTolerance = 1e-4f;
+constexpr int kAwningFrames = 100;
+// How far a particle may be from where it should hang or move.
+constexpr float kClothTolerance = 1e-4f;
 
 std::vector<physx::PxClothParticle> Particles(physx::PxCloth& cloth)
 {
@@ -79,7 +80,7 @@ TEST_F(ClothOnBuiltData, TheAwningsFreeRowsBlowAboutWithinTheirLimitsWhileItsTop
         int boundsChanges = 0;
         float farthest = 0.0f;
         std::vector<physx::PxClothParticleMotionConstraints> motion(rest.size());
-        for (int frame = 0; frame < kFrames; ++frame)
+        for (int frame = 0; frame < kAwningFrames; ++frame)
         {
             RunFrames(1);
             ASSERT_EQ(kit, cloth->GetKitCloth()) << "the awning's cloth lives on at frame " << frame;
@@ -92,14 +93,14 @@ TEST_F(ClothOnBuiltData, TheAwningsFreeRowsBlowAboutWithinTheirLimitsWhileItsTop
                 const Vector3f position = ToVector(particles[k].pos);
                 if (rest[k].invWeight == 0.0f)
                 {
-                    EXPECT_LT(Magnitude(position - ToVector(rest[k].pos)), kTolerance)
+                    EXPECT_LT(Magnitude(position - ToVector(rest[k].pos)), kClothTolerance)
                         << "fixed particle " << k << " at frame " << frame;
-                    EXPECT_LT(Magnitude(position - ToVector(motion[k].pos)), kTolerance)
+                    EXPECT_LT(Magnitude(position - ToVector(motion[k].pos)), kClothTolerance)
                         << "fixed particle " << k << " at its skinned position at frame " << frame;
                 }
                 else
                 {
-                    EXPECT_LE(Magnitude(position - ToVector(motion[k].pos)), motion[k].radius + kTolerance)
+                    EXPECT_LE(Magnitude(position - ToVector(motion[k].pos)), motion[k].radius + kClothTolerance)
                         << "particle " << k << " at frame " << frame;
                     farthest = std::max(farthest, Magnitude(position - ToVector(rest[k].pos)));
                 }
@@ -111,12 +112,12 @@ TEST_F(ClothOnBuiltData, TheAwningsFreeRowsBlowAboutWithinTheirLimitsWhileItsTop
                 for (size_t i = 0; i < remap.size(); ++i)
                     EXPECT_LT(
                         Magnitude(SkinnedPosition(*renderer, static_cast<int>(i)) - ToVector(particles[remap[i]].pos)),
-                        kTolerance)
+                        kClothTolerance)
                         << "vertex " << i << " at frame " << frame;
             }
             Vector3f center, extents;
             ASSERT_TRUE(cloth->GetWorldBounds(center, extents));
-            if (Magnitude(center - lastCenter) > kTolerance || Magnitude(extents - lastExtents) > kTolerance)
+            if (Magnitude(center - lastCenter) > kClothTolerance || Magnitude(extents - lastExtents) > kClothTolerance)
                 ++boundsChanges;
             lastCenter = center;
             lastExtents = extents;
@@ -126,7 +127,7 @@ TEST_F(ClothOnBuiltData, TheAwningsFreeRowsBlowAboutWithinTheirLimitsWhileItsTop
                   }));
         EXPECT_GT(farthest, 0.05f) << "the gusts move the free rows";
         // The gusts are random every frame: the bounds move in nearly all.
-        EXPECT_GT(boundsChanges, kFrames * 9 / 10);
+        EXPECT_GT(boundsChanges, kAwningFrames * 9 / 10);
         StopEngine();
     });
 }

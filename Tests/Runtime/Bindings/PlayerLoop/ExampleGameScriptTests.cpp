@@ -17,6 +17,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 using namespace ostrac::literals;
@@ -69,8 +70,7 @@ OSTRAC_GAME_CLASS(Courier, MoxelEngine::MonoBehaviour)
 
 namespace
 {
-constexpr double kFrameSeconds = 0.02;
-constexpr int kFrames = 8;
+constexpr int kCourierFrames = 8;
 
 using ExampleGameScript = StartupTest;
 
@@ -91,15 +91,15 @@ TEST_F(ExampleGameScript, RunsInsideThePlayerLoop)
         Courier& courier = *static_cast<Courier*>(behaviour->GetInstance());
 
         std::vector<bool> restedAfterFrame;
-        for (int frame = 0; frame < kFrames; ++frame)
+        for (int frame = 0; frame < kCourierFrames; ++frame)
         {
-            AdvanceManualClock(kFrameSeconds);
+            AdvanceManualClock(kFixedStepSeconds);
             PlayerLoop();
             restedAfterFrame.push_back(courier.rested);
         }
 
-        EXPECT_EQ(kFrames, courier.framesMoved);
-        EXPECT_FLOAT_EQ(kFrames * courier.stepPerFrame, courierObject.QueryTransform()->GetPosition().z);
+        EXPECT_EQ(kCourierFrames, courier.framesMoved);
+        EXPECT_FLOAT_EQ(kCourierFrames * courier.stepPerFrame, courierObject.QueryTransform()->GetPosition().z);
         ASSERT_NE(nullptr, courier.beacon.Get());
         EXPECT_EQ(depot.GetInstanceID(), courier.beacon->gameObject()->GetInstanceID());
         EXPECT_FALSE(restedAfterFrame.front());

@@ -23,7 +23,7 @@ namespace
 using MarbleToyOnBuiltData = StartupTest;
 
 // Three seconds of frames at the fixed step.
-constexpr int kFrames = 150;
+constexpr int kMarbleFrames = 150;
 const char* const kMarbles[] = {"Marble Red", "Marble Blue", "Marble Green"};
 // The tray's inside: between its lips and above its floor, below the lowest pegs.
 constexpr float kTrayLeft = 0.64f;
@@ -44,7 +44,7 @@ std::string RunTheToy(const std::string& folder, const std::string& record)
         ASSERT_NE(nullptr, load);
         GetPreloadManager().WaitForAllOperationsToComplete();
         load->Release();
-        RunFrames(kFrames);
+        RunFrames(kMarbleFrames);
         std::FILE* file = std::fopen(record.c_str(), "w");
         ASSERT_NE(nullptr, file);
         for (const char* name : kMarbles)

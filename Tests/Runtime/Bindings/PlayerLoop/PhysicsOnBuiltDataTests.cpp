@@ -16,6 +16,7 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -23,9 +24,8 @@ namespace
 {
 using PhysicsOnBuiltData = StartupTest;
 
-constexpr double kFrame = 1.0 / 50.0;
 // Four seconds of frames: the crate falls 0.7 m and settles.
-constexpr int kFrames = 200;
+constexpr int kCrateFrames = 200;
 // The crate is a unit cube; its centre rests half a metre above the floor.
 constexpr float kCrateRestingHeight = 0.5f;
 constexpr float kRestingTolerance = 0.01f;
@@ -51,9 +51,9 @@ TEST_F(PhysicsOnBuiltData, TheDeliveryCrateComesToRestOnTheFloor)
         ASSERT_NE(nullptr, collider->GetShape());
         EXPECT_EQ(physx::PxGeometryType::eCONVEXMESH, collider->GetShape()->getGeometryType());
         const float dropHeight = crate->GetPosition().y;
-        for (int frame = 0; frame < kFrames; ++frame)
+        for (int frame = 0; frame < kCrateFrames; ++frame)
         {
-            AdvanceManualClock(kFrame);
+            AdvanceManualClock(kFixedStepSeconds);
             PlayerLoop();
         }
         EXPECT_GT(dropHeight - kCrateRestingHeight, 0.5f);
@@ -91,12 +91,12 @@ TEST_F(PhysicsOnBuiltData, WalkingTheCustomerPastTheDoorOpensAndClosesItOnce)
         ASSERT_NE(nullptr, customer);
         LogCapture log(LogCaptureHooks::kConsole);
         const float length = Magnitude(kWalkEnd - kWalkStart);
-        const int frames = static_cast<int>(length / (kWalkSpeed * static_cast<float>(kFrame))) + 10;
+        const int frames = static_cast<int>(length / (kWalkSpeed * static_cast<float>(kFixedStepSeconds))) + 10;
         for (int frame = 0; frame <= frames; ++frame)
         {
-            const float walked = std::min(1.0f, kWalkSpeed * static_cast<float>(kFrame) * frame / length);
+            const float walked = std::min(1.0f, kWalkSpeed * static_cast<float>(kFixedStepSeconds) * frame / length);
             customer->SetPosition(kWalkStart + (kWalkEnd - kWalkStart) * walked);
-            AdvanceManualClock(kFrame);
+            AdvanceManualClock(kFixedStepSeconds);
             PlayerLoop();
         }
         EXPECT_EQ(1u, log.Count("The door opens for Customer")) << log.Text();

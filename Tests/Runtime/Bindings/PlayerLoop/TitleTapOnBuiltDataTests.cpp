@@ -22,6 +22,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/SceneLoadRequests.h"
 #include "Runtime/Textures/ScreenManager.h"
+#include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 #include "Tests/Support/HostFinger.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -34,12 +35,11 @@ using toolkit::UIEventListener;
 
 using TitleTapOnBuiltData = StartupTest;
 
-constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr int kScreenWidth = 1136;
 constexpr int kScreenHeight = 640;
 // Longer than the button's 0.2 s tweens.
 constexpr int kSettleFrames = 10;
-constexpr float kTolerance = 1e-4f;
+constexpr float kScaleTolerance = 1e-4f;
 
 std::vector<std::string> g_Heard;
 
@@ -48,7 +48,7 @@ void HeardState(const char* what, bool state) { g_Heard.push_back(std::string(wh
 void Frame()
 {
     GetTouchBuffer().CloseFrame();
-    AdvanceManualClock(kFrameSeconds);
+    AdvanceManualClock(kPlayFrameSeconds);
     PlayerLoop();
 }
 
@@ -99,17 +99,17 @@ TEST_F(TitleTapOnBuiltData, ThePlayButtonHearsPressReleaseSelectAndClickAndShows
             Frame();
             EXPECT_EQ((std::vector<std::string>{"onPress(true)"}), g_Heard);
             // The press frame starts the tween; its first step measures no time.
-            EXPECT_NEAR(rest.x, button->localScale().x, kTolerance);
+            EXPECT_NEAR(rest.x, button->localScale().x, kScaleTolerance);
             Finger(kHostTouchEnded, at);
             Frame();
             EXPECT_EQ((std::vector<std::string>{"onPress(true)", "onPress(false)", "onSelect(true)", "onClick"}),
                       g_Heard);
             // The tweens ran before the event camera: one step towards the pressed scale.
-            EXPECT_GT(button->localScale().x, rest.x + kTolerance);
+            EXPECT_GT(button->localScale().x, rest.x + kScaleTolerance);
             EXPECT_LT(button->localScale().x, rest.x * 1.05f);
             for (int i = 0; i < kSettleFrames; ++i)
                 Frame();
-            EXPECT_NEAR(rest.x, button->localScale().x, kTolerance);
+            EXPECT_NEAR(rest.x, button->localScale().x, kScaleTolerance);
         }
         StopEngine();
     });

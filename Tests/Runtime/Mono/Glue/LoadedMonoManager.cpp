@@ -11,17 +11,7 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
-
-namespace
-{
-template <class T>
-void Append(std::vector<uint8_t>& bytes, T value)
-{
-    const size_t at = bytes.size();
-    bytes.resize(at + sizeof(T));
-    std::memcpy(bytes.data() + at, &value, sizeof(T));
-}
-}  // namespace
+#include "Tests/Support/AppendedBytes.h"
 
 std::vector<uint8_t> StoreMonoManager(const std::vector<int32_t>& scriptIDs, const std::vector<std::string>& names)
 {

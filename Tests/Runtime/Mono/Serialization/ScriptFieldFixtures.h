@@ -13,7 +13,6 @@
 namespace fieldfixtures
 {
 using ostrac::Array;
-using ostrac::List;
 using ostrac::Ref;
 using ostrac::String;
 
@@ -98,7 +97,7 @@ public:
     Ref<fieldstandins::Texture2D> texture;
     Ref<standins::Transform> transform;
     Array<int32_t> numbers;
-    Ref<List<float>> values;
+    Ref<ostrac::List<float>> values;
     Array<Ref<String>> names;
     FieldInner inner{};
     Ref<FieldHolder> holder;
@@ -125,7 +124,7 @@ class FieldArrays : public standins::MonoBehaviour
 {
 public:
     Array<int32_t> numbers;
-    Ref<List<float>> values;
+    Ref<ostrac::List<float>> values;
     Array<float> floats;
 };
 
@@ -134,7 +133,7 @@ class NestedArrays : public standins::MonoBehaviour
 {
 public:
     Array<FieldInner> numbers;
-    Ref<List<float>> values;
+    Ref<ostrac::List<float>> values;
 };
 
 // The fields whose byte-swapped forms the tests write by hand.

@@ -14,9 +14,9 @@
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Mono/ScriptingThreadAttachment.h"
-#include "Runtime/Mono/Serialization/ScriptManagedAccess.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommandCache.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSelection.h"
+#include "Runtime/Mono/Serialization/ScriptManagedAccess.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -24,6 +24,7 @@
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "ScriptFieldFixtures.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
+#include "Tests/Support/AppendedBytes.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -62,15 +63,6 @@ size_t ReadFields(Script& script, const std::vector<uint8_t>& stored, bool* outO
     if (outOfBounds != nullptr)
         *outOfBounds = transfer.GetCachedReader().IsOutOfBounds();
     return transfer.GetCachedReader().End();
-}
-
-template <class T>
-void Append(std::vector<uint8_t>& bytes, T value, bool bigEndian = false)
-{
-    uint8_t data[sizeof(T)];
-    std::memcpy(data, &value, sizeof(T));
-    for (size_t i = 0; i < sizeof(T); ++i)
-        bytes.push_back(data[bigEndian ? sizeof(T) - 1 - i : i]);
 }
 
 void Pad(std::vector<uint8_t>& bytes)
@@ -122,7 +114,7 @@ TEST_F(ScriptFieldTransfer, WriteThenReadRestoresEveryKindOfField)
     source->refusedShort = FieldShortEnum::kA;
     source->numbers = Array<int32_t>::Create(3);
     source->numbers[2] = 42;
-    source->values = List<float>::Create();
+    source->values = ostrac::List<float>::Create();
     source->values->Add(0.5f);
     source->names = Array<Ref<String>>::Create(2);
     source->names[1] = String::Create("second");
@@ -319,18 +311,18 @@ TEST_F(ScriptFieldTransfer, ImpossibleStoredCountsLeaveTheArrayAsItWas)
     EXPECT_TRUE(log.Contains("is corrupted"));
 }
 
-ostrac::Object* ListItems(List<float>* list)
+ostrac::Object* ListItems(ostrac::List<float>* list)
 {
-    return LoadScriptReference(GetListItemsField(ClassOf<List<float>>())->GetAddress(list));
+    return LoadScriptReference(GetListItemsField(ClassOf<ostrac::List<float>>())->GetAddress(list));
 }
 
 TEST_F(ScriptFieldTransfer, AListKeepsItsLongerBackingArrayOnlyForTheSameCount)
 {
     Ref<FieldArrays> script = NewScript<FieldArrays>();
-    script->values = List<float>::Create();
+    script->values = ostrac::List<float>::Create();
     script->values->Add(1.0f);
     script->values->Add(2.0f);
-    List<float>* list = script->values.Get();
+    ostrac::List<float>* list = script->values.Get();
     ostrac::Object* backing = ListItems(list);
     const auto stream = [](std::vector<float> values) {
         std::vector<uint8_t> bytes;

@@ -11,8 +11,9 @@
 
 namespace
 {
-constexpr float kHeight = 2.0f;
-constexpr float kRadius = 0.5f;
+// The carving agent's height, and the radius hulls grow by.
+constexpr float kHullHeight = 2.0f;
+constexpr float kHullRadius = 0.5f;
 
 DynamicArray<Vector2f> Outline(std::initializer_list<Vector2f> points)
 {
@@ -87,7 +88,7 @@ TEST(CarveHull, SimplifyDropsPointsCloserThanTheToleranceToTheirNeighboursSegmen
 TEST(CarveHull, OffsetMitresRightAnglesAndBevelsSharperCorners)
 {
     DynamicArray<Vector2f> square = Outline({{0, 0}, {0, 2}, {2, 2}, {2, 0}});
-    OffsetOutline(square, kRadius);
+    OffsetOutline(square, kHullRadius);
     ASSERT_EQ(square.size(), 4u);
     const Vector2f mitred[] = {{-0.5f, -0.5f}, {-0.5f, 2.5f}, {2.5f, 2.5f}, {2.5f, -0.5f}};
     for (size_t i = 0; i < 4; ++i)
@@ -100,7 +101,7 @@ TEST(CarveHull, OffsetMitresRightAnglesAndBevelsSharperCorners)
     // the origin is a right angle.
     const DynamicArray<Vector2f> triangle = Outline({{0, 0}, {0, 1}, {4, 0}});
     DynamicArray<Vector2f> grown = triangle;
-    OffsetOutline(grown, kRadius);
+    OffsetOutline(grown, kHullRadius);
     ASSERT_EQ(grown.size(), 5u);
     EXPECT_NEAR(grown[0].x, -0.5f, 1e-5f);
     EXPECT_NEAR(grown[0].y, -0.5f, 1e-5f);
@@ -111,7 +112,7 @@ TEST(CarveHull, OffsetMitresRightAnglesAndBevelsSharperCorners)
         float nearest = 1e9f;
         for (size_t i = 0; i < 3; ++i)
             nearest = std::min(nearest, SegmentDistance(p, triangle[i], triangle[(i + 1) % 3]));
-        EXPECT_GE(nearest, kRadius - 1e-5f) << p.x << ", " << p.y;
+        EXPECT_GE(nearest, kHullRadius - 1e-5f) << p.x << ", " << p.y;
     }
 }
 
@@ -122,7 +123,7 @@ TEST(CarveHull, UprightBoxGivesTheFootprintGrownByTheRadiusBetweenItsSlabLimits)
     Vector3f points[kMaxCarvePointCount];
     ASSERT_EQ(CarveShapePoints(box, tileCenter, points), kBoxCarvePointCount);
     DynamicArray<Plane> planes;
-    ASSERT_TRUE(BuildCarveHull(planes, box, tileCenter, points, kBoxCarvePointCount, kHeight, kRadius));
+    ASSERT_TRUE(BuildCarveHull(planes, box, tileCenter, points, kBoxCarvePointCount, kHullHeight, kHullRadius));
     EXPECT_EQ(planes.size(), 6u);
 
     // Relative to the tile center the box spans x in [-1, 1], y in [0, 1],
@@ -166,12 +167,13 @@ TEST(CarveHull, ShapeTiltedTenDegreesOrMoreIsHeldToTheSlabOfItsBounds)
         Vector3f points[kMaxCarvePointCount];
         const int count = CarveShapePoints(box, Vector3f(0.0f, 0.0f, 0.0f), points);
         DynamicArray<Plane> planes;
-        ASSERT_TRUE(BuildCarveHull(planes, box, Vector3f(0.0f, 0.0f, 0.0f), points, count, kHeight, kRadius)) << c.name;
+        ASSERT_TRUE(BuildCarveHull(planes, box, Vector3f(0.0f, 0.0f, 0.0f), points, count, kHullHeight, kHullRadius))
+            << c.name;
         ASSERT_EQ(planes.size(), c.planeCount) << c.name;
         if (c.planeCount == 8)
         {
             EXPECT_FALSE(Inside(planes, Vector3f(0.0f, box.bounds.max.y + 0.01f, 0.0f))) << c.name;
-            EXPECT_FALSE(Inside(planes, Vector3f(0.0f, box.bounds.min.y - kHeight - 0.01f, 0.0f))) << c.name;
+            EXPECT_FALSE(Inside(planes, Vector3f(0.0f, box.bounds.min.y - kHullHeight - 0.01f, 0.0f))) << c.name;
         }
         EXPECT_TRUE(Inside(planes, Vector3f(0.0f, 2.0f, 0.0f))) << c.name;
     }
@@ -216,7 +218,7 @@ TEST(CarveHull, FootprintWithoutAreaGivesNoHull)
     const Vector3f points[] = {{0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
     const CarveShape box = TiltedBox(Vector3f(0.0f, 0.5f, 0.0f), Vector3f(0.0f, 0.5f, 0.0f), 0.0f);
     DynamicArray<Plane> planes;
-    EXPECT_FALSE(BuildCarveHull(planes, box, Vector3f(0.0f, 0.0f, 0.0f), points, 2, kHeight, kRadius));
+    EXPECT_FALSE(BuildCarveHull(planes, box, Vector3f(0.0f, 0.0f, 0.0f), points, 2, kHullHeight, kHullRadius));
     EXPECT_TRUE(planes.empty());
 }
 

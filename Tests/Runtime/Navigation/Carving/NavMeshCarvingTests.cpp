@@ -23,7 +23,6 @@
 
 namespace
 {
-constexpr float kFrame = 0.1f;
 
 // Run with no workers (carve jobs run on the thread that waits for them),
 // one and several.

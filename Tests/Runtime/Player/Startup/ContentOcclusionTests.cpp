@@ -20,19 +20,6 @@
 
 namespace
 {
-Moxel::GameObject* FindGameObject(const char* name)
-{
-    InstanceIDList instanceIDs;
-    Object::FindAllDerivedObjectIDs(Moxel::GameObject::kClassID, &instanceIDs, true);
-    for (int32_t instanceID : instanceIDs)
-    {
-        auto* gameObject = static_cast<Moxel::GameObject*>(Object::IDToPointer(instanceID));
-        if (std::string(gameObject->GetName()) == name)
-            return gameObject;
-    }
-    return nullptr;
-}
-
 struct Seen
 {
     std::vector<std::string> renderers;

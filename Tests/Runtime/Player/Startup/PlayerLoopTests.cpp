@@ -91,7 +91,7 @@ void InstallRecordingHooks() { InstallRecordingHooks(std::make_index_sequence<kH
 
 void ClearHooks() { GetPlayerLoopCallbacks() = PlayerLoopCallbacks(); }
 
-class RecordingAudio final : public FilterlessAudio
+class PhaseRecordingAudio final : public FilterlessAudio
 {
 public:
     void SetPause(bool) override {}
@@ -186,7 +186,7 @@ TEST_F(PlayerLoopFrame, EveryStepRunsInItsPlace)
         LogCapture quiet;
         StartEngineForFrames(folder);
         InstallRecordingHooks();
-        RecordingAudio audio;
+        PhaseRecordingAudio audio;
         RecordingParticles particles;
         SetIAudio(&audio);
         SetIParticleSystem(&particles);

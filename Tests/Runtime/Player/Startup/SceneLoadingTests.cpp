@@ -91,16 +91,6 @@ std::vector<Object*> ObjectsOfClass(int classID)
     return objects;
 }
 
-Object* FindGameObject(const char* name)
-{
-    for (Object* object : ObjectsOfClass(Moxel::GameObject::kClassID))
-    {
-        if (std::string(object->GetName()) == name)
-            return object;
-    }
-    return nullptr;
-}
-
 class SceneLoadingTest : public StartupTest
 {
 };

@@ -34,7 +34,7 @@ namespace
 constexpr int kTagManagerClassID = 78;
 
 // Audio as a module would install it, recording the pause requests.
-class RecordingAudio final : public FilterlessAudio
+class PauseRecordingAudio final : public FilterlessAudio
 {
 public:
     void SetApplicationPause(bool pause) override { pauses.push_back(pause); }
@@ -319,7 +319,7 @@ TEST_F(PlayerStartup, PauseBeforeTheBuildSettingsAreLoadedTouchesNothing)
     EXPECT_IN_CHILD_PROCESS({
         LogCapture quiet;
         PlayerPreInitialize();
-        RecordingAudio audio;
+        PauseRecordingAudio audio;
         SetIAudio(&audio);
         SetPlayerPause(2);
         EXPECT_EQ(0, GetPlayerPause());
@@ -341,7 +341,7 @@ TEST_F(PlayerStartup, PauseAndResumeReachAudioOnceAndTheNextFrameIsOneNominalSte
         PlayerLoop();
         AdvanceManualClock(0.05);
         PlayerLoop();
-        RecordingAudio audio;
+        PauseRecordingAudio audio;
         SetIAudio(&audio);
         GetScreenManager().SetCursorInsideWindow(true);
 
@@ -368,7 +368,7 @@ TEST_F(PlayerStartup, EveryPauseStateOtherThanZeroPausesFully)
     EXPECT_IN_CHILD_PROCESS({
         LogCapture quiet;
         ASSERT_TRUE(StartEngine(folder));
-        RecordingAudio audio;
+        PauseRecordingAudio audio;
         SetIAudio(&audio);
         for (int32_t state : {1, 7, -1})
         {
@@ -448,7 +448,7 @@ TEST_F(PlayerStartup, CleanupBroadcastsTheQuitAndLeavesNoObjectAndNoSlot)
         ASSERT_TRUE(StartEngine(folder));
         CreateGameObject("Plain", "Transform", nullptr);
         CreateGameObjectWithHideFlags("Kept", true, 4, "Transform", nullptr);
-        RecordingAudio audio;
+        PauseRecordingAudio audio;
         SetIAudio(&audio);
 
         // When the player settings go, every other slot must already be empty.

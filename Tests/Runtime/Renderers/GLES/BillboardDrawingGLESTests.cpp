@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Numerics/MathConstants.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Renderers/BillboardBatchManager.h"
 #include "Runtime/Renderers/BillboardRenderer.h"
@@ -22,16 +23,13 @@
 
 namespace
 {
-constexpr float kPi = 3.14159265f;
-// The awake mode of objects made from code.
-constexpr int kAwakeFromCode = 4;
 constexpr int kImageCount = 4;
 constexpr int kGridSide = 10;
 // Texels per image strip of the tree texture.
 constexpr int kStripWidth = 4;
 constexpr int kStripHeight = 4;
 // A tree is 0.14 wide and tall, 0.03 above its origin, in cells of 0.2.
-constexpr float kCell = 0.2f;
+constexpr float kTreeCell = 0.2f;
 constexpr float kTreeSize = 0.14f;
 constexpr float kTreeBottom = 0.03f;
 
@@ -51,18 +49,15 @@ std::string BillboardShaderText()
     return text.str();
 }
 
-// A point in view units (-1 to 1) as a pixel of the target.
-int Pixel(float unit) { return static_cast<int>((unit + 1.0f) * 0.5f * kGLESDrawingSize); }
-
-float TreeX(int column) { return -1.0f + kCell * (static_cast<float>(column) + 0.5f); }
-float TreeBaseY(int row) { return -1.0f + kCell * static_cast<float>(row); }
+float TreeX(int column) { return -1.0f + kTreeCell * (static_cast<float>(column) + 0.5f); }
+float TreeBaseY(int row) { return -1.0f + kTreeCell * static_cast<float>(row); }
 
 // The image a camera at `cameraAngle` sees of a tree turned by `treeAngle`,
 // worked out from the angles alone: the nearest of four equal sectors.
 int ExpectedImage(float cameraAngle, float treeAngle)
 {
-    const float turn = std::fmod(cameraAngle - treeAngle + 4.0f * kPi, 2.0f * kPi);
-    return static_cast<int>(std::lround(turn / (2.0f * kPi / kImageCount))) % kImageCount;
+    const float turn = std::fmod(cameraAngle - treeAngle + 4.0f * kPI, 2.0f * kPI);
+    return static_cast<int>(std::lround(turn / (2.0f * kPI / kImageCount))) % kImageCount;
 }
 
 class BillboardDrawingGLESTest : public GLESDrawingTest
@@ -78,7 +73,7 @@ protected:
     // Four strips side by side, as the street tree's views are laid out.
     Texture2D& MakeTreeTexture()
     {
-        Texture2D& texture = Keep(CreateTexture2DFromCode(kAwakeFromCode, kMemTextureId));
+        Texture2D& texture = Keep(CreateTexture2DFromCode(Material::kAwakeFromCode, kMemTextureId));
         EXPECT_TRUE(texture.InitTexture(kStripWidth * kImageCount, kStripHeight, kTexFormatRGBA32, 0, 1, 0));
         uint8_t* texels = texture.GetImageData(0);
         for (int y = 0; y < kStripHeight; ++y)
@@ -135,7 +130,7 @@ protected:
             }
     }
 
-    static float RowAngle(int row) { return static_cast<float>(row % kImageCount) * kPi * 0.5f; }
+    static float RowAngle(int row) { return static_cast<float>(row % kImageCount) * kPI * 0.5f; }
 
     std::vector<std::unique_ptr<RendererObject>> m_Trees;
 };
@@ -170,8 +165,8 @@ TEST_F(BillboardDrawingGLESTest, AHundredTreesShowTheImageOfTheirAngleInOneChunk
         bool mirrored;
     };
     const View views[] = {
-        {"from the front", 0.0f, Vector3f(0, 0, -1), kPi * 1.5f, false},
-        {"from behind", kPi, Vector3f(0, 0, 1), kPi * 0.5f, true},
+        {"from the front", 0.0f, Vector3f(0, 0, -1), kPI * 1.5f, false},
+        {"from behind", kPI, Vector3f(0, 0, 1), kPI * 0.5f, true},
     };
     for (const View& view : views)
     {
@@ -199,7 +194,7 @@ TEST_F(BillboardDrawingGLESTest, AHundredTreesShowTheImageOfTheirAngleInOneChunk
                 ExpectPixel(image, Pixel(view.mirrored ? -x : x), y, expected);
             }
             // Between two trees, and below the row's trees, the background.
-            ExpectPixel(image, Pixel(-1.0f + kCell), y, {0, 0, 0, 255});
+            ExpectPixel(image, Pixel(-1.0f + kTreeCell), y, {0, 0, 0, 255});
             ExpectPixel(image, Pixel(TreeX(2)), Pixel(TreeBaseY(row) + kTreeBottom * 0.3f), {0, 0, 0, 255});
         }
     }

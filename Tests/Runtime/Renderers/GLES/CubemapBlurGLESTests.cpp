@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -179,14 +177,6 @@ void KernelBounds(const CubeLevel& above, int face, int x, int y, int size, floa
                 high[c] += weight * tapHigh[c];
             }
         }
-}
-
-std::string ContentText(const char* path)
-{
-    std::ifstream file(std::string(MOXEL_CONTENT_FOLDER) + "/" + path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 class CubemapBlurGLESTest : public GLESDrawingTest

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "Runtime/Camera/CameraServices.h"
@@ -32,14 +30,6 @@ constexpr int kGraphicsSettingsSlot = 6;
 constexpr int kDepthWithStencil = 2;
 // The deferred paths store light as 2^-light in 8 or 10 bits per channel.
 constexpr int kPathTolerance = 10;
-
-std::string ContentText(const char* path)
-{
-    std::ifstream file(std::string(MOXEL_CONTENT_FOLDER) + "/" + path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class DeferredLightingGLESTest : public GLESDrawingTest
 {

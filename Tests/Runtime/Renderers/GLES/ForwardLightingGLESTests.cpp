@@ -27,7 +27,6 @@
 
 namespace
 {
-constexpr int kAwakeFromCode = 4;
 constexpr int kQualitySettingsSlot = 11;
 
 std::string RoomShaderText()
@@ -218,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, PointShadowGLESTest, testing::Values(kGLESLevel
 // The lightmap's left half holds one colour and its right half another.
 TEST_F(ForwardLightingGLESTest, ALightmappedQuadTakesItsBakedLightThroughItsUVsAndScaleOffset)
 {
-    Texture2D& lightmap = Keep(CreateTexture2DFromCode(kAwakeFromCode, kMemTextureId));
+    Texture2D& lightmap = Keep(CreateTexture2DFromCode(Material::kAwakeFromCode, kMemTextureId));
     ASSERT_TRUE(lightmap.InitTexture(4, 1, kTexFormatRGBA32, 0, 1, 0));
     const uint8_t left[4] = {51, 102, 153, 255};
     const uint8_t right[4] = {204, 153, 102, 255};

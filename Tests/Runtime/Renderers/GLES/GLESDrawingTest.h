@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,42 @@ struct Rgba
 {
     int r, g, b, a;
 };
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+// How far a read-back channel may be from the colour drawn, after the
+// target's 8-bit rounding.
+constexpr int kChannelTolerance = 2;
+
+// A point in view units (-1 to 1) as a pixel of the target.
+inline int Pixel(float unit) { return static_cast<int>((unit + 1.0f) * 0.5f * kGLESDrawingSize); }
+
+// Vertex colour only, for both levels.
+inline const char* const kVertexColorShader =
+    "Shader \"Test/VertexColor\" { SubShader { Pass { Cull Off ZTest Always Program \"vp\" {"
+    " SubProgram \"gles \" { \"!!GLES\n"
+    "#ifdef VERTEX\nattribute vec4 _glesVertex;\nattribute vec4 _glesColor;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\nvarying lowp vec4 tint;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; tint = _glesColor; }\n#endif\n"
+    "#ifdef FRAGMENT\nvarying lowp vec4 tint;\nvoid main() { gl_FragColor = tint; }\n#endif\n\" }"
+    " SubProgram \"gles3 \" { \"!!GLES3\n"
+    "#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\nin lowp vec4 _glesColor;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\nout lowp vec4 tint;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; tint = _glesColor; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision mediump float;\nin lowp vec4 tint;\nout vec4 color;\n"
+    "void main() { color = tint; }\n#endif\n\" } } } } }";
+
+// A file of the game's content folder as text: the shaders the tests draw with.
+inline std::string ContentText(const char* path)
+{
+    std::ifstream file(std::string(MOXEL_CONTENT_FOLDER) + "/" + path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 class GLESDrawingTest : public testing::Test
 {

@@ -38,7 +38,6 @@ namespace
 {
 constexpr int kTargetSize = 64;
 constexpr int kCell = 32;
-constexpr int kTolerance = 2;
 
 // Samples _MainTex at the blit quad's coordinates; with _AlphaAsGrey 1 the
 // texture's alpha shows as grey (the halo is alpha only).
@@ -52,11 +51,6 @@ const char* const kBlitShader =
     "uniform mediump float _AlphaAsGrey;\nin highp vec2 uv;\nout vec4 color;\n"
     "void main() { vec4 t = texture(_MainTex, uv);"
     " color = mix(vec4(t.rgb, 1.0), vec4(t.aaa, 1.0), _AlphaAsGrey); }\n#endif\n\" } } } } }";
-
-struct Rgb
-{
-    int r, g, b;
-};
 
 // The built-in textures drawn, with the colour expected at each cell's centre.
 struct BuiltinCell
@@ -140,9 +134,9 @@ protected:
     static void ExpectPixel(const Image& image, int x, int y, const Rgb& expected, const char* what)
     {
         const uint8_t* p = image.GetRowPtr(y) + x * 4;
-        EXPECT_NEAR(expected.r, p[0], kTolerance) << what << " at " << x << ", " << y;
-        EXPECT_NEAR(expected.g, p[1], kTolerance) << what << " at " << x << ", " << y;
-        EXPECT_NEAR(expected.b, p[2], kTolerance) << what << " at " << x << ", " << y;
+        EXPECT_NEAR(expected.r, p[0], kChannelTolerance) << what << " at " << x << ", " << y;
+        EXPECT_NEAR(expected.g, p[1], kChannelTolerance) << what << " at " << x << ", " << y;
+        EXPECT_NEAR(expected.b, p[2], kChannelTolerance) << what << " at " << x << ", " << y;
     }
 
     // Row 0 of the image is the bottom of the picture: PNG rows go top first.

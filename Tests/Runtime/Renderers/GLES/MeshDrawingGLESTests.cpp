@@ -29,14 +29,6 @@ const char* const kColorShader =
     "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
     "#ifdef FRAGMENT\n#version 300 es\nprecision mediump float;\nuniform mediump vec4 _Color;\nout vec4 color;\n"
     "void main() { color = _Color; }\n#endif\n\" } } } } }";
-const char* const kVertexColorShader =
-    "Shader \"Test/VertexColor\" { SubShader { Pass { Cull Off ZTest Always Program \"vp\" { SubProgram \"gles3 \" "
-    "{ \"!!GLES3\n"
-    "#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\nin lowp vec4 _glesColor;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\nout lowp vec4 tint;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; tint = _glesColor; }\n#endif\n"
-    "#ifdef FRAGMENT\n#version 300 es\nprecision mediump float;\nin lowp vec4 tint;\nout vec4 color;\n"
-    "void main() { color = tint; }\n#endif\n\" } } } } }";
 
 class MeshDrawingGLESTest : public GLESDrawingTest
 {

@@ -38,7 +38,6 @@
 
 namespace
 {
-constexpr int kTolerance = 2;
 
 // One pass writing a constant colour; the pass header is the caller's.
 std::string ColorPass(const std::string& header, const char* rgb)
@@ -71,11 +70,6 @@ std::string SixFaceShader(int forwardBasePass)
     }
     return SkyShader("Test/SixFaces", passes);
 }
-
-struct Rgb
-{
-    int r, g, b;
-};
 
 // The drawing fixture's target with a depth buffer; the sky's geometry
 // released after each test.
@@ -130,9 +124,9 @@ protected:
     static void ExpectPixel(const Image& image, int x, int y, const Rgb& expected)
     {
         const uint8_t* p = image.GetRowPtr(y) + x * 4;
-        EXPECT_NEAR(expected.r, p[0], kTolerance) << "at (" << x << ", " << y << ")";
-        EXPECT_NEAR(expected.g, p[1], kTolerance) << "at (" << x << ", " << y << ")";
-        EXPECT_NEAR(expected.b, p[2], kTolerance) << "at (" << x << ", " << y << ")";
+        EXPECT_NEAR(expected.r, p[0], kChannelTolerance) << "at (" << x << ", " << y << ")";
+        EXPECT_NEAR(expected.g, p[1], kChannelTolerance) << "at (" << x << ", " << y << ")";
+        EXPECT_NEAR(expected.b, p[2], kChannelTolerance) << "at (" << x << ", " << y << ")";
     }
 };
 

@@ -25,20 +25,6 @@
 
 namespace
 {
-// Vertex colour only, for both levels.
-const char* const kVertexColorShader =
-    "Shader \"Test/VertexColor\" { SubShader { Pass { Cull Off ZTest Always Program \"vp\" {"
-    " SubProgram \"gles \" { \"!!GLES\n"
-    "#ifdef VERTEX\nattribute vec4 _glesVertex;\nattribute vec4 _glesColor;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\nvarying lowp vec4 tint;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; tint = _glesColor; }\n#endif\n"
-    "#ifdef FRAGMENT\nvarying lowp vec4 tint;\nvoid main() { gl_FragColor = tint; }\n#endif\n\" }"
-    " SubProgram \"gles3 \" { \"!!GLES3\n"
-    "#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\nin lowp vec4 _glesColor;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\nout lowp vec4 tint;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; tint = _glesColor; }\n#endif\n"
-    "#ifdef FRAGMENT\n#version 300 es\nprecision mediump float;\nin lowp vec4 tint;\nout vec4 color;\n"
-    "void main() { color = tint; }\n#endif\n\" } } } } }";
 
 std::string SpriteShaderText()
 {
@@ -54,9 +40,6 @@ constexpr float kCircleRadius = 0.3f;
 constexpr float kTurnPerFrame = 2.0f * 3.14159265f / 40.0f;
 constexpr float kFrameTime = 1.0f / 30.0f;
 constexpr int kTrailFrames = 30;
-
-// A point in view units (-1 to 1) as a pixel of the target.
-int Pixel(float unit) { return static_cast<int>((unit + 1.0f) * 0.5f * kGLESDrawingSize); }
 
 template <GLESLevel kLevel> class SpriteLineTrailGLESTest : public GLESDrawingTest
 {

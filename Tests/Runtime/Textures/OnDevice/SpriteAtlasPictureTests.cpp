@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/Images/ImageLoading.h"
 #include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Renderers/ImmediateDraws.h"
@@ -32,12 +33,11 @@ namespace
 {
 constexpr int kFrameWidth = 256;
 constexpr int kFrameHeight = 128;
-constexpr int kRenderTextureRGBA32 = 0;
 // Pixels per world unit on screen: the sprites' own 64, so the sign draws a
 // texel a pixel; the tag is drawn twice as large.
 constexpr float kScreenPixelsPerUnit = 64.0f;
 constexpr float kTagScale = 2.0f;
-constexpr int kTolerance = 3;
+constexpr int kAtlasTolerance = 3;
 
 const char* const kSpriteProgram =
     "!!GLES3" MOXEL_TEST_GLES3_UV_VERTEX_STAGE
@@ -81,7 +81,7 @@ protected:
             return;
         m_TargetTexture = GfxDevice::CreateTextureID();
         m_Target = m_Device->CreateRenderColorSurface(m_TargetTexture, kFrameWidth, kFrameHeight, 1, 1,
-                                                      kTextureDimension2D, kRenderTextureRGBA32, 0);
+                                                      kTextureDimension2D, kRTFormatARGB32, 0);
         ASSERT_NE(nullptr, m_Target);
     }
     void TearDown() override
@@ -203,9 +203,9 @@ TEST_F(SpriteAtlasPictureTest, TheSignAndThePriceTagDrawTheirTightMeshesFromTheA
 
     const auto expectPixel = [&](int x, int y, Rgb expected, const char* what) {
         const uint8_t* drawnPixel = frame.GetRowPtr(y) + x * 4;
-        EXPECT_NEAR(expected.r, drawnPixel[0], kTolerance) << what;
-        EXPECT_NEAR(expected.g, drawnPixel[1], kTolerance) << what;
-        EXPECT_NEAR(expected.b, drawnPixel[2], kTolerance) << what;
+        EXPECT_NEAR(expected.r, drawnPixel[0], kAtlasTolerance) << what;
+        EXPECT_NEAR(expected.g, drawnPixel[1], kAtlasTolerance) << what;
+        EXPECT_NEAR(expected.b, drawnPixel[2], kAtlasTolerance) << what;
     };
     // The sign (128 x 32, pivot at its centre) covers x 64..192, y 80..112.
     expectPixel(64 + 10, 80 + 16, SourcePixel("ShopSign.png", 10, 16), "the sign's green");

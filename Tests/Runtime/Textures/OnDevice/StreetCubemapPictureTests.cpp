@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/Images/ImageLoading.h"
 #include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Tests/Runtime/GfxDevice/opengles/PlainDrawStates.h"
 #include "Tests/Runtime/GfxDevice/opengles/ReadbackPng.h"
@@ -28,9 +29,8 @@ namespace
 {
 constexpr int kView = 128;
 constexpr int kTargetWidth = 2 * kView;
-constexpr int kRenderTextureRGBA32 = 0;
 // Bilinear filtering of the faces' plain middles, minified a level.
-constexpr int kTolerance = 6;
+constexpr int kCubemapTolerance = 6;
 // The sources in face order +x, -x, +y, -y, +z, -z.
 const char* const kFaceSources[] = {"Right", "Left", "Up", "Down", "Front", "Back"};
 
@@ -126,7 +126,7 @@ protected:
             return;
         m_TargetTexture = GfxDevice::CreateTextureID();
         m_Target = m_Device->CreateRenderColorSurface(m_TargetTexture, kTargetWidth, kView, 1, 1, kTextureDimension2D,
-                                                      kRenderTextureRGBA32, 0);
+                                                      kRTFormatARGB32, 0);
         ASSERT_NE(nullptr, m_Target);
     }
     void TearDown() override
@@ -237,7 +237,7 @@ TEST_F(StreetCubemapPictureTest, TheBuiltStreetCubemapDrawsItsSixFacesOnACube)
         const uint8_t* drawn = frame.GetRowPtr(at[1]) + at[0] * 4;
         const std::array<int, 3> expected = SourceMiddle(kFaceSources[face]);
         for (int channel = 0; channel < 3; ++channel)
-            EXPECT_NEAR(expected[channel], drawn[channel], kTolerance)
+            EXPECT_NEAR(expected[channel], drawn[channel], kCubemapTolerance)
                 << kFaceSources[face] << " face, channel " << channel << ", pixel (" << at[0] << ", " << at[1] << ")";
     }
 }

@@ -17,6 +17,7 @@
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -31,7 +32,6 @@ using ostrac::Utf8;
 
 using LevelManager = StartupTest;
 
-constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr int kStandPlaces = 5;
 
 Ref<String> Text(const char* text) { return String::Create(text); }
@@ -82,15 +82,6 @@ void UseStages(const std::vector<Ref<bookstore::StageConfig>>& stages)
         DataManager::npcStageConfig->stageLevel->Add(stage.Get());
 }
 
-void Frames(int count)
-{
-    for (int frame = 0; frame < count; ++frame)
-    {
-        AdvanceManualClock(kFrameSeconds);
-        PlayerLoop();
-    }
-}
-
 // The engine started with the game's tables loaded, the level's stations in
 // place, and a GameManager on a new, still inactive "GameManager" (so that
 // neither Awake nor Start has run): `body` sets it up.
@@ -101,7 +92,7 @@ void InLevel(void (*body)(GameManager& manager))
         InstallBindings();
         ASSERT_TRUE(StartEngine(folder));
         UseManualClock();
-        Frames(1);
+        PlayFrames(1);
         {
             MakeObject("DatabaseListener")->AddComponent<DataManager>();
             DataManager::LoadData();
@@ -221,7 +212,7 @@ TEST_F(LevelManager, ALevelWithoutAStageEntryLogsOnceAndRunsNoDay)
         MoxelEngine::PlayerPrefs::SetInt(Text("SelectedLevel"), 99);
         LogCapture log;
         manager.gameObject()->SetActive(true);
-        Frames(30);
+        PlayFrames(30);
         EXPECT_EQ(1u, log.Count("No stage entry for level 99")) << log.Text();
         EXPECT_EQ(0u, log.Count("Levelstart = "));
         EXPECT_FALSE(manager.isTimeUp);
@@ -411,7 +402,7 @@ TEST_F(LevelManager, TheTutorialNameTurnsAKindIntoItsVariant)
         ASSERT_TRUE(customer);
         EXPECT_EQ("talking_tutorial", Utf8(customer->GetComponent<bookstore::NPCControl>()->npcName));
         EXPECT_EQ(MoxelEngine::Vector3(4, 0, 2), customer->transform()->position());
-        Frames(1);
+        PlayFrames(1);
         EXPECT_FALSE(manager.isCreateNPC);
         manager.StartCoroutine(manager.CreateNPC(Text("")));
         EXPECT_EQ(1, manager.countNPCInScene) << "an empty name creates nobody";

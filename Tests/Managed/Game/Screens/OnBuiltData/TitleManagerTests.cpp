@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "Managed/Engine/GameObject.h"
@@ -17,6 +15,8 @@
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Managed/Game/Screens/OnBuiltData/MenuScreenFixture.h"
+#include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace
@@ -26,20 +26,11 @@ using bookstore::DataManager;
 using bookstore::Profile;
 using bookstore::TextManager;
 using bookstore::TitleManager;
+using menutest::First;
 using ostrac::Ref;
 using ostrac::String;
 
 using TitleSettings = StartupTest;
-
-Profile& First() { return *(*DataManager::player->profile)[0]; }
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the body with the engine started on the built data, the game's
 // records loaded from their templates and a title behaviour at hand.
@@ -82,7 +73,8 @@ TEST_F(TitleSettings, TheTutorialsResetTurnsDoneOnesIntoReplaysAndLeavesTheOther
         title.StartCoroutine(title.ClickButton(title.buttonResetTutorial));
         EXPECT_EQ(0, First().TutorialSocial) << "without the social network connected";
     });
-    EXPECT_NE(std::string::npos, ReadFile(documents / "Data" / "playerprofile.xml").find("<TutorialMenu>2<"));
+    EXPECT_NE(std::string::npos,
+              ScratchFolder::Read(documents / "Data" / "playerprofile.xml").find("<TutorialMenu>2<"));
 }
 
 TEST_F(TitleSettings, ChineseAndJapaneseAreStoredWithEmptyCaptions)
@@ -136,8 +128,9 @@ TEST_F(TitleSettings, TheGamesResetKeepsJewelsSettingsAndBonusesAndTurnsDoneTuto
         EXPECT_EQ(templateMoney, after.Money);
     });
     EXPECT_FALSE(fs::exists(documents / "Data" / "notes.txt"));
-    EXPECT_NE(std::string::npos, ReadFile(documents / "Data" / "ShopProfile.xml").find("42"));
-    EXPECT_NE(std::string::npos, ReadFile(documents / "Data" / "playerprofile.xml").find("<Language>TH</Language>"));
+    EXPECT_NE(std::string::npos, ScratchFolder::Read(documents / "Data" / "ShopProfile.xml").find("42"));
+    EXPECT_NE(std::string::npos,
+              ScratchFolder::Read(documents / "Data" / "playerprofile.xml").find("<Language>TH</Language>"));
 }
 
 // Confirming exit fades out and then asks the shell to end the run, which

@@ -19,13 +19,6 @@
 
 namespace
 {
-constexpr int kMaterial = 21;
-constexpr int kTexture = 27;
-constexpr int kTexture2D = 28;
-constexpr int kMesh = 43;
-constexpr int kShader = 48;
-constexpr int kMonoBehaviour = 114;
-constexpr int kFont = 128;
 
 std::string NotLoadedMessage(const std::string& name)
 {

@@ -9,6 +9,17 @@
 #include <string>
 #include <vector>
 
+// The class IDs of the objects the resource files hold.
+constexpr int kMaterial = 21;
+constexpr int kTexture = 27;
+constexpr int kTexture2D = 28;
+constexpr int kMesh = 43;
+constexpr int kShader = 48;
+constexpr int kTextAsset = 49;
+constexpr int kMonoBehaviour = 114;
+constexpr int kMonoScript = 115;
+constexpr int kFont = 128;
+
 struct StoredObjectSpec
 {
     int64_t pathID;

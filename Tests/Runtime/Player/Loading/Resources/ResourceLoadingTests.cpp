@@ -15,9 +15,6 @@
 
 namespace
 {
-constexpr int kMaterial = 21;
-constexpr int kTextAsset = 49;
-constexpr int kMonoScript = 115;
 constexpr int kResourceManagerSlot = 12;
 // A path ID the file does not hold.
 constexpr int64_t kAbsent = 99;

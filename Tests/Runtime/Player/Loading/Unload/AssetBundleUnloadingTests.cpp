@@ -21,7 +21,6 @@
 
 namespace
 {
-constexpr int kTexture2DClassID = 28;
 constexpr char kSceneFile[] = "CAB-shop";
 constexpr char kResourceFile[] = "CAB-shop.resS";
 constexpr char kAlreadyUnloaded[] = "Resource file has already been unloaded.";

@@ -10,6 +10,9 @@
 
 class Object;
 
+// The class ID of the textures the unload tests store.
+constexpr int kTexture2DClassID = 28;
+
 class StoredObjectsTest : public testing::Test
 {
 protected:

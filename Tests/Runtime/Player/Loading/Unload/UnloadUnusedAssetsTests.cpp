@@ -58,7 +58,6 @@ OSTRAC_GAME_CLASS(unloadtest::Note, MoxelEngine::ScriptableObject) { OSTRAC_METH
 
 namespace
 {
-constexpr int kTexture2DClassID = 28;
 constexpr int kAssetBundleClassID = 142;
 constexpr int kPlayerSettingsSlot = 0;
 
