@@ -18,7 +18,7 @@
 namespace
 {
 const std::set<std::string> kProbesKeys = {"positions", "coefficients", "bake"};
-const std::set<std::string> kBakeKeys = {"ambient", "lights"};
+const std::set<std::string> kProbeBakeKeys = {"ambient", "lights"};
 const std::set<std::string> kLightKeys = {"direction", "position", "range", "color", "intensity"};
 
 class ProbesText
@@ -98,7 +98,7 @@ private:
             Refuse(text, "'bake' is a map of an 'ambient' colour and 'lights'");
             return;
         }
-        CheckKeys(text, kBakeKeys, "bake");
+        CheckKeys(text, kProbeBakeKeys, "bake");
         ProbeBake bake;
         if (text["ambient"].IsDefined())
             ReadColour(text["ambient"], bake.ambient);

@@ -21,7 +21,7 @@ using OcclusionKit::Box;
 
 const std::set<std::string> kOcclusionKeys = {"cells", "objects", "portals"};
 const std::set<std::string> kCellKeys = {"min", "max"};
-const std::set<std::string> kObjectKeys = {"renderer", "cell", "min", "max"};
+const std::set<std::string> kOcclusionObjectKeys = {"renderer", "cell", "min", "max"};
 const std::set<std::string> kPortalKeys = {"portal", "cells", "min", "max"};
 
 // A key missing from a map reads as a node whose type cannot be asked.
@@ -49,7 +49,7 @@ public:
         const int rendererCount = static_cast<int>(settings.GetStaticRenderers().size());
         for (const YAML::Node& entry : List("objects"))
         {
-            CheckKeys(entry, kObjectKeys, "an object");
+            CheckKeys(entry, kOcclusionObjectKeys, "an object");
             OcclusionKit::ObjectRecord object{ReadBox(entry), ReadCell(entry["cell"], data), 0};
             object.userValue =
                 ReadIndex(entry["renderer"], rendererCount, "'renderer' is a position in m_PVSObjectsArray");

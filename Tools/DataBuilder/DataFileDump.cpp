@@ -25,7 +25,6 @@ namespace
 {
 constexpr const char* kMainDataFileName = "mainData";
 constexpr size_t kDumpBlockSize = 4096;
-constexpr size_t kStoredAlignment = 4;
 
 class ObjectDump
 {

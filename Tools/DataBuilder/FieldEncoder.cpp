@@ -15,8 +15,6 @@
 
 namespace
 {
-constexpr size_t kStoredAlignment = 4;
-
 void CopyNodeFields(const TypeTreeIterator& from, TypeTree& tree, const TypeTreeIterator& to)
 {
     const TypeTreeNode& source = from.GetNode();

@@ -58,11 +58,11 @@ struct Cell
     bool alive = true;
 };
 
-using FaceKey = std::array<int, 3>;
+using TriangleKey = std::array<int, 3>;
 
-FaceKey SortedFace(const std::array<int, 4>& v, int opposite)
+TriangleKey SortedFace(const std::array<int, 4>& v, int opposite)
 {
-    FaceKey key{};
+    TriangleKey key{};
     int n = 0;
     for (int i = 0; i < 4; ++i)
         if (i != opposite)
@@ -136,8 +136,8 @@ private:
     bool Insert(int p)
     {
         const Point& point = m_Points[static_cast<size_t>(p)];
-        std::map<FaceKey, std::pair<size_t, int>> boundary;
-        std::map<FaceKey, int> faceUses;
+        std::map<TriangleKey, std::pair<size_t, int>> boundary;
+        std::map<TriangleKey, int> faceUses;
         std::vector<size_t> bad;
         for (size_t c = 0; c < m_Cells.size(); ++c)
         {
@@ -155,7 +155,7 @@ private:
             m_Cells[c].alive = false;
             for (int i = 0; i < 4; ++i)
             {
-                const FaceKey key = SortedFace(m_Cells[c].v, i);
+                const TriangleKey key = SortedFace(m_Cells[c].v, i);
                 if (++faceUses[key] == 1)
                     boundary[key] = {c, i};
             }
@@ -184,9 +184,9 @@ double CellVolume(const std::vector<Point>& points, const std::array<int, 4>& v)
 }
 
 // Cells without neighbours across a face: those faces are the hull.
-std::map<FaceKey, std::vector<std::pair<int, int>>> FacesOf(const std::vector<std::array<int, 4>>& cells)
+std::map<TriangleKey, std::vector<std::pair<int, int>>> FacesOf(const std::vector<std::array<int, 4>>& cells)
 {
-    std::map<FaceKey, std::vector<std::pair<int, int>>> faces;
+    std::map<TriangleKey, std::vector<std::pair<int, int>>> faces;
     for (size_t c = 0; c < cells.size(); ++c)
         for (int i = 0; i < 4; ++i)
             faces[SortedFace(cells[c], i)].emplace_back(static_cast<int>(c), i);

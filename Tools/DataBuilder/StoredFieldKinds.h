@@ -2,6 +2,8 @@
 // the dump so the two forms cannot differ.
 #pragma once
 
+#include <cstddef>
+
 #include "Runtime/Serialize/TypeTree.h"
 
 enum class StoredFieldKind
@@ -20,3 +22,5 @@ TypeTreeIterator SequenceElement(const TypeTreeIterator& node);
 // written as one binary scalar, so a font file is one text, not a line per byte.
 bool IsByteElement(const TypeTreeIterator& element);
 bool IsAlignedAfter(const TypeTreeNode& node);
+// What a field aligned after it is padded to, in bytes.
+inline constexpr size_t kStoredAlignment = 4;
