@@ -44,6 +44,21 @@ TEST(UmbraModuleRegistration, CreateInstallsTheModuleAndReleaseInstallsNone)
     EXPECT_EQ(nullptr, GetIUmbra());
 }
 
+// Installs a module for one scope and puts the fixture's back at every exit
+// of it, a `continue` or a failed assertion included, so that no later test
+// reaches a module that is gone.
+class ScopedUmbraModule
+{
+public:
+    ScopedUmbraModule(IUmbra* installed, IUmbra* restored) : m_Restored(restored) { SetIUmbra(installed); }
+    ~ScopedUmbraModule() { SetIUmbra(m_Restored); }
+    ScopedUmbraModule(const ScopedUmbraModule&) = delete;
+    ScopedUmbraModule& operator=(const ScopedUmbraModule&) = delete;
+
+private:
+    IUmbra* m_Restored;
+};
+
 class UmbraModuleTest : public testing::Test
 {
 protected:
@@ -285,7 +300,7 @@ public:
 TEST_F(UmbraModuleTest, ARendersQueryBuffersAndVisibilitiesGoWithItsCullResults)
 {
     ReleaseCountingModule counting;
-    SetIUmbra(&counting);
+    const ScopedUmbraModule installed(&counting, m_Umbra);
     {
         CullResults results;
         for (int light = 0; light < 2; ++light)
@@ -300,7 +315,6 @@ TEST_F(UmbraModuleTest, ARendersQueryBuffersAndVisibilitiesGoWithItsCullResults)
     }
     EXPECT_EQ(2, counting.releasedBuffers);
     EXPECT_EQ((std::vector<bool>{true, false}), counting.releasedVisibilities);
-    SetIUmbra(m_Umbra);
 }
 }  // namespace
 
@@ -366,7 +380,7 @@ TEST_F(UmbraModuleTest, AVisibleShadowedLightCullsItsCastersThroughTheKitWithThe
     {
         SCOPED_TRACE(withQuery);
         CasterRecordingModule recording;
-        SetIUmbra(&recording);
+        const ScopedUmbraModule installed(&recording, m_Umbra);
         Light light(kMemBaseObjectId, kCreateAndRegister);
         light.Reset();
         light.SetType(kLightDirectional);
@@ -432,7 +446,6 @@ TEST_F(UmbraModuleTest, AVisibleShadowedLightCullsItsCastersThroughTheKitWithThe
             }
         }
         EXPECT_EQ(recording.createdBuffers, recording.releasedBuffers);
-        SetIUmbra(m_Umbra);
     }
 }
 }  // namespace
