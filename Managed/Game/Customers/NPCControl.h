@@ -1,16 +1,156 @@
-// NPCControl: one customer's data and per-frame driver. The kind's tuning
-// comes from the customer configuration by npcName.
+// NPCControl: one customer's data, configuration and per-frame driver. The
+// kind's tuning comes from the customer configuration's record of its name;
+// the player character reports services through the clear flags, which the
+// customer consumes.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "Managed/Engine/AudioClip.h"
+#include "Managed/Engine/AudioSource.h"
+#include "Managed/Engine/TextMesh.h"
+#include "Managed/Game/Customers/NPCType.h"
+#include "Managed/Game/Customers/StateBehaviour.h"
 #include "Managed/Game/GameScript.h"
+#include "Managed/Game/Level/CharacterBehaviour.h"
+#include "Managed/Game/Level/GuiGameControl.h"
+#include "Managed/Game/Level/NpcStandPoint.h"
+#include "Managed/Game/LevelPlay/GameManager.h"
 
 namespace bookstore
 {
 class NPCControl : public MonoBehaviour
 {
 public:
-    // The customer configuration's Name of this kind, or the tutorial or
-    // seasonal variant the level manager gives it when it lets it in.
-    Ref<String> npcName;
+    static constexpr int32_t kHeartLevels = 6;
+
+    void Start();
+    void Update();
+
+    // Applies the configuration record of this kind (tutorial and seasonal
+    // variants read their base kind's record); no record keeps the values
+    // the customer has.
+    void LoadNpcConfig();
+    // The configuration record's name this customer's npcName reads.
+    static std::string ConfigKey(const std::string& npcName);
+    float GetCharacterMood() const { return characterMood; }
+    // Serving ends by itself once the visit's summed service time reaches
+    // twice the mood tick plus a quarter second per happiness item.
+    void AdvanceService(float frameTime);
+    // Nothing while walking in or out or while being served.
+    void DecreaseMood(int32_t amount);
+    // Exactly entry `level` of hideHeart is set.
+    void SetFlagHeart(int32_t level);
+    // Puts a pivot of its own between the neck and its parent; head turns
+    // rotate the pivot.
+    void SetNeck();
+    // The tutorial arrows over the till ("Buy") and the desk ("Ask"), for
+    // the customer of that name only.
+    void SetPointer(const Ref<String>& name, const Ref<String>& kind, bool active);
+    // The arrow above this customer, for the customer of that name only.
+    void SetPointer(const Ref<String>& name, bool active);
+    // Shows the book half a second later, when it is hidden.
+    ostrac::Enumerator ShowBook();
+    void HideBook();
+    // Swings the shop door open (or holds it open).
+    void OpenTheDoor();
+    // Looks up the main camera; the y angle that faces it from here.
+    float LookCamera();
+
+    Ref<String> behaviour = String::Create("");
+    Ref<GameObject> backPoint;
+    Ref<TextMesh> moodGate;
+    StateBehaviour npcState = StateBehaviour::WalkIn;
+    Ref<GameObject> book;
+    // Which neck axis bends: true its x angle, false its y angle.
+    bool reverseNeck = false;
+    Ref<Transform> neck;
+    Ref<Transform> character;
+    NPCType npcType = NPCType::Normal;
+    // The kind's name, also given to the game object; the level manager
+    // sets the tutorial or seasonal variant before Start.
+    Ref<String> npcName = String::Create("Boy");
+    int32_t askInfoPercentage = 30;
+    int32_t askBookPercentage = 30;
+    int32_t leaveBookPercentage = 10;
+    int32_t buyBookPercentage = 80;
+    float characterMood = 100.0f;
+    float moodRate = 2.0f;
+    float dampingDecreaseMood = 1.0f;
+    float decreaseMoodTime = 0.0f;
+    float readingTime = 3.0f;
+    float playingTime = 3.0f;
+    int32_t clearHappyPoint1 = 5;
+    int32_t clearHappyPoint2 = 4;
+    int32_t clearHappyPoint3 = 3;
+    int32_t clearHappyPoint4 = 2;
+    int32_t clearHappyPoint5 = 1;
+    int32_t clearHappyPoint6 = -1;
+    int32_t clearHappyPoint7 = -5;
+    int32_t clearDeliveryPoint = 20;
+    int32_t clearDistrurbPoint = 30;
+    int32_t usingClearPower = 3;
+    int32_t usingClearTime = 5;
+    float disturbingTime = 0.0f;
+    float disturbTimeRate = 1.0f;
+    int32_t disturbingRate = 1;
+    int32_t clearMinMoney = 500;
+    int32_t clearMaxMoney = 700;
+    bool firstComeIn = false;
+    Ref<GameObject> readingPoint;
+    Ref<GameObject> playingPoint;
+    Ref<GameObject> xmasPoint;
+    Ref<NpcStandPoint> shelfStandPoint;
+    float startReadingTime = 0.0f;
+    bool onShelf = false;
+    bool isPlaying = false;
+    float refeshMovingQueueBuying = 0.0f;
+    float refeshMovingQueueAsking = 0.0f;
+    float startDisturbTime = 0.0f;
+    float startPlayingTime = 0.0f;
+    float startDisturbingTime = 0.0f;
+    Ref<GameManager> gameManager;
+    Ref<CharacterBehaviour> characterMoving;
+    bool clearAskInfo = false;
+    bool clearAskBook = false;
+    bool clearBuyBook = false;
+    bool clearDelivery = false;
+    bool clearKidPlaying = false;
+    bool clearCrying = false;
+    bool clearSitting = false;
+    bool clearTalking = false;
+    // The player is serving this customer now.
+    bool isClearing = false;
+    bool clearable = false;
+    bool isStartDisturbing = false;
+    bool isGetDisturb = false;
+    Ref<GuiGameControl> guiGameControl;
+    Ref<Transform> deliveryPoint;
+    Ref<Transform> deliverLeavePoint;
+    Ref<String> clearingText = String::Create("");
+    float originEuler = 0.0f;
+    Ref<Transform> camTrans;
+    // Service time summed over the whole visit.
+    float clearingTime = 0.0f;
+    bool onBuyQueued = false;
+    ostrac::Array<bool> hideHeart = ostrac::Array<bool>::Create(kHeartLevels);
+    bool stopPlaying = false;
+    Ref<GameObject> moneyText;
+    Ref<GameObject> heartEffect;
+    bool isShowEffect = false;
+    Ref<GameObject> pointer;
+    Ref<AudioSource> source;
+    Ref<AudioClip> getInShopSound, askInfoSound, askBookSound, buyBookSound, dontBuySound, disturbSound, clearingSound,
+        clearSound;
+    bool isWalking = false;
+    bool isHappy = false;
+    bool reFindShelf = false;
+    bool haveAddedPoint = false;
+    bool haveAddedScoreDisturb = false;
+
+private:
+    // Kinds whose step run this build lacks stand, and say so once.
+    bool m_ReportedNoStepRun = false;
 };
 }  // namespace bookstore
