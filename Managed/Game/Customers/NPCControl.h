@@ -40,6 +40,25 @@ public:
     void AdvanceService(float frameTime);
     // Nothing while walking in or out or while being served.
     void DecreaseMood(int32_t amount);
+    // The heart level (0-5) a mood shows; the upper bound of each is inclusive.
+    static int32_t HeartLevel(float mood);
+    // The point band (1-7) a mood pays at the end of a visit; the lower
+    // bound of each is inclusive.
+    static int32_t PointBand(float mood);
+    // One step of the waiting customer's mood timer: the mood falls by
+    // moodRate once per tick (lengthened by the happiness items); serving
+    // holds it, and the heart skill (for normal customers also the seasonal
+    // happiness bonus) stops the timer.
+    void AdvanceMoodTimer(float frameTime);
+    // The happiness refill of the heart skill or the seasonal bonus (once
+    // per customer), and the heart level that follows the mood.
+    void ChangeHeart();
+    // The visit's happiness points and money, once per customer.
+    void AddPointAndMoney();
+    // The points for a stopped disturbance, once per customer.
+    void AddScoreDisturbing();
+    // This disturbing customer's hit on every normal customer in the shop.
+    void StartDisturbing();
     // Exactly entry `level` of hideHeart is set.
     void SetFlagHeart(int32_t level);
     // Puts a pivot of its own between the neck and its parent; head turns

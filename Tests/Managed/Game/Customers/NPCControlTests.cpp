@@ -6,9 +6,11 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "Managed/Game/Customers/NPCControl.h"
 #include "Managed/Game/Data/DataManager.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Tests/Runtime/Bindings/BindingTestFixture.h"
 
 using bookstore::DataManager;
@@ -207,5 +209,175 @@ TEST_F(CustomerModel, ServiceTimeOutEndsServingOverTheVisitsSummedTime)
     customer->isClearing = true;
     customer->AdvanceService(0.5f);
     EXPECT_FALSE(customer->isClearing);
+}
+}  // namespace
+
+namespace
+{
+// A customer in the shop with the day's level manager; the manager sits on
+// an inactive object, so it does not collect stations this test has none of.
+class CustomerMood : public CustomerModel
+{
+protected:
+    CustomerMood()
+    {
+        ScriptFor(ostrac::ClassOf<bookstore::GameManager>());
+        const Ref<MoxelEngine::GameObject> holder = Create("GameManager");
+        holder->SetActive(false);
+        manager = holder->AddComponent<bookstore::GameManager>();
+        customer = Configured("Boy");
+        customer->gameManager = manager;
+        customer->clearMinMoney = 500;
+        customer->clearMaxMoney = 500;
+        customer->SetFlagHeart(5);
+    }
+
+    Ref<bookstore::GameManager> manager;
+    Ref<NPCControl> customer;
+};
+
+TEST_F(CustomerMood, HeartLevelsAndPointBandsHaveTheirOwnBoundaries)
+{
+    const struct
+    {
+        float mood;
+        int32_t heart;
+        int32_t band;
+    } kCases[] = {
+        {150, 5, 1}, {80.5f, 5, 1}, {80, 4, 1},   {60, 3, 2}, {40, 2, 3}, {20, 1, 4},
+        {10, 1, 5},  {9.5f, 1, 6},  {0.5f, 1, 6}, {0, 0, 7},  {-3, 0, 7},
+    };
+    for (const auto& c : kCases)
+    {
+        EXPECT_EQ(c.heart, NPCControl::HeartLevel(c.mood)) << c.mood;
+        EXPECT_EQ(c.band, NPCControl::PointBand(c.mood)) << c.mood;
+    }
+}
+
+TEST_F(CustomerMood, AVisitPaysItsBandAndItsMoneyOnce)
+{
+    customer->characterMood = 80;
+    customer->AddPointAndMoney();
+    customer->AddPointAndMoney();
+    EXPECT_EQ(customer->clearHappyPoint1, manager->totalHappy);
+    EXPECT_EQ(500, manager->totalMoney);
+    EXPECT_TRUE(manager->isPerfectly);
+}
+
+TEST_F(CustomerMood, MoneyBonusesMultiplyOnceTogether)
+{
+    const struct
+    {
+        bool moneySkill;
+        bool seasonal;
+        int32_t statBonus;
+        int32_t paid;
+    } kCases[] = {
+        {false, false, 0, 500}, {true, false, 0, 2000},  {false, true, 0, 2000},
+        {true, true, 0, 2000},  {false, false, 1, 1000}, {true, true, 1, 4000},
+    };
+    for (const auto& c : kCases)
+    {
+        manager->totalMoney = 0;
+        manager->activeSkill[0] = c.moneySkill;
+        manager->xmasMoneyBonus = c.seasonal;
+        manager->bonusMoneyEffect = c.statBonus;
+        customer->haveAddedPoint = false;
+        customer->AddPointAndMoney();
+        EXPECT_EQ(c.paid, manager->totalMoney) << c.moneySkill << c.seasonal << c.statBonus;
+    }
+}
+
+TEST_F(CustomerMood, AnEmptyMoodPaysTheSeventhValueNoMoneyAndSpoilsThePerfectDay)
+{
+    customer->characterMood = 0;
+    customer->AddPointAndMoney();
+    EXPECT_EQ(-5, manager->totalHappy);
+    EXPECT_EQ(0, manager->totalMoney);
+    EXPECT_FALSE(manager->isPerfectly);
+}
+
+TEST_F(CustomerMood, OnlyEnteringTheTopHeartClampsTheMood)
+{
+    customer->characterMood = 150;
+    customer->ChangeHeart();
+    EXPECT_EQ(150.0f, customer->characterMood) << "already at the top level";
+    customer->SetFlagHeart(4);
+    customer->ChangeHeart();
+    EXPECT_EQ(100.0f, customer->characterMood);
+    EXPECT_TRUE(customer->hideHeart[5]);
+    customer->characterMood = 0;
+    customer->ChangeHeart();
+    EXPECT_TRUE(customer->hideHeart[0]);
+    EXPECT_FALSE(customer->hideHeart[5]);
+}
+
+TEST_F(CustomerMood, TheHeartSkillRefillsACustomerOnceAndNeverASeasonalVisitor)
+{
+    manager->activeSkill[1] = true;
+    customer->characterMood = 30;
+    customer->ChangeHeart();
+    EXPECT_EQ(100.0f, customer->characterMood);
+    customer->characterMood = 30;
+    customer->ChangeHeart();
+    EXPECT_EQ(30.0f, customer->characterMood) << "the refill comes once";
+    const Ref<NPCControl> visitor = Configured("santaheart");
+    visitor->gameManager = manager;
+    visitor->characterMood = 30;
+    visitor->ChangeHeart();
+    EXPECT_EQ(30.0f, visitor->characterMood);
+}
+
+// One tick of 1 s at half a second a step: the timer passes the tick on
+// the third step and the mood falls on the fourth.
+TEST_F(CustomerMood, TheMoodFallsOncePerTickWhileNotServedAndTheHeartSkillStopsTheTimer)
+{
+    customer->npcState = StateBehaviour::AskInfo;
+    for (int step = 0; step < 3; ++step)
+        customer->AdvanceMoodTimer(0.5f);
+    EXPECT_EQ(100.0f, customer->characterMood);
+    customer->isClearing = true;
+    customer->AdvanceMoodTimer(0.5f);
+    EXPECT_EQ(100.0f, customer->characterMood) << "serving holds the mood";
+    customer->isClearing = false;
+    customer->AdvanceMoodTimer(0.5f);
+    EXPECT_EQ(98.0f, customer->characterMood);
+    EXPECT_EQ(0.0f, customer->decreaseMoodTime);
+    manager->activeSkill[1] = true;
+    customer->AdvanceMoodTimer(0.5f);
+    EXPECT_EQ(0.0f, customer->decreaseMoodTime);
+}
+
+TEST_F(CustomerMood, ADisturbanceHitsNormalCustomersInsideWhoAreNotBeingServed)
+{
+    constexpr int kCustomerTag = kEnemyTag + 1;
+    m_Tags->RegisterTag(kCustomerTag, "NPC");
+    const struct
+    {
+        const char* name;
+        NPCType kind;
+        StateBehaviour state;
+        bool served;
+        float mood;
+    } kCases[] = {
+        {"Waiting", NPCType::Normal, StateBehaviour::AskInfo, false, 97},
+        {"Served", NPCType::Normal, StateBehaviour::AskInfo, true, 100},
+        {"Entering", NPCType::Normal, StateBehaviour::WalkIn, false, 100},
+        {"Courier", NPCType::Delivery, StateBehaviour::DeliveryWaiting, false, 100},
+    };
+    std::vector<Ref<NPCControl>> hit;
+    for (const auto& c : kCases)
+    {
+        const Ref<NPCControl> other = Configured(c.name);
+        other->npcType = c.kind;
+        other->npcState = c.state;
+        other->isClearing = c.served;
+        other->gameObject()->set_tag(ostrac::String::Create("NPC"));
+        hit.push_back(other);
+    }
+    customer->disturbingRate = 3;
+    customer->StartDisturbing();
+    for (size_t i = 0; i < hit.size(); ++i)
+        EXPECT_EQ(kCases[i].mood, hit[i]->characterMood) << kCases[i].name;
 }
 }  // namespace
