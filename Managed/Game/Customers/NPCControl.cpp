@@ -1,5 +1,6 @@
 #include "Managed/Game/Customers/NPCControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -185,6 +186,24 @@ void NPCControl::DecreaseMood(int32_t amount)
         npcState == StateBehaviour::QuitShop || isClearing)
         return;
     characterMood -= static_cast<float>(amount);
+}
+
+namespace
+{
+int32_t PlaceIn(const GameManager::ObjectList& queue, const Ref<GameObject>& customer)
+{
+    return queue ? std::max(GameManager::FindInQueue(queue, customer), 0) : 0;
+}
+}  // namespace
+
+int32_t NPCControl::GetIndexInAskingQueue() const
+{
+    return gameManager ? PlaceIn(gameManager->queueAsking, gameObject()) : 0;
+}
+
+int32_t NPCControl::GetIndexInBuyingQueue() const
+{
+    return gameManager ? PlaceIn(gameManager->queueBuying, gameObject()) : 0;
 }
 
 void NPCControl::SetFlagHeart(int32_t level)

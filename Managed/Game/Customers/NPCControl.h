@@ -59,6 +59,10 @@ public:
     void AddScoreDisturbing();
     // This disturbing customer's hit on every normal customer in the shop.
     void StartDisturbing();
+    // This customer's place in the desk or till line; 0, the front place,
+    // when it is not in the line.
+    int32_t GetIndexInAskingQueue() const;
+    int32_t GetIndexInBuyingQueue() const;
     // Exactly entry `level` of hideHeart is set.
     void SetFlagHeart(int32_t level);
     // Puts a pivot of its own between the neck and its parent; head turns

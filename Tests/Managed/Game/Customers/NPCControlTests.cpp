@@ -381,3 +381,51 @@ TEST_F(CustomerMood, ADisturbanceHitsNormalCustomersInsideWhoAreNotBeingServed)
         EXPECT_EQ(kCases[i].mood, hit[i]->characterMood) << kCases[i].name;
 }
 }  // namespace
+
+namespace
+{
+using CustomerQueues = CustomerMood;
+
+TEST_F(CustomerQueues, APlaceIsLookedUpInTheLineAndIsTheFrontOneOutsideIt)
+{
+    const Ref<NPCControl> second = Configured("Girl");
+    second->gameManager = manager;
+    manager->queueAsking->Add(Create("Ahead"));
+    manager->queueAsking->Add(second->gameObject());
+    manager->queueBuying->Add(customer->gameObject());
+    EXPECT_EQ(1, second->GetIndexInAskingQueue());
+    EXPECT_EQ(0, second->GetIndexInBuyingQueue()) << "not in the till line";
+    EXPECT_EQ(0, customer->GetIndexInBuyingQueue());
+    EXPECT_EQ(0, customer->GetIndexInAskingQueue()) << "not in the desk line";
+}
+
+TEST_F(CustomerQueues, LeavingRemovesOneEntryPerCall)
+{
+    const Ref<MoxelEngine::GameObject> twice = customer->gameObject();
+    const Ref<MoxelEngine::GameObject> other = Create("Other");
+    using Leave = void (bookstore::GameManager::*)(const Ref<MoxelEngine::GameObject>&);
+    const struct
+    {
+        const char* line;
+        bookstore::GameManager::ObjectList queue;
+        Leave leave;
+    } kLines[] = {
+        {"desk", manager->queueAsking, &bookstore::GameManager::LeaveByAsking},
+        {"till", manager->queueBuying, &bookstore::GameManager::LeaveByBuying},
+        {"delivery", manager->queueDeliver, &bookstore::GameManager::LeaveByDelivery},
+    };
+    for (const auto& c : kLines)
+    {
+        c.queue->Add(twice);
+        c.queue->Add(other);
+        c.queue->Add(twice);
+        ((*manager).*c.leave)(twice);
+        ASSERT_EQ(2, c.queue->Count()) << c.line;
+        EXPECT_EQ(other.Get(), (*c.queue)[0].Get()) << c.line;
+        ((*manager).*c.leave)(twice);
+        ((*manager).*c.leave)(twice);
+        ASSERT_EQ(1, c.queue->Count()) << c.line << ": a customer no longer in the line changes nothing";
+        EXPECT_EQ(other.Get(), (*c.queue)[0].Get()) << c.line;
+    }
+}
+}  // namespace
