@@ -258,6 +258,8 @@ void NPCControl::HideBook()
 {
     if (book && book->activeSelf())
         book->SetActiveRecursively(false);
+    if (npcChar && npcChar->phone)
+        npcChar->phone->SetActive(false);
 }
 
 void NPCControl::OpenTheDoor()
@@ -283,7 +285,7 @@ OSTRAC_GAME_ENUM(bookstore::NPCType);
 OSTRAC_GAME_ENUM(bookstore::StateBehaviour);
 OSTRAC_GAME_CLASS(bookstore::NPCControl, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELDS(backPoint, moodGate, npcState, book, reverseNeck, neck, character, npcType, npcName,
+    OSTRAC_FIELDS(backPoint, moodGate, npcState, npcChar, book, reverseNeck, neck, character, npcType, npcName,
                   askInfoPercentage, askBookPercentage, leaveBookPercentage, buyBookPercentage, characterMood, moodRate,
                   dampingDecreaseMood, readingTime, playingTime, clearHappyPoint1, clearHappyPoint2, clearHappyPoint3,
                   clearHappyPoint4, clearHappyPoint5, clearHappyPoint6, clearHappyPoint7, clearDeliveryPoint,

@@ -10,6 +10,7 @@
 #include "Managed/Engine/AudioClip.h"
 #include "Managed/Engine/AudioSource.h"
 #include "Managed/Engine/TextMesh.h"
+#include "Managed/Game/Customers/NPCCharacter.h"
 #include "Managed/Game/Customers/NPCType.h"
 #include "Managed/Game/Customers/StateBehaviour.h"
 #include "Managed/Game/GameScript.h"
@@ -85,6 +86,7 @@ public:
     Ref<GameObject> backPoint;
     Ref<TextMesh> moodGate;
     StateBehaviour npcState = StateBehaviour::WalkIn;
+    Ref<NPCCharacter> npcChar;
     Ref<GameObject> book;
     // Which neck axis bends: true its x angle, false its y angle.
     bool reverseNeck = false;
