@@ -10,7 +10,9 @@
 #include "Managed/Engine/YieldInstructions.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/DoorSensor.h"
+#include "Managed/Game/Extensions.h"
 #include "Managed/Game/Level/LevelText.h"
+#include "Managed/Game/SoundManager.h"
 
 namespace bookstore
 {
@@ -147,10 +149,14 @@ void NPCControl::LoadNpcConfig()
 
 void NPCControl::Update()
 {
-    // The visits' step runs come with their kinds; until then a customer
-    // stands where it was let in.
-    if (!m_ReportedNoStepRun)
+    if (npcType == NPCType::Normal)
     {
+        StartCoroutine(NpcNormalMove());
+    }
+    else if (!m_ReportedNoStepRun)
+    {
+        // The delivery and disturbing visits come with their own kinds;
+        // until then such a customer stands where it was let in.
         Debug::Log(("Customer " + ostrac::Utf8(npcName) + " of kind " + std::to_string(static_cast<int32_t>(npcType)) +
                     " has no visit to run; it stands")
                        .c_str());
@@ -160,9 +166,14 @@ void NPCControl::Update()
     {
         std::ostringstream mood;
         mood << characterMood;
-        moodGate->set_text(ostrac::Utf8(npcName) == kTutorialCustomer ? String::Create("") : MakeText(mood.str()));
+        moodGate->set_text(IsTutorialBoy() ? String::Create("") : MakeText(mood.str()));
     }
     AdvanceService(Time::deltaTime());
+    if (reFindShelf)
+    {
+        reFindShelf = false;
+        StartCoroutine(MoveToShelf());
+    }
 }
 
 void NPCControl::AdvanceService(float frameTime)
@@ -268,6 +279,77 @@ void NPCControl::OpenTheDoor()
         sensor->GetHit();
 }
 
+Ref<Coroutine> NPCControl::WalkTo(const Ref<GameObject>& target)
+{
+    if (!characterMoving || !target)
+    {
+        Debug::LogError(("NPCControl: customer " + ostrac::Utf8(npcName) + " cannot walk there").c_str());
+        return nullptr;
+    }
+    return characterMoving->StartCoroutine(characterMoving->CharacterMoveTo(target, gameObject(), Vector3(), true));
+}
+
+Ref<Coroutine> NPCControl::StopWalking()
+{
+    return characterMoving ? characterMoving->StartCoroutine(characterMoving->StopCharacterMoveTo()) : nullptr;
+}
+
+Ref<GameObject> NPCControl::Place(const GameManager::ObjectList& places, int32_t index)
+{
+    return places && index >= 0 && index < places->Count() ? (*places)[index] : nullptr;
+}
+
+bool NPCControl::Walking() const { return characterMoving && characterMoving->charStatus->nowWalk; }
+
+bool NPCControl::IsTutorialBoy() const { return ostrac::Utf8(npcName) == kTutorialCustomer; }
+
+bool NPCControl::OpenTutorialDialog(const char* id)
+{
+    if (!guiGameControl || ostrac::Utf8(guiGameControl->dialogID) == id ||
+        (guiGameControl->dialogPanel && guiGameControl->dialogPanel->activeSelf()))
+        return false;
+    guiGameControl->OpenDialog(String::Create(id));
+    return true;
+}
+
+void NPCControl::BendNeck(float angle)
+{
+    if (!neck)
+        return;
+    if (reverseNeck)
+        Extensions::SetLocalEulerAnglesX(neck, angle);
+    else
+        Extensions::SetLocalEulerAnglesY(neck, angle);
+}
+
+void NPCControl::FaceModel(float yAngle) { Extensions::SetLocalEulerAnglesY(character, yAngle); }
+
+void NPCControl::FreeShelfPoint()
+{
+    if (!readingPoint)
+        return;
+    if (const Ref<Collider> tapTarget = readingPoint->GetComponent<Collider>())
+        tapTarget->set_enabled(false);
+    if (gameManager)
+        gameManager->iShelfStandPoint->Add(readingPoint);
+    if (shelfStandPoint)
+        shelfStandPoint->RemoveNPC();
+}
+
+void NPCControl::Play(const Ref<AudioClip>& clip) { SoundManager::PlaySound(source, clip, false); }
+
+void NPCControl::Figure(void (NPCCharacter::*operation)())
+{
+    if (npcChar)
+        ((*npcChar).*operation)();
+}
+
+void NPCControl::FigureSequence(ostrac::Enumerator (NPCCharacter::*sequence)())
+{
+    if (npcChar)
+        StartCoroutine(((*npcChar).*sequence)());
+}
+
 float NPCControl::LookCamera()
 {
     camTrans = TransformOf("Main Camera");
@@ -293,4 +375,13 @@ OSTRAC_GAME_CLASS(bookstore::NPCControl, MoxelEngine::MonoBehaviour)
                   clearMinMoney, clearMaxMoney, firstComeIn, moneyText, heartEffect, pointer, getInShopSound,
                   askInfoSound, askBookSound, buyBookSound, dontBuySound, disturbSound, clearingSound, clearSound);
     OSTRAC_METHOD(ShowBook);
+    OSTRAC_METHOD(NpcNormalMove);
+    OSTRAC_METHOD(MoveToShelf);
+    OSTRAC_METHOD(StayOnShelf);
+    OSTRAC_METHOD(CallPlayer);
+    OSTRAC_METHOD(CheckNextQueue);
+    OSTRAC_METHOD(LeaveAskingQueue);
+    OSTRAC_METHOD(LeaveBuyingQueue);
+    OSTRAC_METHOD(MoveToNextQueueAskInfo);
+    OSTRAC_METHOD(MoveToNextQueueBuyBook);
 }

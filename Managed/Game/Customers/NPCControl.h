@@ -10,6 +10,7 @@
 #include "Managed/Engine/AudioClip.h"
 #include "Managed/Engine/AudioSource.h"
 #include "Managed/Engine/TextMesh.h"
+#include "Managed/Engine/YieldInstructions.h"
 #include "Managed/Game/Customers/NPCCharacter.h"
 #include "Managed/Game/Customers/NPCType.h"
 #include "Managed/Game/Customers/StateBehaviour.h"
@@ -60,6 +61,30 @@ public:
     void AddScoreDisturbing();
     // This disturbing customer's hit on every normal customer in the shop.
     void StartDisturbing();
+    // One pass of a normal customer's visit, started anew every frame; the
+    // guards on `behaviour` and the one-shot flags keep each step from
+    // running twice.
+    ostrac::Enumerator NpcNormalMove();
+    // Takes a free shelf point at random and reads there; with none free it
+    // tries again a second later.
+    ostrac::Enumerator MoveToShelf();
+    // Back to the shelf point the customer already holds.
+    ostrac::Enumerator StayOnShelf();
+    // Waves for the player and waits at the shelf to be answered.
+    ostrac::Enumerator CallPlayer();
+    // The till line is too long: the customer leaves unhappy.
+    void IDontWannaBuyAnymore();
+
+    // Settles at the place of the customer's index in the desk ("Ask") or
+    // till ("Buy") line; from the fifth place on it leaves that line.
+    ostrac::Enumerator CheckNextQueue(Ref<String> state);
+    // Leaves the line and moves the others up, 0.2 s apart.
+    ostrac::Enumerator LeaveAskingQueue();
+    ostrac::Enumerator LeaveBuyingQueue();
+    // Moves up after the customer at moveOutIndex has left the line.
+    ostrac::Enumerator MoveToNextQueueAskInfo(int32_t moveOutIndex);
+    ostrac::Enumerator MoveToNextQueueBuyBook(int32_t moveOutIndex);
+
     // This customer's place in the desk or till line; 0, the front place,
     // when it is not in the line.
     int32_t GetIndexInAskingQueue() const;
@@ -175,6 +200,28 @@ public:
     bool haveAddedScoreDisturb = false;
 
 private:
+    // Walks to the object and returns the walk to wait for; null when the
+    // walk ended at once (or there is no object).
+    Ref<Coroutine> WalkTo(const Ref<GameObject>& target);
+    Ref<Coroutine> StopWalking();
+    // A line's place, or null past its end (a level scene has five).
+    static Ref<GameObject> Place(const GameManager::ObjectList& places, int32_t index);
+    bool Walking() const;
+    bool IsTutorialBoy() const;
+    // The tutorial dialog, unless it is showing or another dialog is open;
+    // true when it opened.
+    bool OpenTutorialDialog(const char* id);
+    // The neck pivot's angle on its bending axis; 0 straightens it.
+    void BendNeck(float angle);
+    // The model's own y angle.
+    void FaceModel(float yAngle);
+    void FreeShelfPoint();
+    void Play(const Ref<AudioClip>& clip);
+    void Figure(void (NPCCharacter::*operation)());
+    void FigureSequence(ostrac::Enumerator (NPCCharacter::*sequence)());
+    // The leave-a-line coroutine of either line.
+    ostrac::Enumerator LeaveQueue(bool desk);
+
     // Kinds whose step run this build lacks stand, and say so once.
     bool m_ReportedNoStepRun = false;
 };
