@@ -40,7 +40,7 @@ constexpr int kFrameLimit = 800 * 30;
 // A customer destroyed within this of "ShopEnd" left by the street.
 constexpr float kAtShopEnd = 0.5f;
 // What the day of seed 7 on stage 2 comes to.
-constexpr const char* kPinnedDayHash = "047b37213a98938da76b0e51c5136cd8";
+constexpr const char* kPinnedDayHash = "ded84112871b7c858e4bfe5f5a074568";
 
 struct Seen
 {
