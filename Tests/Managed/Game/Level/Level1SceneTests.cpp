@@ -14,10 +14,7 @@
 #include "Managed/Game/DoorSensor.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Managed/Game/SoundManager.h"
-#include "Runtime/Bindings/BindingRegistration.h"
-#include "Runtime/Player/LoadSceneOperation.h"
-#include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/SceneLoadRequests.h"
+#include "Tests/Managed/Game/Level/Level1Fixture.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -29,40 +26,13 @@ using ostrac::String;
 
 using Level1Scene = StartupTest;
 
-constexpr double kFrameSeconds = 1.0 / 30.0;
-constexpr int32_t kByName = -1;
+using level1::Find;
+using level1::Frames;
+using level1::FramesFor;
+using level1::InLevel1;
+
 constexpr int32_t kShelves = 4;
 constexpr int32_t kQueuePlaces = 5;
-
-void Frames(int count)
-{
-    for (int frame = 0; frame < count; ++frame)
-    {
-        AdvanceManualClock(kFrameSeconds);
-        PlayerLoop();
-    }
-}
-
-int FramesFor(double seconds) { return static_cast<int>(seconds / kFrameSeconds + 0.5); }
-
-// The engine on the built data, with "Level1" loaded and a frame run in it.
-void InLevel1(void (*body)())
-{
-    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
-    EXPECT_IN_CHILD_PROCESS({
-        InstallBindings();
-        ASSERT_TRUE(StartEngine(folder));
-        UseManualClock();
-        LoadSceneOperation* load = LoadSceneAsync("Level1", kByName, false, true);
-        ASSERT_NE(nullptr, load);
-        load->Release();
-        Frames(2);
-        body();
-        StopEngine();
-    });
-}
-
-Ref<GameObject> Find(const char* name) { return GameObject::Find(String::Create(name)); }
 
 TEST_F(Level1Scene, TheLevelManagerFindsEveryStation)
 {

@@ -1,0 +1,250 @@
+// The player character in the built "Level1" under the player loop, through
+// the scripting layer: taps at the screen points of the scene's floor and
+// stations, classified by the tag of the collider under them, walked along
+// the baked navigation mesh with the tap marker at their target, refused
+// while the day is paused or over and at stations while a service that
+// holds the character runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Managed/Engine/Animation.h"
+#include "Managed/Engine/AnimationState.h"
+#include "Managed/Engine/Camera.h"
+#include "Managed/Engine/EngineObjects.h"
+#include "Managed/Game/Level/StandPointControl.h"
+#include "Managed/Game/LevelPlay/GameManager.h"
+#include "Managed/Game/Player/ActiveTouchScreen.h"
+#include "Managed/Game/Player/PlayerControl.h"
+#include "Runtime/Input/TouchBuffer.h"
+#include "Tests/Managed/Game/Level/Level1Fixture.h"
+#include "Tests/Support/HostFinger.h"
+#include "Tests/Support/StartupTestSupport.h"
+
+namespace
+{
+using bookstore::PlayerControl;
+using MoxelEngine::GameObject;
+using MoxelEngine::Vector3;
+using ostrac::Ref;
+using ostrac::String;
+using ostrac::Utf8;
+
+using PlayerInLevel1 = StartupTest;
+
+using level1::Find;
+using level1::Frames;
+using level1::InLevel1;
+using level1::kScreenHeight;
+using level1::kScreenWidth;
+
+// Long enough for any walk across the shop at the scene's speed.
+constexpr int kWalkFrames = 150;
+constexpr float kArrivalTolerance = 0.01f;
+
+Ref<PlayerControl> Zidi()
+{
+    const Ref<GameObject> zidi = Find("Zidi");
+    return zidi ? zidi->GetComponent<PlayerControl>() : nullptr;
+}
+
+bookstore::GameManager& Manager() { return *Find("GameManager")->GetComponent<bookstore::GameManager>(); }
+
+Vector3 PositionOf(const Ref<GameObject>& object) { return object->transform()->position(); }
+
+// The screen point (pixels from the bottom left) the main camera shows the world point at.
+MoxelEngine::Vector2 ScreenPointOf(Vector3 world)
+{
+    const Vector3 screen = MoxelEngine::Camera::main()->WorldToScreenPoint(world);
+    return MoxelEngine::Vector2(screen.x, screen.y);
+}
+
+uint64_t g_NextFinger = 1;
+
+// A finger down at the world point's screen point for one frame, lifted in the next.
+void TapAt(Vector3 world)
+{
+    const MoxelEngine::Vector2 point = ScreenPointOf(world);
+    const float width = kScreenWidth;
+    const float height = kScreenHeight;
+    const uint64_t finger = g_NextFinger++;
+    HandFingerToTouchBuffer(finger, kHostTouchBegan, point.x, point.y, width, height, {finger});
+    GetTouchBuffer().CloseFrame();
+    Frames(1);
+    HandFingerToTouchBuffer(finger, kHostTouchEnded, point.x, point.y, width, height, {finger});
+    GetTouchBuffer().CloseFrame();
+    Frames(1);
+}
+
+void ExpectNear(Vector3 expected, Vector3 actual, const char* what)
+{
+    EXPECT_NEAR(expected.x, actual.x, kArrivalTolerance) << what;
+    EXPECT_NEAR(expected.z, actual.z, kArrivalTolerance) << what;
+}
+
+// A point of the shop floor in open space before the counter.
+const Vector3 kFloorPoint(1.0f, 0.0f, -2.0f);
+const Vector3 kOtherFloorPoint(-1.0f, 0.0f, -1.0f);
+
+Vector3 PlayerPointOf(const char* station)
+{
+    const Ref<bookstore::StandPointControl> places = Find(station)->GetComponent<bookstore::StandPointControl>();
+    return PositionOf(places->standPlayerPoint);
+}
+
+// Every scenario starts with the character found.
+void WithZidi(void (*body)())
+{
+    static void (*s_Body)() = nullptr;
+    s_Body = body;
+    InLevel1([] {
+        ASSERT_TRUE(Zidi());
+        s_Body();
+    });
+}
+
+TEST_F(PlayerInLevel1, AFloorTapWalksThereWithTheMarkerAtTheHitPointFadingInAQuarterSecond)
+{
+    WithZidi([] {
+        const Ref<PlayerControl> zidi = Zidi();
+        TapAt(kFloorPoint);
+        EXPECT_EQ("walking", Utf8(zidi->playerState));
+        const Ref<bookstore::ActiveTouchScreen> marker = zidi->activeTouchScreen;
+        ASSERT_TRUE(marker);
+        // The floor's top is at height 0: the hit point is the tapped point.
+        ExpectNear(kFloorPoint, marker->trans->position(), "the marker sits at the hit point");
+        EXPECT_NEAR(0.0f, marker->trans->position().y, kArrivalTolerance);
+        EXPECT_GT(marker->mat->color().a, 0.0f);
+        EXPECT_GT(marker->trans->localScale().x, 1.0f) << "the marker widens";
+        EXPECT_FLOAT_EQ(1.0f, marker->trans->localScale().y) << "but never grows upwards";
+        Frames(8);
+        EXPECT_LE(marker->mat->color().a, 0.0f) << "transparent 0.25 s after the tap";
+        Frames(kWalkFrames);
+        ExpectNear(kFloorPoint, PositionOf(zidi->gameObject()), "Zidi stands at the tapped point");
+        EXPECT_EQ("idle", Utf8(zidi->playerState));
+        EXPECT_FALSE(zidi->charStatus->nowWalk);
+    });
+}
+
+TEST_F(PlayerInLevel1, TwoQuickTapsLeaveOneWalkToTheSecond)
+{
+    WithZidi([] {
+        const Ref<PlayerControl> zidi = Zidi();
+        TapAt(kFloorPoint);
+        Frames(3);
+        TapAt(kOtherFloorPoint);
+        Frames(kWalkFrames);
+        ExpectNear(kOtherFloorPoint, PositionOf(zidi->gameObject()), "the second tap's walk alone arrived");
+        EXPECT_EQ("idle", Utf8(zidi->playerState));
+    });
+}
+
+// Stations: the marker at the station's position on the ground, the walk
+// to its place for the player; a second till tap while serving at the
+// till changes nothing, a desk tap abandons the till, a floor tap ends the
+// service.
+TEST_F(PlayerInLevel1, StationTapsWalkToThePlayersPlaceAndATillServiceIsLeftOnlyForAnotherTarget)
+{
+    WithZidi([] {
+        const Ref<PlayerControl> zidi = Zidi();
+        const Vector3 counter = PositionOf(Find("Counter"));
+        const Vector3 tillTop(counter.x, 0.9f, counter.z);
+        TapAt(tillTop);
+        Vector3 marker = zidi->activeTouchScreen->trans->position();
+        ExpectNear(counter, marker, "the marker sits at the till");
+        EXPECT_FLOAT_EQ(0.0f, marker.y);
+        Frames(kWalkFrames);
+        ExpectNear(PlayerPointOf("Counter"), PositionOf(zidi->gameObject()), "Zidi stands at the till's place");
+
+        zidi->clearState = String::Create("clear_buybook");
+        const Vector3 before = PositionOf(zidi->gameObject());
+        TapAt(tillTop);
+        Frames(10);
+        EXPECT_EQ("clear_buybook", Utf8(zidi->clearState)) << "a second till tap is ignored";
+        ExpectNear(before, PositionOf(zidi->gameObject()), "and walks nowhere");
+
+        const Vector3 desk = PositionOf(Find("Information Desk"));
+        TapAt(Vector3(desk.x, 0.9f, desk.z));
+        EXPECT_EQ("none", Utf8(zidi->clearState)) << "the desk tap abandons the till";
+        Frames(kWalkFrames);
+        ExpectNear(PlayerPointOf("Information Desk"), PositionOf(zidi->gameObject()),
+                   "Zidi stands at the desk's place");
+
+        zidi->clearState = String::Create("clear_askinfo");
+        TapAt(kFloorPoint);
+        EXPECT_EQ("none", Utf8(zidi->clearState)) << "a floor tap ends the desk service";
+    });
+}
+
+// The tag table: the floor in any state; the stations only while idle or
+// serving at the till or the desk.
+TEST_F(PlayerInLevel1, StationTapsAreRefusedWhileAServiceHoldsTheCharacterAndFloorTapsAreTaken)
+{
+    WithZidi([] {
+        const Ref<PlayerControl> zidi = Zidi();
+        const Vector3 counter = PositionOf(Find("Counter"));
+        const MoxelEngine::Vector2 till = ScreenPointOf(Vector3(counter.x, 0.9f, counter.z));
+        const MoxelEngine::Vector2 floor = ScreenPointOf(kFloorPoint);
+        const MoxelEngine::Vector2 sky = ScreenPointOf(Vector3(0.0f, 40.0f, 60.0f));
+        const struct
+        {
+            const char* state;
+            bool stationTaken;
+        } cases[] = {
+            {"none", true},           {"clear_buybook", true},  {"clear_askinfo", true},
+            {"delivery", false},      {"clear_shelf", false},   {"clear_crying", false},
+            {"clear_sitting", false}, {"clear_talking", false}, {"clear_playing", false},
+        };
+        for (const auto& c : cases)
+        {
+            zidi->clearState = String::Create(c.state);
+            EXPECT_EQ(c.stationTaken, zidi->isCanWalk(till)) << c.state;
+            EXPECT_TRUE(zidi->isCanWalk(floor)) << c.state;
+            EXPECT_FALSE(zidi->isCanWalk(sky)) << c.state << ": a tap on nothing";
+        }
+    });
+}
+
+TEST_F(PlayerInLevel1, NoTapIsTakenWhileThePlayIsPausedOrOverAndTheCharacterLeavesAtTimeUp)
+{
+    WithZidi([] {
+        const Ref<PlayerControl> zidi = Zidi();
+        const Vector3 start = PositionOf(zidi->gameObject());
+        Manager().isPause = true;
+        TapAt(kFloorPoint);
+        Frames(20);
+        EXPECT_EQ("none", Utf8(zidi->playerState)) << "paused";
+        ExpectNear(start, PositionOf(zidi->gameObject()), "paused");
+        Manager().isPause = false;
+        zidi->playerCanControl = false;
+        TapAt(kFloorPoint);
+        EXPECT_EQ("none", Utf8(zidi->playerState)) << "without control";
+        zidi->playerCanControl = true;
+
+        Manager().isTimeUp = true;
+        TapAt(kFloorPoint);
+        EXPECT_EQ("none", Utf8(zidi->playerState)) << "time up";
+        EXPECT_TRUE(zidi->isGameEnd);
+        EXPECT_FALSE(zidi->gameObject()->activeSelf()) << "the character leaves the floor at time-up";
+    });
+}
+
+TEST_F(PlayerInLevel1, TheCurrentAnimationStateNeverRestartsItsClip)
+{
+    WithZidi([] {
+        const Ref<PlayerControl> zidi = Zidi();
+        const Ref<String> walking = String::Create("walking");
+        const Ref<String> run = String::Create("RunEdit");
+        zidi->PlayAnimation(walking, run);
+        Frames(10);
+        const Ref<MoxelEngine::AnimationState> state = zidi->anim->GetState(run);
+        ASSERT_TRUE(state);
+        const float played = state->time();
+        EXPECT_GT(played, 0.0f);
+        zidi->PlayAnimation(walking, run);
+        EXPECT_FLOAT_EQ(played, state->time());
+        EXPECT_TRUE(zidi->anim->IsPlaying(run));
+    });
+}
+}  // namespace
