@@ -127,6 +127,21 @@ float FiniteOrZero(float value, const char* field, int32_t level)
 }
 }  // namespace
 
+int32_t GameManager::FindInQueue(const ObjectList& queue, const Ref<GameObject>& customer)
+{
+    for (int32_t place = 0; place < queue->Count(); ++place)
+        if ((*queue)[place].Get() == customer.Get())
+            return place;
+    return -1;
+}
+
+void GameManager::RemoveFromQueue(const ObjectList& queue, const Ref<GameObject>& customer)
+{
+    const int32_t place = FindInQueue(queue, customer);
+    if (place >= 0)
+        queue->RemoveAt(place);
+}
+
 void GameManager::Awake()
 {
     for (const ObjectList& list : {queueAsking, queueBuying, queueDeliver, shelfStandPoint, counterStandPoint,

@@ -46,6 +46,12 @@ public:
     Ref<String> RandomDisturbNPC();
     // Lets in one customer of that spawn name (lower case).
     ostrac::Enumerator CreateNPC(Ref<String> spawnName);
+    // The place of the customer's first entry in a line; -1 when it is not in it.
+    static int32_t FindInQueue(const ObjectList& queue, const Ref<GameObject>& customer);
+    // Each removes the customer's first entry from its line, if it has one.
+    void LeaveByAsking(const Ref<GameObject>& customer) { RemoveFromQueue(queueAsking, customer); }
+    void LeaveByBuying(const Ref<GameObject>& customer) { RemoveFromQueue(queueBuying, customer); }
+    void LeaveByDelivery(const Ref<GameObject>& customer) { RemoveFromQueue(queueDeliver, customer); }
     // Step 1 of the day's result: the stars, logged.
     void SaveLevelProfile();
 
@@ -127,6 +133,7 @@ public:
     static float gameTimeScale;
 
 private:
+    static void RemoveFromQueue(const ObjectList& queue, const Ref<GameObject>& customer);
     // The spawn interval's next draw.
     float DrawCreateTime() const;
     void SpawnStep(bool disturbing);
