@@ -10,6 +10,7 @@
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Managed/Game/NewTouch.h"
 #include "Managed/Game/Player/ActiveTouchScreen.h"
+#include "Managed/Game/SoundManager.h"
 #include "Runtime/Core/Assert.h"
 
 namespace bookstore
@@ -34,6 +35,10 @@ constexpr const char* kStationTapStates[] = {"none", "clear_buybook", "clear_ask
 
 constexpr const char* kServingAtDesk = "clear_askinfo";
 constexpr const char* kServingAtTill = "clear_buybook";
+
+// After a service its customer is left a moment before the next one.
+constexpr float kAfterServiceSeconds = 0.1f;
+constexpr float kDeliveryLiftSeconds = 1.5f;
 
 bool Is(const Ref<String>& text, const char* expected) { return text && text->Equals(expected); }
 
@@ -88,6 +93,17 @@ void PlayerControl::LateUpdate()
     if (door && trans && Vector3::Distance(door->position(), trans->position()) < kDoorReach)
         if (const Ref<DoorSensor> sensor = door->GetComponent<DoorSensor>())
             sensor->GetHit();
+    // Waiting at the till or the desk, the line is looked at once a frame.
+    if (gameManager && Is(playerState, "on_askinfo"))
+    {
+        playerState = String::Create("_on_askinfo");
+        StartCoroutine(ClearAskInfo());
+    }
+    else if (gameManager && Is(playerState, "on_counter"))
+    {
+        playerState = String::Create("_on_counter");
+        StartCoroutine(ClearBuyBook());
+    }
     if (!isGameEnd && gameManager && gameManager->isTimeUp)
     {
         isGameEnd = true;
@@ -130,11 +146,103 @@ void PlayerControl::PlayerMoveWhileClearing(Vector2 inputPosition)
 
 void PlayerControl::CancelClear()
 {
+    const bool serving = Is(clearState, kServingAtDesk) || Is(clearState, kServingAtTill);
+    if (serving && npcCon)
+        npcCon->isClearing = false;
     if (Is(clearState, kServingAtDesk))
         StopCoroutine(String::Create("ClearAskInfo"));
     else if (Is(clearState, kServingAtTill))
         StopCoroutine(String::Create("ClearBuyBook"));
     clearState = String::Create("none");
+}
+
+// What tells the till's service from the desk's.
+struct PlayerControl::CounterService
+{
+    GameManager::ObjectList line;
+    const char* waitingState;
+    const char* servingState;
+    const char* clip;
+    float seconds;
+    bool NPCControl::*flag;
+    Ref<AudioClip> sound;
+    // The till's drawer opens with each sale.
+    Ref<GameObject> drawer;
+};
+
+ostrac::Enumerator PlayerControl::ClearBuyBook()
+{
+    MOXEL_ASSERT(gameManager);
+    return ServeLine(CounterService{gameManager->queueBuying, "on_counter", kServingAtTill, "thinkMoney",
+                                    timeClearCounter, &NPCControl::clearBuyBook, cashierSound, cashier});
+}
+
+ostrac::Enumerator PlayerControl::ClearAskInfo()
+{
+    MOXEL_ASSERT(gameManager);
+    return ServeLine(CounterService{gameManager->queueAsking, "on_askinfo", kServingAtDesk, "talk", timeClearAskInfo,
+                                    &NPCControl::clearAskInfo, solveSound, nullptr});
+}
+
+ostrac::Enumerator PlayerControl::ServeLine(CounterService own)
+{
+    const Ref<String> waiting = String::Create(own.waitingState);
+    const Ref<String> standClip = String::Create("stand2");
+    while (own.line && own.line->Count() > 0)
+    {
+        const Ref<GameObject> front = (*own.line)[0];
+        npcCon = front ? front->GetComponent<NPCControl>() : nullptr;
+        if (!npcCon)
+        {
+            Debug::LogError("The front of the line is no customer: the character waits");
+            break;
+        }
+        PlayAnimation(String::Create("clearing"), String::Create(own.clip));
+        clearState = String::Create(own.servingState);
+        if (own.drawer)
+            if (const Ref<Animation> drawer = own.drawer->GetComponent<Animation>())
+                drawer->CrossFade(String::Create("Cashier"), kClipFadeSeconds);
+        npcCon->isClearing = true;
+        co_yield WaitForSeconds::Create(own.seconds);
+        (*npcCon).*own.flag = true;
+        SoundManager::PlaySound(source, own.sound, false);
+        npcCon->isClearing = false;
+        co_yield WaitForSeconds::Create(kAfterServiceSeconds);
+        clearState = String::Create("none");
+        if (anim)
+            anim->Stop();
+        PlayAnimation(waiting, standClip);
+    }
+    PlayAnimation(waiting, standClip);
+}
+
+ostrac::Enumerator PlayerControl::ServeDelivery()
+{
+    const Ref<String> standClip = String::Create("stand2");
+    const GameManager::ObjectList line = gameManager ? gameManager->queueDeliver : nullptr;
+    const Ref<GameObject> front = line && line->Count() > 0 ? (*line)[0] : nullptr;
+    npcCon = front ? front->GetComponent<NPCControl>() : nullptr;
+    if (!npcCon)
+    {
+        PlayAnimation(String::Create("idle"), standClip);
+        co_return;
+    }
+    npc = front;
+    npcCon->isClearing = true;
+    playerCanControl = false;
+    PlayAnimation(String::Create("clearing1"), standClip);
+    co_yield WaitForSeconds::Create(kDeliveryLiftSeconds);
+    PlayAnimation(String::Create("clearing2"), String::Create("openBox1"));
+    clearState = String::Create("delivery");
+    co_yield WaitForSeconds::Create(timeClearDelivery);
+    PlayAnimation(String::Create("clearing3"), String::Create("openBox2"));
+    npcCon->clearDelivery = true;
+    SoundManager::PlaySound(source, solveSound, false);
+    npcCon->isClearing = false;
+    co_yield WaitForSeconds::Create(kAfterServiceSeconds);
+    PlayAnimation(String::Create("idle"), standClip);
+    clearState = String::Create("none");
+    playerCanControl = true;
 }
 
 void PlayerControl::PlayerGetDestination(const Ref<GameObject>& destinationObject)
@@ -209,7 +317,12 @@ ostrac::Enumerator PlayerControl::PlayerMove(Vector2 inputPosition)
             co_return;
         PlayerGetDestination(place);
         co_yield StartCoroutine(WalkToObject(place));
-        PlayAnimation(idle, standClip);
+        if (Is(tag, kCounterTag))
+            StartCoroutine(String::Create("ClearBuyBook"));
+        else if (Is(tag, kAskInfoTag))
+            StartCoroutine(String::Create("ClearAskInfo"));
+        else
+            co_yield StartCoroutine(ServeDelivery());
         co_return;
     }
     const bool shelf = Is(tag, kStandPointTag);
@@ -252,4 +365,6 @@ OSTRAC_GAME_CLASS(bookstore::PlayerControl, bookstore::CharacterBehaviour)
                   anim, bodyItems, shoesItems, headItems, accItems, activeTouchScreen, source, cashierSound,
                   solveSound);
     OSTRAC_METHOD(PlayerMove);
+    OSTRAC_METHOD(ClearBuyBook);
+    OSTRAC_METHOD(ClearAskInfo);
 }

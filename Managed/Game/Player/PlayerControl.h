@@ -42,6 +42,11 @@ public:
     // Cross-fades to the clip when the state changes; the state already
     // current never restarts its clip.
     void PlayAnimation(const Ref<String>& state, const Ref<String>& animationName);
+    // The services at the till and the desk: the front customer of the line
+    // while there is one, each for its time; with nobody there the
+    // character waits, and the next frame's poll looks again.
+    ostrac::Enumerator ClearBuyBook();
+    ostrac::Enumerator ClearAskInfo();
 
     Ref<Material> zidiMat;
     ostrac::Array<Ref<Texture>> zidiTex;
@@ -77,6 +82,11 @@ public:
     Ref<AudioClip> solveSound;
 
 private:
+    struct CounterService;
+    // By value: the coroutine runs on after its caller returned.
+    ostrac::Enumerator ServeLine(CounterService own);
+    // Unpacks the front delivery waiting, taps ignored meanwhile.
+    ostrac::Enumerator ServeDelivery();
     // The first hit of the tap's ray on every layer but the ninth.
     static bool CastTap(Vector2 screenPoint, RaycastHit& hit);
     // The marker at the station's position on the ground.

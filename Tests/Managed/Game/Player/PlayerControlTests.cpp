@@ -13,6 +13,7 @@
 #include "Managed/Engine/AnimationState.h"
 #include "Managed/Engine/Camera.h"
 #include "Managed/Engine/EngineObjects.h"
+#include "Managed/Game/Customers/NPCControl.h"
 #include "Managed/Game/Level/StandPointControl.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Managed/Game/Player/ActiveTouchScreen.h"
@@ -91,6 +92,43 @@ Vector3 PlayerPointOf(const char* station)
 {
     const Ref<bookstore::StandPointControl> places = Find(station)->GetComponent<bookstore::StandPointControl>();
     return PositionOf(places->standPlayerPoint);
+}
+
+// Customers standing in a line, their own logic off: the test takes a
+// served one out of the line, as its logic would.
+std::vector<Ref<bookstore::NPCControl>> MakeLine(const bookstore::GameManager::ObjectList& line, int count)
+{
+    std::vector<Ref<bookstore::NPCControl>> customers;
+    for (int i = 0; i < count; ++i)
+    {
+        const Ref<GameObject> customer = GameObject::Create(String::Create(("Customer" + std::to_string(i)).c_str()));
+        const Ref<bookstore::NPCControl> control = customer->AddComponent<bookstore::NPCControl>();
+        control->set_enabled(false);
+        line->Add(customer);
+        customers.push_back(control);
+    }
+    return customers;
+}
+
+// The frames until each customer got its flag, a served one leaving the
+// line at once; -1 for one never served within the frames.
+std::vector<int> FramesUntilServed(const bookstore::GameManager::ObjectList& line,
+                                   const std::vector<Ref<bookstore::NPCControl>>& customers,
+                                   bool bookstore::NPCControl::*flag, int frames)
+{
+    std::vector<int> served(customers.size(), -1);
+    for (int frame = 1; frame <= frames; ++frame)
+    {
+        Frames(1);
+        for (size_t i = 0; i < customers.size(); ++i)
+            if (served[i] < 0 && (*customers[i]).*flag)
+            {
+                served[i] = frame;
+                // A served customer is the line's front.
+                line->RemoveAt(0);
+            }
+    }
+    return served;
 }
 
 // Every scenario starts with the character found.
@@ -227,6 +265,61 @@ TEST_F(PlayerInLevel1, NoTapIsTakenWhileThePlayIsPausedOrOverAndTheCharacterLeav
         EXPECT_EQ("none", Utf8(zidi->playerState)) << "time up";
         EXPECT_TRUE(zidi->isGameEnd);
         EXPECT_FALSE(zidi->gameObject()->activeSelf()) << "the character leaves the floor at time-up";
+    });
+}
+
+// At the till the front customer is served, then the next, without a tap,
+// each for the till's time and the moment after it.
+TEST_F(PlayerInLevel1, CustomersAtTheTillAreServedFrontFirstBackToBackAndAFloorTapLeavesTheService)
+{
+    WithZidi([] {
+        const Ref<PlayerControl> zidi = Zidi();
+        const bookstore::GameManager::ObjectList line = Manager().queueBuying;
+        const std::vector<Ref<bookstore::NPCControl>> customers = MakeLine(line, 3);
+        const Vector3 counter = PositionOf(Find("Counter"));
+        TapAt(Vector3(counter.x, 0.9f, counter.z));
+        const int perService = level1::FramesFor(zidi->timeClearCounter + 0.1);
+        const std::vector<int> served =
+            FramesUntilServed(line, customers, &bookstore::NPCControl::clearBuyBook, kWalkFrames + 3 * perService);
+        ASSERT_EQ(3u, served.size());
+        EXPECT_LT(0, served[0]) << "the front customer first";
+        EXPECT_LT(served[0], served[1]);
+        EXPECT_LT(served[1], served[2]);
+        EXPECT_NEAR(perService, served[1] - served[0], 2) << "back to back";
+        EXPECT_NEAR(perService, served[2] - served[1], 2) << "back to back";
+        EXPECT_EQ(0, line->Count());
+        EXPECT_EQ("none", Utf8(zidi->clearState));
+
+        const std::vector<Ref<bookstore::NPCControl>> later = MakeLine(line, 3);
+        Frames(1);
+        EXPECT_TRUE(later[0]->isClearing) << "a customer joining the waiting till is served without a tap";
+        EXPECT_FALSE(later[1]->isClearing) << "one at a time, front first";
+        EXPECT_EQ("clear_buybook", Utf8(zidi->clearState));
+        EXPECT_LT(0, FramesUntilServed(line, later, &bookstore::NPCControl::clearBuyBook, 3 * perService + 10)[2])
+            << "the three who joined were all served";
+
+        const std::vector<Ref<bookstore::NPCControl>> last = MakeLine(line, 1);
+        Frames(2);
+        ASSERT_TRUE(last[0]->isClearing);
+        TapAt(kFloorPoint);
+        EXPECT_FALSE(last[0]->isClearing) << "the floor tap leaves the customer";
+        EXPECT_EQ("none", Utf8(zidi->clearState));
+        Frames(level1::FramesFor(zidi->timeClearCounter + 0.5));
+        EXPECT_FALSE(last[0]->clearBuyBook) << "and the abandoned service never completes";
+    });
+}
+
+TEST_F(PlayerInLevel1, ADeliveryTapWithNoDeliveryPlaysTheIdleClipAndChangesNothingElse)
+{
+    WithZidi([] {
+        const Ref<PlayerControl> zidi = Zidi();
+        const Vector3 point = PositionOf(Find("DeliveryPoint"));
+        TapAt(Vector3(point.x, 1.0f, point.z));
+        Frames(kWalkFrames);
+        ExpectNear(PlayerPointOf("DeliveryPoint"), PositionOf(zidi->gameObject()), "beside the delivery's place");
+        EXPECT_EQ("idle", Utf8(zidi->playerState));
+        EXPECT_EQ("none", Utf8(zidi->clearState));
+        EXPECT_TRUE(zidi->playerCanControl);
     });
 }
 
