@@ -4,6 +4,7 @@
 
 #include "Managed/Engine/YieldInstructions.h"
 #include "Managed/Game/Customers/NPCControl.h"
+#include "Managed/Game/Customers/StateBehaviour.h"
 #include "Managed/Game/DoorSensor.h"
 #include "Managed/Game/Level/NpcStandPoint.h"
 #include "Managed/Game/Level/StandPointControl.h"
@@ -39,6 +40,9 @@ constexpr const char* kServingAtTill = "clear_buybook";
 // After a service its customer is left a moment before the next one.
 constexpr float kAfterServiceSeconds = 0.1f;
 constexpr float kDeliveryLiftSeconds = 1.5f;
+// A seated reader or a phone talker is poked before the service starts.
+constexpr float kPokeSeconds = 0.3f;
+constexpr float kAfterShelfServiceSeconds = 0.2f;
 
 bool Is(const Ref<String>& text, const char* expected) { return text && text->Equals(expected); }
 
@@ -216,6 +220,85 @@ ostrac::Enumerator PlayerControl::ServeLine(CounterService own)
     PlayAnimation(waiting, standClip);
 }
 
+namespace
+{
+// The shelf services, by the state of the customer served.
+struct ShelfService
+{
+    StateBehaviour state;
+    const char* clip;
+    bool pokeFirst;
+    const char* servingState;
+    float PlayerControl::*seconds;
+    bool NPCControl::*flag;
+};
+
+const ShelfService kShelfServices[] = {
+    {StateBehaviour::AskBook, "talk", false, "clear_shelf", &PlayerControl::timeClearShelf, &NPCControl::clearAskBook},
+    {StateBehaviour::Crying, "Comfort", false, "clear_crying", &PlayerControl::timeClearCrying,
+     &NPCControl::clearCrying},
+    {StateBehaviour::Sitting, "Poke", true, "clear_sitting", &PlayerControl::timeClearSitting,
+     &NPCControl::clearSitting},
+    {StateBehaviour::Talking, "Poke", true, "clear_talking", &PlayerControl::timeClearTalking,
+     &NPCControl::clearTalking},
+};
+
+// The service the customer waits for; null when it is in no such state or
+// already got that service's flag.
+const ShelfService* FindShelfService(const NPCControl& customer)
+{
+    for (const ShelfService& service : kShelfServices)
+        if (customer.npcState == service.state && !(customer.*service.flag))
+            return &service;
+    return nullptr;
+}
+}  // namespace
+
+ostrac::Enumerator PlayerControl::SetClearStateNpcOnShelf()
+{
+    playerCanControl = false;
+    const ShelfService* service = npc && npcCon ? FindShelfService(*npcCon) : nullptr;
+    if (service != nullptr)
+    {
+        PlayAnimation(String::Create("clearing"), String::Create(service->clip));
+        if (service->pokeFirst)
+            co_yield WaitForSeconds::Create(kPokeSeconds);
+        npcCon->isClearing = true;
+        clearState = String::Create(service->servingState);
+        co_yield WaitForSeconds::Create(this->*service->seconds);
+        (*npcCon).*service->flag = true;
+        SoundManager::PlaySound(source, solveSound, false);
+    }
+    playerCanControl = true;
+    if (npcCon)
+        npcCon->isClearing = false;
+    PlayAnimation(String::Create("idle"), String::Create("stand2"));
+    co_yield WaitForSeconds::Create(kAfterShelfServiceSeconds);
+    clearState = String::Create("none");
+}
+
+ostrac::Enumerator PlayerControl::CatchPlayingChild()
+{
+    const Ref<GameObject> child = getNPCStand ? getNPCStand->GetNPC() : nullptr;
+    const Ref<NPCControl> control = child ? child->GetComponent<NPCControl>() : nullptr;
+    if (!control || !control->isPlaying)
+        co_return;
+    npc = child;
+    npcCon = control;
+    PlayAnimation(String::Create("clearing"), String::Create("Poke"));
+    clearState = String::Create("clear_playing");
+    npcCon->isClearing = true;
+    playerCanControl = false;
+    co_yield WaitForSeconds::Create(timeClearRunning);
+    npcCon->clearKidPlaying = true;
+    SoundManager::PlaySound(source, solveSound, false);
+    npcCon->isClearing = false;
+    co_yield WaitForSeconds::Create(kAfterServiceSeconds);
+    playerCanControl = true;
+    PlayAnimation(String::Create("idle"), String::Create("stand2"));
+    clearState = String::Create("none");
+}
+
 ostrac::Enumerator PlayerControl::ServeDelivery()
 {
     const Ref<String> standClip = String::Create("stand2");
@@ -346,14 +429,20 @@ ostrac::Enumerator PlayerControl::PlayerMove(Vector2 inputPosition)
     }
     PlayerGetDestination(backPoint->gameObject());
     if (shelf)
-        co_yield StartCoroutine(WalkToObject(backPoint->gameObject()));
-    else
     {
-        co_yield StartCoroutine(StopCharacterMoveTo());
-        PlayAnimation(String::Create("running"), String::Create("RunCatch"));
-        co_yield StartCoroutine(CharacterMoveTo(backPoint->gameObject(), gameObject(), Vector3::zero(), true));
+        co_yield StartCoroutine(WalkToObject(backPoint->gameObject()));
+        // A customer whose mood ran out is beyond help.
+        if (npcCon && npcCon->characterMood > 0.0f && getNPCStand && getNPCStand->GetNPC())
+            StartCoroutine(String::Create("SetClearStateNpcOnShelf"));
+        else
+            PlayAnimation(idle, standClip);
+        co_return;
     }
+    co_yield StartCoroutine(StopCharacterMoveTo());
+    PlayAnimation(String::Create("running"), String::Create("RunCatch"));
+    co_yield StartCoroutine(CharacterMoveTo(backPoint->gameObject(), gameObject(), Vector3::zero(), true));
     PlayAnimation(idle, standClip);
+    co_yield StartCoroutine(CatchPlayingChild());
 }
 }  // namespace bookstore
 
@@ -367,4 +456,5 @@ OSTRAC_GAME_CLASS(bookstore::PlayerControl, bookstore::CharacterBehaviour)
     OSTRAC_METHOD(PlayerMove);
     OSTRAC_METHOD(ClearBuyBook);
     OSTRAC_METHOD(ClearAskInfo);
+    OSTRAC_METHOD(SetClearStateNpcOnShelf);
 }

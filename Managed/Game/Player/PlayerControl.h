@@ -47,6 +47,9 @@ public:
     // character waits, and the next frame's poll looks again.
     ostrac::Enumerator ClearBuyBook();
     ostrac::Enumerator ClearAskInfo();
+    // Serves the customer at a shelf as its state asks (a book question, a
+    // crying child, a seated reader or a phone talker), taps ignored.
+    ostrac::Enumerator SetClearStateNpcOnShelf();
 
     Ref<Material> zidiMat;
     ostrac::Array<Ref<Texture>> zidiTex;
@@ -87,6 +90,8 @@ private:
     ostrac::Enumerator ServeLine(CounterService own);
     // Unpacks the front delivery waiting, taps ignored meanwhile.
     ostrac::Enumerator ServeDelivery();
+    // Stops the child still playing at the tapped play point.
+    ostrac::Enumerator CatchPlayingChild();
     // The first hit of the tap's ray on every layer but the ninth.
     static bool CastTap(Vector2 screenPoint, RaycastHit& hit);
     // The marker at the station's position on the ground.

@@ -14,6 +14,7 @@
 #include "Managed/Engine/Camera.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Game/Customers/NPCControl.h"
+#include "Managed/Game/Level/NpcStandPoint.h"
 #include "Managed/Game/Level/StandPointControl.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Managed/Game/Player/ActiveTouchScreen.h"
@@ -320,6 +321,70 @@ TEST_F(PlayerInLevel1, ADeliveryTapWithNoDeliveryPlaysTheIdleClipAndChangesNothi
         EXPECT_EQ("idle", Utf8(zidi->playerState));
         EXPECT_EQ("none", Utf8(zidi->clearState));
         EXPECT_TRUE(zidi->playerCanControl);
+    });
+}
+
+// A customer standing at the first shelf's stand point, its own logic off,
+// with the place behind it the character walks to.
+Ref<bookstore::NPCControl> MakeShelfCustomer(bookstore::StateBehaviour state, float mood)
+{
+    const Ref<GameObject> point = Find("Shelf 1")->transform()->Find(String::Create("StandPoint"))->gameObject();
+    const Ref<GameObject> customer = GameObject::Create(String::Create("Reader"));
+    customer->transform()->set_position(PositionOf(point));
+    const Ref<GameObject> back = GameObject::Create(String::Create("BackPoint"));
+    back->transform()->SetParent(customer->transform().Get(), false);
+    back->transform()->set_localPosition(Vector3(0.0f, 0.0f, -0.7f));
+    const Ref<bookstore::NPCControl> control = customer->AddComponent<bookstore::NPCControl>();
+    control->set_enabled(false);
+    control->npcState = state;
+    control->characterMood = mood;
+    point->GetComponent<bookstore::NpcStandPoint>()->AddNPC(customer);
+    return control;
+}
+
+Vector3 ShelfTapPoint()
+{
+    const Vector3 point = PositionOf(Find("Shelf 1")->transform()->Find(String::Create("StandPoint"))->gameObject());
+    return Vector3(point.x, 0.9f, point.z);
+}
+
+// The shelf service: none for a customer whose mood ran out; a seated
+// reader is poked for 0.3 s, taps ignored, before it is marked as served.
+TEST_F(PlayerInLevel1, AShelfCustomerWithoutMoodIsNotServedAndASeatedOneIsPokedFirstWithTapsIgnored)
+{
+    WithZidi([] {
+        const Ref<PlayerControl> zidi = Zidi();
+        const Ref<bookstore::NPCControl> reader = MakeShelfCustomer(bookstore::StateBehaviour::Sitting, 0.0f);
+        TapAt(ShelfTapPoint());
+        Frames(kWalkFrames);
+        ExpectNear(PositionOf(reader->transform()->Find(String::Create("BackPoint"))->gameObject()),
+                   PositionOf(zidi->gameObject()), "Zidi stands behind the reader");
+        EXPECT_EQ("idle", Utf8(zidi->playerState));
+        EXPECT_FALSE(reader->isClearing);
+        EXPECT_FALSE(reader->clearSitting) << "no service without mood";
+        EXPECT_TRUE(zidi->playerCanControl);
+
+        reader->characterMood = 50.0f;
+        TapAt(ShelfTapPoint());
+        int frames = 0;
+        while (zidi->playerCanControl && frames++ < kWalkFrames)
+            Frames(1);
+        ASSERT_FALSE(zidi->playerCanControl) << "the service started";
+        EXPECT_EQ("clearing", Utf8(zidi->playerState));
+        const Vector3 poking = PositionOf(zidi->gameObject());
+        TapAt(kFloorPoint);
+        EXPECT_FALSE(reader->isClearing) << "not marked during the poke";
+        ExpectNear(poking, PositionOf(zidi->gameObject()), "the tap during the poke is ignored");
+        Frames(level1::FramesFor(0.3));
+        EXPECT_TRUE(reader->isClearing);
+        EXPECT_EQ("clear_sitting", Utf8(zidi->clearState));
+        Frames(level1::FramesFor(zidi->timeClearSitting));
+        EXPECT_TRUE(reader->clearSitting);
+        EXPECT_FALSE(reader->isClearing);
+        EXPECT_TRUE(zidi->playerCanControl);
+        Frames(level1::FramesFor(0.3));
+        EXPECT_EQ("none", Utf8(zidi->clearState));
+        EXPECT_EQ("idle", Utf8(zidi->playerState));
     });
 }
 
