@@ -78,6 +78,11 @@ void PlayerControl::Start()
     if (const Ref<GameObject> sensor = GameObject::Find(String::Create("Sensor")))
         door = sensor->transform();
     trans = transform();
+    GetPlayerStat();
+    // The plain skin, until a worn body item asks for the other.
+    if (zidiMat && zidiTex && zidiTex.Length() > 1)
+        zidiMat->set_mainTexture(zidiTex[1].Get());
+    ApplyStoreAccessories();
 }
 
 void PlayerControl::LateUpdate()

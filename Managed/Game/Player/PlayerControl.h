@@ -50,6 +50,11 @@ public:
     // Serves the customer at a shelf as its state asks (a book question, a
     // crying child, a seated reader or a phone talker), taps ignored.
     ostrac::Enumerator SetClearStateNpcOnShelf();
+    // The player profile's stat points on the walking speed, the service
+    // times and the level's money bonus, with their floors.
+    void GetPlayerStat();
+    // The owned store accessories that speed services up.
+    void ApplyStoreAccessories();
 
     Ref<Material> zidiMat;
     ostrac::Array<Ref<Texture>> zidiTex;

@@ -14,6 +14,7 @@
 #include "Managed/Engine/Camera.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Game/Customers/NPCControl.h"
+#include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Level/NpcStandPoint.h"
 #include "Managed/Game/Level/StandPointControl.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
@@ -42,7 +43,7 @@ using level1::kScreenHeight;
 using level1::kScreenWidth;
 
 // Long enough for any walk across the shop at the scene's speed.
-constexpr int kWalkFrames = 150;
+constexpr int kWalkFrames = 300;
 constexpr float kArrivalTolerance = 0.01f;
 
 Ref<PlayerControl> Zidi()
@@ -385,6 +386,82 @@ TEST_F(PlayerInLevel1, AShelfCustomerWithoutMoodIsNotServedAndASeatedOneIsPokedF
         Frames(level1::FramesFor(0.3));
         EXPECT_EQ("none", Utf8(zidi->clearState));
         EXPECT_EQ("idle", Utf8(zidi->playerState));
+    });
+}
+
+// The scene's values the stats start from.
+void SetSceneStats(PlayerControl& zidi)
+{
+    zidi.charSetting->Speed = 2.5f;
+    zidi.timeClearCounter = 1.5f;
+    zidi.timeClearShelf = 2.0f;
+    zidi.timeClearAskInfo = 1.5f;
+    zidi.timeClearCrying = 2.0f;
+    zidi.timeClearSitting = 1.5f;
+    zidi.timeClearRunning = 1.0f;
+    zidi.timeClearTalking = 1.5f;
+}
+
+void OwnAccessories(const std::vector<const char*>& ids)
+{
+    const auto& owned = bookstore::DataManager::shopProfile->storeAccessories;
+    owned->Clear();
+    for (const char* id : ids)
+    {
+        const Ref<bookstore::StoreAccessories> accessory = ostrac::New<bookstore::StoreAccessories>();
+        accessory->id = String::Create(id);
+        accessory->HasItem = 1;
+        owned->Add(accessory.Get());
+    }
+}
+
+// Points beyond the first of each stat raise the speed and shorten the
+// services; the groups' floors, the accessories' halvings after them, and
+// the walk's floor at a quarter of the scene's speed.
+TEST_F(PlayerInLevel1, TheProfilesStatsAndAccessoriesGiveTheWalkTheServiceTimesAndTheMoneyBonus)
+{
+    WithZidi([] {
+        const Ref<PlayerControl> zidi = Zidi();
+        const struct
+        {
+            const char* name;
+            int32_t speed, solve, serve, money;
+            std::vector<const char*> accessories;
+            float walk, crying, counter, shelf;
+            int32_t bonus;
+        } cases[] = {
+            {"sums of 1", 1, 1, 1, 1, {}, 2.5f, 2.0f, 1.5f, 2.0f, 0},
+            {"more points", 4, 3, 2, 21, {}, 5.5f, 1.4f, 1.2f, 1.7f, 1},
+            {"money short of a bonus", 1, 1, 1, 20, {}, 2.5f, 2.0f, 1.5f, 2.0f, 0},
+            {"the serve floor", 1, 1, 5, 1, {}, 2.5f, 2.0f, 0.5f, 0.5f, 0},
+            {"the solve floor", 1, 9, 1, 1, {}, 2.5f, 0.5f, 1.5f, 2.0f, 0},
+            {"the scanner below the floor", 1, 1, 5, 1, {"scanner"}, 2.5f, 2.0f, 0.25f, 0.5f, 0},
+            {"the scanner twice", 1, 1, 1, 1, {"scanner", "scanner"}, 2.5f, 2.0f, 0.375f, 2.0f, 0},
+            {"the toy and the camera", 1, 1, 1, 1, {"toy", "camera"}, 2.5f, 1.0f, 1.5f, 2.0f, 0},
+            {"a slower walk", 0, 1, 1, 1, {}, 1.5f, 2.0f, 1.5f, 2.0f, 0},
+            {"the walk's floor", -40, 1, 1, 1, {}, 0.625f, 2.0f, 1.5f, 2.0f, 0},
+        };
+        const Ref<bookstore::Profile> profile = (*bookstore::DataManager::player->profile)[0];
+        ASSERT_TRUE(profile);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            SetSceneStats(*zidi);
+            profile->Speed = c.speed;
+            profile->Solve = c.solve;
+            profile->Serve = c.serve;
+            profile->Money = c.money;
+            profile->LevelSpeed = profile->LevelSolve = profile->LevelServe = profile->LevelMoney = 0;
+            OwnAccessories(c.accessories);
+            zidi->GetPlayerStat();
+            zidi->ApplyStoreAccessories();
+            EXPECT_FLOAT_EQ(c.walk, zidi->charSetting->Speed);
+            EXPECT_FLOAT_EQ(c.crying, zidi->timeClearCrying);
+            EXPECT_FLOAT_EQ(c.counter, zidi->timeClearCounter);
+            EXPECT_FLOAT_EQ(c.shelf, zidi->timeClearShelf);
+            EXPECT_EQ(c.bonus, Manager().bonusMoneyEffect);
+            EXPECT_GE(zidi->timeClearTalking, 0.0f);
+        }
     });
 }
 
