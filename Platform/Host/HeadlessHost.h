@@ -38,7 +38,7 @@ public:
     void OnIdleTurn() override { ++m_IdleTurns; }
     bool ShouldQuit() const override { return m_Terminated; }
 
-    int GetFramesRun() const { return m_FramesRun; }
+    int GetFramesRun() const override { return m_FramesRun; }
 
 private:
     int m_FrameCount;

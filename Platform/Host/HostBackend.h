@@ -29,6 +29,8 @@ public:
     virtual bool ShouldQuit() const = 0;
     // Shows the frame just rendered (a window swaps its buffers).
     virtual void PresentFrame() {}
+    // The frame-timer ticks run so far.
+    virtual int GetFramesRun() const { return 0; }
     // Whether frames are shown in a window (else they end offscreen).
     virtual bool HasWindow() const { return false; }
     // The window takes a new size in pixels (the interface turned); nothing without one.

@@ -141,6 +141,7 @@ public:
     }
 
     void OnFrameTimerTick() override { ++m_FramesRun; }
+    int GetFramesRun() const override { return m_FramesRun; }
     void OnIdleTurn() override {}
     bool ShouldQuit() const override { return m_Terminated; }
     bool HasWindow() const override { return g_Window != nullptr; }

@@ -579,9 +579,18 @@ const RefusedCommandLine kRefusedCommandLines[] = {
     {"-host-events resign@2,bogus@1",
      "-host-events needs <event>@<frame>,... of activate, resign, background, foreground, memory and terminate, "
      "not 'resign@2,bogus@1'"},
-    {"-capture-frame x", "-capture-frame needs a frame number of 0 or more, not 'x'"},
-    {"-capture-frame -4", "-capture-frame needs a frame number of 0 or more, not '-4'"},
-    {"-capture-frame +4", "-capture-frame needs a frame number of 0 or more, not '+4'"},
+    {"-capture-frame x", "-capture-frame needs a frame number of 0 or more, or several joined by commas, not 'x'"},
+    {"-capture-frame -4", "-capture-frame needs a frame number of 0 or more, or several joined by commas, not '-4'"},
+    {"-capture-frame +4", "-capture-frame needs a frame number of 0 or more, or several joined by commas, not '+4'"},
+    {"-capture-frame 300,x",
+     "-capture-frame needs a frame number of 0 or more, or several joined by commas, not '300,x'"},
+    {"-capture-frame 300,1200 -capture-png day.png",
+     "-capture-png needs a file name with one %d for the frames of -capture-frame, not 'day.png'"},
+    {"-capture-png day-%d-%d.png", "-capture-png needs a file name with at most one %d, not 'day-%d-%d.png'"},
+    {"-touches-file /nonexistent-folder/day.touches",
+     "-touches-file needs a file of <x>,<y>@<frame> lines on the 1136x640 screen (it cannot be read as a file of at "
+     "most 4194304 bytes), not '/nonexistent-folder/day.touches'"},
+    {"-record-touches -day.touches", "-record-touches needs a file name, not '-day.touches'"},
     {"-frames +3", "-frames needs a count of 0 or more, not '+3'"},
     {"-clear-color red", "-clear-color needs r,g,b or r,g,b,a from 0 to 1, not 'red'"},
     {"-clear-color 0.1,2,0.3", "-clear-color needs r,g,b or r,g,b,a from 0 to 1, not '0.1,2,0.3'"},
@@ -1152,6 +1161,38 @@ TEST_F(ShellProcess, ARunShowsFramesZeroToItsFrameCountAndOneEndingBeforeTheCapt
         EXPECT_EQ(std::string::npos, run.output.find("intialization failed")) << run.output;
         EXPECT_NE(std::string::npos, run.output.find("Initialize engine version")) << run.output;
         EXPECT_NE(std::string::npos, run.output.find("-> applicationWillTerminate()\n")) << run.output;
+    }
+}
+
+// Each frame of a list is written under its number; the first one the run
+// does not show fails it, after the earlier ones were written.
+TEST_F(ShellProcess, ACaptureListWritesEachFrameUnderItsNumberAndOneNotShownFailsTheRun)
+{
+    const struct
+    {
+        const char* frames;
+        int status;
+        const char* errors;
+        std::vector<int> written;
+    } cases[] = {
+        {"2,1", 0, "", {1, 2}},
+        {"1,5,9", 1, "-capture-frame 5 was not shown: the run showed 4 frames\n", {1}},
+    };
+    const std::string bundle = CompleteBundle();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.frames);
+        const std::filesystem::path folder = MakeEmptyDataFolder();
+        const SeparateStreamsResult run =
+            RunPellmoraApart("-bundle " + bundle + " -frames 3 -clear-color 0.2,0.4,0.6 -capture-frame " + c.frames +
+                             " -capture-png " + (folder / "frame-%d.png").string());
+        EXPECT_EQ(c.status, run.status) << run.output << run.errors;
+        EXPECT_EQ(c.errors, run.errors);
+        std::vector<int> written;
+        for (int frame = 0; frame < 10; ++frame)
+            if (ReadPng((folder / ("frame-" + std::to_string(frame) + ".png")).string()).width > 0)
+                written.push_back(frame);
+        EXPECT_EQ(c.written, written);
     }
 }
 
@@ -1915,6 +1956,46 @@ TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfAndDoorThroughTheQ
         logged += run.output.substr(at, run.output.find('\n', at) + 1 - at);
     EXPECT_EQ(expected, logged) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("QueueZone")) << run.output;
+}
+
+// A touches file with a line that is no tap stops the run before the engine
+// starts, naming the file and the line.
+TEST_F(ShellProcess, ATouchesFileLineThatIsNoTapRefusesTheRunNamingTheFileAndTheLine)
+{
+    const std::string file = (std::filesystem::path(MakeEmptyDataFolder()) / "day.touches").string();
+    std::ofstream(file) << "# a day\n568,600@1\n568,600@x\n";
+    const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " -touches-file " + file);
+    EXPECT_EQ(kUsageStatus, run.status) << run.output << run.errors;
+    EXPECT_EQ("-touches-file needs a file of <x>,<y>@<frame> lines on the 1136x640 screen (line 3 is '568,600@x'), "
+              "not '" +
+                  file + "'\n",
+              run.errors);
+}
+
+// The touch-downs of a run written with -record-touches replay from the file
+// as the same taps: the entrance's walk goes to the same floor at the same
+// frame, beside a tap of -touches.
+TEST_F(ShellProcess, ARecordedRunsTapsReplayFromTheFileBesideThoseOfTouches)
+{
+    const std::string bundle = CompleteBundle();
+    const std::string file = (std::filesystem::path(MakeEmptyDataFolder()) / "day.touches").string();
+    const ProcessResult recorded = RunPellmora("-bundle " + bundle +
+                                               " -level Entrance -frames 8 -touches 568,600@1,100,620@5 "
+                                               "-record-touches " +
+                                               file);
+    ASSERT_EQ(0, recorded.status) << recorded.output;
+    std::ifstream written(file);
+    EXPECT_EQ("568,600@1\n100,620@5\n",
+              std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()));
+
+    const ProcessResult replayed =
+        RunPellmora("-bundle " + bundle + " -level Entrance -frames 8 -touches 800,395@3 -touches-file " + file);
+    EXPECT_EQ(0, replayed.status) << replayed.output;
+    std::string logged;
+    for (size_t at = replayed.output.find("Walk target: "); at != std::string::npos;
+         at = replayed.output.find("Walk target: ", at + 1))
+        logged += replayed.output.substr(at, replayed.output.find('\n', at) + 1 - at);
+    EXPECT_EQ("Walk target: Floor\nWalk target: Counter\nWalk target: Floor\n", logged) << replayed.output;
 }
 
 // A tap on the floor sets the entrance's customer walking: the path to the

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace
@@ -21,6 +22,33 @@ bool ParseDigits(std::string_view text, long largest, long& value)
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && stop == end && value <= largest;
+}
+
+// Every comma-separated entry of the text, each parsed by `parse`.
+template <class Entry, class Parse>
+bool ParseCommaList(const std::string& text, std::vector<Entry>& entries, Parse parse)
+{
+    std::vector<Entry> parsed;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        const size_t end = std::min(text.find(',', start), text.size());
+        Entry entry{};
+        if (!parse(text.substr(start, end - start), entry))
+            return false;
+        parsed.push_back(entry);
+        start = end + 1;
+    }
+    entries = parsed;
+    return true;
+}
+
+size_t CountCaptureFrameMarks(const std::string& name)
+{
+    size_t marks = 0;
+    for (size_t at = name.find(kCaptureFrameMark); at != std::string::npos; at = name.find(kCaptureFrameMark, at + 1))
+        ++marks;
+    return marks;
 }
 }  // namespace
 
@@ -55,19 +83,7 @@ bool ParseSwitchSize(const std::string& text, SwitchSize& size)
 
 bool ParseSwitchSizeList(const std::string& text, std::vector<SwitchSize>& sizes)
 {
-    std::vector<SwitchSize> parsed;
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        const size_t end = std::min(text.find(',', start), text.size());
-        SwitchSize size;
-        if (!ParseSwitchSize(text.substr(start, end - start), size))
-            return false;
-        parsed.push_back(size);
-        start = end + 1;
-    }
-    sizes = parsed;
-    return true;
+    return ParseCommaList(text, sizes, &ParseSwitchSize);
 }
 
 bool ParseSwitchFrameNumber(const std::string& text, int& frame)
@@ -77,6 +93,32 @@ bool ParseSwitchFrameNumber(const std::string& text, int& frame)
         return false;
     frame = static_cast<int>(value);
     return true;
+}
+
+bool ParseSwitchFrameList(const std::string& text, std::vector<int>& frames)
+{
+    std::vector<int> parsed;
+    if (!ParseCommaList(text, parsed, &ParseSwitchFrameNumber))
+        return false;
+    std::sort(parsed.begin(), parsed.end());
+    parsed.erase(std::unique(parsed.begin(), parsed.end()), parsed.end());
+    frames = parsed;
+    return true;
+}
+
+bool CaptureNameFits(const std::string& name, size_t frameCount)
+{
+    const size_t marks = CountCaptureFrameMarks(name);
+    return marks == 1 || (marks == 0 && frameCount <= 1);
+}
+
+std::string CaptureNameForFrame(const std::string& name, int frame)
+{
+    // Replaced as text: the name is never a format string.
+    const size_t at = name.find(kCaptureFrameMark);
+    if (at == std::string::npos)
+        return name;
+    return name.substr(0, at) + std::to_string(frame) + name.substr(at + std::strlen(kCaptureFrameMark));
 }
 
 bool ParseSwitchSamples(const std::string& text, int& samples)

@@ -1,5 +1,5 @@
 // The values of the shell's switches as text: colours, sizes, size lists,
-// frame numbers, seeds and preferences. The switch check and the readers of the
+// frame numbers and their lists, capture file names, seeds and preferences. The switch check and the readers of the
 // switches parse them the same way.
 #pragma once
 
@@ -25,6 +25,16 @@ bool ParseSwitchSize(const std::string& text, SwitchSize& size);
 bool ParseSwitchSizeList(const std::string& text, std::vector<SwitchSize>& sizes);
 // A decimal number from 0 to 1,000,000,000.
 bool ParseSwitchFrameNumber(const std::string& text, int& frame);
+// "N[,N...]" of frame numbers; every entry must parse. Ascending, each once.
+bool ParseSwitchFrameList(const std::string& text, std::vector<int>& frames);
+// The mark a capture file name carries where the frame's number goes.
+constexpr char kCaptureFrameMark[] = "%d";
+// Whether a capture file name fits that many frames: a name with more than
+// one mark never does, several frames need one mark, one frame takes a
+// plain name too.
+bool CaptureNameFits(const std::string& name, size_t frameCount);
+// The name with its mark, if any, replaced by the frame's number.
+std::string CaptureNameForFrame(const std::string& name, int frame);
 // A sample count from 0 to kMostSwitchSamples.
 bool ParseSwitchSamples(const std::string& text, int& samples);
 

@@ -26,7 +26,8 @@ struct HeadlessFrameRequest
 {
     bool clear = false;
     float color[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    int captureFrame = 0;
+    // Ascending; the file name carries the frame's number when it has the mark.
+    std::vector<int> captureFrames{0};
     std::string capturePath;
     std::string splashPath;
     int renderWidth = 0;
@@ -38,7 +39,8 @@ struct HeadlessFrameRequest
 HeadlessFrameRequest g_Request;
 int g_ShownFrames = 0;
 bool g_Written = true;
-bool g_Captured = false;
+// How many of the requested frames were shown and captured, in order.
+size_t g_Captured = 0;
 
 // The value of a switch that is given and parses; the shell's switch check
 // refused the run before it started when a given value does not parse.
@@ -54,7 +56,7 @@ void ReadHeadlessFrameRequest()
     request.clear =
         ReadSwitch("clear-color", [&](const std::string& value) { return ParseSwitchColor(value, request.color); });
     ReadSwitch("capture-frame",
-               [&](const std::string& value) { return ParseSwitchFrameNumber(value, request.captureFrame); });
+               [&](const std::string& value) { return ParseSwitchFrameList(value, request.captureFrames); });
     if (HasCommandLineArgument("capture-png"))
         request.capturePath = GetCommandLineValue("capture-png");
     if (HasCommandLineArgument("splash-png"))
@@ -77,7 +79,7 @@ void ReadHeadlessFrameRequest()
     g_Request = request;
     g_ShownFrames = 0;
     g_Written = true;
-    g_Captured = false;
+    g_Captured = 0;
 }
 
 void BeginHeadlessFrame()
@@ -130,10 +132,11 @@ void EndHeadlessFrame()
     if (GetShellState().skipPresent)
         return;
     const int frame = g_ShownFrames++;
-    if (!g_Request.capturePath.empty() && frame == g_Request.captureFrame)
+    const std::vector<int>& frames = g_Request.captureFrames;
+    if (!g_Request.capturePath.empty() && g_Captured < frames.size() && frame == frames[g_Captured])
     {
-        g_Captured = true;
-        g_Written = CaptureFrame(g_Request.capturePath, frame) && g_Written;
+        ++g_Captured;
+        g_Written = CaptureFrame(CaptureNameForFrame(g_Request.capturePath, frame), frame) && g_Written;
     }
 }
 
@@ -155,9 +158,10 @@ void WriteSplashFrameIfRequested()
 
 bool HeadlessFramesWritten()
 {
-    if (g_Request.capturePath.empty() || g_Captured)
+    if (g_Request.capturePath.empty() || g_Captured == g_Request.captureFrames.size())
         return g_Written;
-    std::fprintf(stderr, "-capture-frame %d was not shown: the run showed %d frame%s\n", g_Request.captureFrame,
-                 g_ShownFrames, g_ShownFrames == 1 ? "" : "s");
+    // The first frame missed: the later ones were missed with it.
+    std::fprintf(stderr, "-capture-frame %d was not shown: the run showed %d frame%s\n",
+                 g_Request.captureFrames[g_Captured], g_ShownFrames, g_ShownFrames == 1 ? "" : "s");
     return false;
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <syslog.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "Classes/Shell/App/ShellProcess.h"
 #include "Classes/Shell/App/ShellState.h"
 #include "Classes/Shell/App/ShellSwitches.h"
+#include "Classes/Shell/App/TouchesFile.h"
 #include "Classes/Shell/App/UncaughtExceptionLogger.h"
 #include "Classes/Shell/Engine/EngineInterface.h"
 #include "Classes/Shell/Input/GamePads.h"
@@ -61,6 +63,30 @@ void UseURLOpenerFromCommandLine()
         SetURLOpenerProgram(GetCommandLineValue("url-opener").c_str());
 }
 
+// The taps of "-touches" and of "-touches-file", in frame order; those of
+// the same frame in the order given. Points are measured on the headless
+// screen "-screen-size" set.
+HeadlessTapSchedule ReadRunTaps()
+{
+    int width = 0;
+    int height = 0;
+    GetMainViewSize(&width, &height);
+    HeadlessTapSchedule taps;
+    if (HasCommandLineArgument("touches"))
+        taps = ParseTapSchedule(GetCommandLineValue("touches"), static_cast<float>(width), static_cast<float>(height),
+                                nullptr);
+    taps.screenWidth = static_cast<float>(width);
+    taps.screenHeight = static_cast<float>(height);
+    std::vector<ScheduledTap> fromFile;
+    std::string problem;
+    if (HasCommandLineArgument("touches-file") &&
+        ReadTouchesFile(GetCommandLineValue("touches-file"), taps.screenWidth, taps.screenHeight, fromFile, problem))
+        taps.taps.insert(taps.taps.end(), fromFile.begin(), fromFile.end());
+    std::stable_sort(taps.taps.begin(), taps.taps.end(),
+                     [](const ScheduledTap& a, const ScheduledTap& b) { return a.afterFrame < b.afterFrame; });
+    return taps;
+}
+
 std::unique_ptr<HostBackend> CreateHostBackend()
 {
     if (HasCommandLineArgument("window"))
@@ -79,17 +105,17 @@ std::unique_ptr<HostBackend> CreateHostBackend()
     std::vector<ScheduledHostEvent> schedule;
     if (HasCommandLineArgument("host-events"))
         schedule = ParseHostEventSchedule(GetCommandLineValue("host-events"), nullptr);
-    HeadlessTapSchedule taps;
-    if (HasCommandLineArgument("touches"))
-    {
-        // Points are measured on the headless screen "-screen-size" set.
-        int width = 0;
-        int height = 0;
-        GetMainViewSize(&width, &height);
-        taps = ParseTapSchedule(GetCommandLineValue("touches"), static_cast<float>(width), static_cast<float>(height),
-                                nullptr);
-    }
-    return std::make_unique<HeadlessHost>(GetRequestedFrameCount(), schedule, taps);
+    return std::make_unique<HeadlessHost>(GetRequestedFrameCount(), schedule, ReadRunTaps());
+}
+
+// "-record-touches <file>": a file that cannot be written refuses the run.
+void StartTouchRecordingFromCommandLine()
+{
+    if (!HasCommandLineArgument("record-touches"))
+        return;
+    const std::string path = GetCommandLineValue("record-touches");
+    if (!StartTouchRecording(path))
+        ShellUsageFatal(("-record-touches: '" + path + "' cannot be opened for writing").c_str());
 }
 }  // namespace
 
@@ -143,6 +169,7 @@ int MoxelMain(int argc, char** argv)
     RegisterBuildFeatures();
     // A closed socket or pipe answers its writer with an error, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
+    StartTouchRecordingFromCommandLine();
     std::unique_ptr<HostBackend> backend = CreateHostBackend();
     ConfigureShellAudio(backend->HasWindow());
     // Headless frames and the audio mix follow the manual clock the frame
@@ -155,5 +182,8 @@ int MoxelMain(int argc, char** argv)
     controller.init();
     RunHostLoop(*backend, controller);
     const bool audioWritten = FinishShellAudio();
-    return HeadlessFramesWritten() && audioWritten ? 0 : kExitFailure;
+    const bool touchesWritten = FinishTouchRecording();
+    if (!touchesWritten)
+        std::fprintf(stderr, "-record-touches: could not write '%s'\n", GetCommandLineValue("record-touches").c_str());
+    return HeadlessFramesWritten() && audioWritten && touchesWritten ? 0 : kExitFailure;
 }

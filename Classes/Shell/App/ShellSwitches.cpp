@@ -14,6 +14,7 @@
 #include "Classes/Shell/App/FrameDriver.h"
 #include "Classes/Shell/App/FrameSwitchValues.h"
 #include "Classes/Shell/App/RunSettingsFromCommandLine.h"
+#include "Classes/Shell/App/TouchesFile.h"
 #include "Platform/Host/HeadlessHost.h"
 #include "Platform/Host/HeadlessTouches.h"
 #include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
@@ -96,19 +97,56 @@ std::string CheckHostEvents(const std::string& value, const GivenValues&)
                  "<event>@<frame>,... of activate, resign, background, foreground, memory and terminate");
 }
 
-std::string CheckTouches(const std::string& value, const GivenValues& given)
+// Points are measured on the headless screen "-screen-size" sets.
+SwitchSize TouchScreen(const GivenValues& given)
 {
-    // Points are measured on the headless screen "-screen-size" sets.
     SwitchSize screen;
     GetMainViewSize(&screen.width, &screen.height);
     if (const std::string* size = given.Find("screen-size"))
         ParseSwitchSize(*size, screen);
+    return screen;
+}
+
+std::string ScreenInWords(const SwitchSize& screen)
+{
+    return "the " + std::to_string(screen.width) + "x" + std::to_string(screen.height) + " screen";
+}
+
+std::string CheckTouches(const std::string& value, const GivenValues& given)
+{
+    const SwitchSize screen = TouchScreen(given);
     std::string errors;
     ParseTapSchedule(value, static_cast<float>(screen.width), static_cast<float>(screen.height), &errors);
-    if (!value.empty() && errors.empty())
+    return Needs(!value.empty() && errors.empty(), "<x>,<y>@<frame>,... on " + ScreenInWords(screen));
+}
+
+std::string CheckTouchesFile(const std::string& value, const GivenValues& given)
+{
+    const SwitchSize screen = TouchScreen(given);
+    std::vector<ScheduledTap> taps;
+    std::string problem;
+    if (ReadTouchesFile(value, static_cast<float>(screen.width), static_cast<float>(screen.height), taps, problem))
         return std::string();
-    return "<x>,<y>@<frame>,... on the " + std::to_string(screen.width) + "x" + std::to_string(screen.height) +
-           " screen";
+    return "a file of <x>,<y>@<frame> lines on " + ScreenInWords(screen) + " (" + problem + ")";
+}
+
+std::string CheckCaptureFrames(const std::string& value, const GivenValues&)
+{
+    std::vector<int> frames;
+    return Needs(ParseSwitchFrameList(value, frames), "a frame number of 0 or more, or several joined by commas");
+}
+
+std::string CheckCaptureName(const std::string& value, const GivenValues& given)
+{
+    std::vector<int> frames{0};
+    if (const std::string* list = given.Find("capture-frame"))
+        ParseSwitchFrameList(*list, frames);
+    if (!IsTextValue(value))
+        return kFileName;
+    const std::string mark = kCaptureFrameMark;
+    return Needs(CaptureNameFits(value, frames.size()),
+                 frames.size() > 1 ? "a file name with one " + mark + " for the frames of -capture-frame"
+                                   : "a file name with at most one " + mark);
 }
 
 std::string CheckVersion(const std::string& value, const GivenValues&)
@@ -131,12 +169,6 @@ std::string CheckColor(const std::string& value, const GivenValues&)
 {
     float color[4];
     return Needs(ParseSwitchColor(value, color), "r,g,b or r,g,b,a from 0 to 1");
-}
-
-std::string CheckFrameNumber(const std::string& value, const GivenValues&)
-{
-    int frame = 0;
-    return Needs(ParseSwitchFrameNumber(value, frame), "a frame number of 0 or more");
 }
 
 std::string CheckSize(const std::string& value, const GivenValues&)
@@ -189,6 +221,11 @@ const ShellSwitch kShellSwitches[] = {
      &CheckHostEvents},
     {"touches", "<x>,<y>@<frame>,...", "taps of a headless run at screen pixels (origin top-left), frame 1 or later",
      &CheckTouches},
+    {"touches-file", "<file>",
+     "taps read from the file, one <x>,<y>@<frame> a line (# starts a comment), beside those of -touches",
+     &CheckTouchesFile},
+    {"record-touches", "<file>", "writes every touch-down of the run to the file, one <x>,<y>@<frame> a line",
+     &CheckText<kFileName>},
     {"window", nullptr, "an SDL window with an OpenGL ES context (runs until closed, or for -frames frames)", nullptr},
     {"system-version", "<x.y>", "the operating-system version the version checks see (else the device profile's)",
      &CheckVersion},
@@ -198,8 +235,12 @@ const ShellSwitch kShellSwitches[] = {
      &CheckGLESLevel},
     {"clear-color", "<r>,<g>,<b>[,<a>]", "clears the screen to that colour (0 to 1) at the start of every shown frame",
      &CheckColor},
-    {"capture-png", "<file>", "writes the shown frame -capture-frame names as a PNG", &CheckText<kFileName>},
-    {"capture-frame", "<n>", "the shown frame -capture-png writes, counting from 0 (0 when absent)", &CheckFrameNumber},
+    {"capture-png", "<file>",
+     "writes each shown frame -capture-frame names as a PNG; a %d in the name becomes the frame's number",
+     &CheckCaptureName},
+    {"capture-frame", "<n>[,<n>...]",
+     "the shown frames -capture-png writes, counting from 0 (0 when absent); several need a %d in its name",
+     &CheckCaptureFrames},
     {"capture-wav", "<file>", "writes everything the audio kit mixed during the run as a 32-bit float WAV",
      &CheckText<kFileName>},
     {"screen-size", "<w>x<h>", "the size of the headless screen (1136x640 when absent)", &CheckSize},

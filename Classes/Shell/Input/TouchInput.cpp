@@ -5,10 +5,12 @@
 #include "Classes/Shell/App/AdsAccess.h"
 #include "Classes/Shell/App/AppController.h"
 #include "Classes/Shell/App/ShellCallRecorder.h"
+#include "Classes/Shell/App/TouchesFile.h"
 #include "Classes/Shell/App/VideoAccess.h"
 #include "Classes/Shell/Input/GamePads.h"
 #include "Classes/Shell/Keyboard/KeyboardOverlay.h"
 #include "Classes/Shell/Views/MoxelView.h"
+#include "Platform/Host/HostRunLoop.h"
 #include "Platform/Host/HostTouch.h"
 #include "Runtime/Input/AccelerationState.h"
 #include "Runtime/Input/InputManager.h"
@@ -30,6 +32,8 @@ void ScreenSize(float& width, float& height)
 // by kind; before the view exists they go to the buffer directly.
 void DispatchTouchEvent(const HostTouchEvent& hostEvent)
 {
+    const HostBackend* backend = GetRunningHostBackend();
+    RecordTouchDowns(hostEvent, backend != nullptr ? backend->GetFramesRun() : 0);
     // A full-screen movie covers the game view and its banners, and takes their touches.
     if (DispatchTouchesToInstalledMovie(hostEvent))
         return;

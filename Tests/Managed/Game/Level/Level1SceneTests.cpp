@@ -14,11 +14,7 @@
 #include "Managed/Game/DoorSensor.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Managed/Game/SoundManager.h"
-#include "Runtime/Bindings/BindingRegistration.h"
-#include "Runtime/Player/LoadSceneOperation.h"
-#include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/SceneLoadRequests.h"
-#include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
+#include "Tests/Managed/Game/Level/Level1Fixture.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -30,30 +26,13 @@ using ostrac::String;
 
 using Level1Scene = StartupTest;
 
-constexpr int32_t kByName = -1;
+using level1::Find;
+using level1::Frames;
+using level1::FramesFor;
+using level1::InLevel1;
+
 constexpr int32_t kShelves = 4;
 constexpr int32_t kQueuePlaces = 5;
-
-int FramesFor(double seconds) { return static_cast<int>(seconds / kPlayFrameSeconds + 0.5); }
-
-// The engine on the built data, with "Level1" loaded and a frame run in it.
-void InLevel1(void (*body)())
-{
-    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
-    EXPECT_IN_CHILD_PROCESS({
-        InstallBindings();
-        ASSERT_TRUE(StartEngine(folder));
-        UseManualClock();
-        LoadSceneOperation* load = LoadSceneAsync("Level1", kByName, false, true);
-        ASSERT_NE(nullptr, load);
-        load->Release();
-        PlayFrames(2);
-        body();
-        StopEngine();
-    });
-}
-
-Ref<GameObject> Find(const char* name) { return GameObject::Find(String::Create(name)); }
 
 TEST_F(Level1Scene, TheLevelManagerFindsEveryStation)
 {
@@ -111,12 +90,12 @@ TEST_F(Level1Scene, DoorHitsHoldTheDoubleDoorOpenUntilTwoSecondsAfterTheLast)
         EXPECT_TRUE(sensor->doorOpen);
         EXPECT_TRUE(first->IsPlaying(String::Create("Door1Open")));
         EXPECT_TRUE(second->IsPlaying(String::Create("Door2Open")));
-        PlayFrames(FramesFor(1.5));
+        Frames(FramesFor(1.5));
         sensor->GetHit();
-        PlayFrames(FramesFor(1.9));
+        Frames(FramesFor(1.9));
         EXPECT_TRUE(sensor->doorOpen) << "3.4 s after the first hit, 1.9 s after the second";
         EXPECT_FALSE(first->IsPlaying(String::Create("Door1Close")));
-        PlayFrames(FramesFor(0.2));
+        Frames(FramesFor(0.2));
         EXPECT_FALSE(sensor->doorOpen);
         EXPECT_TRUE(first->IsPlaying(String::Create("Door1Close")));
         EXPECT_TRUE(second->IsPlaying(String::Create("Door2Close")));

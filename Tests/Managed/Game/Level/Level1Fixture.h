@@ -1,0 +1,23 @@
+// The built "Level1" under the player loop at a thirtieth of a second a
+// frame, on an engine started in a child process of its own, with a screen
+// of the headless run's size that taps are measured on.
+#pragma once
+
+#include <cstdint>
+
+#include "Managed/Engine/GameObject.h"
+
+namespace level1
+{
+constexpr float kScreenWidth = 1136.0f;
+constexpr float kScreenHeight = 640.0f;
+
+// Runs that many frames, the clock moved a frame's time before each.
+void Frames(int count);
+// The frames the time takes, rounded.
+int FramesFor(double seconds);
+ostrac::Ref<MoxelEngine::GameObject> Find(const char* name);
+// Starts the engine on the built data, loads "Level1", runs two frames and
+// then the body, and stops the engine, all in a child process.
+void InLevel1(void (*body)());
+}  // namespace level1
