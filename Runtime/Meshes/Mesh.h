@@ -211,6 +211,13 @@ public:
     SharedMeshData* AcquireSharedMeshData();
 
     const VertexData& GetVertexData() const { return m_SharedData->m_VertexData; }
+    // For writers that fill a layout they made with ResizeVertices in place;
+    // made private first, and ended with SetChannelsDirty.
+    VertexData& GetWritableVertexData()
+    {
+        UnshareMeshData();
+        return m_SharedData->m_VertexData;
+    }
     int GetVertexCount() const { return static_cast<int>(GetVertexData().GetVertexCount()); }
     uint32_t GetChannelMask() const { return GetVertexData().GetChannelMask(); }
 
