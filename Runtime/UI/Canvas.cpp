@@ -13,6 +13,7 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/Transfer.h"
+#include "Runtime/UI/CanvasGroup.h"
 
 namespace UI
 {
@@ -154,6 +155,15 @@ int Canvas::GetRenderOrder() const
             ++order;
     }
     return order;
+}
+
+float Canvas::GetAlpha() const
+{
+    Transform* transform = GetGameObject().QueryTransform();
+    const Canvas* parent = GetParentCanvas();
+    if (parent == nullptr)
+        return ComputeGroupAlpha(transform, nullptr, 1.0f);
+    return ComputeGroupAlpha(transform, parent->GetGameObject().QueryTransform(), parent->GetAlpha());
 }
 
 void Canvas::AddToManager()

@@ -64,6 +64,9 @@ public:
     int GetCachedSortingLayerValue() const { return m_CachedSortingLayerValue; }
     // The place in the root list; the list's length when not in it.
     int GetRenderOrder() const;
+    // The product of the canvas groups between this canvas and its parent
+    // canvas, times the parent's alpha (the groups above a root canvas).
+    float GetAlpha() const;
 
     // The nearest active canvas on the transform's game object or above.
     static Canvas* FindActiveCanvasAbove(Transform* transform);

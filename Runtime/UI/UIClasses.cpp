@@ -8,7 +8,7 @@ namespace
 {
 const ClassListEntry kUIClasses[] = {
     MOXEL_BUILT_CLASS(UI::CanvasRenderer, nullptr, nullptr, nullptr),
-    MOXEL_BUILT_CLASS(UI::CanvasGroup, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(UI::CanvasGroup, &UI::CanvasGroup::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(UI::Canvas, nullptr, nullptr, nullptr),
 };
 }  // namespace

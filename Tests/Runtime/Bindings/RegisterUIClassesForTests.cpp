@@ -12,7 +12,7 @@ namespace
 bool RegisterUIClasses()
 {
     RegisterClassCallbacksOf<UI::CanvasRenderer>();
-    RegisterClassCallbacksOf<UI::CanvasGroup>();
+    RegisterClassCallbacksOf<UI::CanvasGroup>(&UI::CanvasGroup::InitializeClass);
     RegisterClassCallbacksOf<UI::Canvas>(&InstallCanvasHooks, nullptr, &RemoveCanvasHooks);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Texture.h"
@@ -22,13 +23,14 @@ public:
     void SetUp() override
     {
         RegisterObjectModelClasses();
+        RegisterClassCallbacksOf<UI::RectTransform>();
         RegisterClassCallbacksOf<Mesh>();
         RegisterClassCallbacksOf<Shader>();
         RegisterClassCallbacksOf<Material>();
         RegisterClassCallbacksOf<Texture>();
         RegisterClassCallbacksOf<Texture2D>();
         RegisterClassCallbacksOf<UI::CanvasRenderer>();
-        RegisterClassCallbacksOf<UI::CanvasGroup>();
+        RegisterClassCallbacksOf<UI::CanvasGroup>(&UI::CanvasGroup::InitializeClass);
         RegisterClassCallbacksOf<UI::Canvas>();
         ExecuteStaticInitializations();
         StartObjectModel();
