@@ -15,6 +15,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/Support/FastPropertyName.h"
+#include "Runtime/Support/LogMessageOnce.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace UI
@@ -28,7 +29,6 @@ constexpr float kNormalScaleEpsilon = 1e-6f;
 constexpr uint32_t kCanvasVertexChannels = MeshChannelBit(kMeshChannelPosition) | MeshChannelBit(kMeshChannelNormal) |
                                            MeshChannelBit(kMeshChannelColor) | MeshChannelBit(kMeshChannelUV0) |
                                            MeshChannelBit(kMeshChannelUV1) | MeshChannelBit(kMeshChannelTangent);
-constexpr int kVerticesPerQuad = 4;
 constexpr int kIndicesPerQuad = 6;
 
 bool HasVertices(const CanvasElementRecord& record) { return record.vertices != nullptr && record.vertexCount > 0; }
@@ -148,20 +148,6 @@ float QuantiseAlpha(float canvasAlpha)
     return static_cast<float>(static_cast<int64_t>(std::fmod(scaled, 256.0f) + 256.0) % 256) / 255.0f;
 }
 
-void ExtendBox(MinMaxAABB& box, const Vector3f& p)
-{
-    box.min = Vector3f(std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z));
-    box.max = Vector3f(std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z));
-}
-
-MinMaxAABB EmptyBox()
-{
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    return MinMaxAABB{Vector3f(inf, inf, inf), Vector3f(-inf, -inf, -inf)};
-}
-
-bool IsEmptyBox(const MinMaxAABB& box) { return !(box.min.x <= box.max.x); }
-
 // One record's vertices into `out` in root-canvas space.
 void WriteRecordVertices(const CanvasElementRecord& record, float alphaScale, bool linear, UIVertex* out,
                          MinMaxAABB& box)
@@ -202,7 +188,7 @@ void WriteRecordVertices(const CanvasElementRecord& record, float alphaScale, bo
         const float a = static_cast<float>(in.color.a) / 255.0f;
         written.color = ColorRGBA32(ToByte(r * multiplier[0]), ToByte(g * multiplier[1]), ToByte(b * multiplier[2]),
                                     ToByte(a * multiplier[3]));
-        ExtendBox(box, written.position);
+        ExtendCanvasBounds(box, written.position);
     }
 }
 
@@ -240,7 +226,7 @@ void BuildBatchMesh(const CanvasElementRecord* ordered, const CanvasBatch* batch
         mesh.SetSubMeshCount(batchCount, false);
         UIVertex* vertices = WritableCanvasVertices(mesh);
         const float alphaScale = QuantiseAlpha(colors.canvasAlpha);
-        MinMaxAABB meshBox = EmptyBox();
+        MinMaxAABB meshBox = EmptyCanvasBounds();
         std::vector<uint16_t> indices;
         int offset = 0;
         for (int b = 0; b < batchCount; ++b)
@@ -249,7 +235,7 @@ void BuildBatchMesh(const CanvasElementRecord* ordered, const CanvasBatch* batch
             indices.clear();
             if (batch.drawable)
             {
-                MinMaxAABB batchBox = EmptyBox();
+                MinMaxAABB batchBox = EmptyCanvasBounds();
                 for (int r = batch.firstRecord; r < batch.firstRecord + batch.recordCount; ++r)
                 {
                     const CanvasElementRecord& record = ordered[r];
@@ -258,7 +244,7 @@ void BuildBatchMesh(const CanvasElementRecord* ordered, const CanvasBatch* batch
                     WriteRecordVertices(record, alphaScale, colors.linearColorSpace, vertices + offset, batchBox);
                     // Whole quads of this record only, so no index reaches
                     // another record's vertices.
-                    for (int v = 0; v + kVerticesPerQuad <= record.vertexCount; v += kVerticesPerQuad)
+                    for (int v = 0; v + kCanvasVerticesPerQuad <= record.vertexCount; v += kCanvasVerticesPerQuad)
                     {
                         const auto q = static_cast<uint16_t>(offset + v);
                         const uint16_t quad[kIndicesPerQuad] = {q,
@@ -271,17 +257,17 @@ void BuildBatchMesh(const CanvasElementRecord* ordered, const CanvasBatch* batch
                     }
                     offset += record.vertexCount;
                 }
-                if (!IsEmptyBox(batchBox))
+                if (!IsEmptyCanvasBounds(batchBox))
                 {
-                    ExtendBox(meshBox, batchBox.min);
-                    ExtendBox(meshBox, batchBox.max);
+                    ExtendCanvasBounds(meshBox, batchBox.min);
+                    ExtendCanvasBounds(meshBox, batchBox.max);
                 }
             }
             mesh.SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), b, kMeshTopologyTriangles,
                             Mesh::kIndices16Bit);
         }
         AABB bounds = kZeroAABB;
-        if (!IsEmptyBox(meshBox))
+        if (!IsEmptyCanvasBounds(meshBox))
         {
             bounds.center = (meshBox.min + meshBox.max) * 0.5f;
             bounds.extents = (meshBox.max - meshBox.min) * 0.5f;
@@ -312,18 +298,39 @@ void BuildBatchMesh(const CanvasElementRecord* ordered, const CanvasBatch* batch
     }
 }
 
-void EnsureMesh(CanvasBatchMesh& batchMesh)
+// False, logged once, in an engine made without the mesh class.
+bool EnsureMesh(CanvasBatchMesh& batchMesh)
 {
     if (batchMesh.mesh != nullptr)
-        return;
+        return true;
     batchMesh.mesh = CreateMeshFromCode(kAwakeFromCode, kMemBaseObjectId);
-    MOXEL_ASSERT(batchMesh.mesh != nullptr);
+    if (batchMesh.mesh == nullptr)
+    {
+        LogMessageOnce("Canvas batches need meshes, and this engine cannot make them; canvases draw nothing.",
+                       kLogModeError, 0);
+        return false;
+    }
     batchMesh.mesh->SetName("BatchedMesh");
     batchMesh.mesh->SetHideFlags(kBatchedMeshHideFlags);
+    return true;
 }
 }  // namespace
 
-CanvasElementRecord::CanvasElementRecord() : localBounds(EmptyBox()) { matrix.SetIdentity(); }
+MinMaxAABB EmptyCanvasBounds()
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    return MinMaxAABB{Vector3f(inf, inf, inf), Vector3f(-inf, -inf, -inf)};
+}
+
+void ExtendCanvasBounds(MinMaxAABB& box, const Vector3f& point)
+{
+    box.min = Vector3f(std::min(box.min.x, point.x), std::min(box.min.y, point.y), std::min(box.min.z, point.z));
+    box.max = Vector3f(std::max(box.max.x, point.x), std::max(box.max.y, point.y), std::max(box.max.z, point.z));
+}
+
+bool IsEmptyCanvasBounds(const MinMaxAABB& box) { return !(box.min.x <= box.max.x); }
+
+CanvasElementRecord::CanvasElementRecord() : localBounds(EmptyCanvasBounds()) { matrix.SetIdentity(); }
 
 CanvasBatchMesh::CanvasBatchMesh() = default;
 CanvasBatchMesh::~CanvasBatchMesh() = default;
@@ -415,7 +422,8 @@ void BuildCanvasBatches(const CanvasElementRecord* records, int count, CanvasBat
     const std::vector<CanvasBatch> batches = CutIntoBatches(ordered.data(), orderedCount);
 
     uint32_t entry = 0;
-    EnsureMesh(meshes[entry]);
+    if (!EnsureMesh(meshes[entry]))
+        return;
     int64_t total = 0;
     size_t first = 0;
     for (size_t b = 0; b < batches.size(); ++b)
@@ -423,7 +431,8 @@ void BuildCanvasBatches(const CanvasElementRecord* records, int count, CanvasBat
         if (total + batches[b].vertexCount > kMaxCanvasBatchMeshVertices)
         {
             BuildBatchMesh(ordered.data(), batches.data() + first, static_cast<int>(b - first), meshes[entry], colors);
-            EnsureMesh(meshes[++entry]);
+            if (!EnsureMesh(meshes[++entry]))
+                return;
             first = b;
             total = 0;
         }

@@ -78,6 +78,8 @@ struct CanvasBatchMesh
 
 using CanvasBatchMeshMap = std::map<uint32_t, CanvasBatchMesh>;
 
+// Every 4 vertices of an element make one quad.
+inline constexpr int kCanvasVerticesPerQuad = 4;
 // Every index of a batch mesh is 16 bits.
 inline constexpr int kMaxCanvasBatchMeshVertices = 65535;
 // A layer mixing materials stops growing at this many members.
@@ -92,6 +94,11 @@ struct CanvasBatchColors
     float canvasAlpha = 1.0f;
     bool linearColorSpace = false;
 };
+
+// Boxes in the canvas's spaces: empty is min +inf, max -inf.
+MinMaxAABB EmptyCanvasBounds();
+void ExtendCanvasBounds(MinMaxAABB& box, const Vector3f& point);
+bool IsEmptyCanvasBounds(const MinMaxAABB& box);
 
 // Rebuilds the map from `count` records: every previous mesh is destroyed
 // (entries stay, empty), entry 0 always gets a fresh mesh, and batches go

@@ -11,7 +11,7 @@ namespace
 {
 bool RegisterUIClasses()
 {
-    RegisterClassCallbacksOf<UI::CanvasRenderer>();
+    RegisterClassCallbacksOf<UI::CanvasRenderer>(&UI::CanvasRenderer::InitializeClass);
     RegisterClassCallbacksOf<UI::CanvasGroup>(&UI::CanvasGroup::InitializeClass);
     RegisterClassCallbacksOf<UI::Canvas>(&InstallCanvasHooks, nullptr, &RemoveCanvasHooks);
     return true;

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/RectTransform.h"
+#include "Runtime/Player/CanvasHooks.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Texture.h"
@@ -29,9 +30,9 @@ public:
         RegisterClassCallbacksOf<Material>();
         RegisterClassCallbacksOf<Texture>();
         RegisterClassCallbacksOf<Texture2D>();
-        RegisterClassCallbacksOf<UI::CanvasRenderer>();
+        RegisterClassCallbacksOf<UI::CanvasRenderer>(&UI::CanvasRenderer::InitializeClass);
         RegisterClassCallbacksOf<UI::CanvasGroup>(&UI::CanvasGroup::InitializeClass);
-        RegisterClassCallbacksOf<UI::Canvas>();
+        RegisterClassCallbacksOf<UI::Canvas>(&InstallCanvasHooks, nullptr, &RemoveCanvasHooks);
         ExecuteStaticInitializations();
         StartObjectModel();
     }
