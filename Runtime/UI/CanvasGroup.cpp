@@ -3,7 +3,9 @@
 #include "Runtime/UI/CanvasGroup.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
@@ -78,6 +80,11 @@ float ComputeGroupAlpha(Transform* from, Transform* stop, float inherited)
 void CanvasGroup::CheckConsistency()
 {
     Super::CheckConsistency();
+    if (std::isnan(m_Alpha))
+    {
+        LogError("A canvas group's alpha is not a number; it is made 1.", 0, GetInstanceID());
+        m_Alpha = 1.0f;
+    }
     m_Alpha = std::clamp(m_Alpha, 0.0f, 1.0f);
 }
 }  // namespace UI

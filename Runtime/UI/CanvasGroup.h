@@ -22,7 +22,7 @@ public:
     // Enabling, disabling and (de)activation change what the elements see.
     void AddToManager() override { NotifyCanvasGroupChanged(); }
     void RemoveFromManager() override { NotifyCanvasGroupChanged(); }
-    // Keeps the alpha within 0 .. 1.
+    // Keeps the alpha within 0 .. 1 (a NaN, logged, becomes 1).
     void CheckConsistency() override;
     // "OnCanvasGroupChanged" to the game object and all below it, while it
     // is active in the hierarchy.

@@ -1,6 +1,8 @@
 // Canvas groups: the alpha chain between an element and its canvas and
 // between canvases, the settings a group ignores or keeps, and the range
 // the stored alpha is held to.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "Runtime/UI/Canvas.h"
@@ -70,7 +72,7 @@ TEST_F(CanvasGroupTest, IgnoringParentsEndsTheChainAndADisabledGroupIsAbsent)
 
 TEST_F(CanvasGroupTest, TheStoredAlphaIsHeldWithinZeroAndOne)
 {
-    const float cases[][2] = {{1.7f, 1.0f}, {-0.2f, 0.0f}, {0.3f, 0.3f}};
+    const float cases[][2] = {{1.7f, 1.0f}, {-0.2f, 0.0f}, {0.3f, 0.3f}, {std::nanf(""), 1.0f}};
     for (const auto& [stored, expected] : cases)
     {
         CanvasGroup& group = Group(Node("Group", nullptr, "CanvasGroup"), stored);
