@@ -126,6 +126,9 @@ void DrawBatch(const CanvasBatchMesh& batchMesh, int batch)
         return;
     const Shadrix::SubShader& subShader = *runtime->subShaders[static_cast<size_t>(subShaderIndex)];
     const ShaderPropertyBlock* block = batchMesh.propertyBlocks[static_cast<size_t>(batch)].get();
+    // Uploaded once per rebuild, by the first batch drawn from it.
+    if (mesh->AreVerticesDirty() || mesh->AreIndicesDirty())
+        mesh->UpdateDeviceBuffers();
     for (int pass = 0; pass < subShader.passCount; ++pass)
     {
         if (subShader.passes[static_cast<size_t>(pass)]->lightMode != Shadrix::kLightModeAlways)
