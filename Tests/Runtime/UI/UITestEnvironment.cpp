@@ -1,8 +1,9 @@
 // Starts the object model once for the whole program with the classes a
-// canvas draws with (meshes, shaders, materials, textures) and the UI
-// canvas classes.
+// canvas draws with (meshes, shaders, materials, textures), the cameras
+// canvases are submitted to, and the UI canvas classes.
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -30,6 +31,7 @@ public:
         RegisterClassCallbacksOf<Material>();
         RegisterClassCallbacksOf<Texture>();
         RegisterClassCallbacksOf<Texture2D>();
+        RegisterClassCallbacksOf<Camera>(&Camera::InitializeClass);
         RegisterClassCallbacksOf<UI::CanvasRenderer>(&UI::CanvasRenderer::InitializeClass);
         RegisterClassCallbacksOf<UI::CanvasGroup>(&UI::CanvasGroup::InitializeClass);
         RegisterClassCallbacksOf<UI::Canvas>(&InstallCanvasHooks, nullptr, &RemoveCanvasHooks);
