@@ -233,6 +233,7 @@ void BuildBatchMesh(const CanvasElementRecord* ordered, const CanvasBatch* batch
         {
             const CanvasBatch& batch = batches[b];
             indices.clear();
+            AABB batchBounds = kZeroAABB;
             if (batch.drawable)
             {
                 MinMaxAABB batchBox = EmptyCanvasBounds();
@@ -262,17 +263,14 @@ void BuildBatchMesh(const CanvasElementRecord* ordered, const CanvasBatch* batch
                     ExtendCanvasBounds(meshBox, batchBox.min);
                     ExtendCanvasBounds(meshBox, batchBox.max);
                 }
+                batchBounds = CanvasBoundsAsAABB(batchBox);
             }
+            // The batch's box is known here; the mesh need not walk its indices for it.
             mesh.SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), b, kMeshTopologyTriangles,
-                            Mesh::kIndices16Bit);
+                            Mesh::kIndices16Bit | Mesh::kIndicesNoBounds);
+            mesh.SetSubMeshBounds(b, batchBounds);
         }
-        AABB bounds = kZeroAABB;
-        if (!IsEmptyCanvasBounds(meshBox))
-        {
-            bounds.center = (meshBox.min + meshBox.max) * 0.5f;
-            bounds.extents = (meshBox.max - meshBox.min) * 0.5f;
-        }
-        mesh.SetBounds(bounds);
+        mesh.SetBounds(CanvasBoundsAsAABB(meshBox));
         mesh.SetChannelsDirty(kCanvasVertexChannels, true);
     }
 
@@ -329,6 +327,16 @@ void ExtendCanvasBounds(MinMaxAABB& box, const Vector3f& point)
 }
 
 bool IsEmptyCanvasBounds(const MinMaxAABB& box) { return !(box.min.x <= box.max.x); }
+
+AABB CanvasBoundsAsAABB(const MinMaxAABB& box)
+{
+    if (IsEmptyCanvasBounds(box))
+        return kZeroAABB;
+    AABB bounds;
+    bounds.center = (box.min + box.max) * 0.5f;
+    bounds.extents = (box.max - box.min) * 0.5f;
+    return bounds;
+}
 
 CanvasElementRecord::CanvasElementRecord() : localBounds(EmptyCanvasBounds()) { matrix.SetIdentity(); }
 

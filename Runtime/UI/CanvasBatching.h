@@ -99,6 +99,8 @@ struct CanvasBatchColors
 MinMaxAABB EmptyCanvasBounds();
 void ExtendCanvasBounds(MinMaxAABB& box, const Vector3f& point);
 bool IsEmptyCanvasBounds(const MinMaxAABB& box);
+// Centre and half-size; all zero for an empty box.
+AABB CanvasBoundsAsAABB(const MinMaxAABB& box);
 
 // Rebuilds the map from `count` records: every previous mesh is destroyed
 // (entries stay, empty), entry 0 always gets a fresh mesh, and batches go

@@ -142,16 +142,6 @@ void DrawBatch(const CanvasBatchMesh& batchMesh, int batch)
     }
 }
 
-AABB BoundsAsAABB(const MinMaxAABB& box)
-{
-    if (IsEmptyCanvasBounds(box))
-        return kZeroAABB;
-    AABB bounds;
-    bounds.center = (box.min + box.max) * 0.5f;
-    bounds.extents = (box.max - box.min) * 0.5f;
-    return bounds;
-}
-
 void SubmitCanvasesForStandaloneCamera(Camera& camera)
 {
     if (CanvasManager* manager = GetCanvasManagerPtr())
@@ -380,8 +370,8 @@ void SubmitCanvas(Canvas& canvas, Camera* camera, int16_t& counter)
             material.SetInstanceID(batchMesh.materials[static_cast<size_t>(batch)]);
             MeshIntermediateRendererWithDistanceSortingOrder* renderer =
                 AddMeshIntermediateRendererWithDistanceSortingOrder(
-                    matrix, batchMesh.mesh, static_cast<uint16_t>(counter), BoundsAsAABB(root.GetBounds()), material,
-                    canvas.GetGameObject().GetLayer(), 0, false, batch, camera);
+                    matrix, batchMesh.mesh, static_cast<uint16_t>(counter), CanvasBoundsAsAABB(root.GetBounds()),
+                    material, canvas.GetGameObject().GetLayer(), 0, false, batch, camera);
             if (renderer == nullptr)
                 return;
             renderer->SetSortKey(static_cast<uint32_t>(SortingKeyOf(canvas)));

@@ -260,6 +260,8 @@ TEST_F(CanvasBatchingTest, PositionsAreBakedIntoCanvasSpaceAndBoundTheMesh)
     const AABB& bounds = m_Meshes.at(0).mesh->GetBounds();
     EXPECT_EQ(105.0f, bounds.center.x);
     EXPECT_EQ(60.0f, bounds.center.y);
+    EXPECT_EQ(105.0f, m_Meshes.at(0).mesh->GetSubMesh(0).localAABB.center.x);
+    EXPECT_EQ(10.0f, m_Meshes.at(0).mesh->GetSubMesh(0).localAABB.extents.y);
     AABB fromEntry;
     EXPECT_TRUE(UI::GetBatchMeshBounds(m_Meshes.at(0), fromEntry));
     CanvasBatchMesh none;
