@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Textures/ScreenManager.h"
@@ -51,6 +53,32 @@ TEST_F(CanvasComponentTest, AnOverlayRootCoversTheScreenAtItsScaleFactor)
     EXPECT_EQ(Vector2f(568.0f, 320.0f), rect.GetAnchoredPosition());
     EXPECT_EQ(Vector2f(0.5f, 0.5f), rect.GetPivot());
     ReleaseScreenManager();
+}
+
+TEST_F(CanvasComponentTest, ACameraRootFillsTheViewAtItsPlaneDistance)
+{
+    const RenderWindowRect saved = GetRenderManager().GetWindowRect();
+    GetRenderManager().SetWindowRect({0, 0, 1136, 640});
+    Transform& cameraNode = Node("Camera", nullptr, "Camera");
+    Camera& camera = Get<Camera>(cameraNode);
+    camera.SetFov(60.0f);
+    cameraNode.SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    Transform& root = CanvasNode("Camera Canvas");
+    Canvas& canvas = CanvasOn(root);
+    canvas.SetCamera(&camera);
+    Rejoin(canvas, Canvas::kScreenSpaceCamera, 0);
+    canvas.UpdateRectTransform(true);
+    // 2 x 100 x tan(30 degrees) / 640.
+    EXPECT_NEAR(0.1804f, root.GetLocalScale().x, 1e-4f);
+    const Vector3f position = root.GetPosition();
+    EXPECT_NEAR(1.0f, position.x, 1e-4f);
+    EXPECT_NEAR(103.0f, position.z, 1e-3f);
+
+    // A non-finite distance leaves the canvas where it was.
+    canvas.SetPlaneDistance(std::numeric_limits<float>::infinity());
+    canvas.UpdateRectTransform(true);
+    EXPECT_NEAR(103.0f, root.GetPosition().z, 1e-3f);
+    GetRenderManager().SetWindowRect(saved);
 }
 
 TEST_F(CanvasComponentTest, ScaleFactorsAreHeldAboveTheirFloors)
