@@ -1,7 +1,8 @@
 // Overlay canvases drawn on Mesa through the content's "UI/Default" shader
-// into a 64 x 64 target with a stencil: a plain element's pixels, and a
-// mask whose child is cut at the mask's edges by the stencil the mask's
-// derived material writes and its pop material clears.
+// into a 64 x 64 target with a stencil: a plain element's pixels without
+// the depth test, passes of other light modes left out, and a mask whose
+// child is cut at the mask's edges by the stencil the mask's derived
+// material writes and its pop material clears.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,13 +112,30 @@ protected:
     std::vector<int32_t> m_GameObjects;
 };
 
-TEST_F(CanvasDrawingGLESTest, AnOverlayElementCoversItsPixels)
+TEST_F(CanvasDrawingGLESTest, AnOverlayElementCoversItsPixelsWithoutDepthTest)
 {
     Element("Panel", CanvasTransform(), Quad(8, 8, 56, 56, ColorRGBA32(255, 0, 0, 255)), *m_Material);
+    // A world-space pass earlier in the frame asks for the depth test.
+    UI::GetCanvasManagerPtr()->SubmitWorldSpaceCanvases();
     const Image image = DrawOverlays();
     ExpectPixel(image, 32, 32, {255, 0, 0, 255});
     ExpectPixel(image, 2, 2, {0, 0, 0, 255});
     ExpectPixel(image, 60, 60, {0, 0, 0, 255});
+    const float* mode = GetDefaultPassContext().properties.FindFloat(GetPropertyNameIndex(UI::kGUIZTestModeName));
+    ASSERT_NE(nullptr, mode);
+    EXPECT_EQ(UI::kGUIZTestAlways, *mode);
+}
+
+TEST_F(CanvasDrawingGLESTest, PassesOfOtherLightModesDrawNothing)
+{
+    std::string text = ContentShader("UIDefault.shader");
+    const std::string pass = "    Pass {\n";
+    text.replace(text.find(pass), pass.size(), "    Pass {\n      Tags { \"LightMode\" = \"ForwardBase\" }\n");
+    Shader& lit = Keep(ProduceObject<Shader>());
+    ScopedShaderGlobals::SetShaderText(lit, text);
+    Element("Panel", CanvasTransform(), Quad(8, 8, 56, 56, ColorRGBA32(255, 0, 0, 255)),
+            MakeMaterial(lit, 1.0f, 1.0f, 1.0f));
+    ExpectPixel(DrawOverlays(), 32, 32, {0, 0, 0, 255});
 }
 
 TEST_F(CanvasDrawingGLESTest, AMaskCutsItsChildAtTheMasksEdges)
