@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -720,6 +721,7 @@ void Camera::StandaloneRender(int flags, Shader* replacementShader, const char* 
     GetRenderManager().SetCurrentCameraID(GetInstanceID());
     if (m_ImplicitAspect)
         ResetAspect();
+    GetGlobalCallbacks().beforeStandaloneCameraCulling.Invoke(*this);
     CullResults results;
     StandaloneCull(replacementShader, replacementTag, results);
     const bool beganFrame = !device.IsInsideFrame();

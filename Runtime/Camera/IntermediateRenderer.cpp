@@ -6,6 +6,8 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Assert.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 
 namespace
@@ -23,6 +25,14 @@ bool IsFiniteMatrix(const Matrix4x4f& matrix)
 }  // namespace
 
 IntermediateRenderer::~IntermediateRenderer() { m_IsVisibleInScene = false; }
+
+void IntermediateRenderer::SetCustomProperties(const ShaderPropertyBlock& block)
+{
+    if (m_CustomProperties == nullptr)
+        m_CustomProperties = LabelNewObject<ShaderPropertyBlock>(kMemRendererId, kMemRendererId);
+    m_CustomProperties->CopyFrom(block);
+    m_CustomProperties->ComputeHash();
+}
 
 void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material,
                                       int layer, uint8_t castShadows, bool receiveShadows)

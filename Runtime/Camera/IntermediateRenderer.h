@@ -34,6 +34,11 @@ public:
     void Initialize(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material, int layer,
                     uint8_t castShadows, bool receiveShadows);
 
+    // Engine code queuing a draw orders it among the sorting layers and
+    // may give it properties of its own (a copy, rehashed).
+    void SetSortKey(uint32_t key) { m_SortKey = key; }
+    void SetCustomProperties(const ShaderPropertyBlock& block);
+
     int GetLayer() const override { return m_Layer; }
     uint32_t GetLayerMask() const { return 1u << m_Layer; }
     int GetMaterialCount() const override { return 1; }

@@ -211,6 +211,13 @@ public:
     SharedMeshData* AcquireSharedMeshData();
 
     const VertexData& GetVertexData() const { return m_SharedData->m_VertexData; }
+    // For writers that fill a layout they made with ResizeVertices in place;
+    // made private first, and ended with SetChannelsDirty.
+    VertexData& GetWritableVertexData()
+    {
+        UnshareMeshData();
+        return m_SharedData->m_VertexData;
+    }
     int GetVertexCount() const { return static_cast<int>(GetVertexData().GetVertexCount()); }
     uint32_t GetChannelMask() const { return GetVertexData().GetChannelMask(); }
 
@@ -259,6 +266,9 @@ public:
 
     int GetSubMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
     const SubMesh& GetSubMesh(int index) const { return m_SubMeshes[static_cast<size_t>(index)]; }
+    // For writers that set indices without bounds (kIndicesNoBounds) and
+    // know the box of what they wrote.
+    void SetSubMeshBounds(int index, const AABB& bounds) { m_SubMeshes[static_cast<size_t>(index)].localAABB = bounds; }
     // The sub-mesh's first index; null when it starts outside the buffer.
     const uint16_t* GetSubMeshIndexData(int subMesh) const;
     uint16_t* GetSubMeshIndexData(int subMesh);

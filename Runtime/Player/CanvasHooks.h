@@ -1,6 +1,6 @@
-// The UI canvas's part in the frame: the Canvas class's set-up installs the
-// "will render canvases" step, which tells the scripting API's Canvas that
-// the canvases are about to be drawn; its clean-up removes it.
+// The UI canvas's part in the frame: the Canvas class's set-up, which makes
+// the canvas manager and installs its passes and the "will render
+// canvases" step in the player loop, and its clean-up, which removes them.
 #pragma once
 
 void InstallCanvasHooks();

@@ -1,8 +1,12 @@
-// UI::CanvasGroup: a behaviour holding the alpha and the interaction settings
-// of the UI sub-tree below it, read by the UI library.
+// UI::CanvasGroup: a behaviour fading the UI sub-tree below it and holding
+// its interaction settings, read by the UI library. Elements carry the
+// product of the groups between them and their canvas; a canvas multiplies
+// in the groups between it and its parent canvas.
 #pragma once
 
 #include "Runtime/Objects/Behaviour.h"
+
+class Transform;
 
 namespace UI
 {
@@ -12,10 +16,17 @@ class CanvasGroup : public Behaviour
 public:
     CanvasGroup(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
-    // Keeps the alpha within 0 .. 1.
+    static void InitializeClass();
+
+    void AwakeFromLoad(int awakeMode) override;
+    // Enabling, disabling and (de)activation change what the elements see.
+    void AddToManager() override { NotifyCanvasGroupChanged(); }
+    void RemoveFromManager() override { NotifyCanvasGroupChanged(); }
+    // Keeps the alpha within 0 .. 1 (a NaN, logged, becomes 1).
     void CheckConsistency() override;
+    // "OnCanvasGroupChanged" to the game object and all below it, while it
+    // is active in the hierarchy.
+    void NotifyCanvasGroupChanged();
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -35,4 +46,8 @@ private:
     bool m_BlocksRaycasts = true;
     bool m_IgnoreParentGroups = false;
 };
+// The product of the enabled groups from `from` up to, not including,
+// `stop` (the top when null), times `inherited`; a group that ignores its
+// parents ends the walk there without the inherited alpha.
+float ComputeGroupAlpha(Transform* from, Transform* stop, float inherited);
 }  // namespace UI

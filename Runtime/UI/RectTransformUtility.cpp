@@ -118,7 +118,7 @@ struct Snapper
     Snapper(Transform& element, const PixelGrid& inGrid) : grid(inGrid), offset(AncestorOffset(element, inGrid))
     {
         toCanvas = grid.canvasRect->GetWorldToLocalMatrix() * element.GetLocalToWorldMatrix();
-        InvertMatrix4x4Full(toCanvas, fromCanvas);
+        invertible = InvertMatrix4x4Full(toCanvas, fromCanvas);
         canvasRect = grid.canvasRect->GetRect();
     }
 
@@ -136,6 +136,8 @@ struct Snapper
     Vector3f offset;
     Matrix4x4f toCanvas;
     Matrix4x4f fromCanvas;
+    // A transform scaled to 0 has no way back from the canvas: nothing snaps.
+    bool invertible = false;
     Rectf canvasRect;
 };
 }  // namespace
@@ -161,7 +163,8 @@ Vector2f PixelAdjustPoint(const Vector2f& point, Transform* elementTransform, Ca
     const PixelGrid grid = GridOf(elementTransform, canvas);
     if (grid.canvasRect == nullptr)
         return point;
-    return Snapper(*elementTransform, grid).Snap(point.x, point.y);
+    const Snapper snapper(*elementTransform, grid);
+    return snapper.invertible ? snapper.Snap(point.x, point.y) : point;
 }
 
 Rectf PixelAdjustRect(RectTransform* rectTransform, Canvas* canvas)
@@ -173,6 +176,8 @@ Rectf PixelAdjustRect(RectTransform* rectTransform, Canvas* canvas)
     if (grid.canvasRect == nullptr)
         return r;
     const Snapper snapper(*rectTransform, grid);
+    if (!snapper.invertible)
+        return r;
     const Vector2f left = snapper.Snap(r.x, r.y + r.height * 0.5f);
     const Vector2f bottom = snapper.Snap(r.x + r.width * 0.5f, r.y);
     const Vector2f right = snapper.Snap(r.x + r.width, r.y + r.height * 0.5f);

@@ -22,7 +22,8 @@ bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& screenPoi
 
 // The point (in the element's local space) snapped to the root canvas's
 // pixel grid; unchanged without a transform or canvas, for world-space
-// canvases, a root scale factor of 0 or a canvas without a rect transform.
+// canvases, a root scale factor of 0, a canvas without a rect transform or
+// an element whose placement in the canvas cannot be inverted (scaled to 0).
 Vector2f PixelAdjustPoint(const Vector2f& point, Transform* elementTransform, Canvas* canvas);
 // The rectangle's edges snapped the same way; (0, 0, 0, 0) without one.
 Rectf PixelAdjustRect(RectTransform* rectTransform, Canvas* canvas);

@@ -7,9 +7,9 @@
 namespace
 {
 const ClassListEntry kUIClasses[] = {
-    MOXEL_BUILT_CLASS(UI::CanvasRenderer, nullptr, nullptr, nullptr),
-    MOXEL_BUILT_CLASS(UI::CanvasGroup, nullptr, nullptr, nullptr),
-    MOXEL_BUILT_CLASS(UI::Canvas, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(UI::CanvasRenderer, &UI::CanvasRenderer::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(UI::CanvasGroup, &UI::CanvasGroup::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(UI::Canvas, &UI::Canvas::InitializeClass, nullptr, &UI::Canvas::CleanupClass),
 };
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransformUtility.h"
 
@@ -35,30 +36,10 @@ using UI::CanvasGroup;
 using UI::CanvasRenderer;
 using UI::UIVertex;
 
-// Hide flags of the default materials: kept out of scenes, saving and
-// unloading.
-constexpr uint32_t kDefaultMaterialHideFlags = 61;
-
 Canvas& SelfCanvas(ScriptingObjectPtr self) { return ScriptingObjectToNative<Canvas>(self); }
 CanvasRenderer& SelfRenderer(ScriptingObjectPtr self) { return ScriptingObjectToNative<CanvasRenderer>(self); }
 
 const CommonScriptingClasses& CanvasClasses() { return GetScriptingManager()->GetCommonClasses(); }
-
-// A default material made for the named shader on the first request and
-// kept for the rest of the run (made again only if something destroyed it).
-ScriptingObjectRef DefaultMaterial(int32_t& instanceID, const char* shaderName, const char* materialName)
-{
-    Material* material = DynamicObjectCast<Material>(Object::IDToPointer(instanceID));
-    if (material == nullptr)
-    {
-        material = Material::CreateMaterial(FindShaderThroughScriptMapper(shaderName), kDefaultMaterialHideFlags);
-        if (material == nullptr)
-            return nullptr;
-        material->SetName(materialName);
-        instanceID = material->GetInstanceID();
-    }
-    return NativeToScriptingObject(material);
-}
 
 // --- Canvas -------------------------------------------------------------------
 
@@ -67,15 +48,10 @@ ScriptingObjectRef Canvas_get_worldCamera(ScriptingObjectPtr self)
 {
     return NativeToScriptingObject(SelfCanvas(self).GetCamera());
 }
-ScriptingObjectRef Canvas_GetDefaultCanvasMaterial()
-{
-    static int32_t s_InstanceID = 0;
-    return DefaultMaterial(s_InstanceID, "UI/Default", "Default UI Material");
-}
+ScriptingObjectRef Canvas_GetDefaultCanvasMaterial() { return NativeToScriptingObject(UI::GetDefaultCanvasMaterial()); }
 ScriptingObjectRef Canvas_GetDefaultCanvasTextMaterial()
 {
-    static int32_t s_InstanceID = 0;
-    return DefaultMaterial(s_InstanceID, "UI/Default Font", "Default Text Material");
+    return NativeToScriptingObject(UI::GetDefaultCanvasTextMaterial());
 }
 
 // --- CanvasRenderer -------------------------------------------------------------

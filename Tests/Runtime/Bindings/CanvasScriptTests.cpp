@@ -77,8 +77,10 @@ TEST_F(CanvasScriptTest, AListAtTheLimitIsSentWholeAndOneOverIsEmptiedWithOneWar
     Ref<CanvasRenderer> renderer = Renderer();
     Ref<List<UIVertex>> atLimit = ListOf(kLimit);
     renderer->SetVertices(atLimit.Get());
-    ASSERT_EQ(static_cast<size_t>(kLimit), Held(renderer.Get()).size());
-    EXPECT_EQ(kLimit - 1, Held(renderer.Get()).back().position.x);
+    // Whole quads of the limit.
+    const int32_t kept = kLimit - kLimit % 4;
+    ASSERT_EQ(static_cast<size_t>(kept), Held(renderer.Get()).size());
+    EXPECT_EQ(kept - 1, Held(renderer.Get()).back().position.x);
     EXPECT_EQ(kLimit, atLimit->Count());
     EXPECT_EQ(0u, m_Log.Count(kTooManyVertices));
 
@@ -120,13 +122,13 @@ TEST_F(CanvasScriptTest, AnArraySizeFromAScriptIsBoundedByTheArrayAndNeverNegati
         int32_t size;
         size_t held;
     };
-    // The renderer holds 2 vertices before each call; a refused size keeps them.
-    const Case cases[] = {{6, 10, 6}, {6, 4, 4}, {6, 0, 0}, {0, 3, 0}, {6, -1, 2}, {6, INT32_MIN, 2}};
+    // The renderer holds 4 vertices before each call; a refused size keeps them.
+    const Case cases[] = {{8, 12, 8}, {8, 4, 4}, {8, 0, 0}, {0, 3, 0}, {8, -1, 4}, {8, INT32_MIN, 4}};
     Ref<CanvasRenderer> renderer = Renderer();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.size);
-        renderer->SetVertices(ArrayOf(2), 2);
+        renderer->SetVertices(ArrayOf(4), 4);
         renderer->SetVertices(ArrayOf(c.arrayLength), c.size);
         EXPECT_EQ(c.held, Held(renderer.Get()).size());
     }
@@ -138,10 +140,10 @@ TEST_F(CanvasScriptTest, AnArraySizeFromAScriptIsBoundedByTheArrayAndNeverNegati
 TEST_F(CanvasScriptTest, TheVerticesArriveByteForByte)
 {
     Ref<CanvasRenderer> renderer = Renderer();
-    Array<UIVertex> one = Array<UIVertex>::Create(1);
-    one[0] = UIVertex{Vector3(1, 2, 3), Vector3(4, 5, 6), MoxelEngine::Color32(7, 8, 9, 10), Vector2(11, 12),
-                      Vector2(13, 14), MoxelEngine::Vector4(15, 16, 17, 18)};
-    renderer->SetVertices(one, 1);
+    Array<UIVertex> quad = Array<UIVertex>::Create(4);
+    quad[0] = UIVertex{Vector3(1, 2, 3), Vector3(4, 5, 6), MoxelEngine::Color32(7, 8, 9, 10),
+                       Vector2(11, 12),  Vector2(13, 14),  MoxelEngine::Vector4(15, 16, 17, 18)};
+    renderer->SetVertices(quad, 4);
     const UI::UIVertex& held = Held(renderer.Get()).at(0);
     EXPECT_EQ(3.0f, held.position.z);
     EXPECT_EQ(6.0f, held.normal.z);
@@ -294,6 +296,9 @@ TEST_F(CanvasScriptTest, ARendererIsCountedDepthFirstWithinItsCanvas)
         Script<MoxelEngine::Transform>(Native<UI::CanvasRenderer>(first.Get()).GetGameObject().QueryTransform());
     Ref<CanvasRenderer> inner = Renderer(firstTransform.Get());
     Ref<CanvasRenderer> second = Renderer(canvasRect.Get());
+    // Depths are numbered when the canvas brings its elements up to date.
+    EXPECT_EQ(-1, first->absoluteDepth());
+    Native<UI::Canvas>(ComponentOf<Canvas, UI::Canvas>(canvasRect.Get()).Get()).UpdateBatches();
     EXPECT_EQ(0, first->absoluteDepth());
     EXPECT_EQ(1, inner->absoluteDepth());
     EXPECT_EQ(2, second->absoluteDepth());

@@ -11,8 +11,8 @@ namespace
 {
 bool RegisterUIClasses()
 {
-    RegisterClassCallbacksOf<UI::CanvasRenderer>();
-    RegisterClassCallbacksOf<UI::CanvasGroup>();
+    RegisterClassCallbacksOf<UI::CanvasRenderer>(&UI::CanvasRenderer::InitializeClass);
+    RegisterClassCallbacksOf<UI::CanvasGroup>(&UI::CanvasGroup::InitializeClass);
     RegisterClassCallbacksOf<UI::Canvas>(&InstallCanvasHooks, nullptr, &RemoveCanvasHooks);
     return true;
 }

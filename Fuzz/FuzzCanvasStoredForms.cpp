@@ -1,0 +1,84 @@
+// Fuzz target: the stored forms of a canvas, a canvas group and a canvas
+// renderer read from a serialized file by the plain and byte-swapped
+// readers, then checked as loading checks them: a group's alpha stays
+// within 0 and 1 and a canvas's scale factor at or above its floor. The
+// seeds are files the tools' writer makes of each in both byte orders;
+// the first byte picks the seed, the rest is laid over it.
+#include <cstdint>
+#include <vector>
+
+#include "Fuzz/FuzzHarness.h"
+#include "Fuzz/FuzzStoredObject.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Serialize/TypeConversions.h"
+#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
+
+namespace
+{
+constexpr int kFileVersion = 15;
+
+struct Seed
+{
+    DynamicArray<uint8_t> bytes;
+    int classID;
+};
+std::vector<Seed>* g_Seeds = nullptr;
+
+template <class T>
+void AddSeed(bool bigEndian)
+{
+    T* value = ProduceObject<T>();
+    SerializedFileWriter writer(kFileVersion, bigEndian);
+    writer.AddObject(*value, static_cast<uint16_t>(T::kClassID));
+    g_Seeds->push_back({DynamicArray<uint8_t>(), T::kClassID});
+    writer.Write(g_Seeds->back().bytes);
+    DestroySingleObject(value);
+}
+}  // namespace
+
+void FuzzSetUp()
+{
+    StartRuntime();
+    RegisterAllConverters();
+    RegisterClassCallbacksOf<UI::CanvasRenderer>();
+    RegisterClassCallbacksOf<UI::CanvasGroup>();
+    RegisterClassCallbacksOf<UI::Canvas>();
+    Object::RunClassRegistration();
+    g_Seeds = new std::vector<Seed>();
+    for (bool bigEndian : {false, true})
+    {
+        AddSeed<UI::Canvas>(bigEndian);
+        AddSeed<UI::CanvasGroup>(bigEndian);
+        AddSeed<UI::CanvasRenderer>(bigEndian);
+    }
+}
+
+void FuzzOneInput(const FuzzInput& input)
+{
+    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    DynamicArray<uint8_t> bytes = seed.bytes;
+    XorInputInto(bytes, input);
+    switch (seed.classID)
+    {
+        case UI::Canvas::kClassID:
+            ReadStoredFileIntoNew<UI::Canvas>(bytes, [](UI::Canvas& canvas) {
+                canvas.CheckConsistency();
+                FuzzCheck(canvas.GetScaleFactor() >= UI::Canvas::kMinimumScale);
+            });
+            break;
+        case UI::CanvasGroup::kClassID:
+            ReadStoredFileIntoNew<UI::CanvasGroup>(bytes, [](UI::CanvasGroup& group) {
+                group.CheckConsistency();
+                FuzzCheck(group.GetAlpha() >= 0.0f && group.GetAlpha() <= 1.0f);
+            });
+            break;
+        default:
+            ReadStoredFileIntoNew<UI::CanvasRenderer>(
+                bytes, [](UI::CanvasRenderer& renderer) { FuzzCheck(renderer.GetVertices().empty()); });
+            break;
+    }
+}
