@@ -58,6 +58,9 @@ class EventTrigger : public MonoBehaviour,
 public:
     class TriggerEvent : public Events::MoxelEvent<BaseEventData*>
     {
+    public:
+        // A class of its own, registered as such, not its base's generic instance.
+        static ostrac::Class* BuildGenericClass() = delete;
     };
 
     class Entry : public ostrac::Object

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Managed/Engine/LayerMask.h"
 #include "Managed/Engine/Ray.h"
 #include "Managed/EngineUI/EventSystems/BaseEventData.h"
 #include "Managed/EngineUI/EventSystems/BaseRaycaster.h"
@@ -23,8 +24,8 @@ public:
     ostrac::Ref<Camera> eventCamera() override;
     // The camera's depth truncated toward zero.
     virtual int32_t depth();
-    int32_t eventMask() const { return m_EventMask; }
-    void set_eventMask(int32_t value) { m_EventMask = value; }
+    LayerMask eventMask() const { return m_EventMask; }
+    void set_eventMask(LayerMask value) { m_EventMask = value; }
     int32_t finalEventMask();
 
 protected:
@@ -35,6 +36,6 @@ protected:
 private:
     OSTRAC_REGISTRATION_ACCESS;
     ostrac::Ref<Camera> m_EventCamera;
-    int32_t m_EventMask = -1;
+    LayerMask m_EventMask{-1};
 };
 }  // namespace MoxelEngine::EventSystems
