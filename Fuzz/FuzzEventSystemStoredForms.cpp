@@ -43,15 +43,6 @@ template <class T>
 void UseNothing(T&)
 {}
 
-template <class T, class Use>
-void ReadAndUse(const FuzzInput& input, Use use)
-{
-    DynamicArray<uint8_t> bytes;
-    bytes.assign(input.bytes, input.bytes + input.size);
-    const ostrac::Ref<T> instance = ostrac::New<T>();
-    ReadScriptFields(input.selector, bytes, instance.Get(), ostrac::ClassOf<T>());
-    use(*instance);
-}
 }  // namespace
 
 void FuzzSetUp()

@@ -8,12 +8,20 @@
 #include "Managed/Engine/MoxelString.h"
 #include "Managed/EngineUI/EngineUIAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/Core/Assert.h"
 
 namespace MoxelEngine::UI
 {
 namespace
 {
-ostrac::Object* AsObject(ICanvasElement* element) { return dynamic_cast<ostrac::Object*>(element); }
+// Script objects begin with their object header, so the most-derived
+// address is the script object's: no cross-cast on every registration.
+ostrac::Object* AsObject(ICanvasElement* element)
+{
+    ostrac::Object* object = static_cast<ostrac::Object*>(dynamic_cast<void*>(element));
+    MOXEL_ASSERT(object == dynamic_cast<ostrac::Object*>(element));
+    return object;
+}
 ICanvasElement* AsElement(ostrac::Object* object) { return dynamic_cast<ICanvasElement*>(object); }
 
 // An engine object by its own text, any other element by its class.
@@ -96,9 +104,9 @@ void CanvasUpdateRegistry::InternalUnRegisterCanvasElementForGraphicRebuild(ICan
     m_GraphicRebuildQueue->Remove(AsObject(element));
 }
 
-bool CanvasUpdateRegistry::ObjectValidForUpdate(ICanvasElement* element)
+bool CanvasUpdateRegistry::ObjectValidForUpdate(ICanvasElement* element, MoxelEngine::Object* engineObject)
 {
-    if (auto* engineObject = dynamic_cast<MoxelEngine::Object*>(element))
+    if (engineObject != nullptr)
         return !MoxelEngine::Object::EqualsNull(engineObject);
     return element != nullptr;
 }
@@ -113,33 +121,41 @@ int32_t CanvasUpdateRegistry::ParentCount(Transform* child)
     return count;
 }
 
-int32_t CanvasUpdateRegistry::SortLayoutList(ostrac::Object* a, ostrac::Object* b)
-{
-    return ParentCount(AsElement(a)->transform().Get()) - ParentCount(AsElement(b)->transform().Get());
-}
-
 void CanvasUpdateRegistry::RunStages(ElementQueue& queue, CanvasUpdate first, CanvasUpdate last)
 {
+    // Each element's interface and engine object, found once for all the
+    // stages: elements are only appended while the stages run.
+    struct Entry
+    {
+        ICanvasElement* element;
+        MoxelEngine::Object* engineObject;
+    };
+    ostrac::ScriptVector<Entry> entries;
+    entries.reserve(static_cast<size_t>(queue.Count()));
     for (int32_t stage = static_cast<int32_t>(first); stage <= static_cast<int32_t>(last); ++stage)
     {
         // The count is read on every step: elements queued by a rebuild
         // are reached in this stage and the later ones.
         for (int32_t i = 0; i < queue.Count(); ++i)
         {
-            ostrac::Ref<ostrac::Object> held(queue.Get(i));
-            ICanvasElement* element = AsElement(held.Get());
-            if (!ObjectValidForUpdate(element))
+            if (static_cast<size_t>(i) == entries.size())
+            {
+                ICanvasElement* element = AsElement(queue.Get(i));
+                entries.push_back(Entry{element, dynamic_cast<MoxelEngine::Object*>(element)});
+            }
+            const Entry& entry = entries[static_cast<size_t>(i)];
+            if (!ObjectValidForUpdate(entry.element, entry.engineObject))
                 continue;
             ostrac::Ref<ostrac::Exception> raised;
             ostrac::CallScript(
                 [&] {
-                    element->Rebuild(static_cast<CanvasUpdate>(stage));
+                    entry.element->Rebuild(static_cast<CanvasUpdate>(stage));
                     return 0;
                 },
                 &raised);
             if (raised)
             {
-                ostrac::Ref<Transform> context = element->transform();
+                ostrac::Ref<Transform> context = entry.element->transform();
                 Debug::LogException(raised.Get(), context.Get());
             }
         }
@@ -157,7 +173,9 @@ void CanvasUpdateRegistry::PerformUpdate()
     registry.m_GraphicRebuildQueue->RemoveAll(gone);
 
     registry.m_PerformingLayoutUpdate = true;
-    registry.m_LayoutRebuildQueue->Sort(&SortLayoutList);
+    // Nearest the root first, each element's parent count counted once.
+    registry.m_LayoutRebuildQueue->SortByKey(
+        [](ostrac::Object* object) { return ParentCount(AsElement(object)->transform().Get()); });
     RunStages(*registry.m_LayoutRebuildQueue, CanvasUpdate::Prelayout, CanvasUpdate::PostLayout);
     registry.m_LayoutRebuildQueue->Clear();
     registry.m_PerformingLayoutUpdate = false;

@@ -64,9 +64,9 @@ private:
     void InternalRegisterCanvasElementForGraphicRebuild(ICanvasElement* element);
     void InternalUnRegisterCanvasElementForLayoutRebuild(ICanvasElement* element);
     void InternalUnRegisterCanvasElementForGraphicRebuild(ICanvasElement* element);
-    static bool ObjectValidForUpdate(ICanvasElement* element);
+    // An engine object while its native object lives; any other element when set.
+    static bool ObjectValidForUpdate(ICanvasElement* element, MoxelEngine::Object* engineObject);
     static int32_t ParentCount(Transform* child);
-    static int32_t SortLayoutList(ostrac::Object* a, ostrac::Object* b);
     // Runs the stages of one queue, walking it while it grows.
     static void RunStages(ElementQueue& queue, CanvasUpdate first, CanvasUpdate last);
     static void PerformUpdate();

@@ -6,17 +6,13 @@
 
 #include <cstdint>
 
+#include "Managed/Engine/Camera.h"
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/Vector2.h"
 #include "Managed/EngineUI/EventSystems/EventSystem.h"
 #include "Managed/EngineUI/EventSystems/RaycastResult.h"
 #include "Platform/ScriptRuntime/List.h"
 #include "Platform/ScriptRuntime/Object.h"
-
-namespace MoxelEngine
-{
-class Camera;
-}  // namespace MoxelEngine
 
 namespace MoxelEngine::EventSystems
 {

@@ -5,13 +5,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "Managed/Engine/Camera.h"
 #include "Managed/EngineUI/EventSystems/UIBehaviour.h"
 #include "Platform/ScriptRuntime/List.h"
-
-namespace MoxelEngine
-{
-class Camera;
-}  // namespace MoxelEngine
 
 namespace MoxelEngine::EventSystems
 {

@@ -1,12 +1,10 @@
 #include "EventSystemFixture.h"
 
 #include "Managed/Engine/BoxCollider.h"
-#include "Managed/Engine/Camera.h"
 #include "Managed/Engine/Transform.h"
 #include "Managed/EngineUI/EventSystems/EventTrigger.h"
 #include "Managed/EngineUI/EventSystems/StandaloneInputModule.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
-#include "Runtime/Camera/Camera.h"
 
 using MoxelEngine::GameObject;
 using MoxelEngine::Vector3;
@@ -14,12 +12,6 @@ using ostrac::Ref;
 
 namespace eventsystemtest
 {
-namespace
-{
-// Cameras stand this far before the boxes, which lie near z 0.
-constexpr float kCameraDistance = 10.0f;
-}  // namespace
-
 std::vector<std::string> EventLog::s_Log;
 
 void EventLog::Write(const char* event) { s_Log.push_back(ostrac::Utf8(gameObject()->name()) + "." + event); }
@@ -45,17 +37,7 @@ EventSystemTest::~EventSystemTest()
 
 Ref<PhysicsRaycaster> EventSystemTest::AddRaycastCamera(const char* name, float depth, uint32_t cullingMask)
 {
-    Ref<GameObject> go = Create(name);
-    go->transform()->set_position(Vector3(0.0f, 0.0f, -kCameraDistance));
-    Ref<MoxelEngine::Camera> camera = go->AddComponent<MoxelEngine::Camera>();
-    camera->set_orthographic(true);
-    camera->set_orthographicSize(kScreenHeight / 2.0f);
-    ::Camera* native = NativeOf<::Camera>(camera.Get());
-    native->SetDepth(depth);
-    native->SetCullingMask(cullingMask);
-    native->SetNear(0.3f);
-    native->SetFar(100.0f);
-    return go->AddComponent<PhysicsRaycaster>();
+    return AddPixelCamera(name, depth, cullingMask)->AddComponent<PhysicsRaycaster>();
 }
 
 Ref<GameObject> EventSystemTest::Child(const char* name, GameObject* parent)
