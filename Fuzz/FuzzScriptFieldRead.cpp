@@ -1,5 +1,7 @@
 #include "Fuzz/FuzzScriptFieldRead.h"
 
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
@@ -27,10 +29,10 @@ void LoadScriptManager()
 {
     DynamicArray<uint8_t> stored;
     const int32_t scriptCount = 0;
-    const int32_t nameCount = 1;
-    // Eight characters: no alignment padding follows.
-    const char name[] = "Game.dll";
-    const int32_t nameLength = sizeof(name) - 1;
+    // The game's assembly and the UI library's, whose nested stored classes
+    // (the event trigger's entries) are read only from a loaded assembly.
+    const char* const names[] = {"Game.dll", "MoxelEngine.UI.dll"};
+    const int32_t nameCount = static_cast<int32_t>(std::size(names));
     std::vector<uint8_t> bytes;
     const auto put = [&bytes](const void* data, size_t size) {
         const uint8_t* begin = static_cast<const uint8_t*>(data);
@@ -38,8 +40,14 @@ void LoadScriptManager()
     };
     put(&scriptCount, 4);
     put(&nameCount, 4);
-    put(&nameLength, 4);
-    put(name, static_cast<size_t>(nameLength));
+    for (const char* name : names)
+    {
+        const int32_t nameLength = static_cast<int32_t>(std::strlen(name));
+        put(&nameLength, 4);
+        put(name, static_cast<size_t>(nameLength));
+        // Strings are padded to four bytes.
+        bytes.resize((bytes.size() + 3) & ~size_t(3), 0);
+    }
     stored.assign(bytes.begin(), bytes.end());
 
     MonoManager* manager = ProduceObject<MonoManager>();

@@ -45,16 +45,6 @@ void UseSprite(Sprite& sprite)
         FuzzCheck(amount >= 0.0f && amount <= 1.0f);
     }
 }
-
-template <class T, class Use>
-void ReadAndUse(const FuzzInput& input, Use use)
-{
-    DynamicArray<uint8_t> bytes;
-    bytes.assign(input.bytes, input.bytes + input.size);
-    const ostrac::Ref<T> instance = ostrac::New<T>();
-    ReadScriptFields(input.selector, bytes, instance.Get(), ostrac::ClassOf<T>());
-    use(*instance);
-}
 }  // namespace
 
 void FuzzSetUp()

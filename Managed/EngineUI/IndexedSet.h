@@ -115,6 +115,24 @@ public:
             (*m_List)[i] = std::move(order[static_cast<size_t>(i)]);
         }
     }
+    // Sorts by a key computed once per element (lower first), then stores
+    // every element's new position: for keys that cost more than a
+    // comparison should.
+    template <class KeyOf>
+    void SortByKey(KeyOf&& keyOf)
+    {
+        using Key = decltype(keyOf(std::declval<T*>()));
+        ostrac::ScriptVector<std::pair<Key, ostrac::Ref<T>>> order;
+        order.reserve(static_cast<size_t>(m_List->Count()));
+        for (int32_t i = 0; i < m_List->Count(); ++i)
+            order.emplace_back(keyOf((*m_List)[i].Get()), (*m_List)[i]);
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (int32_t i = 0; i < m_List->Count(); ++i)
+        {
+            m_Dictionary[order[static_cast<size_t>(i)].second.Get()] = i;
+            (*m_List)[i] = std::move(order[static_cast<size_t>(i)].second);
+        }
+    }
     [[noreturn]] void Insert(int32_t, T*) { ostrac::Raise<ostrac::NotSupportedException>(kIndexedSetInsert); }
     [[noreturn]] void GetEnumerator() { ostrac::Raise<ostrac::NotImplementedException>(); }
 

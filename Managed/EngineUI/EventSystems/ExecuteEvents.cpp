@@ -44,4 +44,7 @@ OSTRAC_CLASS_IN(::MoxelEngine::UI::kEventSystemsScope, MoxelEngine::EventSystems
 {
     OSTRAC_STATIC_FIELD(s_HandlerListPool).Private();
     OSTRAC_STATIC_FIELD(s_InternalTransformListPool).Private();
+#define MOXEL_EVENT_KIND(Interface, Method, Record, Property, Field) OSTRAC_STATIC_FIELD(Field).Private();
+#include "Managed/EngineUI/EventSystems/EventKinds.h"
+#undef MOXEL_EVENT_KIND
 }

@@ -1,7 +1,9 @@
 // ExecuteEvents: the event system's dispatch. It finds the components of a
 // game object that handle an event (those implementing its handler
 // interface, enabled when they are behaviours) and calls an event function
-// on each; the hierarchy forms walk from an object towards the root.
+// on each; the hierarchy forms walk from an object towards the root. One
+// ready-made event function per event kind (EventKinds.h) checks the
+// record's kind and calls the handler's method.
 // Handler and transform lists come from pools, one per call, and go back
 // to them however the call ends, so dispatches nested inside a handler
 // keep their own lists.
@@ -119,6 +121,21 @@ public:
         return static_cast<T*>(data);
     }
 
+#define MOXEL_EVENT_KIND(Interface, Method, Record, Property, Field)                                                   \
+    static void Execute(Interface* handler, BaseEventData* eventData)                                                  \
+    {                                                                                                                  \
+        handler->Method(AsRecord<Record>(eventData));                                                                  \
+    }                                                                                                                  \
+    static EventFunction<Interface*>* Property()                                                                       \
+    {                                                                                                                  \
+        if (!Field)                                                                                                    \
+            Field = EventFunction<Interface*>::Create(static_cast<void (*)(Interface*, BaseEventData*)>(&Execute));    \
+        return Field.Get();                                                                                            \
+    }                                                                                                                  \
+    static inline ostrac::Ref<EventFunction<Interface*>> Field;
+#include "Managed/EngineUI/EventSystems/EventKinds.h"
+#undef MOXEL_EVENT_KIND
+
     // Empties the chain, then adds root's transform and each ancestor's up
     // to the scene root.
     static void GetEventChain(GameObject* root, TransformList* eventChain);
@@ -159,6 +176,16 @@ private:
         if (MoxelEngine::Object::EqualsNull(behaviour))
             return true;
         return behaviour->enabled() && behaviour->isActiveAndEnabled();
+    }
+
+    // The kinds that take the base record get it unchanged; the others validate it.
+    template <class Record>
+    static Record* AsRecord(BaseEventData* data)
+    {
+        if constexpr (std::is_same_v<Record, BaseEventData>)
+            return data;
+        else
+            return ValidateEventData<Record>(data);
     }
 
     [[noreturn]] static void RaiseInvalidEventData(BaseEventData* data, ostrac::Class* expected);

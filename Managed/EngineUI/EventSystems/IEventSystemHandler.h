@@ -1,7 +1,8 @@
 // IEventSystemHandler: the base of every handler interface of the event
-// system. A component handles an event by deriving from the event's handler
-// interface in C++ and declaring it on its script class; event functions
-// take the handler as the interface pointer.
+// system, and the seventeen handler interfaces (EventKinds.h). A component
+// handles an event by deriving from the event's handler interface in C++
+// and declaring it on its script class (klass.Implements<I>()); event
+// functions take the handler as the interface pointer.
 #pragma once
 
 #include <type_traits>
@@ -11,10 +12,22 @@
 
 namespace MoxelEngine::EventSystems
 {
+class BaseEventData;
+class PointerEventData;
+class AxisEventData;
+
 struct IEventSystemHandler
 {
     virtual ~IEventSystemHandler() = default;
 };
+
+#define MOXEL_EVENT_KIND(Interface, Method, Record, Property, Field)                                                   \
+    struct Interface : IEventSystemHandler                                                                             \
+    {                                                                                                                  \
+        virtual void Method(Record* eventData) = 0;                                                                    \
+    };
+#include "Managed/EngineUI/EventSystems/EventKinds.h"
+#undef MOXEL_EVENT_KIND
 } // namespace MoxelEngine::EventSystems
 
 // A handler interface pointer as a script reference: the object that implements it.

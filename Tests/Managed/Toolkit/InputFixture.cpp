@@ -73,6 +73,11 @@ InputTest::~InputTest()
 
 Ref<toolkit::UICamera> InputTest::AddEventCamera(const char* name, float depth, uint32_t cullingMask)
 {
+    return AddPixelCamera(name, depth, cullingMask)->AddComponent<toolkit::UICamera>();
+}
+
+Ref<GameObject> InputTest::AddPixelCamera(const char* name, float depth, uint32_t cullingMask)
+{
     Ref<GameObject> go = Create(name);
     go->transform()->set_position(Vector3(0.0f, 0.0f, -kCameraDistance));
     Ref<MoxelEngine::Camera> camera = go->AddComponent<MoxelEngine::Camera>();
@@ -83,7 +88,7 @@ Ref<toolkit::UICamera> InputTest::AddEventCamera(const char* name, float depth, 
     native->SetCullingMask(cullingMask);
     native->SetNear(0.3f);
     native->SetFar(100.0f);
-    return go->AddComponent<toolkit::UICamera>();
+    return go;
 }
 
 Ref<GameObject> InputTest::AddButton(const char* name, float x, float y, float width, float height, float depth)

@@ -29,6 +29,9 @@ protected:
 
     // An orthographic camera of that depth seeing the mask, with an event camera.
     ostrac::Ref<toolkit::UICamera> AddEventCamera(const char* name, float depth, uint32_t cullingMask = kUIMask);
+    // An orthographic camera of that depth seeing the mask, one world unit a
+    // pixel, before the plane z 0.
+    ostrac::Ref<MoxelEngine::GameObject> AddPixelCamera(const char* name, float depth, uint32_t cullingMask);
     // A trigger box of the size centred at the screen point (pixels from the
     // bottom left), its listener writing to the log.
     ostrac::Ref<MoxelEngine::GameObject> AddButton(const char* name, float x, float y, float width = 100.0f,
