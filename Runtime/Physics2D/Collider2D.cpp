@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Core/LogMessage.h"
@@ -208,6 +209,13 @@ void Collider2D::ForgetFixtures()
 {
     m_Fixtures.clear();
     m_BodyMatrix.SetIdentity();
+}
+
+void Collider2D::ForgetFixture(const b2Fixture& fixture)
+{
+    m_Fixtures.erase(std::remove(m_Fixtures.begin(), m_Fixtures.end(), &fixture), m_Fixtures.end());
+    if (m_Fixtures.empty())
+        m_BodyMatrix.SetIdentity();
 }
 
 Collider2D::BodyMatrix Collider2D::ComputeBodyMatrix(const Rigidbody2D* excluded) const

@@ -72,6 +72,8 @@ public:
     void DestroyShapes(bool keepContacts);
     // The world goes away with the fixtures in it.
     void ForgetFixtures();
+    // The library destroyed the fixture with its body.
+    void ForgetFixture(const b2Fixture& fixture);
     BodyMatrix ComputeBodyMatrix(const Rigidbody2D* excluded) const;
 
     // The rigid body whose body holds the fixtures; null on the ground body
