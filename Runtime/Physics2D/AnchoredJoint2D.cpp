@@ -13,11 +13,6 @@
 
 namespace
 {
-Vector2f FiniteOrZero(const Vector2f& anchor)
-{
-    return Physics2DLimits::IsFinite(anchor.x, anchor.y) ? anchor : Vector2f(0.0f, 0.0f);
-}
-
 b2Vec2 Scaled(const Vector2f& anchor, const Moxel::GameObject* gameObject)
 {
     const Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
@@ -45,8 +40,8 @@ void AnchoredJoint2D::Reset()
 void AnchoredJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Anchor = FiniteOrZero(m_Anchor);
-    m_ConnectedAnchor = FiniteOrZero(m_ConnectedAnchor);
+    m_Anchor = Physics2DLimits::FiniteOrZero(m_Anchor);
+    m_ConnectedAnchor = Physics2DLimits::FiniteOrZero(m_ConnectedAnchor);
 }
 
 b2Vec2 AnchoredJoint2D::GetScaledAnchor() const { return Scaled(m_Anchor, GetGameObjectPtr()); }

@@ -48,11 +48,11 @@ void HingeJoint2D::CreateJoint()
         return;
     definition.referenceAngle = m_ReferenceAngle.Resolve(*own, *other);
     definition.enableMotor = m_UseMotor;
-    definition.motorSpeed = m_Motor.m_MotorSpeed * kJointDegreesToRadians2D;
+    definition.motorSpeed = m_Motor.m_MotorSpeed * kDegreesToRadians2D;
     definition.maxMotorTorque = m_Motor.m_MaximumMotorForce;
     definition.enableLimit = m_UseLimits;
-    const float lower = m_AngleLimits.m_LowerAngle * kJointDegreesToRadians2D;
-    const float upper = m_AngleLimits.m_UpperAngle * kJointDegreesToRadians2D;
+    const float lower = m_AngleLimits.m_LowerAngle * kDegreesToRadians2D;
+    const float upper = m_AngleLimits.m_UpperAngle * kDegreesToRadians2D;
     definition.lowerAngle = std::min(lower, upper);
     definition.upperAngle = std::max(lower, upper);
     FinishAnchoredJoint(definition,

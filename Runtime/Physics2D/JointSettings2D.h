@@ -9,10 +9,8 @@
 #include <algorithm>
 
 #include "Runtime/Physics2D/Physics2DLimits.h"
+#include "Runtime/Physics2D/PlanarRotation.h"
 #include "Runtime/Serialize/Transfer.h"
-
-// Angles are stored in degrees and handed to the library in radians.
-inline constexpr float kJointDegreesToRadians2D = 0.017453292f;
 
 struct JointMotor2D
 {

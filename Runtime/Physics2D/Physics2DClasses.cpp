@@ -2,6 +2,7 @@
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/ConstantForce2D.h"
 #include "Runtime/Physics2D/DistanceJoint2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/HingeJoint2D.h"
@@ -33,8 +34,8 @@ const ClassListEntry kPhysics2DClasses[] = {
     MOXEL_BUILT_CLASS(HingeJoint2D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(SliderJoint2D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(WheelJoint2D, nullptr, nullptr, nullptr),
-    MOXEL_ABSTRACT_BEHAVIOUR(PhysicsUpdateBehaviour2D, 246, 8),
-    MOXEL_BEHAVIOUR(ConstantForce2D, 247, 246),
+    MOXEL_BUILT_CLASS(PhysicsUpdateBehaviour2D, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(ConstantForce2D, nullptr, nullptr, nullptr),
     MOXEL_ABSTRACT_BEHAVIOUR(Effector2D, 248, 8),
     MOXEL_BEHAVIOUR(AreaEffector2D, 249, 248),
     MOXEL_BEHAVIOUR(PointEffector2D, 250, 248),

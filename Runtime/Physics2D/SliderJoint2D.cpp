@@ -58,7 +58,7 @@ void SliderJoint2D::CreateJoint()
     b2Body* other = nullptr;
     if (!StartDefinition(definition, own, other))
         return;
-    const float angle = m_Angle * kJointDegreesToRadians2D;
+    const float angle = m_Angle * kDegreesToRadians2D;
     definition.localAxisA = b2Vec2(std::cos(angle), std::sin(angle));
     definition.referenceAngle = m_ReferenceAngle.Resolve(*own, *other);
     definition.enableLimit = m_UseLimits;
@@ -68,7 +68,7 @@ void SliderJoint2D::CreateJoint()
         std::max(m_TranslationLimits.m_LowerTranslation, m_TranslationLimits.m_UpperTranslation);
     definition.enableMotor = m_UseMotor;
     definition.maxMotorForce = m_Motor.m_MaximumMotorForce;
-    definition.motorSpeed = m_Motor.m_MotorSpeed * kJointDegreesToRadians2D;
+    definition.motorSpeed = m_Motor.m_MotorSpeed * kDegreesToRadians2D;
     FinishAnchoredJoint(definition,
                         {angle, definition.referenceAngle, m_TranslationLimits.m_LowerTranslation,
                          m_TranslationLimits.m_UpperTranslation, definition.maxMotorForce, definition.motorSpeed});

@@ -51,7 +51,7 @@ void WheelJoint2D::CreateJoint()
     definition.localAxisA = b2Vec2(std::cos(angle), std::sin(angle));
     definition.enableMotor = m_UseMotor;
     definition.maxMotorTorque = m_Motor.m_MaximumMotorForce;
-    definition.motorSpeed = m_Motor.m_MotorSpeed * kJointDegreesToRadians2D;
+    definition.motorSpeed = m_Motor.m_MotorSpeed * kDegreesToRadians2D;
     b2LinearStiffness(definition.stiffness, definition.damping, m_Suspension.m_Frequency, m_Suspension.m_DampingRatio,
                       own, other);
     FinishAnchoredJoint(definition, {angle, definition.maxMotorTorque, definition.motorSpeed, definition.stiffness,

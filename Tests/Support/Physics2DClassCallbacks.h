@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/ConstantForce2D.h"
 #include "Runtime/Physics2D/DistanceJoint2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/HingeJoint2D.h"
@@ -35,4 +36,6 @@ inline void RegisterPhysics2DClassCallbacks()
     RegisterClassCallbacksOf<HingeJoint2D>();
     RegisterClassCallbacksOf<SliderJoint2D>();
     RegisterClassCallbacksOf<WheelJoint2D>();
+    RegisterClassCallbacksOf<PhysicsUpdateBehaviour2D>();
+    RegisterClassCallbacksOf<ConstantForce2D>();
 }

@@ -24,7 +24,6 @@
 namespace
 {
 constexpr float kDegrees = 0.017453292f;
-constexpr float kPi = 3.1415927f;
 constexpr const char* kSelfConnection = "as it connects to itself";
 constexpr const char* kNotFinite = "a setting is not a finite number";
 
@@ -155,7 +154,7 @@ TEST_F(Joint2DTest, DisablingDestroysTheJointAndEnablingMakesItWakingBothBodies)
     EXPECT_TRUE(other.GetBody()->IsAwake());
 }
 
-TEST_F(Joint2DTest, AnInactiveConnectedBodyMakesNoJointSilently)
+TEST_F(Joint2DTest, AnInactiveConnectedBodyOrAMissingOwnBodyMakesNoJointSilently)
 {
     Rigidbody2D& own = FloatingBody("Own", Vector3f(0.0f, 0.0f, 0.0f));
     Rigidbody2D& other = FloatingBody("Other", Vector3f(2.0f, 0.0f, 0.0f));
@@ -163,6 +162,9 @@ TEST_F(Joint2DTest, AnInactiveConnectedBodyMakesNoJointSilently)
     LogCapture log;
     HingeJoint2D& toInactive = JointOn<HingeJoint2D>(own, &other);
     EXPECT_EQ(nullptr, toInactive.GetJoint());
+    HingeJoint2D& loose = AttachWithoutRequirements<HingeJoint2D>(MakeAt("Loose", Vector3f(0.0f, 0.0f, 0.0f)));
+    loose.RecreateJoint(false);
+    EXPECT_EQ(nullptr, loose.GetJoint());
     EXPECT_TRUE(log.Messages().empty());
 }
 
@@ -235,7 +237,7 @@ TEST_F(Joint2DTest, HingeLimitsReachTheLibraryInOrderAndInRadians)
     EXPECT_NEAR(-30.0f * kDegrees, joint->GetLowerLimit(), 1e-6f);
     EXPECT_NEAR(30.0f * kDegrees, joint->GetUpperLimit(), 1e-6f);
     EXPECT_TRUE(joint->IsMotorEnabled());
-    EXPECT_NEAR(kPi / 2.0f, joint->GetMotorSpeed(), 1e-5f);
+    EXPECT_NEAR(b2_pi / 2.0f, joint->GetMotorSpeed(), 1e-5f);
     EXPECT_FLOAT_EQ(500.0f, joint->GetMaxMotorTorque());
     Step(50);
     EXPECT_NEAR(30.0f * kDegrees, joint->GetJointAngle(), 0.01f) << "the motor turns the hinge to its limit";
