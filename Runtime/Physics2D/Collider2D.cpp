@@ -159,6 +159,18 @@ void Collider2D::SetIsTrigger(bool trigger)
     RecreateShapes(true, nullptr);
 }
 
+void Collider2D::SetUsedByEffector(bool used)
+{
+    m_UsedByEffector = used;
+    Refilter();
+}
+
+void Collider2D::Refilter()
+{
+    for (b2Fixture* fixture : m_Fixtures)
+        fixture->Refilter();
+}
+
 void Collider2D::SetMaterial(PPtr<PhysicsMaterial2D> material)
 {
     m_Material = material;

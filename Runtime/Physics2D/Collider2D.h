@@ -62,6 +62,11 @@ public:
     bool GetIsTrigger() const { return m_IsTrigger; }
     void SetIsTrigger(bool trigger);
     bool GetUsedByEffector() const { return m_UsedByEffector; }
+    // Hands the collider's contacts to the effector on its game object, or
+    // takes them back; the filter looks at its contacts again.
+    void SetUsedByEffector(bool used);
+    // The library's filter runs again for the fixtures' contacts and pairs.
+    void Refilter();
     int32_t GetMaterialInstanceID() const { return m_Material.GetInstanceID(); }
     void SetMaterial(PPtr<PhysicsMaterial2D> material);
 

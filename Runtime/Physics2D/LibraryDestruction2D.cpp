@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/ContactFilter2D.h"
 #include "Runtime/Physics2D/Joint2D.h"

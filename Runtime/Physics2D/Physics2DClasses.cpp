@@ -1,5 +1,6 @@
 // The 2D physics module's classes, internal calls and registry entries.
 #include "Runtime/Modules/ClassListMacros.h"
+#include "Runtime/Physics2D/AreaEffector2D.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/ConstantForce2D.h"
@@ -10,10 +11,13 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PlatformEffector2D.h"
+#include "Runtime/Physics2D/PointEffector2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/SliderJoint2D.h"
 #include "Runtime/Physics2D/SpringJoint2D.h"
+#include "Runtime/Physics2D/SurfaceEffector2D.h"
 #include "Runtime/Physics2D/WheelJoint2D.h"
 
 namespace
@@ -36,11 +40,11 @@ const ClassListEntry kPhysics2DClasses[] = {
     MOXEL_BUILT_CLASS(WheelJoint2D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PhysicsUpdateBehaviour2D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(ConstantForce2D, nullptr, nullptr, nullptr),
-    MOXEL_ABSTRACT_BEHAVIOUR(Effector2D, 248, 8),
-    MOXEL_BEHAVIOUR(AreaEffector2D, 249, 248),
-    MOXEL_BEHAVIOUR(PointEffector2D, 250, 248),
-    MOXEL_BEHAVIOUR(PlatformEffector2D, 251, 248),
-    MOXEL_BEHAVIOUR(SurfaceEffector2D, 252, 248),
+    MOXEL_BUILT_CLASS(Effector2D, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AreaEffector2D, &AreaEffector2D::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(PointEffector2D, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(PlatformEffector2D, &PlatformEffector2D::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(SurfaceEffector2D, nullptr, nullptr, nullptr),
 };
 }  // namespace
 

@@ -26,8 +26,10 @@ inline float ClampNonNegative(float value) { return Clamp(value, 0.0f, kLargest)
 
 inline bool IsFinite(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
 
-// Zero in place of a value that is not finite (a vector with any such part).
-inline float FiniteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+// The fallback (zero) in place of a value that is not finite (a vector
+// with any such part).
+inline float FiniteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+inline float FiniteOrZero(float value) { return FiniteOr(value, 0.0f); }
 inline Vector2f FiniteOrZero(const Vector2f& value)
 {
     return IsFinite(value.x, value.y) ? value : Vector2f(0.0f, 0.0f);

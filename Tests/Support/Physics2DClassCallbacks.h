@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Physics2D/AreaEffector2D.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/ConstantForce2D.h"
@@ -12,10 +13,13 @@
 #include "Runtime/Physics2D/HingeJoint2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PlatformEffector2D.h"
+#include "Runtime/Physics2D/PointEffector2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/SliderJoint2D.h"
 #include "Runtime/Physics2D/SpringJoint2D.h"
+#include "Runtime/Physics2D/SurfaceEffector2D.h"
 #include "Runtime/Physics2D/WheelJoint2D.h"
 
 inline void RegisterPhysics2DClassCallbacks()
@@ -38,4 +42,9 @@ inline void RegisterPhysics2DClassCallbacks()
     RegisterClassCallbacksOf<WheelJoint2D>();
     RegisterClassCallbacksOf<PhysicsUpdateBehaviour2D>();
     RegisterClassCallbacksOf<ConstantForce2D>();
+    RegisterClassCallbacksOf<Effector2D>();
+    RegisterClassCallbacksOf<AreaEffector2D>(&AreaEffector2D::InitializeClass);
+    RegisterClassCallbacksOf<PointEffector2D>();
+    RegisterClassCallbacksOf<PlatformEffector2D>(&PlatformEffector2D::InitializeClass);
+    RegisterClassCallbacksOf<SurfaceEffector2D>();
 }
