@@ -6,6 +6,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics2D/Joint2DTransfer.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
@@ -20,14 +21,6 @@ b2Vec2 Scaled(const Vector2f& anchor, const Moxel::GameObject* gameObject)
     return b2Vec2(anchor.x * scale.x, anchor.y * scale.y);
 }
 }  // namespace
-
-template <class TransferFunction>
-void AnchoredJoint2D::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    TRANSFER(m_Anchor);
-    TRANSFER(m_ConnectedAnchor);
-}
 
 IMPLEMENT_OBJECT_TRANSFERS(AnchoredJoint2D)
 

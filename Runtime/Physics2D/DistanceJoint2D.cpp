@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Physics2D/Joint2DTransfer.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
 #include "Runtime/Serialize/Transfer.h"
 

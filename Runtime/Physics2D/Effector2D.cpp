@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/ContactFilter2D.h"
+#include "Runtime/Physics2D/Effector2DTransfer.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
@@ -22,15 +23,6 @@ namespace
 // added at run time, and a load that replaced the stored values.
 constexpr int kAwakeRefilters = 4 | 16;
 }  // namespace
-
-template <class TransferFunction>
-void Effector2D::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    TRANSFER_WITH_FLAGS(m_UseColliderMask, kMetaHidden);
-    transfer.Align();
-    TRANSFER_WITH_FLAGS(m_ColliderMask, kMetaHidden);
-}
 
 IMPLEMENT_OBJECT_TRANSFERS(Effector2D)
 

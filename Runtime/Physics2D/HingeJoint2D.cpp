@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Physics2D/Joint2DTransfer.h"
 #include "Runtime/Serialize/Transfer.h"
 
 template <class TransferFunction>

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/BehaviourTransfer.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Physics2D/Joint2DTransfer.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Serialize/FieldRenames.h"
@@ -49,15 +50,6 @@ void Joint2D::InitializeClass()
     // Renames are looked up under the stored object's own type.
     for (const char* kind : kJointKinds)
         RegisterFieldRename(kind, "m_CollideConnected", "m_EnableCollision");
-}
-
-template <class TransferFunction>
-void Joint2D::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    TRANSFER(m_EnableCollision);
-    transfer.Align();
-    TRANSFER(m_ConnectedRigidBody);
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Joint2D)

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics2D/Effector2DTransfer.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
 #include "Runtime/Serialize/Transfer.h"
 

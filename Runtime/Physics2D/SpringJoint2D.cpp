@@ -6,6 +6,7 @@
 
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Physics2D/DistanceJoint2D.h"
+#include "Runtime/Physics2D/Joint2DTransfer.h"
 #include "Runtime/Physics2D/JointSettings2D.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
 #include "Runtime/Serialize/Transfer.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Physics2D/Effector2DTransfer.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
 #include "Runtime/Serialize/Transfer.h"
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Physics2D/Joint2DTransfer.h"
 #include "Runtime/Serialize/Transfer.h"
 
 template <class TransferFunction>
