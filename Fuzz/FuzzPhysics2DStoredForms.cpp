@@ -1,7 +1,10 @@
 // Fuzz target: the 2D physics classes' stored forms (settings, rigid body,
-// box, circle, edge and polygon colliders, material) read from a serialized
-// file by the plain and byte-swapped readers, then awakened in a live 2D
-// world and stepped ten times. The seeds are files the tools' writer makes
+// box, circle, edge and polygon colliders, material, the five joints, the
+// constant force and the four effectors) read from a serialized file by the
+// plain and byte-swapped readers, then awakened in a live 2D world and
+// stepped ten times. Joints, forces and effectors are read onto a game
+// object with a rigid body (an effector's with a collider it uses) beside a
+// second body, with a marble touching it. The seeds are files the tools' writer makes
 // of each class in both byte orders (a polygon with a hole among them);
 // the first byte picks the seed, the rest is laid over it. Whatever was
 // read (components are then added to a game object of the scene), the
@@ -20,9 +23,19 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics2D/AreaEffector2D.h"
+#include "Runtime/Physics2D/ConstantForce2D.h"
+#include "Runtime/Physics2D/DistanceJoint2D.h"
+#include "Runtime/Physics2D/HingeJoint2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/PlatformEffector2D.h"
+#include "Runtime/Physics2D/PointEffector2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Physics2D/SliderJoint2D.h"
+#include "Runtime/Physics2D/SpringJoint2D.h"
+#include "Runtime/Physics2D/SurfaceEffector2D.h"
+#include "Runtime/Physics2D/WheelJoint2D.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
@@ -107,6 +120,66 @@ void ReadComponentAndStep(const DynamicArray<uint8_t>& bytes, bool withBody)
         DestroySingleObject(component);
 }
 
+bool IsFinitePose(const Moxel::GameObject& gameObject)
+{
+    const Vector3f position = gameObject.QueryTransform()->GetPosition();
+    return std::isfinite(position.x) && std::isfinite(position.y);
+}
+
+// A behaviour acting on a body: read on its own, then added to a game
+// object with a rigid body and a box (used by an effector), beside a second
+// body and with a marble resting on the box; awakened as loading does. No
+// body ends up at a position that is not finite.
+template <class T>
+void ReadBehaviourAndStep(const DynamicArray<uint8_t>& bytes)
+{
+    Scene scene;
+    scene.holder->QueryTransform()->SetPosition(Vector3f(0.0f, 0.5f, 0.0f));
+    AddComponentToGameObject(*scene.holder, Rigidbody2D::kClassID, nullptr);
+    auto* box = static_cast<BoxCollider2D*>(AddComponentToGameObject(*scene.holder, BoxCollider2D::kClassID, nullptr));
+    box->SetUsedByEffector(true);
+    Moxel::GameObject* second = MakeActiveGameObject();
+    second->QueryTransform()->SetPosition(Vector3f(3.0f, 0.5f, 0.0f));
+    AddComponentToGameObject(*second, Rigidbody2D::kClassID, nullptr);
+    Moxel::GameObject* marble = MakeActiveGameObject();
+    marble->QueryTransform()->SetPosition(Vector3f(0.0f, 1.2f, 0.0f));
+    AddComponentToGameObject(*marble, Rigidbody2D::kClassID, nullptr);
+    static_cast<CircleCollider2D*>(AddComponentToGameObject(*marble, CircleCollider2D::kClassID, nullptr))
+        ->SetRadius(0.2f);
+    T* component = ProduceObject<T>();
+    ReadStoredFileInto(bytes, *component, [&] {
+        component->CheckConsistency();
+        scene.holder->AddComponentInternal(component);
+        component->AwakeFromLoad(0);
+        Step();
+        for (const Moxel::GameObject* body : {scene.holder, second, marble})
+            FuzzCheck(IsFinitePose(*body));
+    });
+    if (component->GetGameObjectPtr() == nullptr)
+        DestroySingleObject(component);
+    DestroyObjectWithChecks(marble, false);
+    DestroyObjectWithChecks(second, false);
+}
+
+// The behaviours' classes, each with its read.
+struct BehaviourRead
+{
+    int classID;
+    void (*read)(const DynamicArray<uint8_t>&);
+};
+const BehaviourRead kBehaviourReads[] = {
+    {SpringJoint2D::kClassID, &ReadBehaviourAndStep<SpringJoint2D>},
+    {DistanceJoint2D::kClassID, &ReadBehaviourAndStep<DistanceJoint2D>},
+    {HingeJoint2D::kClassID, &ReadBehaviourAndStep<HingeJoint2D>},
+    {SliderJoint2D::kClassID, &ReadBehaviourAndStep<SliderJoint2D>},
+    {WheelJoint2D::kClassID, &ReadBehaviourAndStep<WheelJoint2D>},
+    {ConstantForce2D::kClassID, &ReadBehaviourAndStep<ConstantForce2D>},
+    {AreaEffector2D::kClassID, &ReadBehaviourAndStep<AreaEffector2D>},
+    {PointEffector2D::kClassID, &ReadBehaviourAndStep<PointEffector2D>},
+    {PlatformEffector2D::kClassID, &ReadBehaviourAndStep<PlatformEffector2D>},
+    {SurfaceEffector2D::kClassID, &ReadBehaviourAndStep<SurfaceEffector2D>},
+};
+
 void CheckSettings(Physics2DSettings& settings)
 {
     FuzzCheck(settings.GetLayerCollisionMatrix().size() == 32);
@@ -154,6 +227,16 @@ void FuzzSetUp()
     seedOf(ProduceObject<CircleCollider2D>());
     seedOf(ProduceObject<EdgeCollider2D>());
     seedOf(ProduceObject<PhysicsMaterial2D>());
+    seedOf(ProduceObject<SpringJoint2D>());
+    seedOf(ProduceObject<DistanceJoint2D>());
+    seedOf(ProduceObject<HingeJoint2D>());
+    seedOf(ProduceObject<SliderJoint2D>());
+    seedOf(ProduceObject<WheelJoint2D>());
+    seedOf(ProduceObject<ConstantForce2D>());
+    seedOf(ProduceObject<AreaEffector2D>());
+    seedOf(ProduceObject<PointEffector2D>());
+    seedOf(ProduceObject<PlatformEffector2D>());
+    seedOf(ProduceObject<SurfaceEffector2D>());
     PolygonCollider2D* polygon = ProduceObject<PolygonCollider2D>();
     Polygon2D ring;
     const Vector2f outer[] = {Vector2f(-2, -2), Vector2f(-2, 2), Vector2f(2, 2), Vector2f(2, -2)};
@@ -171,6 +254,14 @@ void FuzzOneInput(const FuzzInput& input)
     const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
+    for (const BehaviourRead& behaviour : kBehaviourReads)
+    {
+        if (behaviour.classID == seed.classID)
+        {
+            behaviour.read(bytes);
+            return;
+        }
+    }
     switch (seed.classID)
     {
         case Physics2DSettings::kClassID:

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Core/LogMessage.h"
@@ -158,6 +159,18 @@ void Collider2D::SetIsTrigger(bool trigger)
     RecreateShapes(true, nullptr);
 }
 
+void Collider2D::SetUsedByEffector(bool used)
+{
+    m_UsedByEffector = used;
+    Refilter();
+}
+
+void Collider2D::Refilter()
+{
+    for (b2Fixture* fixture : m_Fixtures)
+        fixture->Refilter();
+}
+
 void Collider2D::SetMaterial(PPtr<PhysicsMaterial2D> material)
 {
     m_Material = material;
@@ -208,6 +221,13 @@ void Collider2D::ForgetFixtures()
 {
     m_Fixtures.clear();
     m_BodyMatrix.SetIdentity();
+}
+
+void Collider2D::ForgetFixture(const b2Fixture& fixture)
+{
+    m_Fixtures.erase(std::remove(m_Fixtures.begin(), m_Fixtures.end(), &fixture), m_Fixtures.end());
+    if (m_Fixtures.empty())
+        m_BodyMatrix.SetIdentity();
 }
 
 Collider2D::BodyMatrix Collider2D::ComputeBodyMatrix(const Rigidbody2D* excluded) const

@@ -62,6 +62,11 @@ public:
     bool GetIsTrigger() const { return m_IsTrigger; }
     void SetIsTrigger(bool trigger);
     bool GetUsedByEffector() const { return m_UsedByEffector; }
+    // Hands the collider's contacts to the effector on its game object, or
+    // takes them back; the filter looks at its contacts again.
+    void SetUsedByEffector(bool used);
+    // The library's filter runs again for the fixtures' contacts and pairs.
+    void Refilter();
     int32_t GetMaterialInstanceID() const { return m_Material.GetInstanceID(); }
     void SetMaterial(PPtr<PhysicsMaterial2D> material);
 
@@ -72,6 +77,8 @@ public:
     void DestroyShapes(bool keepContacts);
     // The world goes away with the fixtures in it.
     void ForgetFixtures();
+    // The library destroyed the fixture with its body.
+    void ForgetFixture(const b2Fixture& fixture);
     BodyMatrix ComputeBodyMatrix(const Rigidbody2D* excluded) const;
 
     // The rigid body whose body holds the fixtures; null on the ground body

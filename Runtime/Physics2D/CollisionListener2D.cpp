@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Runtime/Core/Assert.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/ContactFilter2D.h"
+#include "Runtime/Physics2D/Effector2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
@@ -165,8 +167,21 @@ void CollisionListener2D::Clear()
     m_LiveCount = 0;
     m_DeletedCount = 0;
     m_DisabledUntilEnd.clear();
+    // The world's contacts are gone without an end: so are their records.
+    for (auto& [contact, effectors] : m_EffectorRecords)
+    {
+        for (Effector2D* effector : effectors)
+            effector->ForgetRecords();
+    }
+    m_EffectorRecords.clear();
     for (Collision2D& record : m_ReportList)
         record.state = Collision2D::kStateNone;
+}
+
+void CollisionListener2D::ForgetEffector(const Effector2D& effector)
+{
+    for (auto& [contact, effectors] : m_EffectorRecords)
+        effectors.erase(std::remove(effectors.begin(), effectors.end(), &effector), effectors.end());
 }
 
 const Collision2D* CollisionListener2D::FindRecord(const Collider2D& a, const Collider2D& b) const
@@ -183,11 +198,21 @@ bool CollisionListener2D::AreTouching(const Collider2D& a, const Collider2D& b) 
 
 void CollisionListener2D::BeginContact(b2Contact* contact)
 {
+    // The effectors first: a platform may disable the contact for its life.
+    std::vector<Effector2D*> recorded;
+    Effector2D::ContactBegin(*contact, recorded);
+    if (!recorded.empty())
+        m_EffectorRecords[contact] = std::move(recorded);
     BeginPair(*contact->GetFixtureA(), *contact->GetFixtureB(), contact->IsEnabled());
 }
 
 void CollisionListener2D::EndContact(b2Contact* contact)
 {
+    if (const auto found = m_EffectorRecords.find(contact); found != m_EffectorRecords.end())
+    {
+        Effector2D::ContactEnd(*contact, found->second);
+        m_EffectorRecords.erase(found);
+    }
     m_DisabledUntilEnd.erase(contact);
     contact->SetEnabled(true);
     EndPair(*contact->GetFixtureA(), *contact->GetFixtureB());
@@ -262,6 +287,7 @@ void CollisionListener2D::EndPair(const b2Fixture& fixtureA, const b2Fixture& fi
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
+    Effector2D::ContactPreSolve(*contact);
     if (IsDisabledUntilEnd(*contact))
         contact->SetEnabled(false);
     const b2Fixture& fixtureA = *contact->GetFixtureA();

@@ -12,12 +12,14 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "Runtime/Physics2D/Collision2D.h"
 
 class b2Contact;
+class Effector2D;
 class b2Fixture;
 struct b2Manifold;
 
@@ -58,6 +60,8 @@ public:
     void RemoveCollider(const Collider2D& collider);
     // Erases the entries whose records name the body at once.
     void RemoveRigidbody(const Rigidbody2D& rigidbody);
+    // The effector is going: no contact remembers it any more.
+    void ForgetEffector(const Effector2D& effector);
     void Clear();
 
     // The pair's record; null without an entry.
@@ -110,5 +114,7 @@ private:
     uint32_t m_DeletedCount = 0;
     std::vector<Collision2D> m_ReportList;
     std::unordered_set<const b2Contact*> m_DisabledUntilEnd;
+    // Per touching contact, the effectors that took a record of it.
+    std::unordered_map<const b2Contact*, std::vector<Effector2D*>> m_EffectorRecords;
     bool m_Reporting = false;
 };

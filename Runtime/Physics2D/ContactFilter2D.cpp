@@ -1,12 +1,14 @@
 // The engine's contact filter: static and kinematic bodies meet only through
-// a trigger, a disabled collider meets nothing, and the layer matrix decides
-// the rest.
+// a trigger, a disabled collider meets nothing, a collider used by an
+// effector with a collider mask meets what the mask lets through, and the
+// layer matrix decides the rest.
 #include "Runtime/Physics2D/ContactFilter2D.h"
 
 #include <box2d/box2d.h>
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Effector2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 
 Collider2D* GetFixtureCollider(const b2Fixture& fixture)
@@ -30,6 +32,9 @@ bool ContactFilter2D::ShouldCollide(const b2Fixture& fixtureA, const b2Fixture& 
     const Collider2D* colliderB = GetFixtureCollider(fixtureB);
     if (colliderA == nullptr || colliderB == nullptr || !colliderA->GetEnabled() || !colliderB->GetEnabled())
         return false;
+    // A collider used by an effector with a mask lets its mask decide.
+    if (Effector2D::DecidesContact(*colliderA) || Effector2D::DecidesContact(*colliderB))
+        return Effector2D::ShouldCollide(*colliderA, *colliderB);
     const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
     if (settings == nullptr)
         return true;

@@ -1,14 +1,24 @@
 // The 2D physics module's classes, internal calls and registry entries.
 #include "Runtime/Modules/ClassListMacros.h"
+#include "Runtime/Physics2D/AreaEffector2D.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/ConstantForce2D.h"
+#include "Runtime/Physics2D/DistanceJoint2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/HingeJoint2D.h"
 #include "Runtime/Physics2D/Physics2DBindings.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PlatformEffector2D.h"
+#include "Runtime/Physics2D/PointEffector2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/SliderJoint2D.h"
+#include "Runtime/Physics2D/SpringJoint2D.h"
+#include "Runtime/Physics2D/SurfaceEffector2D.h"
+#include "Runtime/Physics2D/WheelJoint2D.h"
 
 namespace
 {
@@ -21,20 +31,20 @@ const ClassListEntry kPhysics2DClasses[] = {
     MOXEL_BUILT_CLASS(PolygonCollider2D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(BoxCollider2D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(EdgeCollider2D, nullptr, nullptr, nullptr),
-    MOXEL_ABSTRACT_BEHAVIOUR(Joint2D, 230, 8),
-    MOXEL_ABSTRACT_BEHAVIOUR(AnchoredJoint2D, 229, 230),
-    MOXEL_BEHAVIOUR(SpringJoint2D, 231, 229),
-    MOXEL_BEHAVIOUR(DistanceJoint2D, 232, 229),
-    MOXEL_BEHAVIOUR(HingeJoint2D, 233, 229),
-    MOXEL_BEHAVIOUR(SliderJoint2D, 234, 229),
-    MOXEL_BEHAVIOUR(WheelJoint2D, 235, 229),
-    MOXEL_ABSTRACT_BEHAVIOUR(PhysicsUpdateBehaviour2D, 246, 8),
-    MOXEL_BEHAVIOUR(ConstantForce2D, 247, 246),
-    MOXEL_ABSTRACT_BEHAVIOUR(Effector2D, 248, 8),
-    MOXEL_BEHAVIOUR(AreaEffector2D, 249, 248),
-    MOXEL_BEHAVIOUR(PointEffector2D, 250, 248),
-    MOXEL_BEHAVIOUR(PlatformEffector2D, 251, 248),
-    MOXEL_BEHAVIOUR(SurfaceEffector2D, 252, 248),
+    MOXEL_BUILT_CLASS(Joint2D, &Joint2D::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AnchoredJoint2D, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(SpringJoint2D, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(DistanceJoint2D, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(HingeJoint2D, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(SliderJoint2D, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(WheelJoint2D, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(PhysicsUpdateBehaviour2D, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(ConstantForce2D, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(Effector2D, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(AreaEffector2D, &AreaEffector2D::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(PointEffector2D, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(PlatformEffector2D, &PlatformEffector2D::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(SurfaceEffector2D, nullptr, nullptr, nullptr),
 };
 }  // namespace
 

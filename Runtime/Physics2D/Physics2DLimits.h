@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Numerics/Vector2.h"
 
 namespace Physics2DLimits
 {
@@ -24,6 +25,15 @@ inline float ClampMagnitude(float value) { return Clamp(value, -kLargest, kLarge
 inline float ClampNonNegative(float value) { return Clamp(value, 0.0f, kLargest); }
 
 inline bool IsFinite(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
+
+// The fallback (zero) in place of a value that is not finite (a vector
+// with any such part).
+inline float FiniteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+inline float FiniteOrZero(float value) { return FiniteOr(value, 0.0f); }
+inline Vector2f FiniteOrZero(const Vector2f& value)
+{
+    return IsFinite(value.x, value.y) ? value : Vector2f(0.0f, 0.0f);
+}
 
 // True, with a logged error naming the owner's value, when value is not finite.
 inline bool RefuseNonFinite(float value, const char* owner, const char* name, int instanceID = 0)

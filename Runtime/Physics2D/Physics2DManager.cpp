@@ -18,6 +18,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Collision2DScripting.h"
+#include "Runtime/Physics2D/Effector2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/PhysicsQuery2D.h"
@@ -87,6 +88,17 @@ void Physics2DManager::RemoveRigidbody(Rigidbody2D& body)
     m_ListsDirty = true;
 }
 
+void Physics2DManager::AddEffector(Effector2D& effector)
+{
+    if (std::find(m_Effectors.begin(), m_Effectors.end(), &effector) == m_Effectors.end())
+        m_Effectors.push_back(&effector);
+}
+
+void Physics2DManager::RemoveEffector(Effector2D& effector)
+{
+    m_Effectors.erase(std::remove(m_Effectors.begin(), m_Effectors.end(), &effector), m_Effectors.end());
+}
+
 void Physics2DManager::WriteBack(Rigidbody2D& body)
 {
     b2Body* simulated = body.GetBody();
@@ -133,6 +145,13 @@ void Physics2DManager::FixedUpdate(float fixedDeltaTime)
                                     ? SleepTuning2D{settings->GetTimeToSleep(), settings->GetLinearSleepTolerance(),
                                                     settings->GetAngularSleepTolerance() * kDegreesToRadians}
                                     : kDefaultSleepTuning;
+    // A copy: a force may wake scripts that switch effectors off.
+    const std::vector<Effector2D*> effectors = m_Effectors;
+    for (Effector2D* effector : effectors)
+    {
+        if (effector->HasRecords())
+            effector->ApplyForces(fixedDeltaTime);
+    }
     world->Step(fixedDeltaTime, settings != nullptr ? settings->GetVelocityIterations() : kDefaultVelocityIterations,
                 settings != nullptr ? settings->GetPositionIterations() : kDefaultPositionIterations, sleep);
     SetColliderTransformMessages(false);

@@ -10,6 +10,7 @@
 
 #include "Runtime/Interfaces/IPhysics2D.h"
 
+class Effector2D;
 class Rigidbody2D;
 
 class Physics2DManager final : public IPhysics2D
@@ -35,6 +36,11 @@ public:
     // taking it out of any other first.
     void AddRigidbody(Rigidbody2D& body);
     void RemoveRigidbody(Rigidbody2D& body);
+    // The effectors that act on their records before each world step, in
+    // the order they were enabled.
+    void AddEffector(Effector2D& effector);
+    void RemoveEffector(Effector2D& effector);
+    const std::vector<Effector2D*>& GetEffectors() const { return m_Effectors; }
     const std::vector<Rigidbody2D*>& GetDepthList(int depth) const { return m_DepthLists[depth]; }
     // The bodies interpolated or extrapolated, in write-back order.
     const std::vector<Rigidbody2D*>& GetInterpolationList() const { return m_InterpolationList; }
@@ -53,6 +59,7 @@ private:
 
     std::vector<Rigidbody2D*> m_DepthLists[kDepthListCount];
     std::vector<Rigidbody2D*> m_InterpolationList;
+    std::vector<Effector2D*> m_Effectors;
     std::vector<int> m_ColliderClasses;
     float m_FixedDeltaTime = kDefaultFixedDeltaTime;
     bool m_ColliderTransformMessages = true;

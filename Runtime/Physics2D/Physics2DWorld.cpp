@@ -42,6 +42,7 @@ void Physics2DWorld::CreateWorld(const b2Vec2& gravity)
     m_World = std::make_unique<b2World>(gravity);
     m_World->SetContactListener(&m_Listener);
     m_World->SetContactFilter(&m_Filter);
+    m_World->SetDestructionListener(&m_Destruction);
     // Sleeping follows the settings' values through the island pass.
     m_World->SetAllowSleeping(false);
     const b2BodyDef ground;
@@ -64,6 +65,9 @@ void Physics2DWorld::DestroyWorld()
         if (auto* rigidbody = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer))
             rigidbody->ForgetBody();
     }
+    // The library frees the joints between bodies without a word.
+    for (b2Joint* joint = m_World->GetJointList(); joint != nullptr; joint = joint->GetNext())
+        m_Destruction.SayGoodbye(joint);
     m_World->DestroyBody(m_GroundBody);
     m_GroundBody = nullptr;
     m_World.reset();

@@ -12,6 +12,7 @@
 #include "Runtime/Physics2D/ContactFilter2D.h"
 #include "Runtime/Physics2D/IslandSleep2D.h"
 #include "Runtime/Physics2D/KinematicSensorPass2D.h"
+#include "Runtime/Physics2D/LibraryDestruction2D.h"
 
 struct b2Vec2;
 class b2Body;
@@ -71,6 +72,7 @@ private:
     b2Body* m_GroundBody = nullptr;
     CollisionListener2D m_Listener;
     ContactFilter2D m_Filter;
+    LibraryDestruction2D m_Destruction;
     IslandSleep2D m_IslandSleep;
     KinematicSensorPass2D m_SensorPass;
     float m_RestitutionThreshold = 1.0f;

@@ -6,6 +6,9 @@
 
 #include "Runtime/Numerics/Quaternion.h"
 
+// Angles are stored in degrees and handed to the library in radians.
+inline constexpr float kDegreesToRadians2D = 0.017453292f;
+
 inline float TurnAboutZ(const Quaternionf& q) { return 2.0f * std::atan2(q.z, q.w); }
 
 inline Quaternionf RotationAboutZ(float angle)

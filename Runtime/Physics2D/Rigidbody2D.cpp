@@ -16,6 +16,7 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -57,6 +58,22 @@ std::vector<Collider2D*> CollidersOnBody(b2Body& body)
     colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
     return colliders;
 }
+
+// The joint components on the body, gathered first since re-creating or
+// destroying one changes the body's joint list.
+std::vector<Joint2D*> JointsOnBody(b2Body& body)
+{
+    std::vector<Joint2D*> joints;
+    for (b2JointEdge* edge = body.GetJointList(); edge != nullptr; edge = edge->next)
+    {
+        if (Joint2D* owner = GetJointOwner2D(*edge->joint))
+            joints.push_back(owner);
+    }
+    return joints;
+}
+
+// Deactivations after which saved joint state no longer applies.
+bool ForgetsJointState(int operation) { return operation == 1 || operation == 2; }
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() { MOXEL_ASSERT_MSG(m_Body == nullptr, "a 2D rigid body is destroyed with its body"); }
@@ -233,7 +250,7 @@ void Rigidbody2D::RecreateColliders(bool skipThis)
         collider->RecreateShapes(true, skipThis ? this : nullptr);
 }
 
-void Rigidbody2D::DestroyBody()
+void Rigidbody2D::DestroyBody(bool forgetJointState)
 {
     if (m_Body == nullptr)
         return;
@@ -247,6 +264,8 @@ void Rigidbody2D::DestroyBody()
     for (Collider2D* collider : CollidersOnBody(*m_Body))
         collider->DestroyShapes(false);
     ApplyConstraints(true);
+    for (Joint2D* joint : JointsOnBody(*m_Body))
+        joint->DestroyJoint(forgetJointState);
     if (Physics2DWorld* world = GetPhysics2DWorldPtr())
     {
         world->DestroyBody(*m_Body);
@@ -278,12 +297,12 @@ void Rigidbody2D::Deactivate(int operation)
         else
             collider->DestroyShapes(false);
     }
-    DestroyBody();
+    DestroyBody(ForgetsJointState(operation));
 }
 
 void Rigidbody2D::CleanupBeforeDestroy()
 {
-    DestroyBody();
+    DestroyBody(true);
     Super::CleanupBeforeDestroy();
 }
 
@@ -572,6 +591,15 @@ void Rigidbody2D::ResetBody()
     m_Body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     if (!m_Body->IsFixedRotation())
         m_Body->SetAngularVelocity(0.0f);
+    RecreateJoints();
+}
+
+void Rigidbody2D::RecreateJoints()
+{
+    if (m_Body == nullptr)
+        return;
+    for (Joint2D* joint : JointsOnBody(*m_Body))
+        joint->RecreateJoint(false);
 }
 
 void Rigidbody2D::TransformChanged(int mask)
@@ -594,7 +622,11 @@ void Rigidbody2D::TransformChanged(int mask)
     if ((mask & kParentChanged) != 0 && manager != nullptr)
         manager->AddRigidbody(*this);
     if ((mask & (kPositionChanged | kRotationChanged)) == 0)
+    {
+        if ((mask & kScaleChanged) != 0)
+            RecreateJoints();
         return;
+    }
     Vector3f position;
     Quaternionf rotation;
     transform->GetPositionAndRotation(position, rotation);
@@ -618,12 +650,11 @@ void Rigidbody2D::TransformChanged(int mask)
         m_Body->SetAwake(true);
         ApplyConstraints(false);
     }
-    if (!messagesOn)
-        return;
-    if (moved)
+    if (messagesOn && moved)
         m_Interpolation.previousPoseValid = false;
-    if ((mask & kRotationChanged) != 0)
+    if (messagesOn && (mask & kRotationChanged) != 0)
         RestoreAngularOverride();
+    RecreateJoints();
 }
 
 Rigidbody2D* FindAttachedRigidbody2D(const Moxel::GameObject& gameObject, const Rigidbody2D* excluded)

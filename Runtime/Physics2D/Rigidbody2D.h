@@ -133,6 +133,9 @@ public:
     void ForgetBody();
     // Puts the body at the origin without velocity.
     void ResetBody();
+    // Every joint on the body made again (destroy, then create), keeping
+    // the joints' saved state.
+    void RecreateJoints();
 
     Rigidbody2DInterpolation& GetInterpolationRecord() { return m_Interpolation; }
     const Rigidbody2DInterpolation& GetInterpolationRecord() const { return m_Interpolation; }
@@ -145,7 +148,9 @@ private:
     // The stored values, clamped, onto the body at awake.
     void ApplyStoredValues();
     void RecreateColliders(bool skipThis);
-    void DestroyBody();
+    // Joints on the body go first, dropping their saved state when
+    // forgetJointState.
+    void DestroyBody(bool forgetJointState);
 
     float m_Mass = 1.0f;
     float m_LinearDrag = 0.0f;

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
@@ -67,10 +68,20 @@ b2MassData ComputeMassData2D(const b2Body& body, float mass)
 void ApplyMassRule2D(b2Body& body)
 {
     const auto* rigidbody = reinterpret_cast<const Rigidbody2D*>(body.GetUserData().pointer);
-    if (rigidbody == nullptr || body.GetType() != b2_dynamicBody)
+    if (rigidbody == nullptr)
         return;
-    const b2MassData data = ComputeMassData2D(body, rigidbody->GetMass());
-    body.SetMassData(&data);
+    if (body.GetType() == b2_dynamicBody)
+    {
+        const b2MassData data = ComputeMassData2D(body, rigidbody->GetMass());
+        body.SetMassData(&data);
+    }
+    // The library keeps a spring's stiffness, not its frequency: the
+    // joints measure theirs anew for the new mass.
+    for (b2JointEdge* edge = body.GetJointList(); edge != nullptr; edge = edge->next)
+    {
+        if (Joint2D* owner = GetJointOwner2D(*edge->joint))
+            owner->BodyMassChanged();
+    }
 }
 
 b2Fixture* CreateFixture2D(b2Body& body, const b2FixtureDef& definition)

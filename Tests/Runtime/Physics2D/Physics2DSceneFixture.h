@@ -51,6 +51,18 @@ protected:
         return *component;
     }
 
+    // Attached by hand: adding the component the usual way brings the
+    // rigid body it asks for.
+    template <class T>
+    T& AttachWithoutRequirements(Moxel::GameObject& gameObject)
+    {
+        T& component = *ProduceObject<T>();
+        component.Reset();
+        gameObject.AddComponentInternal(&component);
+        component.AwakeFromLoad(0);
+        return component;
+    }
+
     // A game object at the position, under the parent when given.
     Moxel::GameObject& MakeAt(const char* name, const Vector3f& position, Moxel::GameObject* parent = nullptr)
     {
