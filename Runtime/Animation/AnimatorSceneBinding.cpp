@@ -518,7 +518,7 @@ SkeletonTransformBinding* BindSkeletonTransforms(Transform& root, const AvatarCo
             wanted[static_cast<uint32_t>(bones[bone])] = true;
     if (bones.size() > 0 && bones[0] >= 0 && static_cast<uint32_t>(bones[0]) < nodeCount)
     {
-        const OffsetPtrArray<SkeletonNode>& nodes = avatar.m_AvatarSkeleton->m_Node;
+        const OffsetPtrArray<Node>& nodes = avatar.m_AvatarSkeleton->m_Node;
         int32_t node = nodes[static_cast<uint32_t>(bones[0])].m_ParentId;
         // A cycle in the parents stops after every node was visited once.
         for (uint32_t steps = 0; node >= 0 && static_cast<uint32_t>(node) < nodeCount && steps < nodeCount; ++steps)
