@@ -18,9 +18,11 @@ enum ValueType : uint32_t
 {
     kFloatValueType = 1,
     kIntValueType = 3,
+    kBoolValueType = 4,
     kPositionValueType = 6,
     kRotationValueType = 7,
     kScaleValueType = 8,
+    kTriggerValueType = 9,
     kNoValueType = 10,
 };
 
