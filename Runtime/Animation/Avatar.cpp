@@ -2,9 +2,8 @@
 // human index table and the notices to its animators.
 #include "Runtime/Animation/Avatar.h"
 
-#include <type_traits>
-
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
+#include "Runtime/Animation/Kinetra/BlobRootTransfer.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -14,8 +13,6 @@
 namespace
 {
 constexpr uint64_t kAvatarBlobBlockSize = 4096;
-// A stored size beyond this many times the bytes left (plus one block) cannot be the constant's.
-constexpr uint64_t kMostBlobBytesPerStoredByte = 16;
 }  // namespace
 
 Avatar::Avatar(MemLabelIdentifier label, ObjectCreationMode mode)
@@ -66,50 +63,14 @@ bool Avatar::IsHuman() const
 void Avatar::NotifyModified() { m_Users.NotifyAll(kOnDidModifyAvatar); }
 
 template <class TransferFunction>
-void Avatar::TransferConstant(TransferFunction& transfer)
+void Avatar::Transfer(TransferFunction& transfer)
 {
-    TRANSFER(m_AvatarSize);
-    if constexpr (!TransferFunction::kIsReading && !std::is_same_v<TransferFunction, BinaryWriteTransfer>)
-    {
-        // The type tree and the reference remap see a default constant.
-        kinetra::AvatarConstant described;
-        transfer.Transfer(described, "m_Avatar");
-        return;
-    }
-    transfer.SetAllocator(&m_BlobAllocator);
-    if (m_Avatar == nullptr)
-    {
-        uint64_t reserve = m_AvatarSize;
-        if constexpr (TransferFunction::kIsReading)
-        {
-            if (reserve >
-                kMostBlobBytesPerStoredByte * transfer.GetCachedReader().GetBytesLeft() + kAvatarBlobBlockSize)
-                reserve = 0;
-        }
-        m_BlobAllocator.Reserve(reserve);
-        m_Avatar = kinetra::AllocateAvatarConstant(m_BlobAllocator);
-    }
-    kinetra::AvatarConstant unplaced;
-    transfer.Transfer(m_Avatar != nullptr ? *m_Avatar : unplaced, "m_Avatar");
-    transfer.SetAllocator(nullptr);
-    if constexpr (TransferFunction::kIsReading)
-    {
-        if (!transfer.GetCachedReader().IsOutOfBounds())
-            return;
+    Super::Transfer(transfer);
+    if (!kinetra::TransferBlobRoot(transfer, m_BlobAllocator, m_Avatar, m_AvatarSize, "m_AvatarSize", "m_Avatar"))
         LogError(FormatString("Avatar '%s': its constant does not fit its stored data; the avatar has no constant",
                               GetName())
                      .c_str(),
                  0, GetInstanceID());
-        m_Avatar = nullptr;
-        m_BlobAllocator.Reset();
-    }
-}
-
-template <class TransferFunction>
-void Avatar::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    TransferConstant(transfer);
     TRANSFER(m_TOS);
 }
 

@@ -46,9 +46,6 @@ public:
     const kinetra::memory::ChainedAllocator& GetBlobAllocator() const { return m_BlobAllocator; }
 
 private:
-    template <class TransferFunction>
-    void TransferConstant(TransferFunction& transfer);
-
     kinetra::memory::ChainedAllocator m_BlobAllocator;
     kinetra::AvatarConstant* m_Avatar = nullptr;
     std::map<uint32_t, std::string> m_TOS;

@@ -68,6 +68,8 @@ struct LayerConstant
 
 struct ControllerConstant
 {
+    DECLARE_SERIALIZE(ControllerConstant)
+
     OffsetPtrArray<OffsetPtr<LayerConstant>> m_LayerArray;
     OffsetPtrArray<OffsetPtr<StateMachineConstant>> m_StateMachineArray;
     OffsetPtr<ValueArrayConstant> m_Values;
@@ -92,6 +94,15 @@ inline const OffsetPtrArray<SkeletonMaskElement>* LayerMaskElements(const Contro
     const LayerConstant* constant = controller.m_LayerArray[layer].Get();
     const SkeletonMask* mask = constant != nullptr ? constant->m_SkeletonMask.Get() : nullptr;
     return mask != nullptr ? &mask->m_Data : nullptr;
+}
+
+template <class TransferFunction>
+void ControllerConstant::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_LayerArray);
+    TRANSFER(m_StateMachineArray);
+    TRANSFER(m_Values);
+    TRANSFER(m_DefaultValues);
 }
 
 template <class TransferFunction>

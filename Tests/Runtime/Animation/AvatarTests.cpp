@@ -16,6 +16,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Tests/Runtime/Animation/StoredAvatarLayout.h"
+#include "Tests/Runtime/Animation/StoredReadKinds.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -24,13 +25,6 @@ namespace
 {
 using kinetra::AvatarConstant;
 using kinetra::memory::ChainedAllocator;
-
-enum class ReadKind
-{
-    kPlain,
-    kSwapped,
-    kConverting,
-};
 
 class AvatarTest : public testing::Test
 {
@@ -61,28 +55,10 @@ protected:
     Avatar& Load(StoredAvatar& stored, ReadKind kind = ReadKind::kPlain)
     {
         Avatar& avatar = NewAvatar();
-        ReadInto(avatar, stored, kind);
+        ReadStoredInKind(avatar, stored, kind);
         avatar.CheckConsistency();
         avatar.AwakeFromLoad(0);
         return avatar;
-    }
-
-    static void ReadInto(Avatar& avatar, StoredAvatar& stored, ReadKind kind)
-    {
-        switch (kind)
-        {
-            case ReadKind::kPlain:
-                EXPECT_FALSE(ReadFromBytes<BinaryReadTransfer>(avatar, WriteToBytes(stored)).outOfBounds);
-                break;
-            case ReadKind::kSwapped: {
-                const StoredForm form = Store(stored, true);
-                EXPECT_FALSE(ReadFromBytes<SwappedBinaryReadTransfer>(avatar, form.bytes).outOfBounds);
-                break;
-            }
-            case ReadKind::kConverting:
-                EXPECT_FALSE(ReadConverting(Store(stored, false), avatar, false).outOfBounds);
-                break;
-        }
     }
 
     ChainedAllocator m_Arena{4096};

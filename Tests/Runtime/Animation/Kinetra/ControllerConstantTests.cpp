@@ -11,59 +11,14 @@
 #include <vector>
 
 #include "Runtime/Animation/Kinetra/Allocators.h"
+#include "Tests/Runtime/Animation/StoredControllerLayout.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
 namespace
 {
 using namespace kinetra;
+using namespace controller_fixtures;
 using kinetra::memory::ChainedAllocator;
-
-template <class T>
-T* Add(OffsetPtrArray<OffsetPtr<T>>& array, ChainedAllocator& arena, uint32_t count)
-{
-    array.Resize(arena, count);
-    for (OffsetPtr<T>& element : array)
-        element = NewInArena<T>(arena);
-    return array[0].Get();
-}
-
-// A node of `type` over `children` (their data sized to match); a leaf of `clip` without children.
-BlendTreeNodeConstant* MakeNode(ChainedAllocator& arena, uint32_t type, std::vector<uint32_t> children,
-                                uint32_t clip = kNoBlendID)
-{
-    auto* node = NewInArena<BlendTreeNodeConstant>(arena);
-    node->m_BlendType = type;
-    node->m_ClipID = clip;
-    node->m_ChildIndices.Resize(arena, static_cast<uint32_t>(children.size()));
-    std::copy(children.begin(), children.end(), node->m_ChildIndices.begin());
-    const uint32_t n = static_cast<uint32_t>(children.size());
-    node->m_Blend1dData = NewInArena<Blend1dDataConstant>(arena);
-    node->m_Blend1dData->m_ChildThresholdArray.Resize(arena, n);
-    node->m_Blend2dData = NewInArena<Blend2dDataConstant>(arena);
-    node->m_Blend2dData->m_ChildPositionArray.Resize(arena, n);
-    node->m_Blend2dData->m_ChildMagnitudeArray.Resize(arena, n);
-    node->m_Blend2dData->m_ChildPairVectorArray.Resize(arena, n * n);
-    node->m_Blend2dData->m_ChildPairAvgMagInvArray.Resize(arena, n * n);
-    node->m_BlendDirectData = NewInArena<BlendDirectDataConstant>(arena);
-    node->m_BlendDirectData->m_ChildBlendEventIDArray.Resize(arena, n);
-    return node;
-}
-
-struct TreeNode
-{
-    uint32_t type;
-    std::vector<uint32_t> children;
-    bool leaf;
-};
-
-BlendTreeConstant* MakeTree(ChainedAllocator& arena, const std::vector<TreeNode>& nodes)
-{
-    auto* tree = NewInArena<BlendTreeConstant>(arena);
-    tree->m_NodeArray.Resize(arena, static_cast<uint32_t>(nodes.size()));
-    for (uint32_t i = 0; i < nodes.size(); ++i)
-        tree->m_NodeArray[i] = MakeNode(arena, nodes[i].type, nodes[i].children, nodes[i].leaf ? 100 + i : kNoBlendID);
-    return tree;
-}
 
 TEST(BlendTreeConstant, MaxBlendedClipsAreTwoNeighboursIn1DAndTheSumElsewhere)
 {
@@ -274,70 +229,9 @@ TEST(StateMachineConstant, StatesAreFoundByFullPathPathOrNameID)
     }
 }
 
-// A controller of one layer over one state machine of `states` states with
-// one motion set, each state playing its one-leaf tree of clip i; the
-// parameters are a float and a trigger.
-struct TestController
-{
-    ChainedAllocator arena{4096};
-    ControllerConstant constant;
-
-    explicit TestController(uint32_t states = 2)
-    {
-        LayerConstant* layer = Add(constant.m_LayerArray, arena, 1);
-        layer->m_StateMachineIndex = 0;
-        StateMachineConstant* machine = Add(constant.m_StateMachineArray, arena, 1);
-        machine->m_MotionSetCount = 1;
-        Add(machine->m_StateConstantArray, arena, states);
-        for (OffsetPtr<StateConstant>& state : machine->m_StateConstantArray)
-        {
-            state->m_BlendTreeConstantIndexArray.Resize(arena, 1);
-            state->m_LeafInfoArray.Resize(arena, 1);
-            state->m_LeafInfoArray[0].m_IDArray.Resize(arena, 1);
-            state->m_LeafInfoArray[0].m_IndexOffset =
-                static_cast<uint32_t>(&state - machine->m_StateConstantArray.begin());
-            state->m_BlendTreeConstantArray.Resize(arena, 1);
-            state->m_BlendTreeConstantArray[0] = MakeTree(arena, {{kBlend1D, {}, true}});
-        }
-        constant.m_Values = CreateValueArrayConstant(2, arena);
-        constant.m_Values->m_ValueArray[1].m_Type = kTriggerValueType;
-        constant.m_Values->m_ValueArray[1].m_Index = 0;
-        constant.m_Values->m_ValueArray[0].m_Index = 0;
-    }
-
-    StateMachineConstant& Machine() { return *constant.m_StateMachineArray[0]; }
-    StateConstant& State(uint32_t i) { return *Machine().m_StateConstantArray[i]; }
-    TransitionConstant& AddTransition(OffsetPtrArray<OffsetPtr<TransitionConstant>>& list, uint32_t id,
-                                      uint32_t destination)
-    {
-        const uint32_t at = list.size();
-        OffsetPtrArray<OffsetPtr<TransitionConstant>> grown;
-        grown.Resize(arena, at + 1);
-        for (uint32_t i = 0; i < at; ++i)
-            grown[i] = list[i].Get();
-        grown[at] = NewInArena<TransitionConstant>(arena);
-        grown[at]->m_ID = id;
-        grown[at]->m_DestinationState = destination;
-        list.count = 0;
-        list.data = grown.begin();
-        list.count = grown.size();
-        return *list[at];
-    }
-    SelectorStateConstant& AddSelectors(uint32_t count)
-    {
-        return *Add(Machine().m_SelectorStateConstantArray, arena, count);
-    }
-    void LeadSelector(uint32_t selector, uint32_t destination)
-    {
-        SelectorStateConstant& node = *Machine().m_SelectorStateConstantArray[selector];
-        Add(node.m_TransitionConstantArray, arena, 1)->m_Destination = destination;
-    }
-    std::string Validate(std::vector<uint32_t>& dropped) { return ValidateControllerConstant(constant, 2, dropped); }
-};
-
 TEST(ControllerConstantValidation, SoundControllerPassesAndATriggerTakesABoolSlot)
 {
-    TestController controller;
+    OneLayerController controller;
     controller.AddSelectors(2);
     controller.LeadSelector(0, kSelectorDestinationBase + 1);
     controller.LeadSelector(1, 1);
@@ -349,7 +243,7 @@ TEST(ControllerConstantValidation, SoundControllerPassesAndATriggerTakesABoolSlo
 
 TEST(ControllerConstantValidation, TransitionsLeadingNowhereAreDroppedAndTheRestKept)
 {
-    TestController controller;
+    OneLayerController controller;
     controller.AddSelectors(1);
     controller.LeadSelector(0, kSelectorDestinationBase + 3);
     auto& own = controller.State(0).m_TransitionConstantArray;
@@ -370,47 +264,47 @@ TEST(ControllerConstantValidation, EachDamagedIndexRefusesTheConstantWithItsReco
     struct Case
     {
         const char* expected;
-        std::function<void(TestController&)> damage;
+        std::function<void(OneLayerController&)> damage;
     };
     const Case cases[] = {
         {"state machine 0 its selectors lead back to themselves",
-         [](TestController& c) {
+         [](OneLayerController& c) {
              c.AddSelectors(3);
              c.LeadSelector(0, kSelectorDestinationBase + 1);
              c.LeadSelector(1, kSelectorDestinationBase + 2);
              c.LeadSelector(2, kSelectorDestinationBase + 1);
          }},
         {"state machine 0 its selectors lead back to themselves",
-         [](TestController& c) {
+         [](OneLayerController& c) {
              c.AddSelectors(1);
              c.LeadSelector(0, kSelectorDestinationBase);
          }},
         {"state machine 0 state 1: its 1 blend tree indices and 2 leaf tables differ in length",
-         [](TestController& c) { c.State(1).m_LeafInfoArray.Resize(c.arena, 2); }},
+         [](OneLayerController& c) { c.State(1).m_LeafInfoArray.Resize(c.arena, 2); }},
         {"state machine 0 state 0: it has 2 motion sets where its state machine has 1",
-         [](TestController& c) {
+         [](OneLayerController& c) {
              c.State(0).m_LeafInfoArray.Resize(c.arena, 2);
              c.State(0).m_BlendTreeConstantIndexArray.Resize(c.arena, 2);
          }},
         {"state machine 0 state 0: blend tree index 1 names no blend tree",
-         [](TestController& c) { c.State(0).m_BlendTreeConstantIndexArray[0] = 1; }},
+         [](OneLayerController& c) { c.State(0).m_BlendTreeConstantIndexArray[0] = 1; }},
         {"state machine 0 state 1: its leaves from clip 2 pass the 2 clips of the controller",
-         [](TestController& c) { c.State(1).m_LeafInfoArray[0].m_IndexOffset = 2; }},
+         [](OneLayerController& c) { c.State(1).m_LeafInfoArray[0].m_IndexOffset = 2; }},
         {"state machine 0 state 0: blend tree 0 node 0 has child 0, which is not after it in the tree",
-         [](TestController& c) {
+         [](OneLayerController& c) {
              c.State(0).m_BlendTreeConstantArray[0] = MakeTree(c.arena, {{kBlendDirect, {0}, false}});
          }},
         {"state machine 0 its default state 2 names no state",
-         [](TestController& c) { c.Machine().m_DefaultState = 2; }},
+         [](OneLayerController& c) { c.Machine().m_DefaultState = 2; }},
         {"layer 0 names state machine 1 of 1",
-         [](TestController& c) { c.constant.m_LayerArray[0]->m_StateMachineIndex = 1; }},
+         [](OneLayerController& c) { c.constant.m_LayerArray[0]->m_StateMachineIndex = 1; }},
         {"layer 0 plays motion set 1 of 1",
-         [](TestController& c) { c.constant.m_LayerArray[0]->m_StateMachineMotionSetIndex = 1; }},
+         [](OneLayerController& c) { c.constant.m_LayerArray[0]->m_StateMachineMotionSetIndex = 1; }},
         {"value 1 has index 1 among 1 values of its type",
-         [](TestController& c) { c.constant.m_Values->m_ValueArray[1].m_Index = 1; }},
-        {"its value layout is missing", [](TestController& c) { c.constant.m_Values = nullptr; }},
+         [](OneLayerController& c) { c.constant.m_Values->m_ValueArray[1].m_Index = 1; }},
+        {"its value layout is missing", [](OneLayerController& c) { c.constant.m_Values = nullptr; }},
         {"state machine 0 state 0: a condition is missing",
-         [](TestController& c) {
+         [](OneLayerController& c) {
              auto& transition = c.AddTransition(c.State(0).m_TransitionConstantArray, 3, 1);
              transition.m_ConditionConstantArray.Resize(c.arena, 1);
          }},
@@ -418,7 +312,7 @@ TEST(ControllerConstantValidation, EachDamagedIndexRefusesTheConstantWithItsReco
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.expected);
-        TestController controller;
+        OneLayerController controller;
         test.damage(controller);
         std::vector<uint32_t> dropped;
         EXPECT_EQ(test.expected, controller.Validate(dropped));
@@ -427,7 +321,7 @@ TEST(ControllerConstantValidation, EachDamagedIndexRefusesTheConstantWithItsReco
 
 TEST(ControllerConstantValidation, LayerWithoutStateMachineAndValuesWithoutTypedArrayPass)
 {
-    TestController controller;
+    OneLayerController controller;
     controller.constant.m_LayerArray[0]->m_StateMachineIndex = kNoStateMachine;
     // Types 2 and 5 belong to no typed array: their index is not read.
     controller.constant.m_Values->m_ValueArray[0].m_Type = 2;
