@@ -49,6 +49,10 @@ void Avatar::CheckConsistency()
     const kinetra::Skeleton* avatarSkeleton = m_Avatar->m_AvatarSkeleton.Get();
     if (humanNodes == 0 || avatarSkeleton == nullptr || m_Avatar->m_HumanSkeletonIndexArray.size() == humanNodes)
         return;
+    // A damaged human skeleton is refused by the validation; nothing is built from it.
+    uint32_t badNode = 0;
+    if (kinetra::CheckSkeleton(*human->m_Skeleton, badNode) != nullptr)
+        return;
     if (m_Avatar->m_HumanSkeletonIndexArray.Resize(m_BlobAllocator, humanNodes))
         kinetra::BuildSkeletonIndexMap(m_Avatar->m_HumanSkeletonIndexArray.begin(), *human->m_Skeleton,
                                        *avatarSkeleton);

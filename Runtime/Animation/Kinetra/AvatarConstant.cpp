@@ -88,7 +88,7 @@ std::string CheckSkeletonAndPose(const char* name, const Skeleton* skeleton, con
     return std::string();
 }
 
-std::string CheckHuman(const Human& human, int64_t avatarNodeCount, const AvatarConstant& avatar)
+std::string CheckHuman(const Human& human, const AvatarConstant& avatar)
 {
     std::string fault = CheckSkeletonAndPose("the human skeleton", human.m_Skeleton.Get(), human.m_SkeletonPose.Get());
     if (!fault.empty())
@@ -113,13 +113,9 @@ std::string CheckHuman(const Human& human, int64_t avatarNodeCount, const Avatar
         if (parent != kNoHumanIndex && parent >= humanNodes)
             return FormatString("handle %u has no parent node", i);
     }
-    if (humanNodes == 0)
-        return std::string();
-    if (avatar.m_HumanSkeletonIndexArray.size() != humanNodes)
+    if (humanNodes != 0 && avatar.m_HumanSkeletonIndexArray.size() != humanNodes)
         return FormatString("the human index table has %u entries for %lld human nodes",
                             avatar.m_HumanSkeletonIndexArray.size(), static_cast<long long>(humanNodes));
-    if (const int64_t bad = FirstEntryOutside(avatar.m_HumanSkeletonIndexArray, avatarNodeCount); bad >= 0)
-        return FormatString("human index table entry %lld names no avatar node", static_cast<long long>(bad));
     return std::string();
 }
 }  // namespace
@@ -136,10 +132,12 @@ std::string ValidateAvatarConstant(const AvatarConstant& avatar)
     const int64_t nodeCount = SkeletonNodeCount(avatar);
     if (const Human* human = avatar.m_Human.Get())
     {
-        fault = CheckHuman(*human, nodeCount, avatar);
+        fault = CheckHuman(*human, avatar);
         if (!fault.empty())
             return fault;
     }
+    if (const int64_t bad = FirstEntryOutside(avatar.m_HumanSkeletonIndexArray, nodeCount); bad >= 0)
+        return FormatString("human index table entry %lld names no avatar node", static_cast<long long>(bad));
     const uint32_t reverseCount = avatar.m_HumanSkeletonReverseIndexArray.size();
     if (reverseCount != 0 && reverseCount != nodeCount)
         return FormatString("the reverse human index table has %u entries for %lld avatar nodes", reverseCount,

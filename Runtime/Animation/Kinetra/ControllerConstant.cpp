@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Runtime/Core/StringFormat.h"
 
@@ -211,6 +212,29 @@ std::string CheckValues(const ControllerConstant& controller)
                                     : CountValues(*values, static_cast<ValueType>(value.m_Type));
         if (value.m_Index >= typed)
             return FormatString("value %u has index %u among %u values of its type", v, value.m_Index, typed);
+    }
+    const ValueArray* defaults = controller.m_DefaultValues.Get();
+    if (defaults == nullptr)
+        return std::string();
+    const uint32_t expected[] = {
+        CountValues(*values, kBoolValueType) + CountValues(*values, kTriggerValueType),
+        CountValues(*values, kIntValueType),
+        CountValues(*values, kFloatValueType),
+        CountValues(*values, kPositionValueType),
+        CountValues(*values, kRotationValueType),
+        CountValues(*values, kScaleValueType),
+    };
+    const uint32_t stored[] = {
+        defaults->m_BoolValues.size(),     defaults->m_IntValues.size(),        defaults->m_FloatValues.size(),
+        defaults->m_PositionValues.size(), defaults->m_QuaternionValues.size(), defaults->m_ScaleValues.size(),
+    };
+    constexpr const char* kArrayNames[] = {"bool", "int", "float", "position", "quaternion", "scale"};
+    static_assert(std::size(expected) == std::size(stored) && std::size(stored) == std::size(kArrayNames));
+    for (size_t slot = 0; slot < std::size(expected); ++slot)
+    {
+        if (expected[slot] != stored[slot])
+            return FormatString("its default values hold %u %s values where the layout has %u", stored[slot],
+                                kArrayNames[slot], expected[slot]);
     }
     return std::string();
 }

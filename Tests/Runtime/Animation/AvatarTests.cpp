@@ -339,6 +339,12 @@ TEST_F(AvatarTest, ValidationRefusesEachDamagedIndexWithItsRecord)
          }},
         {"human index table entry 1 names no avatar node",
          [](AvatarConstant& c, ChainedAllocator&) { c.m_HumanSkeletonIndexArray[1] = 5; }},
+        {"human index table entry 0 names no avatar node",
+         [](AvatarConstant& c, ChainedAllocator&) {
+             // A generic avatar's table is checked as well.
+             c.m_Human = nullptr;
+             c.m_HumanSkeletonIndexArray[0] = -2;
+         }},
         {"the reverse human index table has 4 entries for 5 avatar nodes",
          [](AvatarConstant& c, ChainedAllocator& arena) { c.m_HumanSkeletonReverseIndexArray.Resize(arena, 4); }},
         {"reverse human index table entry 4 names no human node",

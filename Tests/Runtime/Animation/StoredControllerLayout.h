@@ -96,6 +96,7 @@ struct OneLayerController
         constant.m_Values->m_ValueArray[1].m_Type = kTriggerValueType;
         constant.m_Values->m_ValueArray[1].m_Index = 0;
         constant.m_Values->m_ValueArray[0].m_Index = 0;
+        constant.m_DefaultValues = CreateValueArray(*constant.m_Values, arena);
     }
 
     StateMachineConstant& Machine() { return *constant.m_StateMachineArray[0]; }

@@ -303,6 +303,10 @@ TEST(ControllerConstantValidation, EachDamagedIndexRefusesTheConstantWithItsReco
         {"value 1 has index 1 among 1 values of its type",
          [](OneLayerController& c) { c.constant.m_Values->m_ValueArray[1].m_Index = 1; }},
         {"its value layout is missing", [](OneLayerController& c) { c.constant.m_Values = nullptr; }},
+        {"its default values hold 0 float values where the layout has 1",
+         [](OneLayerController& c) { c.constant.m_DefaultValues->m_FloatValues.Resize(c.arena, 0); }},
+        {"its default values hold 2 bool values where the layout has 1",
+         [](OneLayerController& c) { c.constant.m_DefaultValues->m_BoolValues.Resize(c.arena, 2); }},
         {"state machine 0 state 0: a condition is missing",
          [](OneLayerController& c) {
              auto& transition = c.AddTransition(c.State(0).m_TransitionConstantArray, 3, 1);
@@ -326,6 +330,7 @@ TEST(ControllerConstantValidation, LayerWithoutStateMachineAndValuesWithoutTyped
     // Types 2 and 5 belong to no typed array: their index is not read.
     controller.constant.m_Values->m_ValueArray[0].m_Type = 2;
     controller.constant.m_Values->m_ValueArray[0].m_Index = 40;
+    controller.constant.m_DefaultValues = CreateValueArray(*controller.constant.m_Values, controller.arena);
     std::vector<uint32_t> dropped;
     EXPECT_EQ("", controller.Validate(dropped));
 }
