@@ -10,31 +10,18 @@
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
-#include "Fuzz/FuzzStoredObject.h"
+#include "Fuzz/FuzzStoredSeeds.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
-#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 #include "Tests/Runtime/Animation/StoredAvatarLayout.h"
 
 namespace
 {
-constexpr int kFileVersion = 15;
-
 std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
-
-template <class T>
-DynamicArray<uint8_t> StoredFile(T& value, bool bigEndian)
-{
-    SerializedFileWriter writer(kFileVersion, bigEndian);
-    writer.AddObject(value, static_cast<uint16_t>(Avatar::kClassID));
-    DynamicArray<uint8_t> bytes;
-    writer.Write(bytes);
-    return bytes;
-}
 
 // Reads through a volatile, so that an entry out of its table shows.
 template <class T>
@@ -96,16 +83,6 @@ void CheckLoaded(Avatar& avatar)
     }
 }
 
-// The seed in every form: its stored layout, and the avatar's own once read.
-void AddSeeds(StoredAvatar& stored)
-{
-    for (bool bigEndian : {false, true})
-        g_Seeds->push_back(StoredFile(stored, bigEndian));
-    Avatar avatar(kMemBaseObjectId, kCreateAndRegister);
-    ReadStoredFileInto(g_Seeds->back(), avatar, [] {});
-    for (bool bigEndian : {false, true})
-        g_Seeds->push_back(StoredFile(avatar, bigEndian));
-}
 }  // namespace
 
 void FuzzSetUp()
@@ -122,7 +99,7 @@ void FuzzSetUp()
     generic.constant.constant = MakeTestAvatarConstant(arena, 4);
     generic.constant.constant->m_RootMotionBoneIndex = 0;
     generic.tos = {{1, "Figure"}};
-    AddSeeds(generic);
+    AddStoredSeeds<Avatar>(*g_Seeds, generic);
 
     for (int16_t version : {int16_t(3), int16_t(2), int16_t(1)})
     {
@@ -133,7 +110,7 @@ void FuzzSetUp()
         AddTestHuman(*human.constant.constant, arena, {0, 2, 3});
         human.constant.constant->m_Human->m_HumanBoneIndex[0] = 0;
         human.constant.constant->m_RootMotionBoneIndex = 1;
-        AddSeeds(human);
+        AddStoredSeeds<Avatar>(*g_Seeds, human);
     }
 }
 
