@@ -49,7 +49,7 @@ void AnimatorController::AwakeFromLoad(int /*awakeMode*/)
         ValidateStoredController();
     if (m_Controller == nullptr)
         return;
-    RegisterClipUsers();
+    RelinkClipDependencies();
     m_ClipBindingSet = CreateClipBindingSet(m_Controller, m_AnimationClips, m_BlobAllocator);
 }
 
@@ -72,7 +72,7 @@ void AnimatorController::ValidateStoredController()
     m_Controller = m_StoredController;
 }
 
-std::string AnimatorController::LookupName(uint32_t id)
+std::string AnimatorController::GetNameFromID(uint32_t id)
 {
     const auto found = m_TOS.find(id);
     return found != m_TOS.end() ? found->second : std::string();

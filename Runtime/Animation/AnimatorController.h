@@ -30,11 +30,12 @@ public:
     void Transfer(TransferFunction& transfer);
 
     const kinetra::ControllerConstant* GetControllerConstant() override { return m_Controller; }
-    ClipBindingSet* GetClipBindingSet() override { return m_ClipBindingSet; }
-    const AnimationClipList& GetAnimationClips() override { return m_AnimationClips; }
-    std::string LookupName(uint32_t id) override;
+    ClipBindingSet* GetClipBindings() override { return m_ClipBindingSet; }
+    const AnimationClipList& GetAnimationClipList() override { return m_AnimationClips; }
+    std::string GetNameFromID(uint32_t id) override;
     bool GetMultiThreadedStateMachine() override { return m_MultiThreadedStateMachine; }
-    AnimationClipList CollectWatchedClips() override { return m_AnimationClips; }
+    AnimationClipList CopyAnimationClipList() override { return m_AnimationClips; }
+    AnimationClipList CollectWatchedClips() override { return CopyAnimationClipList(); }
 
     // Replaces the constant (which must outlive its use here and is taken as
     // valid), the clips and the name table; the binding set is dropped until

@@ -71,18 +71,18 @@ TEST_P(AnimatorControllerReadKinds, ReadsEveryFieldBuildsItsBindingsOnceAndWrite
     EXPECT_EQ(1, kinetra::FindStateIndex(machine, 77));
     ASSERT_EQ(1u, machine.m_StateConstantArray[0]->m_TransitionConstantArray.size());
     EXPECT_EQ(0.75f, machine.m_StateConstantArray[0]->m_TransitionConstantArray[0]->m_ExitTime);
-    EXPECT_EQ("Serve", controller.LookupName(77));
-    EXPECT_EQ("", controller.LookupName(78));
+    EXPECT_EQ("Serve", controller.GetNameFromID(77));
+    EXPECT_EQ("", controller.GetNameFromID(78));
     EXPECT_FALSE(controller.GetMultiThreadedStateMachine());
     ASSERT_EQ(1u, controller.GetStateMachineBehaviourDescription().m_StateMachineBehaviourRanges.entries.size());
     EXPECT_EQ(
         77u, controller.GetStateMachineBehaviourDescription().m_StateMachineBehaviourRanges.entries[0].first.m_StateID);
     EXPECT_EQ(1u, controller.GetStateMachineBehaviours().size());
 
-    ClipBindingSet* bindings = controller.GetClipBindingSet();
+    ClipBindingSet* bindings = controller.GetClipBindings();
     ASSERT_NE(nullptr, bindings);
     controller.AwakeFromLoad(0);
-    EXPECT_EQ(bindings, controller.GetClipBindingSet());
+    EXPECT_EQ(bindings, controller.GetClipBindings());
 
     BinaryWriteTransfer transfer(kNoTransferInstructionFlags);
     DynamicArray<uint8_t> written;
@@ -183,7 +183,7 @@ TEST_F(AnimatorControllerTest, TransitionLeadingNowhereIsDroppedWithOneErrorEach
     LogCapture log;
     AnimatorController& controller = Load(stored);
     ASSERT_NE(nullptr, controller.GetControllerConstant());
-    EXPECT_NE(nullptr, controller.GetClipBindingSet());
+    EXPECT_NE(nullptr, controller.GetClipBindings());
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ("AnimatorController 'ClerkController': transition 41 leads to no state or selector and is dropped",
               log.Entries()[0].message);
@@ -203,7 +203,7 @@ TEST_F(AnimatorControllerTest, DamagedConstantBuildsNoBindingsAndSaysWhy)
     LogCapture log;
     AnimatorController& controller = Load(stored);
     EXPECT_EQ(nullptr, controller.GetControllerConstant());
-    EXPECT_EQ(nullptr, controller.GetClipBindingSet());
+    EXPECT_EQ(nullptr, controller.GetClipBindings());
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ("AnimatorController 'ClerkController' has no usable constant: state machine 0 its selectors lead back "
               "to themselves",
@@ -237,6 +237,18 @@ TEST_F(AnimatorControllerTest, CountsTheStreamCannotHoldAreRefusedBeforeAllocati
     }
 }
 
+TEST_F(AnimatorControllerTest, CopiedClipListIsIndependentOfLaterChanges)
+{
+    OneLayerController built;
+    StoredController stored;
+    stored.constant = &built.constant;
+    AnimatorController& controller = Load(stored);
+    const AnimationClipList copy = controller.CopyAnimationClipList();
+    controller.ClearController();
+    EXPECT_TRUE(controller.GetAnimationClipList().empty());
+    EXPECT_EQ(2u, copy.size());
+}
+
 TEST_F(AnimatorControllerTest, CleanupLeavesNothingBehind)
 {
     OneLayerController built;
@@ -246,12 +258,12 @@ TEST_F(AnimatorControllerTest, CleanupLeavesNothingBehind)
     stored.behaviours.resize(2);
     stored.multiThreaded = false;
     AnimatorController& controller = Load(stored);
-    ASSERT_NE(nullptr, controller.GetClipBindingSet());
+    ASSERT_NE(nullptr, controller.GetClipBindings());
     controller.CleanupBeforeDestroy();
     EXPECT_EQ(nullptr, controller.GetControllerConstant());
-    EXPECT_EQ(nullptr, controller.GetClipBindingSet());
-    EXPECT_TRUE(controller.GetAnimationClips().empty());
-    EXPECT_EQ("", controller.LookupName(1));
+    EXPECT_EQ(nullptr, controller.GetClipBindings());
+    EXPECT_TRUE(controller.GetAnimationClipList().empty());
+    EXPECT_EQ("", controller.GetNameFromID(1));
     EXPECT_TRUE(controller.GetStateMachineBehaviours().empty());
     EXPECT_TRUE(controller.GetBlobAllocator().IsEmpty());
     EXPECT_EQ(0u, controller.GetControllerUserCount());
