@@ -488,5 +488,12 @@ TEST(AvatarRecords, SkeletonIndexMapsMatchNodesByID)
     int32_t inverse[4];
     kinetra::InvertSkeletonIndexMap(inverse, map, *a, *b);
     EXPECT_EQ((std::vector<int32_t>{2, 0, -1, -1}), std::vector<int32_t>(inverse, inverse + 4));
+
+    // A stored map entry past b is skipped; what follows the inverse stays.
+    constexpr int32_t kGuard = 0x5EAD;
+    const int32_t stored[3] = {1, 4, 0};
+    int32_t guarded[5] = {0, 0, 0, 0, kGuard};
+    kinetra::InvertSkeletonIndexMap(guarded, stored, *a, *b);
+    EXPECT_EQ((std::vector<int32_t>{2, 0, -1, -1, kGuard}), std::vector<int32_t>(guarded, guarded + 5));
 }
 }  // namespace
