@@ -4,7 +4,8 @@
 // validation pass, beside memcpy of its stored bytes; the same read without
 // the validation is the floor row. Then the constant's own mix of
 // allocation sizes and alignments, replayed on a fresh ChainedAllocator
-// beside std::pmr::monotonic_buffer_resource over the same block size.
+// beside std::pmr::monotonic_buffer_resource, each through its interface,
+// from the default block size and in one block that holds them all.
 // After the table, prints each row's time as a ratio of its peer's.
 #include <benchmark/benchmark.h>
 
@@ -168,35 +169,65 @@ void BM_MemcpyOfStoredBytes(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
 }
 
-void BM_ChainedAllocatorMix(benchmark::State& state)
+// The bytes the constant's requests need at most, each as its size plus its alignment − 1.
+uint64_t ReservedBytes()
+{
+    uint64_t total = 0;
+    for (const auto& [size, alignment] : ConstantRequests())
+        total += size + alignment - 1;
+    return total;
+}
+
+// With `reserved`, one block holds every request, as a stored size gives
+// an asset; without, blocks of the default size (the monotonic resource
+// grows its own geometrically).
+template <bool kReserved>
+void ChainedAllocatorMix(benchmark::State& state)
 {
     const auto& requests = ConstantRequests();
+    const uint64_t reserved = ReservedBytes();
     for (auto _ : state)
     {
         ChainedAllocator arena(kBlockSize);
+        if constexpr (kReserved)
+            arena.Reserve(reserved);
+        // Through the interface, as the transfers reach the arena.
+        kinetra::memory::Allocator& allocator = arena;
+        benchmark::DoNotOptimize(&allocator);
         for (const auto& [size, alignment] : requests)
-            benchmark::DoNotOptimize(arena.Allocate(size, alignment));
+            benchmark::DoNotOptimize(allocator.Allocate(size, alignment));
     }
     state.counters["requests"] = double(requests.size());
 }
 
-void BM_MonotonicResourceMix(benchmark::State& state)
+template <bool kReserved>
+void MonotonicResourceMix(benchmark::State& state)
 {
     const auto& requests = ConstantRequests();
+    const uint64_t reserved = ReservedBytes();
     for (auto _ : state)
     {
-        std::pmr::monotonic_buffer_resource arena(kBlockSize);
+        std::pmr::monotonic_buffer_resource arena(kReserved ? reserved : kBlockSize);
+        std::pmr::memory_resource& resource = arena;
+        benchmark::DoNotOptimize(&resource);
         for (const auto& [size, alignment] : requests)
-            benchmark::DoNotOptimize(arena.allocate(size, alignment));
+            benchmark::DoNotOptimize(resource.allocate(size, alignment));
     }
     state.counters["requests"] = double(requests.size());
 }
+
+void BM_ChainedAllocatorMix(benchmark::State& state) { ChainedAllocatorMix<false>(state); }
+void BM_MonotonicResourceMix(benchmark::State& state) { MonotonicResourceMix<false>(state); }
+void BM_ChainedAllocatorMixInOneBlock(benchmark::State& state) { ChainedAllocatorMix<true>(state); }
+void BM_MonotonicResourceMixInOneBlock(benchmark::State& state) { MonotonicResourceMix<true>(state); }
 
 BENCHMARK(BM_ReadAndValidateController);
 BENCHMARK(BM_ReadControllerWithoutValidation);
 BENCHMARK(BM_MemcpyOfStoredBytes);
 BENCHMARK(BM_ChainedAllocatorMix);
 BENCHMARK(BM_MonotonicResourceMix);
+BENCHMARK(BM_ChainedAllocatorMixInOneBlock);
+BENCHMARK(BM_MonotonicResourceMixInOneBlock);
 }  // namespace
 
 int main(int argc, char** argv)
@@ -207,5 +238,7 @@ int main(int argc, char** argv)
          {"read without validation (floor) / memcpy", "BM_ReadControllerWithoutValidation", "BM_MemcpyOfStoredBytes"},
          {"read and validate / read without validation", "BM_ReadAndValidateController",
           "BM_ReadControllerWithoutValidation"},
-         {"ChainedAllocator / pmr monotonic", "BM_ChainedAllocatorMix", "BM_MonotonicResourceMix"}});
+         {"ChainedAllocator / pmr monotonic", "BM_ChainedAllocatorMix", "BM_MonotonicResourceMix"},
+         {"ChainedAllocator / pmr monotonic, one block", "BM_ChainedAllocatorMixInOneBlock",
+          "BM_MonotonicResourceMixInOneBlock"}});
 }
