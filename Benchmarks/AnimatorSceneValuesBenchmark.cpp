@@ -134,12 +134,12 @@ Scene& AnimatedScene()
         for (int v = 0; v < 2; ++v)
         {
             ValueArray* values = CreateValueArray(*made->binding->valueSet->values, made->allocator);
-            for (uint32_t i = 0; i < values->floatCount; ++i)
-                values->floatValues[i] = 0.001f * float(i) + float(v);
-            for (uint32_t i = 0; i < values->positionCount; ++i)
-                values->positionValues[i] = {float(i), float(v), 0.5f, 0.0f};
-            for (uint32_t i = 0; i < values->rotationCount; ++i)
-                values->rotationValues[i] = {0.1f * float(v), 0.2f, 0.3f, 0.9f};
+            for (uint32_t i = 0; i < values->m_FloatValues.size(); ++i)
+                values->m_FloatValues[i] = 0.001f * float(i) + float(v);
+            for (uint32_t i = 0; i < values->m_PositionValues.size(); ++i)
+                values->m_PositionValues[i] = {float(i), float(v), 0.5f, 0.0f};
+            for (uint32_t i = 0; i < values->m_QuaternionValues.size(); ++i)
+                values->m_QuaternionValues[i] = {0.1f * float(v), 0.2f, 0.3f, 0.9f};
             made->values[v] = values;
         }
         return made;
@@ -174,15 +174,15 @@ void BM_FlatArrayWrites(benchmark::State& state)
     for (auto _ : state)
     {
         const ValueArray& values = *scene.values[run++ & 1];
-        for (uint32_t i = 0; i < values.floatCount; ++i)
-            fields[i] = values.floatValues[i];
-        for (uint32_t i = 0; i < values.positionCount; ++i)
+        for (uint32_t i = 0; i < values.m_FloatValues.size(); ++i)
+            fields[i] = values.m_FloatValues[i];
+        for (uint32_t i = 0; i < values.m_PositionValues.size(); ++i)
         {
-            const math::float4& p = values.positionValues[i];
+            const math::float4& p = values.m_PositionValues[i];
             positions[i] = Vector3f(p.x, p.y, p.z);
         }
-        for (uint32_t i = 0; i < values.rotationCount; ++i)
-            rotations[i] = NormalizeAnimatedRotation(values.rotationValues[i]);
+        for (uint32_t i = 0; i < values.m_QuaternionValues.size(); ++i)
+            rotations[i] = NormalizeAnimatedRotation(values.m_QuaternionValues[i]);
         benchmark::DoNotOptimize(fields.data());
         benchmark::DoNotOptimize(positions.data());
         benchmark::DoNotOptimize(rotations.data());
@@ -199,10 +199,10 @@ void BM_MemcpyValueArrays(benchmark::State& state)
     for (auto _ : state)
     {
         const ValueArray& values = *scene.values[run++ & 1];
-        std::memcpy(floats.data(), values.floatValues, values.floatCount * sizeof(float));
-        std::memcpy(transforms.data(), values.positionValues, values.positionCount * sizeof(math::float4));
-        std::memcpy(transforms.data() + values.positionCount, values.rotationValues,
-                    values.rotationCount * sizeof(math::float4));
+        std::memcpy(floats.data(), values.m_FloatValues, values.m_FloatValues.size() * sizeof(float));
+        std::memcpy(transforms.data(), values.m_PositionValues, values.m_PositionValues.size() * sizeof(math::float4));
+        std::memcpy(transforms.data() + values.m_PositionValues.size(), values.m_QuaternionValues,
+                    values.m_QuaternionValues.size() * sizeof(math::float4));
         benchmark::DoNotOptimize(floats.data());
         benchmark::DoNotOptimize(transforms.data());
         benchmark::ClobberMemory();

@@ -69,10 +69,10 @@ void FuzzOneInput(const FuzzInput& input)
     AnimatorOverrideController controller(kMemBaseObjectId, kCreateAndRegister);
     ReadStoredFileInto(bytes, controller, [&controller] {
         controller.SetBaseController(g_Base);
-        const size_t baseClips = g_Base->GetAnimationClips().size();
-        FuzzCheck(controller.GetAnimationClips().size() == baseClips);
+        const size_t baseClips = g_Base->GetAnimationClipList().size();
+        FuzzCheck(controller.GetAnimationClipList().size() == baseClips);
         FuzzCheck(controller.CollectWatchedClips().size() == baseClips);
-        FuzzCheck(controller.GetClipBindingSet() != nullptr);
+        FuzzCheck(controller.GetClipBindings() != nullptr);
         controller.SetBaseController(nullptr);
         controller.BuildClipBindingSet();
         FuzzCheck(!controller.HasClipBindingSet());

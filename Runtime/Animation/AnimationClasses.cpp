@@ -6,6 +6,7 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Modules/ClassListMacros.h"
 
 namespace
@@ -16,7 +17,7 @@ const ClassListEntry kAnimationClasses[] = {
     MOXEL_BUILT_CLASS(RuntimeAnimatorController, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AnimatorController, &AnimatorController::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Animator, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(Avatar, 90, 130),
+    MOXEL_BUILT_CLASS(Avatar, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Motion, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AnimatorOverrideController, &AnimatorOverrideController::InitializeClass, nullptr, nullptr),
 };

@@ -1,7 +1,16 @@
-// The controller asset's binding set, clip links and name table.
+// The controller asset's stored form (class version 5), its validation,
+// binding set, clip links and name table.
 #include "Runtime/Animation/AnimatorController.h"
 
+#include <vector>
+
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/ClipBindingSet.h"
+#include "Runtime/Animation/Kinetra/BlobRootTransfer.h"
+#include "Runtime/Animation/Kinetra/ControllerConstant.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -34,13 +43,36 @@ void AnimatorController::CleanupBeforeDestroy()
 
 void AnimatorController::AwakeFromLoad(int /*awakeMode*/)
 {
-    if (m_ClipBindingSet != nullptr || m_Controller == nullptr)
+    if (m_ClipBindingSet != nullptr)
         return;
-    RegisterClipUsers();
+    if (m_Controller == nullptr && m_StoredController != nullptr)
+        ValidateStoredController();
+    if (m_Controller == nullptr)
+        return;
+    RelinkClipDependencies();
     m_ClipBindingSet = CreateClipBindingSet(m_Controller, m_AnimationClips, m_BlobAllocator);
 }
 
-std::string AnimatorController::LookupName(uint32_t id)
+void AnimatorController::ValidateStoredController()
+{
+    std::vector<uint32_t> dropped;
+    const std::string fault = kinetra::ValidateControllerConstant(
+        *m_StoredController, static_cast<uint32_t>(m_AnimationClips.size()), dropped);
+    for (uint32_t transition : dropped)
+        LogError(FormatString("AnimatorController '%s': transition %u leads to no state or selector and is dropped",
+                              GetName(), transition)
+                     .c_str(),
+                 0, GetInstanceID());
+    if (!fault.empty())
+    {
+        LogError(FormatString("AnimatorController '%s' has no usable constant: %s", GetName(), fault.c_str()).c_str(),
+                 0, GetInstanceID());
+        return;
+    }
+    m_Controller = m_StoredController;
+}
+
+std::string AnimatorController::GetNameFromID(uint32_t id)
 {
     const auto found = m_TOS.find(id);
     return found != m_TOS.end() ? found->second : std::string();
@@ -59,8 +91,12 @@ void AnimatorController::ClearController()
 {
     DropClipBindingSet();
     m_Controller = nullptr;
+    m_StoredController = nullptr;
     m_AnimationClips.clear();
     m_TOS.clear();
+    m_StateMachineBehaviourVectorDescription = {};
+    m_StateMachineBehaviours.clear();
+    m_BlobAllocator.Reset();
 }
 
 void AnimatorController::DropClipBindingSet()
@@ -69,4 +105,25 @@ void AnimatorController::DropClipBindingSet()
     m_ClipBindingSet = nullptr;
 }
 
+template <class TransferFunction>
+void AnimatorController::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(5);
+    if (!kinetra::TransferBlobRoot(transfer, m_BlobAllocator, m_StoredController, m_ControllerSize, "m_ControllerSize",
+                                   "m_Controller"))
+        LogError(FormatString("AnimatorController '%s': its constant does not fit its stored data; the controller has "
+                              "no constant",
+                              GetName())
+                     .c_str(),
+                 0, GetInstanceID());
+    TRANSFER(m_TOS);
+    TRANSFER(m_AnimationClips);
+    TRANSFER(m_StateMachineBehaviourVectorDescription);
+    TRANSFER(m_StateMachineBehaviours);
+    TRANSFER_WITH_FLAGS(m_MultiThreadedStateMachine, kMetaHidden);
+    transfer.Align();
+}
+
 IMPLEMENT_OBJECT_TRANSFERS(AnimatorController)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(AnimatorController);

@@ -1,6 +1,8 @@
 // AnimatorController: the controller asset that owns a compiled controller
-// constant and the clips its states play, and the clip binding set built
-// from both when it wakes.
+// constant in its own chained arena, the clips its states play, the names of
+// the constant's IDs and the state machine behaviours of its states, and the
+// clip binding set built from the constant and the clips when it wakes. A
+// read constant that fails validation is kept out of use.
 #pragma once
 
 #include <map>
@@ -8,6 +10,9 @@
 
 #include "Runtime/Animation/Kinetra/Allocators.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/Animation/StateMachineBehaviourVectorDescription.h"
+
+class MonoBehaviour;
 
 class AnimatorController : public RuntimeAnimatorController
 {
@@ -17,32 +22,52 @@ public:
     // Registers the "OnDidModifyMotion" handler, which tells the users.
     static void InitializeClass();
     void CleanupBeforeDestroy() override;
-    // Links the clips and builds the binding set, once, when a constant exists.
+    // Validates a read constant, then links the clips and builds the binding
+    // set, once, when a usable constant exists.
     void AwakeFromLoad(int awakeMode) override;
 
-    template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     const kinetra::ControllerConstant* GetControllerConstant() override { return m_Controller; }
-    ClipBindingSet* GetClipBindingSet() override { return m_ClipBindingSet; }
-    const AnimationClipList& GetAnimationClips() override { return m_AnimationClips; }
-    std::string LookupName(uint32_t id) override;
+    ClipBindingSet* GetClipBindings() override { return m_ClipBindingSet; }
+    const AnimationClipList& GetAnimationClipList() override { return m_AnimationClips; }
+    std::string GetNameFromID(uint32_t id) override;
     bool GetMultiThreadedStateMachine() override { return m_MultiThreadedStateMachine; }
-    AnimationClipList CollectWatchedClips() override { return m_AnimationClips; }
+    AnimationClipList CopyAnimationClipList() override { return m_AnimationClips; }
+    AnimationClipList CollectWatchedClips() override { return CopyAnimationClipList(); }
 
-    // Replaces the constant (which must outlive its use here), the clips and
-    // the name table; the binding set is dropped until the next wake.
+    // Replaces the constant (which must outlive its use here and is taken as
+    // valid), the clips and the name table; the binding set is dropped until
+    // the next wake.
     void SetController(const kinetra::ControllerConstant* constant, AnimationClipList clips,
                        std::map<uint32_t, std::string> names = {});
     // Drops the binding set, the constant, the clips and the names.
     void ClearController();
 
+    const StateMachineBehaviourVectorDescription& GetStateMachineBehaviourDescription() const
+    {
+        return m_StateMachineBehaviourVectorDescription;
+    }
+    const std::vector<PPtr<MonoBehaviour>>& GetStateMachineBehaviours() const { return m_StateMachineBehaviours; }
+    // The arena's blocks, for inspection.
+    const kinetra::memory::ChainedAllocator& GetBlobAllocator() const { return m_BlobAllocator; }
+
 private:
     void DropClipBindingSet();
+    // Drops transitions that lead nowhere and keeps a damaged constant out of use, each with an error.
+    void ValidateStoredController();
 
     AnimationClipList m_AnimationClips;
     kinetra::memory::ChainedAllocator m_BlobAllocator;
+    // The constant in use: the stored one once validated, or one set directly.
     const kinetra::ControllerConstant* m_Controller = nullptr;
+    // The constant read from data, in the arena.
+    kinetra::ControllerConstant* m_StoredController = nullptr;
+    uint32_t m_ControllerSize = 0;
     ClipBindingSet* m_ClipBindingSet = nullptr;
     std::map<uint32_t, std::string> m_TOS;
+    StateMachineBehaviourVectorDescription m_StateMachineBehaviourVectorDescription;
+    std::vector<PPtr<MonoBehaviour>> m_StateMachineBehaviours;
     bool m_MultiThreadedStateMachine = true;
 };

@@ -119,7 +119,7 @@ const kinetra::ControllerConstant* AnimatorOverrideController::GetControllerCons
     return base != nullptr ? base->GetControllerConstant() : nullptr;
 }
 
-ClipBindingSet* AnimatorOverrideController::GetClipBindingSet()
+ClipBindingSet* AnimatorOverrideController::GetClipBindings()
 {
     if (m_ClipBindingSet == nullptr)
         BuildClipBindingSet();
@@ -132,14 +132,14 @@ static AnimationClipList ReplaceBaseClips(RuntimeAnimatorController* base, Choos
     AnimationClipList clips;
     if (base == nullptr)
         return clips;
-    const AnimationClipList& baseClips = base->GetAnimationClips();
+    const AnimationClipList& baseClips = base->GetAnimationClipList();
     clips.reserve(baseClips.size());
     for (const PPtr<AnimationClip>& clip : baseClips)
         clips.push_back(chooseClip(clip));
     return clips;
 }
 
-const AnimationClipList& AnimatorOverrideController::GetAnimationClips()
+const AnimationClipList& AnimatorOverrideController::GetAnimationClipList()
 {
     m_EffectiveClips = ReplaceBaseClips(AcyclicBase(true), [&](const PPtr<AnimationClip>& clip) {
         const AnimationClipOverride* entry = FindOverride(clip);
@@ -159,10 +159,10 @@ AnimationClipList AnimatorOverrideController::CollectWatchedClips()
     });
 }
 
-std::string AnimatorOverrideController::LookupName(uint32_t id)
+std::string AnimatorOverrideController::GetNameFromID(uint32_t id)
 {
     RuntimeAnimatorController* base = AcyclicBase(false);
-    return base != nullptr ? base->LookupName(id) : std::string();
+    return base != nullptr ? base->GetNameFromID(id) : std::string();
 }
 
 bool AnimatorOverrideController::GetMultiThreadedStateMachine()
@@ -185,8 +185,8 @@ void AnimatorOverrideController::BuildClipBindingSet()
         std::vector<AnimationClipOverride>().swap(m_Clips);
         return;
     }
-    RegisterClipUsers();
-    m_ClipBindingSet = CreateClipBindingSet(constant, GetAnimationClips(), m_Allocator);
+    RelinkClipDependencies();
+    m_ClipBindingSet = CreateClipBindingSet(constant, GetAnimationClipList(), m_Allocator);
 }
 
 void AnimatorOverrideController::ClearClipBindingSet()

@@ -38,11 +38,12 @@ public:
 
     const kinetra::ControllerConstant* GetControllerConstant() override;
     // Built on first use.
-    ClipBindingSet* GetClipBindingSet() override;
+    ClipBindingSet* GetClipBindings() override;
     // Rebuilt by every call.
-    const AnimationClipList& GetAnimationClips() override;
-    std::string LookupName(uint32_t id) override;
+    const AnimationClipList& GetAnimationClipList() override;
+    std::string GetNameFromID(uint32_t id) override;
     bool GetMultiThreadedStateMachine() override;
+    AnimationClipList CopyAnimationClipList() override { return GetAnimationClipList(); }
     // As the effective list, except that an override entry always gives its
     // override reference, even an empty one.
     AnimationClipList CollectWatchedClips() override;

@@ -252,20 +252,20 @@ void StoreTransformDefault(ValueArray& defaults, const Transform& transform, uin
     if (index < 0)
         return;
     const uint32_t at = static_cast<uint32_t>(index);
-    if (attribute == kTransformBindingPosition && at < defaults.positionCount)
+    if (attribute == kTransformBindingPosition && at < defaults.m_PositionValues.size())
     {
         const Vector3f& p = transform.GetLocalPosition();
-        defaults.positionValues[at] = {p.x, p.y, p.z, 0.0f};
+        defaults.m_PositionValues[at] = {p.x, p.y, p.z, 0.0f};
     }
-    else if (attribute == kTransformBindingRotation && at < defaults.rotationCount)
+    else if (attribute == kTransformBindingRotation && at < defaults.m_QuaternionValues.size())
     {
         const Quaternionf& q = transform.GetLocalRotation();
-        defaults.rotationValues[at] = {q.x, q.y, q.z, q.w};
+        defaults.m_QuaternionValues[at] = {q.x, q.y, q.z, q.w};
     }
-    else if (attribute == kTransformBindingScale && at < defaults.scaleCount)
+    else if (attribute == kTransformBindingScale && at < defaults.m_ScaleValues.size())
     {
         const Vector3f& s = transform.GetLocalScale();
-        defaults.scaleValues[at] = {s.x, s.y, s.z, 1.0f};
+        defaults.m_ScaleValues[at] = {s.x, s.y, s.z, 1.0f};
     }
 }
 
@@ -381,12 +381,12 @@ void ReadDefaults(AnimatorSceneBinding& binding, const ControllerConstant& contr
             StoreTransformDefault(*defaults, *static_cast<Transform*>(property.targetObject),
                                   static_cast<uint32_t>(property.bindType), valueIndex);
     });
-    for (uint32_t i = 0; i < binding.floatCount && i < defaults->floatCount; ++i)
+    for (uint32_t i = 0; i < binding.floatCount && i < defaults->m_FloatValues.size(); ++i)
         if (binding.floats[i].bindType != kBoundPropertyUnbound)
-            defaults->floatValues[i] = ReadBoundFloat(binding.floats[i]);
-    for (uint32_t i = 0; i < binding.referenceCount && i < defaults->intCount; ++i)
+            defaults->m_FloatValues[i] = ReadBoundFloat(binding.floats[i]);
+    for (uint32_t i = 0; i < binding.referenceCount && i < defaults->m_IntValues.size(); ++i)
         if (binding.references[i].bindType != kBoundPropertyUnbound)
-            defaults->intValues[i] = ReadBoundReference(binding.references[i]);
+            defaults->m_IntValues[i] = ReadBoundReference(binding.references[i]);
     // Animated parameters start from the controller's defaults.
     const ControllerClipBindings* clipBindings = binding.valueSet->clipBindings;
     const ValueArrayConstant* parameters = controller.m_Values.Get();
@@ -397,9 +397,9 @@ void ReadDefaults(AnimatorSceneBinding& binding, const ControllerConstant& contr
     {
         const int32_t floatIndex = clipBindings->parameterFloatIndex[p];
         const ValueConstant& parameter = parameters->m_ValueArray[p];
-        if (floatIndex >= 0 && static_cast<uint32_t>(floatIndex) < defaults->floatCount &&
-            parameter.m_Type == kFloatValueType && parameter.m_Index < parameterDefaults->floatCount)
-            defaults->floatValues[floatIndex] = parameterDefaults->floatValues[parameter.m_Index];
+        if (floatIndex >= 0 && static_cast<uint32_t>(floatIndex) < defaults->m_FloatValues.size() &&
+            parameter.m_Type == kFloatValueType && parameter.m_Index < parameterDefaults->m_FloatValues.size())
+            defaults->m_FloatValues[floatIndex] = parameterDefaults->m_FloatValues[parameter.m_Index];
     }
 }
 // Float and reference properties bound on the transform found for each path.
@@ -431,12 +431,12 @@ void ReadPoseDefaults(AnimatorValueSet& valueSet)
             break;
         const math::xform& x = pose->m_X[node];
         const SkeletonValueIndex& slot = valueSet.skeletonMap[node];
-        if (slot.position >= 0 && static_cast<uint32_t>(slot.position) < defaults->positionCount)
-            defaults->positionValues[slot.position] = x.t;
-        if (slot.rotation >= 0 && static_cast<uint32_t>(slot.rotation) < defaults->rotationCount)
-            defaults->rotationValues[slot.rotation] = x.q;
-        if (slot.scale >= 0 && static_cast<uint32_t>(slot.scale) < defaults->scaleCount)
-            defaults->scaleValues[slot.scale] = x.s;
+        if (slot.position >= 0 && static_cast<uint32_t>(slot.position) < defaults->m_PositionValues.size())
+            defaults->m_PositionValues[slot.position] = x.t;
+        if (slot.rotation >= 0 && static_cast<uint32_t>(slot.rotation) < defaults->m_QuaternionValues.size())
+            defaults->m_QuaternionValues[slot.rotation] = x.q;
+        if (slot.scale >= 0 && static_cast<uint32_t>(slot.scale) < defaults->m_ScaleValues.size())
+            defaults->m_ScaleValues[slot.scale] = x.s;
     }
 }
 
@@ -518,7 +518,7 @@ SkeletonTransformBinding* BindSkeletonTransforms(Transform& root, const AvatarCo
             wanted[static_cast<uint32_t>(bones[bone])] = true;
     if (bones.size() > 0 && bones[0] >= 0 && static_cast<uint32_t>(bones[0]) < nodeCount)
     {
-        const OffsetPtrArray<SkeletonNode>& nodes = avatar.m_AvatarSkeleton->m_Node;
+        const OffsetPtrArray<Node>& nodes = avatar.m_AvatarSkeleton->m_Node;
         int32_t node = nodes[static_cast<uint32_t>(bones[0])].m_ParentId;
         // A cycle in the parents stops after every node was visited once.
         for (uint32_t steps = 0; node >= 0 && static_cast<uint32_t>(node) < nodeCount && steps < nodeCount; ++steps)

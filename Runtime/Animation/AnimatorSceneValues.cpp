@@ -104,24 +104,24 @@ bool ValueIndexHeld(int32_t index, uint32_t count) { return index >= 0 && static
 
 void WritePosition(Transform& transform, const ValueArray& values, int32_t index)
 {
-    if (!ValueIndexHeld(index, values.positionCount))
+    if (!ValueIndexHeld(index, values.m_PositionValues.size()))
         return;
-    const math::float4& p = values.positionValues[index];
+    const math::float4& p = values.m_PositionValues[index];
     transform.SetLocalPositionWithoutNotification(Vector3f(p.x, p.y, p.z));
 }
 
 void WriteRotation(Transform& transform, const ValueArray& values, int32_t index)
 {
-    if (!ValueIndexHeld(index, values.rotationCount))
+    if (!ValueIndexHeld(index, values.m_QuaternionValues.size()))
         return;
-    transform.SetLocalRotationWithoutNotification(NormalizeAnimatedRotation(values.rotationValues[index]));
+    transform.SetLocalRotationWithoutNotification(NormalizeAnimatedRotation(values.m_QuaternionValues[index]));
 }
 
 void WriteScale(Transform& transform, const ValueArray& values, int32_t index)
 {
-    if (!ValueIndexHeld(index, values.scaleCount))
+    if (!ValueIndexHeld(index, values.m_ScaleValues.size()))
         return;
-    const math::float4& s = values.scaleValues[index];
+    const math::float4& s = values.m_ScaleValues[index];
     transform.SetLocalScaleWithoutNotification(Vector3f(s.x, s.y, s.z));
     transform.RecalculateTransformType();
 }
@@ -135,12 +135,12 @@ void ApplyTransformValuesByTransform(const AnimatorSceneBinding& binding, const 
         Transform* transform = write.transform;
         if (transform == nullptr || transform == &root)
             continue;
-        if (ValueIndexHeld(write.position, values.positionCount) &&
-            ValueIndexHeld(write.rotation, values.rotationCount))
+        if (ValueIndexHeld(write.position, values.m_PositionValues.size()) &&
+            ValueIndexHeld(write.rotation, values.m_QuaternionValues.size()))
         {
-            const math::float4& p = values.positionValues[write.position];
+            const math::float4& p = values.m_PositionValues[write.position];
             transform->SetLocalPositionAndRotationWithoutNotification(
-                Vector3f(p.x, p.y, p.z), NormalizeAnimatedRotation(values.rotationValues[write.rotation]));
+                Vector3f(p.x, p.y, p.z), NormalizeAnimatedRotation(values.m_QuaternionValues[write.rotation]));
         }
         else
         {
@@ -245,8 +245,9 @@ void NormalizeSlotRotations(const ValueArray& values, const TransformSlotWrite* 
                             Quaternionf* normalized)
 {
     const auto rotationAt = [&](uint32_t k) {
-        return ValueIndexHeld(writes[k].rotation, values.rotationCount) ? values.rotationValues[writes[k].rotation]
-                                                                        : math::float4{0.0f, 0.0f, 0.0f, 1.0f};
+        return ValueIndexHeld(writes[k].rotation, values.m_QuaternionValues.size())
+                   ? values.m_QuaternionValues[writes[k].rotation]
+                   : math::float4{0.0f, 0.0f, 0.0f, 1.0f};
     };
     uint32_t k = 0;
 #if defined(__SSE2__)
@@ -274,9 +275,9 @@ uint8_t WriteSlot(const TransformNodeColumns& columns, const TransformSlotWrite&
 {
     TransformPositionAndState& node = columns.m_PositionsAndStates[write.slot];
     uint8_t changed = 0;
-    if (ValueIndexHeld(write.position, values.positionCount))
+    if (ValueIndexHeld(write.position, values.m_PositionValues.size()))
     {
-        const math::float4& p = values.positionValues[write.position];
+        const math::float4& p = values.m_PositionValues[write.position];
         const Vector3f position(p.x, p.y, p.z);
         if (Transform::SilentlyMoved(position, node.position))
         {
@@ -285,14 +286,15 @@ uint8_t WriteSlot(const TransformNodeColumns& columns, const TransformSlotWrite&
         }
     }
     Quaternionf& rotation = columns.m_Rotations[write.slot];
-    if (ValueIndexHeld(write.rotation, values.rotationCount) && Transform::SilentlyTurned(normalized, rotation))
+    if (ValueIndexHeld(write.rotation, values.m_QuaternionValues.size()) &&
+        Transform::SilentlyTurned(normalized, rotation))
     {
         rotation = normalized;
         changed |= kRotationChanged;
     }
-    if (ValueIndexHeld(write.scale, values.scaleCount))
+    if (ValueIndexHeld(write.scale, values.m_ScaleValues.size()))
     {
-        const math::float4& s = values.scaleValues[write.scale];
+        const math::float4& s = values.m_ScaleValues[write.scale];
         const Vector3f scale(s.x, s.y, s.z);
         Vector3f& local = columns.m_Scales[write.slot];
         if (Transform::SilentlyMoved(scale, local))
@@ -331,8 +333,8 @@ uint8_t WriteSlotsOneByOne(const TransformSlotCache& slots, uint32_t first, uint
 // four at a time.
 bool WritesAreUniform(const TransformSlotCache& slots, const ValueArray& values)
 {
-    return slots.uniform && slots.highestPosition < static_cast<int64_t>(values.positionCount) &&
-           slots.highestRotation < static_cast<int64_t>(values.rotationCount);
+    return slots.uniform && slots.highestPosition < static_cast<int64_t>(values.m_PositionValues.size()) &&
+           slots.highestRotation < static_cast<int64_t>(values.m_QuaternionValues.size());
 }
 
 #if defined(__SSE2__)
@@ -347,10 +349,10 @@ uint8_t WriteFourSlots(const TransformNodeColumns& columns, const TransformSlotW
     TransformPositionAndState* const nodes = columns.m_PositionsAndStates;
     const int32_t s0 = writes[0].slot, s1 = writes[1].slot, s2 = writes[2].slot, s3 = writes[3].slot;
 
-    __m128 qx = _mm_loadu_ps(&values.rotationValues[writes[0].rotation].x);
-    __m128 qy = _mm_loadu_ps(&values.rotationValues[writes[1].rotation].x);
-    __m128 qz = _mm_loadu_ps(&values.rotationValues[writes[2].rotation].x);
-    __m128 qw = _mm_loadu_ps(&values.rotationValues[writes[3].rotation].x);
+    __m128 qx = _mm_loadu_ps(&values.m_QuaternionValues[writes[0].rotation].x);
+    __m128 qy = _mm_loadu_ps(&values.m_QuaternionValues[writes[1].rotation].x);
+    __m128 qz = _mm_loadu_ps(&values.m_QuaternionValues[writes[2].rotation].x);
+    __m128 qw = _mm_loadu_ps(&values.m_QuaternionValues[writes[3].rotation].x);
     _MM_TRANSPOSE4_PS(qx, qy, qz, qw);
     NormalizeFourRotations(qx, qy, qz, qw);
     __m128 cx = _mm_loadu_ps(&rotations[s0].x), cy = _mm_loadu_ps(&rotations[s1].x),
@@ -363,10 +365,10 @@ uint8_t WriteFourSlots(const TransformNodeColumns& columns, const TransformSlotW
         FourSquaredLengths(_mm_add_ps(qx, cx), _mm_add_ps(qy, cy), _mm_add_ps(qz, cz), _mm_add_ps(qw, cw));
     const int turned = _mm_movemask_ps(_mm_and_ps(_mm_cmpnle_ps(apart, epsilon), _mm_cmpnle_ps(opposite, epsilon)));
 
-    __m128 p0 = _mm_loadu_ps(&values.positionValues[writes[0].position].x);
-    __m128 p1 = _mm_loadu_ps(&values.positionValues[writes[1].position].x);
-    __m128 p2 = _mm_loadu_ps(&values.positionValues[writes[2].position].x);
-    __m128 p3 = _mm_loadu_ps(&values.positionValues[writes[3].position].x);
+    __m128 p0 = _mm_loadu_ps(&values.m_PositionValues[writes[0].position].x);
+    __m128 p1 = _mm_loadu_ps(&values.m_PositionValues[writes[1].position].x);
+    __m128 p2 = _mm_loadu_ps(&values.m_PositionValues[writes[2].position].x);
+    __m128 p3 = _mm_loadu_ps(&values.m_PositionValues[writes[3].position].x);
     // Each node's position with its state in the last lane.
     const __m128 n0 = _mm_loadu_ps(&nodes[s0].position.x), n1 = _mm_loadu_ps(&nodes[s1].position.x),
                  n2 = _mm_loadu_ps(&nodes[s2].position.x), n3 = _mm_loadu_ps(&nodes[s3].position.x);
@@ -452,7 +454,7 @@ Quaternionf NormalizeAnimatedRotation(const math::float4& rotation)
 void ApplyFloatValues(const AnimatorSceneBinding& binding, const ValueArray& values)
 {
     ChangeNotifier notifier(true);
-    const uint32_t valueCount = std::min(binding.floatCount, values.floatCount);
+    const uint32_t valueCount = std::min(binding.floatCount, values.m_FloatValues.size());
     for (uint32_t r = 0; r < binding.floatRunCount; ++r)
     {
         const FloatPropertyRun& run = binding.floatRuns[r];
@@ -460,7 +462,7 @@ void ApplyFloatValues(const AnimatorSceneBinding& binding, const ValueArray& val
         if (run.fieldOwner == nullptr)
         {
             ApplyProperties(binding.floats, run.begin, end, notifier, [&](const BoundProperty& property, uint32_t i) {
-                return WriteBoundFloat(property, values.floatValues[i]);
+                return WriteBoundFloat(property, values.m_FloatValues[i]);
             });
             continue;
         }
@@ -469,13 +471,15 @@ void ApplyFloatValues(const AnimatorSceneBinding& binding, const ValueArray& val
         // A block needs every one of its values.
         if (run.sideBySide && run.end == end)
         {
-            changed = WriteFloatBlock(reinterpret_cast<char*>(run.fieldOwner) + run.offset, values.floatValues,
-                                      binding.floatBlockValues + run.begin, run.end - run.begin);
+            changed =
+                WriteFloatBlock(reinterpret_cast<char*>(run.fieldOwner) + run.offset, values.m_FloatValues.begin(),
+                                binding.floatBlockValues + run.begin, run.end - run.begin);
         }
         else
         {
             for (uint32_t i = run.begin; i < end; ++i)
-                changed |= WriteNativeFloatField(run.fieldOwner, binding.floats[i].valueHandle, values.floatValues[i]);
+                changed |=
+                    WriteNativeFloatField(run.fieldOwner, binding.floats[i].valueHandle, values.m_FloatValues[i]);
         }
         if (changed)
             notifier.Changed(*run.fieldOwner);
@@ -486,9 +490,10 @@ void ApplyFloatValues(const AnimatorSceneBinding& binding, const ValueArray& val
 void ApplyReferenceValues(const AnimatorSceneBinding& binding, const ValueArray& values)
 {
     ChangeNotifier notifier(false);
-    ApplyProperties(
-        binding.references, 0, std::min(binding.referenceCount, values.intCount), notifier,
-        [&](const BoundProperty& property, uint32_t i) { return WriteBoundReference(property, values.intValues[i]); });
+    ApplyProperties(binding.references, 0, std::min(binding.referenceCount, values.m_IntValues.size()), notifier,
+                    [&](const BoundProperty& property, uint32_t i) {
+                        return WriteBoundReference(property, values.m_IntValues[i]);
+                    });
     notifier.Finish();
 }
 

@@ -18,7 +18,7 @@ void RuntimeAnimatorController::CleanupBeforeDestroy()
     NamedObject::CleanupBeforeDestroy();
 }
 
-void RuntimeAnimatorController::RegisterClipUsers()
+void RuntimeAnimatorController::RelinkClipDependencies()
 {
     m_ClipLinks.Clear();
     for (const PPtr<AnimationClip>& reference : CollectWatchedClips())

@@ -34,17 +34,19 @@ public:
 
     // None before the constant exists.
     virtual const kinetra::ControllerConstant* GetControllerConstant() = 0;
-    virtual ClipBindingSet* GetClipBindingSet() = 0;
-    virtual const AnimationClipList& GetAnimationClips() = 0;
+    virtual ClipBindingSet* GetClipBindings() = 0;
+    virtual const AnimationClipList& GetAnimationClipList() = 0;
     // The name of a 32-bit name ID; empty for an unknown ID.
-    virtual std::string LookupName(uint32_t id) = 0;
+    virtual std::string GetNameFromID(uint32_t id) = 0;
     virtual bool GetMultiThreadedStateMachine() = 0;
+    // A copy of the clip list, independent of later changes to it.
+    virtual AnimationClipList CopyAnimationClipList() = 0;
     // The clips whose change this controller must hear of, in list order.
     virtual AnimationClipList CollectWatchedClips() = 0;
 
     // Links this controller with every watched clip that resolves, replacing
     // the earlier links.
-    void RegisterClipUsers();
+    void RelinkClipDependencies();
     void AddControllerUser(ReferenceLink& user) { m_Users.Link(user); }
     // "OnDidModifyAnimatorController" to every user, the last registered first.
     void NotifyControllerUsers();

@@ -57,6 +57,14 @@ uint64_t ChainedAllocator::GetTailBytesLeft() const
     return m_Tail == nullptr ? 0 : static_cast<uint64_t>(m_Tail->dataStart + m_Tail->capacity - m_Cursor);
 }
 
+uint32_t ChainedAllocator::GetBlockCount() const
+{
+    uint32_t count = 0;
+    for (const Block* block = m_Head; block != nullptr; block = block->next)
+        ++count;
+    return count;
+}
+
 void* ChainedAllocator::Allocate(uint64_t size, uint64_t alignment)
 {
     MOXEL_ASSERT_MSG(IsPowerOfTwo(alignment), "alignment must be a power of two");

@@ -49,6 +49,7 @@ public:
     uint64_t GetDefaultBlockSize() const { return m_DefaultBlockSize; }
     // The number of bytes left in the tail block; 0 without blocks.
     uint64_t GetTailBytesLeft() const;
+    uint32_t GetBlockCount() const;
 
 private:
     struct Block;

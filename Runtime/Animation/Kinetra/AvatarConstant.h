@@ -1,50 +1,50 @@
-// The parts of an avatar's constant that scene binding reads: the skeleton
-// (each node's parent and path hash), its pose, the node name hashes, the
-// human skeleton's bones and the root motion bone. Indexes in it come from
-// files; readers check each against its array.
+// The compiled rig of an avatar: the skeleton of the animated hierarchy with
+// a pose and the default pose, the node name hashes, the optional human
+// description with the index tables between the human skeleton and the
+// avatar skeleton, and the skeleton root motion is taken from. Stored with
+// version 3; the converting read upgrades versions 1 and 2. Its indices come
+// from files: ValidateAvatarConstant checks every one before the constant is
+// used, and readers index it without checks afterwards.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "Runtime/Animation/Kinetra/MathRecords.h"
-#include "Runtime/Animation/Kinetra/OffsetPtr.h"
+#include "Runtime/Animation/Kinetra/Human.h"
 
 namespace kinetra
 {
-struct SkeletonNode
-{
-    int32_t m_ParentId = -1;
-    int32_t m_AxesId = -1;
-};
-
-struct Skeleton
-{
-    OffsetPtrArray<SkeletonNode> m_Node;
-    // Per node, the hash of its path below the avatar's root.
-    OffsetPtrArray<uint32_t> m_ID;
-};
-
-struct SkeletonPose
-{
-    OffsetPtrArray<math::xform> m_X;
-};
-
-struct Human
-{
-    OffsetPtr<Skeleton> m_Skeleton;
-};
-
 struct AvatarConstant
 {
+    DECLARE_SERIALIZE(AvatarConstant)
+
     OffsetPtr<Skeleton> m_AvatarSkeleton;
     OffsetPtr<SkeletonPose> m_AvatarSkeletonPose;
+    OffsetPtr<SkeletonPose> m_DefaultPose;
     OffsetPtrArray<uint32_t> m_SkeletonNameIDArray;
     OffsetPtr<Human> m_Human;
-    // Per human bone its skeleton node (the hips first); per skeleton node its human bone or −1.
+    // Per human skeleton node its avatar node; per avatar node its human node; −1 for none.
     OffsetPtrArray<int32_t> m_HumanSkeletonIndexArray;
     OffsetPtrArray<int32_t> m_HumanSkeletonReverseIndexArray;
     int32_t m_RootMotionBoneIndex = -1;
+    math::xform m_RootMotionBoneX;
+    OffsetPtr<Skeleton> m_RootMotionSkeleton;
+    OffsetPtr<SkeletonPose> m_RootMotionSkeletonPose;
+    // Per root-motion skeleton node its avatar node.
+    OffsetPtrArray<int32_t> m_RootMotionSkeletonIndexArray;
+
+private:
+    // The data of version 1 had no root-motion skeleton, that of version 2 no reverse table.
+    void UpgradeRootMotionSkeleton(memory::Allocator& allocator);
+    void UpgradeReverseIndexArray(memory::Allocator& allocator);
 };
+
+// A default constant at alignment 16; null when the allocator refuses.
+AvatarConstant* AllocateAvatarConstant(memory::Allocator& allocator);
+
+// Empty when every index inside the constant lies in its table, else what
+// the first offending record is and what is wrong with it.
+std::string ValidateAvatarConstant(const AvatarConstant& avatar);
 
 inline uint32_t SkeletonNodeCount(const AvatarConstant& avatar)
 {
@@ -65,10 +65,38 @@ inline uint32_t SkeletonNodeID(const AvatarConstant& avatar, int32_t node)
 inline bool IsHumanBone(const AvatarConstant& avatar, int32_t node)
 {
     const Human* human = avatar.m_Human.Get();
-    const Skeleton* humanSkeleton = human != nullptr ? human->m_Skeleton.Get() : nullptr;
-    if (humanSkeleton == nullptr || humanSkeleton->m_Node.size() == 0 || node < 0 ||
+    if (human == nullptr || HumanNodeCount(*human) == 0 || node < 0 ||
         static_cast<uint32_t>(node) >= avatar.m_HumanSkeletonReverseIndexArray.size())
         return false;
     return avatar.m_HumanSkeletonReverseIndexArray[static_cast<uint32_t>(node)] != -1;
+}
+
+template <class TransferFunction>
+void AvatarConstant::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(3);
+    TRANSFER(m_AvatarSkeleton);
+    TRANSFER(m_AvatarSkeletonPose);
+    TRANSFER(m_DefaultPose);
+    TRANSFER(m_SkeletonNameIDArray);
+    TRANSFER(m_Human);
+    TRANSFER(m_HumanSkeletonIndexArray);
+    TRANSFER(m_HumanSkeletonReverseIndexArray);
+    TRANSFER(m_RootMotionBoneIndex);
+    TRANSFER(m_RootMotionBoneX);
+    TRANSFER(m_RootMotionSkeleton);
+    TRANSFER(m_RootMotionSkeletonPose);
+    TRANSFER(m_RootMotionSkeletonIndexArray);
+    transfer.Align();
+    if constexpr (TransferFunction::kIsReading)
+    {
+        memory::Allocator* allocator = transfer.GetAllocator();
+        if (allocator == nullptr)
+            return;
+        if (transfer.IsVersionOlderThan(2) && m_RootMotionBoneIndex != -1)
+            UpgradeRootMotionSkeleton(*allocator);
+        if (transfer.IsVersionOlderThan(3))
+            UpgradeReverseIndexArray(*allocator);
+    }
 }
 }  // namespace kinetra

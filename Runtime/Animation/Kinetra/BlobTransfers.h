@@ -22,7 +22,9 @@
 template <class T> struct SerializeTraits<OffsetPtr<T>>
 {
     static constexpr bool kIsBasicType = false;
-    static constexpr size_t kMinimumStoredSize = 0;
+    // Every pointer stores its target inline, so a count of pointers is
+    // checked against the stream as a count of targets.
+    static constexpr size_t kMinimumStoredSize = SerializeTraits<T>::kMinimumStoredSize;
     static const char* GetTypeString() { return "OffsetPtr"; }
 
     template <class TransferFunction> static void Transfer(OffsetPtr<T>& data, TransferFunction& transfer)

@@ -69,21 +69,38 @@ uint32_t CountValues(const ValueArrayConstant& constant, ValueType type)
                                                [&](const ValueConstant& value) { return value.m_Type == type; }));
 }
 
+namespace
+{
+template <class T>
+bool FillArray(OffsetPtrArray<T>& array, memory::Allocator& allocator, uint32_t count, const T& initial)
+{
+    if (!array.Resize(allocator, count))
+        return false;
+    std::fill(array.begin(), array.end(), initial);
+    return true;
+}
+}  // namespace
+
 ValueArray* CreateValueArray(const ValueArrayConstant& constant, memory::Allocator& allocator)
 {
     auto* values = NewInArena<ValueArray>(allocator);
     if (values == nullptr)
         return nullptr;
-    values->floatCount = CountValues(constant, kFloatValueType);
-    values->floatValues = NewArrayInArena(allocator, values->floatCount, 0.0f);
-    values->intCount = CountValues(constant, kIntValueType);
-    values->intValues = NewArrayInArena<int32_t>(allocator, values->intCount, 0);
-    values->positionCount = CountValues(constant, kPositionValueType);
-    values->positionValues = NewArrayInArena(allocator, values->positionCount, math::float4{0, 0, 0, 0});
-    values->rotationCount = CountValues(constant, kRotationValueType);
-    values->rotationValues = NewArrayInArena(allocator, values->rotationCount, math::float4{0, 0, 0, 1});
-    values->scaleCount = CountValues(constant, kScaleValueType);
-    values->scaleValues = NewArrayInArena(allocator, values->scaleCount, math::float4{1, 1, 1, 1});
+    const bool filled =
+        FillArray(values->m_BoolValues, allocator,
+                  CountValues(constant, kBoolValueType) + CountValues(constant, kTriggerValueType), false) &&
+        FillArray<int32_t>(values->m_IntValues, allocator, CountValues(constant, kIntValueType), 0) &&
+        FillArray(values->m_FloatValues, allocator, CountValues(constant, kFloatValueType), 0.0f) &&
+        FillArray(values->m_PositionValues, allocator, CountValues(constant, kPositionValueType),
+                  math::float4{0, 0, 0, 0}) &&
+        FillArray(values->m_QuaternionValues, allocator, CountValues(constant, kRotationValueType),
+                  math::float4{0, 0, 0, 1}) &&
+        FillArray(values->m_ScaleValues, allocator, CountValues(constant, kScaleValueType), math::float4{1, 1, 1, 1});
+    if (!filled)
+    {
+        DestroyValueArray(values, allocator);
+        return nullptr;
+    }
     return values;
 }
 
@@ -91,11 +108,12 @@ void DestroyValueArray(ValueArray* values, memory::Allocator& allocator)
 {
     if (values == nullptr)
         return;
-    DeallocateIfAny(allocator, values->floatValues);
-    DeallocateIfAny(allocator, values->intValues);
-    DeallocateIfAny(allocator, values->positionValues);
-    DeallocateIfAny(allocator, values->rotationValues);
-    DeallocateIfAny(allocator, values->scaleValues);
+    DeallocateIfAny(allocator, values->m_BoolValues.begin());
+    DeallocateIfAny(allocator, values->m_IntValues.begin());
+    DeallocateIfAny(allocator, values->m_FloatValues.begin());
+    DeallocateIfAny(allocator, values->m_PositionValues.begin());
+    DeallocateIfAny(allocator, values->m_QuaternionValues.begin());
+    DeallocateIfAny(allocator, values->m_ScaleValues.begin());
     allocator.Deallocate(values);
 }
 

@@ -1,7 +1,7 @@
 // Value arrays of the animation runtime: a ValueArrayConstant lists values
 // by ID, type and index within their type; a ValueArray holds the values of
 // such a constant in one array per type; a ValueArrayMask holds one flag
-// per value in the same shape. All are carved from an Allocator and freed
+// per value of the five types bindings write. All are carved from an Allocator and freed
 // through it.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <new>
 
 #include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Animation/Kinetra/BlobTransfers.h"
 #include "Runtime/Animation/Kinetra/MathRecords.h"
 
 namespace kinetra
@@ -18,9 +19,11 @@ enum ValueType : uint32_t
 {
     kFloatValueType = 1,
     kIntValueType = 3,
+    kBoolValueType = 4,
     kPositionValueType = 6,
     kRotationValueType = 7,
     kScaleValueType = 8,
+    kTriggerValueType = 9,
     kNoValueType = 10,
 };
 
@@ -53,18 +56,18 @@ inline void DeallocateIfAny(memory::Allocator& allocator, void* pointer)
         allocator.Deallocate(pointer);
 }
 
+// One array per typed value, bools (and triggers) first; stored as a
+// constant's default values and carved from an allocator at run time.
 struct ValueArray
 {
-    uint32_t floatCount = 0;
-    float* floatValues = nullptr;
-    uint32_t intCount = 0;
-    int32_t* intValues = nullptr;
-    uint32_t positionCount = 0;
-    math::float4* positionValues = nullptr;
-    uint32_t rotationCount = 0;
-    math::float4* rotationValues = nullptr;
-    uint32_t scaleCount = 0;
-    math::float4* scaleValues = nullptr;
+    DECLARE_SERIALIZE(ValueArray)
+
+    OffsetPtrArray<bool> m_BoolValues;
+    OffsetPtrArray<int32_t> m_IntValues;
+    OffsetPtrArray<float> m_FloatValues;
+    OffsetPtrArray<math::float4> m_PositionValues;
+    OffsetPtrArray<math::float4> m_QuaternionValues;
+    OffsetPtrArray<math::float4> m_ScaleValues;
 };
 
 struct ValueArrayMask
@@ -84,12 +87,23 @@ int32_t FindValueIndex(const ValueArrayConstant& constant, uint32_t id);
 // The number of entries of one value type.
 uint32_t CountValues(const ValueArrayConstant& constant, ValueType type);
 
-// Floats and integers zero, positions (0, 0, 0, 0), rotations identity,
-// scales (1, 1, 1, 1).
+// Bools false, floats and integers zero, positions (0, 0, 0, 0), rotations
+// identity, scales (1, 1, 1, 1); bools and triggers share the bool array.
 ValueArray* CreateValueArray(const ValueArrayConstant& constant, memory::Allocator& allocator);
 void DestroyValueArray(ValueArray* values, memory::Allocator& allocator);
 
 // Every flag false.
 ValueArrayMask* CreateValueArrayMask(const ValueArrayConstant& constant, memory::Allocator& allocator);
 void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator);
+template <class TransferFunction>
+void ValueArray::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_BoolValues);
+    transfer.Align();
+    TRANSFER(m_IntValues);
+    TRANSFER(m_FloatValues);
+    TRANSFER(m_PositionValues);
+    TRANSFER(m_QuaternionValues);
+    TRANSFER(m_ScaleValues);
+}
 }  // namespace kinetra

@@ -127,7 +127,7 @@ TEST_P(OverrideClipLists, EffectiveAndWatchedListsFollowTheFirstEntryPerBaseClip
     const ClipListCase& test = GetParam();
     m_Base->SetController(m_Constant.Get(), Clips(test.baseClips));
     AnimatorOverrideController* controller = MakeOverride("Override", m_Base, test.overrides);
-    EXPECT_EQ(Clips(test.effective), controller->GetAnimationClips());
+    EXPECT_EQ(Clips(test.effective), controller->GetAnimationClipList());
     EXPECT_EQ(Clips(test.watched), controller->CollectWatchedClips());
 }
 
@@ -140,17 +140,17 @@ TEST_F(AnimatorOverrideControllerTest, OverrideOfAnOverrideBuildsOnTheBasesEffec
     AnimatorOverrideController* inner = MakeOverride("Inner", m_Base, {{0, 2}});
     // The outer entry names the inner override, not the base's clip.
     AnimatorOverrideController* outer = MakeOverride("Outer", inner, {{2, 3}, {0, 1}});
-    EXPECT_EQ(Clips({3, 1}), outer->GetAnimationClips());
+    EXPECT_EQ(Clips({3, 1}), outer->GetAnimationClipList());
     EXPECT_EQ(m_Constant.Get(), outer->GetControllerConstant());
 }
 
 TEST_F(AnimatorOverrideControllerTest, WithoutBaseNothingIsBuiltAndTheOverridesAreEmptied)
 {
     AnimatorOverrideController* controller = MakeOverride("Lonely", nullptr, {{0, 1}});
-    EXPECT_TRUE(controller->GetAnimationClips().empty());
+    EXPECT_TRUE(controller->GetAnimationClipList().empty());
     EXPECT_EQ(nullptr, controller->GetControllerConstant());
-    EXPECT_EQ("", controller->LookupName(7));
-    EXPECT_EQ(nullptr, controller->GetClipBindingSet());
+    EXPECT_EQ("", controller->GetNameFromID(7));
+    EXPECT_EQ(nullptr, controller->GetClipBindings());
     EXPECT_TRUE(controller->GetOverrides().empty());
 }
 
@@ -158,10 +158,10 @@ TEST_F(AnimatorOverrideControllerTest, BuildingLinksTheWatchedClipsAndForwardsTo
 {
     m_Base->SetController(m_Constant.Get(), Clips({0, 1}), {{7, "Run"}});
     AnimatorOverrideController* controller = MakeOverride("Override", m_Base, {{1, 2}});
-    EXPECT_EQ("Run", controller->LookupName(7));
+    EXPECT_EQ("Run", controller->GetNameFromID(7));
     EXPECT_TRUE(controller->GetMultiThreadedStateMachine());
-    ASSERT_NE(nullptr, controller->GetClipBindingSet());
-    EXPECT_EQ(controller->GetClipBindingSet(), controller->GetClipBindingSet());
+    ASSERT_NE(nullptr, controller->GetClipBindings());
+    EXPECT_EQ(controller->GetClipBindings(), controller->GetClipBindings());
     auto clip = [&](int index) {
         return static_cast<AnimationClip*>(Object::IDToPointer(m_ClipIDs[index]));
     };
@@ -177,16 +177,16 @@ TEST_F(AnimatorOverrideControllerTest, AClipChangeDropsTheSetWithoutTellingUsers
     m_Base->SetController(m_Constant.Get(), Clips({0}));
     AnimatorOverrideController* controller = MakeOverride("Override", m_Base);
     AnimatorOverrideController* user = MakeOverride("User", controller);
-    ASSERT_NE(nullptr, controller->GetClipBindingSet());
-    ASSERT_NE(nullptr, user->GetClipBindingSet());
+    ASSERT_NE(nullptr, controller->GetClipBindings());
+    ASSERT_NE(nullptr, user->GetClipBindings());
 
     static_cast<AnimationClip*>(Object::IDToPointer(m_ClipIDs[0]))->NotifyMotionUsers();
     EXPECT_FALSE(controller->HasClipBindingSet());
     // The user watches clip 0 too; it was told by the clip, not by the override.
     EXPECT_FALSE(user->HasClipBindingSet());
 
-    ASSERT_NE(nullptr, user->GetClipBindingSet());
-    ASSERT_NE(nullptr, controller->GetClipBindingSet());
+    ASSERT_NE(nullptr, user->GetClipBindings());
+    ASSERT_NE(nullptr, controller->GetClipBindings());
     static_cast<AnimationClip*>(Object::IDToPointer(m_ClipIDs[1]))->NotifyMotionUsers();
     EXPECT_TRUE(controller->HasClipBindingSet());
 }
@@ -196,8 +196,8 @@ TEST_F(AnimatorOverrideControllerTest, ABaseChangeDropsTheSetAndTellsUsers)
     m_Base->SetController(m_Constant.Get(), Clips({0}));
     AnimatorOverrideController* controller = MakeOverride("Override", m_Base);
     AnimatorOverrideController* user = MakeOverride("User", controller);
-    ASSERT_NE(nullptr, controller->GetClipBindingSet());
-    ASSERT_NE(nullptr, user->GetClipBindingSet());
+    ASSERT_NE(nullptr, controller->GetClipBindings());
+    ASSERT_NE(nullptr, user->GetClipBindings());
     EXPECT_EQ(1u, m_Base->GetControllerUserCount());
     EXPECT_EQ(1u, controller->GetControllerUserCount());
 
@@ -215,22 +215,22 @@ TEST_F(AnimatorOverrideControllerTest, ABaseChainBackToItselfGivesNothingOnceRep
     first->AwakeFromLoad(0);
 
     LogCapture log;
-    EXPECT_TRUE(first->GetAnimationClips().empty());
+    EXPECT_TRUE(first->GetAnimationClipList().empty());
     EXPECT_EQ(std::vector<std::string>{"The base controllers of the override controller 'First' loop at "
                                        "'Second', whose base is 'First'; it plays no clips."},
               log.Messages());
     EXPECT_EQ(nullptr, first->GetControllerConstant());
     EXPECT_EQ(nullptr, second->GetControllerConstant());
-    EXPECT_EQ("", second->LookupName(7));
-    EXPECT_EQ(nullptr, first->GetClipBindingSet());
+    EXPECT_EQ("", second->GetNameFromID(7));
+    EXPECT_EQ(nullptr, first->GetClipBindings());
     // The overrides stay for when the chain is mended.
     EXPECT_EQ(1u, first->GetOverrides().size());
 
     // The change goes round the chain once and stops.
     first->NotifyControllerUsers();
     first->SetBaseController(m_Base);
-    EXPECT_EQ(Clips({1}), first->GetAnimationClips());
-    EXPECT_EQ(Clips({1}), second->GetAnimationClips());
+    EXPECT_EQ(Clips({1}), first->GetAnimationClipList());
+    EXPECT_EQ(Clips({1}), second->GetAnimationClipList());
 }
 
 TEST_F(AnimatorOverrideControllerTest, StoredFormKeepsTheBaseAndTheOverridesInOrder)

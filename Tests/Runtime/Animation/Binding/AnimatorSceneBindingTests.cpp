@@ -182,8 +182,8 @@ TEST_F(AnimatorScene, HumanBonesAreNotMovedByTransformCurves)
     EXPECT_EQ(static_cast<int32_t>(armIndex), bound.valueSet->skeletonMap[1].position);
 
     Values values(bound);
-    values->positionValues[armIndex] = {5, 0, 0, 0};
-    values->positionValues[legIndex] = {0, 7, 0, 0};
+    values->m_PositionValues[armIndex] = {5, 0, 0, 0};
+    values->m_PositionValues[legIndex] = {0, 7, 0, 0};
     ApplyTransformValues(bound, *values, RootTransform());
     EXPECT_EQ(0.0f, arm->QueryTransform()->GetLocalPosition().x);
     EXPECT_EQ(7.0f, leg->QueryTransform()->GetLocalPosition().y);
@@ -247,10 +247,10 @@ TEST_F(AnimatorScene, ChangedPropertiesNotifyTheirObjectOncePerRun)
     ASSERT_EQ(3u, bound.floatCount);
     Values values(bound);
     // Defaults are the scene's values.
-    EXPECT_EQ(0.0f, bound.valueSet->defaults->floatValues[0]);
+    EXPECT_EQ(0.0f, bound.valueSet->defaults->m_FloatValues[0]);
 
     for (uint32_t i = 0; i < 3; ++i)
-        values->floatValues[i] = 1.0f;
+        values->m_FloatValues[i] = 1.0f;
     ApplyFloatValues(bound, *values);
     EXPECT_EQ(1, first.m_AnimatedAwakes);
     EXPECT_EQ(1, second.m_AnimatedAwakes);
@@ -283,7 +283,7 @@ TEST_F(AnimatorScene, PropertiesOnATBThenAAgainNotifyATwice)
     ValueArrayConstant* constant = CreateValueArrayConstant(3, values);
     ValueArray* evaluated = CreateValueArray(*constant, values);
     for (uint32_t i = 0; i < 3; ++i)
-        evaluated->floatValues[i] = 0.5f;
+        evaluated->m_FloatValues[i] = 0.5f;
     ApplyFloatValues(*bound, *evaluated);
     EXPECT_EQ(2, a.m_AnimatedAwakes);
     EXPECT_EQ(1, b.m_AnimatedAwakes);
@@ -323,12 +323,12 @@ TEST_F(AnimatorScene, TransformValuesLandAsABindingByBindingWalkWouldWriteThem)
     math::float4 rotations[2] = {{0, 3, 0, 0}, {0, 0, 0, 0}};
     math::float4 scales[1] = {{2, 2, 2, 1}};
     ValueArray values;
-    values.positionCount = 4;
-    values.positionValues = positions;
-    values.rotationCount = 2;
-    values.rotationValues = rotations;
-    values.scaleCount = 1;
-    values.scaleValues = scales;
+    values.m_PositionValues.count = 4;
+    values.m_PositionValues.data = positions;
+    values.m_QuaternionValues.count = 2;
+    values.m_QuaternionValues.data = rotations;
+    values.m_ScaleValues.count = 1;
+    values.m_ScaleValues.data = scales;
     ApplyTransformValues(*bound, values, RootTransform());
     // The second position returns the arm to where it was; the first moved it.
     EXPECT_EQ(Vector3f(0, 0, 0), armTransform.GetLocalPosition());
@@ -346,8 +346,8 @@ TEST_F(AnimatorScene, TransformValuesLandAsABindingByBindingWalkWouldWriteThem)
     SendPendingTransformChanges(RootTransform());
     positions[3] = {5, 0, 0, 0};
     rotations[0] = {1, 0, 0, 0};
-    values.rotationCount = 1;
-    values.scaleCount = 0;
+    values.m_QuaternionValues.count = 1;
+    values.m_ScaleValues.count = 0;
     scales[0] = {3, 3, 3, 1};
     ApplyTransformValues(*bound, values, RootTransform());
     EXPECT_EQ(Vector3f(5, 0, 0), armTransform.GetLocalPosition());
@@ -465,17 +465,17 @@ void AnimatorSceneWalk::ExpectWritesMatchTheWalk(std::vector<TransformBinding> b
         for (const WalkedWrite& write : walk)
         {
             const uint32_t index = static_cast<uint32_t>(write.index);
-            if (write.attribute == P && index < values.positionCount)
+            if (write.attribute == P && index < values.m_PositionValues.size())
             {
-                const math::float4& p = values.positionValues[index];
+                const math::float4& p = values.m_PositionValues[index];
                 write.transform->SetLocalPositionWithoutNotification(Vector3f(p.x, p.y, p.z));
             }
-            else if (write.attribute == R && index < values.rotationCount)
+            else if (write.attribute == R && index < values.m_QuaternionValues.size())
                 write.transform->SetLocalRotationWithoutNotification(
-                    NormalizeAnimatedRotation(values.rotationValues[index]));
-            else if (write.attribute == S && index < values.scaleCount)
+                    NormalizeAnimatedRotation(values.m_QuaternionValues[index]));
+            else if (write.attribute == S && index < values.m_ScaleValues.size())
             {
-                const math::float4& s = values.scaleValues[index];
+                const math::float4& s = values.m_ScaleValues[index];
                 write.transform->SetLocalScaleWithoutNotification(Vector3f(s.x, s.y, s.z));
                 write.transform->RecalculateTransformType();
             }
@@ -532,9 +532,9 @@ void AnimatorSceneWalk::ExpectWritesMatchTheWalk(std::vector<TransformBinding> b
     };
     math::float4 positions[6], rotations[6], scales[2];
     ValueArray values;
-    values.positionValues = positions;
-    values.rotationValues = rotations;
-    values.scaleValues = scales;
+    values.m_PositionValues.data = positions;
+    values.m_QuaternionValues.data = rotations;
+    values.m_ScaleValues.data = scales;
     int frame = 0;
     for (const Step& step : steps)
     {
@@ -560,9 +560,9 @@ void AnimatorSceneWalk::ExpectWritesMatchTheWalk(std::vector<TransformBinding> b
             rotations[step.turned] = {0.5f, -0.5f, 0.5f, 0.5f};
         scales[0] = {1 + f, 1 + f, 1 + f, 0};
         scales[1] = {-1, 2, f, 0};
-        values.positionCount = step.positionCount;
-        values.rotationCount = step.rotationCount;
-        values.scaleCount = step.scaleCount;
+        values.m_PositionValues.count = step.positionCount;
+        values.m_QuaternionValues.count = step.rotationCount;
+        values.m_ScaleValues.count = step.scaleCount;
 
         ApplyTransformValues(*bound, values, written.Root());
         walkValues(values);
@@ -612,8 +612,8 @@ TEST_F(AnimatorScene, FloatFieldsTakeTheirOwnValuesInAnyBindingOrder)
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     float floats[6] = {3, 1, 4, 2, 5, 6};
     ValueArray values;
-    values.floatCount = 6;
-    values.floatValues = floats;
+    values.m_FloatValues.count = 6;
+    values.m_FloatValues.data = floats;
     ApplyFloatValues(*bound, values);
     EXPECT_EQ(1.0f, onArm.m_Color.r);
     EXPECT_EQ(2.0f, onArm.m_Color.g);
@@ -643,7 +643,7 @@ TEST_F(AnimatorScene, FloatFieldsTakeTheirOwnValuesInAnyBindingOrder)
     for (const Step& step : steps)
     {
         std::copy(std::begin(step.floats), std::end(step.floats), floats);
-        values.floatCount = step.floatCount;
+        values.m_FloatValues.count = step.floatCount;
         ApplyFloatValues(*bound, values);
         EXPECT_EQ(step.armAwakes, onArm.m_AnimatedAwakes) << step.name;
         EXPECT_EQ(step.legAwakes, onLeg.m_AnimatedAwakes) << step.name;
@@ -672,9 +672,9 @@ TEST_F(AnimatorScene, ADestroyedTargetUnbindsAndKeepsTheOthersIndexes)
     EXPECT_EQ(nullptr, bound.floats[0].targetObject);
 
     Values values(bound);
-    values->floatValues[0] = 3.0f;
-    values->positionValues[0] = {1, 0, 0, 0};
-    values->positionValues[1] = {2, 0, 0, 0};
+    values->m_FloatValues[0] = 3.0f;
+    values->m_PositionValues[0] = {1, 0, 0, 0};
+    values->m_PositionValues[1] = {2, 0, 0, 0};
     // The arm's transform goes as well: the leg still takes its own value.
     DestroyGameObjectHierarchy(*arm);
     arm = nullptr;
@@ -693,9 +693,9 @@ TEST_F(AnimatorScene, RootMotionLeavesTheRootsPositionAndRotationButNotItsScale)
     EXPECT_EQ(0, bound.rootPositionIndex);
     EXPECT_EQ(0, bound.rootScaleIndex);
     Values values(bound);
-    values->positionValues[0] = {1, 2, 3, 0};
-    values->rotationValues[0] = {0, 0.7071068f, 0, 0.7071068f};
-    values->scaleValues[0] = {2, 2, 2, 1};
+    values->m_PositionValues[0] = {1, 2, 3, 0};
+    values->m_QuaternionValues[0] = {0, 0.7071068f, 0, 0.7071068f};
+    values->m_ScaleValues[0] = {2, 2, 2, 1};
     EXPECT_TRUE(HasRootTransformValues(bound, true));
     ApplyRootTransformValues(bound, *values, RootTransform(), true);
     EXPECT_EQ(Vector3f(0, 0, 0), RootTransform().GetLocalPosition());
@@ -729,7 +729,7 @@ TEST_F(AnimatorScene, RotationsTooShortToNormaliseWriteTheIdentity)
     TestClip clip(4, {}, {TransformCurveBinding(Path("Arm"), kTransformBindingRotation)});
     AnimatorSceneBinding& bound = Bind({clip.Source()});
     Values values(bound);
-    values->rotationValues[0] = {0, 0, 0, 0};
+    values->m_QuaternionValues[0] = {0, 0, 0, 0};
     arm->QueryTransform()->SetLocalRotation(Quaternionf(0, 1, 0, 0));
     ApplyTransformValues(bound, *values, RootTransform());
     EXPECT_EQ(1.0f, arm->QueryTransform()->GetLocalRotation().w);
@@ -743,10 +743,10 @@ TEST_F(AnimatorScene, AnUnchangedValueLeavesTheTransformUnflagged)
     arm->QueryTransform()->SetLocalPosition(Vector3f(1, 1, 1));
     SendPendingTransformChanges(RootTransform());
     Values values(bound);
-    values->positionValues[0] = {1.000001f, 1, 1, 0};
+    values->m_PositionValues[0] = {1.000001f, 1, 1, 0};
     ApplyTransformValues(bound, *values, RootTransform());
     EXPECT_EQ(0, arm->QueryTransform()->GetPendingChanges());
-    values->positionValues[0] = {1.1f, 1, 1, 0};
+    values->m_PositionValues[0] = {1.1f, 1, 1, 0};
     ApplyTransformValues(bound, *values, RootTransform());
     EXPECT_EQ(kPositionChanged, arm->QueryTransform()->GetPendingChanges());
     SendPendingTransformChanges(RootTransform());
@@ -822,8 +822,8 @@ TEST_F(AnimatorScene, OptimizedModeBindsOnlyExposedObjectsAndSkinsFollowTheirRoo
     EXPECT_TRUE(scene->exposedScale[0]);
     EXPECT_FALSE(scene->exposedScale[1]);
     Values values(*scene);
-    values->floatValues[0] = 2.0f;
-    values->floatValues[1] = 2.0f;
+    values->m_FloatValues[0] = 2.0f;
+    values->m_FloatValues[1] = 2.0f;
     ApplyFloatValues(*scene, *values);
     const bool armFirst = Path("Arm") < Path("Leg");
     EXPECT_EQ(2.0f, onArm.m_Speed);
