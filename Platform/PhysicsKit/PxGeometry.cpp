@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Platform/PhysicsKit/KitInternals.h"
 
@@ -18,14 +19,22 @@ namespace
 class HeightFieldImpl final : public PxHeightField
 {
 public:
-    explicit HeightFieldImpl(const PxHeightFieldDesc& desc) : m_Rows(desc.nbRows), m_Columns(desc.nbColumns)
+    // Takes a description whose samples the caller checked.
+    HeightFieldImpl(const PxHeightFieldDesc& desc, bool splitsFromFirstCorner)
+        : m_Rows(desc.nbRows), m_Columns(desc.nbColumns), m_Thickness(desc.thickness),
+          m_ConvexEdgeThreshold(desc.convexEdgeThreshold), m_SplitsFromFirstCorner(splitsFromFirstCorner)
     {
         // Bullet reads x (rows) fastest; the description is row-major.
         m_Heights.resize(static_cast<size_t>(m_Rows) * m_Columns);
+        const auto* bytes = static_cast<const uint8_t*>(desc.samples.data);
         for (PxU32 row = 0; row < m_Rows; ++row)
             for (PxU32 column = 0; column < m_Columns; ++column)
-                m_Heights[static_cast<size_t>(column) * m_Rows + row] =
-                    desc.samples[static_cast<size_t>(row) * m_Columns + column];
+            {
+                PxHeightFieldSample sample;
+                std::memcpy(&sample, bytes + (static_cast<size_t>(row) * m_Columns + column) * desc.samples.stride,
+                            sizeof(sample));
+                m_Heights[static_cast<size_t>(column) * m_Rows + row] = sample.height;
+            }
         const auto [low, high] = std::minmax_element(m_Heights.begin(), m_Heights.end());
         m_Lowest = *low;
         m_Highest = *high;
@@ -37,17 +46,47 @@ public:
     {
         return m_Heights[static_cast<size_t>(column) * m_Rows + row];
     }
-    const float* Heights() const { return m_Heights.data(); }
+    PxReal getThickness() const override { return m_Thickness; }
+    PxReal getConvexEdgeThreshold() const override { return m_ConvexEdgeThreshold; }
+    const int16_t* Heights() const { return m_Heights.data(); }
     float Lowest() const { return m_Lowest; }
     float Highest() const { return m_Highest; }
+    // Whether each cell is split from (row, column) to (row + 1, column + 1).
+    bool SplitsFromFirstCorner() const { return m_SplitsFromFirstCorner; }
 
 private:
     PxU32 m_Rows;
     PxU32 m_Columns;
-    std::vector<float> m_Heights;
+    PxReal m_Thickness;
+    PxReal m_ConvexEdgeThreshold;
+    bool m_SplitsFromFirstCorner;
+    std::vector<int16_t> m_Heights;
     float m_Lowest = 0.0f;
     float m_Highest = 0.0f;
 };
+
+// Whether every sample carries the tessellation bit (set), none does
+// (clear), or they differ, which the kit cannot build.
+enum class TessellationBits
+{
+    kAllSet,
+    kAllClear,
+    kMixed,
+};
+
+TessellationBits ReadTessellationBits(const PxHeightFieldDesc& desc)
+{
+    const auto* bytes = static_cast<const uint8_t*>(desc.samples.data);
+    const size_t count = static_cast<size_t>(desc.nbRows) * desc.nbColumns;
+    size_t set = 0;
+    for (size_t k = 0; k < count; ++k)
+    {
+        PxHeightFieldSample sample;
+        std::memcpy(&sample, bytes + k * desc.samples.stride, sizeof(sample));
+        set += sample.tessFlag() ? 1 : 0;
+    }
+    return set == count ? TessellationBits::kAllSet : set == 0 ? TessellationBits::kAllClear : TessellationBits::kMixed;
+}
 
 btVector3 Rotate(const PxQuat& q, const btVector3& v) { return quatRotate(kit::ToBullet(q), v); }
 
@@ -235,7 +274,12 @@ bool PxCapsuleGeometry::isValid() const
     return kit::IsFinite(radius) && kit::IsFinite(halfHeight) && radius > 0.0f && halfHeight > 0.0f;
 }
 
-bool PxHeightFieldDesc::isValid() const { return nbRows >= 2 && nbColumns >= 2 && samples != nullptr; }
+bool PxHeightFieldDesc::isValid() const
+{
+    return nbRows >= 2 && nbColumns >= 2 && format == PxHeightFieldFormat::eS16_TM && samples.data != nullptr &&
+           samples.stride >= sizeof(PxHeightFieldSample) && kit::IsFinite(thickness) &&
+           kit::IsFinite(convexEdgeThreshold);
+}
 
 bool PxHeightFieldGeometry::isValid() const
 {
@@ -353,7 +397,13 @@ PxHeightField* CreateHeightField(const PxHeightFieldDesc& desc)
         PX_KIT_INVALID_PARAMETER("PxPhysics::createHeightField: desc.isValid() failed");
         return nullptr;
     }
-    return kit::New<HeightFieldImpl>(desc);
+    const TessellationBits bits = ReadTessellationBits(desc);
+    if (bits == TessellationBits::kMixed)
+    {
+        PX_KIT_INVALID_PARAMETER("PxPhysics::createHeightField: the samples' tessellation bits differ");
+        return nullptr;
+    }
+    return kit::New<HeightFieldImpl>(desc, bits == TessellationBits::kAllSet);
 }
 
 bool IsValidGeometry(const PxGeometry& geometry)
@@ -398,7 +448,7 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const PxGeometry& geometry, st
         const auto* field = static_cast<const HeightFieldImpl*>(description.heightField);
         auto terrain = std::make_unique<btHeightfieldTerrainShape>(
             static_cast<int>(field->getNbRows()), static_cast<int>(field->getNbColumns()), field->Heights(), 1.0f,
-            field->Lowest(), field->Highest(), 1, PHY_FLOAT, false);
+            field->Lowest(), field->Highest(), 1, PHY_SHORT, field->SplitsFromFirstCorner());
         terrain->setLocalScaling(btVector3(description.rowScale, description.heightScale, description.columnScale));
         // Bullet centres a height field on its box; the kit's starts at sample (0, 0).
         const btVector3 offset(0.5f * static_cast<float>(field->getNbRows() - 1) * description.rowScale,
