@@ -19,22 +19,12 @@ namespace
 class HeightFieldImpl final : public PxHeightField
 {
 public:
-    // Takes a description whose samples the caller checked.
-    HeightFieldImpl(const PxHeightFieldDesc& desc, bool splitsFromFirstCorner)
+    // Takes the heights ReadSamples made of the description's words.
+    HeightFieldImpl(const PxHeightFieldDesc& desc, std::vector<int16_t>&& heights, bool splitsFromFirstCorner)
         : m_Rows(desc.nbRows), m_Columns(desc.nbColumns), m_Thickness(desc.thickness),
-          m_ConvexEdgeThreshold(desc.convexEdgeThreshold), m_SplitsFromFirstCorner(splitsFromFirstCorner)
+          m_ConvexEdgeThreshold(desc.convexEdgeThreshold), m_SplitsFromFirstCorner(splitsFromFirstCorner),
+          m_Heights(std::move(heights))
     {
-        // Bullet reads x (rows) fastest; the description is row-major.
-        m_Heights.resize(static_cast<size_t>(m_Rows) * m_Columns);
-        const auto* bytes = static_cast<const uint8_t*>(desc.samples.data);
-        for (PxU32 row = 0; row < m_Rows; ++row)
-            for (PxU32 column = 0; column < m_Columns; ++column)
-            {
-                PxHeightFieldSample sample;
-                std::memcpy(&sample, bytes + (static_cast<size_t>(row) * m_Columns + column) * desc.samples.stride,
-                            sizeof(sample));
-                m_Heights[static_cast<size_t>(column) * m_Rows + row] = sample.height;
-            }
         const auto [low, high] = std::minmax_element(m_Heights.begin(), m_Heights.end());
         m_Lowest = *low;
         m_Highest = *high;
@@ -65,27 +55,24 @@ private:
     float m_Highest = 0.0f;
 };
 
-// Whether every sample carries the tessellation bit (set), none does
-// (clear), or they differ, which the kit cannot build.
-enum class TessellationBits
+// The description's 16-bit heights in the order Bullet reads them, x (the
+// rows) fastest while the description is row-major; answers how many
+// samples carry the tessellation bit.
+size_t ReadSamples(const PxHeightFieldDesc& desc, std::vector<int16_t>& heights)
 {
-    kAllSet,
-    kAllClear,
-    kMixed,
-};
-
-TessellationBits ReadTessellationBits(const PxHeightFieldDesc& desc)
-{
+    heights.resize(static_cast<size_t>(desc.nbRows) * desc.nbColumns);
     const auto* bytes = static_cast<const uint8_t*>(desc.samples.data);
-    const size_t count = static_cast<size_t>(desc.nbRows) * desc.nbColumns;
-    size_t set = 0;
-    for (size_t k = 0; k < count; ++k)
-    {
-        PxHeightFieldSample sample;
-        std::memcpy(&sample, bytes + k * desc.samples.stride, sizeof(sample));
-        set += sample.tessFlag() ? 1 : 0;
-    }
-    return set == count ? TessellationBits::kAllSet : set == 0 ? TessellationBits::kAllClear : TessellationBits::kMixed;
+    size_t tessellated = 0;
+    for (PxU32 row = 0; row < desc.nbRows; ++row)
+        for (PxU32 column = 0; column < desc.nbColumns; ++column)
+        {
+            PxHeightFieldSample sample;
+            std::memcpy(&sample, bytes + (static_cast<size_t>(row) * desc.nbColumns + column) * desc.samples.stride,
+                        sizeof(sample));
+            heights[static_cast<size_t>(column) * desc.nbRows + row] = sample.height;
+            tessellated += sample.tessFlag() ? 1 : 0;
+        }
+    return tessellated;
 }
 
 btVector3 Rotate(const PxQuat& q, const btVector3& v) { return quatRotate(kit::ToBullet(q), v); }
@@ -215,23 +202,29 @@ struct ClosestRayWithFace : btCollisionWorld::ClosestRayResultCallback
     PxU32 face = 0xFFFFFFFFu;
 };
 
-// A ray against any Bullet shape, for the geometries without an exact test.
+// A ray against any Bullet shape, for the geometries without an exact test:
+// the collision object already built for the geometry when given, else a
+// shape built here.
 bool RayBulletShape(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry, const PxTransform& pose,
-                    PxReal maxDist, PxRaycastHit& hit)
+                    PxReal maxDist, btCollisionObject* built, PxRaycastHit& hit)
 {
     std::unique_ptr<btCollisionShape> child;
-    std::unique_ptr<btCollisionShape> shape = kit::MakeBulletShape(geometry, child);
-    if (shape == nullptr)
-        return false;
-    btCollisionObject object;
-    object.setCollisionShape(shape.get());
-    object.setWorldTransform(kit::ToBullet(pose));
+    std::unique_ptr<btCollisionShape> made;
+    btCollisionObject madeObject;
+    if (built == nullptr)
+    {
+        made = kit::MakeBulletShape(geometry, child);
+        if (made == nullptr)
+            return false;
+        madeObject.setCollisionShape(made.get());
+        built = &madeObject;
+    }
     const btVector3 from = kit::ToBullet(origin);
     const btVector3 to = from + kit::ToBullet(unitDir) * maxDist;
     ClosestRayWithFace callback(from, to);
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), &object, shape.get(),
-                                    object.getWorldTransform(), callback);
+                                    btTransform(btQuaternion::getIdentity(), to), built, built->getCollisionShape(),
+                                    kit::ToBullet(pose), callback);
     if (!callback.hasHit())
         return false;
     hit.distance = callback.m_closestHitFraction * maxDist;
@@ -397,13 +390,15 @@ PxHeightField* CreateHeightField(const PxHeightFieldDesc& desc)
         PX_KIT_INVALID_PARAMETER("PxPhysics::createHeightField: desc.isValid() failed");
         return nullptr;
     }
-    const TessellationBits bits = ReadTessellationBits(desc);
-    if (bits == TessellationBits::kMixed)
+    std::vector<int16_t> heights;
+    const size_t tessellated = ReadSamples(desc, heights);
+    // Bullet splits every cell of a field the same way.
+    if (tessellated != 0 && tessellated != heights.size())
     {
         PX_KIT_INVALID_PARAMETER("PxPhysics::createHeightField: the samples' tessellation bits differ");
         return nullptr;
     }
-    return kit::New<HeightFieldImpl>(desc, bits == TessellationBits::kAllSet);
+    return kit::New<HeightFieldImpl>(desc, std::move(heights), tessellated != 0);
 }
 
 bool IsValidGeometry(const PxGeometry& geometry)
@@ -479,8 +474,11 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const PxGeometry& geometry, st
 }
 
 bool RaycastGeometry(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry, const PxTransform& pose,
-                     PxReal maxDist, PxRaycastHit& hit)
+                     PxReal maxDist, PxRaycastHit& hit, btCollisionObject* built)
 {
+    const PxGeometryType::Enum type = geometry.getType();
+    if (type != PxGeometryType::eBOX && type != PxGeometryType::eSPHERE && type != PxGeometryType::eCAPSULE)
+        return RayBulletShape(origin, unitDir, geometry, pose, maxDist, built, hit);
     btVector3 localOrigin, localDir;
     ToLocal(pose, origin, unitDir, localOrigin, localDir);
     float t = 0.0f;
@@ -511,7 +509,7 @@ bool RaycastGeometry(const PxVec3& origin, const PxVec3& unitDir, const PxGeomet
         break;
     }
     default:
-        return RayBulletShape(origin, unitDir, geometry, pose, maxDist, hit);
+        return false;
     }
     hit.distance = t;
     hit.position = FromBullet(ToBullet(origin) + ToBullet(unitDir) * t);

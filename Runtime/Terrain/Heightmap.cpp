@@ -23,7 +23,8 @@ namespace
 constexpr uint32_t kTessellationBit = 0x800000u;
 constexpr float kConvexEdgeThreshold = 4.0f;
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+// NaN reads as 0, so that no query turns it into a sample index.
+float Clamp01(float value) { return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
 
 Vector3f Normalized(const Vector3f& v)
 {
@@ -132,15 +133,27 @@ float Heightmap::GetInterpolatedHeight(float u, float v) const
     const int y = static_cast<int>(fy);
     const float tx = fx - static_cast<float>(x);
     const float ty = fy - static_cast<float>(y);
-    const float h00 = GetHeight(x, y);
-    const float h11 = GetHeight(x + 1, y + 1);
+    // x and y lie inside the grid; only the +1 lookups need clamping.
+    const int x1 = std::min(x + 1, m_Width - 1);
+    const int y1 = std::min(y + 1, m_Height - 1);
+    const auto raw = [this](int i, int j) {
+        return static_cast<float>(
+            m_Heights[static_cast<size_t>(i) * static_cast<size_t>(m_Height) + static_cast<size_t>(j)]);
+    };
+    const float h00 = raw(x, y);
+    const float h11 = raw(x1, y1);
+    float sample;
     if (tx > ty)
     {
-        const float h10 = GetHeight(x + 1, y);
-        return h00 + tx * (h10 - h00) + ty * (h11 - h10);
+        const float h10 = raw(x1, y);
+        sample = h00 + tx * (h10 - h00) + ty * (h11 - h10);
     }
-    const float h01 = GetHeight(x, y + 1);
-    return h00 + tx * (h11 - h01) + ty * (h01 - h00);
+    else
+    {
+        const float h01 = raw(x, y1);
+        sample = h00 + tx * (h11 - h01) + ty * (h01 - h00);
+    }
+    return sample * (m_Scale.y / kMaxSample);
 }
 
 float Heightmap::GetHeightRespectingNeighbors(int x, int y, const HeightmapNeighbors* neighbors) const

@@ -115,6 +115,9 @@ public:
     physx::PxHeightField* GetPhysicsHeightField();
     // Builds the height field again, then every collider of the list.
     void RecreatePhysics();
+    // Takes every collider off the list (releasing its shapes), then the
+    // field. Main thread: the asset's clean-up runs it before destruction.
+    void ReleasePhysics();
     void LinkCollider(HeightmapColliderLink& link);
     static void UnlinkCollider(HeightmapColliderLink& link);
 
@@ -139,8 +142,6 @@ public:
 private:
     float SampleHeight(int x, int y) const;
     void RecreatePhysicsField();
-    // Takes every collider off the list (releasing its shapes), then the field.
-    void ReleasePhysics();
 
     TerrainData* m_Owner;
     HeightmapColliderLink* m_FirstCollider = nullptr;

@@ -69,6 +69,7 @@ void TerrainData::CleanupBeforeDestroy()
     m_SplatDatabase.Cleanup();
     m_TreeDatabase.Cleanup();
     m_DetailDatabase.Cleanup();
+    m_Heightmap.ReleasePhysics();
     Super::CleanupBeforeDestroy();
 }
 

@@ -112,7 +112,8 @@ TerrainCollider::TerrainCollider(MemLabelIdentifier label, ObjectCreationMode mo
     : Collider(label, mode), m_TreeActors(kMemTerrainPhysicsId)
 {}
 
-TerrainCollider::~TerrainCollider() = default;
+// The heightmap must never call into a destroyed collider.
+TerrainCollider::~TerrainCollider() { Heightmap::UnlinkCollider(*this); }
 
 void TerrainCollider::InitializeClass()
 {

@@ -67,6 +67,10 @@ TEST_F(HeightmapQueries, InterpolationLiesOnTheCellsTriangles)
                 heightmap.GetInterpolatedHeight(at(2, 0.75f), at(3, 0.25f)), 1e-3f);
     EXPECT_NEAR(h00 + 0.25f * (h11 - h01) + 0.75f * (h01 - h00),
                 heightmap.GetInterpolatedHeight(at(2, 0.25f), at(3, 0.75f)), 1e-3f);
+    // A point that is no number reads as the first corner.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(heightmap.GetHeight(0, 0), heightmap.GetInterpolatedHeight(nan, nan));
+    EXPECT_TRUE(std::isfinite(heightmap.GetInterpolatedNormal(nan, 0.5f).y));
     // A tie takes the second formula, through h01.
     EXPECT_NEAR(h00 + 0.5f * (h11 - h01) + 0.5f * (h01 - h00),
                 heightmap.GetInterpolatedHeight(at(2, 0.5f), at(3, 0.5f)), 1e-3f);
