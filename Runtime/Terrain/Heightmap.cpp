@@ -140,19 +140,7 @@ float Heightmap::GetInterpolatedHeight(float u, float v) const
         return static_cast<float>(
             m_Heights[static_cast<size_t>(i) * static_cast<size_t>(m_Height) + static_cast<size_t>(j)]);
     };
-    const float h00 = raw(x, y);
-    const float h11 = raw(x1, y1);
-    float sample;
-    if (tx > ty)
-    {
-        const float h10 = raw(x1, y);
-        sample = h00 + tx * (h10 - h00) + ty * (h11 - h10);
-    }
-    else
-    {
-        const float h01 = raw(x, y1);
-        sample = h00 + tx * (h11 - h01) + ty * (h01 - h00);
-    }
+    const float sample = InterpolateCell(raw(x, y), raw(x1, y), raw(x, y1), raw(x1, y1), tx, ty);
     return sample * (m_Scale.y / kMaxSample);
 }
 

@@ -107,6 +107,16 @@ public:
     // data is skipped).
     void FillPatchVertices(int x, int y, int level, PatchVertexStream positions, PatchVertexStream normals,
                            PatchVertexStream uvs, const HeightmapNeighbors* neighbors) const;
+    // The height at (tx, ty) of a cell with corner heights h00 at (x, y), h10
+    // at (x + 1, y), h01 at (x, y + 1), h11 at (x + 1, y + 1), on the
+    // triangle that holds the point: the cell is split from (x, y) to
+    // (x + 1, y + 1), and a point on the split takes the h01 triangle.
+    static float InterpolateCell(float h00, float h10, float h01, float h11, float tx, float ty)
+    {
+        if (tx > ty)
+            return h00 + tx * (h10 - h00) + ty * (h11 - h10);
+        return h00 + tx * (h11 - h01) + ty * (h01 - h00);
+    }
     // The patches of all levels: (4^(levels + 1) - 1) / 3.
     static int64_t PatchCountForLevels(int levels);
 

@@ -22,15 +22,7 @@ float CoarseSurface(const Heightmap& heightmap, int step, int sx, int sy)
         const int j = std::min(cy * step, last);
         return static_cast<float>(heightmap.m_Heights[static_cast<size_t>(i) * heightmap.m_Height + j]);
     };
-    const float h00 = at(x, y);
-    const float h11 = at(x + 1, y + 1);
-    if (tx > ty)
-    {
-        const float h10 = at(x + 1, y);
-        return h00 + tx * (h10 - h00) + ty * (h11 - h10);
-    }
-    const float h01 = at(x, y + 1);
-    return h00 + tx * (h11 - h01) + ty * (h01 - h00);
+    return Heightmap::InterpolateCell(at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1), tx, ty);
 }
 }  // namespace
 
