@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "BulletRayFloor.h"
 #include "Managed/Engine/Physics.h"
 #include "PhysicsBenchmarkStartup.h"
 #include "Platform/PhysicsKit/SceneImpl.h"
@@ -35,8 +36,6 @@ constexpr float kSpacing = 3.0f;
 constexpr int kSegments = 256;
 constexpr int kSegmentSide = 16;
 constexpr float kSegmentSpacing = 0.5f;
-// Every layer but "Ignore Raycast", as Physics.Raycast uses without a mask.
-constexpr uint32_t kLayers = ~(1u << 2);
 
 const char* const kKinds[] = {"BoxCollider", "SphereCollider", "CapsuleCollider"};
 
@@ -92,43 +91,6 @@ btVector3 To(const Ray& ray, float length)
     const Vector3f end = ray.GetPoint(length);
     return btVector3(end.x, end.y, end.z);
 }
-
-// The engine's tests on a Bullet proxy: its shape is a query shape of the
-// mask's layers, not a trigger (the manager's default lets queries hit
-// triggers, so only the flag is read).
-bool PassesEngineFilter(const btBroadphaseProxy* proxy, bool hitTriggers)
-{
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const auto* shape = static_cast<const physx::PxShape*>(object->getUserPointer());
-    if (!hitTriggers && (shape->getFlags() & physx::PxShapeFlag::eTRIGGER_SHAPE))
-        return false;
-    return (kLayers & (1u << (shape->getQueryFilterData().word0 & 31u))) != 0;
-}
-
-RaycastHit ConvertBulletHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
-                            float fraction, float length)
-{
-    RaycastHit hit{};
-    hit.collider = static_cast<Collider*>(static_cast<const physx::PxShape*>(object->getUserPointer())->userData);
-    hit.point = Vector3f(point.x(), point.y(), point.z());
-    hit.normal = Vector3f(normal.x(), normal.y(), normal.z());
-    hit.distance = fraction * length;
-    hit.faceID = kNoFace;
-    return hit;
-}
-
-struct FilteredClosest : btCollisionWorld::ClosestRayResultCallback
-{
-    using ClosestRayResultCallback::ClosestRayResultCallback;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return PassesEngineFilter(proxy, hitTriggers); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
-    {
-        if (result.m_hitFraction <= 0.0f)
-            return m_closestHitFraction;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-    bool hitTriggers = true;
-};
 
 struct FilteredAll : btCollisionWorld::AllHitsRayResultCallback
 {

@@ -26,6 +26,7 @@ set(MOXEL_LAYERS
   "moxel_lighting_bindings moxel_ui_bindings moxel_meshes_bindings moxel_textures_bindings moxel_input_bindings moxel_audio_bindings"
   "moxel_backend_bindings moxel_gamekit_bindings moxel_adkit_bindings"
   "moxel_physics"
+  "moxel_terrainphysics"
   "moxel_loading"
   "moxel_player"
   "moxel_bindings"

@@ -296,9 +296,12 @@ PxConvexMesh* ReadCookedConvex(PxInputData& stream);
 PxTriangleMesh* ReadCookedTriangles(PxInputData& stream);
 PxCooking* CreateCooking(const PxCookingParams& params);
 // The ray against one geometry at a pose, the hit's distance 0 when the
-// origin lies inside; false when it misses within maxDist.
+// origin lies inside; false when it misses within maxDist. A geometry
+// without an exact test (height fields, meshes) is cast against the
+// collision object built for it when given, so a scene query builds none
+// per ray.
 bool RaycastGeometry(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry, const PxTransform& pose,
-                     PxReal maxDist, PxRaycastHit& hit);
+                     PxReal maxDist, PxRaycastHit& hit, btCollisionObject* built = nullptr);
 
 class PhysicsImpl;
 PhysicsImpl* GetPhysics();

@@ -10,6 +10,8 @@
 namespace physx
 {
 constexpr uint32_t PX_PHYSICS_VERSION = 0x03030100;
+using PxI16 = int16_t;
+using PxU8 = uint8_t;
 using PxU32 = uint32_t;
 using PxReal = float;
 constexpr PxReal PX_MAX_F32 = 3.4028234663852886e+38f;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Platform/PhysicsKit/KitInternals.h"
 
@@ -18,14 +19,12 @@ namespace
 class HeightFieldImpl final : public PxHeightField
 {
 public:
-    explicit HeightFieldImpl(const PxHeightFieldDesc& desc) : m_Rows(desc.nbRows), m_Columns(desc.nbColumns)
+    // Takes the heights ReadSamples made of the description's words.
+    HeightFieldImpl(const PxHeightFieldDesc& desc, std::vector<int16_t>&& heights, bool splitsFromFirstCorner)
+        : m_Rows(desc.nbRows), m_Columns(desc.nbColumns), m_Thickness(desc.thickness),
+          m_ConvexEdgeThreshold(desc.convexEdgeThreshold), m_SplitsFromFirstCorner(splitsFromFirstCorner),
+          m_Heights(std::move(heights))
     {
-        // Bullet reads x (rows) fastest; the description is row-major.
-        m_Heights.resize(static_cast<size_t>(m_Rows) * m_Columns);
-        for (PxU32 row = 0; row < m_Rows; ++row)
-            for (PxU32 column = 0; column < m_Columns; ++column)
-                m_Heights[static_cast<size_t>(column) * m_Rows + row] =
-                    desc.samples[static_cast<size_t>(row) * m_Columns + column];
         const auto [low, high] = std::minmax_element(m_Heights.begin(), m_Heights.end());
         m_Lowest = *low;
         m_Highest = *high;
@@ -37,17 +36,44 @@ public:
     {
         return m_Heights[static_cast<size_t>(column) * m_Rows + row];
     }
-    const float* Heights() const { return m_Heights.data(); }
+    PxReal getThickness() const override { return m_Thickness; }
+    PxReal getConvexEdgeThreshold() const override { return m_ConvexEdgeThreshold; }
+    const int16_t* Heights() const { return m_Heights.data(); }
     float Lowest() const { return m_Lowest; }
     float Highest() const { return m_Highest; }
+    // Whether each cell is split from (row, column) to (row + 1, column + 1).
+    bool SplitsFromFirstCorner() const { return m_SplitsFromFirstCorner; }
 
 private:
     PxU32 m_Rows;
     PxU32 m_Columns;
-    std::vector<float> m_Heights;
+    PxReal m_Thickness;
+    PxReal m_ConvexEdgeThreshold;
+    bool m_SplitsFromFirstCorner;
+    std::vector<int16_t> m_Heights;
     float m_Lowest = 0.0f;
     float m_Highest = 0.0f;
 };
+
+// The description's 16-bit heights in the order Bullet reads them, x (the
+// rows) fastest while the description is row-major; answers how many
+// samples carry the tessellation bit.
+size_t ReadSamples(const PxHeightFieldDesc& desc, std::vector<int16_t>& heights)
+{
+    heights.resize(static_cast<size_t>(desc.nbRows) * desc.nbColumns);
+    const auto* bytes = static_cast<const uint8_t*>(desc.samples.data);
+    size_t tessellated = 0;
+    for (PxU32 row = 0; row < desc.nbRows; ++row)
+        for (PxU32 column = 0; column < desc.nbColumns; ++column)
+        {
+            PxHeightFieldSample sample;
+            std::memcpy(&sample, bytes + (static_cast<size_t>(row) * desc.nbColumns + column) * desc.samples.stride,
+                        sizeof(sample));
+            heights[static_cast<size_t>(column) * desc.nbRows + row] = sample.height;
+            tessellated += sample.tessFlag() ? 1 : 0;
+        }
+    return tessellated;
+}
 
 btVector3 Rotate(const PxQuat& q, const btVector3& v) { return quatRotate(kit::ToBullet(q), v); }
 
@@ -176,23 +202,29 @@ struct ClosestRayWithFace : btCollisionWorld::ClosestRayResultCallback
     PxU32 face = 0xFFFFFFFFu;
 };
 
-// A ray against any Bullet shape, for the geometries without an exact test.
+// A ray against any Bullet shape, for the geometries without an exact test:
+// the collision object already built for the geometry when given, else a
+// shape built here.
 bool RayBulletShape(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry, const PxTransform& pose,
-                    PxReal maxDist, PxRaycastHit& hit)
+                    PxReal maxDist, btCollisionObject* built, PxRaycastHit& hit)
 {
     std::unique_ptr<btCollisionShape> child;
-    std::unique_ptr<btCollisionShape> shape = kit::MakeBulletShape(geometry, child);
-    if (shape == nullptr)
-        return false;
-    btCollisionObject object;
-    object.setCollisionShape(shape.get());
-    object.setWorldTransform(kit::ToBullet(pose));
+    std::unique_ptr<btCollisionShape> made;
+    btCollisionObject madeObject;
+    if (built == nullptr)
+    {
+        made = kit::MakeBulletShape(geometry, child);
+        if (made == nullptr)
+            return false;
+        madeObject.setCollisionShape(made.get());
+        built = &madeObject;
+    }
     const btVector3 from = kit::ToBullet(origin);
     const btVector3 to = from + kit::ToBullet(unitDir) * maxDist;
     ClosestRayWithFace callback(from, to);
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), &object, shape.get(),
-                                    object.getWorldTransform(), callback);
+                                    btTransform(btQuaternion::getIdentity(), to), built, built->getCollisionShape(),
+                                    kit::ToBullet(pose), callback);
     if (!callback.hasHit())
         return false;
     hit.distance = callback.m_closestHitFraction * maxDist;
@@ -235,7 +267,12 @@ bool PxCapsuleGeometry::isValid() const
     return kit::IsFinite(radius) && kit::IsFinite(halfHeight) && radius > 0.0f && halfHeight > 0.0f;
 }
 
-bool PxHeightFieldDesc::isValid() const { return nbRows >= 2 && nbColumns >= 2 && samples != nullptr; }
+bool PxHeightFieldDesc::isValid() const
+{
+    return nbRows >= 2 && nbColumns >= 2 && format == PxHeightFieldFormat::eS16_TM && samples.data != nullptr &&
+           samples.stride >= sizeof(PxHeightFieldSample) && kit::IsFinite(thickness) &&
+           kit::IsFinite(convexEdgeThreshold);
+}
 
 bool PxHeightFieldGeometry::isValid() const
 {
@@ -353,7 +390,15 @@ PxHeightField* CreateHeightField(const PxHeightFieldDesc& desc)
         PX_KIT_INVALID_PARAMETER("PxPhysics::createHeightField: desc.isValid() failed");
         return nullptr;
     }
-    return kit::New<HeightFieldImpl>(desc);
+    std::vector<int16_t> heights;
+    const size_t tessellated = ReadSamples(desc, heights);
+    // Bullet splits every cell of a field the same way.
+    if (tessellated != 0 && tessellated != heights.size())
+    {
+        PX_KIT_INVALID_PARAMETER("PxPhysics::createHeightField: the samples' tessellation bits differ");
+        return nullptr;
+    }
+    return kit::New<HeightFieldImpl>(desc, std::move(heights), tessellated != 0);
 }
 
 bool IsValidGeometry(const PxGeometry& geometry)
@@ -398,7 +443,7 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const PxGeometry& geometry, st
         const auto* field = static_cast<const HeightFieldImpl*>(description.heightField);
         auto terrain = std::make_unique<btHeightfieldTerrainShape>(
             static_cast<int>(field->getNbRows()), static_cast<int>(field->getNbColumns()), field->Heights(), 1.0f,
-            field->Lowest(), field->Highest(), 1, PHY_FLOAT, false);
+            field->Lowest(), field->Highest(), 1, PHY_SHORT, field->SplitsFromFirstCorner());
         terrain->setLocalScaling(btVector3(description.rowScale, description.heightScale, description.columnScale));
         // Bullet centres a height field on its box; the kit's starts at sample (0, 0).
         const btVector3 offset(0.5f * static_cast<float>(field->getNbRows() - 1) * description.rowScale,
@@ -429,8 +474,11 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const PxGeometry& geometry, st
 }
 
 bool RaycastGeometry(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry, const PxTransform& pose,
-                     PxReal maxDist, PxRaycastHit& hit)
+                     PxReal maxDist, PxRaycastHit& hit, btCollisionObject* built)
 {
+    const PxGeometryType::Enum type = geometry.getType();
+    if (type != PxGeometryType::eBOX && type != PxGeometryType::eSPHERE && type != PxGeometryType::eCAPSULE)
+        return RayBulletShape(origin, unitDir, geometry, pose, maxDist, built, hit);
     btVector3 localOrigin, localDir;
     ToLocal(pose, origin, unitDir, localOrigin, localDir);
     float t = 0.0f;
@@ -461,7 +509,7 @@ bool RaycastGeometry(const PxVec3& origin, const PxVec3& unitDir, const PxGeomet
         break;
     }
     default:
-        return RayBulletShape(origin, unitDir, geometry, pose, maxDist, hit);
+        return false;
     }
     hit.distance = t;
     hit.position = FromBullet(ToBullet(origin) + ToBullet(unitDir) * t);

@@ -69,19 +69,57 @@ public:
     virtual void release() = 0;
     virtual PxU32 getNbRows() const = 0;
     virtual PxU32 getNbColumns() const = 0;
-    // The stored height of a sample, row-major.
+    // The stored 16-bit height of a sample.
     virtual PxReal getHeight(PxU32 row, PxU32 column) const = 0;
+    virtual PxReal getThickness() const = 0;
+    virtual PxReal getConvexEdgeThreshold() const = 0;
 
 protected:
     virtual ~PxHeightField() = default;
+};
+
+struct PxHeightFieldFormat
+{
+    enum Enum
+    {
+        // 32-bit samples: PxHeightFieldSample.
+        eS16_TM = 1,
+    };
+};
+
+// One 32-bit sample word: a signed 16-bit height in the low half, two 7-bit
+// material indices above it, and the tessellation bit (0x800000) in the
+// high bit of the first material byte.
+struct PxHeightFieldSample
+{
+    static constexpr PxU32 kTessellationBit = 0x800000u;
+    PxI16 height = 0;
+    PxU8 materialIndex0 = 0;
+    PxU8 materialIndex1 = 0;
+    bool tessFlag() const { return (materialIndex0 & 0x80u) != 0; }
+};
+static_assert(sizeof(PxHeightFieldSample) == 4, "a sample is one 32-bit word");
+
+struct PxStridedData
+{
+    const void* data = nullptr;
+    PxU32 stride = 0;
 };
 
 struct PxHeightFieldDesc
 {
     PxU32 nbRows = 0;
     PxU32 nbColumns = 0;
-    // nbRows × nbColumns heights, row-major; the kit copies them.
-    const int16_t* samples = nullptr;
+    PxHeightFieldFormat::Enum format = PxHeightFieldFormat::eS16_TM;
+    // nbRows × nbColumns sample words, row-major, stride bytes apart; the
+    // kit copies them. Every sample carries the tessellation bit, or none
+    // does: the kit splits every cell the same way.
+    PxStridedData samples;
+    // Stored and reported back; the kit's surface has no depth.
+    PxReal thickness = -1.0f;
+    // Accepted; the kit has no edge threshold.
+    PxReal convexEdgeThreshold = 0.0f;
+    PxU32 flags = 0;
     bool isValid() const;
 };
 

@@ -262,7 +262,7 @@ public:
             return true;
         PxRaycastHit hit;
         if (!RaycastGeometry(m_Origin, m_Direction, shape->Geometry().any(), shape->WorldPose(),
-                             m_Collector.Limit(m_Distance), hit))
+                             m_Collector.Limit(m_Distance), hit, &const_cast<ShapeImpl*>(shape)->Object()))
             return true;
         hit.shape = const_cast<ShapeImpl*>(shape);
         hit.actor = &shape->Actor().Owner();

@@ -4,13 +4,24 @@
 #pragma once
 
 class Camera;
+class Heightmap;
 class LODGroupManager;
 class Object;
 struct Vector3f;
+namespace physx
+{
+class PxHeightField;
+}  // namespace physx
 
 class ITerrainManager
 {
 public:
+    // The heightmap's physics height field, built through the physics module
+    // on first request; null without one or for an empty heightmap.
+    virtual physx::PxHeightField* GetPhysicsHeightField(Heightmap& heightmap) = 0;
+    // (scale.x × (width − 1), scale.y, scale.z × (height − 1)) of the heightmap.
+    virtual Vector3f GetHeightmapSize(const Heightmap& heightmap) = 0;
+
     // For each active terrain that draws trees, puts the LOD group manager of
     // each of its camera tree renderers (of every camera when camera is null)
     // into managers at the manager's ID; IDs at or past count are skipped.

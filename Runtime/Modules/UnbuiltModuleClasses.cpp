@@ -5,13 +5,9 @@
 namespace
 {
 const ClassListEntry kUnbuiltModuleClasses[] = {
-    MOXEL_ASSET(TerrainData, 156, 130),
-    MOXEL_BEHAVIOUR(Terrain, 218, 8),
-    MOXEL_COMPONENT(Tree, 193, 2),
-    MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
-    MOXEL_BEHAVIOUR(NetworkView, 148, 8),
-    MOXEL_GLOBAL_MANAGER(NetworkManager, 149),
-    MOXEL_GLOBAL_MANAGER(MasterServerInterface, 155),
+    MOXEL_BEHAVIOUR(Terrain, 218, 8),          MOXEL_COMPONENT(Tree, 193, 2),
+    MOXEL_ASSET(SpeedTreeWindAsset, 228, 130), MOXEL_BEHAVIOUR(NetworkView, 148, 8),
+    MOXEL_GLOBAL_MANAGER(NetworkManager, 149), MOXEL_GLOBAL_MANAGER(MasterServerInterface, 155),
 };
 }  // namespace
 

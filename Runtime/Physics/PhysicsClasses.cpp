@@ -41,8 +41,6 @@ const ClassListEntry kPhysicsClasses[] = {
     MOXEL_BUILT_CLASS(WheelCollider, &WheelCollider::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(ConfigurableJoint, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Cloth, nullptr, nullptr, nullptr),
-    // The terrain's collider, of a terrain this build does not have.
-    MOXEL_COMPONENT(TerrainCollider, 154, 56),
 };
 }  // namespace
 

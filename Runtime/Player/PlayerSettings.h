@@ -11,16 +11,8 @@
 
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Objects/GameManager.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/TexturePPtr.h"
 #include "Runtime/Support/CoreString.h"
-
-// The texture class belongs to the textures area; references only need its stored name.
-class Texture2D;
-template <>
-inline const char* PPtr<Texture2D>::GetTypeString()
-{
-    return "PPtr<Texture2D>";
-}
 
 // Which screen aspect ratios the build supports.
 struct AspectRatios

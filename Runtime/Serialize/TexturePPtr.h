@@ -1,4 +1,4 @@
-// PPtr<Texture>'s stored type name, for references to textures held by areas
+// PPtr<Texture>'s and PPtr<Texture2D>'s stored type names, for references to textures held by areas
 // that do not see the texture classes.
 #pragma once
 
@@ -6,3 +6,9 @@
 
 class Texture;
 template <> inline const char* PPtr<Texture>::GetTypeString() { return "PPtr<Texture>"; }
+class Texture2D;
+template <>
+inline const char* PPtr<Texture2D>::GetTypeString()
+{
+    return "PPtr<Texture2D>";
+}

@@ -152,12 +152,10 @@ bool FillAudioClipFromSoundSource(const std::string& part, const YAML::Node& sou
         return refuse(sound, FormatString("'%s' is {source: path}", kAudioClipSoundKey));
     const YAML::Node source = sound["source"];
     const std::string name = source.IsScalar() ? source.Scalar() : std::string();
-    const std::filesystem::path path = ContentSourcePath(contentFolder, name);
-    if (contentFolder.empty() || path.empty())
-        return refuse(source, FormatString("the source '%s' is not a path inside the content folder", name.c_str()));
     std::vector<uint8_t> bytes;
-    if (!ReadContentSourceBytes(path, bytes))
-        return refuse(source, FormatString("the source '%s' cannot be read", name.c_str()));
+    std::string problem;
+    if (!ReadNamedContentSource(contentFolder, name, bytes, problem))
+        return refuse(source, problem);
     DecodedSoundFormat format;
     std::string reason;
     if (!ReadSoundSourceFormat(bytes, format, reason))

@@ -24,6 +24,7 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
@@ -42,6 +43,7 @@
 #include "Tools/DataBuilder/ShaderTextCheck.h"
 #include "Tools/DataBuilder/SpriteContent.h"
 #include "Tools/DataBuilder/StoredNames.h"
+#include "Tools/DataBuilder/TerrainHeightsSource.h"
 #include "Tools/DataBuilder/TextAssetSource.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 #include "Tools/DataBuilder/TextureSourceImage.h"
@@ -63,7 +65,8 @@ const std::set<std::string> kObjectKeys = {"id",
                                            kSpriteDescriptionKey,
                                            kSpriteAtlasKey,
                                            kProceduralPackageKey,
-                                           kFontFileKey};
+                                           kFontFileKey,
+                                           kTerrainHeightsKey};
 
 // The key each texture class takes its pixels from.
 struct TextureSourceKey
@@ -471,7 +474,9 @@ private:
             !AcceptsSourceKey(object, target, kFontFileKey, Font::kClassID, &IsFieldOfFontFile,
                               "the font's family file") ||
             !AcceptsSourceKey(object, target, kTextAssetTextKey, TextAsset::kClassID, &IsFieldOfTextAssetText,
-                              "the asset's text source"))
+                              "the asset's text source") ||
+            !AcceptsSourceKey(object, target, kTerrainHeightsKey, TerrainData::kClassID, &IsFieldOfTerrainHeights,
+                              "the terrain's heights"))
             return;
         m_Resolver.SetPart(object.part);
         FieldEncoder encoder(object.part, m_Resolver, &m_Names);
@@ -498,8 +503,17 @@ private:
         FillTextureImage(object, target);
         FillSoundSource(object, target);
         FillTextSource(object, target);
+        FillTerrainHeights(object, target);
         FillProceduralPackage(object, target);
         FillFont(object, target);
+    }
+
+    void FillTerrainHeights(const ContentObject& object, Object& target)
+    {
+        const YAML::Node heights = object.node[kTerrainHeightsKey];
+        if (heights.IsDefined() &&
+            !FillTerrainFromHeightsSource(object.part, heights, m_Content.folder, static_cast<TerrainData&>(target)))
+            m_Passed = false;
     }
 
     void FillTextSource(const ContentObject& object, Object& target)

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "Runtime/Core/StringFormat.h"
+
 namespace
 {
 // Larger files cannot hold a source the decoders accept for the content.
@@ -29,4 +31,21 @@ bool ReadContentSourceBytes(const std::filesystem::path& path, std::vector<uint8
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return in.good() || in.eof();
+}
+
+bool ReadNamedContentSource(const std::string& contentFolder, const std::string& source, std::vector<uint8_t>& bytes,
+                            std::string& problem)
+{
+    const std::filesystem::path path = ContentSourcePath(contentFolder, source);
+    if (contentFolder.empty() || path.empty())
+    {
+        problem = FormatString("the source '%s' is not a path inside the content folder", source.c_str());
+        return false;
+    }
+    if (!ReadContentSourceBytes(path, bytes))
+    {
+        problem = FormatString("the source '%s' cannot be read", source.c_str());
+        return false;
+    }
+    return true;
 }

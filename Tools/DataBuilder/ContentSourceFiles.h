@@ -12,3 +12,8 @@
 std::filesystem::path ContentSourcePath(const std::string& contentFolder, const std::string& source);
 // A regular file's bytes, up to the limit; false otherwise.
 bool ReadContentSourceBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
+// The bytes of the source the content text names; false, with the problem
+// to report ("the source '...' is not a path inside the content folder" or
+// "... cannot be read"), otherwise.
+bool ReadNamedContentSource(const std::string& contentFolder, const std::string& source, std::vector<uint8_t>& bytes,
+                            std::string& problem);

@@ -23,12 +23,10 @@ bool FillTextAssetFromTextSource(const std::string& part, const YAML::Node& text
         return refuse(text, FormatString("'%s' is {source: path}", kTextAssetTextKey));
     const YAML::Node source = text["source"];
     const std::string name = source.IsScalar() ? source.Scalar() : std::string();
-    const std::filesystem::path path = ContentSourcePath(contentFolder, name);
-    if (contentFolder.empty() || path.empty())
-        return refuse(source, FormatString("the source '%s' is not a path inside the content folder", name.c_str()));
     std::vector<uint8_t> bytes;
-    if (!ReadContentSourceBytes(path, bytes))
-        return refuse(source, FormatString("the source '%s' cannot be read", name.c_str()));
+    std::string problem;
+    if (!ReadNamedContentSource(contentFolder, name, bytes, problem))
+        return refuse(source, problem);
     asset.SetText(TextAsset::ScriptString(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return true;
 }

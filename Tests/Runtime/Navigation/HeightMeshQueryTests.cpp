@@ -33,6 +33,8 @@ class TerrainAt : public ITerrainManager
 {
 public:
     explicit TerrainAt(float height) : m_Height(height) {}
+    physx::PxHeightField* GetPhysicsHeightField(Heightmap&) override { return nullptr; }
+    Vector3f GetHeightmapSize(const Heightmap&) override { return Vector3f(0.0f, 0.0f, 0.0f); }
     void CollectTreeLODGroupManagers(Camera*, LODGroupManager**, int) override {}
     bool GetTerrainHeight(Object*, const Vector3f& position, const Vector3f& point, float& height) override
     {

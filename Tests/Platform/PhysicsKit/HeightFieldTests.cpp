@@ -1,0 +1,132 @@
+// The kit's height field over its 32-bit sample words: the cell split the
+// tessellation bit selects, as a downward ray sees it, the refusal of mixed
+// bits and of bad descriptions, and the values it keeps without using.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Platform/PhysicsKit/PxScene.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+using physx::PxHeightFieldSample;
+
+constexpr float kRayHeight = 100.0f;
+constexpr float kHitTolerance = 1e-3f;
+
+uint32_t SampleWord(int16_t height, bool tessellated)
+{
+    return static_cast<uint16_t>(height) | (tessellated ? PxHeightFieldSample::kTessellationBit : 0u);
+}
+
+physx::PxHeightFieldDesc Describe(const std::vector<uint32_t>& words, uint32_t rows, uint32_t columns)
+{
+    physx::PxHeightFieldDesc desc;
+    desc.nbRows = rows;
+    desc.nbColumns = columns;
+    desc.samples.data = words.data();
+    desc.samples.stride = sizeof(uint32_t);
+    return desc;
+}
+
+// One 2 × 2 field on a static actor in the scene, its far corner raised.
+class KitHeightField : public testing::Test
+{
+protected:
+    void Build(bool tessellated)
+    {
+        // Row-major: (row, column) is element row * 2 + column; (1, 1) is high.
+        const std::vector<uint32_t> words = {SampleWord(0, tessellated), SampleWord(0, tessellated),
+                                             SampleWord(0, tessellated), SampleWord(kCornerHeight, tessellated)};
+        m_Field = gPhysicsSDK->createHeightField(Describe(words, 2, 2));
+        ASSERT_NE(nullptr, m_Field);
+        m_Actor = gPhysicsSDK->createRigidStatic(physx::PxTransform());
+        physx::PxMaterial* material = nullptr;
+        gPhysicsSDK->getMaterials(&material, 1, 0);
+        ASSERT_NE(nullptr, m_Actor->createShape(physx::PxHeightFieldGeometry(m_Field, kHeightScale, 1.0f, 1.0f),
+                                                &material, 1, physx::PxShapeFlag::eSCENE_QUERY_SHAPE));
+        gPhysicsScene->addActor(*m_Actor);
+    }
+    void TearDown() override
+    {
+        if (m_Actor != nullptr)
+            m_Actor->release();
+        if (m_Field != nullptr)
+            m_Field->release();
+    }
+    float HitHeight(float x, float z)
+    {
+        physx::PxRaycastBuffer hit;
+        if (!gPhysicsScene->raycast(physx::PxVec3(x, kRayHeight, z), physx::PxVec3(0.0f, -1.0f, 0.0f),
+                                    2.0f * kRayHeight, hit) ||
+            !hit.hasBlock)
+            return -1.0f;
+        return kRayHeight - hit.block.distance;
+    }
+
+    static constexpr int16_t kCornerHeight = 1000;
+    static constexpr float kHeightScale = 0.01f;
+    physx::PxHeightField* m_Field = nullptr;
+    physx::PxRigidStatic* m_Actor = nullptr;
+};
+
+TEST_F(KitHeightField, TheTessellationBitSplitsEachCellFromItsFirstCorner)
+{
+    Build(true);
+    // (0.6, 0.2) lies in the triangle (0, 0), (1, 0), (1, 1): 0.2 of the corner's 10.
+    EXPECT_NEAR(2.0f, HitHeight(0.6f, 0.2f), kHitTolerance);
+    EXPECT_NEAR(2.0f, HitHeight(0.2f, 0.6f), kHitTolerance);
+}
+
+TEST_F(KitHeightField, WithoutTheBitEachCellIsSplitTheOtherWay)
+{
+    Build(false);
+    // (0.6, 0.2) lies in the flat triangle (0, 0), (1, 0), (0, 1).
+    EXPECT_NEAR(0.0f, HitHeight(0.6f, 0.2f), kHitTolerance);
+}
+
+TEST_F(KitHeightField, KeepsItsSamplesThicknessAndEdgeThreshold)
+{
+    const std::vector<uint32_t> words = {SampleWord(-3, true), SampleWord(7, true), SampleWord(32766, true),
+                                         SampleWord(1, true)};
+    physx::PxHeightFieldDesc desc = Describe(words, 2, 2);
+    desc.thickness = -2.5f;
+    desc.convexEdgeThreshold = 4.0f;
+    m_Field = gPhysicsSDK->createHeightField(desc);
+    ASSERT_NE(nullptr, m_Field);
+    EXPECT_EQ(-3.0f, m_Field->getHeight(0, 0));
+    EXPECT_EQ(7.0f, m_Field->getHeight(0, 1));
+    EXPECT_EQ(32766.0f, m_Field->getHeight(1, 0));
+    EXPECT_EQ(-2.5f, m_Field->getThickness());
+    EXPECT_EQ(4.0f, m_Field->getConvexEdgeThreshold());
+}
+
+TEST(KitHeightFieldRefusals, BadDescriptionsAndMixedBitsAreInvalidParameters)
+{
+    const std::vector<uint32_t> mixed = {SampleWord(0, true), SampleWord(0, false), SampleWord(0, true),
+                                         SampleWord(0, true)};
+    const std::vector<uint32_t> even(4, SampleWord(0, true));
+    struct Case
+    {
+        const char* what;
+        physx::PxHeightFieldDesc desc;
+        const char* message;
+    } cases[] = {
+        {"mixed bits", Describe(mixed, 2, 2), "tessellation bits differ"},
+        {"one row", Describe(even, 1, 4), "desc.isValid() failed"},
+        {"no samples", Describe(even, 2, 2), "desc.isValid() failed"},
+        {"short stride", Describe(even, 2, 2), "desc.isValid() failed"},
+    };
+    cases[2].desc.samples.data = nullptr;
+    cases[3].desc.samples.stride = 2;
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        EXPECT_EQ(nullptr, gPhysicsSDK->createHeightField(c.desc)) << c.what;
+        EXPECT_TRUE(log.Contains(c.message)) << c.what;
+    }
+}
+}  // namespace
