@@ -2,12 +2,14 @@
 // clock: the messages the Play button's object hears (through an event
 // listener the test adds), in order, and its scale, which takes its first
 // pressed step in the release frame and is back at rest once the tween back
-// has run; and the panels that the other buttons slide in and out.
+// has run; the panels that the other buttons slide in and out; and the
+// stage, where customers step on one by one and the sky turns.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Managed/Engine/Animation.h"
 #include "Managed/Engine/Camera.h"
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/Screen.h"
@@ -202,6 +204,39 @@ TEST_F(TitleTapOnBuiltData, TheSettingsSpecialCreditAndResetButtonsSlideTheirPan
             }
             EXPECT_EQ(step.dimmed, title->blackTransparent->activeSelf()) << step.button;
         }
+    });
+}
+
+// The first customer steps on at the start, the next seven seconds later,
+// the last after fourteen; the sky turns two degrees a second.
+TEST_F(TitleTapOnBuiltData, TheStageBringsACustomerOnEverySevenSecondsAndTurnsTheSky)
+{
+    WithTitle([] {
+        const Ref<TitleManager> title = Named("UI Root (2D)")->GetComponent<TitleManager>();
+        ASSERT_TRUE(title);
+        ASSERT_TRUE(title->people);
+        ASSERT_EQ(3, title->people.Length());
+        ASSERT_TRUE(title->sky);
+        const auto onStage = [&title] {
+            int count = 0;
+            for (const Ref<GameObject>& customer : title->people)
+                count += customer->activeInHierarchy() ? 1 : 0;
+            return count;
+        };
+        EXPECT_EQ(1, onStage());
+        const float skyAtStart = title->sky->eulerAngles().y;
+        constexpr int kSecondFrames = 30;
+        for (int i = 0; i < kSecondFrames; ++i)
+            Frame();
+        EXPECT_NEAR(2.0f, title->sky->eulerAngles().y - skyAtStart, 0.1f);
+        // Past seven seconds of the title, then past fourteen.
+        for (const int expected : {2, 3})
+        {
+            for (int i = 0; i < 7 * kSecondFrames; ++i)
+                Frame();
+            EXPECT_EQ(expected, onStage());
+        }
+        EXPECT_TRUE(title->zidi->GetComponent<MoxelEngine::Animation>()->isPlaying());
     });
 }
 }  // namespace
