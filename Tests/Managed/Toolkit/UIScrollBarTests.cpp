@@ -22,7 +22,7 @@ using MoxelEngine::Vector2;
 using MoxelEngine::Vector3;
 using ostrac::Ref;
 using toolkit::UIScrollBar;
-using Direction = UIScrollBar::Direction;
+using BarDirection = UIScrollBar::Direction;
 
 class UIScrollBarTest : public SpriteTest
 {
@@ -58,7 +58,7 @@ TEST_F(UIScrollBarTest, TheThumbShowsTheShareAndThePositionInsideTheTracksBorder
 {
     struct Case
     {
-        Direction direction;
+        BarDirection direction;
         bool inverted;
         float size, value;
         Vector2 thumbScale;
@@ -66,17 +66,17 @@ TEST_F(UIScrollBarTest, TheThumbShowsTheShareAndThePositionInsideTheTracksBorder
     };
     const Case cases[] = {
         // Room 192 inside the borders: a quarter is 48, plus the thumb's own borders 56.
-        {Direction::Horizontal, false, 0.25f, 1.0f, {56.0f, 16.0f}, {144.0f, 0.0f}},
-        {Direction::Horizontal, true, 0.25f, 1.0f, {56.0f, 16.0f}, {0.0f, 0.0f}},
-        {Direction::Horizontal, false, 0.25f, 0.0f, {56.0f, 16.0f}, {0.0f, 0.0f}},
-        {Direction::Horizontal, false, 1.0f, 0.5f, {200.0f, 16.0f}, {0.0f, 0.0f}},
+        {BarDirection::Horizontal, false, 0.25f, 1.0f, {56.0f, 16.0f}, {144.0f, 0.0f}},
+        {BarDirection::Horizontal, true, 0.25f, 1.0f, {56.0f, 16.0f}, {0.0f, 0.0f}},
+        {BarDirection::Horizontal, false, 0.25f, 0.0f, {56.0f, 16.0f}, {0.0f, 0.0f}},
+        {BarDirection::Horizontal, false, 1.0f, 0.5f, {200.0f, 16.0f}, {0.0f, 0.0f}},
         // Half way along a track of 200 by 16 standing up: room 192 high, thumb 48 + 8.
-        {Direction::Vertical, false, 0.25f, 0.5f, {16.0f, 56.0f}, {0.0f, -72.0f}},
-        {Direction::Vertical, true, 0.25f, 0.0f, {16.0f, 56.0f}, {0.0f, -144.0f}},
+        {BarDirection::Vertical, false, 0.25f, 0.5f, {16.0f, 56.0f}, {0.0f, -72.0f}},
+        {BarDirection::Vertical, true, 0.25f, 0.0f, {16.0f, 56.0f}, {0.0f, -144.0f}},
     };
     for (const Case& c : cases)
     {
-        const std::string what = std::string(c.direction == Direction::Vertical ? "vertical" : "horizontal") +
+        const std::string what = std::string(c.direction == BarDirection::Vertical ? "vertical" : "horizontal") +
                                  (c.inverted ? " inverted" : "") + " size " + std::to_string(c.size) + " value " +
                                  std::to_string(c.value);
         m_Bar->set_direction(c.direction);
@@ -91,7 +91,7 @@ TEST_F(UIScrollBarTest, TheThumbShowsTheShareAndThePositionInsideTheTracksBorder
         EXPECT_NEAR(c.thumbPosition.x, position.x, kComputedTolerance) << what;
         EXPECT_NEAR(c.thumbPosition.y, position.y, kComputedTolerance) << what;
         const auto pivot =
-            c.direction == Direction::Vertical ? toolkit::UIWidget::Pivot::Top : toolkit::UIWidget::Pivot::Left;
+            c.direction == BarDirection::Vertical ? toolkit::UIWidget::Pivot::Top : toolkit::UIWidget::Pivot::Left;
         EXPECT_EQ(pivot, m_Track->pivot()) << what;
         EXPECT_EQ(pivot, m_Thumb->pivot()) << what;
     }
@@ -139,7 +139,7 @@ TEST_F(UIScrollBarTest, TurningAWideTrackUprightSwapsItsSizeAndRefitsTheCollider
     toolkit::WispTools::AddWidgetCollider(m_Track->gameObject().Get());
     toolkit::WispTools::AddWidgetCollider(m_Thumb->gameObject().Get());
     m_Bar->ForceUpdate();
-    m_Bar->set_direction(Direction::Vertical);
+    m_Bar->set_direction(BarDirection::Vertical);
     EXPECT_EQ(Vector3(16.0f, 200.0f, 1.0f), m_Track->cachedTransform()->localScale());
     // The boxes follow the sprites' new top pivot: centred half a unit below their origin.
     for (const Ref<toolkit::UISlicedSprite>& sprite : {m_Track, m_Thumb})
@@ -150,7 +150,7 @@ TEST_F(UIScrollBarTest, TurningAWideTrackUprightSwapsItsSizeAndRefitsTheCollider
         EXPECT_NEAR(-0.5f, box->center().y, kComputedTolerance);
     }
     // Switching back to the direction it has changes nothing.
-    m_Bar->set_direction(Direction::Vertical);
+    m_Bar->set_direction(BarDirection::Vertical);
     EXPECT_EQ(Vector3(16.0f, 200.0f, 1.0f), m_Track->cachedTransform()->localScale());
 }
 
@@ -175,7 +175,7 @@ TEST_F(UIScrollBarPressTest, APressBelowAnUprightThumbCentresItUnderTheFinger)
     const Ref<toolkit::UISprite> thumb = sprite("Thumb", Vector3(20.0f, 50.0f, 1.0f));
     bar->set_background(track);
     bar->set_foreground(thumb);
-    bar->set_direction(Direction::Vertical);
+    bar->set_direction(BarDirection::Vertical);
     bar->set_barSize(0.25f);
     bar->ForceUpdate();
     toolkit::WispTools::AddWidgetCollider(track->gameObject().Get());
