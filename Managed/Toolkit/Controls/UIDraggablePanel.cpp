@@ -7,6 +7,7 @@
 #include "Managed/Engine/Application.h"
 #include "Managed/Engine/Transform.h"
 #include "Managed/Toolkit/Controls/SpringPanel.h"
+#include "Managed/Toolkit/Controls/UIDragObject.h"
 #include "Managed/Toolkit/Input/UICamera.h"
 #include "Managed/Toolkit/Tools/WispMath.h"
 #include "Managed/Toolkit/Tools/WispTools.h"
@@ -173,23 +174,9 @@ void UIDraggablePanel::Drag()
         return;
     if (mDragID == kNoDrag)
         mDragID = UICamera::currentTouchID;
-    const Ref<UICamera::MouseOrTouch> touch = UICamera::currentTouch;
-    if (!touch || !Alive(UICamera::currentCamera))
+    Vector3 offset;
+    if (!DragStep(mPlane, *mTrans, scale, mLastPos, offset))
         return;
-    touch->clickNotification = UICamera::ClickNotification::BasedOnDelta;
-    const MoxelEngine::Ray ray = UICamera::currentCamera->ScreenPointToRay(Vector3(touch->pos.x, touch->pos.y, 0.0f));
-    float dist = 0.0f;
-    if (!mPlane.Raycast(ray, dist))
-        return;
-    const Vector3 point = ray.GetPoint(dist);
-    Vector3 offset = point - mLastPos;
-    mLastPos = point;
-    if (offset.x != 0.0f || offset.y != 0.0f)
-    {
-        offset = mTrans->InverseTransformDirection(offset);
-        offset.Scale(scale);
-        offset = mTrans->TransformDirection(offset);
-    }
     mMomentum = Vector3::Lerp(mMomentum, mMomentum + offset * (0.01f * momentumAmount), 0.67f);
     MoveAbsolute(offset);
     if (restrictWithinPanel && Clips() && dragEffect != DragEffect::MomentumAndSpring)
@@ -202,9 +189,7 @@ void UIDraggablePanel::Scroll(float delta)
         return;
     DisableSpring();
     mShouldMove = shouldMove();
-    if (Mathf::Sign(mScroll) != Mathf::Sign(delta))
-        mScroll = 0.0f;
-    mScroll += delta * scrollWheelFactor;
+    mScroll = AddScroll(mScroll, delta, scrollWheelFactor);
 }
 
 void UIDraggablePanel::LateUpdate()
