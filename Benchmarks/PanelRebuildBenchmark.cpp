@@ -8,17 +8,24 @@
 // Update on 1,000 behaviours through the engine's update list. A second
 // panel of 500 labels of 20 characters rebuilds after their texts change,
 // beside a flat fill of the same 10,000 glyph quads from a glyph array
-// indexed by code, handed to the same mesh setters.
+// indexed by code, handed to the same mesh setters. The same labels in a
+// clipped list glide with momentum beside the flat move of their stored
+// quads; a table of 500 items lays them out beside a flat placement from
+// bounds prepared once, with the walk for those bounds as its floor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Benchmarks/RatioReporter.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/Material.h"
 #include "Managed/Engine/Mesh.h"
+#include "Managed/Toolkit/Controls/UIDraggablePanel.h"
+#include "Managed/Toolkit/Controls/UITable.h"
 #include "Managed/Toolkit/Core/UIDrawCall.h"
 #include "Managed/Toolkit/Core/UIPanel.h"
+#include "Managed/Toolkit/Tools/WispMath.h"
 #include "Managed/Toolkit/Widgets/UIFont.h"
 #include "Managed/Toolkit/Widgets/UILabel.h"
 #include "Managed/Toolkit/Widgets/UITexture.h"
@@ -282,10 +289,32 @@ struct LabelEnvironment
         material->set_name(ostrac::String::Create("Font"));
         font->set_material(material);
 
-        const Ref<MoxelEngine::GameObject> panelObject =
-            MoxelEngine::GameObject::Create(ostrac::String::Create("Label Panel"));
-        panelObject->transform()->set_parent(env.root->transform().Get());
-        panel = panelObject->AddComponent<toolkit::UIPanel>();
+        panel = AddLabelPanel("Label Panel", labels);
+        // The list: the same labels in a clipped window that scrolls them.
+        std::vector<Ref<toolkit::UILabel>> listed;
+        listPanel = AddLabelPanel("List", listed);
+        listPanel->set_clipping(toolkit::UIDrawCall::Clipping::SoftClip);
+        listPanel->set_clipRange(MoxelEngine::Vector4(550, -200, 1100, 400));
+        listPanel->set_clipSoftness(Vector2(20, 20));
+        list = listPanel->gameObject()->AddComponent<toolkit::UIDraggablePanel>();
+        list->scale = Vector3(0, 1, 0);
+        env.Frame();
+        env.Frame();
+
+        flatMesh = MoxelEngine::Mesh::Create();
+        positions = Array<Vector3>::Create(kLabelQuads * 4);
+        uvs = Array<Vector2>::Create(kLabelQuads * 4);
+        colours = Array<Color32>::Create(kLabelQuads * 4);
+        FlatFill(kLabelTexts[0]);
+        flatMesh->set_triangles(QuadIndices(kLabelQuads));
+        storedQuads.assign(positions.begin(), positions.end());
+    }
+
+    Ref<toolkit::UIPanel> AddLabelPanel(const char* name, std::vector<Ref<toolkit::UILabel>>& added)
+    {
+        const Ref<MoxelEngine::GameObject> panelObject = MoxelEngine::GameObject::Create(ostrac::String::Create(name));
+        panelObject->transform()->set_parent(Env().root->transform().Get());
+        const Ref<toolkit::UIPanel> made = panelObject->AddComponent<toolkit::UIPanel>();
         for (int i = 0; i < kLabelCount; ++i)
         {
             const Ref<MoxelEngine::GameObject> object =
@@ -298,17 +327,20 @@ struct LabelEnvironment
             label->set_pivot(toolkit::UIWidget::Pivot::TopLeft);
             label->set_font(font);
             label->set_text(ostrac::String::Create(kLabelTexts[0]));
-            labels.push_back(label);
+            added.push_back(label);
         }
-        env.Frame();
-        env.Frame();
+        return made;
+    }
 
-        flatMesh = MoxelEngine::Mesh::Create();
-        positions = Array<Vector3>::Create(kLabelQuads * 4);
-        uvs = Array<Vector2>::Create(kLabelQuads * 4);
-        colours = Array<Color32>::Create(kLabelQuads * 4);
-        FlatFill(kLabelTexts[0]);
-        flatMesh->set_triangles(QuadIndices(kLabelQuads));
+    // The flat peer of a glide: the stored glyph quads moved, handed to the mesh setters.
+    void FlatTransform(float dy)
+    {
+        for (size_t i = 0; i < storedQuads.size(); ++i)
+            positions[static_cast<int32_t>(i)] = storedQuads[i] + Vector3(0, dy, 0);
+        flatMesh->set_vertices(positions);
+        flatMesh->set_uv(uvs);
+        flatMesh->set_colors32(colours);
+        flatMesh->RecalculateBounds();
     }
 
     // The flat peer: every label's glyph quads in panel pixels from the
@@ -353,7 +385,10 @@ struct LabelEnvironment
 
     Ref<toolkit::UIFont> font;
     Ref<toolkit::UIPanel> panel;
+    Ref<toolkit::UIPanel> listPanel;
+    Ref<toolkit::UIDraggablePanel> list;
     std::vector<Ref<toolkit::UILabel>> labels;
+    std::vector<Vector3> storedQuads;
     std::vector<FlatGlyph> glyphs;
     Ref<MoxelEngine::Mesh> flatMesh;
     Array<Vector3> positions;
@@ -517,6 +552,131 @@ void BM_FlatFillOfTheLabelsQuads(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLabelCount);
 }
 BENCHMARK(BM_FlatFillOfTheLabelsQuads)->Unit(benchmark::kMicrosecond);
+
+// A list of the same 500 labels gliding in its clipped window: one frame's
+// late updates of its drag (the momentum moves the panel and its clip
+// range) and of its panel, beside the flat move of the same stored quads.
+void BM_DraggableListGlide(benchmark::State& state)
+{
+    LabelEnvironment& labels = Labels();
+    for (auto _ : state)
+    {
+        labels.list->set_currentMomentum(Vector3(0, 4, 0));
+        labels.list->LateUpdate();
+        labels.listPanel->LateUpdate();
+    }
+    state.SetItemsProcessed(state.iterations() * kLabelCount);
+}
+BENCHMARK(BM_DraggableListGlide)->Unit(benchmark::kMicrosecond);
+
+void BM_FlatTransformOfTheLabelsQuads(benchmark::State& state)
+{
+    LabelEnvironment& labels = Labels();
+    int frame = 0;
+    for (auto _ : state)
+        labels.FlatTransform(static_cast<float>(++frame & 7));
+    state.SetItemsProcessed(state.iterations() * kLabelCount);
+}
+BENCHMARK(BM_FlatTransformOfTheLabelsQuads)->Unit(benchmark::kMicrosecond);
+
+constexpr int kTableItems = 500;
+constexpr int kTableColumns = 5;
+
+// A table of 500 items of one texture widget each, 16 by 16, in five columns.
+struct TableEnvironment
+{
+    TableEnvironment()
+    {
+        Environment& env = Env();
+        holder = MoxelEngine::GameObject::Create(ostrac::String::Create("Table"));
+        holder->transform()->set_parent(env.panel->transform().Get());
+        for (int i = 0; i < kTableItems; ++i)
+        {
+            const Ref<MoxelEngine::GameObject> item = MoxelEngine::GameObject::Create(ostrac::String::Create("Item"));
+            item->transform()->set_parent(holder->transform().Get());
+            item->transform()->set_localScale(Vector3(16, 16 + static_cast<float>(i % 3) * 4, 1));
+            item->AddComponent<toolkit::UITexture>()->set_material(env.material);
+            items.push_back(item->transform());
+        }
+        table = holder->AddComponent<toolkit::UITable>();
+        table->columns = kTableColumns;
+        table->padding = Vector2(2, 2);
+        env.Frame();
+        for (const Ref<MoxelEngine::Transform>& t : items)
+            bounds.push_back(toolkit::WispMath::CalculateRelativeWidgetBounds(t.Get(), t.Get()));
+    }
+
+    Ref<MoxelEngine::GameObject> holder;
+    Ref<toolkit::UITable> table;
+    std::vector<Ref<MoxelEngine::Transform>> items;
+    std::vector<MoxelEngine::Bounds> bounds;
+};
+
+TableEnvironment& Table()
+{
+    static TableEnvironment environment;
+    return environment;
+}
+
+void BM_TableReposition(benchmark::State& state)
+{
+    TableEnvironment& table = Table();
+    for (auto _ : state)
+        table.table->Reposition();
+    state.SetItemsProcessed(state.iterations() * kTableItems);
+}
+BENCHMARK(BM_TableReposition)->Unit(benchmark::kMicrosecond);
+
+// The same cells from bounds prepared once: column widths and row heights,
+// then each item's place, written to its transform.
+void BM_FlatTablePlacesFromPreparedBounds(benchmark::State& state)
+{
+    TableEnvironment& table = Table();
+    const int rows = kTableItems / kTableColumns + 1;
+    std::vector<float> widths(kTableColumns);
+    std::vector<float> heights(static_cast<size_t>(rows));
+    for (auto _ : state)
+    {
+        std::fill(widths.begin(), widths.end(), 0.0f);
+        std::fill(heights.begin(), heights.end(), 0.0f);
+        for (int i = 0; i < kTableItems; ++i)
+        {
+            const Vector3 size = MoxelEngine::Vector3::Scale(table.bounds[static_cast<size_t>(i)].size(),
+                                                             table.items[static_cast<size_t>(i)]->localScale());
+            widths[static_cast<size_t>(i % kTableColumns)] =
+                std::max(widths[static_cast<size_t>(i % kTableColumns)], size.x);
+            heights[static_cast<size_t>(i / kTableColumns)] =
+                std::max(heights[static_cast<size_t>(i / kTableColumns)], size.y);
+        }
+        float y = 0;
+        for (int row = 0; row * kTableColumns < kTableItems; ++row)
+        {
+            float x = 0;
+            for (int column = 0; column < kTableColumns && row * kTableColumns + column < kTableItems; ++column)
+            {
+                const int i = row * kTableColumns + column;
+                table.items[static_cast<size_t>(i)]->set_localPosition(Vector3(x + 2, -y - 2, 0));
+                x += widths[static_cast<size_t>(column)] + 4;
+            }
+            y += heights[static_cast<size_t>(row)] + 4;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTableItems);
+}
+BENCHMARK(BM_FlatTablePlacesFromPreparedBounds)->Unit(benchmark::kMicrosecond);
+
+// What the table must do at least: walk each item's widgets for its bounds.
+void BM_FloorTableBoundsWalk(benchmark::State& state)
+{
+    TableEnvironment& table = Table();
+    for (auto _ : state)
+    {
+        for (const Ref<MoxelEngine::Transform>& t : table.items)
+            benchmark::DoNotOptimize(toolkit::WispMath::CalculateRelativeWidgetBounds(t.Get(), t.Get()));
+    }
+    state.SetItemsProcessed(state.iterations() * kTableItems);
+}
+BENCHMARK(BM_FloorTableBoundsWalk)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv)

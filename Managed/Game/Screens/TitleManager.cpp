@@ -13,6 +13,7 @@
 #include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/LevelPlay/EventManager.h"
 #include "Managed/Game/Screens/Activation.h"
+#include "Managed/Game/Screens/NewsAnswer.h"
 #include "Managed/Game/Screens/ScreenTransitions.h"
 #include "Managed/Game/Social/SocialManager.h"
 #include "Managed/Game/SoundManager.h"
@@ -31,6 +32,9 @@ constexpr float kSkyDegreesPerSecond = 2.0f;
 constexpr float kLogoPulse = 0.05f;
 constexpr float kLogoPulseTimeScale = 10.0f;
 constexpr int32_t kOpeningStory = 1;
+// The teaser video's page: a setting of the bundle, or its environment override.
+constexpr char kTeaserKey[] = "TeaserURL";
+constexpr char kTeaserVariable[] = "PELLMORA_TEASER_URL";
 
 // The codes the profile and the text tables know, in the buttons' order.
 constexpr const char* kLanguages[] = {"EN", "TH", "CN", "JP"};
@@ -268,7 +272,13 @@ ostrac::Enumerator TitleManager::ClickButton(Ref<GameObject> button)
         StartCoroutine(LoadScene(Str("Story")));
     }
     if (Is(button, buttonTeaser))
-        Debug::LogWarning("TitleManager: this build names no teaser video's address; nothing is opened.");
+    {
+        const Ref<String> page = Application::GetConfiguredAddress(Str(kTeaserKey), Str(kTeaserVariable));
+        if (IsWebAddress(page))
+            Application::OpenURL(page);
+        else
+            Debug::LogWarning("TitleManager: this build names no teaser video's address; nothing is opened.");
+    }
     if (Is(button, buttonMoreGame))
         EventManager::ShowMoreApps();
     co_yield nullptr;

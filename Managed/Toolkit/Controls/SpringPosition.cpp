@@ -1,20 +1,13 @@
 #include "Managed/Toolkit/Controls/SpringPosition.h"
 
-#include <cmath>
-#include <string>
-
 #include "Managed/Engine/SendMessageOptions.h"
 #include "Managed/Engine/Transform.h"
+#include "Managed/Toolkit/Controls/SpringStart.h"
 #include "Managed/Toolkit/Tools/WispMath.h"
 #include "Managed/Toolkit/Tools/WispTools.h"
 
 namespace toolkit
 {
-namespace
-{
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
-
 void SpringPosition::Start() { mTrans = transform(); }
 
 void SpringPosition::Update()
@@ -44,26 +37,7 @@ void SpringPosition::Update()
 
 Ref<SpringPosition> SpringPosition::Begin(GameObject* go, const Vector3& pos, float strength)
 {
-    Ref<SpringPosition> sp = go->GetComponent<SpringPosition>();
-    if (!Alive(sp))
-        sp = go->AddComponent<SpringPosition>();
-    if (!IsFinite(pos) || !std::isfinite(strength))
-    {
-        const std::string message = kBadTargetError + ostrac::Utf8(WispTools::GetHierarchy(go));
-        Debug::LogError(String::Create(message.c_str()).Get(), go);
-        sp->set_enabled(false);
-        return sp;
-    }
-    sp->target = pos;
-    sp->strength = strength;
-    sp->onFinished = nullptr;
-    // A running spring keeps its threshold and turns towards the new target.
-    if (!sp->enabled())
-    {
-        sp->mThreshold = 0.0f;
-        sp->set_enabled(true);
-    }
-    return sp;
+    return BeginSpring<SpringPosition>(go, pos, strength, kBadTargetError);
 }
 }  // namespace toolkit
 

@@ -38,6 +38,8 @@ public:
 
 private:
     OSTRAC_REGISTRATION_ACCESS;
+    template <class Spring>
+    friend Ref<Spring> BeginSpring(GameObject* go, const Vector3& pos, float strength, const char* badTargetError);
 
     Ref<Transform> mTrans;
     // 0 until the first step computes it.

@@ -373,6 +373,11 @@ void UICamera::OnDestroy()
         if ((*cams)[i].Get() == this)
             cams->RemoveAt(i);
     }
+    // The last hit holds its collider's script object; with no event camera
+    // left nothing casts again, and the hit would keep that object alive
+    // after its scene is gone.
+    if (cams->Count() == 0)
+        lastHit = MoxelEngine::RaycastHit{};
 }
 
 void UICamera::OnApplicationQuit() { highlighted()->Clear(); }

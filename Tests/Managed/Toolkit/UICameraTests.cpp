@@ -114,6 +114,20 @@ TEST_F(UICameraTest, TheDeepestEnabledCameraHandlesEventsAndDisablingItHandsOver
     EXPECT_EQ((Log{"Play.onPress(true)", "Play.onPress(false)", "Play.onSelect(true)", "Play.onClick()"}), TakeLog());
 }
 
+TEST_F(UICameraTest, TheLastHitIsKeptWhileAnEventCameraRemainsAndDroppedWithTheLast)
+{
+    Ref<UICamera> low = AddEventCamera("Low", 0.0f);
+    Ref<UICamera> high = AddEventCamera("High", 10.0f);
+    AddButton("Play", 568.0f, 320.0f);
+    Tap(568.0f, 320.0f);
+    ASSERT_TRUE(UICamera::lastHit.collider());
+    MoxelEngine::Object::DestroyImmediate(high->gameObject());
+    ASSERT_TRUE(UICamera::lastHit.collider());
+    EXPECT_EQ("Play", ostrac::Utf8(UICamera::lastHit.collider()->gameObject()->name()));
+    MoxelEngine::Object::DestroyImmediate(low->gameObject());
+    EXPECT_FALSE(UICamera::lastHit.collider());
+}
+
 TEST_F(UICameraTest, APointOutsideAViewportIsTriedOnlyAgainstTheOtherCameras)
 {
     Ref<UICamera> left = AddEventCamera("Left", 10.0f);

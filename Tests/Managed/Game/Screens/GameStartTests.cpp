@@ -177,26 +177,29 @@ TEST(GameStart, AStoryWhoseLineCountsAreEmptyPassesItsPicturesAndLeaves)
     }
     EXPECT_EQ(std::string::npos, output.find("Level 'NewMenu' (-1) couldn't be loaded")) << output;
 }
-// The sound switch at the top left, tapped once the curtains are open:
-// the profile saves the sound as off and both halves show the other state.
+// The sound switch on the settings panel, which Settings opens once the
+// curtains are open, tapped once the panel's click guard is over: the
+// profile saves the sound as off and both halves show the other state,
+// against the same panel left alone.
 TEST(GameStart, TheSoundSwitchTurnsTheSoundOffAndShowsIt)
 {
-    constexpr int kSwitchX = 188;
-    constexpr int kSwitchY = 60;
+    constexpr int kSwitchX = 508;
+    constexpr int kSwitchY = 220;
+    const std::string openSettings = "-frames 150 -touches 948,580@110";
+    const GameRun opened = RunGameIn(ScratchHome("settings"), openSettings, 145);
+    ASSERT_EQ(0, opened.status);
     const std::filesystem::path home = ScratchHome("sound");
-    const GameRun run = RunGameIn(home, "-frames 130 -touches 188,60@110", 125);
+    const GameRun run = RunGameIn(home, openSettings + ",508,220@135", 145);
     ASSERT_EQ(0, run.status) << ScratchFolder::Read(home / "output.txt");
-    EXPECT_NE(std::string::npos,
-              ScratchFolder::Read(ProfileFolder(home) / "playerprofile.xml").find("<Sound>0</Sound>"));
-    const Frame& untouched = TitleRun().frame;
-    ASSERT_EQ(untouched.width, run.frame.width);
+    EXPECT_NE(std::string::npos, ScratchFolder::Read(ProfileFolder(home) / "playerprofile.xml").find("<Sound>0</Sound>"));
+    ASSERT_EQ(opened.frame.width, run.frame.width);
     // The halves differ in their rims, 26 to 32 pixels left of their middles.
     for (const int middle : {kSwitchX, kSwitchX + 70})
     {
         int changed = 0;
         for (int x = middle - 32; x <= middle - 26; ++x)
         {
-            const Rgb before = untouched.At(x, kSwitchY);
+            const Rgb before = opened.frame.At(x, kSwitchY);
             const Rgb after = run.frame.At(x, kSwitchY);
             changed += before.r != after.r || before.g != after.g || before.b != after.b;
         }

@@ -2,9 +2,10 @@
 // the press frame still at rest (a tween's first step after it is enabled
 // measures no time), the release frame showing the first step of the
 // pressed colour (the event camera updates after the tweens, so the release
-// turns the tween back only after that step), and the rest look again once
-// the 0.2 s tween back has run; and the button's click in the mix from the
-// release frame's mix position on, over the title music.
+// turns the tween back only after that step), and the button gone from its
+// place once the click has slid the title's buttons down; and the button's
+// click in the mix from the release frame's mix position on, over the title
+// music.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,8 +38,9 @@ constexpr int kFillY = 470;
 constexpr char kTap[] = "568,470@50";
 constexpr int kPressFrame = 51;
 constexpr int kReleaseFrame = 52;
-// The colour tween back takes 0.2 s, six frames of a thirtieth of a second.
-constexpr int kRestFrame = kReleaseFrame + 6;
+// The colour tween back would take 0.2 s, six frames of a thirtieth of a
+// second; by then the title's buttons have slid a third of the way down.
+constexpr int kSlidFrame = kReleaseFrame + 6;
 // UIButtonColor's pressed colour and the share of the way to it after one
 // step of its linear 0.2 s tween (the real-time clock counts 33 whole ms).
 constexpr double kPressedGrey = 0.5;
@@ -100,7 +102,7 @@ Rgb FillOf(const DecodedPNG& frame)
     return {static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2])};
 }
 
-TEST(TitleButton, AOneFrameTapShowsThePressedColourInTheReleaseFrameAndThenRests)
+TEST(TitleButton, AOneFrameTapShowsThePressedColourInTheReleaseFrameAndThenSlidesAway)
 {
     const struct
     {
@@ -111,7 +113,6 @@ TEST(TitleButton, AOneFrameTapShowsThePressedColourInTheReleaseFrameAndThenRests
         {"before the tap", kPressFrame - 1, kDialogFill},
         {"the press frame, the tween begun at its start", kPressFrame, kDialogFill},
         {"the release frame, one step into the pressed colour", kReleaseFrame, Tinted(kDialogFill, kFirstStep)},
-        {"the tween back finished", kRestFrame, kDialogFill},
     };
     for (const auto& c : cases)
     {
@@ -123,6 +124,12 @@ TEST(TitleButton, AOneFrameTapShowsThePressedColourInTheReleaseFrameAndThenRests
         EXPECT_NEAR(c.expected.g, fill.g, kTolerance) << c.what;
         EXPECT_NEAR(c.expected.b, fill.b, kTolerance) << c.what;
     }
+    // The click slides the title's buttons down out of view: once the tween
+    // back would be over, the button's place shows the stage, not its fill.
+    const Rgb later = FillOf(TitleFrame(kSlidFrame));
+    EXPECT_GT(std::abs(later.r - kDialogFill.r) + std::abs(later.g - kDialogFill.g) + std::abs(later.b - kDialogFill.b),
+              60.0)
+        << "the button has slid away";
 }
 }  // namespace
 

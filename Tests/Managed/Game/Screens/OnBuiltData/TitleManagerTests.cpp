@@ -2,9 +2,14 @@
 // templates in a scratch documents folder, changed through the title's own
 // operations, then read back from the records and the saved documents.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/PlayerPrefs.h"
@@ -12,11 +17,13 @@
 #include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/Screens/TitleManager.h"
 #include "Platform/Host/StandardPaths.h"
+#include "Platform/Host/URLOpener.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Tests/Managed/Game/Screens/OnBuiltData/MenuScreenFixture.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace
@@ -160,6 +167,48 @@ TEST_F(TitleSettings, ConfirmingExitEndsTheRunOnlyOnceTheFadeIsOver)
         runFor(0.4);
         EXPECT_TRUE(GetInputManager().ShouldQuit()) << "after the fade";
         GetInputManager().SetShouldQuit(false);
+    });
+}
+
+// The teaser button opens the page the bundle or its environment override
+// names, and only a web address: anything else is refused with a warning.
+TEST_F(TitleSettings, TheTeaserButtonOpensOnlyAConfiguredWebAddress)
+{
+    const fs::path documents = fs::path(testing::TempDir()) / "pellmora-title-teaser";
+    WithTitle(documents, [&documents](TitleManager& title) {
+        // A stand-in for the desktop's opener that writes down what it was given.
+        const fs::path record = documents / "opened";
+        const fs::path opener = documents / "record-opener";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << ".part' && mv '"
+                              << record.string() << ".part' '" << record.string() << "'\n";
+        chmod(opener.c_str(), 0700);
+        SetURLOpenerProgram(opener.c_str());
+        title.buttonTeaser = MoxelEngine::GameObject::Create(String::Create("Teaser Button"));
+        const auto opened = [&record] {
+            for (int waited = 0; !fs::exists(record) && waited < 200; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return fs::exists(record) ? ScratchFolder::Read(record) : std::string();
+        };
+        struct Case
+        {
+            const char* address;
+            bool opens;
+        };
+        const Case cases[] = {{"", false}, {"javascript:alert(1)", false}, {"https://example.com/teaser", true}};
+        for (const Case& c : cases)
+        {
+            setenv("PELLMORA_TEASER_URL", c.address, 1);
+            LogCapture log;
+            title.StartCoroutine(title.ClickButton(title.buttonTeaser));
+            const bool warned =
+                log.Text().find("names no teaser video's address; nothing is opened") != std::string::npos;
+            EXPECT_EQ(!c.opens, warned) << c.address;
+            EXPECT_EQ(c.opens ? std::string(c.address) : std::string(), c.opens ? opened() : std::string())
+                << c.address;
+        }
+        EXPECT_FALSE(fs::exists(record.string() + ".part"));
+        unsetenv("PELLMORA_TEASER_URL");
+        SetURLOpenerProgram(nullptr);
     });
 }
 }  // namespace
