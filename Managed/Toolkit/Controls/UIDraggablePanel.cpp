@@ -16,7 +16,6 @@ namespace toolkit
 {
 namespace
 {
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(const Vector4& v)
 {
@@ -28,7 +27,7 @@ void FadeBar(const Ref<UIScrollBar>& bar, bool wanted, float delta)
 {
     if (!Alive(bar))
         return;
-    const float alpha = Clamp01(bar->alpha() + (wanted ? delta * 6.0f : -delta * 3.0f));
+    const float alpha = Mathf::Clamp01(bar->alpha() + (wanted ? delta * 6.0f : -delta * 3.0f));
     if (bar->alpha() != alpha)
         bar->set_alpha(alpha);
 }
@@ -273,8 +272,8 @@ void UIDraggablePanel::UpdateScrollbars(bool recalculateBounds)
         // The numerators use the bounds without the softness; only the width has it.
         const float ext = clip.z * 0.5f;
         const float width = bmax.x - bmin.x;
-        const float lo = Clamp01((clip.x - ext - b.min().x) / width);
-        const float hi = Clamp01((b.max().x - ext - clip.x) / width);
+        const float lo = Mathf::Clamp01((clip.x - ext - b.min().x) / width);
+        const float hi = Mathf::Clamp01((b.max().x - ext - clip.x) / width);
         const float sum = lo + hi;
         mIgnoreCallbacks = true;
         horizontalScrollBar->set_barSize(1.0f - sum);
@@ -285,8 +284,8 @@ void UIDraggablePanel::UpdateScrollbars(bool recalculateBounds)
     {
         const float ext = clip.w * 0.5f;
         const float height = bmax.y - bmin.y;
-        const float lo = Clamp01((clip.y - ext - bmin.y) / height);
-        const float hi = Clamp01((bmax.y - ext - clip.y) / height);
+        const float lo = Mathf::Clamp01((clip.y - ext - bmin.y) / height);
+        const float hi = Mathf::Clamp01((bmax.y - ext - clip.y) / height);
         const float sum = lo + hi;
         mIgnoreCallbacks = true;
         verticalScrollBar->set_barSize(1.0f - sum);

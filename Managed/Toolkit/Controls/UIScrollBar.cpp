@@ -14,7 +14,6 @@ namespace toolkit
 {
 namespace
 {
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 // Shows or hides a sprite by its alpha; a hidden sprite's object takes no touches.
 void ApplyAlpha(const Ref<UISprite>& sprite, float value)
@@ -91,7 +90,7 @@ void UIScrollBar::set_inverted(bool value)
 
 void UIScrollBar::set_scrollValue(float value)
 {
-    const float clamped = Clamp01(value);
+    const float clamped = Mathf::Clamp01(value);
     if (mScroll == clamped)
         return;
     mScroll = clamped;
@@ -102,7 +101,7 @@ void UIScrollBar::set_scrollValue(float value)
 
 void UIScrollBar::set_barSize(float value)
 {
-    const float clamped = Clamp01(value);
+    const float clamped = Mathf::Clamp01(value);
     if (mSize == clamped)
         return;
     mSize = clamped;
@@ -158,8 +157,8 @@ void UIScrollBar::ForceUpdate()
     mIsDirty = false;
     if (!Alive(mBG) || !Alive(mFG))
         return;
-    mSize = Clamp01(mSize);
-    mScroll = Clamp01(mScroll);
+    mSize = Mathf::Clamp01(mSize);
+    mScroll = Mathf::Clamp01(mScroll);
     const Vector4 bg = mBG->border();
     const Vector4 fg = mFG->border();
     const Vector3 trackScale = mBG->cachedTransform()->localScale();
