@@ -15,7 +15,6 @@ constexpr float kWalkSpeed = 2.0f;
 constexpr float kQuickFade = 0.1f;
 constexpr float kPhoneEndSpeed = 2.0f;
 constexpr float kPhoneSorrySpeed = 2.5f;
-constexpr const char* kSeasonalMark = "santa";
 
 void ShowWithChildren(const Ref<GameObject>& object, bool show)
 {

@@ -30,7 +30,6 @@ const std::pair<const char*, const char*> kTutorialKeys[] = {
     {"delivery_tutorial", "DeliverMan"}, {"crying_tutorial", "Crying"}, {"talking_tutorial", "Talking"},
     {"sitting_tutorial", "Sitting"},     {"kid_tutorial", "Kid"},
 };
-constexpr const char* kSeasonalMark = "santa";
 constexpr const char* kSeasonalKey = "Santa";
 
 // A configured value that cannot be used, reported once per kind and field

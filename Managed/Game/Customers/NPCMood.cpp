@@ -17,7 +17,6 @@ constexpr int32_t kTopHeartLevel = 5;
 constexpr int32_t kMoneySkill = 0;
 constexpr int32_t kHeartSkill = 1;
 constexpr int32_t kBonusMoneyFactor = 4;
-constexpr const char* kSeasonalMark = "santa";
 
 // Lower bounds of heart levels 5 down to 1 (exclusive) and of point bands 1
 // to 6 (inclusive); band 6 is any mood above 0.

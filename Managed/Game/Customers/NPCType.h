@@ -11,4 +11,7 @@ enum class NPCType : int32_t
     Delivery = 1,
     Distrurb = 2,
 };
+
+// The seasonal visitor's name holds this, in any case.
+inline constexpr const char* kSeasonalMark = "santa";
 }  // namespace bookstore

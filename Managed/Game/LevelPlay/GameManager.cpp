@@ -92,7 +92,6 @@ const TutorialVariant kTutorialVariants[] = {
     {"youngmother", "crying1", "youngmother1"},
     {"kid", "kid1", "kid1"},
 };
-constexpr const char* kSeasonalMark = "santa";
 constexpr const char* kSeasonalTutorial = "santa1";
 
 // The stage's switches, in the order the kinds enter the pools.

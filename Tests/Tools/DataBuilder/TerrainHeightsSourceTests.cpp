@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr int kSide = 17;
+constexpr int kHeightsSide = 17;
 constexpr int kGrey = 0;
 
 // Pixel (x, row) of a side × side image, rows top first.
@@ -51,23 +51,23 @@ std::string TerrainPart(const std::string& heights)
 TEST(TerrainHeightsSource, AGreyImageBecomesTheHeightmapWithItsTables)
 {
     ScratchFolder folder;
-    folder.Write("Heights.png", GreyPNG(kSide, kSide, 16));
+    folder.Write("Heights.png", GreyPNG(kHeightsSide, kHeightsSide, 16));
     FilledTextures built(TerrainPart("{source: Heights.png, size: [32, 3, 16]}"), folder.Root());
     ASSERT_TRUE(built.filled);
     auto* data = built.Texture<TerrainData>(1);
     ASSERT_NE(nullptr, data);
     const Heightmap& heightmap = data->GetHeightmap();
-    ASSERT_EQ(kSide, heightmap.GetWidth());
+    ASSERT_EQ(kHeightsSide, heightmap.GetWidth());
     EXPECT_EQ(0, heightmap.GetLevels());
     EXPECT_FLOAT_EQ(2.0f, heightmap.GetScale().x);
     EXPECT_FLOAT_EQ(3.0f, heightmap.GetScale().y);
     EXPECT_FLOAT_EQ(1.0f, heightmap.GetScale().z);
     // Sample (x, z) comes from the image's row side - 1 - z.
     const auto expected = [](int x, int z) {
-        return static_cast<int16_t>(std::lround(Pixel(x, kSide - 1 - z) * Heightmap::kMaxSample / 65535.0f));
+        return static_cast<int16_t>(std::lround(Pixel(x, kHeightsSide - 1 - z) * Heightmap::kMaxSample / 65535.0f));
     };
     for (const auto& [x, z] : {std::pair{0, 0}, std::pair{16, 0}, std::pair{3, 16}, std::pair{7, 5}})
-        EXPECT_EQ(expected(x, z), heightmap.m_Heights[static_cast<size_t>(x) * kSide + z]) << x << "," << z;
+        EXPECT_EQ(expected(x, z), heightmap.m_Heights[static_cast<size_t>(x) * kHeightsSide + z]) << x << "," << z;
     const char* reason = nullptr;
     EXPECT_TRUE(heightmap.CheckStoredData(reason));
     EXPECT_NEAR(expected(16, 0) / Heightmap::kMaxSample, heightmap.m_MinMaxPatchHeights[1], 1e-5f);
@@ -76,9 +76,9 @@ TEST(TerrainHeightsSource, AGreyImageBecomesTheHeightmapWithItsTables)
 TEST(TerrainHeightsSource, DescriptionsAndImagesThatMakeNoHeightmapAreRefused)
 {
     ScratchFolder folder;
-    folder.Write("Heights.png", GreyPNG(kSide, kSide, 16));
-    folder.Write("Eight.png", GreyPNG(kSide, kSide, 8));
-    folder.Write("Wide.png", GreyPNG(33, kSide, 16));
+    folder.Write("Heights.png", GreyPNG(kHeightsSide, kHeightsSide, 16));
+    folder.Write("Eight.png", GreyPNG(kHeightsSide, kHeightsSide, 8));
+    folder.Write("Wide.png", GreyPNG(33, kHeightsSide, 16));
     folder.Write("Eighteen.png", GreyPNG(18, 18, 16));
     const struct
     {

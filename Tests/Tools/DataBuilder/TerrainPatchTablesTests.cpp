@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr float kTolerance = 1e-5f;
+constexpr float kPatchTolerance = 1e-5f;
 constexpr int kLevels = 2;
 const Vector3f kScale(1.0f, 10.0f, 1.0f);
 
@@ -45,13 +45,13 @@ TEST(TerrainPatchTables, ASpikeOnlyTheFinestLevelHoldsIsTheCoarserLevelsError)
         heightmap, kLevels, [](int x, int y) { return static_cast<int16_t>(x == 1 && y == 1 ? 32766 : 0); }, kScale);
     ComputePatchTables(heightmap);
     EXPECT_EQ(0.0f, heightmap.GetPatchError(0, 0, 0));
-    EXPECT_NEAR(10.0f, heightmap.GetPatchError(0, 0, 1), kTolerance);
-    EXPECT_NEAR(10.0f, heightmap.GetPatchError(0, 0, 2), kTolerance);
+    EXPECT_NEAR(10.0f, heightmap.GetPatchError(0, 0, 1), kPatchTolerance);
+    EXPECT_NEAR(10.0f, heightmap.GetPatchError(0, 0, 2), kPatchTolerance);
     // Patches away from the spike lose nothing.
     EXPECT_EQ(0.0f, heightmap.GetPatchError(1, 1, 1));
     const AABB spiked = heightmap.GetPatchBounds(0, 0, 0);
-    EXPECT_NEAR(5.0f, spiked.center.y, kTolerance);
-    EXPECT_NEAR(5.0f, spiked.extents.y, kTolerance);
+    EXPECT_NEAR(5.0f, spiked.center.y, kPatchTolerance);
+    EXPECT_NEAR(5.0f, spiked.extents.y, kPatchTolerance);
     EXPECT_FLOAT_EQ(Heightmap::kLeastPatchExtent, heightmap.GetPatchBounds(3, 3, 0).extents.y);
 }
 
@@ -63,10 +63,10 @@ TEST(TerrainPatchTables, EachPatchSpansItsLeastAndGreatestSample)
     ComputePatchTables(heightmap);
     // Patch (1, 0) of level 0 spans samples 16 to 32 along X.
     const size_t index = static_cast<size_t>(heightmap.GetPatchIndex(1, 0, 0));
-    EXPECT_NEAR(1600.0f / Heightmap::kMaxSample, heightmap.m_MinMaxPatchHeights[2 * index], kTolerance);
-    EXPECT_NEAR(3200.0f / Heightmap::kMaxSample, heightmap.m_MinMaxPatchHeights[2 * index + 1], kTolerance);
+    EXPECT_NEAR(1600.0f / Heightmap::kMaxSample, heightmap.m_MinMaxPatchHeights[2 * index], kPatchTolerance);
+    EXPECT_NEAR(3200.0f / Heightmap::kMaxSample, heightmap.m_MinMaxPatchHeights[2 * index + 1], kPatchTolerance);
     const size_t root = static_cast<size_t>(heightmap.GetPatchIndex(0, 0, kLevels));
-    EXPECT_NEAR(0.0f, heightmap.m_MinMaxPatchHeights[2 * root], kTolerance);
-    EXPECT_NEAR(6400.0f / Heightmap::kMaxSample, heightmap.m_MinMaxPatchHeights[2 * root + 1], kTolerance);
+    EXPECT_NEAR(0.0f, heightmap.m_MinMaxPatchHeights[2 * root], kPatchTolerance);
+    EXPECT_NEAR(6400.0f / Heightmap::kMaxSample, heightmap.m_MinMaxPatchHeights[2 * root + 1], kPatchTolerance);
 }
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/SceneLoadRequests.h"
+#include "Tests/Managed/Game/Level/Level1Fixture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace
@@ -28,22 +29,13 @@ using ostrac::String;
 
 using NormalVisit = StartupTest;
 
-constexpr double kFrameSeconds = 1.0 / 30.0;
-constexpr int32_t kByName = -1;
+using level1::Frames;
+using level1::FramesFor;
+
+constexpr int32_t kSceneByName = -1;
 constexpr float kAtPlace = 0.3f;
 
-void Frames(int count)
-{
-    for (int frame = 0; frame < count; ++frame)
-    {
-        AdvanceManualClock(kFrameSeconds);
-        PlayerLoop();
-    }
-}
-
-int FramesFor(double seconds) { return static_cast<int>(seconds / kFrameSeconds + 0.5); }
-
-Ref<GameManager> Manager()
+Ref<GameManager> TheLevelManager()
 {
     const Ref<GameObject> holder = GameObject::Find(String::Create("GameManager"));
     return holder ? holder->GetComponent<GameManager>() : nullptr;
@@ -68,11 +60,11 @@ void InLevel1(void (*body)(const Ref<GameManager>& manager))
         InstallBindings();
         ASSERT_TRUE(StartEngine(folder));
         UseManualClock();
-        LoadSceneOperation* load = LoadSceneAsync("Level1", kByName, false, true);
+        LoadSceneOperation* load = LoadSceneAsync("Level1", kSceneByName, false, true);
         ASSERT_NE(nullptr, load);
         load->Release();
         Frames(2);
-        const Ref<GameManager> manager = Manager();
+        const Ref<GameManager> manager = TheLevelManager();
         ASSERT_TRUE(manager && manager->npcBoy);
         body(manager);
         StopEngine();

@@ -36,7 +36,7 @@ constexpr uint32_t kSeed = 7;
 constexpr int32_t kStage = 2;
 // Unserved customers wait until their mood runs out, up to six minutes for
 // the most patient kind, after a day of three: well inside this.
-constexpr int kFrameLimit = 800 * 30;
+constexpr int kDayFrameLimit = 800 * 30;
 // A customer destroyed within this of "ShopEnd" left by the street.
 constexpr float kAtShopEnd = 0.5f;
 // What the day of seed 7 on stage 2 comes to.
@@ -64,7 +64,7 @@ std::string RunDay()
     Ref<bookstore::GameManager> manager;
     Vector3 shopEnd;
     int frame = 0;
-    for (; frame < kFrameLimit && !(manager && manager->isTimeUp); ++frame)
+    for (; frame < kDayFrameLimit && !(manager && manager->isTimeUp); ++frame)
     {
         AdvanceManualClock(kFrameSeconds);
         PlayerLoop();
@@ -89,7 +89,7 @@ std::string RunDay()
         }
         inside = std::move(now);
     }
-    EXPECT_TRUE(manager && manager->isTimeUp) << "the day ended within " << kFrameLimit << " frames";
+    EXPECT_TRUE(manager && manager->isTimeUp) << "the day ended within " << kDayFrameLimit << " frames";
     if (!manager)
         return "";
     EXPECT_GE(manager->countNPC, manager->maximumNPC) << "customers up to the stage's cap came in";
