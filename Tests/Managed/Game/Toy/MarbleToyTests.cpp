@@ -1,6 +1,7 @@
-// The shop's marble toy as the program runs it from the built data: a tap
-// on its drop lever logs the tap and, some frames later, the dropped
-// marble's landing in a cup; what the toy logs is the same in every run.
+// The shop's marble toy as the program runs it from the built data: the fan
+// lifts the third marble up through the one-way ledge, a tap on the drop
+// lever fires the flipper and drops the fourth marble, and every marble
+// lands in a cup; what the toy logs is the same in every run.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,9 +16,12 @@
 namespace
 {
 // The lever beside the toy's frame on the 1136x640 headless screen, tapped
-// in the second frame; the fourth marble lands well within two seconds.
-const char* const kLeverTap = "-touches 710,315@2";
-constexpr int kFrames = 60;
+// once the third marble has risen through the ledge; every marble is in a
+// cup by the end of the longer run.
+const char* const kLeverTap = "-touches 710,315@60";
+constexpr int kFramesToTheCups = 400;
+// The first marble lands within a second; taps elsewhere need no longer.
+constexpr int kFramesToTheFirstCup = 60;
 
 // The toy's own log lines, in the order the run printed them.
 std::vector<std::string> ToyLines(const std::string& output)
@@ -26,7 +30,7 @@ std::vector<std::string> ToyLines(const std::string& output)
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);)
     {
-        if (line.starts_with("Marble ") || line.starts_with("Toy tapped: "))
+        if (line.starts_with("Marble ") || line.starts_with("Toy tapped: ") || line == "Flipper fires")
             lines.push_back(line);
     }
     return lines;
@@ -34,7 +38,7 @@ std::vector<std::string> ToyLines(const std::string& output)
 
 // One headless run in the shop with its home, data and configuration in a
 // scratch folder of its own; what it printed.
-std::string RunTheShop(const std::string& name, const std::string& arguments)
+std::string RunTheShop(const std::string& name, int frames, const std::string& arguments)
 {
     const std::filesystem::path home =
         std::filesystem::path(::testing::TempDir()) / ("pellmora-marbletoy-" + std::to_string(getpid()) + name);
@@ -44,7 +48,7 @@ std::string RunTheShop(const std::string& name, const std::string& arguments)
     const std::string command = "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "data").string() +
                                 " XDG_CONFIG_HOME=" + (home / "config").string() +
                                 " XDG_CACHE_HOME=" + (home / "cache").string() + " " + PELLMORA_EXECUTABLE +
-                                " -level Store -frames " + std::to_string(kFrames) + " " + arguments + " > " +
+                                " -level Store -frames " + std::to_string(frames) + " " + arguments + " > " +
                                 output.string() + " 2>&1";
     EXPECT_EQ(0, std::system(command.c_str())) << command;
     std::ifstream in(output);
@@ -63,22 +67,31 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix)
     return lines.size();
 }
 
-TEST(MarbleToy, ATapOnTheLeverDropsTheFourthMarbleIntoACupTheSameWayEveryRun)
+TEST(MarbleToy, TheLedgeTheFlipperAndTheCupsLogInOrderTheSameWayEveryRun)
 {
-    const std::vector<std::string> first = ToyLines(RunTheShop("first", kLeverTap));
+    const std::vector<std::string> first = ToyLines(RunTheShop("first", kFramesToTheCups, kLeverTap));
+    const size_t rise = IndexOf(first, "Marble 3 passes up through the Ledge");
     const size_t tap = IndexOf(first, "Toy tapped: Drop Lever");
-    ASSERT_LT(tap, first.size()) << ::testing::PrintToString(first);
-    const size_t landing = IndexOf(first, "Marble 4 lands in Cup ");
-    ASSERT_LT(landing, first.size()) << ::testing::PrintToString(first);
-    EXPECT_GT(landing, tap);
+    const size_t fires = IndexOf(first, "Flipper fires");
+    ASSERT_LT(fires, first.size()) << ::testing::PrintToString(first);
+    EXPECT_LT(rise, tap);
+    EXPECT_EQ(tap + 1, fires);
     EXPECT_EQ(1, std::count(first.begin(), first.end(), "Toy tapped: Drop Lever"));
+    EXPECT_EQ(1, std::count(first.begin(), first.end(), "Flipper fires"));
+    for (const char* marble : {"Marble 1 ", "Marble 2 ", "Marble 3 ", "Marble 4 "})
+    {
+        const size_t landing = IndexOf(first, std::string(marble) + "lands in Cup ");
+        EXPECT_LT(landing, first.size()) << marble << ::testing::PrintToString(first);
+    }
+    EXPECT_GT(IndexOf(first, "Marble 4 lands in Cup "), tap);
 
-    const std::vector<std::string> second = ToyLines(RunTheShop("second", kLeverTap));
+    const std::vector<std::string> second = ToyLines(RunTheShop("second", kFramesToTheCups, kLeverTap));
     EXPECT_EQ(first, second);
 }
 
-// Taps elsewhere, or none, leave the fourth marble where it is: nothing of
-// it is logged, while the three marbles on the board still land.
+// Taps elsewhere, or none, leave the fourth marble where it is and the
+// flipper's motor off: nothing of either is logged, while the marbles on
+// the board still land.
 TEST(MarbleToy, WithoutATapOnTheLeverNoMarbleIsDropped)
 {
     const struct
@@ -93,8 +106,9 @@ TEST(MarbleToy, WithoutATapOnTheLeverNoMarbleIsDropped)
     for (const auto& run : cases)
     {
         SCOPED_TRACE(run.name);
-        const std::vector<std::string> lines = ToyLines(RunTheShop(run.name, run.arguments));
+        const std::vector<std::string> lines = ToyLines(RunTheShop(run.name, kFramesToTheFirstCup, run.arguments));
         EXPECT_EQ(lines.size(), IndexOf(lines, "Toy tapped: "));
+        EXPECT_EQ(lines.size(), IndexOf(lines, "Flipper fires"));
         EXPECT_EQ(lines.size(), IndexOf(lines, "Marble 4 "));
         EXPECT_LT(IndexOf(lines, "Marble 1 lands in Cup "), lines.size()) << ::testing::PrintToString(lines);
     }

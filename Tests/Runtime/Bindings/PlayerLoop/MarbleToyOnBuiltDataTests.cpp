@@ -1,6 +1,7 @@
 // The shop's marble toy in the built data under the player loop: its three
-// marbles drop through the pegs and come to rest in the tray, asleep, at the
-// same places in two runs of the program's start-up.
+// marbles drop through the pegs, the flipper, the conveyor, the plunger and
+// the fan's chute and come to rest in the tray's cups, asleep, at the same
+// places in two runs of the program's start-up.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,14 +23,25 @@ namespace
 {
 using MarbleToyOnBuiltData = StartupTest;
 
-// Three seconds of frames at the fixed step.
-constexpr int kMarbleFrames = 150;
+// Eight seconds of frames at the fixed step: the fan's chute sends a marble
+// round more than once before it settles.
+constexpr int kMarbleFrames = 400;
 const char* const kMarbles[] = {"Marble Red", "Marble Blue", "Marble Green"};
-// The tray's inside: between its lips and above its floor, below the lowest pegs.
-constexpr float kTrayLeft = 0.64f;
-constexpr float kTrayRight = 1.06f;
+// The three cups side by side on the tray's floor, up to their rims.
+constexpr float kCupCentres[] = {0.69f, 0.85f, 1.01f};
+constexpr float kCupHalfWidth = 0.075f;
 constexpr float kTrayFloor = 1.08f;
-constexpr float kBelowThePegs = 1.3f;
+constexpr float kCupRim = 1.18f;
+
+bool InACup(float x)
+{
+    for (float centre : kCupCentres)
+    {
+        if (x > centre - kCupHalfWidth && x < centre + kCupHalfWidth)
+            return true;
+    }
+    return false;
+}
 
 // Runs the toy in a process of its own and returns where each marble rests,
 // written exactly, one line each.
@@ -55,10 +67,9 @@ std::string RunTheToy(const std::string& folder, const std::string& record)
             ASSERT_NE(nullptr, body) << name;
             const Vector3f position = marble->GetPosition();
             EXPECT_TRUE(body->IsSleeping()) << name << " at " << position.x << ", " << position.y;
-            EXPECT_GT(position.x, kTrayLeft) << name;
-            EXPECT_LT(position.x, kTrayRight) << name;
+            EXPECT_TRUE(InACup(position.x)) << name << " at " << position.x;
             EXPECT_GT(position.y, kTrayFloor) << name;
-            EXPECT_LT(position.y, kBelowThePegs) << name;
+            EXPECT_LT(position.y, kCupRim) << name;
             std::fprintf(file, "%s %a %a\n", name, static_cast<double>(position.x), static_cast<double>(position.y));
         }
         std::fclose(file);
@@ -70,7 +81,7 @@ std::string RunTheToy(const std::string& folder, const std::string& record)
     return text.str();
 }
 
-TEST_F(MarbleToyOnBuiltData, TheMarblesComeToRestInTheTrayAtTheSamePlacesEveryRun)
+TEST_F(MarbleToyOnBuiltData, TheMarblesComeToRestInTheCupsAtTheSamePlacesEveryRun)
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     const std::string first = RunTheToy(folder, folder + "/marbles-first.txt");
