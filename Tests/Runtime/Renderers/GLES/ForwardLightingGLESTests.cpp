@@ -264,3 +264,79 @@ TEST_F(ForwardLightingGLESTest, ALightmappedQuadTakesItsBakedLightThroughItsUVsA
     m_Quad.Renderer().SetLightmapIndexInt(-1, 0);
     SetManagerPtrInContext(kLightmapSettingsSlot, nullptr);
 }
+
+// A light baked into the quad's lightmap is not added again in real time:
+// mixed lights leave the lightmapped quad its baked colour, while a
+// realtime light beside them still adds through the additive pass on top of
+// the lightmap. The sun is red at half intensity, the lamp green one unit
+// in front of the quad.
+TEST_F(ForwardLightingGLESTest, ALightmappedQuadTakesRealtimeLightsButNotMixedOnesAgain)
+{
+    Texture2D& lightmap = Keep(CreateTexture2DFromCode(kAwakeFromCode, kMemTextureId));
+    ASSERT_TRUE(lightmap.InitTexture(1, 1, kTexFormatRGBA32, 0, 1, 0));
+    const uint8_t baked[4] = {51, 51, 51, 255};
+    std::copy(baked, baked + 4, lightmap.GetImageData(0));
+    lightmap.ApplyWithMipRebuild();
+    LocalManager<LightmapSettings> settings;
+    SetManagerPtrInContext(kLightmapSettingsSlot, &*settings);
+    std::vector<LightmapData> lightmaps(1);
+    lightmaps[0].m_Lightmap.SetInstanceID(lightmap.GetInstanceID());
+    settings->SetLightmaps(lightmaps);
+    const int sunAdds = ToByte(0.5f);
+    const int lampAdds = ToByte(LightAttenuateNormalized(1.0f / 16.0f));
+
+    enum Bake
+    {
+        kAbsent,
+        kRealtime,
+        kMixed,
+    };
+    struct Case
+    {
+        const char* name;
+        Bake sun;
+        Bake lamp;
+        LightRenderMode sunMode;
+    };
+    const Case cases[] = {
+        {"mixed sun", kMixed, kAbsent, kLightRenderModeImportant},
+        {"mixed sun, automatic", kMixed, kAbsent, kLightRenderModeAuto},
+        {"realtime sun", kRealtime, kAbsent, kLightRenderModeImportant},
+        {"mixed sun beside a realtime lamp", kMixed, kRealtime, kLightRenderModeImportant},
+        {"realtime sun beside a mixed lamp", kRealtime, kMixed, kLightRenderModeImportant},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Material& room = MakeMaterial(m_RoomText.c_str(), 1.0f, 1.0f, 1.0f);
+        AddFacingQuad(room);
+        m_Quad.Renderer().SetLightmapIndexInt(0, 0);
+        m_Quad.Renderer().SetLightmapST(Vector4f(1, 1, 0, 0));
+        const auto bake = [](Light& light, Bake state) {
+            light.SetLightmappingMode(state == kMixed ? kLightmappingMixed : kLightmappingRealtimeOnly);
+            light.SetActuallyLightmapped(state == kMixed);
+        };
+        RendererObject sun;
+        if (c.sun != kAbsent)
+        {
+            Light& light = AddLight(sun, kLightDirectional, ColorRGBAf(1, 0, 0, 1), 0.5f);
+            light.SetRenderMode(c.sunMode);
+            bake(light, c.sun);
+        }
+        RendererObject lamp;
+        lamp.GetTransform().SetLocalPosition(Vector3f(0, 0, -1));
+        if (c.lamp != kAbsent)
+        {
+            Light& light = AddLight(lamp, kLightPoint, ColorRGBAf(0, 1, 0, 1), 1.0f);
+            light.SetRange(4.0f);
+            bake(light, c.lamp);
+        }
+        const Image image = Draw("lightmapped-mixed.png");
+        ExpectPixel(image, 32, 32,
+                    {baked[0] + (c.sun == kRealtime ? sunAdds : 0), baked[1] + (c.lamp == kRealtime ? lampAdds : 0),
+                     baked[2], 255},
+                    3);
+    }
+    m_Quad.Renderer().SetLightmapIndexInt(-1, 0);
+    SetManagerPtrInContext(kLightmapSettingsSlot, nullptr);
+}
