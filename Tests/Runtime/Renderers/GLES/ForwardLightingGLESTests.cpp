@@ -104,6 +104,20 @@ protected:
         return light;
     }
 
+    // Installs the settings with one lightmap a row of RGBA texels wide as
+    // the scene's lightmap 0.
+    void UseLightmap(LightmapSettings& settings, const uint8_t* texels, int width)
+    {
+        Texture2D& lightmap = Keep(CreateTexture2DFromCode(kAwakeFromCode, kMemTextureId));
+        ASSERT_TRUE(lightmap.InitTexture(width, 1, kTexFormatRGBA32, 0, 1, 0));
+        std::copy(texels, texels + width * 4, lightmap.GetImageData(0));
+        lightmap.ApplyWithMipRebuild();
+        SetManagerPtrInContext(kLightmapSettingsSlot, &settings);
+        std::vector<LightmapData> lightmaps(1);
+        lightmaps[0].m_Lightmap.SetInstanceID(lightmap.GetInstanceID());
+        settings.SetLightmaps(lightmaps);
+    }
+
     Image Draw(const char* pngName, float cameraZ = -1.0f)
     {
         RendererObject viewer;
@@ -218,18 +232,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, PointShadowGLESTest, testing::Values(kGLESLevel
 // The lightmap's left half holds one colour and its right half another.
 TEST_F(ForwardLightingGLESTest, ALightmappedQuadTakesItsBakedLightThroughItsUVsAndScaleOffset)
 {
-    Texture2D& lightmap = Keep(CreateTexture2DFromCode(kAwakeFromCode, kMemTextureId));
-    ASSERT_TRUE(lightmap.InitTexture(4, 1, kTexFormatRGBA32, 0, 1, 0));
     const uint8_t left[4] = {51, 102, 153, 255};
     const uint8_t right[4] = {204, 153, 102, 255};
+    uint8_t texels[16];
     for (int texel = 0; texel < 4; ++texel)
-        std::copy(texel < 2 ? left : right, (texel < 2 ? left : right) + 4, lightmap.GetImageData(0) + texel * 4);
-    lightmap.ApplyWithMipRebuild();
+        std::copy(texel < 2 ? left : right, (texel < 2 ? left : right) + 4, texels + texel * 4);
     LocalManager<LightmapSettings> settings;
-    SetManagerPtrInContext(kLightmapSettingsSlot, &*settings);
-    std::vector<LightmapData> lightmaps(1);
-    lightmaps[0].m_Lightmap.SetInstanceID(lightmap.GetInstanceID());
-    settings->SetLightmaps(lightmaps);
+    UseLightmap(*settings, texels, 4);
 
     struct Case
     {
@@ -272,16 +281,9 @@ TEST_F(ForwardLightingGLESTest, ALightmappedQuadTakesItsBakedLightThroughItsUVsA
 // in front of the quad.
 TEST_F(ForwardLightingGLESTest, ALightmappedQuadTakesRealtimeLightsButNotMixedOnesAgain)
 {
-    Texture2D& lightmap = Keep(CreateTexture2DFromCode(kAwakeFromCode, kMemTextureId));
-    ASSERT_TRUE(lightmap.InitTexture(1, 1, kTexFormatRGBA32, 0, 1, 0));
     const uint8_t baked[4] = {51, 51, 51, 255};
-    std::copy(baked, baked + 4, lightmap.GetImageData(0));
-    lightmap.ApplyWithMipRebuild();
     LocalManager<LightmapSettings> settings;
-    SetManagerPtrInContext(kLightmapSettingsSlot, &*settings);
-    std::vector<LightmapData> lightmaps(1);
-    lightmaps[0].m_Lightmap.SetInstanceID(lightmap.GetInstanceID());
-    settings->SetLightmaps(lightmaps);
+    UseLightmap(*settings, baked, 1);
     const int sunAdds = ToByte(0.5f);
     const int lampAdds = ToByte(LightAttenuateNormalized(1.0f / 16.0f));
 
