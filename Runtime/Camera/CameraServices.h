@@ -142,6 +142,9 @@ struct CameraServices
     // per-object lights: one of its materials draws after the opaque
     // queues or has no sub-shader for that path; true without the entry.
     bool (*rendererNeedsDeferredLights)(const BaseRenderer& renderer, int renderingPath) = nullptr;
+    // Whether the scene's lighting has probe tetrahedra and light probes;
+    // neither without the entry.
+    void (*sceneLightProbeFacts)(bool* hasTetrahedra, bool* hasProbes) = nullptr;
     // Clears the current target within the viewport (through the device or
     // by drawing a quad); a plain device clear without the entry.
     void (*clearRenderTarget)(uint32_t flags, const float color[4], float depth, int stencil) = nullptr;

@@ -514,10 +514,9 @@ namespace
 {
 void CullResultsPerObjectLights(CullResults& results)
 {
-    PerObjectLightFacts facts;
-    facts.renderingPath = results.parameters.renderingPath;
-    CullPerObjectLights(results.perObjectLightsFence, facts, results.visibleRenderers.data(),
-                        static_cast<int>(results.visibleRenderers.size()), results.lights, results.perObjectLights);
+    CullPerObjectLights(results.perObjectLightsFence, GetPerObjectLightFacts(results.parameters.renderingPath),
+                        results.visibleRenderers.data(), static_cast<int>(results.visibleRenderers.size()),
+                        results.lights, results.perObjectLights);
 }
 
 void ReleaseShadowLightTemporaries(const CullResults& results)

@@ -199,6 +199,15 @@ float LightImportanceForNode(const VisibleLight& light, const Vector3f& nodeCent
     return importance + LightRenderModeBonus(light.renderMode);
 }
 
+PerObjectLightFacts GetPerObjectLightFacts(int renderingPath)
+{
+    PerObjectLightFacts facts;
+    facts.renderingPath = renderingPath;
+    if (const auto probeFacts = GetCameraServices().sceneLightProbeFacts)
+        probeFacts(&facts.hasLightProbeTetrahedra, &facts.hasLightProbes);
+    return facts;
+}
+
 bool IsDeferredRenderingPath(int renderingPath)
 {
     return renderingPath == Camera::kRenderPathPrePass || renderingPath == Camera::kRenderPathDeferred;

@@ -17,6 +17,10 @@ struct PerObjectLightFacts
     bool hasLightProbes = false;
 };
 
+// The facts of a camera's render on that path, the scene's light probes
+// taken from the camera services.
+PerObjectLightFacts GetPerObjectLightFacts(int renderingPath);
+
 // The +1000 / 0 / -1000 bonus of a render mode.
 float LightRenderModeBonus(int32_t renderMode);
 // The importance of a visible light for a node whose world box has that center.

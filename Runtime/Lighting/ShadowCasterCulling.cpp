@@ -214,14 +214,12 @@ void QueryCasterVolume(void* userData)
                                          data->lightDirection, corners.data(), static_cast<int>(corners.size() / 2));
 }
 
-// Whether the light's shadows leave lightmapped renderers to the baked
-// shadows of its lightmaps.
+// Whether a baked mixed light's shadows leave lightmapped casters to the
+// shadows baked into their lightmaps (on the forward path).
 bool ExcludesLightmappedCasters(const Light& light, const SceneCullingParameters& parameters)
 {
-    constexpr int kLightmappingBakedOnly = 1;
-    constexpr int kRenderPathForwardValue = 1;
     return light.GetType() != kLightArea && light.GetActuallyLightmapped() &&
-           light.GetLightmappingMode() == kLightmappingBakedOnly && parameters.renderingPath == kRenderPathForwardValue;
+           light.GetLightmappingMode() == kLightmappingMixed && parameters.renderingPath == Camera::kRenderPathForward;
 }
 
 void ScheduleShadowEntryCulling(ShadowEntry& entry, CullResults& results, bool visibleLight, IUmbra* umbra)

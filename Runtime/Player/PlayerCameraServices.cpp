@@ -29,6 +29,7 @@
 #include "Runtime/RenderSettings/FlareManager.h"
 #include "Runtime/Renderers/CameraSceneDrawing.h"
 #include "Runtime/Renderers/ImmediateClears.h"
+#include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/RenderLoop.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkyboxDrawing.h"
@@ -227,6 +228,13 @@ int32_t BuiltinAttenuationTexture()
     return texture != nullptr ? texture->GetInstanceID() : 0;
 }
 
+void SceneLightProbeFacts(bool* hasTetrahedra, bool* hasProbes)
+{
+    const LightmapSettings* settings = GetLightmapSettings();
+    *hasTetrahedra = settings != nullptr && settings->HasLightProbeTetrahedra();
+    *hasProbes = settings != nullptr && settings->HasLightProbes();
+}
+
 bool RendererNeedsDeferredLights(const BaseRenderer& renderer, int renderingPath)
 {
     const int shaderPath = Shadrix::GetLightModeRenderPath(
@@ -309,6 +317,7 @@ void InstallPlayerCameraServices()
     services.setGlobalTexture = &SetGlobalTexture;
     services.builtinAttenuationTexture = &BuiltinAttenuationTexture;
     services.rendererNeedsDeferredLights = &RendererNeedsDeferredLights;
+    services.sceneLightProbeFacts = &SceneLightProbeFacts;
     services.clearRenderTarget = &ClearCurrentTarget;
     services.executeCommandBuffer = &Execute;
     services.builtinHaloTexture = &BuiltinHaloTexture;

@@ -1,6 +1,7 @@
 // Per-object light lists: the lights each visible node gets, ranked by
 // importance with the render-mode bonus and the shadowed sun's weight,
-// mixed lights kept off lightmapped renderers, the job estimate, and the
+// mixed lights kept off lightmapped and probe-lit renderers, the job
+// estimate, and the
 // same lists from a queue without workers and from one with several.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <random>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/PerObjectLightCulling.h"
 #include "Runtime/Threading/JobScheduling.h"
@@ -54,11 +57,10 @@ protected:
         node.transformInfo.worldMatrix.SetTranslate(center);
     }
 
-    void Cull()
+    void Cull(const PerObjectLightFacts& facts = PerObjectLightFacts())
     {
         JobFence fence;
-        CullPerObjectLights(fence, PerObjectLightFacts(), m_Nodes.data(), static_cast<int>(m_Nodes.size()), m_Set,
-                            m_Lists);
+        CullPerObjectLights(fence, facts, m_Nodes.data(), static_cast<int>(m_Nodes.size()), m_Set, m_Lists);
         SyncJobFence(fence);
     }
 
@@ -125,6 +127,58 @@ TEST_F(PerObjectLightLists, MixedLightsAreMissingOnlyFromLightmappedRenderers)
     Cull();
     EXPECT_EQ((std::vector<int>{1}), LightsOf(0));
     EXPECT_EQ(2u, LightsOf(1).size());
+}
+
+// A probe-lit renderer's probes hold the mixed lights, so the cull leaves
+// them out where the scene has the probes its usage reads, on every path
+// but the vertex-lit one; the scene's probes come from the camera services.
+TEST_F(PerObjectLightLists, MixedLightsAreMissingFromProbeLitRenderersWhereTheSceneHasProbes)
+{
+    static bool s_Tetrahedra;
+    static bool s_Probes;
+    const CameraServices saved = GetCameraServices();
+    struct Case
+    {
+        const char* name;
+        bool servicesKnowProbes;
+        bool tetrahedra;
+        bool probes;
+        int usage;
+        int renderingPath;
+        bool mixedKept;
+    };
+    const Case cases[] = {
+        {"tetrahedra for usage 1, forward", true, true, false, 1, Camera::kRenderPathForward, false},
+        {"probes for usage 2, deferred", true, false, true, 2, Camera::kRenderPathDeferred, false},
+        {"usage 1 without tetrahedra", true, false, true, 1, Camera::kRenderPathForward, true},
+        {"usage 2 without probes", true, true, false, 2, Camera::kRenderPathForward, true},
+        {"no probe usage", true, true, true, 0, Camera::kRenderPathForward, true},
+        {"the vertex-lit path", true, true, true, 1, Camera::kRenderPathVertex, true},
+        {"services that know no probes", false, true, true, 1, Camera::kRenderPathForward, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_Tetrahedra = c.tetrahedra;
+        s_Probes = c.probes;
+        CameraServices services;
+        if (c.servicesKnowProbes)
+            services.sceneLightProbeFacts = [](bool* hasTetrahedra, bool* hasProbes) {
+                *hasTetrahedra = s_Tetrahedra;
+                *hasProbes = s_Probes;
+            };
+        SetCameraServices(services);
+        m_Set.lights.clear();
+        m_Nodes.clear();
+        AddPointLight(Vector3f(0, 0, 0), 1.0f).bakeState = 1;
+        AddPointLight(Vector3f(0, 0, 1), 1.0f);
+        LightmappedRenderer probeLit;
+        probeLit.SetLightProbeUsage(c.usage);
+        AddNode(probeLit, Vector3f(0, 0, 0));
+        Cull(GetPerObjectLightFacts(c.renderingPath));
+        EXPECT_EQ(c.mixedKept ? 2u : 1u, LightsOf(0).size());
+    }
+    SetCameraServices(saved);
 }
 
 TEST_F(PerObjectLightLists, ManyNodesSplitIntoBlocksJoinInNodeOrder)

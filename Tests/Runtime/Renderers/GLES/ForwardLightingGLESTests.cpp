@@ -103,6 +103,20 @@ protected:
         return light;
     }
 
+    // Installs the settings with one lightmap a row of RGBA texels wide as
+    // the scene's lightmap 0.
+    void UseLightmap(LightmapSettings& settings, const uint8_t* texels, int width)
+    {
+        Texture2D& lightmap = Keep(CreateTexture2DFromCode(Material::kAwakeFromCode, kMemTextureId));
+        ASSERT_TRUE(lightmap.InitTexture(width, 1, kTexFormatRGBA32, 0, 1, 0));
+        std::copy(texels, texels + width * 4, lightmap.GetImageData(0));
+        lightmap.ApplyWithMipRebuild();
+        SetManagerPtrInContext(kLightmapSettingsSlot, &settings);
+        std::vector<LightmapData> lightmaps(1);
+        lightmaps[0].m_Lightmap.SetInstanceID(lightmap.GetInstanceID());
+        settings.SetLightmaps(lightmaps);
+    }
+
     Image Draw(const char* pngName, float cameraZ = -1.0f)
     {
         RendererObject viewer;
@@ -217,18 +231,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, PointShadowGLESTest, testing::Values(kGLESLevel
 // The lightmap's left half holds one colour and its right half another.
 TEST_F(ForwardLightingGLESTest, ALightmappedQuadTakesItsBakedLightThroughItsUVsAndScaleOffset)
 {
-    Texture2D& lightmap = Keep(CreateTexture2DFromCode(Material::kAwakeFromCode, kMemTextureId));
-    ASSERT_TRUE(lightmap.InitTexture(4, 1, kTexFormatRGBA32, 0, 1, 0));
     const uint8_t left[4] = {51, 102, 153, 255};
     const uint8_t right[4] = {204, 153, 102, 255};
+    uint8_t texels[16];
     for (int texel = 0; texel < 4; ++texel)
-        std::copy(texel < 2 ? left : right, (texel < 2 ? left : right) + 4, lightmap.GetImageData(0) + texel * 4);
-    lightmap.ApplyWithMipRebuild();
+        std::copy(texel < 2 ? left : right, (texel < 2 ? left : right) + 4, texels + texel * 4);
     LocalManager<LightmapSettings> settings;
-    SetManagerPtrInContext(kLightmapSettingsSlot, &*settings);
-    std::vector<LightmapData> lightmaps(1);
-    lightmaps[0].m_Lightmap.SetInstanceID(lightmap.GetInstanceID());
-    settings->SetLightmaps(lightmaps);
+    UseLightmap(*settings, texels, 4);
 
     struct Case
     {
@@ -259,6 +268,75 @@ TEST_F(ForwardLightingGLESTest, ALightmappedQuadTakesItsBakedLightThroughItsUVsA
         m_Quad.Renderer().SetLightmapST(c.scaleOffset);
         const Image image = Draw("lightmapped.png");
         ExpectPixel(image, c.x, 32, {c.expected[0], c.expected[1], c.expected[2], 255}, 3);
+    }
+    m_Quad.Renderer().SetLightmapIndexInt(-1, 0);
+    SetManagerPtrInContext(kLightmapSettingsSlot, nullptr);
+}
+
+// A light baked into the quad's lightmap is not added again in real time:
+// mixed lights leave the lightmapped quad its baked colour, while a
+// realtime light beside them still adds through the additive pass on top of
+// the lightmap. The sun is red at half intensity, the lamp green one unit
+// in front of the quad.
+TEST_F(ForwardLightingGLESTest, ALightmappedQuadTakesRealtimeLightsButNotMixedOnesAgain)
+{
+    const uint8_t baked[4] = {51, 51, 51, 255};
+    LocalManager<LightmapSettings> settings;
+    UseLightmap(*settings, baked, 1);
+    const int sunAdds = ToByte(0.5f);
+    const int lampAdds = ToByte(LightAttenuateNormalized(1.0f / 16.0f));
+
+    enum Bake
+    {
+        kAbsent,
+        kRealtime,
+        kMixed,
+    };
+    struct Case
+    {
+        const char* name;
+        Bake sun;
+        Bake lamp;
+        LightRenderMode sunMode;
+    };
+    const Case cases[] = {
+        {"mixed sun", kMixed, kAbsent, kLightRenderModeImportant},
+        {"mixed sun, automatic", kMixed, kAbsent, kLightRenderModeAuto},
+        {"realtime sun", kRealtime, kAbsent, kLightRenderModeImportant},
+        {"mixed sun beside a realtime lamp", kMixed, kRealtime, kLightRenderModeImportant},
+        {"realtime sun beside a mixed lamp", kRealtime, kMixed, kLightRenderModeImportant},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Material& room = MakeMaterial(m_RoomText.c_str(), 1.0f, 1.0f, 1.0f);
+        AddFacingQuad(room);
+        m_Quad.Renderer().SetLightmapIndexInt(0, 0);
+        m_Quad.Renderer().SetLightmapST(Vector4f(1, 1, 0, 0));
+        const auto bake = [](Light& light, Bake state) {
+            light.SetLightmappingMode(state == kMixed ? kLightmappingMixed : kLightmappingRealtimeOnly);
+            light.SetActuallyLightmapped(state == kMixed);
+        };
+        RendererObject sun;
+        if (c.sun != kAbsent)
+        {
+            Light& light = AddLight(sun, kLightDirectional, ColorRGBAf(1, 0, 0, 1), 0.5f);
+            light.SetRenderMode(c.sunMode);
+            bake(light, c.sun);
+        }
+        RendererObject lamp;
+        lamp.GetTransform().SetLocalPosition(Vector3f(0, 0, -1));
+        if (c.lamp != kAbsent)
+        {
+            Light& light = AddLight(lamp, kLightPoint, ColorRGBAf(0, 1, 0, 1), 1.0f);
+            light.SetRange(4.0f);
+            bake(light, c.lamp);
+        }
+        const Image image = Draw("lightmapped-mixed.png");
+        ExpectPixel(image, 32, 32,
+                    {baked[0] + (c.sun == kRealtime ? sunAdds : 0), baked[1] + (c.lamp == kRealtime ? lampAdds : 0),
+                     baked[2], 255},
+                    3);
     }
     m_Quad.Renderer().SetLightmapIndexInt(-1, 0);
     SetManagerPtrInContext(kLightmapSettingsSlot, nullptr);
