@@ -18,7 +18,7 @@ using namespace fieldfixtures;
 
 class ScriptFieldConvertingRead : public testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         if (FindConverter("int", "float") == nullptr)
@@ -114,5 +114,62 @@ TEST_F(ScriptFieldConvertingRead, AnImpossibleNestedArrayCountIsRefusedAndTheArr
     EXPECT_TRUE(log.Contains("is corrupted"));
     EXPECT_EQ(before, current->inners.GetObject());
     EXPECT_EQ(77, current->inners[0].a);
+}
+// Today's entries hold one element, the former ones two: the length tells
+// which name the array was read from.
+template <class Stored>
+bool ReadStoredNames(ScriptFieldConvertingRead& test, RenamedFields& current)
+{
+    Ref<Stored> stored = ostrac::New<Stored>();
+    stored->m_After = 3;
+    if constexpr (requires { stored->m_Count; })
+    {
+        stored->m_Count = 5;
+        stored->m_Entries = Array<FieldInner>::Create(1);
+        stored->m_Entries[0] = FieldInner{1, 0.0f};
+    }
+    if constexpr (requires { stored->m_Tally; })
+    {
+        stored->m_Tally = 9;
+        stored->entries = Array<FieldInner>::Create(2);
+        stored->entries[0] = FieldInner{7, 0.0f};
+    }
+    return test.ConvertInto(*stored, current);
+}
+
+TEST_F(ScriptFieldConvertingRead, ARenamedFieldReadsItsFormerNameOnlyWhenTodaysIsNotStored)
+{
+    struct Case
+    {
+        const char* stored;
+        bool (*read)(ScriptFieldConvertingRead&, RenamedFields&);
+        int32_t count;
+        int32_t entryCount;
+        int32_t firstEntry;
+    };
+    const Case cases[] = {
+        {"today's names", &ReadStoredNames<RenamedFields>, 5, 1, 1},
+        {"the former names", &ReadStoredNames<StoredFormerNames>, 9, 2, 7},
+        {"both, the former first", &ReadStoredNames<StoredBothNames>, 5, 1, 1},
+        {"neither", &ReadStoredNames<StoredNeitherName>, -1, -1, 0},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.stored);
+        Ref<RenamedFields> current = ostrac::New<RenamedFields>();
+        current->m_Count = -1;
+        ASSERT_TRUE(test.read(*this, *current));
+        EXPECT_EQ(test.count, current->m_Count);
+        if (test.entryCount < 0)
+            EXPECT_FALSE(current->m_Entries) << "nothing stored: the array is kept";
+        else
+        {
+            ASSERT_TRUE(current->m_Entries);
+            ASSERT_EQ(test.entryCount, current->m_Entries.Length());
+            EXPECT_EQ(test.firstEntry, current->m_Entries[0].a);
+        }
+        EXPECT_EQ(3, current->m_After) << "the field after the renamed ones is read in its place";
+    }
+    EXPECT_FALSE(log.Contains("rror"));
 }
 } // namespace
