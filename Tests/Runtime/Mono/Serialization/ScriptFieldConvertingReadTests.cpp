@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
-#include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/FieldRenames.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "ScriptFieldFixtures.h"
@@ -18,34 +17,12 @@ using namespace fieldfixtures;
 
 class ScriptFieldConvertingRead : public testing::Test
 {
-public:
+protected:
     void SetUp() override
     {
         if (FindConverter("int", "float") == nullptr)
             RegisterAllConverters();
         RegisterFieldRename("FieldInner", "oldA", "a");
-    }
-
-    // Reads the stored script into the current one through the stored tree.
-    template <class Stored, class Current>
-    bool ConvertInto(Stored& stored, Current& current, const std::vector<uint8_t>* bytesOverride = nullptr)
-    {
-        TypeTree tree;
-        DescribeScriptFields(&stored, tree);
-        const std::vector<uint8_t> written = WriteScriptFields(stored);
-        DynamicArray<uint8_t> bytes;
-        const std::vector<uint8_t>& source = bytesOverride != nullptr ? *bytesOverride : written;
-        bytes.assign(source.begin(), source.end());
-        MemoryCacheReader reader(bytes);
-        ConvertingReadTransfer transfer(tree.Root(), 0, 0, kMemBaseObjectId);
-        transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
-        ConversionFunction converter = nullptr;
-        transfer.BeginField("Base", "MonoBehaviour", &converter, true);
-        TransferScriptFields(transfer, &current, ostrac::ClassOf<Current>(), nullptr);
-        transfer.EndField();
-        const bool corrupted = transfer.GetCachedReader().IsOutOfBounds();
-        transfer.GetCachedReader().End();
-        return !corrupted;
     }
 
     LogCapture log{LogCaptureHooks::kConsole};
@@ -76,7 +53,7 @@ TEST_F(ScriptFieldConvertingRead, FieldsAreFoundByNameConvertedByTypeAndKeptWhen
     Ref<CurrentLayout> current = ostrac::New<CurrentLayout>();
     current->added = 42;
     current->text = 13;
-    ASSERT_TRUE(ConvertInto(*stored, *current));
+    ASSERT_TRUE(ConvertScriptFields(*stored, *current));
 
     EXPECT_EQ(5, current->kept);
     EXPECT_EQ(7.0f, current->retyped) << "an int stored for a float goes through the converter";
@@ -110,7 +87,9 @@ TEST_F(ScriptFieldConvertingRead, AnImpossibleNestedArrayCountIsRefusedAndTheArr
     current->inners = Array<FieldInner>::Create(1);
     current->inners[0] = FieldInner{77, 0.0f};
     ostrac::ArrayBase* before = current->inners.GetObject();
-    EXPECT_FALSE(ConvertInto(*stored, *current, &bytes));
+    TypeTree tree;
+    DescribeScriptFields(stored.Get(), tree);
+    EXPECT_FALSE(ConvertScriptFields(tree, bytes, *current));
     EXPECT_TRUE(log.Contains("is corrupted"));
     EXPECT_EQ(before, current->inners.GetObject());
     EXPECT_EQ(77, current->inners[0].a);
@@ -118,7 +97,7 @@ TEST_F(ScriptFieldConvertingRead, AnImpossibleNestedArrayCountIsRefusedAndTheArr
 // Today's entries hold one element, the former ones two: the length tells
 // which name the array was read from.
 template <class Stored>
-bool ReadStoredNames(ScriptFieldConvertingRead& test, RenamedFields& current)
+bool ReadStoredNames(RenamedFields& current)
 {
     Ref<Stored> stored = ostrac::New<Stored>();
     stored->m_After = 3;
@@ -134,7 +113,7 @@ bool ReadStoredNames(ScriptFieldConvertingRead& test, RenamedFields& current)
         stored->entries = Array<FieldInner>::Create(2);
         stored->entries[0] = FieldInner{7, 0.0f};
     }
-    return test.ConvertInto(*stored, current);
+    return ConvertScriptFields(*stored, current);
 }
 
 TEST_F(ScriptFieldConvertingRead, ARenamedFieldReadsItsFormerNameOnlyWhenTodaysIsNotStored)
@@ -142,7 +121,7 @@ TEST_F(ScriptFieldConvertingRead, ARenamedFieldReadsItsFormerNameOnlyWhenTodaysI
     struct Case
     {
         const char* stored;
-        bool (*read)(ScriptFieldConvertingRead&, RenamedFields&);
+        bool (*read)(RenamedFields&);
         int32_t count;
         int32_t entryCount;
         int32_t firstEntry;
@@ -158,7 +137,7 @@ TEST_F(ScriptFieldConvertingRead, ARenamedFieldReadsItsFormerNameOnlyWhenTodaysI
         SCOPED_TRACE(test.stored);
         Ref<RenamedFields> current = ostrac::New<RenamedFields>();
         current->m_Count = -1;
-        ASSERT_TRUE(test.read(*this, *current));
+        ASSERT_TRUE(test.read(*current));
         EXPECT_EQ(test.count, current->m_Count);
         if (test.entryCount < 0)
             EXPECT_FALSE(current->m_Entries) << "nothing stored: the array is kept";
