@@ -45,6 +45,11 @@ bool ScriptingFieldHasAttribute(ScriptingFieldPtr field, ScriptingClassPtr attri
     return field->HasAttribute(attribute);
 }
 
+const char* ScriptingFieldGetAttributeText(ScriptingFieldPtr field, ScriptingClassPtr attribute)
+{
+    return attribute != nullptr ? field->GetAttributeText(attribute) : nullptr;
+}
+
 int ScriptingTypeGetTypeCode(ScriptingTypePtr type) { return type->code; }
 
 std::string ScriptingTypeGetName(ScriptingTypePtr type)

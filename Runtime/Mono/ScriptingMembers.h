@@ -25,6 +25,8 @@ int ScriptingFieldGetOffset(ScriptingFieldPtr field);
 void ScriptingFieldSetValue(ScriptingFieldPtr field, ScriptingObjectPtr object, const void* value);
 uint32_t ScriptingFieldGetFlags(ScriptingFieldPtr field);
 bool ScriptingFieldHasAttribute(ScriptingFieldPtr field, ScriptingClassPtr attribute);
+// The text the field's attribute was given; null without the attribute.
+const char* ScriptingFieldGetAttributeText(ScriptingFieldPtr field, ScriptingClassPtr attribute);
 // True for an attribute word whose low four bits are 6 (public).
 inline bool ScriptingFieldIsPublic(uint32_t flags) { return (flags & 0xF) == 6; }
 

@@ -7,10 +7,17 @@
 
 namespace
 {
-void AppendCommands(ScriptFieldCommandList& list, ScriptFieldRoutine routine, const ScriptFieldPayload& payload,
-                    const ScriptFieldCommandList* nested)
+void AppendCommands(const ScriptFieldKindRoutines& routines, ScriptFieldCommandList& list, ScriptFieldRoutine routine,
+                    const ScriptFieldPayload& payload, const ScriptFieldCommandList* nested)
 {
-    list.commands.push_back(ScriptFieldCommand{routine, payload});
+    if (payload.formerName != nullptr && routines.formerName != nullptr)
+    {
+        ScriptFieldPayload renamed = payload;
+        renamed.renamedFieldRoutine = routine;
+        list.commands.push_back(ScriptFieldCommand{routines.formerName, renamed});
+    }
+    else
+        list.commands.push_back(ScriptFieldCommand{routine, payload});
     if (nested != nullptr)
     {
         for (const ScriptFieldCommand& command : nested->commands)
@@ -39,7 +46,7 @@ void AddSerializationCallbackCommand(const ScriptFieldKindRoutines& routines, co
     payload.callback = method;
     payload.before = after ? 0 : 1;
     payload.after = after ? 1 : 0;
-    AppendCommands(list, routines.callback, payload, nullptr);
+    AppendCommands(routines, list, routines.callback, payload, nullptr);
 }
 
 void AddScriptArrayFieldCommand(const ScriptFieldKindRoutines& routines, const ScriptFieldBuildContext& context,
@@ -67,7 +74,7 @@ void AddScriptArrayFieldCommand(const ScriptFieldKindRoutines& routines, const S
         if (IsReferencesOnlyKey(context.key) && !holdsReferences)
             return;
         payload.elementRoutine = routines.arrayElements[static_cast<int>(kind)];
-        AppendCommands(list, routines.executeArray, payload, nullptr);
+        AppendCommands(routines, list, routines.executeArray, payload, nullptr);
         return;
     }
     if (!IsNestedObjectCandidate(elementClass, element.typeCode))
@@ -80,7 +87,7 @@ void AddScriptArrayFieldCommand(const ScriptFieldKindRoutines& routines, const S
     payload.elementRoutine = routines.nestedObjectArray;
     payload.elementClassName = ScriptingClassGetName(elementClass);
     payload.nestedCount = static_cast<int32_t>(elements.commands.size());
-    AppendCommands(list, routines.executeArray, payload, &elements);
+    AppendCommands(routines, list, routines.executeArray, payload, &elements);
 }
 
 void AddScriptFieldCommand(const ScriptFieldKindRoutines& routines, const ScriptFieldBuildContext& context,
@@ -103,7 +110,7 @@ void AddScriptFieldCommand(const ScriptFieldKindRoutines& routines, const Script
     if (kind != ScriptValueKind::kNone)
     {
         if (!IsReferencesOnlyKey(context.key) || holdsReferences)
-            AppendCommands(list, routines.values[static_cast<int>(kind)], payload, nullptr);
+            AppendCommands(routines, list, routines.values[static_cast<int>(kind)], payload, nullptr);
         return;
     }
     if (!IsNestedObjectCandidate(info.fieldClass, info.typeCode))
@@ -115,7 +122,7 @@ void AddScriptFieldCommand(const ScriptFieldKindRoutines& routines, const Script
     if (IsReferencesOnlyKey(context.key) && nested.commands.empty())
         return;
     payload.nestedCount = static_cast<int32_t>(nested.commands.size());
-    AppendCommands(list, routines.nestedObject, payload, &nested);
+    AppendCommands(routines, list, routines.nestedObject, payload, &nested);
 }
 
 bool IsSerializationRoot(ScriptingClassPtr klass, const CommonScriptingClasses& common)

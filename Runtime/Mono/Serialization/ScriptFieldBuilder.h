@@ -15,6 +15,9 @@ struct ScriptFieldKindRoutines
     ScriptFieldRoutine nestedObject;
     ScriptFieldRoutine nestedObjectArray;
     ScriptFieldRoutine callback;
+    // The kinds that look fields up by name: runs a renamed field's routine
+    // under the name its data is stored by.
+    ScriptFieldRoutine formerName;
 };
 
 // Appends the commands of the context's class (its serializable ancestors'

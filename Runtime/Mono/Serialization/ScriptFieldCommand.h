@@ -58,6 +58,10 @@ struct ScriptFieldPayload
     ScriptFieldRoutine elementRoutine;
     // Nested objects and arrays of nested objects: the commands that follow.
     int32_t nestedCount;
+    // The name a renamed field was stored under before, or null. Converting
+    // reads run such a field's own routine through the former-name routine.
+    const char* formerName;
+    ScriptFieldRoutine renamedFieldRoutine;
     // Callback commands only.
     ScriptingMethodPtr callback;
     uint8_t before;

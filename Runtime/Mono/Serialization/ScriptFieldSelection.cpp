@@ -205,6 +205,8 @@ void FillScriptFieldPayload(ScriptFieldPayload& payload, const ScriptFieldInfo& 
     payload.fieldClass = info.fieldClass;
     payload.typeCode = info.typeCode;
     payload.offset = ScriptingFieldGetOffset(info.field);
+    const char* formerName = ScriptingFieldGetAttributeText(info.field, info.common->formerlySerializedAsAttribute);
+    payload.formerName = formerName != nullptr && formerName[0] != '\0' ? formerName : nullptr;
 }
 
 void MakePPtrTypeName(CoreString& name, ScriptingClassPtr klass)

@@ -2,8 +2,10 @@
 // the kinds' routine tables and the entry points.
 #include "Runtime/Mono/Serialization/TransferScriptFields.h"
 
+#include <type_traits>
 #include <utility>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/Serialization/ScriptFieldArrays.h"
@@ -13,6 +15,31 @@
 
 namespace
 {
+bool IsScriptFieldStored(ConvertingReadTransfer& transfer, const ScriptFieldPayload& payload, const char* name)
+{
+    if (transfer.BeginField(name, payload.typeName, nullptr, true) == kStoredFieldAbsent)
+        return false;
+    transfer.EndField();
+    return true;
+}
+
+// A renamed field's data is read from its former name only when the current
+// one is not stored: data stored under both was last written by today's class.
+void ReadUnderStoredName(const ScriptFieldPayload& payload, ScriptFieldTarget& target)
+{
+    MOXEL_ASSERT(payload.formerName != nullptr && payload.renamedFieldRoutine != nullptr);
+    ConvertingReadTransfer& transfer = target.Transfer<ConvertingReadTransfer>();
+    if (IsScriptFieldStored(transfer, payload, payload.name) ||
+        !IsScriptFieldStored(transfer, payload, payload.formerName))
+    {
+        payload.renamedFieldRoutine(payload, target);
+        return;
+    }
+    ScriptFieldPayload former = payload;
+    former.name = payload.formerName;
+    payload.renamedFieldRoutine(former, target);
+}
+
 template <class TransferFunction, size_t... kKinds>
 ScriptFieldKindRoutines MakeKindRoutines(std::index_sequence<kKinds...>)
 {
@@ -27,6 +54,8 @@ ScriptFieldKindRoutines MakeKindRoutines(std::index_sequence<kKinds...>)
     routines.nestedObject = &TransferNestedObjectCommand<TransferFunction>;
     routines.nestedObjectArray = &TransferNestedObjectArrayCommand<TransferFunction>;
     routines.callback = &ExecuteSerializationCallbackCommand<TransferFunction>;
+    if constexpr (std::is_same_v<TransferFunction, ConvertingReadTransfer>)
+        routines.formerName = &ReadUnderStoredName;
     return routines;
 }
 

@@ -1,13 +1,14 @@
 // The event system on real game objects: which event system is current,
 // the selection and its guard, choosing the active module, and the order
 // of hits from several raycasters, including hits whose comparison forms a
-// cycle.
+// cycle, and the first selection read from data stored under its former name.
 #include <gtest/gtest.h>
 
 #include "EventSystemFixture.h"
 #include "Managed/Engine/Camera.h"
 #include "Managed/EngineUI/EventSystems/BaseInputModule.h"
 #include "Managed/EngineUI/EventSystems/RaycasterManager.h"
+#include "Tests/Runtime/Mono/Serialization/ScriptFieldStreams.h"
 
 using MoxelEngine::GameObject;
 using ostrac::Ref;
@@ -65,13 +66,22 @@ public:
     Ref<GameObject> other;
 };
 
+// The event system as an earlier script stored it, its first selection
+// under the field name it had then.
+class FormerEventSystem : public MoxelEngine::MonoBehaviour
+{
+public:
+    Ref<GameObject> m_Selected;
+    int32_t m_DragThreshold = 0;
+};
+
 class EventSystemCore : public EventSystemTest
 {
 protected:
     EventSystemCore()
     {
         for (ostrac::Class* klass : {ostrac::ClassOf<ScriptedModule>(), ostrac::ClassOf<ScriptedRaycaster>(),
-                                     ostrac::ClassOf<ReselectingHandler>()})
+                                     ostrac::ClassOf<ReselectingHandler>(), ostrac::ClassOf<FormerEventSystem>()})
             ScriptFor(klass);
     }
 
@@ -225,6 +235,18 @@ TEST_F(EventSystemCore, ADisabledRaycasterIsNotAskedAndReturnsAtTheEndOfTheList)
     ASSERT_GE(listed.Count(), 2);
     EXPECT_EQ(first.Get(), listed[listed.Count() - 1].Get());
 }
+
+TEST_F(EventSystemCore, TheFirstSelectionStoredUnderItsFormerNameIsRead)
+{
+    Ref<GameObject> first = Create("First");
+    Ref<FormerEventSystem> former = Create("Stored")->AddComponent<FormerEventSystem>();
+    former->m_Selected = first;
+    former->m_DragThreshold = 12;
+
+    ASSERT_TRUE(ConvertScriptFields(*former, *m_System));
+    EXPECT_EQ(first.Get(), m_System->firstSelectedGameObject());
+    EXPECT_EQ(12, m_System->pixelDragThreshold()) << "read after the renamed field, in its place";
+}
 }  // namespace
 }  // namespace eventsystemtest
 
@@ -234,4 +256,8 @@ OSTRAC_GAME_CLASS(eventsystemtest::ReselectingHandler, MoxelEngine::MonoBehaviou
 {
     klass.Implements<MoxelEngine::EventSystems::ISelectHandler>();
     OSTRAC_FIELDS(other);
+}
+OSTRAC_GAME_CLASS(eventsystemtest::FormerEventSystem, MoxelEngine::MonoBehaviour)
+{
+    OSTRAC_FIELDS(m_Selected, m_DragThreshold);
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
-#include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/FieldRenames.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "ScriptFieldFixtures.h"
@@ -24,28 +23,6 @@ protected:
         if (FindConverter("int", "float") == nullptr)
             RegisterAllConverters();
         RegisterFieldRename("FieldInner", "oldA", "a");
-    }
-
-    // Reads the stored script into the current one through the stored tree.
-    template <class Stored, class Current>
-    bool ConvertInto(Stored& stored, Current& current, const std::vector<uint8_t>* bytesOverride = nullptr)
-    {
-        TypeTree tree;
-        DescribeScriptFields(&stored, tree);
-        const std::vector<uint8_t> written = WriteScriptFields(stored);
-        DynamicArray<uint8_t> bytes;
-        const std::vector<uint8_t>& source = bytesOverride != nullptr ? *bytesOverride : written;
-        bytes.assign(source.begin(), source.end());
-        MemoryCacheReader reader(bytes);
-        ConvertingReadTransfer transfer(tree.Root(), 0, 0, kMemBaseObjectId);
-        transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
-        ConversionFunction converter = nullptr;
-        transfer.BeginField("Base", "MonoBehaviour", &converter, true);
-        TransferScriptFields(transfer, &current, ostrac::ClassOf<Current>(), nullptr);
-        transfer.EndField();
-        const bool corrupted = transfer.GetCachedReader().IsOutOfBounds();
-        transfer.GetCachedReader().End();
-        return !corrupted;
     }
 
     LogCapture log{LogCaptureHooks::kConsole};
@@ -76,7 +53,7 @@ TEST_F(ScriptFieldConvertingRead, FieldsAreFoundByNameConvertedByTypeAndKeptWhen
     Ref<CurrentLayout> current = ostrac::New<CurrentLayout>();
     current->added = 42;
     current->text = 13;
-    ASSERT_TRUE(ConvertInto(*stored, *current));
+    ASSERT_TRUE(ConvertScriptFields(*stored, *current));
 
     EXPECT_EQ(5, current->kept);
     EXPECT_EQ(7.0f, current->retyped) << "an int stored for a float goes through the converter";
@@ -110,9 +87,68 @@ TEST_F(ScriptFieldConvertingRead, AnImpossibleNestedArrayCountIsRefusedAndTheArr
     current->inners = Array<FieldInner>::Create(1);
     current->inners[0] = FieldInner{77, 0.0f};
     ostrac::ArrayBase* before = current->inners.GetObject();
-    EXPECT_FALSE(ConvertInto(*stored, *current, &bytes));
+    TypeTree tree;
+    DescribeScriptFields(stored.Get(), tree);
+    EXPECT_FALSE(ConvertScriptFields(tree, bytes, *current));
     EXPECT_TRUE(log.Contains("is corrupted"));
     EXPECT_EQ(before, current->inners.GetObject());
     EXPECT_EQ(77, current->inners[0].a);
+}
+// Today's entries hold one element, the former ones two: the length tells
+// which name the array was read from.
+template <class Stored>
+bool ReadStoredNames(RenamedFields& current)
+{
+    Ref<Stored> stored = ostrac::New<Stored>();
+    stored->m_After = 3;
+    if constexpr (requires { stored->m_Count; })
+    {
+        stored->m_Count = 5;
+        stored->m_Entries = Array<FieldInner>::Create(1);
+        stored->m_Entries[0] = FieldInner{1, 0.0f};
+    }
+    if constexpr (requires { stored->m_Tally; })
+    {
+        stored->m_Tally = 9;
+        stored->entries = Array<FieldInner>::Create(2);
+        stored->entries[0] = FieldInner{7, 0.0f};
+    }
+    return ConvertScriptFields(*stored, current);
+}
+
+TEST_F(ScriptFieldConvertingRead, ARenamedFieldReadsItsFormerNameOnlyWhenTodaysIsNotStored)
+{
+    struct Case
+    {
+        const char* stored;
+        bool (*read)(RenamedFields&);
+        int32_t count;
+        int32_t entryCount;
+        int32_t firstEntry;
+    };
+    const Case cases[] = {
+        {"today's names", &ReadStoredNames<RenamedFields>, 5, 1, 1},
+        {"the former names", &ReadStoredNames<StoredFormerNames>, 9, 2, 7},
+        {"both, the former first", &ReadStoredNames<StoredBothNames>, 5, 1, 1},
+        {"neither", &ReadStoredNames<StoredNeitherName>, -1, -1, 0},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.stored);
+        Ref<RenamedFields> current = ostrac::New<RenamedFields>();
+        current->m_Count = -1;
+        ASSERT_TRUE(test.read(*current));
+        EXPECT_EQ(test.count, current->m_Count);
+        if (test.entryCount < 0)
+            EXPECT_FALSE(current->m_Entries) << "nothing stored: the array is kept";
+        else
+        {
+            ASSERT_TRUE(current->m_Entries);
+            ASSERT_EQ(test.entryCount, current->m_Entries.Length());
+            EXPECT_EQ(test.firstEntry, current->m_Entries[0].a);
+        }
+        EXPECT_EQ(3, current->m_After) << "the field after the renamed ones is read in its place";
+    }
+    EXPECT_FALSE(log.Contains("rror"));
 }
 } // namespace

@@ -64,6 +64,21 @@ OSTRAC_GAME_CLASS(fieldfixtures::CurrentLayout, standins::MonoBehaviour)
 {
     OSTRAC_FIELDS(kept, retyped, added, text, inner, inners, holders, widened);
 }
+OSTRAC_GAME_CLASS(fieldfixtures::RenamedFields, standins::MonoBehaviour)
+{
+    OSTRAC_FIELDS(m_Count).Attribute<fieldstandins::FormerlySerializedAs>("m_Tally");
+    OSTRAC_FIELDS(m_Entries).Attribute<fieldstandins::FormerlySerializedAs>("entries");
+    OSTRAC_FIELDS(m_After);
+}
+OSTRAC_GAME_CLASS(fieldfixtures::StoredFormerNames, standins::MonoBehaviour)
+{
+    OSTRAC_FIELDS(m_Tally, entries, m_After);
+}
+OSTRAC_GAME_CLASS(fieldfixtures::StoredBothNames, fieldfixtures::StoredFormerNames)
+{
+    OSTRAC_FIELDS(m_Count, m_Entries);
+}
+OSTRAC_GAME_CLASS(fieldfixtures::StoredNeitherName, standins::MonoBehaviour) { OSTRAC_FIELDS(m_Other, m_After); }
 OSTRAC_GAME_CLASS(fieldfixtures::References, standins::MonoBehaviour)
 {
     OSTRAC_FIELDS(transform, transforms, texture, number, style, holder);

@@ -192,6 +192,38 @@ public:
     Array<int32_t> widened;
 };
 
+// A script whose count and entries were renamed (it stores today's names),
+// and the names its data may also be stored under: the former ones, both,
+// or neither.
+class RenamedFields : public standins::MonoBehaviour
+{
+public:
+    int32_t m_Count = 0;
+    Array<FieldInner> m_Entries;
+    int32_t m_After = 0;
+};
+class StoredFormerNames : public standins::MonoBehaviour
+{
+public:
+    int32_t m_Tally = 0;
+    Array<FieldInner> entries;
+    int32_t m_After = 0;
+};
+// The former names (the base class's) stored first, so today's cannot win
+// by order alone.
+class StoredBothNames : public StoredFormerNames
+{
+public:
+    int32_t m_Count = 0;
+    Array<FieldInner> m_Entries;
+};
+class StoredNeitherName : public standins::MonoBehaviour
+{
+public:
+    int32_t m_Other = 0;
+    int32_t m_After = 0;
+};
+
 // An engine class whose name is longer than any fixed type-name buffer.
 class LongNamedTexture : public standins::EngineObject
 {

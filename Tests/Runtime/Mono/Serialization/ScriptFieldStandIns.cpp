@@ -27,6 +27,9 @@ OSTRAC_STRUCT(fieldstandins::Color32, ENGINE_DLL, "MoxelEngine", "Color32") {}
 OSTRAC_STRUCT(fieldstandins::LayerMask, ENGINE_DLL, "MoxelEngine", "LayerMask") {}
 OSTRAC_CLASS(fieldstandins::Texture2D, standins::EngineObject, ENGINE_DLL, "MoxelEngine", "Texture2D") {}
 OSTRAC_CLASS(fieldstandins::SerializeField, ostrac::Attribute, ENGINE_DLL, "MoxelEngine", "SerializeField") {}
+OSTRAC_CLASS(fieldstandins::FormerlySerializedAs, ostrac::Attribute, ENGINE_DLL, "MoxelEngine.Serialization",
+             "FormerlySerializedAsAttribute")
+{}
 OSTRAC_INTERFACE(fieldstandins::ISerializationCallbackReceiver, ENGINE_DLL, "MoxelEngine",
                  "ISerializationCallbackReceiver")
 {

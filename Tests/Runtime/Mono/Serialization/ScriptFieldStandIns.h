@@ -67,6 +67,10 @@ class SerializeField : public ostrac::Attribute
 {
 };
 
+class FormerlySerializedAs : public ostrac::Attribute
+{
+};
+
 class ISerializationCallbackReceiver
 {
 };

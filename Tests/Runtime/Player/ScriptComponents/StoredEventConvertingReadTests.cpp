@@ -8,7 +8,6 @@
 #include "Managed/Engine/Events/MoxelEvent.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
-#include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "ScriptComponentFixtures.h"
 #include "Tests/Runtime/Mono/Serialization/ScriptFieldStreams.h"
 
@@ -87,26 +86,6 @@ using ostrac::Ref;
 
 class StoredEventConvertingRead : public ScriptComponentTest
 {
-protected:
-    // Reads the stored bell into the current one through the stored tree.
-    template <class Stored> bool ConvertInto(Stored& stored, storedeventread::Bell& current)
-    {
-        TypeTree tree;
-        DescribeScriptFields(&stored, tree);
-        const std::vector<uint8_t> written = WriteScriptFields(stored);
-        DynamicArray<uint8_t> bytes;
-        bytes.assign(written.begin(), written.end());
-        MemoryCacheReader reader(bytes);
-        ConvertingReadTransfer transfer(tree.Root(), 0, 0, kMemBaseObjectId);
-        transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
-        ConversionFunction converter = nullptr;
-        transfer.BeginField("Base", "MonoBehaviour", &converter, true);
-        TransferScriptFields(transfer, &current, ostrac::ClassOf<storedeventread::Bell>(), nullptr);
-        transfer.EndField();
-        const bool corrupted = transfer.GetCachedReader().IsOutOfBounds();
-        transfer.GetCachedReader().End();
-        return !corrupted;
-    }
 };
 
 TEST_F(StoredEventConvertingRead, EveryFieldOfEachStoredCallComesBack)
@@ -122,7 +101,7 @@ TEST_F(StoredEventConvertingRead, EveryFieldOfEachStoredCallComesBack)
         stored->onRing->GetPersistentCalls()->m_Calls->Add(call);
     }
     Ref<storedeventread::Bell> current = ostrac::New<storedeventread::Bell>();
-    ASSERT_TRUE(ConvertInto(*stored, *current)) << m_Log.Text();
+    ASSERT_TRUE(ConvertScriptFields(*stored, *current)) << m_Log.Text();
     auto& calls = *current->onRing->GetPersistentCalls()->m_Calls;
     ASSERT_EQ(2, calls.Count());
     EXPECT_STREQ("Greet", calls[1]->methodName()->ToUtf8().c_str());
@@ -136,7 +115,7 @@ TEST_F(StoredEventConvertingRead, CallsStoredUnderTheFormerFieldNamesAreReadInto
     Ref<storedeventread::FormerBell> stored = ostrac::New<storedeventread::FormerBell>();
     stored->onRing->m_PersistentListeners->m_Listeners->Add(ostrac::New<storedeventread::FormerCall>());
     Ref<storedeventread::Bell> current = ostrac::New<storedeventread::Bell>();
-    ASSERT_TRUE(ConvertInto(*stored, *current)) << m_Log.Text();
+    ASSERT_TRUE(ConvertScriptFields(*stored, *current)) << m_Log.Text();
     auto& calls = *current->onRing->GetPersistentCalls()->m_Calls;
     ASSERT_EQ(1, calls.Count());
     PersistentCall& call = *calls[0];
