@@ -83,6 +83,7 @@ void PlayerControl::Start()
     if (zidiMat && zidiTex && zidiTex.Length() > 1)
         zidiMat->set_mainTexture(zidiTex[1].Get());
     ApplyStoreAccessories();
+    WearEquipment();
 }
 
 void PlayerControl::LateUpdate()
@@ -456,7 +457,7 @@ OSTRAC_GAME_CLASS(bookstore::PlayerControl, bookstore::CharacterBehaviour)
     OSTRAC_FIELDS(zidiMat, zidiTex, gameManager, destinationPos, timeClearCounter, timeClearShelf, timeClearAskInfo,
                   timeClearDelivery, timeClearCrying, timeClearSitting, timeClearRunning, timeClearTalking, getNPCStand,
                   haveToy, playerCanControl, npc, npcCon, cashier, door, trans, isGameEnd, playerState, clearState,
-                  anim, bodyItems, shoesItems, headItems, accItems, activeTouchScreen, source, cashierSound,
+                  anim, bodyItems, shoesItems, headItems, accItems, equipment, activeTouchScreen, source, cashierSound,
                   solveSound);
     OSTRAC_METHOD(PlayerMove);
     OSTRAC_METHOD(ClearBuyBook);

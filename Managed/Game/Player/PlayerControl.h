@@ -26,8 +26,13 @@ class NpcStandPoint;
 class PlayerControl : public CharacterBehaviour
 {
 public:
+    // The slots of `equipment`: 0 head, 1 body, 2 shoes, 3 accessory.
+    static constexpr int32_t kEquipmentSlots = 4;
+
     void Start();
     void LateUpdate();
+    // Takes the worn items with the character.
+    void OnDisable();
 
     // Whether a tap at that screen point (pixels) is taken.
     bool isCanWalk(Vector2 fingerPos);
@@ -55,6 +60,9 @@ public:
     void GetPlayerStat();
     // The owned store accessories that speed services up.
     void ApplyStoreAccessories();
+    // One instance per slot of the prefab a worn item's number names; an
+    // item with no such prefab is logged and its slot left empty.
+    void WearEquipment();
 
     Ref<Material> zidiMat;
     ostrac::Array<Ref<Texture>> zidiTex;
@@ -84,6 +92,7 @@ public:
     ostrac::Array<Ref<GameObject>> shoesItems;
     ostrac::Array<Ref<GameObject>> headItems;
     ostrac::Array<Ref<GameObject>> accItems;
+    ostrac::Array<Ref<GameObject>> equipment = ostrac::Array<Ref<GameObject>>::Create(kEquipmentSlots);
     Ref<ActiveTouchScreen> activeTouchScreen;
     Ref<AudioSource> source;
     Ref<AudioClip> cashierSound;

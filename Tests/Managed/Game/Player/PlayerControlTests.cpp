@@ -13,6 +13,9 @@
 #include "Managed/Engine/AnimationState.h"
 #include "Managed/Engine/Camera.h"
 #include "Managed/Engine/EngineObjects.h"
+#include "Managed/Engine/Renderer.h"
+#include "Managed/Engine/SkinnedMeshRenderer.h"
+#include "Managed/Engine/Texture.h"
 #include "Managed/Game/Customers/NPCControl.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Level/NpcStandPoint.h"
@@ -20,9 +23,11 @@
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Managed/Game/Player/ActiveTouchScreen.h"
 #include "Managed/Game/Player/PlayerControl.h"
+#include "Managed/Game/Player/PlayerEquipment.h"
 #include "Runtime/Input/TouchBuffer.h"
 #include "Tests/Managed/Game/Level/Level1Fixture.h"
 #include "Tests/Support/HostFinger.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace
@@ -250,7 +255,8 @@ TEST_F(PlayerInLevel1, NoTapIsTakenWhileThePlayIsPausedOrOverAndTheCharacterLeav
 {
     WithZidi([] {
         const Ref<PlayerControl> zidi = Zidi();
-        const Vector3 start = PositionOf(zidi->gameObject());
+        const Ref<GameObject> figure = zidi->gameObject();
+        const Vector3 start = PositionOf(figure);
         Manager().isPause = true;
         TapAt(kFloorPoint);
         Frames(20);
@@ -266,7 +272,7 @@ TEST_F(PlayerInLevel1, NoTapIsTakenWhileThePlayIsPausedOrOverAndTheCharacterLeav
         TapAt(kFloorPoint);
         EXPECT_EQ("none", Utf8(zidi->playerState)) << "time up";
         EXPECT_TRUE(zidi->isGameEnd);
-        EXPECT_FALSE(zidi->gameObject()->activeSelf()) << "the character leaves the floor at time-up";
+        EXPECT_FALSE(MoxelEngine::Object::Exists(figure.Get())) << "the character leaves the floor at time-up";
     });
 }
 
@@ -480,6 +486,176 @@ TEST_F(PlayerInLevel1, TheCurrentAnimationStateNeverRestartsItsClip)
         zidi->PlayAnimation(walking, run);
         EXPECT_FLOAT_EQ(played, state->time());
         EXPECT_TRUE(zidi->anim->IsPlaying(run));
+    });
+}
+// A worn item in the scene to instantiate: a skinned model whose bones are
+// children named as given, dressing "Zidi".
+Ref<GameObject> MakeItemPrefab(const char* name, std::vector<const char*> boneNames, bool copyBones = true)
+{
+    const Ref<GameObject> item = GameObject::Create(String::Create(name));
+    ostrac::Array<Ref<MoxelEngine::Transform>> bones =
+        ostrac::Array<Ref<MoxelEngine::Transform>>::Create(static_cast<int32_t>(boneNames.size()));
+    for (size_t i = 0; i < boneNames.size(); ++i)
+    {
+        const Ref<GameObject> bone = GameObject::Create(String::Create(boneNames[i]));
+        bone->transform()->SetParent(item->transform().Get());
+        bones[static_cast<int32_t>(i)] = bone->transform();
+    }
+    item->AddComponent<MoxelEngine::SkinnedMeshRenderer>()->set_bones(bones);
+    const Ref<bookstore::PlayerEquipment> equipment = item->AddComponent<bookstore::PlayerEquipment>();
+    equipment->targetName = String::Create("Zidi");
+    equipment->isCopyBones = copyBones;
+    return item;
+}
+
+ostrac::Array<Ref<GameObject>> Prefabs(std::vector<Ref<GameObject>> items)
+{
+    ostrac::Array<Ref<GameObject>> prefabs = ostrac::Array<Ref<GameObject>>::Create(static_cast<int32_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+        prefabs[static_cast<int32_t>(i)] = items[i];
+    return prefabs;
+}
+
+void Wear(const std::vector<std::pair<const char*, const char*>>& typesAndIds, int32_t status = 1)
+{
+    const auto& equipments = bookstore::DataManager::shopProfile->equipments;
+    equipments->Clear();
+    for (const auto& [type, id] : typesAndIds)
+    {
+        const Ref<bookstore::Equipment> item = ostrac::New<bookstore::Equipment>();
+        item->Type = String::Create(type);
+        item->id = String::Create(id);
+        item->Status = status;
+        item->HasItem = 1;
+        equipments->Add(item.Get());
+    }
+}
+
+// Empties the slots, as a fresh start of the character would find them.
+void TakeOffAll(PlayerControl& zidi)
+{
+    for (int32_t slot = 0; slot < PlayerControl::kEquipmentSlots; ++slot)
+        if (zidi.equipment[slot])
+        {
+            MoxelEngine::Object::Destroy(zidi.equipment[slot]);
+            zidi.equipment[slot] = nullptr;
+        }
+}
+
+Ref<MoxelEngine::Transform> FigureBone(const char* name)
+{
+    for (const Ref<MoxelEngine::Transform>& bone :
+         Find("Zidi")->GetComponent<MoxelEngine::SkinnedMeshRenderer>()->bones())
+        if (bone && Utf8(bone->name()) == name)
+            return bone;
+    return nullptr;
+}
+
+// Worn items by slot from the item's number, the body item's skin, and an
+// item whose number names no prefab logged with its slot left empty.
+TEST_F(PlayerInLevel1, WornItemsFillTheirSlotsFromTheirNumbersAndAnItemWithoutAPrefabLeavesItsSlotEmpty)
+{
+    WithZidi([] {
+        const Ref<PlayerControl> zidi = Zidi();
+        zidi->headItems = Prefabs({MakeItemPrefab("Hat1Prefab", {"Head"}), MakeItemPrefab("Hat2Prefab", {"Head"})});
+        zidi->bodyItems = Prefabs({MakeItemPrefab("Body1Prefab", {"Spine"})});
+        zidi->shoesItems = Prefabs({MakeItemPrefab("Shoes1Prefab", {"Hips"})});
+        zidi->accItems = Prefabs({});
+        zidi->zidiMat = Find("Zidi")->GetComponent<MoxelEngine::Renderer>()->material();
+        ASSERT_TRUE(zidi->zidiMat);
+        zidi->zidiTex = ostrac::Array<Ref<MoxelEngine::Texture>>::Create(2);
+        for (int32_t i = 0; i < 2; ++i)
+            zidi->zidiTex[i] = Ref<MoxelEngine::Texture>(MoxelEngine::Texture2D::Create(4, 4).Get());
+        const struct
+        {
+            const char* name;
+            std::vector<std::pair<const char*, const char*>> worn;
+            int32_t status;
+            int slot;  // the slot filled, -1 for none
+            const char* prefab;
+            const char* logged;
+        } cases[] = {
+            {"the second hat", {{"Head", "Hat2"}}, 1, 0, "Hat2Prefab", nullptr},
+            {"a later hat replaces the first", {{"Head", "Hat1"}, {"Head", "Hat2"}}, 1, 0, "Hat2Prefab", nullptr},
+            {"shoes", {{"Shoes", "Shoes1"}}, 1, 2, "Shoes1Prefab", nullptr},
+            {"owned but not worn", {{"Shoes", "Shoes1"}}, 0, -1, nullptr, nullptr},
+            {"no number", {{"Head", "Hat"}}, 1, -1, nullptr, "Worn item Hat has no prefab"},
+            {"a number past the array", {{"Head", "Hat3"}}, 1, -1, nullptr, "Worn item Hat3 has no prefab"},
+            {"number zero", {{"Shoes", "Shoes0"}}, 1, -1, nullptr, "Worn item Shoes0 has no prefab"},
+            {"not a number", {{"Body", "BodyX1"}}, 1, -1, nullptr, "Worn item BodyX1 has no prefab"},
+            {"an empty prefab array", {{"Acc", "Acc1"}}, 1, -1, nullptr, "Worn item Acc1 has no prefab"},
+            {"an unknown type", {{"Cape", "Cape1"}}, 1, -1, nullptr, nullptr},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            TakeOffAll(*zidi);
+            Frames(1);
+            SetSceneStats(*zidi);
+            Wear(c.worn, c.status);
+            LogCapture log;
+            zidi->WearEquipment();
+            Frames(1);
+            for (int32_t slot = 0; slot < PlayerControl::kEquipmentSlots; ++slot)
+                EXPECT_EQ(slot == c.slot, zidi->equipment[slot] != nullptr) << "slot " << slot;
+            if (c.slot >= 0 && zidi->equipment[c.slot])
+            {
+                EXPECT_EQ(std::string(c.prefab) + "(Clone)", Utf8(zidi->equipment[c.slot]->name()));
+            }
+            EXPECT_EQ(c.logged ? 1u : 0u, log.Count("has no prefab"));
+            if (c.logged)
+            {
+                EXPECT_EQ(1u, log.Count(c.logged));
+            }
+            EXPECT_FLOAT_EQ(1.5f, zidi->timeClearCounter) << "the stats are the profile's";
+            EXPECT_FLOAT_EQ(2.5f, zidi->charSetting->Speed);
+        }
+
+        zidi->zidiMat->set_mainTexture(zidi->zidiTex[1].Get());
+        TakeOffAll(*zidi);
+        Wear({{"Body", "Body1"}});
+        zidi->WearEquipment();
+        ASSERT_TRUE(zidi->equipment[1]);
+        EXPECT_EQ(zidi->zidiTex[0].Get(), zidi->zidiMat->mainTexture().Get()) << "the body item's skin";
+
+        // The character's end takes its worn items with it.
+        const Ref<GameObject> body = zidi->equipment[1];
+        const Ref<GameObject> figure = zidi->gameObject();
+        figure->SetActive(false);
+        Frames(1);
+        EXPECT_FALSE(MoxelEngine::Object::Exists(body.Get()));
+        EXPECT_FALSE(MoxelEngine::Object::Exists(figure.Get()));
+    });
+}
+
+// A worn item takes the character's bones of its own bones' names, once at
+// its start; a bone the character lacks stays unbound. An item that does not
+// copy bones sits under the character at its origin.
+TEST_F(PlayerInLevel1, AWornItemIsBoundToTheFiguresBonesByNameOrPutUnderTheFigure)
+{
+    WithZidi([] {
+        const Ref<PlayerControl> zidi = Zidi();
+        ASSERT_TRUE(FigureBone("Hips") && FigureBone("Head"));
+        zidi->headItems = Prefabs({MakeItemPrefab("Hat1Prefab", {"Head", "Tail", "Hips"})});
+        zidi->accItems = Prefabs({MakeItemPrefab("Acc1Prefab", {}, false)});
+        Wear({{"Head", "Hat1"}, {"Acc", "Acc1"}});
+        zidi->WearEquipment();
+        Frames(1);
+        const Ref<GameObject> hat = zidi->equipment[0];
+        ASSERT_TRUE(hat);
+        const ostrac::Array<Ref<MoxelEngine::Transform>> bound =
+            hat->GetComponent<MoxelEngine::SkinnedMeshRenderer>()->bones();
+        ASSERT_EQ(3, bound.Length());
+        EXPECT_EQ(FigureBone("Head").Get(), bound[0].Get());
+        EXPECT_FALSE(bound[1]) << "the figure has no tail";
+        EXPECT_EQ(FigureBone("Hips").Get(), bound[2].Get());
+
+        const Ref<GameObject> accessory = zidi->equipment[3];
+        ASSERT_TRUE(accessory);
+        const Ref<MoxelEngine::Transform> placed = accessory->transform();
+        EXPECT_EQ(Find("Zidi")->transform().Get(), placed->parent().Get());
+        ExpectNear(Vector3(0.0f, 0.0f, 0.0f), placed->localPosition(), "at the figure's origin");
+        EXPECT_FLOAT_EQ(1.0f, placed->localScale().x);
     });
 }
 }  // namespace
