@@ -2,6 +2,8 @@
 // human index table and the notices to its animators.
 #include "Runtime/Animation/Avatar.h"
 
+#include <utility>
+
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/BlobRootTransfer.h"
 #include "Runtime/Core/LogMessage.h"
@@ -38,6 +40,23 @@ void Avatar::AwakeFromLoad(int /*awakeMode*/)
                      GetInstanceID());
     }
     NotifyModified();
+}
+
+kinetra::memory::ChainedAllocator& Avatar::ResetArena(uint32_t size)
+{
+    m_Avatar = nullptr;
+    m_Valid = false;
+    m_BlobAllocator.Reset();
+    m_BlobAllocator.Reserve(size);
+    return m_BlobAllocator;
+}
+
+void Avatar::AdoptConstant(kinetra::AvatarConstant* constant, uint32_t size, std::map<uint32_t, std::string> tos)
+{
+    m_Avatar = constant;
+    m_AvatarSize = size;
+    m_TOS = std::move(tos);
+    AwakeFromLoad(0);
 }
 
 void Avatar::CheckConsistency()

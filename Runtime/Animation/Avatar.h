@@ -42,6 +42,13 @@ public:
     // "OnDidModifyAvatar" to every user, the last registered first.
     void NotifyModified();
 
+    // The builder's way in: empties the arena and starts it with one block of
+    // `size` bytes, for a constant of that exact need to be made in it.
+    kinetra::memory::ChainedAllocator& ResetArena(uint32_t size);
+    // Takes `constant`, made in the arena ResetArena returned for `size`,
+    // with its table of strings, and validates it as a load does.
+    void AdoptConstant(kinetra::AvatarConstant* constant, uint32_t size, std::map<uint32_t, std::string> tos);
+
     // The arena's blocks, for inspection.
     const kinetra::memory::ChainedAllocator& GetBlobAllocator() const { return m_BlobAllocator; }
 

@@ -11,6 +11,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Core/StringFormat.h"
@@ -31,6 +32,7 @@
 #include "Runtime/Textures/Texture3D.h"
 #include "Tools/DataBuilder/AudioClipSource.h"
 #include "Tools/DataBuilder/AudioMixerSource.h"
+#include "Tools/DataBuilder/AvatarContent.h"
 #include "Tools/DataBuilder/ContentKeyedObjects.h"
 #include "Tools/DataBuilder/ContentLightProbes.h"
 #include "Tools/DataBuilder/ContentNavMeshes.h"
@@ -60,6 +62,7 @@ const std::set<std::string> kObjectKeys = {"id",
                                            kAudioClipSoundKey,
                                            kTextAssetTextKey,
                                            kAudioMixerDescriptionKey,
+                                           kAvatarDescriptionKey,
                                            kLightProbesKey,
                                            kOcclusionDataKey,
                                            kSpriteDescriptionKey,
@@ -241,14 +244,23 @@ private:
             problem = FormatString("'%s' has no object named '%s'", file.c_str(), name.c_str());
             return false;
         }
-        if (named->size() > 1)
+        // A name given twice still names the one of them of the class taken.
+        std::vector<const ContentNamedObject*> candidates;
+        for (const ContentNamedObject& object : *named)
         {
-            problem = FormatString("'%s' names more than one object of '%s': %s and %s", name.c_str(), file.c_str(),
-                                   TextPlace((*named)[0].part, (*named)[0].mark).c_str(),
-                                   TextPlace((*named)[1].part, (*named)[1].mark).c_str());
+            if (IsOfReferencedClass(target->second.at(object.id), expected))
+                candidates.push_back(&object);
+        }
+        if (named->size() > 1 && candidates.size() != 1)
+        {
+            const ContentNamedObject& first = candidates.size() > 1 ? *candidates[0] : (*named)[0];
+            const ContentNamedObject& second = candidates.size() > 1 ? *candidates[1] : (*named)[1];
+            problem =
+                FormatString("'%s' names more than one object of '%s': %s and %s", name.c_str(), file.c_str(),
+                             TextPlace(first.part, first.mark).c_str(), TextPlace(second.part, second.mark).c_str());
             return false;
         }
-        id = named->front().id;
+        id = named->size() > 1 ? candidates.front()->id : named->front().id;
         if (IsOfReferencedClass(target->second.at(id), expected))
             return true;
         return FindComponent(file, name, expected, id, problem);
@@ -320,6 +332,13 @@ public:
                 m_Content, m_File, kAudioMixerDescriptionKey,
                 [](const ContentObject& object, const YAML::Node& description, AudioMixer& mixer) {
                     return FillAudioMixerFromDescription(object.part, description, mixer);
+                }))
+            m_Passed = false;
+        // An avatar's constant comes from the transforms below its root.
+        if (!ForEachKeyedObject<Avatar>(
+                m_Content, m_File, kAvatarDescriptionKey,
+                [this](const ContentObject& object, const YAML::Node& description, Avatar& avatar) {
+                    return FillAvatarFromHierarchy(object.part, description, m_File, avatar);
                 }))
             m_Passed = false;
         // Atlases take their pixels from the sprites that name them, and

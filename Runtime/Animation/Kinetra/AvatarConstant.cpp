@@ -10,7 +10,7 @@ namespace kinetra
 {
 AvatarConstant* AllocateAvatarConstant(memory::Allocator& allocator) { return NewInArena<AvatarConstant>(allocator); }
 
-void AvatarConstant::UpgradeRootMotionSkeleton(memory::Allocator& allocator)
+void AvatarConstant::BuildRootMotionSkeleton(memory::Allocator& allocator)
 {
     const Skeleton* avatarSkeleton = m_AvatarSkeleton.Get();
     uint32_t badNode = 0;

@@ -33,9 +33,13 @@ struct AvatarConstant
     // Per root-motion skeleton node its avatar node.
     OffsetPtrArray<int32_t> m_RootMotionSkeletonIndexArray;
 
+    // The root-motion skeleton as a copy of the avatar skeleton with its pose
+    // and the identity index table: what the data of version 1 lacked, and
+    // what the builder gives a generic avatar. Nothing for a damaged skeleton.
+    void BuildRootMotionSkeleton(memory::Allocator& allocator);
+
 private:
-    // The data of version 1 had no root-motion skeleton, that of version 2 no reverse table.
-    void UpgradeRootMotionSkeleton(memory::Allocator& allocator);
+    // The data of version 2 had no reverse table.
     void UpgradeReverseIndexArray(memory::Allocator& allocator);
 };
 
@@ -94,7 +98,7 @@ void AvatarConstant::Transfer(TransferFunction& transfer)
         if (allocator == nullptr)
             return;
         if (transfer.IsVersionOlderThan(2) && m_RootMotionBoneIndex != -1)
-            UpgradeRootMotionSkeleton(*allocator);
+            BuildRootMotionSkeleton(*allocator);
         if (transfer.IsVersionOlderThan(3))
             UpgradeReverseIndexArray(*allocator);
     }

@@ -122,11 +122,13 @@ TEST(ContentNames, EnumTagAndLayerFieldsTakeTheirNamesAndNumbers)
 
 // A name and the ID it stands for build the same bytes, within a file and
 // across files; a game object's name reaches its one component of the
+// field's class, a name given to objects of two classes names the one of the
 // field's class, and the derived child lists follow named fathers.
 TEST(ContentNames, NamedReferencesBuildTheBytesOfTheIDsTheyName)
 {
     const std::string assets = "file: assets\nobjects:\n  - {id: 7, class: Mesh, m_Name: Block}\n"
-                               "  - {id: 8, class: Material, m_Name: Oak}\n";
+                               "  - {id: 8, class: Material, m_Name: Oak}\n"
+                               "  - {id: 9, class: Material, m_Name: Block}\n";
     const std::string scene = "file: scene\nobjects:\n"
                               "  - id: 1\n    class: GameObject\n    m_Name: Till\n    components:\n"
                               "      - {id: 2, class: Transform}\n"
@@ -187,11 +189,12 @@ const NameRefusalCase kNameRefusals[] = {
      "case.yaml:3:61:",
      "'assets' has no object named 'Brick'"},
     {"duplicate name",
-     {{"first.yaml", "file: data\nobjects:\n  - {id: 1, class: GameObject, m_Name: Till}\n"},
+     {{"first.yaml", "file: data\nobjects:\n  - {id: 1, class: Material, m_Name: Till}\n"},
       {"case.yaml", "file: data\nobjects:\n  - {id: 2, class: Material, m_Name: Till}\n"
+                    "  - {id: 4, class: GameObject, m_Name: Till}\n"
                     "  - {id: 3, class: MeshRenderer, m_Materials: [{name: Till}]}\n"}},
-     "case.yaml:4:55:",
-     "'Till' names more than one object of 'data': first.yaml:3:40 and case.yaml:3:38"},
+     "case.yaml:5:55:",
+     "'Till' names more than one object of 'data': first.yaml:3:38 and case.yaml:3:38"},
     {"game object with two components of the class",
      {{"case.yaml", "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Name: Till\n    components:\n"
                     "      - {id: 2, class: MeshRenderer}\n      - {id: 3, class: SkinnedMeshRenderer}\n"

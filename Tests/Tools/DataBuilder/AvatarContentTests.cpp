@@ -1,0 +1,227 @@
+// Avatars written from transform hierarchies: the skeleton in parent order
+// with path IDs, both poses, the root-motion skeleton and the one block the
+// constant needs, read back through the stored form into a fresh avatar
+// that wakes valid; the game's "Figure" against the figure mesh's bones; and
+// each description the builder refuses, at its place.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/AnimatorHash.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Kinetra/AvatarConstant.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/Object.h"
+#include "Tests/Runtime/FileSystem/ScratchFolder.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Tools/DataBuilder/ContentTextCase.h"
+#include "Tools/DataBuilder/BuildScriptManager.h"
+#include "Tools/DataBuilder/ContentObjects.h"
+#include "Tools/DataBuilder/ObjectStoredForm.h"
+
+namespace
+{
+uint32_t PathID(const char* path) { return static_cast<uint32_t>(AnimatorStringToHash(path)); }
+
+// A rig of four: Root, its children Body and Tail, and Head below Body.
+const std::string kRig = "file: data\nobjects:\n"
+                         "  - id: 1\n    class: GameObject\n    m_Name: Root\n    components:\n"
+                         "      - {id: 2, class: Transform, m_Father: null}\n"
+                         "  - id: 3\n    class: GameObject\n    m_Name: Body\n    components:\n"
+                         "      - {id: 4, class: Transform, m_LocalPosition: {x: 0, y: 1, z: 0}, m_Father: {id: 2}}\n"
+                         "  - id: 5\n    class: GameObject\n    m_Name: Head\n    components:\n"
+                         "      - {id: 6, class: Transform, m_LocalPosition: {x: 0, y: 0.5, z: 0}, m_Father: {id: 4}}\n"
+                         "  - id: 7\n    class: GameObject\n    m_Name: Tail\n    components:\n"
+                         "      - {id: 8, class: Transform, m_LocalScale: {x: 2, y: 2, z: 2}, m_Father: {id: 2}}\n";
+
+std::string RigWithAvatar(const std::string& description)
+{
+    return kRig + "  - id: 9\n    class: Avatar\n    m_Name: Rig\n    avatar: " + description + "\n";
+}
+
+// The file's avatar as the builder makes it, read through its stored form
+// into a fresh avatar that has woken; the mesh of the file with `meshName`
+// gives its bone hashes. Null (with a failure) when it does not build.
+class BuiltAvatar
+{
+public:
+    BuiltAvatar(std::map<std::string, ContentFile>& content, const std::string& fileName, const std::string& name,
+                const char* meshName = nullptr)
+    {
+        const ContentIndex index = IndexContent(content);
+        const BuildScriptManager scripts(content, index);
+        const ContentFile* source = nullptr;
+        for (const auto& [key, file] : content)
+            if (file.name == fileName)
+                source = &file;
+        EXPECT_NE(nullptr, source) << fileName;
+        if (source == nullptr)
+            return;
+        BuiltFile file;
+        file.name = fileName;
+        avatar = static_cast<Avatar*>(Object::Produce(Avatar::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
+        ScopedReferenceMapping mapping(file.references);
+        const bool filled = FillFromContent(*source, index, file);
+        for (const BuiltObject& object : file.objects)
+        {
+            if (auto* built = DynamicObjectCast<Avatar>(object.object); built != nullptr && built->GetName() == name)
+            {
+                ObjectStoredForm form;
+                MakeObjectStoredForm(*built, form);
+                EXPECT_TRUE(ReadObjectStoredForm(*avatar, form.tree, form.bytes));
+            }
+            if (auto* mesh = DynamicObjectCast<Mesh>(object.object);
+                mesh != nullptr && meshName != nullptr && mesh->GetName() == std::string(meshName))
+            {
+                boneHashes.assign(mesh->GetBoneNameHashes().begin(), mesh->GetBoneNameHashes().end());
+                rootBoneHash = mesh->GetRootBoneNameHash();
+            }
+        }
+        DestroyBuiltObjects(file);
+        EXPECT_TRUE(filled);
+        avatar->AwakeFromLoad(0);
+    }
+    ~BuiltAvatar()
+    {
+        if (avatar != nullptr)
+            DestroySingleObject(avatar);
+    }
+    BuiltAvatar(const BuiltAvatar&) = delete;
+    BuiltAvatar& operator=(const BuiltAvatar&) = delete;
+
+    const kinetra::AvatarConstant* Constant() const
+    {
+        return avatar != nullptr ? avatar->GetAvatarConstant() : nullptr;
+    }
+
+    Avatar* avatar = nullptr;
+    std::vector<uint32_t> boneHashes;
+    uint32_t rootBoneHash = 0;
+};
+
+std::map<std::string, ContentFile> LoadText(ScratchFolder& folder, const std::string& text)
+{
+    folder.Write("case.yaml", text);
+    std::map<std::string, ContentFile> content;
+    EXPECT_TRUE(LoadContentFolder(folder.Root(), content));
+    return content;
+}
+
+TEST(AvatarContent, TheHierarchyGivesParentOrderPathIDsBothPosesAndOneBlock)
+{
+    ScratchFolder folder;
+    LogCapture log;
+    auto content = LoadText(folder, RigWithAvatar("{root: {id: 2}, rootMotionNode: Body, "
+                                                  "defaultPose: {Body/Head: {position: [0, 0.25, 0]}}}"));
+    const BuiltAvatar built(content, "data", "Rig");
+    const kinetra::AvatarConstant* constant = built.Constant();
+    ASSERT_NE(nullptr, constant) << log.Text();
+    EXPECT_TRUE(log.Messages().empty()) << log.Text();
+
+    struct ExpectedNode
+    {
+        const char* path;
+        const char* name;
+        int32_t parent;
+        float poseY;
+        float defaultY;
+        float scale;
+    };
+    const ExpectedNode expected[] = {{"", "Root", -1, 0.0f, 0.0f, 1.0f},
+                                     {"Body", "Body", 0, 1.0f, 1.0f, 1.0f},
+                                     {"Body/Head", "Head", 1, 0.5f, 0.25f, 1.0f},
+                                     {"Tail", "Tail", 0, 0.0f, 0.0f, 2.0f}};
+    const kinetra::Skeleton& skeleton = *constant->m_AvatarSkeleton;
+    ASSERT_EQ(std::size(expected), skeleton.m_Node.size());
+    for (uint32_t i = 0; i < skeleton.m_Node.size(); ++i)
+    {
+        SCOPED_TRACE(expected[i].path);
+        EXPECT_EQ(expected[i].parent, skeleton.m_Node[i].m_ParentId);
+        EXPECT_EQ(PathID(expected[i].path), skeleton.m_ID[i]);
+        EXPECT_EQ(PathID(expected[i].name), constant->m_SkeletonNameIDArray[i]);
+        EXPECT_FLOAT_EQ(expected[i].poseY, constant->m_AvatarSkeletonPose->m_X[i].t.y);
+        EXPECT_FLOAT_EQ(expected[i].defaultY, constant->m_DefaultPose->m_X[i].t.y);
+        EXPECT_FLOAT_EQ(expected[i].scale, constant->m_DefaultPose->m_X[i].s.x);
+        EXPECT_EQ(expected[i].path, built.avatar->GetTOS().at(PathID(expected[i].path)));
+    }
+    EXPECT_FALSE(built.avatar->IsHuman());
+    EXPECT_EQ(1, constant->m_RootMotionBoneIndex);
+    EXPECT_FLOAT_EQ(1.0f, constant->m_RootMotionBoneX.t.y);
+    ASSERT_NE(nullptr, constant->m_RootMotionSkeleton.Get());
+    EXPECT_EQ(4u, constant->m_RootMotionSkeleton->m_Node.size());
+    EXPECT_EQ(4u, constant->m_RootMotionSkeletonIndexArray.size());
+    // "m_AvatarSize" covers every record the read makes.
+    EXPECT_EQ(1u, built.avatar->GetBlobAllocator().GetBlockCount());
+}
+
+TEST(AvatarContent, WithoutARootMotionNodeTheRootMotionSkeletonIsEmpty)
+{
+    ScratchFolder folder;
+    auto content = LoadText(folder, RigWithAvatar("{root: {id: 2}}"));
+    const BuiltAvatar built(content, "data", "Rig");
+    ASSERT_NE(nullptr, built.Constant());
+    EXPECT_EQ(-1, built.Constant()->m_RootMotionBoneIndex);
+    EXPECT_EQ(0u, built.Constant()->m_RootMotionSkeleton->m_Node.size());
+    EXPECT_EQ(1u, built.avatar->GetBlobAllocator().GetBlockCount());
+}
+
+// The customers' and the clerk's figure: eight nodes from the rig's root,
+// every bone of the figure mesh (and its root bone) found by its hash, and
+// both arms down in the default pose though the rig raises the right one.
+TEST(AvatarContent, TheGamesFigureAvatarWakesValidWithTheFigureMeshsBones)
+{
+    std::map<std::string, ContentFile> content;
+    ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
+    LogCapture log;
+    const BuiltAvatar built(content, "sharedassets0.assets", "Figure", "Figure");
+    const kinetra::AvatarConstant* constant = built.Constant();
+    ASSERT_NE(nullptr, constant) << log.Text();
+    const kinetra::Skeleton& skeleton = *constant->m_AvatarSkeleton;
+    ASSERT_EQ(8u, skeleton.m_Node.size());
+    for (uint32_t i = 1; i < skeleton.m_Node.size(); ++i)
+        EXPECT_LT(skeleton.m_Node[i].m_ParentId, static_cast<int32_t>(i)) << i;
+    ASSERT_EQ(7u, built.boneHashes.size());
+    for (uint32_t hash : built.boneHashes)
+        EXPECT_NE(-1, kinetra::FindSkeletonNode(skeleton, hash)) << hash;
+    EXPECT_NE(-1, kinetra::FindSkeletonNode(skeleton, built.rootBoneHash));
+    const int32_t rightArm = kinetra::FindSkeletonNode(skeleton, PathID("Hips/Spine/RightArm"));
+    ASSERT_NE(-1, rightArm);
+    EXPECT_FLOAT_EQ(1.0f, constant->m_DefaultPose->m_X[static_cast<uint32_t>(rightArm)].q.w);
+    EXPECT_LT(constant->m_AvatarSkeletonPose->m_X[static_cast<uint32_t>(rightArm)].q.w, 0.5f);
+    EXPECT_EQ(1u, built.avatar->GetBlobAllocator().GetBlockCount());
+}
+
+class AvatarContentRefusal : public testing::TestWithParam<ContentTextCase>
+{
+};
+
+TEST_P(AvatarContentRefusal, IsReportedAtItsPlace) { ExpectBuildsOrIsRefused(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, AvatarContentRefusal,
+    testing::Values(
+        ContentTextCase{"NotAMap", RigWithAvatar("[1, 2]"), "scene.yaml:26:13: an avatar description is a map"},
+        ContentTextCase{"UnknownKey", RigWithAvatar("{root: {id: 2}, muscles: 3}"),
+                        "scene.yaml:26:29: 'muscles' is no part of an avatar"},
+        ContentTextCase{"NoRoot", RigWithAvatar("{rootMotionNode: Body}"),
+                        "scene.yaml:26:13: an avatar's root is a transform of its file, {id: <path ID>}"},
+        ContentTextCase{"RootByName", RigWithAvatar("{root: {name: Root}}"),
+                        "scene.yaml:26:20: an avatar's root is a transform of its file, {id: <path ID>}"},
+        ContentTextCase{"RootOfAnotherClass", RigWithAvatar("{root: {id: 1}}"),
+                        "scene.yaml:26:20: the avatar's root 1 is no transform of the file"},
+        ContentTextCase{"UnknownRootMotionNode", RigWithAvatar("{root: {id: 2}, rootMotionNode: Body/Tail}"),
+                        "scene.yaml:26:45: the root-motion node 'Body/Tail' is no path below the avatar's root"},
+        ContentTextCase{"UnknownPosedNode", RigWithAvatar("{root: {id: 2}, defaultPose: {Neck: {scale: [1, 1, 1]}}}"),
+                        "the posed node 'Neck' is no path below the avatar's root"},
+        ContentTextCase{"UnknownPoseKey", RigWithAvatar("{root: {id: 2}, defaultPose: {Tail: {size: 2}}}"),
+                        "'size' is no part of a node's pose"},
+        ContentTextCase{"ShortRotation", RigWithAvatar("{root: {id: 2}, defaultPose: {Tail: {rotation: [0, 1]}}}"),
+                        "a list of 4 numbers is expected"},
+        ContentTextCase{"NotANumber", RigWithAvatar("{root: {id: 2}, defaultPose: {Tail: {scale: [1, x, 1]}}}"),
+                        "a number is expected"},
+        ContentTextCase{"KeyOnAnotherClass", kRig + "  - {id: 9, class: Material, avatar: {root: {id: 2}}}\n",
+                        "only an Avatar takes 'avatar'"}),
+    ContentTextCaseName);
+}  // namespace
