@@ -18,7 +18,19 @@
 
 namespace
 {
-using namespace kinetra;
+// Named one by one: the builder's files compile in batches, where a whole
+// namespace brought in here would reach the physics collider's name too.
+namespace math = kinetra::math;
+namespace memory = kinetra::memory;
+using kinetra::AllocateAvatarConstant;
+using kinetra::AvatarConstant;
+using kinetra::CreateSkeleton;
+using kinetra::CreateSkeletonPose;
+using kinetra::Hand;
+using kinetra::Human;
+using kinetra::Skeleton;
+using kinetra::SkeletonPose;
+using kinetra::ValidateAvatarConstant;
 
 // Sums what each request can take of a block: its size and the most its
 // alignment can waste.
