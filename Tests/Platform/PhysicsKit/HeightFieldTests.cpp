@@ -163,3 +163,35 @@ TEST(KitHeightFieldRefusals, BadDescriptionsAndMixedBitsAreInvalidParameters)
     }
 }
 }  // namespace
+
+namespace
+{
+// A body that falls onto a field stops on its surface, not on what lies below.
+TEST(KitHeightFieldContacts, ABallDroppedOnAFlatFieldRestsOnItsSurface)
+{
+    const std::vector<uint32_t> words(4, SampleWord(100, true));
+    physx::PxHeightField* field = gPhysicsSDK->createHeightField(Describe(words, 2, 2));
+    ASSERT_NE(nullptr, field);
+    physx::PxMaterial* material = nullptr;
+    gPhysicsSDK->getMaterials(&material, 1, 0);
+    physx::PxRigidStatic* ground = gPhysicsSDK->createRigidStatic(physx::PxTransform());
+    ASSERT_NE(nullptr, ground->createShape(physx::PxHeightFieldGeometry(field, 0.01f, 4.0f, 4.0f), &material, 1,
+                                           physx::PxShapeFlag::eSIMULATION_SHAPE));
+    physx::PxRigidDynamic* ball =
+        gPhysicsSDK->createRigidDynamic(physx::PxTransform(physx::PxVec3(2.0f, 2.0f, 2.0f), physx::PxQuat(0, 0, 0, 1)));
+    ASSERT_NE(nullptr,
+              ball->createShape(physx::PxSphereGeometry(0.25f), &material, 1, physx::PxShapeFlag::eSIMULATION_SHAPE));
+    gPhysicsScene->addActor(*ground);
+    gPhysicsScene->addActor(*ball);
+    ground->setGlobalPose(physx::PxTransform(physx::PxVec3(-1.0f, 0.0f, 1.0f), physx::PxQuat(0, 0, 0, 1)), true);
+    for (int step = 0; step < 120; ++step)
+    {
+        gPhysicsScene->simulate(1.0f / 60.0f);
+        gPhysicsScene->fetchResults(true);
+    }
+    EXPECT_NEAR(1.25f, ball->getGlobalPose().p.y, 0.01f);
+    ball->release();
+    ground->release();
+    field->release();
+}
+}  // namespace
