@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "Platform/PhysicsKit/KitInternals.h"
 
@@ -205,6 +206,30 @@ struct ClosestRayWithFace : btCollisionWorld::ClosestRayResultCallback
 // A ray against any Bullet shape, for the geometries without an exact test:
 // the collision object already built for the geometry when given, else a
 // shape built here.
+// Narrows [enter, exit] to the stretch of the ray inside the box; false when
+// the ray misses it there.
+bool ClipRayToBox(const btVector3& origin, const btVector3& unitDir, const btVector3& lowest,
+                  const btVector3& highest, float& enter, float& exit)
+{
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (unitDir[axis] == 0.0f)
+        {
+            if (origin[axis] < lowest[axis] || origin[axis] > highest[axis])
+                return false;
+            continue;
+        }
+        const float inverse = 1.0f / unitDir[axis];
+        float near = (lowest[axis] - origin[axis]) * inverse;
+        float far = (highest[axis] - origin[axis]) * inverse;
+        if (near > far)
+            std::swap(near, far);
+        enter = std::max(enter, near);
+        exit = std::min(exit, far);
+    }
+    return enter <= exit;
+}
+
 bool RayBulletShape(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry, const PxTransform& pose,
                     PxReal maxDist, btCollisionObject* built, PxRaycastHit& hit)
 {
@@ -219,15 +244,28 @@ bool RayBulletShape(const PxVec3& origin, const PxVec3& unitDir, const PxGeometr
         madeObject.setCollisionShape(made.get());
         built = &madeObject;
     }
-    const btVector3 from = kit::ToBullet(origin);
-    const btVector3 to = from + kit::ToBullet(unitDir) * maxDist;
+    // Bullet walks a height field's cells all along the segment it is given,
+    // so an unbounded ray would take forever: cast only the part inside the
+    // shape's box, grown a little so that a surface on the box's face is not
+    // left at the very end of the segment, where Bullet does not count it.
+    btVector3 lowest, highest;
+    built->getCollisionShape()->getAabb(kit::ToBullet(pose), lowest, highest);
+    const btVector3 slack = (highest - lowest) * 0.01f + btVector3(0.01f, 0.01f, 0.01f);
+    lowest -= slack;
+    highest += slack;
+    float enter = 0.0f;
+    float exit = maxDist;
+    if (!ClipRayToBox(kit::ToBullet(origin), kit::ToBullet(unitDir), lowest, highest, enter, exit))
+        return false;
+    const btVector3 from = kit::ToBullet(origin) + kit::ToBullet(unitDir) * enter;
+    const btVector3 to = kit::ToBullet(origin) + kit::ToBullet(unitDir) * exit;
     ClosestRayWithFace callback(from, to);
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), to), built, built->getCollisionShape(),
                                     kit::ToBullet(pose), callback);
     if (!callback.hasHit())
         return false;
-    hit.distance = callback.m_closestHitFraction * maxDist;
+    hit.distance = enter + callback.m_closestHitFraction * (exit - enter);
     hit.position = kit::FromBullet(callback.m_hitPointWorld);
     hit.normal = kit::FromBullet(callback.m_hitNormalWorld.normalized());
     hit.faceIndex = geometry.getType() == PxGeometryType::eTRIANGLEMESH ? callback.face : 0xFFFFFFFFu;

@@ -1926,11 +1926,12 @@ INSTANTIATE_TEST_SUITE_P(Taps, ShellProcessWalkTarget,
                                            WalkTargetTap{"568,40@1", 0}, WalkTargetTap{"568,600@9", 0}));
 
 // Taps in the entrance land on the room's box colliders, found through the
-// physics manager. The counter's tap and the floor's tap just before it
+// physics manager, and through the doorway on the verge across the street.
+// The counter's tap and the floor's tap just before it
 // cross the trigger zone where customers queue: ray casts hit triggers, but
 // the zone lies on the layer that the walk's default mask leaves out, so
 // they pass through it.
-TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfAndDoorThroughTheQueueZone)
+TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfDoorAndVergeThroughTheQueueZone)
 {
     const struct
     {
@@ -1938,7 +1939,7 @@ TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfAndDoorThroughTheQ
         const char* target;
     } cases[] = {
         {"568,600", "Floor"}, {"800,395", "Counter"}, {"460,359", "Arrivals"},
-        {"651,361", "Door"},  {"800,450", "Floor"},
+        {"651,361", "Door"},  {"800,450", "Floor"},   {"608,335", "Street Verge"},
     };
     std::string touches;
     std::string expected;
@@ -1948,7 +1949,7 @@ TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfAndDoorThroughTheQ
         expected += std::string("Walk target: ") + cases[i].target + "\n";
     }
     const std::string bundle = CompleteBundle();
-    const ProcessResult run = RunPellmora("-bundle " + bundle + " -level Entrance -frames 12 -touches " + touches);
+    const ProcessResult run = RunPellmora("-bundle " + bundle + " -level Entrance -frames 14 -touches " + touches);
     EXPECT_EQ(0, run.status) << run.output;
     std::string logged;
     for (size_t at = run.output.find("Walk target: "); at != std::string::npos;

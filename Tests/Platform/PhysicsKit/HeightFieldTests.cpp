@@ -1,8 +1,10 @@
 // The kit's height field over its 32-bit sample words: the cell split the
-// tessellation bit selects, as a downward ray sees it, the refusal of mixed
+// tessellation bit selects, as a downward ray sees it, rays of any length
+// and slant finding the same surface, the refusal of mixed
 // bits and of bad descriptions, and the values it keeps without using.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +14,7 @@
 
 namespace
 {
+using physx::PX_MAX_F32;
 using physx::PxHeightFieldSample;
 
 constexpr float kRayHeight = 100.0f;
@@ -57,11 +60,10 @@ protected:
         if (m_Field != nullptr)
             m_Field->release();
     }
-    float HitHeight(float x, float z)
+    float HitHeight(float x, float z, float length = 2.0f * kRayHeight)
     {
         physx::PxRaycastBuffer hit;
-        if (!gPhysicsScene->raycast(physx::PxVec3(x, kRayHeight, z), physx::PxVec3(0.0f, -1.0f, 0.0f),
-                                    2.0f * kRayHeight, hit) ||
+        if (!gPhysicsScene->raycast(physx::PxVec3(x, kRayHeight, z), physx::PxVec3(0.0f, -1.0f, 0.0f), length, hit) ||
             !hit.hasBlock)
             return -1.0f;
         return kRayHeight - hit.block.distance;
@@ -86,6 +88,37 @@ TEST_F(KitHeightField, WithoutTheBitEachCellIsSplitTheOtherWay)
     Build(false);
     // (0.6, 0.2) lies in the flat triangle (0, 0), (1, 0), (0, 1).
     EXPECT_NEAR(0.0f, HitHeight(0.6f, 0.2f), kHitTolerance);
+}
+
+// Only the stretch of a ray inside the field's box is walked cell by cell,
+// so a ray of unbounded length returns, and the distance still counts from
+// the ray's own origin wherever it starts and however it slants.
+TEST_F(KitHeightField, RaysOfAnyLengthAndSlantFindTheSurfaceAtTheirOwnDistance)
+{
+    Build(true);
+    EXPECT_NEAR(2.0f, HitHeight(0.6f, 0.2f, PX_MAX_F32), kHitTolerance);
+    EXPECT_EQ(-1.0f, HitHeight(0.6f, 0.2f, kRayHeight - 11.0f)) << "a ray ending above the field's box";
+    EXPECT_EQ(-1.0f, HitHeight(1.6f, 0.2f, PX_MAX_F32)) << "a ray passing beside the field";
+    const struct
+    {
+        physx::PxVec3 origin;
+        physx::PxVec3 target;  // a point on the surface
+    } rays[] = {
+        {{-50.0f, 40.0f, 0.2f}, {0.6f, 2.0f, 0.2f}},   // from far outside, slanting down across the box
+        {{0.6f, 0.5f, 0.2f}, {0.6f, 2.0f, 0.2f}},      // from inside the box below the surface, upwards
+        {{0.2f, 9.0f, 0.2f}, {0.5f, 5.0f, 0.5f}},      // from inside the box, slanting
+    };
+    for (const auto& ray : rays)
+    {
+        const float dx = ray.target.x - ray.origin.x, dy = ray.target.y - ray.origin.y,
+                    dz = ray.target.z - ray.origin.z;
+        const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const physx::PxVec3 direction(dx / length, dy / length, dz / length);
+        physx::PxRaycastBuffer hit;
+        ASSERT_TRUE(gPhysicsScene->raycast(ray.origin, direction, PX_MAX_F32, hit) && hit.hasBlock);
+        EXPECT_NEAR(length, hit.block.distance, kHitTolerance);
+        EXPECT_NEAR(ray.target.y, hit.block.position.y, kHitTolerance);
+    }
 }
 
 TEST_F(KitHeightField, KeepsItsSamplesThicknessAndEdgeThreshold)
@@ -128,5 +161,37 @@ TEST(KitHeightFieldRefusals, BadDescriptionsAndMixedBitsAreInvalidParameters)
         EXPECT_EQ(nullptr, gPhysicsSDK->createHeightField(c.desc)) << c.what;
         EXPECT_TRUE(log.Contains(c.message)) << c.what;
     }
+}
+}  // namespace
+
+namespace
+{
+// A body that falls onto a field stops on its surface, not on what lies below.
+TEST(KitHeightFieldContacts, ABallDroppedOnAFlatFieldRestsOnItsSurface)
+{
+    const std::vector<uint32_t> words(4, SampleWord(100, true));
+    physx::PxHeightField* field = gPhysicsSDK->createHeightField(Describe(words, 2, 2));
+    ASSERT_NE(nullptr, field);
+    physx::PxMaterial* material = nullptr;
+    gPhysicsSDK->getMaterials(&material, 1, 0);
+    physx::PxRigidStatic* ground = gPhysicsSDK->createRigidStatic(physx::PxTransform());
+    ASSERT_NE(nullptr, ground->createShape(physx::PxHeightFieldGeometry(field, 0.01f, 4.0f, 4.0f), &material, 1,
+                                           physx::PxShapeFlag::eSIMULATION_SHAPE));
+    physx::PxRigidDynamic* ball =
+        gPhysicsSDK->createRigidDynamic(physx::PxTransform(physx::PxVec3(2.0f, 2.0f, 2.0f), physx::PxQuat(0, 0, 0, 1)));
+    ASSERT_NE(nullptr,
+              ball->createShape(physx::PxSphereGeometry(0.25f), &material, 1, physx::PxShapeFlag::eSIMULATION_SHAPE));
+    gPhysicsScene->addActor(*ground);
+    gPhysicsScene->addActor(*ball);
+    ground->setGlobalPose(physx::PxTransform(physx::PxVec3(-1.0f, 0.0f, 1.0f), physx::PxQuat(0, 0, 0, 1)), true);
+    for (int step = 0; step < 120; ++step)
+    {
+        gPhysicsScene->simulate(1.0f / 60.0f);
+        gPhysicsScene->fetchResults(true);
+    }
+    EXPECT_NEAR(1.25f, ball->getGlobalPose().p.y, 0.01f);
+    ball->release();
+    ground->release();
+    field->release();
 }
 }  // namespace
