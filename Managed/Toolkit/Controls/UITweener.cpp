@@ -5,6 +5,7 @@
 
 #include "Managed/Engine/SendMessageOptions.h"
 #include "Managed/Engine/Transform.h"
+#include "Managed/Toolkit/Tools/WispMath.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
 namespace toolkit
@@ -20,7 +21,6 @@ constexpr float kBounceCoefficient = 7.5625f;
 
 constexpr char kDelayNotFinite[] = "UITweener: the delay is not a finite number; the tween starts without one";
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
 float UITweener::amountPerDelta()

@@ -27,7 +27,4 @@ inline ostrac::Ref<ostrac::String> ToScriptString(const std::u16string& text)
 {
     return ostrac::String::CreateUtf16(text.data(), static_cast<int32_t>(text.size()));
 }
-
-// Whether a pixel size is odd, so a widget centred on it sits on a half pixel.
-inline bool IsOdd(int32_t size) { return size % 2 != 0; }
 }  // namespace toolkit

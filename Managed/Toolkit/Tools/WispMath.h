@@ -1,10 +1,11 @@
 // WispMath: the toolkit's numeric operations: index and angle wrapping,
 // hexadecimal and packed colours, pixel and texture-coordinate rectangles,
 // half-pixel offsets, springs stepped in milliseconds so that they depend on
-// the elapsed time only, rectangle constraining and the bounds of widget
-// trees.
+// the elapsed time only, rectangle constraining, the bounds of widget
+// trees, odd pixel sizes and clamping to the unit range.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Managed/Engine/Bounds.h"
@@ -92,4 +93,8 @@ public:
     static Bounds CalculateRelativeInnerBounds(Transform* trans, UISprite* sprite);
     static Bounds CalculateRelativeInnerBounds(Transform* trans, UISlicedSprite* sprite);
 };
+
+// Whether a pixel size is odd, so a widget centred on it sits on a half pixel.
+inline bool IsOdd(int32_t size) { return size % 2 != 0; }
+inline float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 }  // namespace toolkit

@@ -6,6 +6,7 @@
 
 #include "Managed/Engine/SerializationAttributes.h"
 #include "Managed/Toolkit/Core/ToolkitText.h"
+#include "Managed/Toolkit/Tools/WispMath.h"
 
 namespace toolkit
 {
