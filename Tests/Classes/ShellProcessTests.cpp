@@ -1963,9 +1963,11 @@ TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfDoorAndVergeThroug
 // starts, naming the file and the line.
 TEST_F(ShellProcess, ATouchesFileLineThatIsNoTapRefusesTheRunNamingTheFileAndTheLine)
 {
+    // The bundle first: making a test's folder again empties it.
+    const std::string bundle = CompleteBundle();
     const std::string file = (std::filesystem::path(MakeEmptyDataFolder()) / "day.touches").string();
     std::ofstream(file) << "# a day\n568,600@1\n568,600@x\n";
-    const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " -touches-file " + file);
+    const SeparateStreamsResult run = RunPellmoraApart("-bundle " + bundle + " -touches-file " + file);
     EXPECT_EQ(kUsageStatus, run.status) << run.output << run.errors;
     EXPECT_EQ("-touches-file needs a file of <x>,<y>@<frame> lines on the 1136x640 screen (line 3 is '568,600@x'), "
               "not '" +
