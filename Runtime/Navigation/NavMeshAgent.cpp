@@ -263,18 +263,11 @@ uint32_t NavMeshAgent::UpdateTransform(float deltaTime, Transform*& transform)
     if (transform == nullptr)
         return 0;
     uint32_t mask = 0;
-    CrowdMember& member = crowd->GetMember(m_CrowdHandle);
-    if ((m_SyncFlags & kSyncPosition) != 0 && (member.flags & CrowdMember::kHasTarget) == 0)
+    if ((m_SyncFlags & kSyncPosition) != 0)
     {
-        // Without a destination the agent stands where its script put it: the pushes of standing
-        // neighbours are taken back in the crowd instead of being written into the transform.
-        member.position = GetAgentBasePoint();
-        member.velocity = Vector3f(0.0f, 0.0f, 0.0f);
-    }
-    else if ((m_SyncFlags & kSyncPosition) != 0)
-    {
+        const Vector3f& position = crowd->GetMember(m_CrowdHandle).position;
         transform->SetPositionWithoutNotification(
-            transform->PositionForLocalPointAt(member.position, Vector3f(0.0f, -m_BaseOffset, 0.0f)));
+            transform->PositionForLocalPointAt(position, Vector3f(0.0f, -m_BaseOffset, 0.0f)));
         mask |= kWrotePosition;
     }
     if ((m_SyncFlags & kSyncRotation) != 0)

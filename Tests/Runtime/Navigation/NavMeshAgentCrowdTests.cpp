@@ -1,7 +1,7 @@
 // The agent in the crowd: joining and its two warnings, the parameters it
 // hands on, teleports by script moves, the manager's step with the
-// write-back into transforms, agents standing without a destination, the
-// heading, a link rebuilt under it, and obstacles in the crowd.
+// write-back into transforms, the heading, a link rebuilt under it, and
+// obstacles in the crowd.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -145,38 +145,6 @@ TEST_F(AgentCrowdTest, TheManagersStepWritesPositionAndHeadingBack)
     EXPECT_TRUE(std::isinf(agent.GetCachedHeading()));
     Manager().Update(0.1f);
     EXPECT_LT(agent.GetCachedHeading(), 1.5f);
-}
-
-TEST_F(AgentCrowdTest, AgentsWithoutADestinationStayWhereTheScriptPutThem)
-{
-    LoadGrid();
-    // Closer than their two radii, as the places of a queue are: the crowd pushes them apart.
-    const Vector3f places[] = {Vector3f(6.5f, 0.0f, 6.5f), Vector3f(7.1f, 0.0f, 6.5f)};
-    NavMeshAgent& first = PlaceAgent(places[0]);
-    NavMeshAgent& second = PlaceAgent(places[1]);
-    ASSERT_LT(places[1].x - places[0].x, MemberOf(first).params.radius + MemberOf(second).params.radius);
-    for (int i = 0; i < 60; ++i)
-        Manager().Update(0.1f);
-    NavMeshAgent* agents[] = {&first, &second};
-    for (int k = 0; k < 2; ++k)
-    {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(places[k].x, TransformOf(*agents[k]).GetPosition().x);
-        EXPECT_EQ(places[k].z, TransformOf(*agents[k]).GetPosition().z);
-        EXPECT_EQ(places[k].x, MemberOf(*agents[k]).position.x);
-    }
-    // A script moving one to the next place: it stands there, and does not drift back.
-    const Vector3f next(8.3f, 0.0f, 6.5f);
-    TransformOf(second).SetPosition(next);
-    for (int i = 0; i < 30; ++i)
-        Manager().Update(0.1f);
-    EXPECT_EQ(next.x, TransformOf(second).GetPosition().x);
-    EXPECT_EQ(next.z, TransformOf(second).GetPosition().z);
-    // Given a destination, the crowd moves it again.
-    ASSERT_TRUE(Crowd().RequestMoveTarget(first.GetCrowdHandle(), Vector3f(2.5f, 0.0f, 6.5f)));
-    for (int i = 0; i < 5; ++i)
-        Manager().Update(0.1f);
-    EXPECT_LT(TransformOf(first).GetPosition().x, places[0].x);
 }
 
 TEST_F(AgentCrowdTest, AgentsUnderOneRootWriteBackInParallel)

@@ -1,8 +1,8 @@
 // Normal customers in the built first level, walking its navigation mesh:
-// the desk line settles each customer at the place of its arrival, where
-// its crowd agent leaves it, and a customer finding every shelf point
-// taken waits and takes the first one freed. The level runs no day (no
-// stage is selected), so only the customers of each case are in the shop.
+// the desk line settles each customer at the place of its arrival, and a
+// customer finding every shelf point taken waits and takes the first one
+// freed. The level runs no day (no stage is selected), so only the
+// customers of each case are in the shop.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,6 @@
 
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Game/Customers/NPCControl.h"
-#include "Managed/Game/Level/CharacterBehaviour.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Player/LoadSceneOperation.h"
@@ -94,18 +93,6 @@ TEST_F(NormalVisit, CustomersSettleInTheDeskLineInTheOrderTheyArrive)
             const MoxelEngine::Vector3 at = (*manager->infoStandPoint)[place]->transform()->position();
             EXPECT_LT(MoxelEngine::Vector3::Distance(customer->transform()->position(), at), kAtPlace)
                 << "customer " << place;
-            EXPECT_TRUE(customer->GetComponent<bookstore::CharacterBehaviour>()->getNav()) << "customer " << place;
-        }
-        // Their crowd agents, closer than their two radii, push none of them off its place.
-        std::vector<MoxelEngine::Vector3> settled;
-        for (const Ref<NPCControl>& customer : line)
-            settled.push_back(customer->transform()->position());
-        Frames(FramesFor(3));
-        for (size_t place = 0; place < line.size(); ++place)
-        {
-            const MoxelEngine::Vector3 now = line[place]->transform()->position();
-            EXPECT_EQ(settled[place].x, now.x) << "customer " << place;
-            EXPECT_EQ(settled[place].z, now.z) << "customer " << place;
         }
     });
 }
