@@ -4,9 +4,10 @@
 // a line that runs asks for help once "-help" is added. The selector puts one
 // of the switches of the -help text first, so mutations reach its value.
 // Selectors past the switches take the bytes as a touches file, whose taps
-// lie on the screen in frame order or whose refusal names the file and the
+// and drags lie on the screen in frame order or whose refusal names the file and the
 // line, and as a list of frames to capture, each written under its number.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -51,6 +52,11 @@ void CheckTouchesFile(const std::string& bytes)
     for (size_t i = 0; i < taps.size(); ++i)
     {
         FuzzCheck(taps[i].x >= 0.0f && taps[i].x <= kScreenWidth && taps[i].y >= 0.0f && taps[i].y <= kScreenHeight);
+        // A drag ends on the screen too, and its last frame is a count that fits.
+        FuzzCheck(taps[i].moveFrames == 0 || (taps[i].toX >= 0.0f && taps[i].toX <= kScreenWidth &&
+                                              taps[i].toY >= 0.0f && taps[i].toY <= kScreenHeight));
+        FuzzCheck(taps[i].moveFrames >= 0 &&
+                  static_cast<int64_t>(taps[i].afterFrame) + taps[i].moveFrames + 1 <= INT32_MAX);
         FuzzCheck(i == 0 || taps[i - 1].afterFrame <= taps[i].afterFrame);
     }
     const ShellSwitchCheck check = Check({"pellmora", "-touches-file", g_TouchesPath});

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Platform/Host/FrameTimer.h"
+#include "Platform/Host/HostTouch.h"
 
 bool ParseScheduledFrame(const std::string& text, int& frame)
 {
@@ -33,8 +34,9 @@ std::vector<ScheduledHostEvent> ParseHostEventSchedule(const std::string& text, 
         }
         schedule.push_back(scheduled);
     }
-    std::stable_sort(schedule.begin(), schedule.end(),
-                     [](const ScheduledHostEvent& a, const ScheduledHostEvent& b) { return a.afterFrame < b.afterFrame; });
+    std::stable_sort(schedule.begin(), schedule.end(), [](const ScheduledHostEvent& a, const ScheduledHostEvent& b) {
+        return a.afterFrame < b.afterFrame;
+    });
     return schedule;
 }
 
@@ -55,12 +57,41 @@ void HeadlessHost::PumpEvents(const HostEventHandler& handler)
         handler(event);
         m_Terminated = event == HostLifecycleEvent::kWillTerminate;
     }
-    // After the lifecycle events, so a tap at frame 0 finds input started.
+    // After the lifecycle events, so a touch at frame 0 finds input started.
+    const double now = static_cast<double>(GetManualClockNanoseconds()) * kSecondsPerNanosecond;
+    const float width = m_Taps.screenWidth;
+    const float height = m_Taps.screenHeight;
+    // A drag's finger moves a step each frame after it touched down, and lifts in the frame after the last.
+    for (auto drag = m_Drags.begin(); drag != m_Drags.end();)
+    {
+        const ScheduledTap& path = m_Taps.taps[drag->tap];
+        for (; drag->steps < path.moveFrames && path.afterFrame + drag->steps + 1 <= m_FramesRun; ++drag->steps)
+        {
+            float x = 0.0f;
+            float y = 0.0f;
+            DragPointAfter(path, drag->steps + 1, x, y);
+            DeliverHeadlessTouch(kHostTouchMoved, x, y, width, height, drag->tap + 1, now);
+        }
+        if (path.afterFrame + path.moveFrames + 1 <= m_FramesRun)
+        {
+            DeliverHeadlessTouch(kHostTouchEnded, path.toX, path.toY, width, height, drag->tap + 1, now);
+            drag = m_Drags.erase(drag);
+        }
+        else
+        {
+            ++drag;
+        }
+    }
     while (m_NextTap < m_Taps.taps.size() && m_Taps.taps[m_NextTap].afterFrame <= m_FramesRun)
     {
+        const ScheduledTap& touch = m_Taps.taps[m_NextTap];
         // Identities start at 1: 0 is no touch.
-        DeliverHeadlessTap(m_Taps.taps[m_NextTap], m_Taps.screenWidth, m_Taps.screenHeight, m_NextTap + 1,
-                           static_cast<double>(GetManualClockNanoseconds()) * kSecondsPerNanosecond);
+        const uint64_t identity = m_NextTap + 1;
+        DeliverHeadlessTouch(kHostTouchBegan, touch.x, touch.y, width, height, identity, now);
+        if (touch.moveFrames > 0)
+            m_Drags.push_back(ActiveDrag{m_NextTap, 0});
+        else
+            DeliverHeadlessTouch(kHostTouchEnded, touch.x, touch.y, width, height, identity, now);
         ++m_NextTap;
     }
     // Without a frame timer, idle turns stand in for frames, so a run whose

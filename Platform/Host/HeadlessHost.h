@@ -3,7 +3,7 @@
 // schedule: "activate" at start, then each scheduled event after the frame
 // tick it names, and "terminate" after the last frame (for a run of no
 // frames, on the turn after the first; none after a scheduled "terminate",
-// which ends the run where it stands). Scheduled taps are
+// which ends the run where it stands). Scheduled taps and drags are
 // delivered after their frame tick too, after that turn's lifecycle events.
 #pragma once
 
@@ -50,4 +50,11 @@ private:
     std::vector<ScheduledHostEvent> m_Schedule;
     HeadlessTapSchedule m_Taps;
     size_t m_NextTap = 0;
+    // The drags whose finger is down: the schedule's entry and the steps it moved.
+    struct ActiveDrag
+    {
+        size_t tap = 0;
+        int steps = 0;
+    };
+    std::vector<ActiveDrag> m_Drags;
 };

@@ -572,10 +572,13 @@ const RefusedCommandLine kRefusedCommandLines[] = {
     {"-frames", "-frames needs <count> after it"},
     {"-frames -5", "-frames needs a count of 0 or more, not '-5'"},
     {"-frames many", "-frames needs a count of 0 or more, not 'many'"},
-    {"-touches garbage", "-touches needs <x>,<y>@<frame>,... on the 1136x640 screen, not 'garbage'"},
+    {"-touches garbage",
+     "-touches needs <x>,<y>@<frame>,... (taps) or <x>,<y>><x2>,<y2>@<frame>+<frames> (drags) on the 1136x640 screen, "
+     "not 'garbage'"},
     // The points are measured on the screen the run asks for.
     {"-screen-size 64x48 -touches 568,600@1",
-     "-touches needs <x>,<y>@<frame>,... on the 64x48 screen, not '568,600@1'"},
+     "-touches needs <x>,<y>@<frame>,... (taps) or <x>,<y>><x2>,<y2>@<frame>+<frames> (drags) on the 64x48 screen, not "
+     "'568,600@1'"},
     {"-host-events resign@2,bogus@1",
      "-host-events needs <event>@<frame>,... of activate, resign, background, foreground, memory and terminate, "
      "not 'resign@2,bogus@1'"},
@@ -808,11 +811,14 @@ TEST_F(ShellProcess, PrintsTheLifecycleLinesOfTheScheduledEventsInOrder)
                                           " -frames 5 -host-events activate@1,resign@2,background@2,memory@2,"
                                           "foreground@3,activate@3,terminate@4");
     EXPECT_EQ(0, run.status) << run.output;
-    const char* const lines[] = {
-        "-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
-        "-> applicationWillResignActive()\n",   "-> applicationDidEnterBackground()\n",
-        "WARNING -> applicationDidReceiveMemoryWarning()\n", "-> applicationWillEnterForeground()\n",
-        "-> applicationDidBecomeActive()\n",    "-> applicationWillTerminate()\n"};
+    const char* const lines[] = {"-> applicationDidFinishLaunching()\n",
+                                 "-> applicationDidBecomeActive()\n",
+                                 "-> applicationWillResignActive()\n",
+                                 "-> applicationDidEnterBackground()\n",
+                                 "WARNING -> applicationDidReceiveMemoryWarning()\n",
+                                 "-> applicationWillEnterForeground()\n",
+                                 "-> applicationDidBecomeActive()\n",
+                                 "-> applicationWillTerminate()\n"};
     size_t position = 0;
     for (const char* line : lines)
     {
@@ -824,7 +830,10 @@ TEST_F(ShellProcess, PrintsTheLifecycleLinesOfTheScheduledEventsInOrder)
     EXPECT_EQ(1u, CountOf(run.output, "-> applicationWillTerminate()\n")) << run.output;
 }
 
-bool HasCommand(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0; }
+bool HasCommand(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0;
+}
 
 TEST_F(ShellProcess, InAWindowFocusLossAndMinimisingGiveTheResignationAndBackgroundSequences)
 {
@@ -833,9 +842,9 @@ TEST_F(ShellProcess, InAWindowFocusLossAndMinimisingGiveTheResignationAndBackgro
             GTEST_SKIP() << tool << " is not installed";
     const ProcessResult run = RunPellmora(CompleteBundle(), UnderVirtualScreen("WindowedLifecycle.sh"));
     EXPECT_EQ(0, run.status) << run.output;
-    const char* const lines[] = {"-> applicationDidBecomeActive()\n",   "-> applicationWillResignActive()\n",
+    const char* const lines[] = {"-> applicationDidBecomeActive()\n",    "-> applicationWillResignActive()\n",
                                  "-> applicationDidEnterBackground()\n", "-> applicationWillEnterForeground()\n",
-                                 "-> applicationDidBecomeActive()\n",   "-> applicationWillTerminate()\n"};
+                                 "-> applicationDidBecomeActive()\n",    "-> applicationWillTerminate()\n"};
     size_t position = 0;
     for (const char* line : lines)
     {
@@ -1101,8 +1110,7 @@ class ShellProcessLevel : public StartupTest, public ::testing::WithParamInterfa
 TEST_P(ShellProcessLevel, TheLevelSwitchLoadsTheSceneByNameAndTheRunEndsWithStatusZero)
 {
     const LevelSwitchCase& level = GetParam();
-    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() +
-                                          " -frames 2 -level " + level.level);
+    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -frames 2 -level " + level.level);
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(level.printed)) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find(level.notPrinted)) << run.output;
@@ -1121,10 +1129,9 @@ TEST_F(ShellProcess, ALevelThatIsNoSceneOfTheBuildIsRefusedBeforeGraphicsStartWi
 {
     const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " -frames 2 -level Nowhere");
     EXPECT_EQ(kUsageStatus, run.status) << run.output << run.errors;
-    EXPECT_EQ(
-        "-level needs a scene of the build (Boot, 1_Title, Story, Entrance, Store, ServiceBell, AudioEffects, "
-        "NewMenu, Level1), not 'Nowhere'\n",
-        run.errors);
+    EXPECT_EQ("-level needs a scene of the build (Boot, 1_Title, Story, Entrance, Store, ServiceBell, AudioEffects, "
+              "NewMenu, Level1), not 'Nowhere'\n",
+              run.errors);
     EXPECT_EQ(std::string::npos, run.output.find("-> applicationDidBecomeActive()")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("Initialize engine version")) << run.output;
 }
@@ -1216,7 +1223,8 @@ TEST_F(ShellProcess, ClearsTheScreenToTheCommandLineColourAndWritesTheRequestedF
                          static_cast<size_t>(image.width * image.height - 1)})
     {
         for (int channel = 0; channel < 4; ++channel)
-            EXPECT_EQ(expected[channel], image.rgba[pixel * 4 + channel]) << "pixel " << pixel << " channel " << channel;
+            EXPECT_EQ(expected[channel], image.rgba[pixel * 4 + channel])
+                << "pixel " << pixel << " channel " << channel;
     }
 }
 
@@ -1304,12 +1312,8 @@ TEST_F(ShellProcess, TheEntranceIsLitByItsDaylightAndTheCounterLamp)
         const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
         return p[0] + p[1] + p[2];
     };
-    const auto red = [&image](int x, int y) {
-        return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-    };
-    const auto blue = [&image](int x, int y) {
-        return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 2];
-    };
+    const auto red = [&image](int x, int y) { return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
+    const auto blue = [&image](int x, int y) { return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 2]; };
     // The book trolley, a movable box without a lightmap, is lit by the
     // light probes and the daylight on its top; its front, turned to the
     // room's back, gets the probes' bounced light (about half of what the
@@ -1335,8 +1339,7 @@ TEST_F(ShellProcess, TheEntranceIsLitByItsDaylightAndTheCounterLamp)
     // The floor's warm light, not a customer's blue, is what counts there.
     EXPECT_TRUE(anyColumn([&](int x) {
         return red(x, 440) > blue(x, 440) && brightness(x, 440) > brightness(300, 600) * 13 / 10;
-    }))
-        << "the floor's baked pool before the counter against the open floor near the camera";
+    })) << "the floor's baked pool before the counter against the open floor near the camera";
 
     // The pane's tint (0.6, 0.8, 0.85) at alpha 0.35 over the wall, which
     // shows beside the pane on either side.
@@ -1384,9 +1387,7 @@ TEST_F(ShellProcess, AStreetTreeStandsOutsideTheEntrancesDoorway)
     ASSERT_EQ(0, run.status) << run.output;
     const PngImage image = ReadPng(png);
     ASSERT_EQ(1136, image.width) << run.output;
-    const auto pixel = [&image](int x, int y) {
-        return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-    };
+    const auto pixel = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
     const uint8_t* crown = pixel(608, 325);
     EXPECT_GT(crown[1], crown[0] + 40) << "the crown is green";
     EXPECT_GT(crown[1], crown[2] + 40);
@@ -1664,8 +1665,7 @@ TEST_F(ShellProcess, WritesTheSplashFrameWithTheLaunchImageAndTheSpinner)
     // The launch image of a phone on a 7 or later system whose screen has no size of its own.
     ASSERT_TRUE(WriteFramePng(bundle + "/LaunchImage-700.png", 8, 8, blue.data()));
     const std::string png = bundle + "/splash.png";
-    const ProcessResult run =
-        RunPellmora("-bundle " + bundle + " -frames 1 -screen-size 320x240 -splash-png " + png);
+    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 1 -screen-size 320x240 -splash-png " + png);
     ASSERT_EQ(0, run.status) << run.output;
     const PngImage image = ReadPng(png);
     ASSERT_EQ(320, image.width) << run.output;
@@ -1828,7 +1828,8 @@ TEST_F(ShellProcess, TheTestFrameDrawnIntoAHalfSizeTargetWithFourSamplesReachesT
         const int column = static_cast<int>(x * static_cast<float>(image.width));
         const int row = image.height - 1 - static_cast<int>(y * static_cast<float>(image.height));
         const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(image.width) + column) * 4;
-        return std::vector<uint8_t>(image.rgba.begin() + static_cast<long>(at), image.rgba.begin() + static_cast<long>(at) + 4);
+        return std::vector<uint8_t>(image.rgba.begin() + static_cast<long>(at),
+                                    image.rgba.begin() + static_cast<long>(at) + 4);
     };
     using L = TestFrameLayout;
     EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), pixel(L::kTriangleCentre[0], L::kTriangleCentre[1]));
@@ -1838,7 +1839,8 @@ TEST_F(ShellProcess, TheTestFrameDrawnIntoAHalfSizeTargetWithFourSamplesReachesT
         for (int column = 0; column < L::kCheckerTexels; ++column)
         {
             const uint8_t green = L::IsWhiteTexel(column, row) ? 255 : 0;
-            EXPECT_EQ((std::vector<uint8_t>{255, green, 255, 255}), pixel(L::TexelCentre(0, column), L::TexelCentre(1, row)))
+            EXPECT_EQ((std::vector<uint8_t>{255, green, 255, 255}),
+                      pixel(L::TexelCentre(0, column), L::TexelCentre(1, row)))
                 << "textured quad texel " << column << ", " << row;
         }
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 255}), pixel(0.02f, 0.98f)) << "the background";
@@ -2068,8 +2070,8 @@ TEST_F(ShellProcess, ATapOnTheServiceBellCallsTheClerkThroughTheBellsStoredCall)
 
 TEST_F(ShellProcess, AFrameThatCannotBeWrittenEndsWithStatusOne)
 {
-    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() +
-                                          " -capture-png /nonexistent-folder/frame.png");
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -capture-png /nonexistent-folder/frame.png");
     EXPECT_EQ(1, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("cannot be opened for writing")) << run.output;
 }

@@ -66,7 +66,8 @@ const std::string kSizeRange = " from 1 to " + std::to_string(kLargestSwitchSide
 bool IsTextValue(const std::string& value) { return !value.empty() && value[0] != '-'; }
 
 // A value taken as it is: a name, a program, a file.
-template <const char* kNeeds> std::string CheckText(const std::string& value, const GivenValues&)
+template <const char* kNeeds>
+std::string CheckText(const std::string& value, const GivenValues&)
 {
     return Needs(IsTextValue(value), kNeeds);
 }
@@ -117,7 +118,9 @@ std::string CheckTouches(const std::string& value, const GivenValues& given)
     const SwitchSize screen = TouchScreen(given);
     std::string errors;
     ParseTapSchedule(value, static_cast<float>(screen.width), static_cast<float>(screen.height), &errors);
-    return Needs(!value.empty() && errors.empty(), "<x>,<y>@<frame>,... on " + ScreenInWords(screen));
+    return Needs(!value.empty() && errors.empty(),
+                 "<x>,<y>@<frame>,... (taps) or <x>,<y>><x2>,<y2>@<frame>+<frames> (drags) on " +
+                     ScreenInWords(screen));
 }
 
 std::string CheckTouchesFile(const std::string& value, const GivenValues& given)
@@ -219,7 +222,9 @@ const ShellSwitch kShellSwitches[] = {
     {"host-events", "<event>@<frame>,...",
      "lifecycle events of a headless run: activate, resign, background, foreground, memory, terminate",
      &CheckHostEvents},
-    {"touches", "<x>,<y>@<frame>,...", "taps of a headless run at screen pixels (origin top-left), frame 1 or later",
+    {"touches", "<x>,<y>@<frame>,...",
+     "taps of a headless run at screen pixels (origin top-left), frame 1 or later; <x>,<y>><x2>,<y2>@<frame>+<frames> "
+     "drags from the first point to the second over that many frames",
      &CheckTouches},
     {"touches-file", "<file>",
      "taps read from the file, one <x>,<y>@<frame> a line (# starts a comment), beside those of -touches",

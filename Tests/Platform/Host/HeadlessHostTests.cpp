@@ -158,15 +158,30 @@ TEST(HeadlessHost, ParsesTapsOnTheScreenAndSkipsThoseThatAreNoPointAtAFrame)
             {"-1,10@1", 0, true},
             {"nan,10@1,inf,10@1", 0, true},
             {"568,600@1,3", 1, true},
+            // Drags: from a point to a second over one or more frames.
+            {"700,420>700,180@190+10", 1, false},
+            {"0,0>1136,640@0+1,5,6@2", 2, false},
+            {"700,420>700,180@190+0", 0, true},
+            {"700,420>700,180@190", 0, true},
+            {"700,420>700,180+10", 0, true},
+            {"700,420>700,700@1+2", 0, true},
+            {"700,420>", 0, true},
+            {"700,420>x,1@1+2", 0, true},
+            {"700,420>700,180@1+9999999999", 0, true},
         },
-        [](const char* text, std::string* errors) { return ParseTapSchedule(text, 1136.0f, 640.0f, errors).taps.size(); });
+        [](const char* text, std::string* errors) {
+            return ParseTapSchedule(text, 1136.0f, 640.0f, errors).taps.size();
+        });
     // An entry is reported as given: a lone last field without a comma after it.
     for (const char* lone : {"garbage", "568,600@1,3"})
     {
         std::string errors;
         ParseTapSchedule(lone, 1136.0f, 640.0f, &errors);
         const std::string field = std::string(lone).substr(std::string(lone).rfind(',') + 1);
-        EXPECT_EQ("touch '" + field + "' is not <x>,<y>@<frame> on the 1136x640 screen; skipped\n", errors);
+        EXPECT_EQ(
+            "touch '" + field +
+                "' is not <x>,<y>@<frame> or <x>,<y>><x2>,<y2>@<frame>+<frames> on the 1136x640 screen; skipped\n",
+            errors);
     }
     std::string errors;
     const HeadlessTapSchedule schedule = ParseTapSchedule("5,6@4,1,2@3", 1136.0f, 640.0f, &errors);
@@ -213,4 +228,43 @@ TEST(HeadlessHost, DeliversEachTapAfterItsFrameAsABeganAndAnEndedTouchOfOneFinge
     Pump(host);
     SetHostTouchHandler(nullptr);
     EXPECT_TRUE(g_Delivered.empty()) << "each tap once";
+}
+
+// A drag of four steps from (100, 200) to (300, 40) touching down after
+// frame 2: its began touch then, a move each frame after, at a quarter of
+// the way each, and its end at the second point in the frame after the last.
+TEST(HeadlessHost, DeliversADragAsAMoveAFrameAndLiftsInTheFrameAfterItsLastStep)
+{
+    g_Delivered.clear();
+    SetHostTouchHandler(&RecordTouchEvent);
+    std::string errors;
+    HeadlessHost host(10, {}, ParseTapSchedule("100,200>300,40@2+4", 400.0f, 300.0f, &errors));
+    EXPECT_TRUE(errors.empty()) << errors;
+    struct Step
+    {
+        int32_t phase;
+        float x, y;
+    };
+    const Step expected[] = {{kHostTouchBegan, 100, 200}, {kHostTouchMoved, 150, 160}, {kHostTouchMoved, 200, 120},
+                             {kHostTouchMoved, 250, 80},  {kHostTouchMoved, 300, 40},  {kHostTouchEnded, 300, 40}};
+    std::vector<size_t> deliveredBy;
+    for (int frame = 0; frame <= 9; ++frame)
+    {
+        Pump(host);
+        deliveredBy.push_back(g_Delivered.size());
+        host.OnFrameTimerTick();
+    }
+    SetHostTouchHandler(nullptr);
+    // One event a frame from frame 2 on; nothing after the lift.
+    EXPECT_EQ((std::vector<size_t>{0, 0, 1, 2, 3, 4, 5, 6, 6, 6}), deliveredBy);
+    ASSERT_EQ(std::size(expected), g_Delivered.size());
+    for (size_t i = 0; i < g_Delivered.size(); ++i)
+    {
+        const HostTouch& touch = g_Delivered[i].touch;
+        EXPECT_EQ(expected[i].phase, touch.phase) << i;
+        EXPECT_FLOAT_EQ(expected[i].x, touch.inView.x) << i;
+        EXPECT_FLOAT_EQ(expected[i].y, touch.inView.y) << i;
+        EXPECT_EQ(g_Delivered[0].touch.identity, touch.identity) << "one finger, " << i;
+        EXPECT_TRUE(g_Delivered[i].known) << i;
+    }
 }
