@@ -148,6 +148,19 @@ TEST_F(Graphics, OnlyARealChangeOfAnActiveGraphicReachesTheRenderer)
     EXPECT_EQ(255, native.GetVertices()[0].color.b);
 }
 
+TEST_F(Graphics, AResizedGraphicRefillsItsQuadAtTheNextRender)
+{
+    Ref<Canvas> canvas = AddCanvas("Canvas");
+    Ref<Graphic> graphic = AddGraphic("Panel", canvas.Get());
+    RenderCanvases();
+    graphic->rectTransform()->set_sizeDelta(Vector2(40, 20));
+    RenderCanvases();
+    const std::vector<UI::UIVertex>& held = Held(graphic.Get());
+    ASSERT_EQ(4u, held.size());
+    EXPECT_FLOAT_EQ(-20.0f, held[0].position.x);
+    EXPECT_FLOAT_EQ(10.0f, held[2].position.y);
+}
+
 TEST_F(Graphics, OnlyThePreRenderStageRebuilds)
 {
     Ref<Canvas> canvas = AddCanvas("Canvas");
