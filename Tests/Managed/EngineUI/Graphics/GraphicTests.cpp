@@ -11,6 +11,7 @@
 #include "Managed/Engine/CanvasRenderer.h"
 #include "Managed/Engine/GameObject.h"
 #include "Managed/EngineUI/CanvasUpdateRegistry.h"
+#include "Managed/EngineUI/ColorTween.h"
 #include "Managed/EngineUI/Graphic.h"
 #include "Managed/EngineUI/GraphicRegistry.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -236,3 +237,49 @@ TEST_F(Graphics, TheRegistryFollowsEachGraphicsCanvas)
 }  // namespace graphictest
 
 OSTRAC_GAME_CLASS(graphictest::PreRenderAction, ostrac::Object) { klass.Implements<MoxelEngine::UI::ICanvasElement>(); }
+
+namespace graphictest
+{
+namespace
+{
+std::vector<Color> s_TweenSteps;
+void RecordTweenStep(Color color) { s_TweenSteps.push_back(color); }
+
+TEST_F(Graphics, AColourTweenStepsOnlyTheChannelsOfItsMode)
+{
+    struct Case
+    {
+        MoxelEngine::UI::ColorTweenMode mode;
+        float fraction;
+        Color expected;
+    };
+    const Color start(0.0f, 0.2f, 1.0f, 1.0f);
+    const Color target(1.0f, 0.6f, 0.0f, 0.0f);
+    const Case cases[] = {
+        {MoxelEngine::UI::ColorTweenMode::All, 0.5f, Color(0.5f, 0.4f, 0.5f, 0.5f)},
+        {MoxelEngine::UI::ColorTweenMode::RGB, 0.5f, Color(0.5f, 0.4f, 0.5f, 1.0f)},
+        {MoxelEngine::UI::ColorTweenMode::Alpha, 0.5f, Color(0.0f, 0.2f, 1.0f, 0.5f)},
+        {MoxelEngine::UI::ColorTweenMode::All, 1.7f, target},
+        {MoxelEngine::UI::ColorTweenMode::All, -3.0f, start},
+    };
+    for (const Case& c : cases)
+    {
+        MoxelEngine::UI::ColorTween tween;
+        tween.startColor = start;
+        tween.targetColor = target;
+        tween.tweenMode = c.mode;
+        s_TweenSteps.clear();
+        tween.TweenValue(c.fraction);
+        EXPECT_TRUE(s_TweenSteps.empty()) << "a tween without listeners reported a step";
+        tween.AddOnChangedCallback(MoxelEngine::Events::MoxelAction<Color>::Create(&RecordTweenStep));
+        tween.TweenValue(c.fraction);
+        ASSERT_EQ(1u, s_TweenSteps.size());
+        const Color got = s_TweenSteps[0];
+        EXPECT_NEAR(c.expected.r, got.r, 1e-5f) << static_cast<int>(c.mode) << " at " << c.fraction;
+        EXPECT_NEAR(c.expected.g, got.g, 1e-5f) << static_cast<int>(c.mode) << " at " << c.fraction;
+        EXPECT_NEAR(c.expected.b, got.b, 1e-5f) << static_cast<int>(c.mode) << " at " << c.fraction;
+        EXPECT_NEAR(c.expected.a, got.a, 1e-5f) << static_cast<int>(c.mode) << " at " << c.fraction;
+    }
+}
+}  // namespace
+}  // namespace graphictest
