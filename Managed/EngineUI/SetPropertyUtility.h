@@ -5,6 +5,7 @@
 
 #include <type_traits>
 
+#include "Managed/Engine/Color.h"
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Platform/ScriptRuntime/String.h"
 
@@ -51,6 +52,16 @@ public:
     template <class T> static bool SetStruct(T& currentValue, const T& newValue)
     {
         if (detail::ValueEquals(currentValue, newValue))
+            return false;
+        currentValue = newValue;
+        return true;
+    }
+
+    // False when all four channels are equal.
+    static bool SetColor(Color& currentValue, const Color& newValue)
+    {
+        if (currentValue.r == newValue.r && currentValue.g == newValue.g && currentValue.b == newValue.b &&
+            currentValue.a == newValue.a)
             return false;
         currentValue = newValue;
         return true;

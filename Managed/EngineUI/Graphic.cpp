@@ -1,0 +1,230 @@
+// The graphic's marking, rebuild, default fill, canvas tracking and
+// registration.
+#include "Managed/EngineUI/Graphic.h"
+
+#include "Managed/Engine/Debug.h"
+#include "Managed/Engine/GameObject.h"
+#include "Managed/Engine/MoxelString.h"
+#include "Managed/Engine/SerializationAttributes.h"
+#include "Managed/EngineUI/EngineUIAssembly.h"
+#include "Managed/EngineUI/GraphicRegistry.h"
+#include "Managed/EngineUI/SetPropertyUtility.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine::UI
+{
+void Graphic::set_color(Color value)
+{
+    if (SetPropertyUtility::SetColor(m_Color, value))
+        SetVerticesDirty();
+}
+
+ostrac::Ref<Material> Graphic::material() const { return m_Material ? m_Material : defaultMaterial(); }
+
+void Graphic::set_material(Material* value)
+{
+    if (m_Material.Get() == value)
+        return;
+    m_Material = ostrac::Ref<Material>(value);
+    SetMaterialDirty();
+}
+
+ostrac::Ref<Material> Graphic::defaultMaterial() const { return Canvas::GetDefaultCanvasMaterial(); }
+
+ostrac::Ref<Material> Graphic::materialForRendering() const { return material(); }
+
+ostrac::Ref<Texture> Graphic::mainTexture() const { return Texture2D::whiteTexture(); }
+
+int32_t Graphic::depth()
+{
+    ostrac::Ref<CanvasRenderer> renderer = canvasRenderer();
+    return renderer ? renderer->absoluteDepth() : -1;
+}
+
+ostrac::Ref<RectTransform> Graphic::rectTransform() const { return ostrac::CastTo<RectTransform>(transform()); }
+
+ostrac::Ref<Canvas> Graphic::canvas()
+{
+    if (!m_CanvasSearched)
+        CacheCanvas();
+    return m_Canvas;
+}
+
+ostrac::Ref<CanvasRenderer> Graphic::canvasRenderer()
+{
+    if (!m_CanvasRender)
+        m_CanvasRender = GetComponent<CanvasRenderer>();
+    return m_CanvasRender;
+}
+
+void Graphic::SetAllDirty()
+{
+    SetVerticesDirty();
+    SetMaterialDirty();
+}
+
+void Graphic::SetVerticesDirty()
+{
+    if (!IsActive())
+        return;
+    m_VertsDirty = true;
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this);
+}
+
+void Graphic::SetMaterialDirty()
+{
+    if (!IsActive())
+        return;
+    m_MaterialDirty = true;
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this);
+}
+
+void Graphic::Rebuild(CanvasUpdate update)
+{
+    if (update != CanvasUpdate::PreRender || !IsActive())
+        return;
+    if (m_VertsDirty)
+    {
+        UpdateGeometry();
+        m_VertsDirty = false;
+    }
+    if (m_MaterialDirty)
+    {
+        UpdateMaterial();
+        m_MaterialDirty = false;
+    }
+}
+
+CanvasRenderer* Graphic::RendererOrReport()
+{
+    if (ostrac::Ref<CanvasRenderer> renderer = canvasRenderer())
+        return renderer.Get();
+    if (!m_MissingRendererReported)
+    {
+        m_MissingRendererReported = true;
+        ostrac::Ref<GameObject> owner = gameObject();
+        Debug::LogError(MoxelString::Format(kGraphicWithoutRenderer, owner ? owner->name() : nullptr).Get(), this);
+    }
+    return nullptr;
+}
+
+void Graphic::UpdateGeometry()
+{
+    CanvasRenderer* renderer = RendererOrReport();
+    if (renderer == nullptr)
+        return;
+    VertexList& vbo = SharedVertexList();
+    vbo.Clear();
+    if (rectTransform())
+        OnFillVBO(vbo);
+    renderer->SetVertices(&vbo);
+    // The list is shared by every graphic: none keeps another's vertices.
+    vbo.Clear();
+}
+
+void Graphic::UpdateMaterial()
+{
+    if (CanvasRenderer* renderer = RendererOrReport())
+        renderer->SetMaterial(materialForRendering().Get(), mainTexture().Get());
+}
+
+void Graphic::OnFillVBO(VertexList& vbo)
+{
+    const Rect r = GetPixelAdjustedRect();
+    const Vector2 corners[] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    const Vector2 uvs[] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
+    const Color32 tint(m_Color);
+    for (int i = 0; i < 4; ++i)
+    {
+        UIVertex vertex = UIVertex::simpleVert;
+        vertex.position = Vector3(corners[i].x, corners[i].y, 0.0f);
+        vertex.uv0 = uvs[i];
+        vertex.color = tint;
+        vbo.Add(vertex);
+    }
+}
+
+Rect Graphic::GetPixelAdjustedRect() const
+{
+    ostrac::Ref<RectTransform> rect = rectTransform();
+    return rect ? rect->rect() : Rect();
+}
+
+void Graphic::CacheCanvas()
+{
+    m_CanvasSearched = true;
+    m_Canvas = nullptr;
+    // A graphic outside every canvas has none, so the raycasters never
+    // report it for the canvas it left.
+    for (const ostrac::Ref<Canvas>& found : GetComponentsInParent<Canvas>(false))
+    {
+        if (found && found->isActiveAndEnabled())
+        {
+            m_Canvas = found;
+            return;
+        }
+    }
+}
+
+Graphic::VertexList& Graphic::SharedVertexList()
+{
+    if (!s_VboList)
+        s_VboList = VertexList::Create(kVertexListCapacity);
+    return *s_VboList;
+}
+
+void Graphic::OnEnable()
+{
+    CacheCanvas();
+    GraphicRegistry::RegisterGraphicForCanvas(m_Canvas.Get(), this);
+    SetAllDirty();
+}
+
+void Graphic::OnDisable()
+{
+    GraphicRegistry::UnregisterGraphicForCanvas(m_Canvas.Get(), this);
+    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
+    if (ostrac::Ref<CanvasRenderer> renderer = canvasRenderer())
+        renderer->Clear();
+}
+
+void Graphic::OnRectTransformDimensionsChange()
+{
+    if (gameObject() && gameObject()->activeInHierarchy())
+        SetVerticesDirty();
+}
+
+void Graphic::OnBeforeTransformParentChanged() { GraphicRegistry::UnregisterGraphicForCanvas(m_Canvas.Get(), this); }
+
+void Graphic::OnTransformParentChanged()
+{
+    if (!IsActive())
+        return;
+    CacheCanvas();
+    GraphicRegistry::RegisterGraphicForCanvas(m_Canvas.Get(), this);
+    SetAllDirty();
+}
+
+void Graphic::OnCanvasHierarchyChanged()
+{
+    ostrac::Ref<Canvas> previous = m_Canvas;
+    CacheCanvas();
+    if (previous.Get() == m_Canvas.Get())
+        return;
+    GraphicRegistry::UnregisterGraphicForCanvas(previous.Get(), this);
+    if (IsActive())
+        GraphicRegistry::RegisterGraphicForCanvas(m_Canvas.Get(), this);
+}
+
+void Graphic::OnDidApplyAnimationProperties() { SetAllDirty(); }
+}  // namespace MoxelEngine::UI
+
+MOXEL_UI_CLASS(MoxelEngine::UI::Graphic, MoxelEngine::EventSystems::UIBehaviour)
+{
+    klass.Implements<MoxelEngine::UI::ICanvasElement>();
+    OSTRAC_FIELDS(m_Material, m_Color, m_RaycastTarget).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELDS(m_CanvasRender, m_Canvas, m_CanvasSearched, m_VertsDirty, m_MaterialDirty, m_MissingRendererReported)
+        .Private()
+        .NotSerialized();
+    OSTRAC_STATIC_FIELD(s_VboList).Private();
+}

@@ -1,0 +1,107 @@
+// Graphic: the base of everything the UI library draws. A change marks the
+// graphic's vertices or material dirty and queues it with the canvas update
+// registry; at the PreRender stage it rebuilds what is dirty, geometry
+// before material, and hands the result to its CanvasRenderer. While it is
+// enabled under a canvas it is in that canvas's set of the graphic registry.
+#pragma once
+
+#include <cstdint>
+
+#include "Managed/Engine/Canvas.h"
+#include "Managed/Engine/CanvasRenderer.h"
+#include "Managed/Engine/Color.h"
+#include "Managed/Engine/Material.h"
+#include "Managed/Engine/Rect.h"
+#include "Managed/Engine/RectTransform.h"
+#include "Managed/Engine/Texture.h"
+#include "Managed/Engine/UIVertex.h"
+#include "Managed/EngineUI/CanvasUpdateRegistry.h"
+#include "Managed/EngineUI/EventSystems/UIBehaviour.h"
+#include "Platform/ScriptRuntime/List.h"
+
+namespace MoxelEngine::UI
+{
+// Logged once per graphic, with the game object's name.
+inline constexpr const char kGraphicWithoutRenderer[] =
+    "The graphic on \"{0}\" has no CanvasRenderer; it is not drawn and not hit.";
+
+class Graphic : public EventSystems::UIBehaviour, public ICanvasElement
+{
+public:
+    using VertexList = ostrac::List<UIVertex>;
+
+    Color color() const { return m_Color; }
+    // A different colour marks the vertices dirty.
+    void set_color(Color value);
+    bool raycastTarget() const { return m_RaycastTarget; }
+    void set_raycastTarget(bool value) { m_RaycastTarget = value; }
+
+    // The stored material, or the default one when none is stored.
+    ostrac::Ref<Material> material() const;
+    // A different material marks the material dirty.
+    void set_material(Material* value);
+    virtual ostrac::Ref<Material> defaultMaterial() const;
+    // What the renderer draws with; the same as material here.
+    virtual ostrac::Ref<Material> materialForRendering() const;
+    // The texture handed with the material: white unless a graphic says otherwise.
+    virtual ostrac::Ref<Texture> mainTexture() const;
+
+    // The renderer's depth in its canvas; -1 without a renderer.
+    int32_t depth();
+    ostrac::Ref<RectTransform> rectTransform() const;
+    // The nearest enabled canvas above (or on) the graphic, found when first asked.
+    ostrac::Ref<Canvas> canvas();
+    // The game object's renderer, found when first asked; null without one.
+    ostrac::Ref<CanvasRenderer> canvasRenderer();
+
+    void SetAllDirty();
+    void SetVerticesDirty();
+    void SetMaterialDirty();
+
+    // Only the PreRender stage has work, and only for an active graphic:
+    // a graphic disabled while the graphic stages run keeps its flags for
+    // its next enable instead of drawing again.
+    void Rebuild(CanvasUpdate update) override;
+    ostrac::Ref<Transform> transform() const override { return Component::transform(); }
+    bool IsDestroyed() const override { return UIBehaviour::IsDestroyed(); }
+
+    // The rectangle the graphic fills.
+    Rect GetPixelAdjustedRect() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnRectTransformDimensionsChange() override;
+    void OnBeforeTransformParentChanged() override;
+    void OnTransformParentChanged() override;
+    void OnCanvasHierarchyChanged() override;
+    void OnDidApplyAnimationProperties() override;
+
+protected:
+    virtual void UpdateGeometry();
+    virtual void UpdateMaterial();
+    // The default fill: one quad over the rectangle in the graphic's colour.
+    virtual void OnFillVBO(VertexList& vbo);
+
+private:
+    OSTRAC_REGISTRATION_ACCESS;
+
+    // The renderer, or null after logging its absence once.
+    CanvasRenderer* RendererOrReport();
+    void CacheCanvas();
+    static VertexList& SharedVertexList();
+
+    ostrac::Ref<Material> m_Material;
+    Color m_Color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    bool m_RaycastTarget = true;
+
+    ostrac::Ref<CanvasRenderer> m_CanvasRender;
+    ostrac::Ref<Canvas> m_Canvas;
+    bool m_CanvasSearched = false;
+    bool m_VertsDirty = false;
+    bool m_MaterialDirty = false;
+    bool m_MissingRendererReported = false;
+
+    static constexpr int32_t kVertexListCapacity = 300;
+    static inline ostrac::Ref<VertexList> s_VboList;
+};
+}  // namespace MoxelEngine::UI

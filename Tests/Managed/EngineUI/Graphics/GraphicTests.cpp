@@ -1,0 +1,285 @@
+// Graphics on real canvases: what a graphic hands its canvas renderer and
+// when, the stages it rebuilds in, a graphic without a renderer, one
+// disabled while the graphic stages run, and the canvas sets of the
+// graphic registry as graphics enable, move and leave their canvas.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "Managed/Engine/Canvas.h"
+#include "Managed/Engine/CanvasRenderer.h"
+#include "Managed/Engine/GameObject.h"
+#include "Managed/EngineUI/CanvasUpdateRegistry.h"
+#include "Managed/EngineUI/ColorTween.h"
+#include "Managed/EngineUI/Graphic.h"
+#include "Managed/EngineUI/GraphicRegistry.h"
+#include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Tests/Managed/Toolkit/ToolkitFixture.h"
+#include "Tests/Runtime/Textures/BuiltinTexturesTestSupport.h"
+
+using MoxelEngine::Canvas;
+using MoxelEngine::CanvasRenderer;
+using MoxelEngine::Color;
+using MoxelEngine::GameObject;
+using MoxelEngine::RectTransform;
+using MoxelEngine::Vector2;
+using MoxelEngine::UI::CanvasUpdate;
+using MoxelEngine::UI::CanvasUpdateRegistry;
+using MoxelEngine::UI::Graphic;
+using MoxelEngine::UI::GraphicRegistry;
+using ostrac::Ref;
+
+namespace graphictest
+{
+namespace
+{
+// Runs a test's action at the PreRender stage, ahead of the graphics queued after it.
+class PreRenderAction : public ostrac::Object, public MoxelEngine::UI::ICanvasElement
+{
+public:
+    void Rebuild(CanvasUpdate executing) override
+    {
+        if (executing == CanvasUpdate::PreRender && action)
+            action();
+    }
+    Ref<MoxelEngine::Transform> transform() const override { return nullptr; }
+    bool IsDestroyed() const override { return false; }
+
+    std::function<void()> action;
+};
+
+class Graphics : public ToolkitTest
+{
+protected:
+    Graphics() { ScriptFor(ostrac::ClassOf<Graphic>()); }
+
+    // A new object with a rect transform of that size and the named component (none: only the transform).
+    Ref<GameObject> Element(const char* name, GameObject* parent, const char* component, Vector2 size = {100, 50})
+    {
+        Moxel::GameObject& native = component ? CreateGameObject(name, "RectTransform", component, nullptr)
+                                              : CreateGameObject(name, "RectTransform", nullptr);
+        m_Made.push_back(native.GetInstanceID());
+        Ref<GameObject> go = ostrac::CastTo<GameObject>(GetScriptingWrapper(&native));
+        if (parent != nullptr)
+            go->transform()->SetParent(parent->transform().Get(), false);
+        ostrac::CastTo<RectTransform>(go->transform())->set_sizeDelta(size);
+        return go;
+    }
+    Ref<Canvas> AddCanvas(const char* name) { return Element(name, nullptr, "Canvas")->GetComponent<Canvas>(); }
+    // A graphic with its renderer under the canvas's object.
+    Ref<Graphic> AddGraphic(const char* name, Canvas* canvas, Vector2 size = {100, 50})
+    {
+        return Element(name, canvas ? canvas->gameObject().Get() : nullptr, "CanvasRenderer", size)
+            ->AddComponent<Graphic>();
+    }
+    static const std::vector<UI::UIVertex>& Held(Graphic* graphic)
+    {
+        return NativeOf<UI::CanvasRenderer>(graphic->canvasRenderer().Get())->GetVertices();
+    }
+    static void RenderCanvases() { Canvas::ForceUpdateCanvases(); }
+    static bool Holds(Canvas* canvas, Graphic* graphic)
+    {
+        return GraphicRegistry::GetGraphicsForCanvas(canvas)->Contains(graphic);
+    }
+
+    ~Graphics() override
+    {
+        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+            if (auto* gameObject = DynamicObjectCast<Moxel::GameObject>(Object::IDToPointer(*it)))
+                DestroyObjectWithChecks(gameObject, false);
+        // The white texture and the default material the graphics drew
+        // with live for the run; the fixture ends them so that the
+        // program ends with no object left behind.
+        DestroyBuiltinTextures();
+        if (Ref<MoxelEngine::Material> material = Canvas::GetDefaultCanvasMaterial())
+            MoxelEngine::Object::DestroyImmediate(material.Get());
+    }
+
+    std::vector<int32_t> m_Made;
+};
+
+TEST_F(Graphics, AnEnabledGraphicHandsItsRendererOneQuadOverItsRectangleInItsColour)
+{
+    Ref<Canvas> canvas = AddCanvas("Canvas");
+    Ref<Graphic> graphic = AddGraphic("Panel", canvas.Get());
+    graphic->set_color(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    RenderCanvases();
+
+    const std::vector<UI::UIVertex>& held = Held(graphic.Get());
+    ASSERT_EQ(4u, held.size());
+    const float corners[4][2] = {{-50, -25}, {-50, 25}, {50, 25}, {50, -25}};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(corners[i][0], held[i].position.x) << i;
+        EXPECT_FLOAT_EQ(corners[i][1], held[i].position.y) << i;
+        EXPECT_EQ(255, held[i].color.r) << i;
+        EXPECT_EQ(0, held[i].color.g) << i;
+    }
+    const UI::CanvasRenderer& native = *NativeOf<UI::CanvasRenderer>(graphic->canvasRenderer().Get());
+    EXPECT_EQ(Canvas::GetDefaultCanvasMaterial()->GetInstanceID(), native.GetMaterialID());
+    EXPECT_EQ(MoxelEngine::Texture2D::whiteTexture()->GetInstanceID(), native.GetTextureID());
+}
+
+TEST_F(Graphics, OnlyARealChangeOfAnActiveGraphicReachesTheRenderer)
+{
+    Ref<Canvas> canvas = AddCanvas("Canvas");
+    Ref<Graphic> graphic = AddGraphic("Panel", canvas.Get());
+    RenderCanvases();
+    UI::CanvasRenderer& native = *NativeOf<UI::CanvasRenderer>(graphic->canvasRenderer().Get());
+
+    // Cleared behind the graphic's back: only a rebuild fills it again.
+    native.Clear();
+    graphic->set_color(graphic->color());
+    RenderCanvases();
+    EXPECT_TRUE(native.GetVertices().empty()) << "an equal colour rebuilt the graphic";
+
+    graphic->set_enabled(false);
+    graphic->set_color(Color(0.0f, 0.0f, 1.0f, 1.0f));
+    RenderCanvases();
+    EXPECT_TRUE(native.GetVertices().empty()) << "a disabled graphic was queued";
+
+    graphic->set_enabled(true);
+    RenderCanvases();
+    ASSERT_EQ(4u, native.GetVertices().size());
+    EXPECT_EQ(255, native.GetVertices()[0].color.b);
+}
+
+TEST_F(Graphics, AResizedGraphicRefillsItsQuadAtTheNextRender)
+{
+    Ref<Canvas> canvas = AddCanvas("Canvas");
+    Ref<Graphic> graphic = AddGraphic("Panel", canvas.Get());
+    RenderCanvases();
+    graphic->rectTransform()->set_sizeDelta(Vector2(40, 20));
+    RenderCanvases();
+    const std::vector<UI::UIVertex>& held = Held(graphic.Get());
+    ASSERT_EQ(4u, held.size());
+    EXPECT_FLOAT_EQ(-20.0f, held[0].position.x);
+    EXPECT_FLOAT_EQ(10.0f, held[2].position.y);
+}
+
+TEST_F(Graphics, OnlyThePreRenderStageRebuilds)
+{
+    Ref<Canvas> canvas = AddCanvas("Canvas");
+    Ref<Graphic> graphic = AddGraphic("Panel", canvas.Get());
+    for (CanvasUpdate stage :
+         {CanvasUpdate::Prelayout, CanvasUpdate::Layout, CanvasUpdate::PostLayout, CanvasUpdate::LatePreRender})
+    {
+        graphic->Rebuild(stage);
+        EXPECT_TRUE(Held(graphic.Get()).empty()) << static_cast<int>(stage);
+    }
+    graphic->Rebuild(CanvasUpdate::PreRender);
+    EXPECT_EQ(4u, Held(graphic.Get()).size());
+}
+
+TEST_F(Graphics, AGraphicWithoutARendererIsSkippedWithOneError)
+{
+    Ref<Canvas> canvas = AddCanvas("Canvas");
+    Ref<Graphic> graphic = Element("Bare", canvas->gameObject().Get(), nullptr)->AddComponent<Graphic>();
+    RenderCanvases();
+    graphic->set_color(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    RenderCanvases();
+    EXPECT_EQ(-1, graphic->depth());
+    EXPECT_EQ(1u, m_Log.Count("The graphic on \"Bare\" has no CanvasRenderer")) << m_Log.Text();
+}
+
+TEST_F(Graphics, AGraphicDisabledWhileTheGraphicStagesRunStaysCleared)
+{
+    Ref<Canvas> canvas = AddCanvas("Canvas");
+    Ref<Graphic> graphic = AddGraphic("Panel", canvas.Get());
+    RenderCanvases();
+    ASSERT_EQ(4u, Held(graphic.Get()).size());
+
+    Ref<PreRenderAction> disabler = ostrac::New<PreRenderAction>();
+    disabler->action = [&] { graphic->set_enabled(false); };
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(disabler.Get());
+    graphic->set_color(Color(0.0f, 0.0f, 0.0f, 1.0f));
+    RenderCanvases();
+
+    EXPECT_TRUE(Held(graphic.Get()).empty());
+    EXPECT_EQ(1u, m_Log.Count("from rebuild list while we are already inside a rebuild loop")) << m_Log.Text();
+}
+
+TEST_F(Graphics, TheRegistryFollowsEachGraphicsCanvas)
+{
+    Ref<Canvas> first = AddCanvas("First");
+    Ref<Canvas> second = AddCanvas("Second");
+    Ref<Graphic> graphic = AddGraphic("Panel", first.Get());
+    EXPECT_TRUE(Holds(first.Get(), graphic.Get()));
+    EXPECT_EQ(first.Get(), graphic->canvas().Get());
+
+    // The emptied set is kept, not swapped for the shared empty one.
+    GraphicRegistry::GraphicSet* firstSet = GraphicRegistry::GetGraphicsForCanvas(first.Get());
+    graphic->transform()->SetParent(second->transform().Get(), false);
+    EXPECT_FALSE(Holds(first.Get(), graphic.Get()));
+    EXPECT_TRUE(Holds(second.Get(), graphic.Get()));
+    EXPECT_EQ(firstSet, GraphicRegistry::GetGraphicsForCanvas(first.Get()));
+    EXPECT_EQ(0, firstSet->Count());
+
+    // Out of every canvas: in no set, and no canvas kept.
+    graphic->transform()->SetParent(nullptr, false);
+    EXPECT_FALSE(Holds(second.Get(), graphic.Get()));
+    EXPECT_FALSE(graphic->canvas());
+
+    graphic->transform()->SetParent(first->transform().Get(), false);
+    graphic->set_enabled(false);
+    EXPECT_FALSE(Holds(first.Get(), graphic.Get()));
+
+    Ref<Canvas> unused = AddCanvas("Unused");
+    EXPECT_EQ(0, GraphicRegistry::GetGraphicsForCanvas(unused.Get())->Count());
+    EXPECT_EQ(0, GraphicRegistry::GetGraphicsForCanvas(nullptr)->Count());
+}
+}  // namespace
+}  // namespace graphictest
+
+OSTRAC_GAME_CLASS(graphictest::PreRenderAction, ostrac::Object) { klass.Implements<MoxelEngine::UI::ICanvasElement>(); }
+
+namespace graphictest
+{
+namespace
+{
+std::vector<Color> s_TweenSteps;
+void RecordTweenStep(Color color) { s_TweenSteps.push_back(color); }
+
+TEST_F(Graphics, AColourTweenStepsOnlyTheChannelsOfItsMode)
+{
+    struct Case
+    {
+        MoxelEngine::UI::ColorTweenMode mode;
+        float fraction;
+        Color expected;
+    };
+    const Color start(0.0f, 0.2f, 1.0f, 1.0f);
+    const Color target(1.0f, 0.6f, 0.0f, 0.0f);
+    const Case cases[] = {
+        {MoxelEngine::UI::ColorTweenMode::All, 0.5f, Color(0.5f, 0.4f, 0.5f, 0.5f)},
+        {MoxelEngine::UI::ColorTweenMode::RGB, 0.5f, Color(0.5f, 0.4f, 0.5f, 1.0f)},
+        {MoxelEngine::UI::ColorTweenMode::Alpha, 0.5f, Color(0.0f, 0.2f, 1.0f, 0.5f)},
+        {MoxelEngine::UI::ColorTweenMode::All, 1.7f, target},
+        {MoxelEngine::UI::ColorTweenMode::All, -3.0f, start},
+    };
+    for (const Case& c : cases)
+    {
+        MoxelEngine::UI::ColorTween tween;
+        tween.startColor = start;
+        tween.targetColor = target;
+        tween.tweenMode = c.mode;
+        s_TweenSteps.clear();
+        tween.TweenValue(c.fraction);
+        EXPECT_TRUE(s_TweenSteps.empty()) << "a tween without listeners reported a step";
+        tween.AddOnChangedCallback(MoxelEngine::Events::MoxelAction<Color>::Create(&RecordTweenStep));
+        tween.TweenValue(c.fraction);
+        ASSERT_EQ(1u, s_TweenSteps.size());
+        const Color got = s_TweenSteps[0];
+        EXPECT_NEAR(c.expected.r, got.r, 1e-5f) << static_cast<int>(c.mode) << " at " << c.fraction;
+        EXPECT_NEAR(c.expected.g, got.g, 1e-5f) << static_cast<int>(c.mode) << " at " << c.fraction;
+        EXPECT_NEAR(c.expected.b, got.b, 1e-5f) << static_cast<int>(c.mode) << " at " << c.fraction;
+        EXPECT_NEAR(c.expected.a, got.a, 1e-5f) << static_cast<int>(c.mode) << " at " << c.fraction;
+    }
+}
+}  // namespace
+}  // namespace graphictest
