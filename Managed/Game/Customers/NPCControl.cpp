@@ -104,6 +104,19 @@ void NPCControl::Start()
     SetFlagHeart(kStartHeartLevel);
     if (pointer)
         pointer->SetActive(false);
+    HideHeart();
+}
+
+void NPCControl::ShowHeart()
+{
+    if (heart)
+        heart->ShowHeart();
+}
+
+void NPCControl::HideHeart()
+{
+    if (heart)
+        heart->HideHeart();
 }
 
 void NPCControl::LoadNpcConfig()
@@ -366,13 +379,14 @@ OSTRAC_GAME_ENUM(bookstore::NPCType);
 OSTRAC_GAME_ENUM(bookstore::StateBehaviour);
 OSTRAC_GAME_CLASS(bookstore::NPCControl, MoxelEngine::MonoBehaviour)
 {
-    OSTRAC_FIELDS(backPoint, moodGate, npcState, npcChar, book, reverseNeck, neck, character, npcType, npcName,
-                  askInfoPercentage, askBookPercentage, leaveBookPercentage, buyBookPercentage, characterMood, moodRate,
-                  dampingDecreaseMood, readingTime, playingTime, clearHappyPoint1, clearHappyPoint2, clearHappyPoint3,
-                  clearHappyPoint4, clearHappyPoint5, clearHappyPoint6, clearHappyPoint7, clearDeliveryPoint,
-                  clearDistrurbPoint, usingClearPower, usingClearTime, disturbingTime, disturbTimeRate, disturbingRate,
-                  clearMinMoney, clearMaxMoney, firstComeIn, moneyText, heartEffect, pointer, getInShopSound,
-                  askInfoSound, askBookSound, buyBookSound, dontBuySound, disturbSound, clearingSound, clearSound);
+    OSTRAC_FIELDS(backPoint, moodGate, npcState, npcChar, book, reverseNeck, neck, character, heart, emo, npcType,
+                  npcName, askInfoPercentage, askBookPercentage, leaveBookPercentage, buyBookPercentage, characterMood,
+                  moodRate, dampingDecreaseMood, readingTime, playingTime, clearHappyPoint1, clearHappyPoint2,
+                  clearHappyPoint3, clearHappyPoint4, clearHappyPoint5, clearHappyPoint6, clearHappyPoint7,
+                  clearDeliveryPoint, clearDistrurbPoint, usingClearPower, usingClearTime, disturbingTime,
+                  disturbTimeRate, disturbingRate, clearMinMoney, clearMaxMoney, firstComeIn, moneyText, heartEffect,
+                  pointer, getInShopSound, askInfoSound, askBookSound, buyBookSound, dontBuySound, disturbSound,
+                  clearingSound, clearSound);
     OSTRAC_METHOD(ShowBook);
     OSTRAC_METHOD(NpcNormalMove);
     OSTRAC_METHOD(MoveToShelf);

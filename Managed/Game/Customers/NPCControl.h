@@ -12,6 +12,8 @@
 #include "Managed/Engine/TextMesh.h"
 #include "Managed/Engine/YieldInstructions.h"
 #include "Managed/Game/Customers/NPCCharacter.h"
+#include "Managed/Game/Customers/NPCEmotion.h"
+#include "Managed/Game/Customers/NPCHeart.h"
 #include "Managed/Game/Customers/NPCType.h"
 #include "Managed/Game/Customers/StateBehaviour.h"
 #include "Managed/Game/GameScript.h"
@@ -53,7 +55,8 @@ public:
     // happiness bonus) stops the timer.
     void AdvanceMoodTimer(float frameTime);
     // The happiness refill of the heart skill or the seasonal bonus (once
-    // per customer), and the heart level that follows the mood.
+    // per customer), the heart's pulse just above a level's floor (none on
+    // the way out), and the heart level and emoticon that follow the mood.
     void ChangeHeart();
     // The visit's happiness points and money, once per customer.
     void AddPointAndMoney();
@@ -102,6 +105,9 @@ public:
     // Shows the book half a second later, when it is hidden.
     ostrac::Enumerator ShowBook();
     void HideBook();
+    // The heart's hidden flag, when the customer has a heart.
+    void ShowHeart();
+    void HideHeart();
     // Swings the shop door open (or holds it open).
     void OpenTheDoor();
     // Looks up the main camera; the y angle that faces it from here.
@@ -117,6 +123,8 @@ public:
     bool reverseNeck = false;
     Ref<Transform> neck;
     Ref<Transform> character;
+    Ref<NPCHeart> heart;
+    Ref<NPCEmotion> emo;
     NPCType npcType = NPCType::Normal;
     // The kind's name, also given to the game object; the level manager
     // sets the tutorial or seasonal variant before Start.
@@ -219,6 +227,7 @@ private:
     void Play(const Ref<AudioClip>& clip);
     void Figure(void (NPCCharacter::*operation)());
     void FigureSequence(ostrac::Enumerator (NPCCharacter::*sequence)());
+    void WarnOfDrop();
     // The leave-a-line coroutine of either line.
     ostrac::Enumerator LeaveQueue(bool desk);
 

@@ -23,6 +23,8 @@ constexpr int32_t kBonusMoneyFactor = 4;
 constexpr float kHeartFloors[] = {80, 60, 40, 20, 0};
 constexpr float kBandFloors[] = {80, 60, 40, 20, 10};
 constexpr int32_t kLastBand = 7;
+// How far above a heart level's floor the heart warns of the drop.
+constexpr float kWarningMargin = 2.0f;
 
 bool Skill(const Ref<GameManager>& manager, int32_t skill)
 {
@@ -84,13 +86,37 @@ void NPCControl::ChangeHeart()
         }
         characterMood = kFullMood;
     }
+    WarnOfDrop();
     const int32_t level = HeartLevel(characterMood);
     if (hideHeart[level])
         return;
     SetFlagHeart(level);
+    if (heart)
+        heart->ChangeHeart(level);
+    if (emo)
+        emo->StartCoroutine(emo->ShowEmoticon(level));
     // Only entering the top level clamps; a mood pushed above 100 later stays.
     if (level == kTopHeartLevel && characterMood > kFullMood)
         characterMood = kFullMood;
+}
+
+void NPCControl::WarnOfDrop()
+{
+    if (!heart)
+        return;
+    if (npcState == StateBehaviour::WalkOut || npcState == StateBehaviour::QuitShop)
+    {
+        heart->StopWarnHeart();
+        return;
+    }
+    for (float floor : kHeartFloors)
+    {
+        if (characterMood > floor && characterMood <= floor + kWarningMargin)
+        {
+            heart->WarnHeart();
+            return;
+        }
+    }
 }
 
 void NPCControl::AddPointAndMoney()

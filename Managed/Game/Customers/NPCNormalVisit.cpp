@@ -135,6 +135,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
                 OpenTutorialDialog("tutorial1-1-");
             if (const Ref<Coroutine> walk = WalkTo(Tagged("ShopDoor")))
                 co_yield walk;
+            ShowHeart();
             OpenTheDoor();
             Play(getInShopSound);
             gameObject()->set_tag(String::Create("NPC"));
@@ -248,6 +249,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
         if (const Ref<Coroutine> walk = WalkTo(Tagged("ShopDoorOut")))
             co_yield walk;
         OpenTheDoor();
+        HideHeart();
         npcState = StateBehaviour::QuitShop;
         // The boy's last dialog ends the tutorial opening of the day.
         if (tutorial && OpenTutorialDialog("tutorial1-7-") && gameManager)
@@ -264,6 +266,8 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
         if (gameManager)
             gameManager->countNPCInScene -= 1;
         HideBook();
+        if (emo)
+            emo->DisableEmotion();
         Object::Destroy(gameObject());
     }
 
@@ -338,6 +342,8 @@ ostrac::Enumerator NPCControl::CallPlayer()
 
 void NPCControl::IDontWannaBuyAnymore()
 {
+    if (emo)
+        emo->StartCoroutine(emo->ShowEmoticon(String::Create("TooLongQueue")));
     npcState = StateBehaviour::WalkOut;
     characterMood = 0.0f;
     if (gameManager)

@@ -1,8 +1,10 @@
 // Normal customers in the built first level, walking its navigation mesh:
 // the desk line settles each customer at the place of its arrival, and a
 // customer finding every shelf point taken waits and takes the first one
-// freed. The level runs no day (no stage is selected), so only the
-// customers of each case are in the shop.
+// freed; its mood heart shows in the shop only, warns before a level drops
+// and changes with the level, and its emoticon balloon complains at a full
+// till and is gone with it. The level runs no day (no stage is selected), so
+// only the customers of each case are in the shop.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +34,8 @@ using NormalVisit = StartupTest;
 using level1::Frames;
 using level1::FramesFor;
 
+bool NotYetDestroyed(const MoxelEngine::Object* object) { return MoxelEngine::Object::IsNativeObjectAlive(object); }
+
 constexpr int32_t kSceneByName = -1;
 constexpr float kAtPlace = 0.3f;
 
@@ -41,16 +45,35 @@ Ref<GameManager> TheLevelManager()
     return holder ? holder->GetComponent<GameManager>() : nullptr;
 }
 
-// A boy let in just inside the door, past walking in, in that state.
-Ref<NPCControl> LetIn(const Ref<GameManager>& manager, StateBehaviour state)
+Ref<NPCControl> BoyAt(const Ref<GameManager>& manager, const char* doorTag, StateBehaviour state)
 {
-    const Ref<GameObject> door = GameObject::FindGameObjectWithTag(String::Create("ShopDoor"));
+    const Ref<GameObject> door = GameObject::FindGameObjectWithTag(String::Create(doorTag));
     const Ref<GameObject> customer = MoxelEngine::Object::Instantiate(manager->npcBoy);
     customer->transform()->set_position(door->transform()->position());
     const Ref<NPCControl> control = customer->GetComponent<NPCControl>();
     control->npcState = state;
+    return control;
+}
+
+// A boy let in just inside the door, past walking in, in that state.
+Ref<NPCControl> LetIn(const Ref<GameManager>& manager, StateBehaviour state)
+{
+    const Ref<NPCControl> control = BoyAt(manager, "ShopDoor", state);
     control->behaviour = String::Create("WalkIn");
     return control;
+}
+
+// Runs frames until the condition holds or the time is up; true when it held.
+template <typename Condition>
+bool RunFramesUntil(double seconds, Condition holds)
+{
+    for (int frame = 0; frame < FramesFor(seconds); ++frame)
+    {
+        if (holds())
+            return true;
+        Frames(1);
+    }
+    return holds();
 }
 
 void InLevel1(void (*body)(const Ref<GameManager>& manager))
@@ -118,6 +141,92 @@ TEST_F(NormalVisit, WithEveryShelfPointTakenACustomerWaitsAndTakesTheFirstFreed)
         EXPECT_EQ(points[0].Get(), reader->readingPoint.Get());
         EXPECT_EQ(0, manager->iShelfStandPoint->Count()) << "the point is taken while it reads";
         EXPECT_EQ(reader->gameObject().Get(), reader->shelfStandPoint->GetNPC().Get());
+    });
+}
+
+// From outside the door to the street's end: hidden until it is in, shown
+// inside, hidden on the way out, and the detached balloon and emoticon are
+// destroyed with the customer rather than left on the street.
+TEST_F(NormalVisit, ACustomersHeartShowsOnlyInsideAndItsBalloonGoesWithIt)
+{
+    InLevel1([](const Ref<GameManager>& manager) {
+        const Ref<NPCControl> boy = BoyAt(manager, "ShopDoorOut", StateBehaviour::WalkIn);
+        Frames(1);
+        ASSERT_TRUE(boy->heart && boy->emo);
+        EXPECT_TRUE(boy->heart->hideHeart) << "still outside";
+        EXPECT_TRUE(boy->emo->hideEmo);
+        EXPECT_FALSE(boy->emo->emoTrans->parent()) << "the emoticon is detached at start";
+        EXPECT_FALSE(boy->emo->balloonTrans->parent());
+        ASSERT_TRUE(RunFramesUntil(20, [&] { return !boy->heart->hideHeart; })) << "shown at the door";
+        EXPECT_TRUE(boy->gameObject()->tag()->Equals("NPC"));
+        // Sent out from where it stands outside the door: the case is the
+        // heart and the balloon, not the walk.
+        const Ref<GameObject> doorOut = GameObject::FindGameObjectWithTag(String::Create("ShopDoorOut"));
+        boy->transform()->set_position(doorOut->transform()->position());
+        boy->npcState = StateBehaviour::WalkOut;
+        ASSERT_TRUE(RunFramesUntil(5, [&] { return boy->npcState == StateBehaviour::QuitShop; }));
+        EXPECT_TRUE(boy->heart->hideHeart) << "hidden outside again";
+        const Ref<GameObject> emoticon = boy->emo->emoTrans->gameObject();
+        const Ref<GameObject> balloon = boy->emo->balloonTrans->gameObject();
+        ASSERT_TRUE(RunFramesUntil(60, [&] { return !NotYetDestroyed(boy.Get()); })) << "destroyed at the street's end";
+        EXPECT_FALSE(NotYetDestroyed(emoticon.Get()));
+        EXPECT_FALSE(NotYetDestroyed(balloon.Get()));
+    });
+}
+
+// Just above a level's floor the heart pulses; entering the lower level
+// ends the pulse and shows that level's emoticon for three seconds.
+TEST_F(NormalVisit, AWaitingCustomersHeartWarnsThenShowsTheLowerLevel)
+{
+    InLevel1([](const Ref<GameManager>& manager) {
+        const Ref<NPCControl> boy = LetIn(manager, StateBehaviour::AskInfo);
+        ASSERT_TRUE(RunFramesUntil(10, [&] { return boy->clearable; }));
+        struct Case
+        {
+            float mood;
+            bool pulses;
+        };
+        const Case cases[] = {{85, false}, {81.5f, true}, {61, true}, {62.5f, false}};
+        for (const Case& c : cases)
+        {
+            boy->heart->StopWarnHeart();
+            boy->SetFlagHeart(NPCControl::HeartLevel(c.mood));
+            boy->characterMood = c.mood;
+            boy->decreaseMoodTime = 0;
+            Frames(1);
+            EXPECT_EQ(c.pulses, boy->heart->pingpong) << "mood " << c.mood;
+        }
+        boy->heart->WarnHeart();
+        boy->characterMood = 59;
+        Frames(1);
+        EXPECT_TRUE(boy->hideHeart[3]);
+        EXPECT_FALSE(boy->heart->pingpong) << "the new level ends the pulse";
+        EXPECT_FALSE(boy->emo->hideEmo) << "the level's emoticon shows";
+        Frames(FramesFor(3.2));
+        EXPECT_TRUE(boy->emo->hideEmo) << "for three seconds";
+    });
+}
+
+// Five in the till line: the sixth gives up with the complaint, which no
+// later mood emoticon replaces.
+TEST_F(NormalVisit, ACustomerAtAFullTillComplainsAndTheComplaintStays)
+{
+    InLevel1([](const Ref<GameManager>& manager) {
+        for (int waiting = 0; waiting < 5; ++waiting)
+            manager->queueBuying->Add(GameObject::Create(String::Create("Waiting")));
+        const Ref<NPCControl> buyer = LetIn(manager, StateBehaviour::BuyBook);
+        ASSERT_TRUE(RunFramesUntil(2, [&] { return buyer->npcState != StateBehaviour::BuyBook; }));
+        EXPECT_EQ(0.0f, buyer->characterMood);
+        // The next pass enters the empty heart's level, whose emoticon the
+        // complaint keeps out.
+        Frames(1);
+        EXPECT_TRUE(buyer->emo->dontChangeEmo);
+        EXPECT_FALSE(buyer->emo->hideEmo);
+        EXPECT_TRUE(buyer->hideHeart[0]);
+        Frames(FramesFor(3.2));
+        EXPECT_TRUE(buyer->emo->hideEmo);
+        buyer->StartCoroutine(buyer->emo->ShowEmoticon(4));
+        EXPECT_TRUE(buyer->emo->hideEmo) << "no mood emoticon after the complaint";
     });
 }
 }  // namespace

@@ -1,0 +1,102 @@
+// The emoticon balloon's pictures, its timed showings and its end.
+#include "Managed/Game/Customers/NPCEmotion.h"
+
+#include <string>
+
+#include "Managed/Game/Customers/NPCControl.h"
+#include "Managed/Game/Customers/NPCHeart.h"
+
+namespace bookstore
+{
+namespace
+{
+constexpr float kEmoticonSeconds = 3.0f;
+
+bool IsId(const Ref<String>& id, const char* text) { return id && ostrac::Utf8(id) == text; }
+}  // namespace
+
+void NPCEmotion::Start()
+{
+    emo = GetComponent<GUITexture>();
+    if (const Ref<GameObject> camera = GameObject::Find(String::Create("Main Camera")))
+        cam = camera->GetComponent<Camera>();
+    if (const Ref<GameObject> hud = GameObject::Find(String::Create("UI_Game_Root")))
+        guiGameControl = hud->GetComponent<GuiGameControl>();
+    if (emo)
+        originCenter = Vector2(emo->pixelInset().x(), emo->pixelInset().y());
+    if (balloon)
+        originBalloon = Vector2(balloon->pixelInset().x(), balloon->pixelInset().y());
+    emoTrans = transform();
+    balloonTrans = balloon ? balloon->transform() : nullptr;
+    emoTrans->set_parent(nullptr);
+    if (balloonTrans)
+        balloonTrans->set_parent(nullptr);
+    ratio = NPCHeart::ScreenRatio();
+    if (emo)
+        emo->set_enabled(false);
+    if (balloon)
+        balloon->set_enabled(false);
+}
+
+ostrac::Enumerator NPCEmotion::ShowEmoticon(int32_t level)
+{
+    if (dontChangeEmo)
+        co_return;
+    if (tex && level >= 0 && level < tex.Length())
+        SetPicture(tex[level]);
+    else
+        Debug::LogError(("NPCEmotion: no emoticon for heart level " + std::to_string(level)).c_str());
+    co_yield StartCoroutine(ShowForAWhile());
+    const Ref<NPCControl> customer = npc ? npc->GetComponent<NPCControl>() : nullptr;
+    if (level > 0 && customer && customer->npcType == NPCType::Delivery &&
+        customer->npcState != StateBehaviour::WalkOut)
+        ShowDisturbEmotion();
+}
+
+ostrac::Enumerator NPCEmotion::ShowEmoticon(Ref<String> id)
+{
+    if (IsId(id, "TooLongQueue"))
+    {
+        SetPicture(badMood);
+        dontChangeEmo = true;
+    }
+    else if (IsId(id, "SoSorry"))
+    {
+        SetPicture(sorryEmo);
+    }
+    co_yield StartCoroutine(ShowForAWhile());
+}
+
+ostrac::Enumerator NPCEmotion::ShowForAWhile()
+{
+    hideEmo = false;
+    co_yield WaitForSeconds::Create(kEmoticonSeconds);
+    hideEmo = true;
+}
+
+void NPCEmotion::ShowDisturbEmotion()
+{
+    SetPicture(disturbEmo);
+    hideEmo = false;
+}
+
+void NPCEmotion::DisableEmotion()
+{
+    if (emoTrans)
+        Object::Destroy(emoTrans->gameObject());
+    if (balloonTrans)
+        Object::Destroy(balloonTrans->gameObject());
+}
+
+void NPCEmotion::SetPicture(const Ref<Texture>& picture)
+{
+    if (emo)
+        emo->set_texture(picture.Get());
+}
+}  // namespace bookstore
+
+OSTRAC_GAME_CLASS(bookstore::NPCEmotion, MoxelEngine::MonoBehaviour)
+{
+    OSTRAC_FIELDS(npc, tex, disturbEmo, sorryEmo, badMood, balloon, emo, cam, balloonTrans, emoTrans, originCenter,
+                  originBalloon, ratio, guiGameControl, hideEmo, dontChangeEmo);
+}
