@@ -95,6 +95,10 @@ void NPCControl::Start()
     {
         deliveryPoint = TransformOf("DeliveryPoint");
         deliverLeavePoint = TransformOf("LeaveDeliveryPoint");
+        if (!deliveryPoint || !deliverLeavePoint)
+            Debug::LogError(("NPCControl: delivery man " + ostrac::Utf8(npcName) +
+                             " finds no 'DeliveryPoint' or 'LeaveDeliveryPoint'; he stands")
+                                .c_str());
     }
     else
     {
@@ -165,10 +169,14 @@ void NPCControl::Update()
     {
         StartCoroutine(NpcNormalMove());
     }
+    else if (npcType == NPCType::Delivery)
+    {
+        StartCoroutine(NpcDeliveryMove());
+    }
     else if (!m_ReportedNoStepRun)
     {
-        // The delivery and disturbing visits come with their own kinds;
-        // until then such a customer stands where it was let in.
+        // The disturbing visits come with their own kinds; until then such
+        // a customer stands where it was let in.
         Debug::Log(("Customer " + ostrac::Utf8(npcName) + " of kind " + std::to_string(static_cast<int32_t>(npcType)) +
                     " has no visit to run; it stands")
                        .c_str());
@@ -313,6 +321,8 @@ Ref<GameObject> NPCControl::Place(const GameManager::ObjectList& places, int32_t
 
 bool NPCControl::Walking() const { return characterMoving && characterMoving->charStatus->nowWalk; }
 
+bool NPCControl::TextIs(const Ref<String>& text, const char* value) { return text && ostrac::Utf8(text) == value; }
+
 bool NPCControl::IsTutorialBoy() const { return ostrac::Utf8(npcName) == kTutorialCustomer; }
 
 bool NPCControl::OpenTutorialDialog(const char* id)
@@ -356,10 +366,9 @@ void NPCControl::Figure(void (NPCCharacter::*operation)())
         ((*npcChar).*operation)();
 }
 
-void NPCControl::FigureSequence(ostrac::Enumerator (NPCCharacter::*sequence)())
+Ref<Coroutine> NPCControl::FigureSequence(ostrac::Enumerator (NPCCharacter::*sequence)())
 {
-    if (npcChar)
-        StartCoroutine(((*npcChar).*sequence)());
+    return npcChar ? StartCoroutine(((*npcChar).*sequence)()) : nullptr;
 }
 
 float NPCControl::LookCamera()
@@ -389,6 +398,7 @@ OSTRAC_GAME_CLASS(bookstore::NPCControl, MoxelEngine::MonoBehaviour)
                   clearingSound, clearSound);
     OSTRAC_METHOD(ShowBook);
     OSTRAC_METHOD(NpcNormalMove);
+    OSTRAC_METHOD(NpcDeliveryMove);
     OSTRAC_METHOD(MoveToShelf);
     OSTRAC_METHOD(StayOnShelf);
     OSTRAC_METHOD(CallPlayer);

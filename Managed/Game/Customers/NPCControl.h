@@ -68,6 +68,10 @@ public:
     // guards on `behaviour` and the one-shot flags keep each step from
     // running twice.
     ostrac::Enumerator NpcNormalMove();
+    // One pass of a delivery man's visit, started anew every frame: to the
+    // delivery point, waiting there to be unpacked (or until his mood runs
+    // out), and away by the delivery exit.
+    ostrac::Enumerator NpcDeliveryMove();
     // Takes a free shelf point at random and reads there; with none free it
     // tries again a second later.
     ostrac::Enumerator MoveToShelf();
@@ -215,6 +219,8 @@ private:
     // A line's place, or null past its end (a level scene has five).
     static Ref<GameObject> Place(const GameManager::ObjectList& places, int32_t index);
     bool Walking() const;
+    // A step name or service text (null reads as no text) against the value.
+    static bool TextIs(const Ref<String>& text, const char* value);
     bool IsTutorialBoy() const;
     // The tutorial dialog, unless it is showing or another dialog is open;
     // true when it opened.
@@ -226,8 +232,11 @@ private:
     void FreeShelfPoint();
     void Play(const Ref<AudioClip>& clip);
     void Figure(void (NPCCharacter::*operation)());
-    void FigureSequence(ostrac::Enumerator (NPCCharacter::*sequence)());
+    // The sequence's coroutine to wait for; null without a figure.
+    Ref<Coroutine> FigureSequence(ostrac::Enumerator (NPCCharacter::*sequence)());
     void WarnOfDrop();
+    // Turns the shared delivery point's tap target on or off.
+    void EnableDeliveryTarget(bool enabled);
     // The leave-a-line coroutine of either line.
     ostrac::Enumerator LeaveQueue(bool desk);
 

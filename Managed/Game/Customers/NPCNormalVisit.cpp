@@ -24,8 +24,6 @@ constexpr const char* kPlayTalk = "playTalk";
 constexpr const char* kTutorialName = "tutorial1";
 
 Ref<GameObject> Tagged(const char* tag) { return GameObject::FindGameObjectWithTag(String::Create(tag)); }
-
-bool Is(const Ref<String>& text, const char* value) { return text && ostrac::Utf8(text) == value; }
 }  // namespace
 
 ostrac::Enumerator NPCControl::NpcNormalMove()
@@ -49,7 +47,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
                 SetPointer(tutorialName, String::Create("Ask"), false);
                 clearingText = String::Create("");
             }
-            if (isClearing && !Is(clearingText, kPlayTalk))
+            if (isClearing && !TextIs(clearingText, kPlayTalk))
             {
                 clearingText = String::Create(kPlayTalk);
                 FigureSequence(&NPCCharacter::PlayTalk);
@@ -57,7 +55,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
         }
         if (npcState == StateBehaviour::AskBook)
         {
-            if (clearAskBook && !Is(behaviour, "ClearAskBook"))
+            if (clearAskBook && !TextIs(behaviour, "ClearAskBook"))
             {
                 BendNeck(0.0f);
                 behaviour = String::Create("ClearAskBook");
@@ -78,7 +76,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
             else if (!clearAskBook)
             {
                 onShelf = true;
-                if (isClearing && !Is(clearingText, kPlayTalk))
+                if (isClearing && !TextIs(clearingText, kPlayTalk))
                 {
                     clearingText = String::Create(kPlayTalk);
                     BendNeck(0.0f);
@@ -96,7 +94,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
             clearingText = String::Create("");
             SetPointer(tutorialName, String::Create("Buy"), false);
         }
-        if (npcState == StateBehaviour::BuyBook && isClearing && !Is(clearingText, kPlayTalk))
+        if (npcState == StateBehaviour::BuyBook && isClearing && !TextIs(clearingText, kPlayTalk))
         {
             clearingText = String::Create(kPlayTalk);
             FigureSequence(&NPCCharacter::PlayTalk);
@@ -118,7 +116,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
                 Play(dontBuySound);
                 AddPointAndMoney();
             }
-            else if (!Is(behaviour, "ClearAskBook"))
+            else if (!TextIs(behaviour, "ClearAskBook"))
             {
                 AdvanceMoodTimer(Time::deltaTime());
             }
@@ -127,7 +125,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
 
     if (npcState == StateBehaviour::WalkIn)
     {
-        if (!Is(behaviour, "WalkIn"))
+        if (!TextIs(behaviour, "WalkIn"))
         {
             behaviour = String::Create("WalkIn");
             Figure(&NPCCharacter::PlayWalk);
@@ -156,7 +154,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
         }
     }
 
-    if (npcState == StateBehaviour::AskInfo && !Is(behaviour, "AskInfo") && gameManager)
+    if (npcState == StateBehaviour::AskInfo && !TextIs(behaviour, "AskInfo") && gameManager)
     {
         behaviour = String::Create("AskInfo");
         if (const Ref<Coroutine> stop = StopWalking())
@@ -176,7 +174,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
 
     if (npcState == StateBehaviour::BookShelf)
     {
-        if (!Is(behaviour, "BookShelf"))
+        if (!TextIs(behaviour, "BookShelf"))
         {
             behaviour = String::Create("BookShelf");
             StartCoroutine(onShelf ? StayOnShelf() : MoveToShelf());
@@ -211,7 +209,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
         }
     }
 
-    if (npcState == StateBehaviour::BuyBook && !Is(behaviour, "BuyBook") && gameManager)
+    if (npcState == StateBehaviour::BuyBook && !TextIs(behaviour, "BuyBook") && gameManager)
     {
         behaviour = String::Create("BuyBook");
         if (const Ref<Coroutine> stop = StopWalking())
@@ -239,7 +237,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
         }
     }
 
-    if (npcState == StateBehaviour::WalkOut && !Is(behaviour, "WalkOut"))
+    if (npcState == StateBehaviour::WalkOut && !TextIs(behaviour, "WalkOut"))
     {
         behaviour = String::Create("WalkOut");
         BendNeck(0.0f);
@@ -256,7 +254,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
             gameManager->haveTutorial = false;
     }
 
-    if (npcState == StateBehaviour::QuitShop && !Is(behaviour, "QuitShop"))
+    if (npcState == StateBehaviour::QuitShop && !TextIs(behaviour, "QuitShop"))
     {
         behaviour = String::Create("QuitShop");
         if (const Ref<Coroutine> stop = StopWalking())

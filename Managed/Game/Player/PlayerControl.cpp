@@ -5,12 +5,11 @@
 #include "Managed/Engine/YieldInstructions.h"
 #include "Managed/Game/Customers/NPCControl.h"
 #include "Managed/Game/Customers/StateBehaviour.h"
-#include "Managed/Game/DoorSensor.h"
 #include "Managed/Game/Level/NpcStandPoint.h"
-#include "Managed/Game/Level/StandPointControl.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Managed/Game/NewTouch.h"
 #include "Managed/Game/Player/ActiveTouchScreen.h"
+#include "Managed/Game/Player/PlayerServices.h"
 #include "Managed/Game/SoundManager.h"
 #include "Runtime/Core/Assert.h"
 
@@ -18,10 +17,6 @@ namespace bookstore
 {
 namespace
 {
-// Every layer but the ninth.
-constexpr int32_t kTapLayerMask = ~(1 << 9);
-// Within this distance of the entrance the character holds its doors open.
-constexpr float kDoorReach = 5.0f;
 constexpr float kClipFadeSeconds = 0.1f;
 
 constexpr const char* kFloorTag = "Floor";
@@ -100,9 +95,7 @@ void PlayerControl::LateUpdate()
             StartCoroutine(PlayerMove(touch.point));
         }
     }
-    if (door && trans && Vector3::Distance(door->position(), trans->position()) < kDoorReach)
-        if (const Ref<DoorSensor> sensor = door->GetComponent<DoorSensor>())
-            sensor->GetHit();
+    HoldDoorNear(door, trans);
     // Waiting at the till or the desk, the line is looked at once a frame.
     if (gameManager && Is(playerState, "on_askinfo"))
     {
@@ -121,19 +114,10 @@ void PlayerControl::LateUpdate()
     }
 }
 
-bool PlayerControl::CastTap(Vector2 screenPoint, RaycastHit& hit)
-{
-    const Ref<Camera> camera = Camera::main();
-    if (!camera)
-        return false;
-    const Ray ray = camera->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0.0f));
-    return Physics::Raycast(ray, hit, Physics::kInfinity, kTapLayerMask);
-}
-
 bool PlayerControl::isCanWalk(Vector2 fingerPos)
 {
     RaycastHit hit{};
-    if (!CastTap(fingerPos, hit))
+    if (!CastPlayerTap(fingerPos, hit))
         return false;
     const Ref<String> tag = TagOf(hit);
     if (Is(tag, kFloorTag))
@@ -144,7 +128,7 @@ bool PlayerControl::isCanWalk(Vector2 fingerPos)
 void PlayerControl::PlayerMoveWhileClearing(Vector2 inputPosition)
 {
     RaycastHit hit{};
-    if (!CastTap(inputPosition, hit))
+    if (!CastPlayerTap(inputPosition, hit))
         return;
     const Ref<String> tag = TagOf(hit);
     if ((Is(clearState, kServingAtDesk) && Is(tag, kAskInfoTag)) ||
@@ -362,21 +346,10 @@ ostrac::Enumerator PlayerControl::WalkToObject(Ref<GameObject> target)
     co_yield StartCoroutine(CharacterMoveTo(target, gameObject(), Vector3::zero(), true));
 }
 
-Ref<GameObject> PlayerControl::StationPlayerPoint(const Ref<GameObject>& station)
-{
-    const Ref<StandPointControl> places = station->GetComponent<StandPointControl>();
-    if (!places || !places->standPlayerPoint)
-    {
-        Debug::Log("{} has no place for the player to stand", station->name());
-        return nullptr;
-    }
-    return places->standPlayerPoint;
-}
-
 ostrac::Enumerator PlayerControl::PlayerMove(Vector2 inputPosition)
 {
     RaycastHit raycastHit{};
-    if (!CastTap(inputPosition, raycastHit))
+    if (!CastPlayerTap(inputPosition, raycastHit))
         co_return;
     const Ref<GameObject> hitObject = raycastHit.collider()->gameObject();
     const Ref<String> tag = hitObject->tag();

@@ -106,14 +106,9 @@ private:
     ostrac::Enumerator ServeDelivery();
     // Stops the child still playing at the tapped play point.
     ostrac::Enumerator CatchPlayingChild();
-    // The first hit of the tap's ray on every layer but the ninth.
-    static bool CastTap(Vector2 screenPoint, RaycastHit& hit);
     // The marker at the station's position on the ground.
     void MarkStation(const Ref<GameObject>& station);
     // Yields until the walk in progress stopped, then walks to the object.
     ostrac::Enumerator WalkToObject(Ref<GameObject> target);
-    // The walk to a station's place for the player; null when the station
-    // has none (logged).
-    Ref<GameObject> StationPlayerPoint(const Ref<GameObject>& station);
 };
 }  // namespace bookstore

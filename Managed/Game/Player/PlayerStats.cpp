@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "Managed/Engine/Animation.h"
-#include "Managed/Engine/AnimationState.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Managed/Game/Player/PlayerControl.h"
+#include "Managed/Game/Player/PlayerServices.h"
 
 namespace bookstore
 {
@@ -22,8 +21,6 @@ constexpr float kServiceFloor = 0.5f;
 // The walk never slows below this share of the scene's speed: a step of
 // zero or less would never arrive.
 constexpr float kSlowestWalkShare = 0.25f;
-constexpr float kAccessoryHalving = 0.5f;
-constexpr float kScannerClipSpeedUp = 2.0f;
 
 // A stat's points beyond the first, summed wide: the profile is a file.
 float PointsBeyondFirst(int32_t bought, int32_t levelled)
@@ -90,29 +87,6 @@ void PlayerControl::GetPlayerStat()
 
 void PlayerControl::ApplyStoreAccessories()
 {
-    const Ref<ShopProfile> shop = DataManager::shopProfile;
-    if (!shop)
-        return;
-    auto& accessories = *shop->storeAccessories;
-    for (int32_t i = 0; i < accessories.Count(); ++i)
-    {
-        const Ref<StoreAccessories> accessory = accessories[i];
-        if (accessory == nullptr || accessory->HasItem != 1 || !accessory->id)
-            continue;
-        if (accessory->id->Equals("scanner"))
-        {
-            timeClearCounter *= kAccessoryHalving;
-            const Ref<Animation> drawer = cashier ? cashier->GetComponent<Animation>() : nullptr;
-            if (const Ref<AnimationState> clip = drawer ? drawer->GetState(String::Create("Cashier")) : nullptr)
-                clip->set_speed(clip->speed() * kScannerClipSpeedUp);
-        }
-        else if (accessory->id->Equals("toy"))
-        {
-            timeClearCrying *= kAccessoryHalving;
-            haveToy = true;
-        }
-        else if (accessory->id->Equals("computer"))
-            timeClearAskInfo *= kAccessoryHalving;
-    }
+    ApplyOwnedAccessories({&timeClearCounter, &timeClearCrying, &timeClearAskInfo, &haveToy}, cashier);
 }
 }  // namespace bookstore

@@ -24,6 +24,7 @@
 #include "Managed/Game/Player/ActiveTouchScreen.h"
 #include "Managed/Game/Player/PlayerControl.h"
 #include "Managed/Game/Player/PlayerEquipment.h"
+#include "Managed/Game/Player/PlayerMoveController.h"
 #include "Runtime/Input/TouchBuffer.h"
 #include "Tests/Managed/Game/Level/Level1Fixture.h"
 #include "Tests/Support/HostFinger.h"
@@ -659,3 +660,84 @@ TEST_F(PlayerInLevel1, AWornItemIsBoundToTheFiguresBonesByNameOrPutUnderTheFigur
     });
 }
 }  // namespace
+
+// The frame-polled controller in the character's place: the worn items'
+// fixed changes after the accessories, arrival on exactly the station's
+// place, a till tap refused while the till is its service and a floor walk
+// that leaves it walking, and a crying child comforted with taps refused.
+TEST_F(PlayerInLevel1, TheFramePolledControllerServesByPollingAtTheStationItReachedExactly)
+{
+    InLevel1([] {
+        using bookstore::PlayerMoveController;
+        using bookstore::PState;
+        OwnAccessories({"toy"});
+        Wear({{"Shoes", "Shoes3"}, {"Acc", "Acc2"}, {"Head", "Hat1"}});
+        const Ref<GameObject> zidi = Find("Zidi");
+        const Vector3 start = PositionOf(zidi);
+        // Its own controller takes no taps: it leaves with its worn items.
+        zidi->SetActive(false);
+        const Ref<GameObject> mover = GameObject::Create(String::Create("Mover"));
+        mover->transform()->set_position(start);
+        const Ref<PlayerMoveController> control = mover->AddComponent<PlayerMoveController>();
+        control->charSetting->Speed = 2.5f;
+        control->timeClearCounter = 1.5f;
+        control->timeClearCrying = 2.0f;
+        Frames(1);
+        EXPECT_FLOAT_EQ(5.5f, control->charSetting->Speed) << "\"Shoes3\" walks 3 faster";
+        EXPECT_FLOAT_EQ(0.9f, control->timeClearCounter) << "\"Acc2\" takes 0.6 s off the till";
+        EXPECT_FLOAT_EQ(1.0f, control->timeClearCrying) << "the toy halves the crying child";
+        EXPECT_TRUE(control->haveToy);
+
+        const bookstore::GameManager::ObjectList line = Manager().queueBuying;
+        const std::vector<Ref<bookstore::NPCControl>> customers = MakeLine(line, 2);
+        const Vector3 counter = PositionOf(Find("Counter"));
+        const Vector3 counterTap(counter.x, 0.9f, counter.z);
+        TapAt(counterTap);
+        EXPECT_EQ(PlayerMoveController::kTill, control->clearState);
+        const int perService = level1::FramesFor(control->timeClearCounter + 0.1);
+        int frames = 0;
+        while (!customers[0]->clearBuyBook && frames++ < kWalkFrames + perService)
+            Frames(1);
+        ASSERT_TRUE(customers[0]->clearBuyBook) << "the front customer was served";
+        const Vector3 at = PositionOf(mover);
+        EXPECT_EQ(control->destinationPos.x, at.x) << "arrived exactly";
+        EXPECT_EQ(control->destinationPos.z, at.z);
+        ExpectNear(PlayerPointOf("Counter"), at, "at the till's place for the player");
+        EXPECT_FALSE(customers[0]->isClearing);
+        Frames(1);
+        EXPECT_EQ(PState::Idle, control->playerState);
+        EXPECT_EQ(PlayerMoveController::kTill, control->clearState) << "the till stays its service";
+
+        line->RemoveAt(0);
+        TapAt(counterTap);
+        Frames(perService);
+        EXPECT_EQ(PState::Idle, control->playerState) << "a till tap while the till is its service does nothing";
+        EXPECT_FALSE(customers[1]->isClearing);
+
+        TapAt(kFloorPoint);
+        EXPECT_EQ(PlayerMoveController::kNoService, control->clearState) << "a floor tap clears it";
+        Frames(kWalkFrames);
+        ExpectNear(kFloorPoint, PositionOf(mover), "walked to the floor point");
+        EXPECT_EQ(PState::Walk, control->playerState) << "a floor walk leaves the station's place as destination";
+
+        TapAt(counterTap);
+        EXPECT_LT(0, FramesUntilServed(line, {customers[1]}, &bookstore::NPCControl::clearBuyBook,
+                                       kWalkFrames + perService)[0])
+            << "a till tap is taken again after the floor";
+
+        const Ref<bookstore::NPCControl> child = MakeShelfCustomer(bookstore::StateBehaviour::Crying, 50.0f);
+        child->clearable = true;
+        TapAt(ShelfTapPoint());
+        for (frames = 0; !child->isClearing && frames < kWalkFrames; ++frames)
+            Frames(1);
+        ASSERT_TRUE(child->isClearing) << "the crying child is being comforted";
+        EXPECT_EQ(PlayerMoveController::kCryingChild, control->clearState);
+        EXPECT_FALSE(child->clearable) << "one service per call";
+        EXPECT_FALSE(control->playerCanControl) << "taps are refused meanwhile";
+        Frames(level1::FramesFor(control->timeClearCrying) + 1);
+        EXPECT_TRUE(child->clearCrying);
+        EXPECT_FALSE(child->isClearing);
+        EXPECT_TRUE(control->playerCanControl);
+        EXPECT_EQ(PState::Idle, control->playerState);
+    });
+}
