@@ -189,6 +189,37 @@ TEST_F(ControllerContent, AControllerWithoutLayersHasEmptyValueRecords)
     EXPECT_EQ(0u, constant->m_DefaultValues->m_BoolValues.size());
 }
 
+// The clerk's controller: one layer idling, serving on the trigger "Serve"
+// and back near the serve's end, woken with its binding set.
+TEST(ControllerContentOfTheGame, TheClerksControllerWakesWithItsBindingSet)
+{
+    std::map<std::string, ContentFile> content;
+    ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
+    LogCapture log;
+    const BuiltAssetReadBack<AnimatorController> built(content, "sharedassets0.assets", "ClerkController");
+    const kinetra::ControllerConstant* constant = built.asset->GetControllerConstant();
+    ASSERT_NE(nullptr, constant) << log.Text();
+    EXPECT_NE(nullptr, built.asset->GetClipBindings());
+    ASSERT_EQ(1u, constant->m_LayerArray.size());
+    const kinetra::StateMachineConstant& machine = *constant->m_StateMachineArray[0];
+    ASSERT_EQ(2u, machine.m_StateConstantArray.size());
+    const int32_t idle = kinetra::FindStateIndex(machine, TextHash("Idle"));
+    const int32_t serve = kinetra::FindStateIndex(machine, TextHash("Serve"));
+    ASSERT_EQ(0, idle);
+    ASSERT_EQ(1, serve);
+    EXPECT_EQ(0u, machine.m_DefaultState);
+    const kinetra::ValueArrayConstant& layout = *constant->m_Values;
+    const int32_t trigger = kinetra::FindValueIndex(layout, TextHash("Serve"));
+    ASSERT_NE(-1, trigger);
+    EXPECT_EQ(kinetra::kTriggerValueType, layout.m_ValueArray[static_cast<uint32_t>(trigger)].m_Type);
+    EXPECT_EQ(1u, constant->m_DefaultValues->m_BoolValues.size());
+    const kinetra::TransitionConstant& back = *machine.m_StateConstantArray[1]->m_TransitionConstantArray[0];
+    EXPECT_EQ(0u, back.m_DestinationState);
+    EXPECT_TRUE(back.m_HasExitTime);
+    EXPECT_FLOAT_EQ(0.9f, back.m_ExitTime);
+    EXPECT_EQ(2u, built.asset->GetAnimationClipList().size());
+}
+
 class ControllerContentRefusal : public testing::TestWithParam<ContentTextCase>
 {
 };
