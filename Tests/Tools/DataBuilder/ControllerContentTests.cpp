@@ -220,6 +220,32 @@ TEST(ControllerContentOfTheGame, TheClerksControllerWakesWithItsBindingSet)
     EXPECT_EQ(2u, built.asset->GetAnimationClipList().size());
 }
 
+// A customer's controller: walking by a 1D blend of "Stroll" and "Walk" at
+// the pace "Pace" (0.6 unless set), waiting once "Queued" fires.
+TEST(ControllerContentOfTheGame, TheCustomersControllerBlendsItsWalkByPace)
+{
+    std::map<std::string, ContentFile> content;
+    ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
+    LogCapture log;
+    const BuiltAssetReadBack<AnimatorController> built(content, "sharedassets0.assets", "CustomerController");
+    const kinetra::ControllerConstant* constant = built.asset->GetControllerConstant();
+    ASSERT_NE(nullptr, constant) << log.Text();
+    EXPECT_NE(nullptr, built.asset->GetClipBindings());
+    const kinetra::StateMachineConstant& machine = *constant->m_StateMachineArray[0];
+    ASSERT_EQ(0, kinetra::FindStateIndex(machine, TextHash("Walk")));
+    ASSERT_EQ(1, kinetra::FindStateIndex(machine, TextHash("Wait")));
+    const kinetra::BlendTreeConstant& walk = *machine.m_StateConstantArray[0]->m_BlendTreeConstantArray[0];
+    EXPECT_EQ(TextHash("Pace"), walk.m_NodeArray[0]->m_BlendEventID);
+    EXPECT_EQ(2u, kinetra::GetMaxBlendedClipCount(walk));
+    ASSERT_EQ(1u, constant->m_DefaultValues->m_FloatValues.size());
+    EXPECT_FLOAT_EQ(0.6f, constant->m_DefaultValues->m_FloatValues[0]);
+    const kinetra::TransitionConstant& queued = *machine.m_StateConstantArray[0]->m_TransitionConstantArray[0];
+    EXPECT_EQ(1u, queued.m_DestinationState);
+    EXPECT_FLOAT_EQ(0.3f, queued.m_TransitionDuration);
+    EXPECT_EQ(TextHash("Queued"), queued.m_ConditionConstantArray[0]->m_EventID);
+    EXPECT_EQ(3u, built.asset->GetAnimationClipList().size());
+}
+
 class ControllerContentRefusal : public testing::TestWithParam<ContentTextCase>
 {
 };
