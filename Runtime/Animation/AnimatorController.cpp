@@ -99,6 +99,23 @@ void AnimatorController::ClearController()
     m_BlobAllocator.Reset();
 }
 
+kinetra::memory::ChainedAllocator& AnimatorController::ResetArena(uint32_t size)
+{
+    ClearController();
+    m_BlobAllocator.Reserve(size);
+    return m_BlobAllocator;
+}
+
+void AnimatorController::AdoptConstant(kinetra::ControllerConstant* constant, uint32_t size, AnimationClipList clips,
+                                       std::map<uint32_t, std::string> names)
+{
+    m_StoredController = constant;
+    m_ControllerSize = size;
+    m_AnimationClips = std::move(clips);
+    m_TOS = std::move(names);
+    AwakeFromLoad(0);
+}
+
 void AnimatorController::DropClipBindingSet()
 {
     DestroyClipBindingSet(m_ClipBindingSet, m_BlobAllocator);

@@ -45,6 +45,14 @@ public:
     // Drops the binding set, the constant, the clips and the names.
     void ClearController();
 
+    // The builder's way in: clears the controller and starts its arena with
+    // one block of `size` bytes, for a constant of that exact need.
+    kinetra::memory::ChainedAllocator& ResetArena(uint32_t size);
+    // Takes `constant`, made in the arena ResetArena returned for `size`, as
+    // the stored constant with its clips and names, and wakes as a load does.
+    void AdoptConstant(kinetra::ControllerConstant* constant, uint32_t size, AnimationClipList clips,
+                       std::map<uint32_t, std::string> names);
+
     const StateMachineBehaviourVectorDescription& GetStateMachineBehaviourDescription() const
     {
         return m_StateMachineBehaviourVectorDescription;

@@ -14,6 +14,7 @@
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/Transform.h"
+#include "Tools/DataBuilder/CountingAllocator.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
 namespace
@@ -31,25 +32,6 @@ using kinetra::Human;
 using kinetra::Skeleton;
 using kinetra::SkeletonPose;
 using kinetra::ValidateAvatarConstant;
-
-// Sums what each request can take of a block: its size and the most its
-// alignment can waste.
-class CountingAllocator : public memory::Allocator
-{
-public:
-    explicit CountingAllocator(memory::Allocator& inner) : m_Inner(inner) {}
-    void* Allocate(uint64_t size, uint64_t alignment) override
-    {
-        m_Bytes += size + alignment - 1;
-        return m_Inner.Allocate(size, alignment);
-    }
-    void Deallocate(void* pointer) override { m_Inner.Deallocate(pointer); }
-    uint64_t GetBytes() const { return m_Bytes; }
-
-private:
-    memory::Allocator& m_Inner;
-    uint64_t m_Bytes = 0;
-};
 
 struct RigNode
 {

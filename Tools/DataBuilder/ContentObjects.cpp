@@ -11,6 +11,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/mixer/AudioMixer.h"
@@ -37,6 +38,7 @@
 #include "Tools/DataBuilder/ContentLightProbes.h"
 #include "Tools/DataBuilder/ContentNavMeshes.h"
 #include "Tools/DataBuilder/ContentOcclusion.h"
+#include "Tools/DataBuilder/ControllerContent.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
 #include "Tools/DataBuilder/FontContent.h"
 #include "Tools/DataBuilder/MeshContent.h"
@@ -63,6 +65,7 @@ const std::set<std::string> kObjectKeys = {"id",
                                            kTextAssetTextKey,
                                            kAudioMixerDescriptionKey,
                                            kAvatarDescriptionKey,
+                                           kControllerDescriptionKey,
                                            kLightProbesKey,
                                            kOcclusionDataKey,
                                            kSpriteDescriptionKey,
@@ -339,6 +342,13 @@ public:
                 m_Content, m_File, kAvatarDescriptionKey,
                 [this](const ContentObject& object, const YAML::Node& description, Avatar& avatar) {
                     return FillAvatarFromHierarchy(object.part, description, m_File, avatar);
+                }))
+            m_Passed = false;
+        // A controller's constant is compiled from its text.
+        if (!ForEachKeyedObject<AnimatorController>(
+                m_Content, m_File, kControllerDescriptionKey,
+                [this](const ContentObject& object, const YAML::Node& text, AnimatorController& controller) {
+                    return FillControllerFromText(object.part, text, m_File, controller);
                 }))
             m_Passed = false;
         // Atlases take their pixels from the sprites that name them, and

@@ -16,10 +16,9 @@
 #include "Runtime/Objects/Object.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Tools/DataBuilder/BuiltAssetReadBack.h"
 #include "Tests/Tools/DataBuilder/ContentTextCase.h"
-#include "Tools/DataBuilder/BuildScriptManager.h"
 #include "Tools/DataBuilder/ContentObjects.h"
-#include "Tools/DataBuilder/ObjectStoredForm.h"
 
 namespace
 {
@@ -41,64 +40,44 @@ std::string RigWithAvatar(const std::string& description)
     return kRig + "  - id: 9\n    class: Avatar\n    m_Name: Rig\n    avatar: " + description + "\n";
 }
 
-// The file's avatar as the builder makes it, read through its stored form
-// into a fresh avatar that has woken; the mesh of the file with `meshName`
-// gives its bone hashes. Null (with a failure) when it does not build.
+// The file's avatar read back and woken; the mesh of the file with
+// `meshName` gives its bone hashes.
 class BuiltAvatar
 {
 public:
     BuiltAvatar(std::map<std::string, ContentFile>& content, const std::string& fileName, const std::string& name,
                 const char* meshName = nullptr)
+        : m_ReadBack(content, fileName, name,
+                     [&](const BuiltFile& file) {
+                         for (const BuiltObject& object : file.objects)
+                         {
+                             if (auto* mesh = DynamicObjectCast<Mesh>(object.object);
+                                 mesh != nullptr && meshName != nullptr && mesh->GetName() == std::string(meshName))
+                             {
+                                 boneHashes.assign(mesh->GetBoneNameHashes().begin(), mesh->GetBoneNameHashes().end());
+                                 rootBoneHash = mesh->GetRootBoneNameHash();
+                             }
+                         }
+                     }),
+          avatar(m_ReadBack.asset)
     {
-        const ContentIndex index = IndexContent(content);
-        const BuildScriptManager scripts(content, index);
-        const ContentFile* source = nullptr;
-        for (const auto& [key, file] : content)
-            if (file.name == fileName)
-                source = &file;
-        EXPECT_NE(nullptr, source) << fileName;
-        if (source == nullptr)
-            return;
-        BuiltFile file;
-        file.name = fileName;
-        avatar = static_cast<Avatar*>(Object::Produce(Avatar::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
-        ScopedReferenceMapping mapping(file.references);
-        const bool filled = FillFromContent(*source, index, file);
-        for (const BuiltObject& object : file.objects)
-        {
-            if (auto* built = DynamicObjectCast<Avatar>(object.object); built != nullptr && built->GetName() == name)
-            {
-                ObjectStoredForm form;
-                MakeObjectStoredForm(*built, form);
-                EXPECT_TRUE(ReadObjectStoredForm(*avatar, form.tree, form.bytes));
-            }
-            if (auto* mesh = DynamicObjectCast<Mesh>(object.object);
-                mesh != nullptr && meshName != nullptr && mesh->GetName() == std::string(meshName))
-            {
-                boneHashes.assign(mesh->GetBoneNameHashes().begin(), mesh->GetBoneNameHashes().end());
-                rootBoneHash = mesh->GetRootBoneNameHash();
-            }
-        }
-        DestroyBuiltObjects(file);
-        EXPECT_TRUE(filled);
-        avatar->AwakeFromLoad(0);
+        EXPECT_TRUE(m_ReadBack.filled);
     }
-    ~BuiltAvatar()
-    {
-        if (avatar != nullptr)
-            DestroySingleObject(avatar);
-    }
-    BuiltAvatar(const BuiltAvatar&) = delete;
-    BuiltAvatar& operator=(const BuiltAvatar&) = delete;
 
     const kinetra::AvatarConstant* Constant() const
     {
         return avatar != nullptr ? avatar->GetAvatarConstant() : nullptr;
     }
 
-    Avatar* avatar = nullptr;
+    // Filled while the read back is made, so declared before it.
     std::vector<uint32_t> boneHashes;
     uint32_t rootBoneHash = 0;
+
+private:
+    BuiltAssetReadBack<Avatar> m_ReadBack;
+
+public:
+    Avatar* avatar = nullptr;
 };
 
 std::map<std::string, ContentFile> LoadText(ScratchFolder& folder, const std::string& text)

@@ -1,0 +1,702 @@
+// The controller text read into a plan of plain records, every name
+// resolved and every mode checked against its parameter, then made into the
+// engine's constant records twice: once to count the block they need, once
+// in the controller's arena in that one block.
+#include "Tools/DataBuilder/ControllerContent.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorHash.h"
+#include "Runtime/Animation/Kinetra/ControllerConstant.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Tools/DataBuilder/CountingAllocator.h"
+#include "Tools/DataBuilder/TextDiagnostics.h"
+
+namespace
+{
+// Named one by one: the builder's files compile in batches.
+namespace memory = kinetra::memory;
+using kinetra::BlendTreeConstant;
+using kinetra::BlendTreeNodeConstant;
+using kinetra::ConditionConstant;
+using kinetra::ControllerConstant;
+using kinetra::LayerConstant;
+using kinetra::StateConstant;
+using kinetra::StateMachineConstant;
+using kinetra::TransitionConstant;
+
+uint32_t ControllerTextID(const std::string& text) { return static_cast<uint32_t>(AnimatorStringToHash(text)); }
+
+struct ParameterPlan
+{
+    uint32_t id;
+    uint32_t type;
+    uint32_t index;  // within its type's array, bools and triggers together
+    float floatDefault;
+    int32_t intDefault;
+    bool boolDefault;
+};
+
+struct ConditionPlan
+{
+    uint32_t mode;
+    uint32_t parameterID;
+    float threshold;
+};
+
+struct TransitionPlan
+{
+    std::vector<ConditionPlan> conditions;
+    uint32_t destination = 0;
+    uint32_t id = 0;
+    float duration = 0.0f;
+    float offset = 0.0f;
+    float exitTime = 0.9f;
+    bool hasExitTime = false;
+    bool fixedDuration = false;
+    int32_t interruption = kinetra::kInterruptionNone;
+    bool orderedInterruption = true;
+    bool toSelf = false;
+};
+
+struct StatePlan
+{
+    uint32_t nameID = 0;
+    uint32_t pathID = 0;
+    uint32_t tagID = 0;
+    uint32_t speedParameterID = 0;
+    float speed = 1.0f;
+    float cycleOffset = 0.0f;
+    bool mirror = false;
+    bool loop = false;
+    bool writeDefaults = true;
+    bool ikOnFeet = true;
+    bool hasMotion = false;
+    // A 1D blend over the leaves when set, else the one leaf plays alone.
+    bool blended = false;
+    uint32_t blendParameterID = kinetra::kNoBlendID;
+    std::vector<float> thresholds;
+    uint32_t firstClip = 0;
+    uint32_t leafCount = 0;
+    std::vector<TransitionPlan> transitions;
+};
+
+struct LayerPlan
+{
+    uint32_t nameID = 0;
+    float weight = 1.0f;
+    int32_t blending = kinetra::kLayerBlendingOverride;
+    bool ikPass = false;
+    uint32_t defaultState = 0;
+    std::vector<StatePlan> states;
+    std::vector<TransitionPlan> anyState;
+};
+
+struct ControllerPlan
+{
+    std::vector<ParameterPlan> parameters;
+    std::vector<LayerPlan> layers;
+};
+
+struct NamedCode
+{
+    const char* name;
+    int32_t code;
+};
+
+struct ModeRule
+{
+    const char* name;
+    uint32_t mode;
+    std::initializer_list<uint32_t> types;
+};
+
+const NamedCode kParameterTypes[] = {{"float", kinetra::kFloatValueType},
+                                     {"int", kinetra::kIntValueType},
+                                     {"bool", kinetra::kBoolValueType},
+                                     {"trigger", kinetra::kTriggerValueType}};
+const NamedCode kBlendingModes[] = {{"override", kinetra::kLayerBlendingOverride},
+                                    {"additive", kinetra::kLayerBlendingAdditive}};
+const NamedCode kInterruptionSources[] = {{"none", kinetra::kInterruptionNone},
+                                          {"source", kinetra::kInterruptionSource},
+                                          {"destination", kinetra::kInterruptionDestination},
+                                          {"sourceThenDestination", kinetra::kInterruptionSourceThenDestination},
+                                          {"destinationThenSource", kinetra::kInterruptionDestinationThenSource}};
+const ModeRule kModeRules[] = {
+    {"if", kinetra::kConditionIf, {kinetra::kBoolValueType, kinetra::kTriggerValueType}},
+    {"ifNot", kinetra::kConditionIfNot, {kinetra::kBoolValueType}},
+    {"greater", kinetra::kConditionGreater, {kinetra::kFloatValueType, kinetra::kIntValueType}},
+    {"less", kinetra::kConditionLess, {kinetra::kFloatValueType, kinetra::kIntValueType}},
+    {"equals", kinetra::kConditionEquals, {kinetra::kIntValueType}},
+    {"notEqual", kinetra::kConditionNotEqual, {kinetra::kIntValueType}},
+};
+
+template <class T>
+T* PlaceInArena(OffsetPtr<T>& slot, memory::Allocator& allocator)
+{
+    T* made = NewInArena<T>(allocator);
+    slot = made;
+    return made;
+}
+
+bool MakeConditions(const std::vector<ConditionPlan>& plans, OffsetPtrArray<OffsetPtr<ConditionConstant>>& conditions,
+                    memory::Allocator& allocator)
+{
+    if (!conditions.Resize(allocator, static_cast<uint32_t>(plans.size())))
+        return false;
+    for (uint32_t c = 0; c < plans.size(); ++c)
+    {
+        ConditionConstant* condition = PlaceInArena(conditions[c], allocator);
+        if (condition == nullptr)
+            return false;
+        condition->m_ConditionMode = plans[c].mode;
+        condition->m_EventID = plans[c].parameterID;
+        condition->m_EventThreshold = plans[c].threshold;
+    }
+    return true;
+}
+
+bool MakeTransitions(const std::vector<TransitionPlan>& plans,
+                     OffsetPtrArray<OffsetPtr<TransitionConstant>>& transitions, memory::Allocator& allocator)
+{
+    if (!transitions.Resize(allocator, static_cast<uint32_t>(plans.size())))
+        return false;
+    for (uint32_t t = 0; t < plans.size(); ++t)
+    {
+        const TransitionPlan& plan = plans[t];
+        TransitionConstant* transition = PlaceInArena(transitions[t], allocator);
+        if (transition == nullptr || !MakeConditions(plan.conditions, transition->m_ConditionConstantArray, allocator))
+            return false;
+        transition->m_DestinationState = plan.destination;
+        transition->m_FullPathID = plan.id;
+        transition->m_ID = plan.id;
+        transition->m_TransitionDuration = plan.duration;
+        transition->m_TransitionOffset = plan.offset;
+        transition->m_ExitTime = plan.exitTime;
+        transition->m_HasExitTime = plan.hasExitTime;
+        transition->m_HasFixedDuration = plan.fixedDuration;
+        transition->m_InterruptionSource = plan.interruption;
+        transition->m_OrderedInterruption = plan.orderedInterruption;
+        transition->m_CanTransitionToSelf = plan.toSelf;
+    }
+    return true;
+}
+
+// Every node owns all three data records, as a read makes them.
+BlendTreeNodeConstant* MakeTreeNode(OffsetPtr<BlendTreeNodeConstant>& slot, memory::Allocator& allocator)
+{
+    BlendTreeNodeConstant* node = PlaceInArena(slot, allocator);
+    if (node == nullptr || PlaceInArena(node->m_Blend1dData, allocator) == nullptr ||
+        PlaceInArena(node->m_Blend2dData, allocator) == nullptr ||
+        PlaceInArena(node->m_BlendDirectData, allocator) == nullptr)
+        return nullptr;
+    return node;
+}
+
+// The state's one motion set: its tree (a root over the leaves when
+// blended) and the leaves' clips from the state's first clip on.
+bool MakeMotion(const StatePlan& plan, StateConstant& state, memory::Allocator& allocator)
+{
+    const uint32_t motionSets = plan.hasMotion ? 1 : 0;
+    if (!state.m_BlendTreeConstantIndexArray.Resize(allocator, 1) || !state.m_LeafInfoArray.Resize(allocator, 1) ||
+        !state.m_BlendTreeConstantArray.Resize(allocator, motionSets))
+        return false;
+    state.m_BlendTreeConstantIndexArray[0] = plan.hasMotion ? 0 : -1;
+    kinetra::LeafInfoConstant& leaves = state.m_LeafInfoArray[0];
+    leaves.m_IndexOffset = plan.firstClip;
+    if (!plan.hasMotion)
+        return true;
+    if (!leaves.m_IDArray.Resize(allocator, plan.leafCount))
+        return false;
+    BlendTreeConstant* tree = PlaceInArena(state.m_BlendTreeConstantArray[0], allocator);
+    const uint32_t rootCount = plan.blended ? 1 : 0;
+    if (tree == nullptr || !tree->m_NodeArray.Resize(allocator, rootCount + plan.leafCount))
+        return false;
+    if (plan.blended)
+    {
+        BlendTreeNodeConstant* root = MakeTreeNode(tree->m_NodeArray[0], allocator);
+        if (root == nullptr || !root->m_ChildIndices.Resize(allocator, plan.leafCount) ||
+            !root->m_Blend1dData->m_ChildThresholdArray.Resize(allocator, plan.leafCount))
+            return false;
+        root->m_BlendType = kinetra::kBlend1D;
+        root->m_BlendEventID = plan.blendParameterID;
+        for (uint32_t leaf = 0; leaf < plan.leafCount; ++leaf)
+        {
+            root->m_ChildIndices[leaf] = rootCount + leaf;
+            root->m_Blend1dData->m_ChildThresholdArray[leaf] = plan.thresholds[leaf];
+        }
+    }
+    for (uint32_t leaf = 0; leaf < plan.leafCount; ++leaf)
+    {
+        BlendTreeNodeConstant* node = MakeTreeNode(tree->m_NodeArray[rootCount + leaf], allocator);
+        if (node == nullptr)
+            return false;
+        node->m_ClipID = leaf;
+        node->m_Mirror = plan.mirror;
+        leaves.m_IDArray[leaf] = plan.firstClip + leaf;
+    }
+    return true;
+}
+
+bool MakeState(const StatePlan& plan, OffsetPtr<StateConstant>& slot, memory::Allocator& allocator)
+{
+    StateConstant* state = PlaceInArena(slot, allocator);
+    if (state == nullptr || !MakeTransitions(plan.transitions, state->m_TransitionConstantArray, allocator) ||
+        !MakeMotion(plan, *state, allocator))
+        return false;
+    state->m_NameID = plan.nameID;
+    state->m_PathID = plan.pathID;
+    state->m_FullPathID = plan.pathID;
+    state->m_TagID = plan.tagID;
+    state->m_SpeedParamID = plan.speedParameterID;
+    state->m_Speed = plan.speed;
+    state->m_CycleOffset = plan.cycleOffset;
+    state->m_IKOnFeet = plan.ikOnFeet;
+    state->m_WriteDefaultValues = plan.writeDefaults;
+    state->m_Loop = plan.loop;
+    state->m_Mirror = plan.mirror;
+    return true;
+}
+
+bool MakeLayer(const LayerPlan& plan, uint32_t index, ControllerConstant& controller, memory::Allocator& allocator)
+{
+    LayerConstant* layer = PlaceInArena(controller.m_LayerArray[index], allocator);
+    StateMachineConstant* stateMachine = PlaceInArena(controller.m_StateMachineArray[index], allocator);
+    if (layer == nullptr || stateMachine == nullptr || PlaceInArena(layer->m_SkeletonMask, allocator) == nullptr)
+        return false;
+    layer->m_StateMachineIndex = index;
+    layer->m_Binding = plan.nameID;
+    layer->m_LayerBlendingMode = plan.blending;
+    layer->m_DefaultWeight = plan.weight;
+    layer->m_IKPass = plan.ikPass;
+    stateMachine->m_DefaultState = plan.defaultState;
+    stateMachine->m_MotionSetCount = 1;
+    if (!stateMachine->m_StateConstantArray.Resize(allocator, static_cast<uint32_t>(plan.states.size())) ||
+        !MakeTransitions(plan.anyState, stateMachine->m_AnyStateTransitionConstantArray, allocator))
+        return false;
+    for (uint32_t s = 0; s < plan.states.size(); ++s)
+        if (!MakeState(plan.states[s], stateMachine->m_StateConstantArray[s], allocator))
+            return false;
+    return true;
+}
+
+bool MakeValues(const std::vector<ParameterPlan>& parameters, ControllerConstant& controller,
+                memory::Allocator& allocator)
+{
+    kinetra::ValueArrayConstant* values = PlaceInArena(controller.m_Values, allocator);
+    kinetra::ValueArray* defaults = PlaceInArena(controller.m_DefaultValues, allocator);
+    if (values == nullptr || defaults == nullptr ||
+        !values->m_ValueArray.Resize(allocator, static_cast<uint32_t>(parameters.size())))
+        return false;
+    uint32_t flags = 0, integers = 0, floats = 0;
+    for (const ParameterPlan& parameter : parameters)
+    {
+        flags += parameter.type == kinetra::kBoolValueType || parameter.type == kinetra::kTriggerValueType;
+        integers += parameter.type == kinetra::kIntValueType;
+        floats += parameter.type == kinetra::kFloatValueType;
+    }
+    if (!defaults->m_BoolValues.Resize(allocator, flags) || !defaults->m_IntValues.Resize(allocator, integers) ||
+        !defaults->m_FloatValues.Resize(allocator, floats))
+        return false;
+    for (uint32_t v = 0; v < parameters.size(); ++v)
+    {
+        const ParameterPlan& parameter = parameters[v];
+        values->m_ValueArray[v].m_ID = parameter.id;
+        values->m_ValueArray[v].m_Type = parameter.type;
+        values->m_ValueArray[v].m_Index = parameter.index;
+        if (parameter.type == kinetra::kFloatValueType)
+            defaults->m_FloatValues[parameter.index] = parameter.floatDefault;
+        else if (parameter.type == kinetra::kIntValueType)
+            defaults->m_IntValues[parameter.index] = parameter.intDefault;
+        else
+            defaults->m_BoolValues[parameter.index] = parameter.boolDefault;
+    }
+    return true;
+}
+
+ControllerConstant* MakeControllerConstant(const ControllerPlan& plan, memory::Allocator& allocator)
+{
+    ControllerConstant* controller = NewInArena<ControllerConstant>(allocator);
+    const auto layerCount = static_cast<uint32_t>(plan.layers.size());
+    if (controller == nullptr || !MakeValues(plan.parameters, *controller, allocator) ||
+        !controller->m_LayerArray.Resize(allocator, layerCount) ||
+        !controller->m_StateMachineArray.Resize(allocator, layerCount))
+        return nullptr;
+    for (uint32_t l = 0; l < layerCount; ++l)
+        if (!MakeLayer(plan.layers[l], l, *controller, allocator))
+            return nullptr;
+    return controller;
+}
+
+class ControllerText
+{
+public:
+    ControllerText(const std::string& part, const BuiltFile& file) : m_Part(part), m_File(file) {}
+
+    bool Fill(const YAML::Node& text, AnimatorController& controller)
+    {
+        if (!CheckKeys(text, {"parameters", "layers"}, "a controller") || !ReadParameters(text["parameters"]) ||
+            !ReadLayers(text["layers"]))
+            return false;
+
+        memory::ChainedAllocator scratch(1);
+        CountingAllocator counting(scratch);
+        if (MakeControllerConstant(m_Plan, counting) == nullptr || counting.GetBytes() > UINT32_MAX)
+            return Refuse(text, "the controller's constant cannot be allocated");
+        const auto size = static_cast<uint32_t>(counting.GetBytes());
+        ControllerConstant* constant = MakeControllerConstant(m_Plan, controller.ResetArena(size));
+        if (constant == nullptr)
+            return Refuse(text, "the controller's constant cannot be allocated");
+        controller.AdoptConstant(constant, size, std::move(m_Clips), std::move(m_Names));
+        if (controller.GetControllerConstant() == nullptr)
+            return Refuse(text, "the controller's constant breaks a rule of its validation");
+        return true;
+    }
+
+private:
+    bool Refuse(const YAML::Node& at, const std::string& message)
+    {
+        ReportTextError(m_Part, at.Mark(), message);
+        return false;
+    }
+
+    bool CheckKeys(const YAML::Node& map, std::initializer_list<const char*> keys, const char* what)
+    {
+        if (!map.IsMap())
+            return Refuse(map, FormatString("%s is a map", what));
+        for (const auto& entry : map)
+        {
+            const std::string& key = entry.first.Scalar();
+            if (std::none_of(keys.begin(), keys.end(), [&](const char* known) { return key == known; }))
+                return Refuse(entry.first, FormatString("'%s' is no part of %s", key.c_str(), what));
+        }
+        return true;
+    }
+
+    // An absent list reads as empty.
+    bool CheckList(const YAML::Node& list, const char* what)
+    {
+        return !list.IsDefined() || list.IsSequence() || Refuse(list, FormatString("%s are a list", what));
+    }
+
+    // An absent key keeps `value`.
+    template <class T>
+    bool ReadValue(const YAML::Node& map, const char* key, T& value)
+    {
+        const YAML::Node given = map[key];
+        if (!given.IsDefined() || (given.IsScalar() && YAML::convert<T>::decode(given, value)))
+            return true;
+        return Refuse(given, FormatString("'%s' takes %s", key,
+                                          std::is_same_v<T, bool>          ? "true or false"
+                                          : std::is_same_v<T, std::string> ? "a name"
+                                                                           : "a number"));
+    }
+
+    template <class T, size_t N>
+    bool ReadChoice(const YAML::Node& map, const char* key, const NamedCode (&choices)[N], T& code)
+    {
+        const YAML::Node given = map[key];
+        if (!given.IsDefined())
+            return true;
+        for (const NamedCode& choice : choices)
+        {
+            if (given.IsScalar() && given.Scalar() == choice.name)
+            {
+                code = static_cast<T>(choice.code);
+                return true;
+            }
+        }
+        std::string names;
+        for (const NamedCode& choice : choices)
+            names += std::string(names.empty() ? "" : ", ") + choice.name;
+        return Refuse(given, FormatString("'%s' is one of %s", key, names.c_str()));
+    }
+
+    bool ReadName(const YAML::Node& map, const char* what, std::string& name)
+    {
+        if (!map["name"].IsDefined())
+            return Refuse(map, FormatString("%s needs a name", what));
+        return ReadValue(map, "name", name) && (!name.empty() || Refuse(map["name"], "a name is not empty"));
+    }
+
+    uint32_t NameID(const std::string& name)
+    {
+        const uint32_t id = ControllerTextID(name);
+        m_Names.emplace(id, name);
+        return id;
+    }
+
+    bool ReadParameters(const YAML::Node& list)
+    {
+        if (!CheckList(list, "a controller's parameters"))
+            return false;
+        uint32_t typedCounts[3] = {};  // bools and triggers, integers, floats
+        for (const YAML::Node& given : list)
+        {
+            std::string name;
+            ParameterPlan parameter{0, kinetra::kFloatValueType, 0, 0.0f, 0, false};
+            if (!CheckKeys(given, {"name", "type", "default"}, "a parameter") || !ReadName(given, "a parameter", name))
+                return false;
+            if (!given["type"].IsDefined())
+                return Refuse(given, FormatString("the parameter '%s' needs a type", name.c_str()));
+            if (!ReadChoice(given, "type", kParameterTypes, parameter.type))
+                return false;
+            if (m_Parameters.count(name) != 0)
+                return Refuse(given["name"], FormatString("the parameter '%s' is named twice", name.c_str()));
+            const bool read =
+                parameter.type == kinetra::kFloatValueType ? ReadValue(given, "default", parameter.floatDefault)
+                : parameter.type == kinetra::kIntValueType ? ReadValue(given, "default", parameter.intDefault)
+                                                           : ReadValue(given, "default", parameter.boolDefault);
+            if (!read)
+                return false;
+            const size_t slot = parameter.type == kinetra::kIntValueType     ? 1
+                                : parameter.type == kinetra::kFloatValueType ? 2
+                                                                             : 0;
+            parameter.index = typedCounts[slot]++;
+            parameter.id = NameID(name);
+            m_Parameters.emplace(name, parameter);
+            m_Plan.parameters.push_back(parameter);
+        }
+        return true;
+    }
+
+    bool FindParameter(const YAML::Node& given, const char* key, const ParameterPlan*& parameter)
+    {
+        std::string name;
+        if (!ReadValue(given, key, name))
+            return false;
+        const auto found = m_Parameters.find(name);
+        if (found == m_Parameters.end())
+            return Refuse(given[key].IsDefined() ? given[key] : given,
+                          FormatString("'%s' names no parameter of the controller", name.c_str()));
+        parameter = &found->second;
+        return true;
+    }
+
+    bool ReadLayers(const YAML::Node& list)
+    {
+        if (!CheckList(list, "a controller's layers"))
+            return false;
+        for (const YAML::Node& given : list)
+        {
+            LayerPlan layer;
+            if (!CheckKeys(given, {"name", "weight", "blending", "ikPass", "defaultState", "states", "anyState"},
+                           "a layer") ||
+                !ReadName(given, "a layer", m_Layer) || !ReadValue(given, "weight", layer.weight) ||
+                !ReadChoice(given, "blending", kBlendingModes, layer.blending) ||
+                !ReadValue(given, "ikPass", layer.ikPass) || !CheckList(given["states"], "a layer's states") ||
+                !CheckList(given["anyState"], "a layer's any-state transitions"))
+                return false;
+            layer.nameID = NameID(m_Layer);
+            // Every state is named before any transition looks one up.
+            m_States.clear();
+            for (const YAML::Node& state : given["states"])
+            {
+                std::string name;
+                if (!CheckKeys(state,
+                               {"name", "motion", "speed", "speedParameter", "cycleOffset", "mirror", "loop",
+                                "writeDefaults", "ikOnFeet", "tag", "transitions"},
+                               "a state") ||
+                    !ReadName(state, "a state", name))
+                    return false;
+                if (!m_States.emplace(name, static_cast<uint32_t>(m_States.size())).second)
+                    return Refuse(state["name"],
+                                  FormatString("the state '%s' is named twice in its layer", name.c_str()));
+            }
+            if (given["defaultState"].IsDefined() && !FindState(given, "defaultState", layer.defaultState))
+                return false;
+            for (const YAML::Node& state : given["states"])
+            {
+                layer.states.emplace_back();
+                if (!ReadState(state, layer.states.back()))
+                    return false;
+            }
+            if (!ReadTransitions(given["anyState"], "AnyState", layer.anyState))
+                return false;
+            m_Plan.layers.push_back(std::move(layer));
+        }
+        return true;
+    }
+
+    bool FindState(const YAML::Node& given, const char* key, uint32_t& index)
+    {
+        std::string name;
+        if (!ReadValue(given, key, name))
+            return false;
+        const auto found = m_States.find(name);
+        if (found == m_States.end())
+            return Refuse(given[key].IsDefined() ? given[key] : given,
+                          FormatString("'%s' names no state of the layer '%s'", name.c_str(), m_Layer.c_str()));
+        index = found->second;
+        return true;
+    }
+
+    bool ReadState(const YAML::Node& given, StatePlan& state)
+    {
+        const std::string name = given["name"].Scalar();
+        state.nameID = NameID(name);
+        state.pathID = NameID(m_Layer + "." + name);
+        std::string tag;
+        const ParameterPlan* speedParameter = nullptr;
+        if (!ReadValue(given, "speed", state.speed) || !ReadValue(given, "cycleOffset", state.cycleOffset) ||
+            !ReadValue(given, "mirror", state.mirror) || !ReadValue(given, "loop", state.loop) ||
+            !ReadValue(given, "writeDefaults", state.writeDefaults) || !ReadValue(given, "ikOnFeet", state.ikOnFeet) ||
+            !ReadValue(given, "tag", tag) ||
+            (given["speedParameter"].IsDefined() && !FindParameter(given, "speedParameter", speedParameter)) ||
+            !ReadMotion(given["motion"], state))
+            return false;
+        if (speedParameter != nullptr)
+        {
+            if (speedParameter->type != kinetra::kFloatValueType)
+                return Refuse(given["speedParameter"], "a state's speed parameter is a float");
+            state.speedParameterID = speedParameter->id;
+        }
+        state.tagID = tag.empty() ? 0 : NameID(tag);
+        return ReadTransitions(given["transitions"], name, state.transitions);
+    }
+
+    bool ReadMotion(const YAML::Node& motion, StatePlan& state)
+    {
+        state.firstClip = static_cast<uint32_t>(m_Clips.size());
+        if (!motion.IsDefined())
+            return true;
+        state.hasMotion = true;
+        if (motion.IsScalar())
+        {
+            state.leafCount = 1;
+            return AddClip(motion);
+        }
+        const ParameterPlan* parameter = nullptr;
+        if (!CheckKeys(motion, {"blend", "parameter", "children"}, "a blend tree"))
+            return false;
+        if (!motion["blend"].IsScalar() || motion["blend"].Scalar() != "1d")
+            return Refuse(motion["blend"].IsDefined() ? motion["blend"] : motion, "a blend tree's blend is 1d");
+        if (!FindParameter(motion, "parameter", parameter))
+            return false;
+        if (parameter->type != kinetra::kFloatValueType)
+            return Refuse(motion["parameter"], "a blend tree's parameter is a float");
+        const YAML::Node children = motion["children"];
+        if (!children.IsSequence() || children.size() == 0)
+            return Refuse(children.IsDefined() ? children : motion, "a blend tree's children are a list of clips");
+        state.blended = true;
+        state.blendParameterID = parameter->id;
+        for (const YAML::Node& child : children)
+        {
+            float threshold = 0.0f;
+            if (!CheckKeys(child, {"clip", "threshold"}, "a blend tree's child"))
+                return false;
+            if (!child["threshold"].IsDefined())
+                return Refuse(child, "a blend tree's child needs a threshold");
+            if (!ReadValue(child, "threshold", threshold) || !AddClip(child["clip"]))
+                return false;
+            if (!state.thresholds.empty() && threshold < state.thresholds.back())
+                return Refuse(child["threshold"], "a blend tree's thresholds rise from child to child");
+            state.thresholds.push_back(threshold);
+            ++state.leafCount;
+        }
+        return true;
+    }
+
+    // The clip of the file with that name, as the next entry of the clip list.
+    bool AddClip(const YAML::Node& name)
+    {
+        if (!name.IsScalar())
+            return Refuse(name, "a motion names a clip of the file");
+        for (const BuiltObject& object : m_File.objects)
+        {
+            const auto* clip = DynamicObjectCast<AnimationClip>(object.object);
+            if (clip != nullptr && name.Scalar() == clip->GetName())
+            {
+                m_Clips.emplace_back(clip->GetInstanceID());
+                return true;
+            }
+        }
+        return Refuse(name, FormatString("'%s' names no clip of the file", name.Scalar().c_str()));
+    }
+
+    bool ReadTransitions(const YAML::Node& list, const std::string& source, std::vector<TransitionPlan>& transitions)
+    {
+        if (!CheckList(list, "a state's transitions"))
+            return false;
+        for (const YAML::Node& given : list)
+        {
+            TransitionPlan transition;
+            if (!CheckKeys(given,
+                           {"to", "conditions", "duration", "offset", "exitTime", "fixedDuration", "interruption",
+                            "orderedInterruption", "toSelf"},
+                           "a transition") ||
+                !FindState(given, "to", transition.destination) || !ReadValue(given, "duration", transition.duration) ||
+                !ReadValue(given, "offset", transition.offset) || !ReadValue(given, "exitTime", transition.exitTime) ||
+                !ReadValue(given, "fixedDuration", transition.fixedDuration) ||
+                !ReadChoice(given, "interruption", kInterruptionSources, transition.interruption) ||
+                !ReadValue(given, "orderedInterruption", transition.orderedInterruption) ||
+                !ReadValue(given, "toSelf", transition.toSelf) ||
+                !ReadConditions(given["conditions"], transition.conditions))
+                return false;
+            transition.hasExitTime = given["exitTime"].IsDefined();
+            transition.id = NameID(m_Layer + "." + source + " -> " + m_Layer + "." + given["to"].Scalar());
+            transitions.push_back(std::move(transition));
+        }
+        return true;
+    }
+
+    bool ReadConditions(const YAML::Node& list, std::vector<ConditionPlan>& conditions)
+    {
+        if (!CheckList(list, "a transition's conditions"))
+            return false;
+        for (const YAML::Node& given : list)
+        {
+            const ParameterPlan* parameter = nullptr;
+            ConditionPlan condition{0, 0, 0.0f};
+            if (!CheckKeys(given, {"parameter", "mode", "threshold"}, "a condition") ||
+                !FindParameter(given, "parameter", parameter) || !ReadValue(given, "threshold", condition.threshold))
+                return false;
+            const YAML::Node mode = given["mode"];
+            const auto rule = std::find_if(std::begin(kModeRules), std::end(kModeRules), [&](const ModeRule& known) {
+                return mode.IsScalar() && mode.Scalar() == known.name;
+            });
+            if (rule == std::end(kModeRules))
+                return Refuse(mode.IsDefined() ? mode : given,
+                              "a condition's mode is one of if, ifNot, greater, less, equals, notEqual");
+            if (std::find(rule->types.begin(), rule->types.end(), parameter->type) == rule->types.end())
+                return Refuse(mode, FormatString("the mode '%s' does not test the %s parameter '%s'", rule->name,
+                                                 TypeName(parameter->type), given["parameter"].Scalar().c_str()));
+            condition.mode = rule->mode;
+            condition.parameterID = parameter->id;
+            conditions.push_back(condition);
+        }
+        return true;
+    }
+
+    static const char* TypeName(uint32_t type)
+    {
+        for (const NamedCode& known : kParameterTypes)
+            if (static_cast<uint32_t>(known.code) == type)
+                return known.name;
+        return "?";
+    }
+
+    const std::string& m_Part;
+    const BuiltFile& m_File;
+    ControllerPlan m_Plan;
+    std::map<std::string, ParameterPlan> m_Parameters;
+    // The states of the layer being read, by name.
+    std::map<std::string, uint32_t> m_States;
+    std::string m_Layer;
+    AnimationClipList m_Clips;
+    std::map<uint32_t, std::string> m_Names;
+};
+}  // namespace
+
+bool FillControllerFromText(const std::string& part, const YAML::Node& text, const BuiltFile& file,
+                            AnimatorController& controller)
+{
+    return ControllerText(part, file).Fill(text, controller);
+}
