@@ -161,6 +161,10 @@ bool InitializeEngine()
     GetGlobalCallbacks().exitPlayMode.Register(&SoundManager::OnExitPlayModeStatic);
     InitHalfTables();
     InitBatchDelete();
+    // Here rather than in the program's entry, so that every start, the
+    // tests' own too, finds the modules' places filled before the object
+    // model registers their callbacks.
+    InstallShippedModules();
     RegisterAllClasses();
     StartObjectModelClasses();
     const bool readManagerCreated = CreateAsyncReadManager();
