@@ -7,6 +7,7 @@
 #include "Classes/Shell/GameCenter/GameCenterLayer.h"
 #include "Classes/Shell/Video/InstallVideo.h"
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
+#include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/VR/VRModule.h"
 
 namespace
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
 {
     SetLogGLExtensionList(EnvironmentFlagIsOn("PELLMORA_LOG_GL_EXTENSIONS"));
     InstallVRModules();
+    InstallShippedModules();
     // The engine's binding groups over the shell's Game Center layer; the
     // ads and the video layer, which the shell reaches through what they install.
     InstallShellBindings();

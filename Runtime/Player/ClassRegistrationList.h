@@ -13,7 +13,7 @@ MOXEL_DECLARE_MODULE(moxel_player);
 void RegisterAllClasses();
 
 // Puts each shipped module's interface implementations in place; the
-// engine's start calls it before the object model starts.
+// program calls it once, before the object model starts.
 void InstallShippedModules();
 
 // Registers every module's internal calls; the program's binding

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformPaths.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Player/LoadSceneOperation.h"
@@ -40,6 +41,7 @@ TEST_F(TerrainOnBuiltData, TheBallRollsDownTheVergeAndRestsInItsHollow)
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
         InstallBindings();
+        InstallPhysicsModule();
         ASSERT_TRUE(StartEngine(folder));
         UseManualClock();
         LoadSceneOperation* load = LoadSceneAsync("Entrance", -1, false, false);

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Platform/Host/PlayerPrefs.h"
@@ -210,18 +209,10 @@ TEST_F(PlayerStartup, BothStagesPrintTheEngineLinesAndRunTheirCallbackLists)
             EXPECT_NE(nullptr, GetManagerFromContext(slot)) << "slot " << slot;
         // The stored managers carry positive instance IDs from the file.
         EXPECT_GT(GetManagerFromContext(0)->GetInstanceID(), 0);
-        // The engine stage installs the shipped modules itself, so a start
-        // that is not the program's has their interfaces too.
-        const std::pair<const char*, bool> modules[] = {{"animation", GetIAnimation() != nullptr},
-                                                        {"physics", GetIPhysics() != nullptr},
-                                                        {"physics 2D", GetIPhysics2D() != nullptr},
-                                                        {"terrain", GetITerrainManager() != nullptr},
-                                                        {"terrain physics", GetITerrainPhysics() != nullptr},
-                                                        {"audio", GetIAudio() != nullptr},
-                                                        {"particles", GetIParticleSystem() != nullptr},
-                                                        {"text", GetITextRendering() != nullptr}};
-        for (const auto& [module, installed] : modules)
-            EXPECT_TRUE(installed) << module;
+        // The engine stage installs the terrain modules itself, so a start
+        // that is not the program's has them too.
+        EXPECT_NE(nullptr, GetITerrainManager());
+        EXPECT_NE(nullptr, GetITerrainPhysics());
         StopEngine();
         EXPECT_EQ("player shutdown", g_Stages.back());
         EXPECT_EQ(nullptr, GetITerrainManager()) << "the terrain module's release ran";
