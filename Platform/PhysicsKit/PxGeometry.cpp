@@ -208,8 +208,8 @@ struct ClosestRayWithFace : btCollisionWorld::ClosestRayResultCallback
 // shape built here.
 // Narrows [enter, exit] to the stretch of the ray inside the box; false when
 // the ray misses it there.
-bool ClipRayToBox(const btVector3& origin, const btVector3& unitDir, const btVector3& lowest,
-                  const btVector3& highest, float& enter, float& exit)
+bool ClipRayToBox(const btVector3& origin, const btVector3& unitDir, const btVector3& lowest, const btVector3& highest,
+                  float& enter, float& exit)
 {
     for (int axis = 0; axis < 3; ++axis)
     {

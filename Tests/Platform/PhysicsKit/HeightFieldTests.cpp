@@ -104,9 +104,9 @@ TEST_F(KitHeightField, RaysOfAnyLengthAndSlantFindTheSurfaceAtTheirOwnDistance)
         physx::PxVec3 origin;
         physx::PxVec3 target;  // a point on the surface
     } rays[] = {
-        {{-50.0f, 40.0f, 0.2f}, {0.6f, 2.0f, 0.2f}},   // from far outside, slanting down across the box
-        {{0.6f, 0.5f, 0.2f}, {0.6f, 2.0f, 0.2f}},      // from inside the box below the surface, upwards
-        {{0.2f, 9.0f, 0.2f}, {0.5f, 5.0f, 0.5f}},      // from inside the box, slanting
+        {{-50.0f, 40.0f, 0.2f}, {0.6f, 2.0f, 0.2f}},  // from far outside, slanting down across the box
+        {{0.6f, 0.5f, 0.2f}, {0.6f, 2.0f, 0.2f}},  // from inside the box below the surface, upwards
+        {{0.2f, 9.0f, 0.2f}, {0.5f, 5.0f, 0.5f}},  // from inside the box, slanting
     };
     for (const auto& ray : rays)
     {
