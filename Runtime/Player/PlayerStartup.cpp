@@ -45,8 +45,6 @@
 #include "Runtime/Shaders/Shadrix/BuiltinTimeValues.h"
 #include "Runtime/Support/PathNames.h"
 #include "Runtime/Support/StringConversion.h"
-#include "Runtime/Terrain/TerrainManager.h"
-#include "Runtime/TerrainPhysics/TerrainPhysicsModule.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/ScreenManager.h"
@@ -163,12 +161,6 @@ bool InitializeEngine()
     GetGlobalCallbacks().exitPlayMode.Register(&SoundManager::OnExitPlayModeStatic);
     InitHalfTables();
     InitBatchDelete();
-    // The terrain's manager answers every loaded scene's terrain colliders
-    // and height queries, and needs no device: every start installs it,
-    // not only the program's entry, before the object model registers the
-    // modules' callbacks.
-    InstallTerrainModule();
-    InstallTerrainPhysicsModule();
     RegisterAllClasses();
     StartObjectModelClasses();
     const bool readManagerCreated = CreateAsyncReadManager();

@@ -20,7 +20,9 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/SceneLoadRequests.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/TerrainPhysics/TerrainCollider.h"
+#include "Runtime/TerrainPhysics/TerrainPhysicsModule.h"
 #include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -41,7 +43,10 @@ TEST_F(TerrainOnBuiltData, TheBallRollsDownTheVergeAndRestsInItsHollow)
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
         InstallBindings();
+        // The modules the program's entry installs and a test start does not.
         InstallPhysicsModule();
+        InstallTerrainModule();
+        InstallTerrainPhysicsModule();
         ASSERT_TRUE(StartEngine(folder));
         UseManualClock();
         LoadSceneOperation* load = LoadSceneAsync("Entrance", -1, false, false);

@@ -209,13 +209,8 @@ TEST_F(PlayerStartup, BothStagesPrintTheEngineLinesAndRunTheirCallbackLists)
             EXPECT_NE(nullptr, GetManagerFromContext(slot)) << "slot " << slot;
         // The stored managers carry positive instance IDs from the file.
         EXPECT_GT(GetManagerFromContext(0)->GetInstanceID(), 0);
-        // The engine stage installs the terrain modules itself, so a start
-        // that is not the program's has them too.
-        EXPECT_NE(nullptr, GetITerrainManager());
-        EXPECT_NE(nullptr, GetITerrainPhysics());
         StopEngine();
         EXPECT_EQ("player shutdown", g_Stages.back());
-        EXPECT_EQ(nullptr, GetITerrainManager()) << "the terrain module's release ran";
     });
 }
 
