@@ -74,6 +74,8 @@ void ParticleSystem::PrepareUpdate(float deltaTime, double timeSinceSceneLoad)
         if (m_Playback.renderSettings.renderMode == kParticleRenderMesh)
             ParticleSystemRenderer::PrepareHierarchyRotationAxes(*this);
     }
+    if (m_Collision->enabled)
+        m_Collision->PreparePlanes(m_Config, m_Playback);
     if (m_ExternalForces->enabled)
         m_ExternalForces->GatherWindZones(timeSinceSceneLoad);
     if (m_Rotation->enabled || m_RotationBySpeed->enabled)
@@ -252,6 +254,8 @@ void ParticleSystem::StepParticles(size_t first, float step)
 {
     UpdateModules(first, m_Particles.GetCount(), step);
     AgeAndIntegrate(first, step);
+    if (m_Collision->enabled)
+        m_Collision->Update(m_Config, m_Playback, m_Particles, first, step);
 }
 
 void ParticleSystem::UpdateModules(size_t first, size_t end, float step)

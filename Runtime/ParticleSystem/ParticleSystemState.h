@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Geometry/Plane.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Vector3.h"
 
@@ -77,6 +78,11 @@ struct ParticleSystemPlayback
     bool needRestart = true;
     bool stopEmitting = false;
     int64_t collisionBudget = 0;
+    // Where the collision module's next fresh rays start.
+    int64_t collisionRayCursor = 0;
+    // The collision module's planes in the simulation space, for one update.
+    Plane collisionPlanes[6];
+    int32_t collisionPlaneCount = 0;
     bool inJob = false;
     bool supportsProcedural = true;
     bool proceduralBlocked = false;
