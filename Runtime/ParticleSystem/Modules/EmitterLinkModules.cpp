@@ -34,8 +34,9 @@ void UVModule::Transfer(TransferFunction& transfer)
 void UVModule::CheckConsistency()
 {
     animationType = std::clamp(animationType, 0, 1);
-    tilesX = std::max(tilesX, 1);
-    tilesY = std::max(tilesY, 1);
+    // The frame count is their product: capped, it stays far from overflow.
+    tilesX = std::clamp(tilesX, 1, kMaxTiles);
+    tilesY = std::clamp(tilesY, 1, kMaxTiles);
     cycles = std::isfinite(cycles) ? std::trunc(cycles) : 1.0f;
     cycles = std::max(cycles, 1.0f);
     rowIndex = tilesY < 2 ? 0 : std::clamp(rowIndex, 0, tilesY - 1);

@@ -29,6 +29,8 @@ public:
 class UVModule : public ParticleSystemModule
 {
 public:
+    static constexpr int32_t kMaxTiles = 1024;
+
     UVModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "UVModule"; }
     template <class TransferFunction>

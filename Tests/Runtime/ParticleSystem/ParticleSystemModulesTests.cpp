@@ -185,6 +185,8 @@ TEST(UVModule, TheSheetHasWholeTilesAndCyclesAndARowWithinIt)
         {0, 3, 9, 2.7f, 2.0f, 1, 3, 2, 2.0f, 1.0f},
         {4, 1, 3, 1.5f, -1.0f, 4, 1, 0, 1.0f, 0.0f},
         {2, 2, -1, kNaN, 0.5f, 2, 2, 0, 1.0f, 0.5f},
+        // A sheet has no more cells than a texture has texels.
+        {65536, 65536, 70000, 1.0f, 1.0f, 1024, 1024, 1023, 1.0f, 1.0f},
     };
     for (const auto& c : cases)
     {
