@@ -68,8 +68,11 @@ public:
     // Main thread, after the job: the finish step and the faults the job found.
     void FinishUpdate();
     void LogPendingFaults();
-    // Per-particle drawing values of [first, end).
-    void ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t first, size_t end) const;
+    // Per-particle drawing values of [first, end); sheet positions when an
+    // array is given (0 while the texture sheet module is off).
+    void ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t first, size_t end,
+                           float* sheetPositions = nullptr) const;
+    bool UsesTextureSheet() const { return m_UV->enabled; }
     void GetUVTileCounts(int& x, int& y) const;
     // Particles emitted at system time `time` in a step of `step`, with
     // `stepsRemaining` whole steps left in this update.
@@ -101,6 +104,7 @@ public:
     RotationModule& GetRotationModule() { return *m_Rotation; }
     ColorModule& GetColorModule() { return *m_Color; }
     SizeModule& GetSizeModule() { return *m_Size; }
+    UVModule& GetUVModule() { return *m_UV; }
     CollisionModule& GetCollisionModule() { return *m_Collision; }
     const CollisionModule& GetCollisionModule() const { return *m_Collision; }
     ParticleSystemRenderer* QueryRenderer() const;

@@ -383,7 +383,8 @@ void ParticleSystem::FinishUpdate()
         renderer->UpdateHierarchyBounds(*this);
 }
 
-void ParticleSystem::ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t first, size_t end) const
+void ParticleSystem::ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t first, size_t end,
+                                       float* sheetPositions) const
 {
     std::copy(m_Particles.color + first, m_Particles.color + end, colors + first);
     std::copy(m_Particles.size + first, m_Particles.size + end, sizes + first);
@@ -395,6 +396,18 @@ void ParticleSystem::ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t
         m_Size->Apply(m_Particles, sizes, first, end);
     if (m_SizeBySpeed->enabled)
         m_SizeBySpeed->Apply(m_Particles, sizes, first, end);
+    if (sheetPositions == nullptr)
+        return;
+    if (m_UV->enabled)
+        m_UV->Apply(m_Particles, sheetPositions, first, end);
+    else
+        std::fill(sheetPositions + first, sheetPositions + end, 0.0f);
 }
 
-void ParticleSystem::GetUVTileCounts(int& x, int& y) const { x = y = 1; }
+void ParticleSystem::GetUVTileCounts(int& x, int& y) const
+{
+    if (m_UV->enabled)
+        m_UV->GetTiles(x, y);
+    else
+        x = y = 1;
+}

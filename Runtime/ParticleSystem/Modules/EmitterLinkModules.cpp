@@ -1,8 +1,12 @@
-// The stored forms of the sub-emitter and texture sheet modules.
+// The stored forms of the sub-emitter and texture sheet modules, and the
+// sheet positions of particles.
 #include "Runtime/ParticleSystem/Modules/EmitterLinkModules.h"
+
+#include <cmath>
 
 #include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ModuleClamps.h"
+#include "Runtime/ParticleSystem/Modules/ModuleCurveLoops.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 
 template <class TransferFunction>
@@ -42,6 +46,38 @@ void UVModule::CheckConsistency()
     rowIndex = tilesY < 2 ? 0 : std::clamp(rowIndex, 0, tilesY - 1);
     frameOverTime.scalar = ClampFinite(frameOverTime.scalar, 0.0f, 1.0f);
     frameOverTime.baked = frameOverTime.Bake(frameOverTime.scalar);
+}
+
+namespace
+{
+constexpr uint32_t kSheetFrameRandomOffset = 0x13740583u;
+constexpr uint32_t kSheetRowRandomOffset = 0xAF502044u;
+}  // namespace
+
+void UVModule::Apply(const ParticleBuffer& particles, float* positions, size_t first, size_t end)
+{
+    const float rowHeight = 1.0f / static_cast<float>(tilesY);
+    for (size_t i = first; i < end; ++i)
+    {
+        const uint32_t seed = particles.randomSeed[i];
+        const float f = cycles * frameOverTime.Evaluate(NormalizedAge(particles, i),
+                                                        ParticleRandom01(seed, kSheetFrameRandomOffset));
+        const float u = std::isfinite(f) ? f - std::floor(f) : 0.0f;
+        if (animationType == 0)
+        {
+            positions[i] = u;
+            continue;
+        }
+        int32_t row = rowIndex;
+        if (randomRow)
+            row = std::min(
+                static_cast<int32_t>(static_cast<float>(tilesY) * ParticleRandom01(seed, kSheetRowRandomOffset)),
+                tilesY - 1);
+        // From the integers: a product of the row height rounds a row's start
+        // below it (row 1 of five would start at 0.19999999 and play row 0).
+        const float start = static_cast<float>(row) / static_cast<float>(tilesY);
+        positions[i] = start + rowHeight * u;
+    }
 }
 
 #include "Runtime/Objects/ObjectTransfers.h"

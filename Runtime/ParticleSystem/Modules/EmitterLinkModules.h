@@ -1,15 +1,17 @@
 // The sub-emitter module (the child systems that emit at a particle's birth,
-// collision and death) and the texture sheet module (the frame of a sheet
-// each particle shows). This build holds their settings: children are not
-// driven and every particle shows the whole texture.
+// collision and death) and the texture sheet module (the place on a sheet
+// each particle shows). This build holds the sub-emitters' settings:
+// children are not driven.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class ParticleBuffer;
 class ParticleSystem;
 
 class SubModule : public ParticleSystemModule
@@ -36,6 +38,14 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     void CheckConsistency();
+    void GetTiles(int& x, int& y) const
+    {
+        x = tilesX;
+        y = tilesY;
+    }
+    // Each particle's place on the sheet in [0, 1), frames in row-major
+    // order, for [first, end).
+    void Apply(const ParticleBuffer& particles, float* positions, size_t first, size_t end);
 
     MinMaxCurve frameOverTime;
     int32_t tilesX = 1;
