@@ -209,7 +209,7 @@ void ParticleSystem::AwakeFromLoad(int awakeMode)
         manager->Add(*this);
 }
 
-void ParticleSystem::Play(bool /*allowPrewarm*/)
+void ParticleSystem::Play(bool allowPrewarm)
 {
     if (GetGameObjectPtr() == nullptr || !GetGameObject().IsActive())
         return;
@@ -217,9 +217,12 @@ void ParticleSystem::Play(bool /*allowPrewarm*/)
     m_Playback.playing = true;
     if (m_Playback.needRestart)
     {
-        // Prewarming needs the fast-forward simulation, which this build does
-        // not have: a prewarmed system starts cold.
-        m_Playback.delayRemaining = m_Config.startDelay;
+        if (!m_Config.prewarm)
+            m_Playback.delayRemaining = m_Config.startDelay;
+        else if (allowPrewarm)
+            Prewarm();
+        // A prewarm keeps its particles and ends at the loop's start.
+        m_Playback.playing = true;
         m_Playback.needRestart = false;
         m_Playback.time = 0.0f;
         m_Playback.loopCount = 0;
@@ -227,6 +230,12 @@ void ParticleSystem::Play(bool /*allowPrewarm*/)
         m_Playback.emissionState[0] = m_Playback.emissionState[1] = 0.0f;
         m_Playback.proceduralBlocked = false;
         ResetSeeds();
+    }
+    if (m_Playback.culled && CanUseProcedural())
+    {
+        // Still unseen: the cull time restarts now.
+        Cull();
+        return;
     }
     if (ParticleSystemManager* manager = GetParticleSystemManagerPtr(); manager != nullptr && m_UpdateListIndex < 0)
         manager->Add(*this);

@@ -58,11 +58,34 @@ public:
     bool CanUseProcedural() const;
     bool IsPlaying() const { return m_Playback.playing; }
 
+    // Fast-forward (ParticleSystemFastForward.cpp), main thread only.
+    struct SimulationWindow
+    {
+        bool ok;
+        // The seconds to simulate, ending at the target time.
+        float window;
+    };
+    // Brings the system t seconds forward in fixed steps (from its start
+    // when restart is set) and leaves it paused and off the update list.
+    void Simulate(bool restart, float t);
+    // The part of t that can still reach a living particle; sets the start
+    // time and the emission carry. Not ok past a non-looping system's life
+    // or when a step no longer advances the time (logged).
+    SimulationWindow PlanSimulationWindow(float t);
+    // A looping system with prewarm set starts as if a loop had passed.
+    void Prewarm();
+    // The renderer's visibility: a hidden system that allows it is culled,
+    // and caught up when seen again.
+    void CullIfHidden();
+    void Uncull();
+    bool IsCulled() const { return m_Playback.culled; }
+
     // Simulation (ParticleSystemSimulation.cpp). Update runs on the job.
     static float GetSimulationStep(bool useFixedStep, float fixedStep, float span);
     // The wind zones' pulse runs on the time since the scene loaded.
     void PrepareUpdate(float deltaTime, double timeSinceSceneLoad);
-    void Update(float deltaTime);
+    // Steps of at most kMaxStep, or of fixedStep when it is above 0.
+    void Update(float deltaTime, float fixedStep = 0.0f);
     void MergePending();
     void UpdateBounds();
     // Main thread, after the job: the finish step and the faults the job found.
@@ -96,6 +119,9 @@ public:
     ParticleSystemPlayback& GetPlayback() { return m_Playback; }
     const ParticleSystemPlayback& GetPlayback() const { return m_Playback; }
     InitialModule& GetInitialModule() { return m_Initial; }
+    const InitialModule& GetInitialModule() const { return m_Initial; }
+    SubModule& GetSubModule() { return *m_Sub; }
+    const SubModule& GetSubModule() const { return *m_Sub; }
     EmissionModule& GetEmissionModule() { return m_Emission; }
     ShapeModule& GetShapeModule() { return m_Shape; }
     VelocityModule& GetVelocityModule() { return *m_Velocity; }
@@ -123,6 +149,8 @@ private:
     template <class Visit>
     void VisitPointerModules(Visit&& visit);
     void StepLoop(float step);
+    void SimulateNow(float t);
+    void Cull();
     // The initial and shape modules' generators from the stored seed.
     void ResetSeeds();
     void InitializeNewParticles(size_t first, EmissionCounts counts, float step, int stepsRemaining);
@@ -156,3 +184,7 @@ private:
     int m_UpdateListIndex = -1;
     ListNode<Object> m_ShapeMeshUser{this};
 };
+
+// The longest chain of sub-emitter lifetimes behind t seconds: each child's
+// longest start lifetime added on, a system met again on the path skipped.
+float GetSubEmitterLifetime(const ParticleSystem& system, float t);

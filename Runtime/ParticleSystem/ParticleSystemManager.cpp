@@ -23,6 +23,7 @@ constexpr int32_t kLowCollisionQuality = 2;
 
 ParticleSystemManager* s_Manager = nullptr;
 ParticlesModule* s_Module = nullptr;
+ParticleClock s_Clock;
 
 void RunUpdateJob(void* userData)
 {
@@ -128,6 +129,10 @@ void ParticleSystemManager::Remove(ParticleSystem& system)
     m_Systems.pop_back();
     system.SetUpdateListIndex(-1);
 }
+
+void SetParticleClock(const ParticleClock& clock) { s_Clock = clock; }
+
+const ParticleClock& GetParticleClock() { return s_Clock; }
 
 void CreateParticleSystemManager()
 {

@@ -338,6 +338,20 @@ size_t ParticleSystemRenderer::CountHierarchyParticles(const ParticleSystem& roo
     return count;
 }
 
+void ParticleSystemRenderer::BecameVisible()
+{
+    Super::BecameVisible();
+    if (ParticleSystem* system = SystemOf(GetGameObjectPtr()))
+        system->Uncull();
+}
+
+void ParticleSystemRenderer::BecameInvisible()
+{
+    Super::BecameInvisible();
+    if (ParticleSystem* system = SystemOf(GetGameObjectPtr()))
+        system->CullIfHidden();
+}
+
 void ParticleSystemRenderer::Render(int /*subsetIndex*/, const VertexChannelMap& channels)
 {
     CompleteParticleUpdate();

@@ -115,7 +115,7 @@ void ParticleSystem::LogPendingFaults()
     }
 }
 
-void ParticleSystem::Update(float deltaTime)
+void ParticleSystem::Update(float deltaTime, float fixedStep)
 {
     m_Playback.collisionBudget = m_CollisionBudget.budget;
     float span = std::max(m_Config.speed, 0.0f) * deltaTime;
@@ -124,7 +124,7 @@ void ParticleSystem::Update(float deltaTime)
         m_Playback.longSpan.Raise(static_cast<double>(span));
         span = kMaxSpanPerUpdate;
     }
-    const float step = GetSimulationStep(false, 0.0f, span);
+    const float step = GetSimulationStep(fixedStep > 0.0f, fixedStep, span);
     if (!(step >= kMinSimulatedStep))
         return;
     if (m_Playback.playing)

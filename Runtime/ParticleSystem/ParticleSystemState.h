@@ -87,6 +87,10 @@ struct ParticleSystemPlayback
     bool supportsProcedural = true;
     bool proceduralBlocked = false;
     int32_t loopCount = 0;
+    // Off the update list and without particles while its renderer is
+    // unseen, since cullTime (the particle clock's time).
+    bool culled = false;
+    double cullTime = 0.0;
     Matrix4x4f localToWorld;
     Matrix4x4f worldToLocal;
     Vector3f emitterVelocity = Vector3f(0, 0, 0);

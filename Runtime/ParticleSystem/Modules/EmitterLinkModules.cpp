@@ -19,6 +19,37 @@ void SubModule::Transfer(TransferFunction& transfer)
         transfer.Transfer(emitters[i], kNames[i]);
 }
 
+ParticleSystem* SubModule::Resolve(const PPtr<ParticleSystem>& reference)
+{
+    const int32_t id = reference.GetInstanceID();
+    return id != 0 ? DynamicObjectCast<ParticleSystem>(InstanceIDToObject(id)) : nullptr;
+}
+
+int SubModule::GetAll(const ParticleSystem& owner, ParticleSystem* out[kEmitterCount]) const
+{
+    int count = 0;
+    for (int kind = 0; kind < kKindCount; ++kind)
+        count += GetKind(owner, kind, out + count);
+    return count;
+}
+
+int SubModule::GetKind(const ParticleSystem& owner, int kind, ParticleSystem* out[kSlotsPerKind]) const
+{
+    if (kind < 0 || kind >= kKindCount)
+        return 0;
+    int count = 0;
+    for (int slot = 0; slot < kSlotsPerKind; ++slot)
+        if (ParticleSystem* child = Resolve(emitters[kind * kSlotsPerKind + slot]); child != nullptr && child != &owner)
+            out[count++] = child;
+    return count;
+}
+
+int SubModule::Count(const ParticleSystem& owner, int kind) const
+{
+    ParticleSystem* children[kSlotsPerKind];
+    return GetKind(owner, kind, children);
+}
+
 template <class TransferFunction>
 void UVModule::Transfer(TransferFunction& transfer)
 {

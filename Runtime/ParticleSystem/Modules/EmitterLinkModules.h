@@ -20,10 +20,27 @@ public:
     // Birth 0, birth 1, collision 0, collision 1, death 0, death 1.
     static constexpr int kEmitterCount = 6;
 
+    static constexpr int kSlotsPerKind = 2;
+    enum Kind
+    {
+        kBirth = 0,
+        kCollision = 1,
+        kDeath = 2,
+        kKindCount = 3,
+    };
+
     SubModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "SubModule"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+
+    // The children that resolve, packed to the front, and their number. A
+    // reference to `owner` itself is never reported: a system that emits
+    // into itself would stop itself for good as its own sub-emitter.
+    int GetAll(const ParticleSystem& owner, ParticleSystem* out[kEmitterCount]) const;
+    int GetKind(const ParticleSystem& owner, int kind, ParticleSystem* out[kSlotsPerKind]) const;
+    int Count(const ParticleSystem& owner, int kind) const;
+    static ParticleSystem* Resolve(const PPtr<ParticleSystem>& reference);
 
     PPtr<ParticleSystem> emitters[kEmitterCount];
 };
