@@ -204,8 +204,13 @@ void ParticleSystem::AwakeFromLoad(int awakeMode)
     m_Playback.proceduralBlocked = false;
     if (IsWorldPlaying() && m_Config.playOnAwake && awakeMode != kAwakeWithoutPlay)
         Play(true);
-    ParticleSystemManager* manager = GetParticleSystemManagerPtr();
-    if (manager != nullptr && (m_Particles.GetCount() > 0 || m_Playback.playing) && m_UpdateListIndex < 0)
+    if (m_Particles.GetCount() > 0 || m_Playback.playing)
+        AddToUpdateList();
+}
+
+void ParticleSystem::AddToUpdateList()
+{
+    if (ParticleSystemManager* manager = GetParticleSystemManagerPtr(); manager != nullptr && m_UpdateListIndex < 0)
         manager->Add(*this);
 }
 
@@ -213,6 +218,16 @@ void ParticleSystem::Play(bool allowPrewarm)
 {
     if (GetGameObjectPtr() == nullptr || !GetGameObject().IsActive())
         return;
+    if (m_Playback.isSubEmitter)
+    {
+        // Its parents emit into it; it never starts emitting by itself.
+        if (m_Playback.playing)
+            return;
+        m_Playback.playing = true;
+        m_Playback.needRestart = true;
+        AddToUpdateList();
+        return;
+    }
     m_Playback.stopEmitting = false;
     m_Playback.playing = true;
     if (m_Playback.needRestart)
@@ -237,8 +252,7 @@ void ParticleSystem::Play(bool allowPrewarm)
         Cull();
         return;
     }
-    if (ParticleSystemManager* manager = GetParticleSystemManagerPtr(); manager != nullptr && m_UpdateListIndex < 0)
-        manager->Add(*this);
+    AddToUpdateList();
 }
 
 void ParticleSystem::Clear(bool updateBounds)

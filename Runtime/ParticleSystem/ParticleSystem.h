@@ -17,6 +17,7 @@
 #include "Runtime/ParticleSystem/Modules/MotionModules.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/ParticleBuffer.h"
+#include "Runtime/ParticleSystem/ParticleSubEmitters.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 class ParticleSystemRenderer;
@@ -104,6 +105,14 @@ public:
     void AgeAndIntegrate(size_t first, float step);
     void UpdateModules(size_t first, size_t end, float step);
 
+    // Sub-emission (ParticleSubEmitters.cpp): a record's particles made in
+    // this target system, into its pending buffer or its live one (then aged
+    // by the record's wait in fixed steps); a woken target plays without
+    // emitting by itself.
+    void EmitSubEmission(const SubEmission& record, bool toPending);
+    void WakeAsSubEmitter();
+    ParticleSubEmitters& GetSubEmitters() { return m_SubEmitters; }
+
     // The update list's slot, kept by ParticleSystemManager.
     int GetUpdateListIndex() const { return m_UpdateListIndex; }
     void SetUpdateListIndex(int index) { m_UpdateListIndex = index; }
@@ -149,15 +158,34 @@ private:
     template <class Visit>
     void VisitPointerModules(Visit&& visit);
     void StepLoop(float step);
+    // Once: the list holds a system at most once.
+    void AddToUpdateList();
     void SimulateNow(float t);
     void Cull();
     // The initial and shape modules' generators from the stored seed.
     void ResetSeeds();
-    void InitializeNewParticles(size_t first, EmissionCounts counts, float step, int stepsRemaining);
+    // Where new particles come from: the emission frame, the emitter's
+    // velocity (inherited, and placed back along) and the emission state.
+    struct NewParticleSource
+    {
+        Matrix4x4f emission;
+        Vector3f emitterVelocity;
+        float spacing;
+        float carry;
+    };
+    // Up to counts.total new particles in buffer, within the limit; the
+    // index of the first.
+    size_t CreateParticles(ParticleBuffer& buffer, const NewParticleSource& source, EmissionCounts counts, float time,
+                           float step, int stepsRemaining);
+    void InitializeNewParticles(ParticleBuffer& buffer, size_t first, EmissionCounts counts, float step,
+                                int stepsRemaining, const NewParticleSource& source);
+    void UpdateModules(ParticleBuffer& buffer, size_t first, size_t end, float step);
+    // Snapshots of the sub-emitter targets and the birth accumulators.
+    void PrepareSubEmitters();
     void RecomputeSupportsProcedural();
     void StoreTransform();
-    // Grows the live buffer to n; a refusal is logged once per system.
-    bool ResizeParticles(size_t n);
+    // Grows a buffer to n; a refusal is logged once per system.
+    bool ResizeParticles(ParticleBuffer& buffer, size_t n);
 
     ParticleBuffer m_Particles;
     ParticleBuffer m_Pending;
@@ -179,6 +207,7 @@ private:
     ColorBySpeedModule* m_ColorBySpeed = nullptr;
     CollisionModule* m_Collision = nullptr;
     SubModule* m_Sub = nullptr;
+    ParticleSubEmitters m_SubEmitters;
     float m_JobDeltaTime = 1.0f;
     CollisionBudgetState m_CollisionBudget;
     int m_UpdateListIndex = -1;

@@ -89,6 +89,8 @@ struct ParticleSystemPlayback
     int32_t loopCount = 0;
     // Off the update list and without particles while its renderer is
     // unseen, since cullTime (the particle clock's time).
+    // Emits only into what its parent systems trigger.
+    bool isSubEmitter = false;
     bool culled = false;
     double cullTime = 0.0;
     Matrix4x4f localToWorld;

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/ParticleSystem/Modules/ModuleClamps.h"
 #include "Runtime/ParticleSystem/ParticleBuffer.h"
+#include "Runtime/ParticleSystem/ParticleSubEmitters.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 
@@ -27,7 +28,9 @@ constexpr float kProbeVoxels = 4.0f;
 // What one step's contact search and response share.
 struct CollisionModule::Motion
 {
+    const ParticleSystemConfig& config;
     ParticleSystemPlayback& playback;
+    ParticleSubEmitters* subEmitters;
     float dt;
     // The particles live in the emitter's space, rays and events in the world's.
     bool localSpace;
@@ -93,13 +96,14 @@ void CollisionModule::PreparePlanes(const ParticleSystemConfig& config, Particle
 }
 
 void CollisionModule::Update(const ParticleSystemConfig& config, ParticleSystemPlayback& playback,
-                             ParticleBuffer& particles, size_t first, float dt)
+                             ParticleBuffer& particles, size_t first, float dt, ParticleSubEmitters* subEmitters)
 {
     const size_t count = particles.GetCount();
     if (first >= count)
         return;
     particles.SetUsesCollisionEvents(collisionMessages);
-    const Motion motion{playback, dt, config.moveWithTransform, type != kPlanesType && quality > 0};
+    const Motion motion{
+        config, playback, subEmitters, dt, config.moveWithTransform, type != kPlanesType && quality > 0};
     const int64_t budget = std::max<int64_t>(playback.collisionBudget, 0);
     const int64_t cursor = playback.collisionRayCursor;
     const size_t rayStart =
@@ -265,6 +269,8 @@ void CollisionModule::ApplyContacts(const Motion& motion, ParticleBuffer& partic
             contactPoint = position + velocity * (-(q - particleRadius) / w);
         }
         Respond(particles, i, contactPoint, n);
+        if (motion.subEmitters != nullptr)
+            motion.subEmitters->TriggerAll(motion.config, playback, particles, SubModule::kCollision, i);
         particles.lifetime[i] -= energyLossOnCollision * particles.startLifetime[i];
         if (particles.UsesCollisionEvents() && contact.colliderInstanceID != 0)
         {
@@ -280,7 +286,10 @@ void CollisionModule::ApplyContacts(const Motion& motion, ParticleBuffer& partic
         if (particles.lifetime[i] < 0.0f || speedSquared < killSpeedSquared)
         {
             contacts[i] = contacts[particles.GetCount() - 1];
-            particles.KillParticle(i);
+            if (motion.subEmitters != nullptr)
+                motion.subEmitters->KillParticle(motion.config, playback, particles, i);
+            else
+                particles.KillParticle(i);
             continue;
         }
         ++i;

@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class ParticleBuffer;
+class ParticleSubEmitters;
 class Transform;
 struct ParticleSystemConfig;
 struct ParticleSystemPlayback;
@@ -53,9 +54,10 @@ public:
     // Main thread, before the job: the plane transforms as planes in the
     // simulation space, for every step of the update.
     void PreparePlanes(const ParticleSystemConfig& config, ParticleSystemPlayback& playback) const;
-    // Collisions of [first, count) over a step of dt that has moved them.
+    // Collisions of [first, count) over a step of dt that has moved them;
+    // each fires the collision sub-emitters and a death the death ones.
     void Update(const ParticleSystemConfig& config, ParticleSystemPlayback& playback, ParticleBuffer& particles,
-                size_t first, float dt);
+                size_t first, float dt, ParticleSubEmitters* subEmitters = nullptr);
     // The planes world rays found before (quality above 0).
     const VoxelPlaneCache& GetPlaneCache() const { return m_PlaneCache; }
 

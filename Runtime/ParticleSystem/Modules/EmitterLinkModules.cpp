@@ -7,6 +7,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ModuleClamps.h"
 #include "Runtime/ParticleSystem/Modules/ModuleCurveLoops.h"
+#include "Runtime/ParticleSystem/ParticleSubEmitters.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 
 template <class TransferFunction>
@@ -48,6 +49,28 @@ int SubModule::Count(const ParticleSystem& owner, int kind) const
 {
     ParticleSystem* children[kSlotsPerKind];
     return GetKind(owner, kind, children);
+}
+
+void SubModule::UpdateBirth(ParticleSubEmitters& triggers, const ParticleSystemConfig& config,
+                            const ParticleSystemPlayback& playback, ParticleBuffer& particles, size_t first, size_t end,
+                            float dt) const
+{
+    const int births = std::min(triggers.GetCount(kBirth), particles.GetEmitAccumulatorCount());
+    for (int k = 0; k < births; ++k)
+    {
+        const SubEmitterSnapshot& snapshot = triggers.Get(kBirth, k);
+        float* carried = particles.emitAccumulator[k];
+        for (size_t i = first; i < end; ++i)
+        {
+            const float age =
+                std::max(particles.startLifetime[i] - particles.lifetime[i] - dt, 0.0f) - snapshot.startDelay;
+            if (!(age >= 0.0f && age < snapshot.duration))
+                continue;
+            float state[2] = {0.0f, carried[i]};
+            triggers.Trigger(config, playback, particles, kBirth, k, i, state, age, dt, snapshot.duration);
+            carried[i] = state[1];
+        }
+    }
 }
 
 template <class TransferFunction>

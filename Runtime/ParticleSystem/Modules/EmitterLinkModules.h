@@ -12,7 +12,10 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class ParticleBuffer;
+class ParticleSubEmitters;
 class ParticleSystem;
+struct ParticleSystemConfig;
+struct ParticleSystemPlayback;
 
 class SubModule : public ParticleSystemModule
 {
@@ -41,6 +44,11 @@ public:
     int GetKind(const ParticleSystem& owner, int kind, ParticleSystem* out[kSlotsPerKind]) const;
     int Count(const ParticleSystem& owner, int kind) const;
     static ParticleSystem* Resolve(const PPtr<ParticleSystem>& reference);
+    // The birth children emit along each particle of [first, end) over a
+    // step of dt, from their delay after its birth for their duration.
+    void UpdateBirth(ParticleSubEmitters& triggers, const ParticleSystemConfig& config,
+                     const ParticleSystemPlayback& playback, ParticleBuffer& particles, size_t first, size_t end,
+                     float dt) const;
 
     PPtr<ParticleSystem> emitters[kEmitterCount];
 };
