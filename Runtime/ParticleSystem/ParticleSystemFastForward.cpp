@@ -116,7 +116,9 @@ ParticleSystem::SimulationWindow ParticleSystem::PlanSimulationWindow(float t)
     {
         sign = skip < 0.0f ? -1.0f : 1.0f;
         skipped = std::fabs(skip);
-        start = skip < 0.0f ? skip + length * std::ceil(-skip / length) : skip;
+        // Raised by whole loops until it is not negative (rounding may leave
+        // it a hair below 0).
+        start = skip < 0.0f ? std::max(skip + length * std::ceil(-skip / length), 0.0f) : skip;
     }
     if (!m_Config.prewarm)
         window = std::min(window, t);
