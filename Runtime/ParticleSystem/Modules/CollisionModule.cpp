@@ -108,34 +108,38 @@ void CollisionModule::Update(const ParticleSystemConfig& config, ParticleSystemP
     const int64_t cursor = playback.collisionRayCursor;
     const size_t rayStart =
         cursor >= 0 && static_cast<uint64_t>(cursor) < count ? std::max(static_cast<size_t>(cursor), first) : first;
-    ContactList contacts(kMemTempAllocId);
-    contacts.resize_initialized(count, ParticleContact());
     size_t rays = 0;
     if (type == kPlanesType)
-        FindPlaneContacts(playback, particles, first, contacts);
+        CollideWithPlanes(motion, particles, first);
     else
+    {
+        ContactList contacts(kMemTempAllocId);
+        contacts.resize_initialized(count, ParticleContact());
         rays = FindWorldContacts(motion, particles, first, rayStart, contacts);
+        ApplyContacts(motion, particles, first, contacts);
+    }
     playback.collisionRayCursor = budget + static_cast<int64_t>(rayStart);
     playback.collisionBudget = std::max<int64_t>(budget - static_cast<int64_t>(rays), 0);
-    ApplyContacts(motion, particles, first, contacts);
     if (particles.UsesCollisionEvents())
         particles.collisionEvents.SortCurrent();
 }
 
-void CollisionModule::FindPlaneContacts(const ParticleSystemPlayback& playback, const ParticleBuffer& particles,
-                                        size_t first, ContactList& contacts) const
+void CollisionModule::CollideWithPlanes(const Motion& motion, ParticleBuffer& particles, size_t first) const
 {
-    for (size_t i = first; i < particles.GetCount(); ++i)
-        for (int j = 0; j < playback.collisionPlaneCount; ++j)
-        {
-            const Plane& plane = playback.collisionPlanes[j];
-            if (particleRadius >= plane.GetDistanceToPoint(particles.position[i]))
-            {
-                contacts[i].normal = plane.normal;
-                contacts[i].d = plane.distance;
-                break;
-            }
-        }
+    // Each particle's contact depends on itself alone: found and answered at
+    // once, a killed particle's slot examined again with the one moved in.
+    const ParticleSystemPlayback& playback = motion.playback;
+    for (size_t i = first; i < particles.GetCount();)
+    {
+        const Vector3f& position = particles.position[i];
+        const Plane* touched = nullptr;
+        for (int j = 0; j < playback.collisionPlaneCount && touched == nullptr; ++j)
+            if (particleRadius >= playback.collisionPlanes[j].GetDistanceToPoint(position))
+                touched = &playback.collisionPlanes[j];
+        if (touched == nullptr ||
+            !ApplyContact(motion, particles, i, ParticleContact{touched->normal, touched->distance}))
+            ++i;
+    }
 }
 
 size_t CollisionModule::FindWorldContacts(const Motion& motion, const ParticleBuffer& particles, size_t first,
@@ -230,70 +234,66 @@ size_t CollisionModule::FindWorldContacts(const Motion& motion, const ParticleBu
 void CollisionModule::ApplyContacts(const Motion& motion, ParticleBuffer& particles, size_t first,
                                     ContactList& contacts) const
 {
-    const ParticleSystemPlayback& playback = motion.playback;
-    const float killSpeedSquared = minKillSpeed * minKillSpeed;
     for (size_t i = first; i < particles.GetCount();)
     {
-        const ParticleContact contact = contacts[i];
-        if (!contact.Found())
+        if (!contacts[i].Found() || !ApplyContact(motion, particles, i, contacts[i]))
         {
             ++i;
             continue;
         }
-        const Vector3f& n = contact.normal;
-        const Vector3f velocity = particles.velocity[i] + particles.moduleVelocity[i];
-        const Vector3f position = particles.position[i];
-        Vector3f contactPoint;
-        if (type != kPlanesType)
-        {
-            const Vector3f motionThisStep = velocity * motion.dt;
-            const Vector3f start = position - motionThisStep;
-            const float h = Dot(n, motionThisStep);
-            const float f = h != 0.0f ? -(contact.d + Dot(n, start)) / h : 0.0f;
-            if (!contact.exact && (h >= 0.0f || f < 0.0f || f > 1.0f))
-            {
-                ++i;
-                continue;
-            }
-            contactPoint = start + motionThisStep * f + n * kWorldContactOffset;
-        }
-        else
-        {
-            const float q = Dot(n, position) + contact.d;
-            const float w = Dot(n, velocity);
-            if (particleRadius < q || w == 0.0f)
-            {
-                ++i;
-                continue;
-            }
-            contactPoint = position + velocity * (-(q - particleRadius) / w);
-        }
-        Respond(particles, i, contactPoint, n);
-        if (motion.subEmitters != nullptr)
-            motion.subEmitters->TriggerAll(motion.config, playback, particles, SubModule::kCollision, i);
-        particles.lifetime[i] -= energyLossOnCollision * particles.startLifetime[i];
-        if (particles.UsesCollisionEvents() && contact.colliderInstanceID != 0)
-        {
-            ParticleCollisionEvent event;
-            event.intersection = motion.localSpace ? playback.localToWorld.MultiplyPoint3(contactPoint) : contactPoint;
-            event.normal = motion.localSpace ? playback.localToWorld.MultiplyVector3(n) : n;
-            event.velocity = motion.localSpace ? playback.localToWorld.MultiplyVector3(velocity) : velocity;
-            event.colliderUserValue = static_cast<uint32_t>(contact.bodyInstanceID);
-            event.colliderInstanceID = contact.colliderInstanceID;
-            particles.collisionEvents.Add(event);
-        }
-        const float speedSquared = SqrMagnitude(particles.velocity[i] + particles.moduleVelocity[i]);
-        if (particles.lifetime[i] < 0.0f || speedSquared < killSpeedSquared)
-        {
-            contacts[i] = contacts[particles.GetCount() - 1];
-            if (motion.subEmitters != nullptr)
-                motion.subEmitters->KillParticle(motion.config, playback, particles, i);
-            else
-                particles.KillParticle(i);
-            continue;
-        }
-        ++i;
+        // The last particle moved into slot i, its contact with it.
+        contacts[i] = contacts[particles.GetCount()];
     }
+}
+
+bool CollisionModule::ApplyContact(const Motion& motion, ParticleBuffer& particles, size_t i,
+                                   const ParticleContact& contact) const
+{
+    const ParticleSystemPlayback& playback = motion.playback;
+    const Vector3f& n = contact.normal;
+    const Vector3f velocity = particles.velocity[i] + particles.moduleVelocity[i];
+    const Vector3f position = particles.position[i];
+    Vector3f contactPoint;
+    if (type != kPlanesType)
+    {
+        const Vector3f motionThisStep = velocity * motion.dt;
+        const Vector3f start = position - motionThisStep;
+        const float h = Dot(n, motionThisStep);
+        const float f = h != 0.0f ? -(contact.d + Dot(n, start)) / h : 0.0f;
+        if (!contact.exact && (h >= 0.0f || f < 0.0f || f > 1.0f))
+            return false;
+        contactPoint = start + motionThisStep * f + n * kWorldContactOffset;
+    }
+    else
+    {
+        const float q = Dot(n, position) + contact.d;
+        const float w = Dot(n, velocity);
+        if (particleRadius < q || w == 0.0f)
+            return false;
+        contactPoint = position + velocity * (-(q - particleRadius) / w);
+    }
+    Respond(particles, i, contactPoint, n);
+    if (motion.subEmitters != nullptr)
+        motion.subEmitters->TriggerAll(motion.config, playback, particles, SubModule::kCollision, i);
+    particles.lifetime[i] -= energyLossOnCollision * particles.startLifetime[i];
+    if (particles.UsesCollisionEvents() && contact.colliderInstanceID != 0)
+    {
+        ParticleCollisionEvent event;
+        event.intersection = motion.localSpace ? playback.localToWorld.MultiplyPoint3(contactPoint) : contactPoint;
+        event.normal = motion.localSpace ? playback.localToWorld.MultiplyVector3(n) : n;
+        event.velocity = motion.localSpace ? playback.localToWorld.MultiplyVector3(velocity) : velocity;
+        event.colliderUserValue = static_cast<uint32_t>(contact.bodyInstanceID);
+        event.colliderInstanceID = contact.colliderInstanceID;
+        particles.collisionEvents.Add(event);
+    }
+    const float speedSquared = SqrMagnitude(particles.velocity[i] + particles.moduleVelocity[i]);
+    if (!(particles.lifetime[i] < 0.0f || speedSquared < minKillSpeed * minKillSpeed))
+        return false;
+    if (motion.subEmitters != nullptr)
+        motion.subEmitters->KillParticle(motion.config, playback, particles, i);
+    else
+        particles.KillParticle(i);
+    return true;
 }
 
 void CollisionModule::Respond(ParticleBuffer& particles, size_t i, const Vector3f& contactPoint,

@@ -77,12 +77,14 @@ private:
     using ContactList = DynamicArray<ParticleContact>;
     struct Motion;
 
-    void FindPlaneContacts(const ParticleSystemPlayback& playback, const ParticleBuffer& particles, size_t first,
-                           ContactList& contacts) const;
+    void CollideWithPlanes(const Motion& motion, ParticleBuffer& particles, size_t first) const;
     // The number of rays cast.
     size_t FindWorldContacts(const Motion& motion, const ParticleBuffer& particles, size_t first, size_t rayStart,
                              ContactList& contacts);
     void ApplyContacts(const Motion& motion, ParticleBuffer& particles, size_t first, ContactList& contacts) const;
+    // The response to one contact; true when the particle died (the last
+    // one moved into slot i).
+    bool ApplyContact(const Motion& motion, ParticleBuffer& particles, size_t i, const ParticleContact& contact) const;
     void Respond(ParticleBuffer& particles, size_t i, const Vector3f& contactPoint, const Vector3f& normal) const;
 
     VoxelPlaneCache m_PlaneCache;
