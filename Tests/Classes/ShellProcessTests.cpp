@@ -1016,6 +1016,17 @@ TEST_F(ShellProcess, TheDoorwayDustIsThereFromTheFirstFrame)
     EXPECT_GT(change.brighter, 500);
 }
 
+// Each ring of the bell throws sparks that bounce on the counter: the
+// landing is logged once for every ring, however many sparks land.
+TEST_F(ShellProcess, TheBellsSparksLandOnTheCounterOncePerRing)
+{
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -level ServiceBell -frames 80 -touches 568,320@3,568,320@40");
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_EQ(2u, CountOf(run.output, "The service bell rings")) << run.output;
+    EXPECT_EQ(2u, CountOf(run.output, "A spark lands on Bell Counter")) << run.output;
+}
+
 // The entrance's text meshes (the shop's name on the sign, the prices on
 // the new arrivals' tags) put dark ink on their plates and nowhere else.
 TEST_F(ShellProcess, TheSignAndThePriceTagsHoldDarkInkInsideTheirPlatesAlone)
