@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/GraphicsSettings/QualitySettings.h"
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/BuiltinModules.h"
@@ -59,6 +60,7 @@ public:
     JobList& operator=(const JobList&) = delete;
 
     void Append(ParticleSystem& system) { m_Items[m_Count++] = JobArrayItem{&RunUpdateJob, &system}; }
+    bool IsEmpty() const { return m_Count == 0; }
     void Schedule(JobFence& fence, int flags) const
     {
         if (m_Count > 0)
@@ -185,6 +187,11 @@ void BeginParticleUpdate(float deltaTime, double timeSinceSceneLoad)
         system.SetJobDeltaTime(deltaTime);
         (system.GetCollisionModule().enabled ? collision : main).Append(system);
     }
+    // The collision jobs query the physics scene from several workers: it
+    // is readied here, so that their queries only read it.
+    if (!collision.IsEmpty())
+        if (IRaycast* raycast = GetIRaycast())
+            raycast->FlushQueryUpdates();
     collision.Schedule(manager->collisionFence, kJobScheduleDirect);
     main.Schedule(manager->mainFence, kJobScheduleDefault);
     SyncJobFence(manager->collisionFence);

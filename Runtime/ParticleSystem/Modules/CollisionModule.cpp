@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Numerics/Quaternion.h"
@@ -23,6 +24,15 @@ namespace
 // step's ray starts in front of it.
 constexpr float kWorldContactOffset = 1e-5f;
 constexpr float kProbeVoxels = 4.0f;
+
+// The physics kit's queries share scratch of its collision dispatcher,
+// which is not made for several threads: the collision jobs of several
+// systems take turns, one batch of rays at a time.
+Mutex& WorldQueryMutex()
+{
+    static Mutex s_Mutex;
+    return s_Mutex;
+}
 }  // namespace
 
 // What one step's contact search and response share.
@@ -193,8 +203,12 @@ size_t CollisionModule::FindWorldContacts(const Motion& motion, const ParticleBu
             segmentOf(freshBegin + k, start, end);
             segments[k] = BatchedSegment{0.0f, {start.x, start.y, start.z}, {end.x, end.y, end.z}};
         }
-        const int hitCount = raycast->BatchIntersect(segments.data(), static_cast<int>(freshCount), hits.data(),
-                                                     collidesWith.m_Bits, motion.cached);
+        int hitCount = 0;
+        {
+            const Mutex::AutoLock lock(WorldQueryMutex());
+            hitCount = raycast->BatchIntersect(segments.data(), static_cast<int>(freshCount), hits.data(),
+                                               collidesWith.m_Bits, motion.cached);
+        }
         for (int h = 0; h < std::min(hitCount, static_cast<int>(freshCount)); ++h)
         {
             const BatchedHit& hit = hits[h];

@@ -3,7 +3,7 @@
 // events, world rays through a raycast stand-in (the whole motion, or a
 // budget of probes that rotates through the particles and fills the plane
 // cache), local-space hits reported in world space, and planes from
-// transforms.
+// transforms, and the physics scene readied before the collision jobs query it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,6 +49,7 @@ public:
         }
         return written;
     }
+    void FlushQueryUpdates() override { ++flushes; }
     bool Raycast(const Ray&, uint32_t, RaycastHit&, float) override { return false; }
     void RaycastAll(const Ray&, uint32_t, std::vector<RaycastHit>&, float) override {}
     Moxel::GameObject* GetHitGameObject(const RaycastHit&) override { return nullptr; }
@@ -60,6 +61,7 @@ public:
         bool staticOnly;
     };
     std::vector<Batch> batches;
+    int flushes = 0;
     float floorHeight = 0.0f;
     int32_t colliderID = kFloorColliderID;
 };
@@ -331,6 +333,23 @@ TEST(VoxelPlaneCache, KeysByCellAndDirectionClass)
 class CollisionPlaneScene : public ParticleScene
 {
 };
+
+TEST_F(CollisionPlaneScene, TheSceneIsReadiedForQueriesBeforeTheCollisionJobsStart)
+{
+    FloorRaycast raycast;
+    SetIRaycast(&raycast);
+    ParticleSystem* system = AddSystem(*MakeGameObject());
+    system->Play(false);
+    BeginParticleUpdate(0.02f, 0.0);
+    CompleteParticleUpdate();
+    EXPECT_EQ(0, raycast.flushes) << "no system collides";
+    system->GetCollisionModule().enabled = true;
+    system->GetCollisionModule().type = CollisionModule::kWorldType;
+    BeginParticleUpdate(0.02f, 0.0);
+    CompleteParticleUpdate();
+    EXPECT_EQ(1, raycast.flushes);
+    SetIRaycast(nullptr);
+}
 
 TEST_F(CollisionPlaneScene, PlanesComeFromTransformsInTheSimulationSpace)
 {
