@@ -1,4 +1,5 @@
-// Sub-emitters: a death burst at the dying particle along its motion, the
+// Sub-emitters: a death burst at the dying particle along its motion, a
+// collision burst where the particle met a plane, the
 // emission frame of a moving parent, records aged in fixed steps and capped
 // by the target's lifetime, a local-space target, the frame's record
 // capacity, birth children within their delay and duration, and a system
@@ -83,6 +84,30 @@ TEST_F(SubEmitters, ADeathBurstStartsAtTheDyingParticleAlongItsMotion)
     }
     EXPECT_TRUE(m_Target.IsPlaying());
     EXPECT_GE(m_Target.GetUpdateListIndex(), 0) << "woken";
+}
+
+TEST_F(SubEmitters, ACollisionEmitsWhereTheParticleMeetsThePlane)
+{
+    Name(2, m_Target);
+    CollisionModule& collision = m_Parent.GetCollisionModule();
+    collision.enabled = true;
+    collision.type = CollisionModule::kPlanesType;
+    PlaceMoving(2, Vector3f(0, -5, 0), 4.0f);
+    m_Parent.GetParticles().position[1] = Vector3f(1, 9, 3);
+    m_Parent.Play(false);
+    m_Parent.GetPlayback().inJob = false;
+    m_Parent.PrepareUpdate(0.02f, 0.0);
+    // A floor at y 1.95, which the first particle reaches in this step.
+    m_Parent.GetPlayback().collisionPlanes[0] = Plane{Vector3f(0, 1, 0), -1.95f};
+    m_Parent.GetPlayback().collisionPlaneCount = 1;
+    m_Parent.Update(0.02f);
+    ASSERT_EQ(2u, m_Parent.GetParticles().GetCount()) << "a bounce kills nothing";
+    const ParticleBuffer& pending = m_Target.GetPendingParticles();
+    ASSERT_EQ(5u, pending.GetCount()) << "one collision, one burst";
+    // From 2.0 to 1.9 through the plane's contact height 1.96 (one radius
+    // off it), reflected back up to 2.02.
+    for (size_t i = 0; i < pending.GetCount(); ++i)
+        EXPECT_NEAR(2.02f, pending.position[i].y, 1e-3f) << "at the particle as it bounced";
 }
 
 TEST_F(SubEmitters, RecordsOfAJobAreAppliedAfterItAndAgedInFixedSteps)
