@@ -1,13 +1,18 @@
 // Fuzz target: a particle system's and a particle renderer's stored forms
-// read from a serialized file by the plain and byte-swapped readers. The
-// seeds are files the tools' writer makes of a system (a box shape, every
-// module on) and of a renderer, in both byte orders; the first byte picks
-// the seed, the rest is laid over it. Whatever was read, the shape's
-// settings are in their ranges, and the read system emits, steps, bounds
-// and computes its drawing values without a fault; the renderer's sizes
-// are never negative or NaN.
+// read from a serialized file by the plain and byte-swapped readers, with
+// and without type trees. The seeds are files the tools' writer makes of a
+// system (a box shape, world collisions, sub-emitters and a texture sheet
+// on) and of a renderer, in both byte orders; the first byte picks the
+// seed, the rest is laid over it. Whatever was read, the shape's and the
+// sheet's settings are in their ranges, and the read system prewarms,
+// emits, steps ten times against a floor plane with a death sub-emitter
+// target, bounds and computes its drawing values without a fault; the
+// renderer's sizes are never negative or NaN. Other inputs give raw curve
+// and gradient bytes, or a duration, a lifetime and a time to plan and run
+// a fast-forward with.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
@@ -30,20 +35,33 @@ constexpr int kFileVersion = 15;
 constexpr uint32_t kEmitted = 16;
 constexpr int kSteps = 10;
 
+constexpr float kMaxFuzzedSeconds = 200.0f;
+
 struct Seed
 {
     DynamicArray<uint8_t> bytes;
     int classID;
 };
 std::vector<Seed>* g_Seeds = nullptr;
+// The death sub-emitter every read system emits into.
+ParticleSystem* g_SubEmitterTarget = nullptr;
 
 template <class T>
-void AddSeed(T& value, bool bigEndian)
+void AddSeed(T& value, bool bigEndian, bool typeTrees)
 {
     SerializedFileWriter writer(kFileVersion, bigEndian);
+    writer.SetTypeTreesEnabled(typeTrees);
     writer.AddObject(value, static_cast<uint16_t>(T::kClassID));
     g_Seeds->push_back({DynamicArray<uint8_t>(), T::kClassID});
     writer.Write(g_Seeds->back().bytes);
+}
+
+void CheckSheet(const UVModule& sheet)
+{
+    FuzzCheck(sheet.tilesX >= 1 && sheet.tilesX <= UVModule::kMaxTiles);
+    FuzzCheck(sheet.tilesY >= 1 && sheet.tilesY <= UVModule::kMaxTiles);
+    FuzzCheck(sheet.rowIndex >= 0 && sheet.rowIndex < sheet.tilesY);
+    FuzzCheck(sheet.cycles >= 1.0f && sheet.cycles == std::trunc(sheet.cycles));
 }
 
 void CheckShape(const ShapeModule& shape)
@@ -59,17 +77,69 @@ void CheckShape(const ShapeModule& shape)
 void CheckSystem(ParticleSystem& system)
 {
     CheckShape(system.GetShapeModule());
+    CheckSheet(system.GetUVModule());
+    const CollisionModule& collision = system.GetCollisionModule();
+    FuzzCheck(collision.voxelSize >= CollisionModule::kMinVoxelSize && std::isfinite(collision.voxelSize));
+    // Stored references name no loaded system here: the target stands in.
+    system.GetSubModule().emitters[4] = PPtr<ParticleSystem>(g_SubEmitterTarget->GetInstanceID());
+    system.GetConfig().prewarm = system.GetConfig().looping = true;
+    system.Prewarm();
+    system.PrepareUpdate(ParticleSystem::kMaxStep, 0.0);
+    ParticleSystemPlayback& playback = system.GetPlayback();
+    playback.collisionPlanes[0] = Plane{Vector3f(0, 1, 0), 0.5f};
+    playback.collisionPlaneCount = 1;
     EmissionCounts counts;
     counts.total = kEmitted;
     system.Emit(counts, 0.0f, ParticleSystem::kMaxStep, kSteps);
     for (int step = 0; step < kSteps; ++step)
         system.StepParticles(0, ParticleSystem::kMaxStep);
     system.UpdateBounds();
+    system.FinishUpdate();
     const size_t count = system.GetParticles().GetCount();
     std::vector<ColorRGBA32> colors(count);
     std::vector<float> sizes(count);
-    system.ComputeRenderData(colors.data(), sizes.data(), 0, count);
+    std::vector<float> sheet(count);
+    system.ComputeRenderData(colors.data(), sizes.data(), 0, count, sheet.data());
+    for (float position : sheet)
+        FuzzCheck(!std::isnan(position));
     system.Clear(false);
+    g_SubEmitterTarget->Clear(false);
+    g_SubEmitterTarget->GetPendingParticles().Clear();
+}
+
+float FloatAt(const FuzzInput& input, size_t index)
+{
+    float value = 0.0f;
+    if (input.size >= (index + 1) * sizeof(float))
+        std::memcpy(&value, input.bytes + index * sizeof(float), sizeof(float));
+    return value;
+}
+
+// A fast-forward planned and run on a fresh system with the input's
+// duration, start lifetime and time.
+void CheckFastForward(const FuzzInput& input)
+{
+    ParticleSystem* system = ProduceObject<ParticleSystem>();
+    ParticleSystemConfig& config = system->GetConfig();
+    config.lengthInSec = FloatAt(input, 0);
+    config.looping = (input.selector & 1) != 0;
+    config.prewarm = (input.selector & 2) != 0;
+    config.Clamp();
+    InitialModule& initial = system->GetInitialModule();
+    initial.startLifetime.scalar = FloatAt(input, 1);
+    initial.CheckConsistency();
+    const float t = FloatAt(input, 2);
+    const ParticleSystem::SimulationWindow plan = system->PlanSimulationWindow(t);
+    if (plan.ok)
+    {
+        FuzzCheck(plan.window >= 0.0f);
+        FuzzCheck(system->GetPlayback().time >= 0.0f && system->GetPlayback().time <= config.lengthInSec);
+    }
+    // The run itself only over spans a fuzz input can afford.
+    if (std::fabs(t) < kMaxFuzzedSeconds && initial.startLifetime.GetRange().max < kMaxFuzzedSeconds)
+        system->Simulate((input.selector & 4) != 0, t);
+    FuzzCheck(!system->IsPlaying());
+    DestroySingleObject(system);
 }
 
 template <class Transfer, class T>
@@ -127,26 +197,44 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<ParticleSystemRenderer>();
     Object::RunClassRegistration();
     g_Seeds = new std::vector<Seed>();
+    g_SubEmitterTarget = ProduceObject<ParticleSystem>();
     for (bool bigEndian : {false, true})
-    {
-        ParticleSystem* system = ProduceObject<ParticleSystem>();
-        ShapeModule& shape = system->GetShapeModule();
-        shape.type = 5;
-        shape.boxX = 1.0f;
-        shape.boxY = 0.5f;
-        shape.boxZ = 2.0f;
-        shape.randomDirection = true;
-        AddSeed(*system, bigEndian);
-        DestroySingleObject(system);
-        ParticleSystemRenderer* renderer = ProduceObject<ParticleSystemRenderer>();
-        AddSeed(*renderer, bigEndian);
-        DestroySingleObject(renderer);
-    }
+        for (bool typeTrees : {false, true})
+        {
+            ParticleSystem* system = ProduceObject<ParticleSystem>();
+            ShapeModule& shape = system->GetShapeModule();
+            shape.type = 5;
+            shape.boxX = 1.0f;
+            shape.boxY = 0.5f;
+            shape.boxZ = 2.0f;
+            shape.randomDirection = true;
+            CollisionModule& collision = system->GetCollisionModule();
+            collision.enabled = true;
+            collision.type = CollisionModule::kPlanesType;
+            collision.bounce = 0.3f;
+            collision.energyLossOnCollision = 0.2f;
+            collision.collisionMessages = true;
+            system->GetSubModule().enabled = true;
+            UVModule& sheet = system->GetUVModule();
+            sheet.enabled = true;
+            sheet.tilesX = 4;
+            sheet.animationType = 1;
+            AddSeed(*system, bigEndian, typeTrees);
+            DestroySingleObject(system);
+            ParticleSystemRenderer* renderer = ProduceObject<ParticleSystemRenderer>();
+            AddSeed(*renderer, bigEndian, typeTrees);
+            DestroySingleObject(renderer);
+        }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
     const int rawKind = input.selector >> 6;
+    if (rawKind == 3)
+    {
+        CheckFastForward(input);
+        return;
+    }
     if (rawKind == 1 || rawKind == 2)
     {
         if (input.selector & 0x20)

@@ -1,6 +1,7 @@
 // ServiceBell: the bell on the counter. Tapping it (pressed and released over
 // it) rings it; whoever should answer is listed in its ring event, which the
-// scene stores.
+// scene stores. Each ring turns its sparkle off and on again, so the sparks
+// play from their start.
 #pragma once
 
 #include "Managed/Game/GameScript.h"
@@ -14,5 +15,6 @@ public:
     void OnMouseUpAsButton();
 
     Ref<MoxelEvent<>> onRing = New<MoxelEvent<>>();
+    Ref<GameObject> sparkle;
 };
 }  // namespace bookstore

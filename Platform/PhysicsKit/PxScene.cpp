@@ -967,6 +967,9 @@ void SceneImpl::UpdateShapeBounds(ShapeImpl& shape)
 
 void SceneImpl::RefreshQueryBounds() const
 {
+    // Nothing stale: a query writes nothing, so several may run at once.
+    if (m_StaleQueryBounds.empty())
+        return;
     for (ShapeImpl* shape : m_StaleQueryBounds)
     {
         shape->ClearQueryBoundsStale();

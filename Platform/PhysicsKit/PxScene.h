@@ -285,6 +285,10 @@ public:
     virtual bool overlap(const PxGeometry& geometry, const PxTransform& pose, PxOverlapCallback& hitCall,
                          const PxQueryFilterData& filterData = PxQueryFilterData(),
                          PxQueryFilterCallback* filterCall = nullptr) const = 0;
+    // Brings the query structures up to date with the moved shapes, which a
+    // query would otherwise do itself: queries after it, from any number of
+    // threads at once, only read the scene until a shape moves again.
+    virtual void flushQueryUpdates() = 0;
     // The pair flags the filter shader gave the pair of shapes when the
     // broadphase found it; 0 when they are no pair.
     virtual PxPairFlags getPairFlags(const PxShape& shape0, const PxShape& shape1) const = 0;

@@ -49,6 +49,7 @@ public:
                  const PxQueryCache* cache) const override;
     bool overlap(const PxGeometry& geometry, const PxTransform& pose, PxOverlapCallback& hitCall,
                  const PxQueryFilterData& filterData, PxQueryFilterCallback* filterCall) const override;
+    void flushQueryUpdates() override { RefreshQueryBounds(); }
     PxPairFlags getPairFlags(const PxShape& shape0, const PxShape& shape1) const override;
 
     void AddShape(ShapeImpl& shape);

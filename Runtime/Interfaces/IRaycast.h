@@ -44,6 +44,9 @@ public:
     // segment); the number written.
     virtual int BatchIntersect(const BatchedSegment* segments, int segmentCount, BatchedHit* results,
                                uint32_t layerMask, bool staticOnly) = 0;
+    // Main thread, while the physics does not step: readies the scene so
+    // that batches from several threads after it only read it.
+    virtual void FlushQueryUpdates() {}
     // The closest hit of the ray (direction of unit length) up to
     // maxDistance among the colliders on the mask's layers.
     virtual bool Raycast(const Ray& ray, uint32_t layerMask, RaycastHit& hit, float maxDistance) = 0;

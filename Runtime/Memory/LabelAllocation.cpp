@@ -14,9 +14,11 @@ void RoutedLabelFree(void* pointer, MemLabelIdentifier label) { GetMemoryHub().D
 void* DirectLabelAllocateOutOfLine(MoxelDefaultAllocator* allocator, size_t size, MemLabelIdentifier label, int options,
                                    const char* file, int line)
 {
-    if (void* pointer = allocator->MoxelDefaultAllocator::Allocate(size == 0 ? 1 : size, kMinimumAlignment))
-        return pointer;
-    return GetMemoryHub().Allocate(size, kMinimumAlignment, label, options, file, line);
+    MemoryHub& hub = GetMemoryHub();
+    if (!hub.RefusesAllocation(size, label))
+        if (void* pointer = allocator->MoxelDefaultAllocator::Allocate(size == 0 ? 1 : size, kMinimumAlignment))
+            return pointer;
+    return hub.Allocate(size, kMinimumAlignment, label, options, file, line);
 }
 
 // A block of another allocator, or no block at all, is the hub's to find or

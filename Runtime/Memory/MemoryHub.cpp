@@ -68,7 +68,7 @@ void* MemoryHub::Allocate(size_t size, size_t alignment, MemLabelIdentifier labe
     const size_t normalized = NormalizeAlignment(alignment);
     if (!m_Initialized)
         return normalized != 0 ? m_FallbackHeap->Allocate(size, normalized) : nullptr;
-    if (normalized == 0)
+    if (normalized == 0 || RefusesAllocation(size, label))
         return FailAllocation(size, alignment, label, options, file, line);
     if (label == kMemTempAllocId)
     {
@@ -79,6 +79,12 @@ void* MemoryHub::Allocate(size_t size, size_t alignment, MemLabelIdentifier labe
     if (void* pointer = ResolveAllocator(label)->Allocate(size, normalized))
         return pointer;
     return FailAllocation(size, normalized, label, options, file, line);
+}
+
+void MemoryHub::RefuseAllocationsAbove(MemLabelIdentifier label, size_t bytes)
+{
+    m_RefusedLabel = label;
+    m_RefusedAbove = bytes;
 }
 
 void MemoryHub::Deallocate(void* pointer, MemLabelIdentifier label)

@@ -58,6 +58,14 @@ public:
     void ResizeThreadTempAllocator(size_t size);
 
     void ReportOutOfMemory(size_t size, size_t alignment, MemLabelIdentifier label, int line, const char* file);
+    // Refuses every request of more than `bytes` under `label`, as a system
+    // out of memory would, until called with 0 bytes: tests reach the code
+    // that copes with a refusal through it.
+    void RefuseAllocationsAbove(MemLabelIdentifier label, size_t bytes);
+    bool RefusesAllocation(size_t size, MemLabelIdentifier label) const
+    {
+        return m_RefusedAbove != 0 && size > m_RefusedAbove && label == m_RefusedLabel;
+    }
     void AppendMemoryOverview(TempString& text);
 
     bool IsInitialized() const { return m_Initialized; }
@@ -102,6 +110,8 @@ private:
     uintptr_t m_CustomSlots[kCustomLabelSlotCount];
     int m_CustomSlotFreeHead = 0;
     Mutex m_CustomSlotMutex;
+    MemLabelIdentifier m_RefusedLabel{};
+    size_t m_RefusedAbove = 0;
 };
 
 MemoryHub& GetMemoryHub();

@@ -30,7 +30,8 @@ int32_t ParticleSortKey(float value)
     return static_cast<int32_t>(std::clamp(scaled, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
 }
 
-void SortParticles(const Matrix4x4f& matrix, ParticleBuffer& particles, int sortMode, ColorRGBA32* colors, float* sizes)
+void SortParticles(const Matrix4x4f& matrix, ParticleBuffer& particles, int sortMode, ColorRGBA32* colors, float* sizes,
+                   float* sheetPositions)
 {
     const size_t count = particles.GetCount();
     if (sortMode == kParticleSortNone || count < 2)
@@ -71,6 +72,8 @@ void SortParticles(const Matrix4x4f& matrix, ParticleBuffer& particles, int sort
                 std::swap(colors[at], colors[from]);
             if (sizes != nullptr)
                 std::swap(sizes[at], sizes[from]);
+            if (sheetPositions != nullptr)
+                std::swap(sheetPositions[at], sheetPositions[from]);
             pairs[at].index = static_cast<uint32_t>(at);
             at = from;
         }

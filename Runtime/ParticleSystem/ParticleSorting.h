@@ -20,7 +20,8 @@ enum ParticleSortMode : int
 // (int)(value × 40000) saturated to the 32-bit range, NaN as 0.
 int32_t ParticleSortKey(float value);
 
-// Orders the particles (and, when given, their colours and sizes) by the
-// mode's key ascending; depth is row 2 of matrix without its translation.
-void SortParticles(const Matrix4x4f& matrix, ParticleBuffer& particles, int sortMode, ColorRGBA32* colors,
-                   float* sizes);
+// Orders the particles (and, when given, their colours, sizes and sheet
+// positions) by the mode's key ascending; depth is row 2 of matrix without
+// its translation.
+void SortParticles(const Matrix4x4f& matrix, ParticleBuffer& particles, int sortMode, ColorRGBA32* colors, float* sizes,
+                   float* sheetPositions = nullptr);

@@ -204,22 +204,40 @@ void ParticleSystem::AwakeFromLoad(int awakeMode)
     m_Playback.proceduralBlocked = false;
     if (IsWorldPlaying() && m_Config.playOnAwake && awakeMode != kAwakeWithoutPlay)
         Play(true);
-    ParticleSystemManager* manager = GetParticleSystemManagerPtr();
-    if (manager != nullptr && (m_Particles.GetCount() > 0 || m_Playback.playing) && m_UpdateListIndex < 0)
+    if (m_Particles.GetCount() > 0 || m_Playback.playing)
+        AddToUpdateList();
+}
+
+void ParticleSystem::AddToUpdateList()
+{
+    if (ParticleSystemManager* manager = GetParticleSystemManagerPtr(); manager != nullptr && m_UpdateListIndex < 0)
         manager->Add(*this);
 }
 
-void ParticleSystem::Play(bool /*allowPrewarm*/)
+void ParticleSystem::Play(bool allowPrewarm)
 {
     if (GetGameObjectPtr() == nullptr || !GetGameObject().IsActive())
         return;
+    if (m_Playback.isSubEmitter)
+    {
+        // Its parents emit into it; it never starts emitting by itself.
+        if (m_Playback.playing)
+            return;
+        m_Playback.playing = true;
+        m_Playback.needRestart = true;
+        AddToUpdateList();
+        return;
+    }
     m_Playback.stopEmitting = false;
     m_Playback.playing = true;
     if (m_Playback.needRestart)
     {
-        // Prewarming needs the fast-forward simulation, which this build does
-        // not have: a prewarmed system starts cold.
-        m_Playback.delayRemaining = m_Config.startDelay;
+        if (!m_Config.prewarm)
+            m_Playback.delayRemaining = m_Config.startDelay;
+        else if (allowPrewarm)
+            Prewarm();
+        // A prewarm keeps its particles and ends at the loop's start.
+        m_Playback.playing = true;
         m_Playback.needRestart = false;
         m_Playback.time = 0.0f;
         m_Playback.loopCount = 0;
@@ -228,8 +246,13 @@ void ParticleSystem::Play(bool /*allowPrewarm*/)
         m_Playback.proceduralBlocked = false;
         ResetSeeds();
     }
-    if (ParticleSystemManager* manager = GetParticleSystemManagerPtr(); manager != nullptr && m_UpdateListIndex < 0)
-        manager->Add(*this);
+    if (m_Playback.culled && CanUseProcedural())
+    {
+        // Still unseen: the cull time restarts now.
+        Cull();
+        return;
+    }
+    AddToUpdateList();
 }
 
 void ParticleSystem::Clear(bool updateBounds)

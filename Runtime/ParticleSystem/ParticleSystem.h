@@ -17,6 +17,7 @@
 #include "Runtime/ParticleSystem/Modules/MotionModules.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/ParticleBuffer.h"
+#include "Runtime/ParticleSystem/ParticleSubEmitters.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 class ParticleSystemRenderer;
@@ -58,18 +59,44 @@ public:
     bool CanUseProcedural() const;
     bool IsPlaying() const { return m_Playback.playing; }
 
+    // Fast-forward (ParticleSystemFastForward.cpp), main thread only.
+    struct SimulationWindow
+    {
+        bool ok;
+        // The seconds to simulate, ending at the target time.
+        float window;
+    };
+    // Brings the system t seconds forward in fixed steps (from its start
+    // when restart is set) and leaves it paused and off the update list.
+    void Simulate(bool restart, float t);
+    // The part of t that can still reach a living particle; sets the start
+    // time and the emission carry. Not ok past a non-looping system's life
+    // or when a step no longer advances the time (logged).
+    SimulationWindow PlanSimulationWindow(float t);
+    // A looping system with prewarm set starts as if a loop had passed.
+    void Prewarm();
+    // The renderer's visibility: a hidden system that allows it is culled,
+    // and caught up when seen again.
+    void CullIfHidden();
+    void Uncull();
+    bool IsCulled() const { return m_Playback.culled; }
+
     // Simulation (ParticleSystemSimulation.cpp). Update runs on the job.
     static float GetSimulationStep(bool useFixedStep, float fixedStep, float span);
     // The wind zones' pulse runs on the time since the scene loaded.
     void PrepareUpdate(float deltaTime, double timeSinceSceneLoad);
-    void Update(float deltaTime);
+    // Steps of at most kMaxStep, or of fixedStep when it is above 0.
+    void Update(float deltaTime, float fixedStep = 0.0f);
     void MergePending();
     void UpdateBounds();
     // Main thread, after the job: the finish step and the faults the job found.
     void FinishUpdate();
     void LogPendingFaults();
-    // Per-particle drawing values of [first, end).
-    void ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t first, size_t end) const;
+    // Per-particle drawing values of [first, end); sheet positions when an
+    // array is given (0 while the texture sheet module is off).
+    void ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t first, size_t end,
+                           float* sheetPositions = nullptr) const;
+    bool UsesTextureSheet() const { return m_UV->enabled; }
     void GetUVTileCounts(int& x, int& y) const;
     // Particles emitted at system time `time` in a step of `step`, with
     // `stepsRemaining` whole steps left in this update.
@@ -77,6 +104,14 @@ public:
     void StepParticles(size_t first, float step);
     void AgeAndIntegrate(size_t first, float step);
     void UpdateModules(size_t first, size_t end, float step);
+
+    // Sub-emission (ParticleSubEmitters.cpp): a record's particles made in
+    // this target system, into its pending buffer or its live one (then aged
+    // by the record's wait in fixed steps); a woken target plays without
+    // emitting by itself.
+    void EmitSubEmission(const SubEmission& record, bool toPending);
+    void WakeAsSubEmitter();
+    ParticleSubEmitters& GetSubEmitters() { return m_SubEmitters; }
 
     // The update list's slot, kept by ParticleSystemManager.
     int GetUpdateListIndex() const { return m_UpdateListIndex; }
@@ -93,6 +128,9 @@ public:
     ParticleSystemPlayback& GetPlayback() { return m_Playback; }
     const ParticleSystemPlayback& GetPlayback() const { return m_Playback; }
     InitialModule& GetInitialModule() { return m_Initial; }
+    const InitialModule& GetInitialModule() const { return m_Initial; }
+    SubModule& GetSubModule() { return *m_Sub; }
+    const SubModule& GetSubModule() const { return *m_Sub; }
     EmissionModule& GetEmissionModule() { return m_Emission; }
     ShapeModule& GetShapeModule() { return m_Shape; }
     VelocityModule& GetVelocityModule() { return *m_Velocity; }
@@ -101,6 +139,7 @@ public:
     RotationModule& GetRotationModule() { return *m_Rotation; }
     ColorModule& GetColorModule() { return *m_Color; }
     SizeModule& GetSizeModule() { return *m_Size; }
+    UVModule& GetUVModule() { return *m_UV; }
     CollisionModule& GetCollisionModule() { return *m_Collision; }
     const CollisionModule& GetCollisionModule() const { return *m_Collision; }
     ParticleSystemRenderer* QueryRenderer() const;
@@ -119,13 +158,34 @@ private:
     template <class Visit>
     void VisitPointerModules(Visit&& visit);
     void StepLoop(float step);
+    // Once: the list holds a system at most once.
+    void AddToUpdateList();
+    void SimulateNow(float t);
+    void Cull();
     // The initial and shape modules' generators from the stored seed.
     void ResetSeeds();
-    void InitializeNewParticles(size_t first, EmissionCounts counts, float step, int stepsRemaining);
+    // Where new particles come from: the emission frame, the emitter's
+    // velocity (inherited, and placed back along) and the emission state.
+    struct NewParticleSource
+    {
+        Matrix4x4f emission;
+        Vector3f emitterVelocity;
+        float spacing;
+        float carry;
+    };
+    // Up to counts.total new particles in buffer, within the limit; the
+    // index of the first.
+    size_t CreateParticles(ParticleBuffer& buffer, const NewParticleSource& source, EmissionCounts counts, float time,
+                           float step, int stepsRemaining);
+    void InitializeNewParticles(ParticleBuffer& buffer, size_t first, EmissionCounts counts, float step,
+                                int stepsRemaining, const NewParticleSource& source);
+    void UpdateModules(ParticleBuffer& buffer, size_t first, size_t end, float step);
+    // Snapshots of the sub-emitter targets and the birth accumulators.
+    void PrepareSubEmitters();
     void RecomputeSupportsProcedural();
     void StoreTransform();
-    // Grows the live buffer to n; a refusal is logged once per system.
-    bool ResizeParticles(size_t n);
+    // Grows a buffer to n; a refusal is logged once per system.
+    bool ResizeParticles(ParticleBuffer& buffer, size_t n);
 
     ParticleBuffer m_Particles;
     ParticleBuffer m_Pending;
@@ -147,8 +207,13 @@ private:
     ColorBySpeedModule* m_ColorBySpeed = nullptr;
     CollisionModule* m_Collision = nullptr;
     SubModule* m_Sub = nullptr;
+    ParticleSubEmitters m_SubEmitters;
     float m_JobDeltaTime = 1.0f;
     CollisionBudgetState m_CollisionBudget;
     int m_UpdateListIndex = -1;
     ListNode<Object> m_ShapeMeshUser{this};
 };
+
+// The longest chain of sub-emitter lifetimes behind t seconds: each child's
+// longest start lifetime added on, a system met again on the path skipped.
+float GetSubEmitterLifetime(const ParticleSystem& system, float t);

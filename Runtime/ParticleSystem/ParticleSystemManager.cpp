@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/GraphicsSettings/QualitySettings.h"
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/BuiltinModules.h"
@@ -23,6 +24,7 @@ constexpr int32_t kLowCollisionQuality = 2;
 
 ParticleSystemManager* s_Manager = nullptr;
 ParticlesModule* s_Module = nullptr;
+ParticleClock s_Clock;
 
 void RunUpdateJob(void* userData)
 {
@@ -58,6 +60,7 @@ public:
     JobList& operator=(const JobList&) = delete;
 
     void Append(ParticleSystem& system) { m_Items[m_Count++] = JobArrayItem{&RunUpdateJob, &system}; }
+    bool IsEmpty() const { return m_Count == 0; }
     void Schedule(JobFence& fence, int flags) const
     {
         if (m_Count > 0)
@@ -129,6 +132,10 @@ void ParticleSystemManager::Remove(ParticleSystem& system)
     system.SetUpdateListIndex(-1);
 }
 
+void SetParticleClock(const ParticleClock& clock) { s_Clock = clock; }
+
+const ParticleClock& GetParticleClock() { return s_Clock; }
+
 void CreateParticleSystemManager()
 {
     if (s_Manager == nullptr)
@@ -180,6 +187,11 @@ void BeginParticleUpdate(float deltaTime, double timeSinceSceneLoad)
         system.SetJobDeltaTime(deltaTime);
         (system.GetCollisionModule().enabled ? collision : main).Append(system);
     }
+    // The collision jobs query the physics scene from several workers: it
+    // is readied here, so that their queries only read it.
+    if (!collision.IsEmpty())
+        if (IRaycast* raycast = GetIRaycast())
+            raycast->FlushQueryUpdates();
     collision.Schedule(manager->collisionFence, kJobScheduleDirect);
     main.Schedule(manager->mainFence, kJobScheduleDefault);
     SyncJobFence(manager->collisionFence);

@@ -46,6 +46,17 @@ void CreateParticleSystemManager();
 void DestroyParticleSystemManager();
 ParticleSystemManager* GetParticleSystemManagerPtr();
 
+// The engine's clock as the particle systems see it: the fixed time step
+// that fast-forward runs in, and the current time culling measures by. The
+// frame's begin hook keeps it; until then the step is 0.02 s at time 0.
+struct ParticleClock
+{
+    float fixedDeltaTime = 0.02f;
+    double time = 0.0;
+};
+void SetParticleClock(const ParticleClock& clock);
+const ParticleClock& GetParticleClock();
+
 // The frame's two particle hooks: before LateUpdate, and after the audio
 // update. A delta time below 0.0001 s (paused time) starts and retires nothing.
 void BeginParticleUpdate(float deltaTime, double timeSinceSceneLoad);

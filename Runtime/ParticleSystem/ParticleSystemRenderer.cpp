@@ -338,6 +338,20 @@ size_t ParticleSystemRenderer::CountHierarchyParticles(const ParticleSystem& roo
     return count;
 }
 
+void ParticleSystemRenderer::BecameVisible()
+{
+    Super::BecameVisible();
+    if (ParticleSystem* system = SystemOf(GetGameObjectPtr()))
+        system->Uncull();
+}
+
+void ParticleSystemRenderer::BecameInvisible()
+{
+    Super::BecameInvisible();
+    if (ParticleSystem* system = SystemOf(GetGameObjectPtr()))
+        system->CullIfHidden();
+}
+
 void ParticleSystemRenderer::Render(int /*subsetIndex*/, const VertexChannelMap& channels)
 {
     CompleteParticleUpdate();
@@ -360,9 +374,13 @@ bool ParticleSystemRenderer::DrawParticles(ParticleSystem& root, const VertexCha
         return false;
     const Matrix4x4f view = device.GetViewMatrix();
 
-    TempBlock renderData(total * (sizeof(ColorRGBA32) + sizeof(float)));
+    // Sheet positions only when the root plays a sheet; the systems it
+    // gathers without one show frame 0.
+    const bool sheet = root.UsesTextureSheet();
+    TempBlock renderData(total * (sizeof(ColorRGBA32) + sizeof(float) * (sheet ? 2 : 1)));
     auto* colors = static_cast<ColorRGBA32*>(renderData.Get());
     auto* sizes = reinterpret_cast<float*>(colors + total);
+    float* sheetPositions = sheet ? sizes + total : nullptr;
 
     const bool gathered = total > root.GetParticles().GetCount();
     ParticleBuffer gatheredParticles;
@@ -394,11 +412,12 @@ bool ParticleSystemRenderer::DrawParticles(ParticleSystem& root, const VertexCha
                 }
             }
             // The render data of the copied range, from its own system.
-            system.ComputeRenderData(colors + cursor, sizes + cursor, 0, n);
+            system.ComputeRenderData(colors + cursor, sizes + cursor, 0, n,
+                                     sheetPositions != nullptr ? sheetPositions + cursor : nullptr);
             cursor += n;
         });
         particles = &gatheredParticles;
-        SortParticles(view, *particles, m_SortMode, colors, sizes);
+        SortParticles(view, *particles, m_SortMode, colors, sizes, sheetPositions);
     }
     else
     {
@@ -407,7 +426,7 @@ bool ParticleSystemRenderer::DrawParticles(ParticleSystem& root, const VertexCha
         Matrix4x4f viewObject = view;
         viewObject *= object;
         SortParticles(viewObject, *particles, m_SortMode, nullptr, nullptr);
-        root.ComputeRenderData(colors, sizes, 0, total);
+        root.ComputeRenderData(colors, sizes, 0, total, sheetPositions);
     }
 
     ParticleQuadSetup setup;
@@ -417,6 +436,8 @@ bool ParticleSystemRenderer::DrawParticles(ParticleSystem& root, const VertexCha
     setup.velocityScale = m_VelocityScale;
     setup.lengthScale = m_LengthScale;
     setup.cameraVelocityScale = m_CameraVelocityScale;
+    setup.sheetPositions = sheetPositions;
+    root.GetUVTileCounts(setup.tilesX, setup.tilesY);
     if (const Camera* camera = GetRenderManager().GetCurrentCamera())
     {
         const float width = NearPlaneWidth(*camera) * m_MaxParticleSize;

@@ -40,6 +40,10 @@ public:
     void UpdateTransformInfo() override;
     void UpdateSceneMembership() override;
     void Render(int subsetIndex, const VertexChannelMap& channels) override;
+    // The system on the game object is culled while unseen and caught up
+    // when seen again.
+    void BecameVisible() override;
+    void BecameInvisible() override;
 
     int GetRenderMode() const { return m_RenderMode; }
     void SetRenderMode(int mode) { m_RenderMode = mode; }

@@ -74,6 +74,9 @@ void ParticleSystem::PrepareUpdate(float deltaTime, double timeSinceSceneLoad)
         if (m_Playback.renderSettings.renderMode == kParticleRenderMesh)
             ParticleSystemRenderer::PrepareHierarchyRotationAxes(*this);
     }
+    if (m_Collision->enabled)
+        m_Collision->PreparePlanes(m_Config, m_Playback);
+    PrepareSubEmitters();
     if (m_ExternalForces->enabled)
         m_ExternalForces->GatherWindZones(timeSinceSceneLoad);
     if (m_Rotation->enabled || m_RotationBySpeed->enabled)
@@ -81,9 +84,9 @@ void ParticleSystem::PrepareUpdate(float deltaTime, double timeSinceSceneLoad)
             LogError("A particle system could not make room for its particles' angular velocities", 0, GetInstanceID());
 }
 
-bool ParticleSystem::ResizeParticles(size_t n)
+bool ParticleSystem::ResizeParticles(ParticleBuffer& buffer, size_t n)
 {
-    if (m_Particles.Resize(n))
+    if (buffer.Resize(n))
         return true;
     m_Playback.refusedResize.Raise(static_cast<double>(n));
     return false;
@@ -113,7 +116,7 @@ void ParticleSystem::LogPendingFaults()
     }
 }
 
-void ParticleSystem::Update(float deltaTime)
+void ParticleSystem::Update(float deltaTime, float fixedStep)
 {
     m_Playback.collisionBudget = m_CollisionBudget.budget;
     float span = std::max(m_Config.speed, 0.0f) * deltaTime;
@@ -122,7 +125,7 @@ void ParticleSystem::Update(float deltaTime)
         m_Playback.longSpan.Raise(static_cast<double>(span));
         span = kMaxSpanPerUpdate;
     }
-    const float step = GetSimulationStep(false, 0.0f, span);
+    const float step = GetSimulationStep(fixedStep > 0.0f, fixedStep, span);
     if (!(step >= kMinSimulatedStep))
         return;
     if (m_Playback.playing)
@@ -177,6 +180,7 @@ void ParticleSystem::StepLoop(float step)
             playback.stopEmitting = true;
         }
         StepParticles(0, step);
+        m_SubEmitters.AgeRecords(step);
         if (!m_Emission.EmitsByDistance() && !playback.stopEmitting)
         {
             EmissionCounts counts;
@@ -194,56 +198,67 @@ void ParticleSystem::StepLoop(float step)
 
 void ParticleSystem::Emit(EmissionCounts counts, float time, float step, int stepsRemaining)
 {
-    if (counts.total == 0)
-        return;
-    const size_t limit = static_cast<size_t>(std::max(m_Initial.maxNumParticles, 0));
-    const size_t count = m_Particles.GetCount();
-    const size_t newCount = std::min(limit, count + counts.total);
-    if (!ResizeParticles(newCount))
-        return;
-    const size_t first = std::min(count, newCount);
-    Matrix4x4f emission;
+    NewParticleSource source;
     if (m_Config.moveWithTransform)
-        emission.SetIdentity();
+        source.emission.SetIdentity();
     else
-        emission = m_Playback.localToWorld;
-    m_Initial.InitializeParticles(m_Config, m_Particles, emission, first, time);
+        source.emission = m_Playback.localToWorld;
+    source.emitterVelocity = m_Playback.emitterVelocity;
+    source.spacing = m_Playback.emissionState[0];
+    source.carry = m_Playback.emissionState[1];
+    CreateParticles(m_Particles, source, counts, time, step, stepsRemaining);
+}
+
+size_t ParticleSystem::CreateParticles(ParticleBuffer& buffer, const NewParticleSource& source, EmissionCounts counts,
+                                       float time, float step, int stepsRemaining)
+{
+    const size_t count = buffer.GetCount();
+    if (counts.total == 0)
+        return count;
+    const size_t limit = static_cast<size_t>(std::max(m_Initial.maxNumParticles, 0));
+    const size_t newCount = std::min(limit, count + counts.total);
+    if (!ResizeParticles(buffer, newCount))
+        return count;
+    const size_t first = std::min(count, newCount);
+    m_Initial.InitializeParticles(m_Config, buffer, source.emission, first, time);
     if (m_Shape.enabled)
-        m_Shape.Start(m_Playback, m_Particles, emission, first);
+        m_Shape.Start(m_Playback, buffer, source.emission, first);
     const float u = time / m_Config.lengthInSec;
     for (size_t i = first; i < newCount; ++i)
     {
         const float speed =
-            m_Initial.startSpeed.Evaluate(u, ParticleRandom01(m_Particles.randomSeed[i], kStartSpeedRandomOffset));
-        m_Particles.velocity[i] =
-            m_Particles.velocity[i] * speed + m_Playback.emitterVelocity * m_Initial.inheritVelocity;
+            m_Initial.startSpeed.Evaluate(u, ParticleRandom01(buffer.randomSeed[i], kStartSpeedRandomOffset));
+        buffer.velocity[i] = buffer.velocity[i] * speed + source.emitterVelocity * m_Initial.inheritVelocity;
     }
-    InitializeNewParticles(first, counts, step, stepsRemaining);
+    InitializeNewParticles(buffer, first, counts, step, stepsRemaining, source);
+    return first;
 }
 
-void ParticleSystem::InitializeNewParticles(size_t first, EmissionCounts counts, float step, int stepsRemaining)
+void ParticleSystem::InitializeNewParticles(ParticleBuffer& buffer, size_t first, EmissionCounts counts, float step,
+                                            int stepsRemaining, const NewParticleSource& source)
 {
-    const float spacing = m_Playback.emissionState[0];
-    const float carry = m_Playback.emissionState[1];
-    const bool angular = m_Particles.UsesAngularVelocity();
-    for (size_t i = first; i < m_Particles.GetCount();)
+    const bool angular = buffer.UsesAngularVelocity();
+    for (size_t i = first; i < buffer.GetCount();)
     {
         const size_t k = i - first;
-        const float o =
-            k < counts.interpolated ? std::clamp((static_cast<float>(k) + carry) * spacing, 0.0f, 1.0f) : 0.0f;
+        const float o = k < counts.interpolated
+                            ? std::clamp((static_cast<float>(k) + source.carry) * source.spacing, 0.0f, 1.0f)
+                            : 0.0f;
         const float m = o * step;
-        UpdateModules(i, i + 1, m);
-        m_Particles.position[i] -= m_Playback.emitterVelocity * ((o + static_cast<float>(stepsRemaining)) * step);
-        m_Particles.lifetime[i] -= m;
-        if (m_Particles.lifetime[i] < 0.0f)
+        UpdateModules(buffer, i, i + 1, m);
+        buffer.position[i] -= source.emitterVelocity * ((o + static_cast<float>(stepsRemaining)) * step);
+        buffer.lifetime[i] -= m;
+        if (buffer.lifetime[i] < 0.0f)
         {
             // The particle moved into this slot is the next new one.
-            m_Particles.KillParticle(i);
+            m_SubEmitters.KillParticle(m_Config, m_Playback, buffer, i);
             continue;
         }
-        m_Particles.position[i] += (m_Particles.velocity[i] + m_Particles.moduleVelocity[i]) * m;
+        buffer.position[i] += (buffer.velocity[i] + buffer.moduleVelocity[i]) * m;
         if (angular)
-            m_Particles.rotation[i] += m_Particles.angularVelocity()[i] * m;
+            buffer.rotation[i] += buffer.angularVelocity()[i] * m;
+        if (m_Sub->enabled)
+            m_Sub->UpdateBirth(m_SubEmitters, m_Config, m_Playback, buffer, i, i + 1, m);
         ++i;
     }
 }
@@ -252,23 +267,32 @@ void ParticleSystem::StepParticles(size_t first, float step)
 {
     UpdateModules(first, m_Particles.GetCount(), step);
     AgeAndIntegrate(first, step);
+    if (m_Sub->enabled)
+        m_Sub->UpdateBirth(m_SubEmitters, m_Config, m_Playback, m_Particles, first, m_Particles.GetCount(), step);
+    if (m_Collision->enabled)
+        m_Collision->Update(m_Config, m_Playback, m_Particles, first, step, &m_SubEmitters);
 }
 
 void ParticleSystem::UpdateModules(size_t first, size_t end, float step)
 {
-    m_Initial.Update(m_Config, m_Playback, m_Particles, first, end, step);
+    UpdateModules(m_Particles, first, end, step);
+}
+
+void ParticleSystem::UpdateModules(ParticleBuffer& buffer, size_t first, size_t end, float step)
+{
+    m_Initial.Update(m_Config, m_Playback, buffer, first, end, step);
     if (m_Rotation->enabled)
-        m_Rotation->Update(m_Particles, first, end);
+        m_Rotation->Update(buffer, first, end);
     if (m_Velocity->enabled)
-        m_Velocity->Update(m_Config, m_Playback, m_Particles, first, end);
+        m_Velocity->Update(m_Config, m_Playback, buffer, first, end);
     if (m_Force->enabled)
-        m_Force->Update(m_Config, m_Playback, m_Particles, first, end, step);
+        m_Force->Update(m_Config, m_Playback, buffer, first, end, step);
     if (m_ExternalForces->enabled)
-        m_ExternalForces->Update(m_Config, m_Playback, m_Particles, first, end, step);
+        m_ExternalForces->Update(m_Config, m_Playback, buffer, first, end, step);
     if (m_ClampVelocity->enabled)
-        m_ClampVelocity->Update(m_Config, m_Playback, m_Particles, first, end);
+        m_ClampVelocity->Update(m_Config, m_Playback, buffer, first, end);
     if (m_RotationBySpeed->enabled)
-        m_RotationBySpeed->Update(m_Particles, first, end);
+        m_RotationBySpeed->Update(buffer, first, end);
 }
 
 void ParticleSystem::AgeAndIntegrate(size_t first, float step)
@@ -279,7 +303,7 @@ void ParticleSystem::AgeAndIntegrate(size_t first, float step)
         if (m_Particles.lifetime[i] >= 0.0f)
             ++i;
         else
-            m_Particles.KillParticle(i);
+            m_SubEmitters.KillParticle(m_Config, m_Playback, m_Particles, i);
     }
     const size_t count = m_Particles.GetCount();
     for (size_t i = first; i < count; ++i)
@@ -365,13 +389,14 @@ void ParticleSystem::MergePending()
     if (pending == 0)
         return;
     const size_t count = m_Particles.GetCount();
-    if (ResizeParticles(count + pending))
+    if (ResizeParticles(m_Particles, count + pending))
         m_Particles.AppendFrom(m_Pending, count);
     m_Pending.Clear();
 }
 
 void ParticleSystem::FinishUpdate()
 {
+    m_SubEmitters.Apply(*this, *m_Sub);
     m_ExternalForces->ReleaseWindZones();
     LogPendingFaults();
     MergePending();
@@ -379,7 +404,8 @@ void ParticleSystem::FinishUpdate()
         renderer->UpdateHierarchyBounds(*this);
 }
 
-void ParticleSystem::ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t first, size_t end) const
+void ParticleSystem::ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t first, size_t end,
+                                       float* sheetPositions) const
 {
     std::copy(m_Particles.color + first, m_Particles.color + end, colors + first);
     std::copy(m_Particles.size + first, m_Particles.size + end, sizes + first);
@@ -391,6 +417,18 @@ void ParticleSystem::ComputeRenderData(ColorRGBA32* colors, float* sizes, size_t
         m_Size->Apply(m_Particles, sizes, first, end);
     if (m_SizeBySpeed->enabled)
         m_SizeBySpeed->Apply(m_Particles, sizes, first, end);
+    if (sheetPositions == nullptr)
+        return;
+    if (m_UV->enabled)
+        m_UV->Apply(m_Particles, sheetPositions, first, end);
+    else
+        std::fill(sheetPositions + first, sheetPositions + end, 0.0f);
 }
 
-void ParticleSystem::GetUVTileCounts(int& x, int& y) const { x = y = 1; }
+void ParticleSystem::GetUVTileCounts(int& x, int& y) const
+{
+    if (m_UV->enabled)
+        m_UV->GetTiles(x, y);
+    else
+        x = y = 1;
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Geometry/Plane.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Vector3.h"
 
@@ -77,10 +78,21 @@ struct ParticleSystemPlayback
     bool needRestart = true;
     bool stopEmitting = false;
     int64_t collisionBudget = 0;
+    // Where the collision module's next fresh rays start.
+    int64_t collisionRayCursor = 0;
+    // The collision module's planes in the simulation space, for one update.
+    Plane collisionPlanes[6];
+    int32_t collisionPlaneCount = 0;
     bool inJob = false;
     bool supportsProcedural = true;
     bool proceduralBlocked = false;
     int32_t loopCount = 0;
+    // Off the update list and without particles while its renderer is
+    // unseen, since cullTime (the particle clock's time).
+    // Emits only into what its parent systems trigger.
+    bool isSubEmitter = false;
+    bool culled = false;
+    double cullTime = 0.0;
     Matrix4x4f localToWorld;
     Matrix4x4f worldToLocal;
     Vector3f emitterVelocity = Vector3f(0, 0, 0);

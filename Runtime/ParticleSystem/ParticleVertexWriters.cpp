@@ -14,8 +14,7 @@ constexpr float kQuarterTurnRadians = 0.7853982f;
 constexpr float kHalfSqrt2 = 0.70710677f;
 constexpr float kMinAxisLength = 1e-5f;
 constexpr float kMinDrawnStretchSpeedSquared = 1e-5f;
-// The corners' texture coordinates without a sheet.
-constexpr float kCornerUV[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+constexpr SheetFrameRect kWholeTexture = {0.0f, 1.0f, 0.0f, 1.0f};
 
 Vector3f NormalizedOrZero(const Vector3f& v)
 {
@@ -36,17 +35,64 @@ struct BentNormal
     Vector3f At(const Vector3f& d) const { return base + x * d.x + y * d.y + z * d.z; }
 };
 
+// A particle's two sheet frames and the blend between them.
+struct CornerFrames
+{
+    SheetFrameRect current, next;
+    float blend;
+};
+
+CornerFrames CornerFramesOf(const ParticleQuadSetup& setup, size_t i)
+{
+    if (setup.sheetPositions == nullptr)
+        return CornerFrames{kWholeTexture, kWholeTexture, 0.0f};
+    const SheetFrames frames = GetSheetFrames(setup.sheetPositions[i], setup.tilesX, setup.tilesY);
+    return CornerFrames{GetSheetFrameRect(frames.current, setup.tilesX, setup.tilesY),
+                        GetSheetFrameRect(frames.next, setup.tilesX, setup.tilesY), frames.blend};
+}
+
+// Corners 0-3 run top left, top right, bottom right, bottom left.
+void CornerUV(const SheetFrameRect& rect, int corner, float* uv)
+{
+    uv[0] = corner == 0 || corner == 3 ? rect.u0 : rect.u1;
+    uv[1] = corner < 2 ? rect.vTop : rect.vBottom;
+}
+
 void WriteCorner(ParticleVertex& vertex, const BentNormal& normal, const Vector3f& position, const Vector3f& direction,
-                 ColorRGBA32 color, int corner)
+                 ColorRGBA32 color, const CornerFrames& frames, int corner)
 {
     vertex.position = position;
     vertex.normal = normal.At(direction);
     vertex.color = color;
-    vertex.uv[0] = vertex.tangent[0] = kCornerUV[corner][0];
-    vertex.uv[1] = vertex.tangent[1] = kCornerUV[corner][1];
-    vertex.tangent[2] = vertex.tangent[3] = 0.0f;
+    CornerUV(frames.current, corner, vertex.uv);
+    CornerUV(frames.next, corner, vertex.tangent);
+    vertex.tangent[2] = frames.blend;
+    vertex.tangent[3] = 0.0f;
 }
 }  // namespace
+
+SheetFrameRect GetSheetFrameRect(uint32_t frame, int tilesX, int tilesY)
+{
+    const uint32_t columns = static_cast<uint32_t>(std::max(tilesX, 1));
+    const float width = 1.0f / static_cast<float>(columns);
+    const float height = 1.0f / static_cast<float>(std::max(tilesY, 1));
+    const float u0 = static_cast<float>(frame % columns) * width;
+    const float vBottom = 1.0f - height - static_cast<float>(frame / columns) * height;
+    return SheetFrameRect{u0, u0 + width, vBottom, vBottom + height};
+}
+
+SheetFrames GetSheetFrames(float position, int tilesX, int tilesY)
+{
+    // In 64 bits: the tile counts of a file need not be small.
+    const uint64_t frames = static_cast<uint64_t>(std::max(tilesX, 1)) * static_cast<uint64_t>(std::max(tilesY, 1));
+    const double f = static_cast<double>(frames) * static_cast<double>(position);
+    const double last = static_cast<double>(frames - 1);
+    const uint64_t current = std::isnan(f) ? 0 : static_cast<uint64_t>(std::clamp(f, 0.0, last));
+    const float blend =
+        std::isnan(f) ? 0.0f : static_cast<float>(std::clamp(f - static_cast<double>(current), 0.0, 1.0));
+    const uint64_t next = current + 1 == frames ? 0 : current + 1;
+    return SheetFrames{static_cast<uint32_t>(current), static_cast<uint32_t>(next), blend};
+}
 
 float DrawnSize(const ParticleQuadSetup& setup, float size, float depth)
 {
@@ -135,7 +181,8 @@ void WriteParticleQuads(const ParticleQuadSetup& setup, const ParticleBuffer& pa
             for (int k = 0; k < 4; ++k)
                 corners[k] = p + directions[k] * h;
         }
+        const CornerFrames frames = CornerFramesOf(setup, i);
         for (int k = 0; k < 4; ++k)
-            WriteCorner(out[k], normal, corners[k], directions[k], color, k);
+            WriteCorner(out[k], normal, corners[k], directions[k], color, frames, k);
     }
 }

@@ -57,7 +57,30 @@ struct ParticleQuadSetup
     float cameraVelocityScale = 0.0f;
     float velocityScale = 0.0f;
     float lengthScale = 2.0f;
+    // Each particle's place on a sheet of tilesX × tilesY frames (the
+    // texture sheet module's), or null for the whole texture.
+    const float* sheetPositions = nullptr;
+    int tilesX = 1;
+    int tilesY = 1;
 };
+
+// The texture rectangle of one sheet frame; frames run row-major from the
+// top left.
+struct SheetFrameRect
+{
+    float u0, u1, vBottom, vTop;
+};
+SheetFrameRect GetSheetFrameRect(uint32_t frame, int tilesX, int tilesY);
+
+// The frames a sheet position shows: the one it is in (a position outside
+// [0, 1) or NaN saturates to the sheet), the next (the last frame's next
+// is frame 0) and the blend towards it.
+struct SheetFrames
+{
+    uint32_t current, next;
+    float blend;
+};
+SheetFrames GetSheetFrames(float position, int tilesX, int tilesY);
 
 // The size a particle is drawn with at a view depth, under the screen limit.
 float DrawnSize(const ParticleQuadSetup& setup, float size, float depth);

@@ -64,6 +64,12 @@ struct CandidateShape
 
 }  // namespace
 
+void PhysXRaycast::FlushQueryUpdates()
+{
+    if (gPhysicsScene != nullptr)
+        gPhysicsScene->flushQueryUpdates();
+}
+
 int PhysXRaycast::BatchIntersect(const BatchedSegment* segments, int segmentCount, BatchedHit* results,
                                  uint32_t layerMask, bool staticOnly)
 {

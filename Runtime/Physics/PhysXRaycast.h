@@ -16,6 +16,7 @@ public:
 
     int BatchIntersect(const BatchedSegment* segments, int segmentCount, BatchedHit* results, uint32_t layerMask,
                        bool staticOnly) override;
+    void FlushQueryUpdates() override;
     bool Raycast(const Ray& ray, uint32_t layerMask, RaycastHit& hit, float maxDistance) override;
     void RaycastAll(const Ray& ray, uint32_t layerMask, std::vector<RaycastHit>& hits, float maxDistance) override;
     Moxel::GameObject* GetHitGameObject(const RaycastHit& hit) override;

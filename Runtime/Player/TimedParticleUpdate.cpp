@@ -13,9 +13,12 @@ void BeginFrameParticleUpdate()
 {
     const TimeManager* time = GetTimeManagerPtr();
     if (time == nullptr)
+    {
         BeginParticleUpdate(0.0f, 0.0);
-    else
-        BeginParticleUpdate(time->GetActiveTime().deltaTime, time->GetTimeSinceSceneLoad());
+        return;
+    }
+    SetParticleClock(ParticleClock{time->GetFixedDeltaTime(), time->GetActiveTime().time});
+    BeginParticleUpdate(time->GetActiveTime().deltaTime, time->GetTimeSinceSceneLoad());
 }
 
 // A loaded scene's systems take their first update before its first frame.

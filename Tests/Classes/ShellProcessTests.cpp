@@ -929,26 +929,26 @@ bool CaptureBeside(const std::string& frame, const std::string& variant, Capture
            complete.image.width == other.image.width && complete.image.height == other.image.height;
 }
 
-// The entrance's dust, drawn additively in the doorway's daylight: frame 119
-// of a run whose particle renderers are switched off differs from the dusty
-// frame only inside the doorway's screen rectangle, where the dusty frame is
-// nowhere darker, and its brighter pixels reach across most of the
-// rectangle's width and height (scattered motes, not one streak). The dust's
-// seed is fixed, so a second run draws the same frame.
-TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
+// How a frame with the entrance's dust differs from the same frame without
+// it: the changed pixels outside the doorway's screen rectangle, those that
+// got darker and brighter, and the box of the brighter ones.
+struct DoorwayDustChange
 {
-    static const SharedBundle withoutDust(MainDataContent::kWithoutParticleRenderers);
-    CapturedRun dusty, clear;
-    ASSERT_TRUE(CaptureBeside("-level Entrance -frames 120 -capture-frame 119", withoutDust.Path(), dusty, clear));
-    const int width = dusty.image.width, height = dusty.image.height;
+    ScreenBox doorway;
+    int outside = 0, darker = 0, brighter = 0;
+    ScreenBox lit;
+};
 
+DoorwayDustChange CompareDoorwayDust(const CapturedRun& dusty, const CapturedRun& clear)
+{
+    const int width = dusty.image.width, height = dusty.image.height;
+    DoorwayDustChange change;
     // The doorway from its wall (z 3) to as far in as the breeze carries the
     // dust (its box reaches z 0.95, six seconds of the breeze carry a mote
     // at most 1.5 further), x 0.6 to 1.8 and y 0 to 2.2.
-    const ScreenBox doorway = EntranceScreenBox(width, height, {0.6f, 1.8f}, {0.0f, 2.2f}, {-0.55f, 3.0f});
-    const float left = doorway.left, right = doorway.right, top = doorway.top, bottom = doorway.bottom;
-    int outside = 0, darker = 0, brighter = 0;
-    float litLeft = right, litRight = left, litTop = bottom, litBottom = top;
+    change.doorway = EntranceScreenBox(width, height, {0.6f, 1.8f}, {0.0f, 2.2f}, {-0.55f, 3.0f});
+    const ScreenBox& doorway = change.doorway;
+    change.lit = ScreenBox{doorway.right, doorway.left, doorway.bottom, doorway.top};
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column)
         {
@@ -957,26 +957,74 @@ TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
             const uint8_t* plain = &clear.image.rgba[at];
             if (std::equal(lit, lit + 3, plain))
                 continue;
-            if (column < left || column > right || row < top || row > bottom)
-                ++outside;
+            if (!doorway.Holds(column, row))
+                ++change.outside;
             const int gain = (lit[0] + lit[1] + lit[2]) - (plain[0] + plain[1] + plain[2]);
-            (gain < 0 ? darker : brighter) += 1;
+            (gain < 0 ? change.darker : change.brighter) += 1;
             if (gain > 0)
             {
-                litLeft = std::min(litLeft, static_cast<float>(column));
-                litRight = std::max(litRight, static_cast<float>(column));
-                litTop = std::min(litTop, static_cast<float>(row));
-                litBottom = std::max(litBottom, static_cast<float>(row));
+                change.lit.left = std::min(change.lit.left, static_cast<float>(column));
+                change.lit.right = std::max(change.lit.right, static_cast<float>(column));
+                change.lit.top = std::min(change.lit.top, static_cast<float>(row));
+                change.lit.bottom = std::max(change.lit.bottom, static_cast<float>(row));
             }
         }
-    EXPECT_EQ(0, outside);
-    EXPECT_EQ(0, darker);
-    EXPECT_GT(brighter, 0);
-    EXPECT_GT(litRight - litLeft, 0.6f * (right - left)) << "columns " << litLeft << " to " << litRight;
-    EXPECT_GT(litBottom - litTop, 0.6f * (bottom - top)) << "rows " << litTop << " to " << litBottom;
+    return change;
+}
+
+// The dust brightens the doorway alone, nowhere darker, and its brighter
+// pixels reach across at least the given share of the rectangle's width
+// and height (scattered motes, not one streak).
+void ExpectDustFillsTheDoorway(const DoorwayDustChange& change, float share, const char* frame)
+{
+    const ScreenBox& doorway = change.doorway;
+    EXPECT_EQ(0, change.outside) << frame;
+    EXPECT_EQ(0, change.darker) << frame;
+    EXPECT_GT(change.brighter, 0) << frame;
+    EXPECT_GT(change.lit.right - change.lit.left, share * (doorway.right - doorway.left))
+        << frame << ": columns " << change.lit.left << " to " << change.lit.right;
+    EXPECT_GT(change.lit.bottom - change.lit.top, share * (doorway.bottom - doorway.top))
+        << frame << ": rows " << change.lit.top << " to " << change.lit.bottom;
+}
+
+// The entrance's dust, drawn additively in the doorway's daylight: frame 119
+// of a run whose particle renderers are switched off differs from the dusty
+// frame only inside the doorway's screen rectangle, where the dust fills
+// it. The dust's seed is fixed, so a second run draws the same frame.
+TEST_F(ShellProcess, TheDoorwayDustBrightensTheDoorwayAlone)
+{
+    static const SharedBundle withoutDust(MainDataContent::kWithoutParticleRenderers);
+    CapturedRun dusty, clear;
+    ASSERT_TRUE(CaptureBeside("-level Entrance -frames 120 -capture-frame 119", withoutDust.Path(), dusty, clear));
+    ExpectDustFillsTheDoorway(CompareDoorwayDust(dusty, clear), 0.6f, "frame 119");
     const CapturedRun again = RunAndCapture("-level Entrance -frames 120 -capture-frame 119", CompleteBundle());
     ASSERT_EQ(0, again.run.status) << again.run.output;
     EXPECT_TRUE(again.image.rgba == dusty.image.rgba) << "a second run draws another frame";
+}
+
+// The dust is prewarmed: the very first frame already shows a lifetime's
+// motes in the doorway's light, within the emitter's box (the breeze has
+// not carried them yet), where a cold start would show a mote or two.
+TEST_F(ShellProcess, TheDoorwayDustIsThereFromTheFirstFrame)
+{
+    static const SharedBundle withoutDust(MainDataContent::kWithoutParticleRenderers);
+    CapturedRun dusty, clear;
+    ASSERT_TRUE(CaptureBeside("-level Entrance -frames 1 -capture-frame 0", withoutDust.Path(), dusty, clear));
+    const DoorwayDustChange change = CompareDoorwayDust(dusty, clear);
+    ExpectDustFillsTheDoorway(change, 0.4f, "frame 0");
+    // Motes cover a few pixels each: hundreds of them cover more than this.
+    EXPECT_GT(change.brighter, 500);
+}
+
+// Each ring of the bell throws sparks that bounce on the counter: the
+// landing is logged once for every ring, however many sparks land.
+TEST_F(ShellProcess, TheBellsSparksLandOnTheCounterOncePerRing)
+{
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -level ServiceBell -frames 80 -touches 568,320@3,568,320@40");
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_EQ(2u, CountOf(run.output, "The service bell rings")) << run.output;
+    EXPECT_EQ(2u, CountOf(run.output, "A spark lands on Bell Counter")) << run.output;
 }
 
 // The entrance's text meshes (the shop's name on the sign, the prices on

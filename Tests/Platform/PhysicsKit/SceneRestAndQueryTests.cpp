@@ -211,6 +211,21 @@ TEST_F(SceneRestAndQuery, QueriesFindAMovingShapeWhereItIsAfterStepsWithoutQueri
     }
 }
 
+// A flush brings the queries' view of a moved shape up to date ahead of
+// them: they find it where it is now and nothing where it was.
+TEST_F(SceneRestAndQuery, AFlushedSceneAnswersQueriesWhereShapesAreNow)
+{
+    physx::PxRigidDynamic* box = AddBox(PxVec3(3.0f, 20.0f, 0.0f));
+    Steps(10);
+    const PxVec3 before = box->getGlobalPose().p;
+    box->setGlobalPose(physx::PxTransform(PxVec3(-4.0f, 6.0f, 2.0f), physx::PxQuat()));
+    m_Scene->flushQueryUpdates();
+    m_Scene->flushQueryUpdates();
+    EXPECT_TRUE(Overlaps(PxVec3(-4.0f, 6.0f, 2.0f), *box));
+    EXPECT_FALSE(Overlaps(before, *box));
+    EXPECT_EQ(box, HitAlongX(6.0f, 2.0f));
+}
+
 TEST_F(SceneRestAndQuery, ATriggerReportsABodyFallingThroughItWithoutQueriesBetween)
 {
     AddStatic(PxVec3(0.0f, 5.0f, 0.0f), PxVec3(2.0f, 0.5f, 2.0f), physx::PxShapeFlag::eTRIGGER_SHAPE);

@@ -155,6 +155,22 @@ TEST(CollisionModule, ReadsItsSettingsWithinTheirRanges)
         EXPECT_EQ(0x5u, read.collidesWith.m_Bits);
     }
     EXPECT_EQ(~0u, CollisionModule().collidesWith.m_Bits) << "a new module hits every layer";
+    // The cache's cells divide by the voxel size and its probes run along it.
+    const struct
+    {
+        float stored, read;
+    } voxelSizes[] = {{0.0f, 0.0001f},
+                      {-2.0f, 0.0001f},
+                      {kNaN, 0.5f},
+                      {std::numeric_limits<float>::infinity(), 0.5f},
+                      {0.25f, 0.25f}};
+    for (const auto& v : voxelSizes)
+    {
+        stored.voxelSize = v.stored;
+        CollisionModule read;
+        Convert(stored, read, false);
+        EXPECT_FLOAT_EQ(v.read, read.voxelSize) << v.stored;
+    }
 }
 
 TEST(UVModule, TheSheetHasWholeTilesAndCyclesAndARowWithinIt)
@@ -169,6 +185,8 @@ TEST(UVModule, TheSheetHasWholeTilesAndCyclesAndARowWithinIt)
         {0, 3, 9, 2.7f, 2.0f, 1, 3, 2, 2.0f, 1.0f},
         {4, 1, 3, 1.5f, -1.0f, 4, 1, 0, 1.0f, 0.0f},
         {2, 2, -1, kNaN, 0.5f, 2, 2, 0, 1.0f, 0.5f},
+        // A sheet has no more cells than a texture has texels.
+        {65536, 65536, 70000, 1.0f, 1.0f, 1024, 1024, 1023, 1.0f, 1.0f},
     };
     for (const auto& c : cases)
     {

@@ -233,17 +233,17 @@ TEST_F(TextureSourceImageTest, RefusedDescriptionsAreReportedAtTheirPlace)
 }
 
 // The textures of the first scene's shared assets (the room's, the street
-// tree's, the dust mote's and the screen images') are built in their named
+// tree's, the dust mote's, the sparkle sheet's and the screen images') are built in their named
 // formats, each at most 256 x 256, with their whole chains.
 TEST(TextureSourceImage, ContentRoomTexturesAreBuiltFromTheirSources)
 {
     BuiltContentFile file("sharedassets0.assets");
     ASSERT_TRUE(file.filled);
     const std::map<std::string, int> expected = {
-        {"Floor", kTexFormatDXT1},        {"Wall", kTexFormatDXT1},        {"ShelfWood", kTexFormatRGB565},
-        {"BookCovers", kTexFormatRGBA32}, {"Counter", kTexFormatRGBA32},   {"ShopSign", kTexFormatDXT5},
-        {"StreetTree", kTexFormatRGBA32}, {"DustMote", kTexFormatRGBA32},  {"Heart", kTexFormatRGBA32},
-        {"HeartEmpty", kTexFormatRGBA32}, {"HoursPlate", kTexFormatRGBA32}};
+        {"Floor", kTexFormatDXT1},        {"Wall", kTexFormatDXT1},         {"ShelfWood", kTexFormatRGB565},
+        {"BookCovers", kTexFormatRGBA32}, {"Counter", kTexFormatRGBA32},    {"ShopSign", kTexFormatDXT5},
+        {"StreetTree", kTexFormatRGBA32}, {"DustMote", kTexFormatRGBA32},   {"Heart", kTexFormatRGBA32},
+        {"HeartEmpty", kTexFormatRGBA32}, {"HoursPlate", kTexFormatRGBA32}, {"Sparkle", kTexFormatRGBA32}};
     // The interface's atlases are stored here too, as drawn: no room textures.
     const std::set<std::string> kInterfaceAtlases = {"TitleAtlas", "CommonAtlas"};
     std::map<std::string, int> found;
