@@ -402,6 +402,12 @@ void NetworkManager::OnClientSetup()
         RefuseClientSetup("it did not come from the server this peer asked");
         return;
     }
+    if (IsClient())
+    {
+        LogNetworkError("Ignored a second client setup from %s: this peer is set up already",
+                        sender.ToString().c_str());
+        return;
+    }
     ReadPacketIntoScratchStream();
     int32_t version = 0, serverIndex = 0, ownIndex = 0;
     uint32_t batchSize = 0, batchCount = 0;

@@ -381,6 +381,31 @@ TEST_F(NetworkManagerTest, BatchProceduresFromTheWrongPeerAreRefused)
     EXPECT_EQ(2u, m_Server.manager.GetViewIDAllocator().GetBatchOwners().size());
 }
 
+TEST(NetworkManagerSetup, ASecondSetupFromTheServerChangesNothing)
+{
+    auto fakeServer = KitPeers::StartPeer(2);
+    ManagerUnderTest client;
+    ASSERT_TRUE(client.manager.Connect(KitPeers::kLoopback, fakeServer->GetInternalID().port, ""));
+    std::vector<KitPeers::Received> got;
+    ASSERT_TRUE(RunFrames(
+        {&client}, {fakeServer.get()}, [&] { return KitPeers::HasMessage(kClientSetupRequest)(got); }, &got));
+    LogCapture log;
+    for (int32_t ownIndex : {1, 5})
+    {
+        RakNet::BitStream setup;
+        setup.WriteBigEndian<uint8_t>(kClientSetup);
+        for (int32_t value : {1, 0, ownIndex, 50, 1, 9})
+            setup.WriteBigEndian<int32_t>(value);
+        ASSERT_TRUE(
+            fakeServer->Send(&setup, RakNet::kHighPriority, RakNet::kReliableOrdered, 0, got.back().from, false));
+    }
+    ASSERT_TRUE(
+        RunFrames({&client}, {fakeServer.get()}, [&] { return log.Contains("Ignored a second client setup"); }));
+    EXPECT_EQ(1, client.manager.GetPlayerIndex());
+    EXPECT_EQ(1u, client.manager.GetPlayerCount());
+    EXPECT_EQ((std::vector<uint32_t>{9}), client.manager.GetViewIDAllocator().GetOwnBatches());
+}
+
 TEST(NetworkManagerSetup, HostileSetupsAreRefusedAndTheConnectionClosed)
 {
     struct Case
