@@ -29,10 +29,11 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kMarkerCall = "FuzzMarker";
 constexpr auto kPumpLimit = std::chrono::milliseconds(2000);
 
-NetworkManager::Hooks QuietHooks()
+std::unique_ptr<NetworkManager> QuietManager()
 {
-    return {[](const char*, const int32_t*) {}, [] { return static_cast<double>(RakNet::GetTime()) / 1000.0; },
-            [] { return false; }};
+    auto manager = std::make_unique<NetworkManager>(kMemManagerId, kCreateAndRegister);
+    manager->SetHooks({[](const MessageDescriptor&, MessageData&) {}, [] { return false; }});
+    return manager;
 }
 
 RakNet::SystemAddress LoopbackOf(const RakNet::RakPeer& peer)
@@ -77,7 +78,7 @@ struct Pair
 std::unique_ptr<Pair> MakeServerPair()
 {
     auto pair = std::make_unique<Pair>();
-    pair->manager = std::make_unique<NetworkManager>(QuietHooks());
+    pair->manager = QuietManager();
     pair->manager->InitializeServer(0, 4);
     pair->Mark();
     pair->other = std::make_unique<RakNet::RakPeer>();
@@ -93,7 +94,7 @@ std::unique_ptr<Pair> MakeServerPair()
 std::unique_ptr<Pair> MakeClientPair()
 {
     auto pair = std::make_unique<Pair>();
-    pair->manager = std::make_unique<NetworkManager>(QuietHooks());
+    pair->manager = QuietManager();
     pair->other = std::make_unique<RakNet::RakPeer>();
     pair->other->Startup(2, 0);
     pair->manager->Connect(kLoopback, pair->other->GetInternalID().port, "");

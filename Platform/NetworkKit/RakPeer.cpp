@@ -11,10 +11,14 @@
 #include <sys/random.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "Platform/NetworkKit/BitStream.h"
@@ -33,6 +37,9 @@ constexpr size_t kENetChannelCount = 2 * kOrderingChannelCount;
 constexpr size_t kRefusalSlots = 4;
 // The value of ENet's connect data: a kit peer talks only to kit peers.
 constexpr enet_uint32 kKitProtocolVersion = 0x4D4B0001;
+// How often the service thread answers the transport between the owner's
+// calls, so handshakes and acknowledgements do not wait for its frames.
+constexpr auto kServiceInterval = std::chrono::milliseconds(2);
 
 // Why a connection was closed, in ENet's disconnect data. A time-out arrives
 // with 0.
@@ -151,6 +158,11 @@ struct RakPeer::Host
         std::vector<ENetPeer*> targets;
     };
 
+    // Guards everything below: the service thread and the owner's calls
+    // share the transport.
+    mutable std::mutex mutex;
+    std::thread serviceThread;
+    std::atomic<bool> stopService{false};
     ENetHost* host = nullptr;
     RakNetGUID guid;
     uint16_t maxConnections = 0;
@@ -355,11 +367,14 @@ struct RakPeer::Host
 
     void ApplyConnectedTimeout(ENetPeer* peer) const { enet_peer_timeout(peer, 0, connectedTimeout, connectedTimeout); }
 
-    void Service()
+    // The owner's services also send what it queued; the service thread's
+    // leave that to them, so one frame's sends leave together, by priority.
+    void Service(bool sendQueued)
     {
         if (host == nullptr)
             return;
-        FlushSendQueue();
+        if (sendQueued)
+            FlushSendQueue();
         ENetEvent event;
         for (;;)
         {
@@ -406,6 +421,7 @@ RakPeer::~RakPeer() { Shutdown(0); }
 
 bool RakPeer::Startup(uint16_t maxConnections, uint16_t port)
 {
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
     if (m_Host->host != nullptr)
         return false;
     if (!InitializeENetOnce())
@@ -424,12 +440,29 @@ bool RakPeer::Startup(uint16_t maxConnections, uint16_t port)
         return false;
     }
     m_Host->maxConnections = maxConnections;
+    m_Host->stopService = false;
+    m_Host->serviceThread = std::thread([state = m_Host.get()] {
+        while (!state->stopService)
+        {
+            {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                state->Service(false);
+            }
+            std::this_thread::sleep_for(kServiceInterval);
+        }
+    });
     return true;
 }
 
 void RakPeer::Shutdown(uint32_t blockDurationMilliseconds, unsigned char, PacketPriority)
 {
     Host& state = *m_Host;
+    if (state.serviceThread.joinable())
+    {
+        state.stopService = true;
+        state.serviceThread.join();
+    }
+    std::lock_guard<std::mutex> lock(state.mutex);
     if (state.host == nullptr)
         return;
     if (blockDurationMilliseconds > 0)
@@ -459,11 +492,16 @@ void RakPeer::Shutdown(uint32_t blockDurationMilliseconds, unsigned char, Packet
     state.received.clear();
 }
 
-bool RakPeer::IsActive() const { return m_Host->host != nullptr; }
+bool RakPeer::IsActive() const
+{
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
+    return m_Host->host != nullptr;
+}
 
 bool RakPeer::Connect(const char* host, uint16_t remotePort, const char* passwordData, int passwordDataLength,
                       unsigned connectionAttempts, unsigned timeBetweenAttemptsMilliseconds)
 {
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
     Host& state = *m_Host;
     if (state.host == nullptr || host == nullptr)
         return false;
@@ -502,6 +540,7 @@ bool RakPeer::Connect(const char* host, uint16_t remotePort, const char* passwor
 
 void RakPeer::CloseConnection(SystemAddress target, bool sendDisconnectionNotification, unsigned char, PacketPriority)
 {
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
     Host& state = *m_Host;
     Host::Connection* connection = state.Find(target);
     if (connection == nullptr)
@@ -520,12 +559,14 @@ void RakPeer::CloseConnection(SystemAddress target, bool sendDisconnectionNotifi
 
 bool RakPeer::IsConnected(SystemAddress address) const
 {
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
     const Host::Connection* connection = m_Host->Find(address);
     return connection != nullptr && connection->stage == Host::Stage::kConnected;
 }
 
 uint16_t RakPeer::NumberOfConnections() const
 {
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
     return static_cast<uint16_t>(
         std::count_if(m_Host->connections.begin(), m_Host->connections.end(),
                       [](const auto& connection) { return connection->stage == Host::Stage::kConnected; }));
@@ -543,6 +584,7 @@ bool RakPeer::Send(const BitStream* bitStream, PacketPriority priority, PacketRe
 bool RakPeer::Send(const unsigned char* data, uint32_t length, PacketPriority priority, PacketReliability reliability,
                    unsigned char orderingChannel, SystemAddress target, bool broadcast)
 {
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
     Host& state = *m_Host;
     if (state.host == nullptr || data == nullptr || length == 0)
         return false;
@@ -574,9 +616,10 @@ bool RakPeer::Send(const unsigned char* data, uint32_t length, PacketPriority pr
 
 Packet* RakPeer::ReceiveIgnoreRPC()
 {
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
     Host& state = *m_Host;
     if (state.received.empty())
-        state.Service();
+        state.Service(true);
     if (state.received.empty())
         return nullptr;
     Packet* packet = state.received.front().release();
@@ -602,6 +645,7 @@ void RakPeer::DeallocatePacket(Packet* packet) { delete packet; }
 
 void RakPeer::RegisterAsRemoteProcedureCall(const char* uniqueName, RemoteProcedure handler)
 {
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
     MOXEL_ASSERT(uniqueName != nullptr && handler);
     m_Host->procedures[uniqueName] = std::move(handler);
 }
@@ -621,10 +665,17 @@ std::string RakPeer::HandleRPCPacket(const unsigned char* data, uint32_t length,
     RemoteCallFrame call;
     if (!ReadRemoteCall(data, length, call))
         return FormatString("Malformed remote procedure call from %s", sender.ToString().c_str());
-    const auto found = m_Host->procedures.find(call.name);
-    if (found == m_Host->procedures.end())
-        return FormatString("Remote procedure '%.*s' from %s is not registered", static_cast<int>(call.name.size()),
-                            call.name.data(), sender.ToString().c_str());
+    RemoteProcedure handler;
+    const char* functionName = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_Host->mutex);
+        const auto found = m_Host->procedures.find(call.name);
+        if (found == m_Host->procedures.end())
+            return FormatString("Remote procedure '%.*s' from %s is not registered",
+                                static_cast<int>(call.name.size()), call.name.data(), sender.ToString().c_str());
+        handler = found->second;
+        functionName = found->first.c_str();
+    }
     RPCParameters parameters;
     parameters.input = call.payload;
     parameters.numberOfBitsOfData = call.payloadBits;
@@ -632,13 +683,15 @@ std::string RakPeer::HandleRPCPacket(const unsigned char* data, uint32_t length,
     parameters.recipient = this;
     parameters.hasTimestamp = call.hasTimestamp;
     parameters.remoteTimestamp = call.timestamp;
-    parameters.functionName = found->first.c_str();
-    found->second(parameters);
+    parameters.functionName = functionName;
+    // Outside the lock: a handler may send.
+    handler(parameters);
     return {};
 }
 
 SystemAddress RakPeer::GetInternalID() const
 {
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
     if (m_Host->host == nullptr)
         return UNASSIGNED_SYSTEM_ADDRESS;
     return AddressOf(m_Host->host->address, 0);
@@ -648,6 +701,7 @@ RakNetGUID RakPeer::GetMyGUID() const { return m_Host->guid; }
 
 void RakPeer::SetIncomingPassword(const char* passwordData, int passwordDataLength)
 {
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
     if (passwordData == nullptr || passwordDataLength <= 0)
         m_Host->incomingPassword.clear();
     else
@@ -656,6 +710,7 @@ void RakPeer::SetIncomingPassword(const char* passwordData, int passwordDataLeng
 
 void RakPeer::GetIncomingPassword(char* passwordData, int* passwordDataLength) const
 {
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
     MOXEL_ASSERT(passwordDataLength != nullptr);
     const std::vector<unsigned char>& password = m_Host->incomingPassword;
     if (passwordData != nullptr)
@@ -668,6 +723,7 @@ void RakPeer::GetIncomingPassword(char* passwordData, int* passwordDataLength) c
 
 void RakPeer::AddToBanList(const char* ip)
 {
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
     ENetAddress address;
     if (ip == nullptr || enet_address_set_host_ip(&address, ip) != 0)
     {
@@ -679,6 +735,7 @@ void RakPeer::AddToBanList(const char* ip)
 
 void RakPeer::SetConnectionTimeout(uint32_t milliseconds)
 {
+    std::lock_guard<std::mutex> lock(m_Host->mutex);
     m_Host->connectedTimeout = milliseconds;
     for (const auto& connection : m_Host->connections)
         if (connection->stage == Host::Stage::kConnected)

@@ -2,9 +2,12 @@
 // connections and accepts them through the kit's handshake (a password is
 // proven, never sent), sends messages with a priority, a reliability and an
 // ordering channel, turns connection events into the kit's message
-// identifiers, and carries named remote procedure calls. The peer has no
-// thread of its own: the transport is serviced whenever a receive finds
-// nothing queued, and queued sends leave then, by priority.
+// identifiers, and carries named remote procedure calls. A thread of the
+// peer services the transport every few milliseconds, so handshakes and
+// acknowledgements never wait for the owner's frames; a receive that finds
+// nothing queued services it too and sends what the owner queued since, by
+// priority. Received messages and remote calls reach the owner only through
+// its own Receive calls, on its thread.
 #pragma once
 
 #include <cstdint>

@@ -12,7 +12,14 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Networking/NetworkViewID.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageDescriptor.h"
+#include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Serialize/Transfer.h"
 
 namespace
 {
@@ -26,11 +33,25 @@ constexpr int kLogLevelInfo = 1;
 constexpr int kLogLevelFull = 2;
 
 void LogDirect(int mode, const std::string& text) { LogMessage(text.c_str(), 0, "", 0, mode); }
+
+NetworkManager::Hooks EngineHooks()
+{
+    return {[](const MessageDescriptor& message, MessageData& data) { SendMessageToAllActiveGameObjects(message, data); },
+            [] {
+                const InputManager* input = GetInputManagerPtr();
+                return input != nullptr && input->ShouldQuit();
+            }};
+}
 }  // namespace
 
-NetworkManager::NetworkManager(Hooks hooks) : m_Hooks(std::move(hooks)), m_Peer(std::make_unique<RakNet::RakPeer>())
+NetworkManager* GetNetworkManagerPtr()
 {
-    MOXEL_ASSERT(m_Hooks.sendMessageToEveryone && m_Hooks.realtime && m_Hooks.isQuitting);
+    return static_cast<NetworkManager*>(GetManagerFromContext(NetworkManager::kManagerContextSlot));
+}
+
+NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode), m_Hooks(EngineHooks()), m_Peer(std::make_unique<RakNet::RakPeer>())
+{
     m_Peer->RegisterAsRemoteProcedureCall(
         kReceiveViewIDBatch, [this](const RakNet::RPCParameters& parameters) { OnReceiveViewIDBatch(parameters); });
     m_Peer->RegisterAsRemoteProcedureCall(
@@ -39,6 +60,28 @@ NetworkManager::NetworkManager(Hooks hooks) : m_Hooks(std::move(hooks)), m_Peer(
 }
 
 NetworkManager::~NetworkManager() = default;
+
+void NetworkManager::CleanupBeforeDestroy()
+{
+    m_Peer->Shutdown(0);
+    Super::CleanupBeforeDestroy();
+}
+
+void NetworkManager::SetHooks(Hooks hooks)
+{
+    MOXEL_ASSERT(hooks.sendMessageToEveryone && hooks.isQuitting);
+    m_Hooks = std::move(hooks);
+}
+
+template <class TransferFunction>
+void NetworkManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TRANSFER(m_DebugLevel);
+    TRANSFER(m_Sendrate);
+}
+
+IMPLEMENT_OBJECT_TRANSFERS(NetworkManager)
 
 void NetworkManager::Log(int mode, const char* format, va_list arguments) const
 {
@@ -75,14 +118,16 @@ void NetworkManager::LogNetworkError(const char* format, ...) const
     va_end(arguments);
 }
 
-void NetworkManager::SendMessageToEveryone(const char* message, int32_t value) const
+void NetworkManager::SendMessageToEveryone(const MessageDescriptor& message, int32_t value) const
 {
-    m_Hooks.sendMessageToEveryone(message, &value);
+    MessageData data = MessageData::ForInt(value);
+    m_Hooks.sendMessageToEveryone(message, data);
 }
 
-void NetworkManager::SendMessageToEveryone(const char* message) const
+void NetworkManager::SendMessageToEveryone(const MessageDescriptor& message) const
 {
-    m_Hooks.sendMessageToEveryone(message, nullptr);
+    MessageData data;
+    m_Hooks.sendMessageToEveryone(message, data);
 }
 
 void NetworkManager::SetSendrate(float rate)
@@ -123,7 +168,7 @@ void NetworkManager::Disconnect(uint32_t timeoutMilliseconds, bool resetParamete
 {
     m_Peer->Shutdown(timeoutMilliseconds, 0, RakNet::kLowPriority);
     if (m_PeerRole == kServer || m_PeerRole == kClient)
-        SendMessageToEveryone("OnDisconnectedFromServer", kNetworkDisconnected);
+        SendMessageToEveryone(kOnDisconnectedFromServer, kNetworkDisconnected);
     if (resetParameters)
     {
         m_Peer->DisableSecurity();
@@ -174,7 +219,7 @@ bool NetworkManager::InitializeServer(uint16_t port, uint16_t maxConnections)
         m_ViewIDAllocator.AllocateBatch(m_PlayerIndex, batch);
     m_SendingGroups = kAllSendingGroups;
     LogInfo("Server initialized on port %u for %u connections", GetPort(), maxConnections);
-    SendMessageToEveryone("OnServerInitialized", m_PlayerIndex);
+    SendMessageToEveryone(kOnServerInitialized, m_PlayerIndex);
     return true;
 }
 
@@ -278,7 +323,7 @@ void NetworkManager::ProcessPacket(int identifier)
     }
 }
 
-void NetworkManager::OnFailedToConnect(int identifier) { SendMessageToEveryone("OnFailedToConnect", identifier); }
+void NetworkManager::OnFailedToConnect(int identifier) { SendMessageToEveryone(kOnFailedToConnect, identifier); }
 
 void NetworkManager::OnConnectionAccepted()
 {
@@ -320,7 +365,7 @@ void NetworkManager::OnConnectionClosed(int identifier)
 
 void NetworkManager::ClientLostServer(int identifier)
 {
-    SendMessageToEveryone("OnDisconnectedFromServer", identifier);
+    SendMessageToEveryone(kOnDisconnectedFromServer, identifier);
     m_PeerRole = kDisconnected;
     m_Players.clear();
 }
@@ -384,7 +429,7 @@ void NetworkManager::OnClientSetupRequest()
         LogInfo("Sent initalization to player %d", index);
     else
         LogDirect(kLogModeError, "Failed to send initialization message to new client");
-    SendMessageToEveryone("OnPlayerConnected", index);
+    SendMessageToEveryone(kOnPlayerConnected, index);
 }
 
 void NetworkManager::RefuseClientSetup(const char* reason)
@@ -445,7 +490,7 @@ void NetworkManager::OnClientSetup()
     m_Players.push_back(server);
     m_PeerRole = kClient;
     m_SendingGroups = kAllSendingGroups;
-    SendMessageToEveryone("OnConnectedToServer");
+    SendMessageToEveryone(kOnConnectedToServer);
     LogInfo("Set player ID to %d\n", m_PlayerIndex);
 }
 
@@ -460,7 +505,7 @@ void NetworkManager::RemovePlayer(const RakNet::SystemAddress& address)
     const auto byIndex = std::find_if(m_Players.begin(), m_Players.end(),
                                       [index](const ConnectedPlayer& player) { return player.playerIndex == index; });
     byIndex->disconnected = true;
-    SendMessageToEveryone("OnPlayerDisconnected", index);
+    SendMessageToEveryone(kOnPlayerDisconnected, index);
     const auto byAddress = std::find_if(m_Players.begin(), m_Players.end(),
                                         [&](const ConnectedPlayer& player) { return player.address == address; });
     if (byAddress == m_Players.end())

@@ -1,4 +1,5 @@
-// NetworkManager: the legacy multiplayer layer's one manager. It owns the
+// NetworkManager: the legacy multiplayer layer's global manager (class 149,
+// manager context slot 13). It owns the
 // kit's peer, drains its packets once per frame and dispatches each to its
 // handler, admits clients through the setup handshake (player index, slot
 // and view-ID batches), keeps the table of connected players, moves view-ID
@@ -20,6 +21,10 @@
 #include "Platform/NetworkKit/SystemAddress.h"
 #include "Runtime/Networking/ConnectedPlayer.h"
 #include "Runtime/Networking/ViewIDBatchAllocator.h"
+#include "Runtime/Objects/GameManager.h"
+
+struct MessageData;
+struct MessageDescriptor;
 
 // The engine messages' identifiers: the first byte of each.
 enum NetworkMessageID : unsigned char
@@ -49,9 +54,11 @@ enum NetworkConnectionError : int32_t
     kInvalidPassword = 23,
 };
 
-class NetworkManager
+class NetworkManager : public GlobalGameManager
 {
+    DECLARE_OBJECT_CLASS(NetworkManager, GlobalGameManager, 149, false)
 public:
+    static constexpr int kManagerContextSlot = 13;
     enum PeerRole : int32_t
     {
         kDisconnected = 0,
@@ -63,27 +70,33 @@ public:
     static constexpr float kDefaultSendrate = 15.0f;
     static constexpr uint32_t kAllSendingGroups = 0xFFFFFFFFu;
 
-    // What the manager asks of the engine around it.
+    // What the manager asks of the engine around it; by default the
+    // engine's own message to every active game object and the input
+    // manager's quit request.
     struct Hooks
     {
-        // An engine message to every active game object, with its int32
-        // argument or (null) none.
-        std::function<void(const char* message, const int32_t* value)> sendMessageToEveryone;
-        // Real time in seconds.
-        std::function<double()> realtime;
-        // Whether the application has been asked to quit.
+        std::function<void(const MessageDescriptor& message, MessageData& data)> sendMessageToEveryone;
         std::function<bool()> isQuitting;
     };
 
-    explicit NetworkManager(Hooks hooks);
-    ~NetworkManager();
+    NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~NetworkManager() override;
     NetworkManager(const NetworkManager&) = delete;
     NetworkManager& operator=(const NetworkManager&) = delete;
 
+    // Closes the peer before the manager leaves its slot.
+    void CleanupBeforeDestroy() override;
+    bool ShouldIgnoreInDependencyTracking() const override { return true; }
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    void SetHooks(Hooks hooks);
+
     // Once per frame: drains the peer's packets into their handlers.
-    void NetworkUpdate();
+    void NetworkUpdate() override;
     // At quit: disconnects and returns every setting to its default.
-    void NetworkReset();
+    void NetworkReset() override;
     void Disconnect(uint32_t timeoutMilliseconds, bool resetParameters);
 
     // The entry points a script would call. A server takes role Server,
@@ -126,8 +139,8 @@ public:
     const std::vector<bool>& GetUsedPlayerSlots() const { return m_UsedPlayerSlots; }
     const ViewIDBatchAllocator& GetViewIDAllocator() const { return m_ViewIDAllocator; }
     RakNet::SystemAddress GetServerAddress() const { return m_ServerAddress; }
-    int GetDebugLevel() const { return m_DebugLevel; }
-    void SetDebugLevel(int level) { m_DebugLevel = level; }
+    int32_t GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int32_t level) { m_DebugLevel = level; }
     float GetSendrate() const { return m_Sendrate; }
     void SetSendrate(float rate);
     double GetLastStateSendTime() const { return m_LastStateSendTime; }
@@ -147,8 +160,8 @@ public:
     uint16_t GetPort() const;
 
 private:
-    void SendMessageToEveryone(const char* message, int32_t value) const;
-    void SendMessageToEveryone(const char* message) const;
+    void SendMessageToEveryone(const MessageDescriptor& message, int32_t value) const;
+    void SendMessageToEveryone(const MessageDescriptor& message) const;
     void Log(int mode, const char* format, va_list arguments) const;
     // The packet being handled, copied to the scratch stream with its
     // identifier skipped.
@@ -182,9 +195,12 @@ private:
     RakNet::SystemAddress m_ServerAddress;
     std::string m_ServerPassword;
     std::vector<ConnectedPlayer> m_Players;
-    int m_DebugLevel = 0;
+    int32_t m_DebugLevel = 0;
     ViewIDBatchAllocator m_ViewIDAllocator;
     uint32_t m_SendingGroups = 0;
     std::vector<bool> m_UsedPlayerSlots;
     uint16_t m_ConnectionLimit = 0;
 };
+
+// The manager in slot 13; null before the global managers are loaded.
+NetworkManager* GetNetworkManagerPtr();

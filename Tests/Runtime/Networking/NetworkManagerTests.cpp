@@ -11,6 +11,7 @@
 #include "Platform/NetworkKit/BitStream.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkViewID.h"
+#include "Runtime/Objects/MessageDescriptor.h"
 #include "Tests/Platform/NetworkKit/KitPeers.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -29,13 +30,19 @@ struct ManagerUnderTest
     std::vector<ScriptMessage> heard;
     bool quitting = false;
     std::function<void(const ScriptMessage&)> onMessage;
-    NetworkManager manager{
-        {[this](const char* name, const int32_t* value) {
-             heard.push_back({name, value != nullptr ? std::optional<int32_t>(*value) : std::nullopt});
-             if (onMessage)
-                 onMessage(heard.back());
-         },
-         [] { return static_cast<double>(RakNet::GetTime()) / 1000.0; }, [this] { return quitting; }}};
+    NetworkManager manager{kMemManagerId, kCreateAndRegister};
+
+    ManagerUnderTest()
+    {
+        manager.SetHooks({[this](const MessageDescriptor& message, MessageData& data) {
+                              heard.push_back({message.name, data.type == kMessageIntParameter
+                                                                 ? std::optional<int32_t>(static_cast<int32_t>(data.value))
+                                                                 : std::nullopt});
+                              if (onMessage)
+                                  onMessage(heard.back());
+                          },
+                          [this] { return quitting; }});
+    }
 
     bool Heard(const ScriptMessage& message) const
     {
