@@ -671,8 +671,8 @@ std::string RakPeer::HandleRPCPacket(const unsigned char* data, uint32_t length,
         std::lock_guard<std::mutex> lock(m_Host->mutex);
         const auto found = m_Host->procedures.find(call.name);
         if (found == m_Host->procedures.end())
-            return FormatString("Remote procedure '%.*s' from %s is not registered",
-                                static_cast<int>(call.name.size()), call.name.data(), sender.ToString().c_str());
+            return FormatString("Remote procedure '%.*s' from %s is not registered", static_cast<int>(call.name.size()),
+                                call.name.data(), sender.ToString().c_str());
         handler = found->second;
         functionName = found->first.c_str();
     }

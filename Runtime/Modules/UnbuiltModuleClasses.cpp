@@ -5,7 +5,8 @@
 namespace
 {
 const ClassListEntry kUnbuiltModuleClasses[] = {
-    MOXEL_BEHAVIOUR(Terrain, 218, 8),          MOXEL_COMPONENT(Tree, 193, 2),
+    MOXEL_BEHAVIOUR(Terrain, 218, 8),
+    MOXEL_COMPONENT(Tree, 193, 2),
     MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
 };
 }  // namespace

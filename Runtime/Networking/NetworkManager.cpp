@@ -36,11 +36,12 @@ void LogDirect(int mode, const std::string& text) { LogMessage(text.c_str(), 0, 
 
 NetworkManager::Hooks EngineHooks()
 {
-    return {[](const MessageDescriptor& message, MessageData& data) { SendMessageToAllActiveGameObjects(message, data); },
-            [] {
-                const InputManager* input = GetInputManagerPtr();
-                return input != nullptr && input->ShouldQuit();
-            }};
+    return {
+        [](const MessageDescriptor& message, MessageData& data) { SendMessageToAllActiveGameObjects(message, data); },
+        [] {
+            const InputManager* input = GetInputManagerPtr();
+            return input != nullptr && input->ShouldQuit();
+        }};
 }
 }  // namespace
 

@@ -35,9 +35,10 @@ struct ManagerUnderTest
     ManagerUnderTest()
     {
         manager.SetHooks({[this](const MessageDescriptor& message, MessageData& data) {
-                              heard.push_back({message.name, data.type == kMessageIntParameter
-                                                                 ? std::optional<int32_t>(static_cast<int32_t>(data.value))
-                                                                 : std::nullopt});
+                              heard.push_back(
+                                  {message.name, data.type == kMessageIntParameter
+                                                     ? std::optional<int32_t>(static_cast<int32_t>(data.value))
+                                                     : std::nullopt});
                               if (onMessage)
                                   onMessage(heard.back());
                           },
