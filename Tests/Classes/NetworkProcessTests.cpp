@@ -1,6 +1,7 @@
-// Two copies of the built program on 127.0.0.1: a server started with
-// -net-server on a free port, and a client started with -net-connect beside
-// it, which the server admits through the setup handshake as player 1.
+// Copies of the built program on 127.0.0.1: a server started with
+// -net-server on a free port and a client started with -net-connect beside
+// it, which the server admits through the setup handshake as player 1; and a
+// client whose server is not there.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -28,8 +29,8 @@ namespace
 // comes fails the test at this bound, not at the test timeout.
 constexpr std::chrono::seconds kNetworkedStartBound{240};
 constexpr std::chrono::seconds kNetworkedLineBound{60};
-// Long enough to outlast any client; the test ends the server itself.
-constexpr const char* kServerFrames = "1000000";
+// Long enough to outlast what a test waits for; the test ends the run itself.
+constexpr const char* kEndlessFrames = "1000000";
 constexpr const char* kClientFrames = "120";
 
 uint16_t FreeLoopbackUdpPort()
@@ -177,7 +178,7 @@ TEST(NetworkedProcesses, AClientStartedBesideAServerIsAdmittedAsPlayerOne)
     ASSERT_NE(0, port);
     const std::string portText = std::to_string(port);
     NetworkedRun server("server",
-                        {"-level", "Store", "-net-server", portText, "-net-debug", "2", "-frames", kServerFrames});
+                        {"-level", "Store", "-net-server", portText, "-net-debug", "2", "-frames", kEndlessFrames});
     ASSERT_TRUE(server.Started());
     ASSERT_TRUE(server.WaitForOutput("Server initialized on port " + portText, kNetworkedStartBound))
         << server.Output();
@@ -194,3 +195,17 @@ TEST(NetworkedProcesses, AClientStartedBesideAServerIsAdmittedAsPlayerOne)
     EXPECT_NE(std::string::npos, server.Output().find("New connection established (127.0.0.1:")) << server.Output();
 }
 }  // namespace
+
+TEST(NetworkedProcesses, AClientWithoutAServerReportsTheFailedConnection)
+{
+    const uint16_t port = FreeLoopbackUdpPort();
+    ASSERT_NE(0, port);
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    // Runs until the test has seen the line: twelve attempts half a second apart.
+    NetworkedRun client("lone-client", {"-level", "Store", "-net-connect", address, "-frames", kEndlessFrames});
+    ASSERT_TRUE(client.Started());
+    EXPECT_TRUE(client.WaitForOutput("The connection request to " + address +
+                                         " failed. Are you sure the server can be connected to?",
+                                     kNetworkedStartBound))
+        << client.Output();
+}
