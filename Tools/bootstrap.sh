@@ -22,6 +22,7 @@ packages=(
   libsquish-dev libturbojpeg0-dev
   libogg-dev libvorbis-dev libopenmpt-dev
   libsparsehash-dev
+  libenet-dev
   "$@"
 )
 

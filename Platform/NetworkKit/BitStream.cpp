@@ -115,6 +115,28 @@ bool BitStream::ReadBits(unsigned char* output, uint32_t numberOfBitsToRead, boo
     return true;
 }
 
+void BitStream::WriteUnreadBitsOf(BitStream& source)
+{
+    const uint32_t unread = source.GetNumberOfUnreadBits();
+    if (unread == 0)
+        return;
+    if (source.m_ReadOffset % kBitsPerByte == 0)
+    {
+        // Whole bytes from the cursor; the last partial byte sits in the high bits.
+        WriteBits(source.m_Data.data() + source.m_ReadOffset / kBitsPerByte, unread, false);
+        source.m_ReadOffset = source.m_BitsUsed;
+        return;
+    }
+    unsigned char piece[kWordBits / kBitsPerByte];
+    for (uint32_t left = unread; left > 0;)
+    {
+        const uint32_t count = std::min(left, kWordBits);
+        source.ReadBits(piece, count, true);
+        WriteBits(piece, count, true);
+        left -= count;
+    }
+}
+
 void BitStream::ReverseBytes(const unsigned char* input, unsigned char* output, uint32_t length)
 {
     if (length == 0)

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace RakNet
@@ -49,6 +50,30 @@ public:
     // Appends the low count bits (1..32) of bits, the most significant first.
     void WriteLowBits(uint32_t bits, uint32_t count) { AppendBits(bits, count); }
 
+    // A whole integer or float in network byte order (big-endian), as every
+    // multi-byte value of the engine's messages goes.
+    template <typename T>
+    void WriteBigEndian(T value)
+    {
+        unsigned char bytes[sizeof(T)];
+        ToBigEndian(value, bytes);
+        WriteBits(bytes, sizeof(T) * kBitsPerByte, true);
+    }
+    // False, with value and the cursor left as they were, when fewer bits
+    // than the value's remain unread.
+    template <typename T>
+    bool ReadBigEndian(T& value)
+    {
+        unsigned char bytes[sizeof(T)];
+        if (!ReadBits(bytes, sizeof(T) * kBitsPerByte, true))
+            return false;
+        value = FromBigEndian<T>(bytes);
+        return true;
+    }
+    // Copies every unread bit of source to the end of this stream and moves
+    // source's cursor to its end.
+    void WriteUnreadBitsOf(BitStream& source);
+
     // output[i] = input[length - 1 - i]; input and output may be one buffer.
     static void ReverseBytes(const unsigned char* input, unsigned char* output, uint32_t length);
 
@@ -70,6 +95,27 @@ private:
     // An append stores the 8 bytes from the one holding the write position,
     // so the buffer keeps that many past it.
     static constexpr size_t kStoreBytes = 8;
+
+    template <typename T>
+    using UnsignedOfSize = std::conditional_t<
+        sizeof(T) == 1, uint8_t,
+        std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+    template <typename T>
+    static void ToBigEndian(T value, unsigned char* bytes)
+    {
+        static_assert(std::is_arithmetic_v<T> && sizeof(T) <= 8, "a whole integer or float");
+        auto bits = std::bit_cast<UnsignedOfSize<T>>(value);
+        for (size_t i = sizeof(T); i-- > 0; bits = static_cast<UnsignedOfSize<T>>(bits >> kBitsPerByte))
+            bytes[i] = static_cast<unsigned char>(bits);
+    }
+    template <typename T>
+    static T FromBigEndian(const unsigned char* bytes)
+    {
+        UnsignedOfSize<T> bits = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            bits = static_cast<UnsignedOfSize<T>>(static_cast<uint64_t>(bits) << kBitsPerByte | bytes[i]);
+        return std::bit_cast<T>(bits);
+    }
 
     // The first count bits (1..32) of input as WriteBits takes them, in the
     // low bits of the result.

@@ -4,6 +4,7 @@
 
 #include "Platform/NetworkKit/BitStream.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace
 {
@@ -15,10 +16,8 @@ constexpr uint32_t kLongSceneIDBits = 14;
 constexpr uint32_t kLongPrefixBits = 15;
 constexpr uint32_t kLongAllocatedIDBits = 29;
 constexpr uint32_t kShortFormBits = 16;
-// What must remain after the form bits 1, 0 (long form) and 1, 1 (the
-// announced 64-bit form, whose body has no definition).
+// What must remain after the form bits 1, 0 of the long form.
 constexpr uint32_t kLongFormRestBits = 30;
-constexpr uint32_t kWideFormRestBits = 62;
 
 constexpr bool Fits(uint32_t value, uint32_t bits) { return value < (1u << bits); }
 
@@ -122,14 +121,18 @@ bool NetworkViewID::Read(RakNet::BitStream& stream)
     }
     else
     {
-        // The 64-bit form is announced but has no body: only its type is taken.
-        if (stream.GetNumberOfUnreadBits() < kWideFormRestBits)
-        {
-            stream.SetReadOffset(start);
-            return false;
-        }
-        result.m_Type = ReadPackedBit(stream) ? kAllocatedViewID : kSceneViewID;
+        // First bits 1, 1 announce a 64-bit form that has no definition:
+        // whatever follows cannot be read in step, so the read fails.
+        stream.SetReadOffset(start);
+        return false;
     }
     *this = result;
     return true;
+}
+
+std::string NetworkViewID::ToString() const
+{
+    if (IsSceneID())
+        return FormatString("SceneID: %u Level Prefix: %u", m_ID, m_LevelPrefix);
+    return FormatString("AllocatedID: %u", m_ID);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 namespace RakNet
@@ -36,9 +37,12 @@ public:
     // or more, an allocated ID of 2^29 or more) is logged and written as the
     // unassigned ID, so the reader stays in step; false then.
     bool Write(RakNet::BitStream& stream) const;
-    // Reads a packed form. False when the stream holds too few bits for it;
-    // this ID and the stream's read cursor are then left as they were.
+    // Reads a packed form. False when the stream holds too few bits for it
+    // or announces the undefined 64-bit form; this ID and the stream's read
+    // cursor are then left as they were.
     bool Read(RakNet::BitStream& stream);
+    // "SceneID: <number> Level Prefix: <prefix>" or "AllocatedID: <number>".
+    std::string ToString() const;
 
     friend bool operator==(const NetworkViewID& a, const NetworkViewID& b)
     {

@@ -620,6 +620,18 @@ const RefusedCommandLine kRefusedCommandLines[] = {
     {"-pref SelectedLevel=", "-pref needs <key>=<integer>, not 'SelectedLevel='"},
     {"-pref SelectedLevel=2147483648", "-pref needs <key>=<integer>, not 'SelectedLevel=2147483648'"},
     {"-pref SelectedLevel=2.5", "-pref needs <key>=<integer>, not 'SelectedLevel=2.5'"},
+    {"-net-server 70000", "-net-server needs <port>[,<max connections>] (port 0 to 65535), not '70000'"},
+    {"-net-server 25000,0", "-net-server needs <port>[,<max connections>] (port 0 to 65535), not '25000,0'"},
+    {"-net-connect 127.0.0.1", "-net-connect needs <host>:<port> (a password comes from PELLMORA_NET_PASSWORD), not "
+                               "'127.0.0.1'"},
+    // A password on the command line would show in every user's process list.
+    {"-net-connect 127.0.0.1:25000,secret", "-net-connect needs <host>:<port> (a password comes from "
+                                            "PELLMORA_NET_PASSWORD), not '127.0.0.1:25000,secret'"},
+    {"-net-connect 127.0.0.1:0", "-net-connect needs <host>:<port> (a password comes from PELLMORA_NET_PASSWORD), not "
+                                 "'127.0.0.1:0'"},
+    {"-net-debug 3", "-net-debug needs a level from 0 to 2, not '3'"},
+    {"-net-server 25000 -net-connect 127.0.0.1:25000",
+     "-net-server needs to be left out when -net-connect is given, not '25000'"},
 };
 
 // What a native message logged from a script call without a file would show

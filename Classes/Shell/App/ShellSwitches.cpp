@@ -13,6 +13,7 @@
 
 #include "Classes/Shell/App/FrameDriver.h"
 #include "Classes/Shell/App/FrameSwitchValues.h"
+#include "Classes/Shell/App/NetworkSwitches.h"
 #include "Classes/Shell/App/RunSettingsFromCommandLine.h"
 #include "Classes/Shell/App/TouchesFile.h"
 #include "Platform/Host/HeadlessHost.h"
@@ -204,6 +205,27 @@ std::string CheckPref(const std::string& value, const GivenValues&)
     return Needs(ParseSwitchPref(value, pref), "<key>=<integer>");
 }
 
+std::string CheckNetServer(const std::string& value, const GivenValues& given)
+{
+    NetServerSwitch server;
+    if (given.Find("net-connect") != nullptr)
+        return "to be left out when -net-connect is given";
+    return Needs(ParseNetServerSwitch(value, server), "<port>[,<max connections>] (port 0 to 65535)");
+}
+
+std::string CheckNetConnect(const std::string& value, const GivenValues&)
+{
+    NetConnectSwitch client;
+    return Needs(ParseNetConnectSwitch(value, client),
+                 std::string("<host>:<port> (a password comes from ") + kNetworkPasswordVariable + ")");
+}
+
+std::string CheckNetDebug(const std::string& value, const GivenValues&)
+{
+    int32_t level = 0;
+    return Needs(ParseNetDebugSwitch(value, level), "a level from 0 to 2");
+}
+
 constexpr const char* kHelpSwitch = "help";
 
 // In the README's order.
@@ -265,6 +287,16 @@ const ShellSwitch kShellSwitches[] = {
      nullptr},
     {"automated", nullptr, "an automated session: no hardware statistics are sent", nullptr},
     {"runUnitTests", nullptr, "a unit-test session: no VR device is chosen", nullptr},
+    {"net-server", "<port>[,<max connections>]",
+     "serves a network game on the port (0: any free one) once the global managers load; the incoming password "
+     "comes from PELLMORA_NET_PASSWORD",
+     &CheckNetServer},
+    {"net-connect", "<host>:<port>",
+     "joins the network game served there once the global managers load; the password comes from "
+     "PELLMORA_NET_PASSWORD",
+     &CheckNetConnect},
+    {"net-debug", "<0-2>", "the network manager's log level for the run: errors, information, full detail",
+     &CheckNetDebug},
 };
 
 // The name after the leading "-"; "--help" stands for "-help".

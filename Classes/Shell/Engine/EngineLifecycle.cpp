@@ -6,6 +6,7 @@
 
 #include "Classes/Shell/App/FrameDriver.h"
 #include "Classes/Shell/App/LevelFromCommandLine.h"
+#include "Classes/Shell/App/NetworkSwitches.h"
 #include "Classes/Shell/App/RunSettingsFromCommandLine.h"
 #include "Classes/Shell/App/ShellLaterCalls.h"
 #include "Classes/Shell/App/ShellProcess.h"
@@ -138,6 +139,7 @@ void EngineLoadFirstScene()
     ApplyRunSettingsFromCommandLine();
     PlayerLoadApplication();
     LoadLevelNamedOnCommandLine();
+    ApplyNetworkSwitchesFromCommandLine();
     if (IsGfxDevice())
         GetGfxDevice().RestartFrameTiming();
 }

@@ -247,3 +247,62 @@ TEST(BitStream, PacksLikeABitByBitReferenceThroughResetsAndGrowth)
     ASSERT_EQ(fromDataReference.Count(), fromData.GetNumberOfBitsUsed());
     EXPECT_EQ(fromDataReference.Packed(), Bytes(fromData));
 }
+
+TEST(BitStream, WholeValuesGoInBigEndianAtAnyBitOffset)
+{
+    RakNet::BitStream stream;
+    stream.Write1();
+    stream.WriteBigEndian<int32_t>(-2);
+    stream.WriteBigEndian<uint16_t>(0x1234);
+    stream.WriteBigEndian<float>(1.0f);
+    stream.WriteBigEndian<uint64_t>(0x0102030405060708ull);
+    EXPECT_EQ(1u + 32 + 16 + 32 + 64, stream.GetNumberOfBitsUsed());
+    // 1, then 0xFFFFFFFE from the second bit on.
+    EXPECT_EQ(0xFF, stream.GetData()[0]);
+    EXPECT_EQ(0xFF, stream.GetData()[3]);
+    EXPECT_EQ(0x00, stream.GetData()[4] & 0x80);
+
+    unsigned char bit = 0;
+    ASSERT_TRUE(stream.ReadBits(&bit, 1));
+    int32_t i = 0;
+    uint16_t s = 0;
+    float f = 0;
+    uint64_t l = 0;
+    ASSERT_TRUE(stream.ReadBigEndian(i));
+    ASSERT_TRUE(stream.ReadBigEndian(s));
+    ASSERT_TRUE(stream.ReadBigEndian(f));
+    ASSERT_TRUE(stream.ReadBigEndian(l));
+    EXPECT_EQ(-2, i);
+    EXPECT_EQ(0x1234, s);
+    EXPECT_EQ(1.0f, f);
+    EXPECT_EQ(0x0102030405060708ull, l);
+    EXPECT_FALSE(stream.ReadBigEndian(s)) << "nothing is left";
+}
+
+TEST(BitStream, UnreadBitsCopyOverFromAnyCursor)
+{
+    for (uint32_t skipped : {0u, 3u, 8u, 13u})
+    {
+        SCOPED_TRACE(skipped);
+        RakNet::BitStream source;
+        for (uint32_t i = 0; i < 9; ++i)
+            source.WriteLowBits(0xA5C3u + i, 16);
+        unsigned char discard[4] = {};
+        ASSERT_TRUE(source.ReadBits(discard, skipped));
+        RakNet::BitStream copy;
+        copy.Write1();
+        copy.WriteUnreadBitsOf(source);
+        EXPECT_EQ(0u, source.GetNumberOfUnreadBits());
+        ASSERT_EQ(1 + 9 * 16 - skipped, copy.GetNumberOfBitsUsed());
+        source.SetReadOffset(skipped);
+        unsigned char bit = 0;
+        copy.ReadBits(&bit, 1);
+        for (uint32_t at = skipped; at < 9 * 16; ++at)
+        {
+            unsigned char expected = 0, got = 0;
+            source.ReadBits(&expected, 1);
+            copy.ReadBits(&got, 1);
+            ASSERT_EQ(expected, got) << "bit " << at;
+        }
+    }
+}

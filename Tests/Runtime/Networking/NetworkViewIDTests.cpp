@@ -86,21 +86,27 @@ TEST(NetworkViewID, AShortReadLeavesTheIDAndTheCursorAsTheyWere)
     EXPECT_EQ(0u, shortLong.GetReadOffset());
 }
 
-TEST(NetworkViewID, TheAnnouncedWideFormGivesOnlyItsType)
+TEST(NetworkViewID, TheAnnouncedWideFormFailsTheRead)
 {
-    // 1, 1, type bit 1 (allocated), then 61 more bits: enough for the form.
-    std::vector<unsigned char> bytes(8, 0);
-    bytes[0] = 0xE0 | 0x15;
-    RakNet::BitStream stream(bytes.data(), 8);
-    NetworkViewID id(4, 9, kScene);
-    ASSERT_TRUE(id.Read(stream));
-    EXPECT_EQ(NetworkViewID(0, 0, kAllocated), id);
-    EXPECT_EQ(3u, stream.GetReadOffset());
+    // 1, 1, type bit 1 (allocated), then 61 more bits: the length the form
+    // announces, but no body anyone can read in step.
+    for (size_t length : {8u, 7u})
+    {
+        std::vector<unsigned char> bytes(length, 0);
+        bytes[0] = 0xE0 | 0x15;
+        RakNet::BitStream stream(bytes.data(), static_cast<uint32_t>(length));
+        NetworkViewID id(4, 9, kScene);
+        EXPECT_FALSE(id.Read(stream)) << length << " bytes";
+        EXPECT_EQ(NetworkViewID(4, 9, kScene), id);
+        EXPECT_EQ(0u, stream.GetReadOffset());
+    }
+}
 
-    RakNet::BitStream tooShort(bytes.data(), 7);  // 56 bits: fewer than 62 after the first two
-    id = NetworkViewID(4, 9, kScene);
-    EXPECT_FALSE(id.Read(tooShort));
-    EXPECT_EQ(NetworkViewID(4, 9, kScene), id);
+TEST(NetworkViewID, PrintsItsKindNumberAndPrefix)
+{
+    EXPECT_EQ("SceneID: 1 Level Prefix: 0", NetworkViewID(0, 1, kScene).ToString());
+    EXPECT_EQ("SceneID: 1023 Level Prefix: 15", NetworkViewID(15, 1023, kScene).ToString());
+    EXPECT_EQ("AllocatedID: 16384", NetworkViewID(0, 16384, kAllocated).ToString());
 }
 
 TEST(NetworkViewID, AnIDWithoutAPackedFormIsLoggedAndSentUnassigned)

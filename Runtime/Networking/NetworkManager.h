@@ -1,0 +1,206 @@
+// NetworkManager: the legacy multiplayer layer's global manager (class 149,
+// manager context slot 13). It owns the
+// kit's peer, drains its packets once per frame and dispatches each to its
+// handler, admits clients through the setup handshake (player index, slot
+// and view-ID batches), keeps the table of connected players, moves view-ID
+// batches through the two batch procedures, and tells scripts about
+// connections through messages to every game object. Everything it reads
+// comes from the network: each count is bounded by what the packet holds
+// and each repeated request by a setting, before anything is allocated.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/NetworkKit/BitStream.h"
+#include "Platform/NetworkKit/RakPeer.h"
+#include "Platform/NetworkKit/SystemAddress.h"
+#include "Runtime/Networking/ConnectedPlayer.h"
+#include "Runtime/Networking/ViewIDBatchAllocator.h"
+#include "Runtime/Objects/GameManager.h"
+
+struct MessageData;
+struct MessageDescriptor;
+
+// The engine messages' identifiers: the first byte of each.
+enum NetworkMessageID : unsigned char
+{
+    kStateUpdate = 127,
+    kInitialState = 128,
+    kClientSetup = 129,
+    kRemoveBufferedCalls = 130,
+    kClientSetupRequest = 131,
+};
+
+// What scripts receive with OnDisconnectedFromServer.
+enum NetworkDisconnection : int32_t
+{
+    kNetworkDisconnected = 19,
+    kNetworkConnectionLost = 20,
+};
+
+// What scripts receive with OnFailedToConnect.
+enum NetworkConnectionError : int32_t
+{
+    kConnectionFailed = 15,
+    kAlreadyConnected = 16,
+    kTooManyConnections = 18,
+    kRSAPublicKeyMismatch = 21,
+    kConnectionBanned = 22,
+    kInvalidPassword = 23,
+};
+
+class NetworkManager : public GlobalGameManager
+{
+    DECLARE_OBJECT_CLASS(NetworkManager, GlobalGameManager, 149, false)
+public:
+    static constexpr int kManagerContextSlot = 13;
+    enum PeerRole : int32_t
+    {
+        kDisconnected = 0,
+        kServer = 1,
+        kClient = 2,
+    };
+
+    static constexpr int32_t kProtocolVersion = 1;
+    static constexpr float kDefaultSendrate = 15.0f;
+    static constexpr uint32_t kAllSendingGroups = 0xFFFFFFFFu;
+
+    // What the manager asks of the engine around it; by default the
+    // engine's own message to every active game object and the input
+    // manager's quit request.
+    struct Hooks
+    {
+        std::function<void(const MessageDescriptor& message, MessageData& data)> sendMessageToEveryone;
+        std::function<bool()> isQuitting;
+    };
+
+    NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~NetworkManager() override;
+    NetworkManager(const NetworkManager&) = delete;
+    NetworkManager& operator=(const NetworkManager&) = delete;
+
+    // Closes the peer before the manager leaves its slot.
+    void CleanupBeforeDestroy() override;
+    bool ShouldIgnoreInDependencyTracking() const override { return true; }
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    void SetHooks(Hooks hooks);
+
+    // Once per frame: drains the peer's packets into their handlers.
+    void NetworkUpdate() override;
+    // At quit: disconnects and returns every setting to its default.
+    void NetworkReset() override;
+    void Disconnect(uint32_t timeoutMilliseconds, bool resetParameters);
+
+    // The entry points a script would call. A server takes role Server,
+    // player index 0, its own view-ID batches and every sending group, and
+    // hears OnServerInitialized with its index. False, logged, when the
+    // port cannot be opened.
+    bool InitializeServer(uint16_t port, uint16_t maxConnections);
+    // Starts a connection; its outcome arrives as messages.
+    bool Connect(const char* host, uint16_t port, const std::string& password,
+                 unsigned connectionAttempts = RakNet::RakPeer::kDefaultConnectAttempts,
+                 unsigned timeBetweenAttemptsMilliseconds = RakNet::RakPeer::kDefaultConnectIntervalMilliseconds);
+
+    // The dispatch of one packet by its identifier; public for the frame's
+    // loop and for tests that hand it packets.
+    void ProcessPacket(int identifier);
+
+    const ConnectedPlayer* FindPlayer(const RakNet::SystemAddress& address) const;
+    int32_t PlayerIndexFromAddress(const RakNet::SystemAddress& address) const;
+    bool MayReceiveFromPlayer(const RakNet::SystemAddress& address, int group) const;
+    bool MaySendToPlayer(const RakNet::SystemAddress& address, int group) const;
+    RakNet::SystemAddress PlayerAddress(int32_t playerIndex) const;
+    int32_t AllocatePlayerSlot();
+    bool IsViewIDMine(const NetworkViewID& id) const;
+
+    // Client: asks the server for one more batch of view IDs.
+    bool RequestViewIDBatch();
+
+    void LogInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void LogFull(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void LogNetworkError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
+    bool IsServer() const { return m_PeerRole == kServer; }
+    bool IsClient() const { return m_PeerRole == kClient; }
+    PeerRole GetPeerRole() const { return m_PeerRole; }
+    RakNet::RakPeer& GetPeer() { return *m_Peer; }
+    int32_t GetPlayerIndex() const { return m_PlayerIndex; }
+    int32_t GetLastPlayerIndex() const { return m_LastPlayerIndex; }
+    size_t GetPlayerCount() const { return m_Players.size(); }
+    std::vector<ConnectedPlayer> GetPlayers() const { return m_Players; }
+    const std::vector<bool>& GetUsedPlayerSlots() const { return m_UsedPlayerSlots; }
+    const ViewIDBatchAllocator& GetViewIDAllocator() const { return m_ViewIDAllocator; }
+    RakNet::SystemAddress GetServerAddress() const { return m_ServerAddress; }
+    int32_t GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int32_t level) { m_DebugLevel = level; }
+    float GetSendrate() const { return m_Sendrate; }
+    void SetSendrate(float rate);
+    double GetLastStateSendTime() const { return m_LastStateSendTime; }
+    uint32_t GetSendingGroups() const { return m_SendingGroups; }
+    int32_t GetMinViewIDCount() const { return m_MinViewIDCount; }
+    void SetMinViewIDCount(int32_t count) { m_MinViewIDCount = count; }
+    // How many view-ID batches a server gives one player at most.
+    void SetMaxViewIDBatchesPerPlayer(uint32_t batches) { m_ViewIDAllocator.SetMaxBatchesPerPlayer(batches); }
+    bool GetProcessMessages() const { return m_ProcessMessages; }
+    void SetProcessMessages(bool process) { m_ProcessMessages = process; }
+    uint16_t GetConnectionLimit() const { return m_ConnectionLimit; }
+    int32_t GetLevelPrefix() const { return m_LevelPrefix; }
+    void SetLevelPrefix(int32_t prefix) { m_LevelPrefix = prefix; }
+    bool HasIncomingPassword() const;
+    void SetIncomingPassword(const std::string& password);
+    RakNet::SystemAddress GetOwnAddress() const;
+    uint16_t GetPort() const;
+
+private:
+    void SendMessageToEveryone(const MessageDescriptor& message, int32_t value) const;
+    void SendMessageToEveryone(const MessageDescriptor& message) const;
+    void Log(int mode, const char* format, va_list arguments) const;
+    // The packet being handled, copied to the scratch stream with its
+    // identifier skipped.
+    void ReadPacketIntoScratchStream();
+
+    void OnConnectionAccepted();
+    void OnNewIncomingConnection();
+    void OnConnectionClosed(int identifier);
+    void OnFailedToConnect(int identifier);
+    void OnClientSetupRequest();
+    void OnClientSetup();
+    void RemovePlayer(const RakNet::SystemAddress& address);
+    void ClientLostServer(int identifier);
+    // Closes the connection of the packet being handled and logs why.
+    void RefuseClientSetup(const char* reason);
+    void OnRequestViewIDBatch(const RakNet::RPCParameters& parameters);
+    void OnReceiveViewIDBatch(const RakNet::RPCParameters& parameters);
+
+    Hooks m_Hooks;
+    bool m_ProcessMessages = true;
+    float m_Sendrate = kDefaultSendrate;
+    double m_LastStateSendTime = -1.0;
+    PeerRole m_PeerRole = kDisconnected;
+    int32_t m_PlayerIndex = -1;
+    int32_t m_LastPlayerIndex = 0;
+    int32_t m_MinViewIDCount = ViewIDBatchAllocator::kDefaultMinimumCount;
+    std::unique_ptr<RakNet::RakPeer> m_Peer;
+    RakNet::Packet* m_Packet = nullptr;
+    int32_t m_LevelPrefix = 0;
+    RakNet::BitStream m_ScratchStream;
+    RakNet::SystemAddress m_ServerAddress;
+    std::string m_ServerPassword;
+    std::vector<ConnectedPlayer> m_Players;
+    int32_t m_DebugLevel = 0;
+    ViewIDBatchAllocator m_ViewIDAllocator;
+    uint32_t m_SendingGroups = 0;
+    std::vector<bool> m_UsedPlayerSlots;
+    uint16_t m_ConnectionLimit = 0;
+};
+
+// The manager in slot 13; null before the global managers are loaded.
+NetworkManager* GetNetworkManagerPtr();

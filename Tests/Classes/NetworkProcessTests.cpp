@@ -1,0 +1,211 @@
+// Copies of the built program on 127.0.0.1: a server started with
+// -net-server on a free port and a client started with -net-connect beside
+// it, which the server admits through the setup handshake as player 1; and a
+// client whose server is not there.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+// A loaded machine starts a sanitized program slowly; a line that never
+// comes fails the test at this bound, not at the test timeout.
+constexpr std::chrono::seconds kNetworkedStartBound{240};
+constexpr std::chrono::seconds kNetworkedLineBound{60};
+// Long enough to outlast what a test waits for; the test ends the run itself.
+constexpr const char* kEndlessFrames = "1000000";
+constexpr const char* kClientFrames = "120";
+
+uint16_t FreeLoopbackUdpPort()
+{
+    const int socketHandle = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    uint16_t port = 0;
+    if (socketHandle >= 0 && bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(socketHandle, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (socketHandle >= 0)
+        close(socketHandle);
+    return port;
+}
+
+// One run of the program with a home of its own. Its output goes to a
+// pseudo-terminal, so the program writes each line as it logs it, and a
+// thread collects it; the test ends a run by its process ID when it still
+// runs.
+class NetworkedRun
+{
+public:
+    NetworkedRun(const std::string& name, const std::vector<std::string>& arguments)
+        : m_Home(std::filesystem::path(testing::TempDir()) / ("pellmora-net-" + name + "-" + std::to_string(getpid())))
+    {
+        std::filesystem::remove_all(m_Home);
+        std::filesystem::create_directories(m_Home);
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+        {
+            const std::string entry = *variable;
+            if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0)
+                environment.push_back(entry);
+        }
+        environment.push_back("HOME=" + m_Home.string());
+        environment.push_back("XDG_DATA_HOME=" + (m_Home / "data").string());
+        environment.push_back("XDG_CONFIG_HOME=" + (m_Home / "config").string());
+        environment.push_back("XDG_CACHE_HOME=" + (m_Home / "cache").string());
+        std::vector<std::string> argumentTexts = {PELLMORA_EXECUTABLE};
+        argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+
+        m_Terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_Terminal < 0 || grantpt(m_Terminal) != 0 || unlockpt(m_Terminal) != 0)
+            return;
+        const std::string terminalName = ptsname(m_Terminal);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, terminalName.c_str(), O_RDWR | O_NOCTTY, 0);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        std::vector<char*> argv, envp;
+        for (std::string& text : argumentTexts)
+            argv.push_back(text.data());
+        argv.push_back(nullptr);
+        for (std::string& text : environment)
+            envp.push_back(text.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&m_Pid, PELLMORA_EXECUTABLE, &actions, nullptr, argv.data(), envp.data()) != 0)
+            m_Pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        if (m_Pid > 0)
+            m_Reader = std::thread([this] { CollectOutput(); });
+    }
+
+    ~NetworkedRun()
+    {
+        // A run in its frames does not end on a termination request, so it is
+        // killed outright.
+        if (m_Pid > 0)
+        {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+        // The program's end closed the terminal's other side, which ends the reader.
+        if (m_Reader.joinable())
+            m_Reader.join();
+        if (m_Terminal >= 0)
+            close(m_Terminal);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Home, ignored);
+    }
+
+    bool Started() const { return m_Pid > 0; }
+    std::string Output() const
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Output;
+    }
+
+    // Whether the output holds the text within the bound.
+    bool WaitForOutput(const std::string& text, std::chrono::seconds bound) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        while (Output().find(text) == std::string::npos)
+        {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+    // The exit status once the run ends by itself, -1 past the bound.
+    int WaitForExit(std::chrono::seconds bound)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            int status = 0;
+            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid)
+            {
+                m_Pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+
+private:
+    // Until the program's end closes the terminal's other side.
+    void CollectOutput()
+    {
+        char buffer[4096];
+        for (ssize_t got; (got = read(m_Terminal, buffer, sizeof buffer)) > 0;)
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Output.append(buffer, static_cast<size_t>(got));
+        }
+    }
+
+    std::filesystem::path m_Home;
+    int m_Terminal = -1;
+    pid_t m_Pid = -1;
+    std::thread m_Reader;
+    mutable std::mutex m_Mutex;
+    std::string m_Output;
+};
+
+TEST(NetworkedProcesses, AClientStartedBesideAServerIsAdmittedAsPlayerOne)
+{
+    const uint16_t port = FreeLoopbackUdpPort();
+    ASSERT_NE(0, port);
+    const std::string portText = std::to_string(port);
+    NetworkedRun server("server",
+                        {"-level", "Store", "-net-server", portText, "-net-debug", "2", "-frames", kEndlessFrames});
+    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(server.WaitForOutput("Server initialized on port " + portText, kNetworkedStartBound))
+        << server.Output();
+
+    NetworkedRun client("client", {"-level", "Store", "-net-connect", "127.0.0.1:" + portText, "-net-debug", "2",
+                                   "-frames", kClientFrames});
+    ASSERT_TRUE(client.Started());
+    EXPECT_EQ(0, client.WaitForExit(kNetworkedStartBound));
+    const std::string clientOutput = client.Output();
+    EXPECT_NE(std::string::npos, clientOutput.find("Connected to 127.0.0.1:" + portText)) << clientOutput;
+    EXPECT_NE(std::string::npos, clientOutput.find("Set player ID to 1")) << clientOutput;
+
+    EXPECT_TRUE(server.WaitForOutput("Sent initalization to player 1", kNetworkedLineBound)) << server.Output();
+    EXPECT_NE(std::string::npos, server.Output().find("New connection established (127.0.0.1:")) << server.Output();
+}
+}  // namespace
+
+TEST(NetworkedProcesses, AClientWithoutAServerReportsTheFailedConnection)
+{
+    const uint16_t port = FreeLoopbackUdpPort();
+    ASSERT_NE(0, port);
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    // Runs until the test has seen the line: twelve attempts half a second apart.
+    NetworkedRun client("lone-client", {"-level", "Store", "-net-connect", address, "-frames", kEndlessFrames});
+    ASSERT_TRUE(client.Started());
+    EXPECT_TRUE(client.WaitForOutput("The connection request to " + address +
+                                         " failed. Are you sure the server can be connected to?",
+                                     kNetworkedStartBound))
+        << client.Output();
+}
