@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix)
 
 TEST(MarbleToy, TheLedgeTheFlipperAndTheCupsLogInOrderTheSameWayEveryRun)
 {
+    // The two runs are processes of their own with homes of their own, so
+    // they run side by side: a sanitized run takes minutes.
+    auto secondRun = std::async(std::launch::async, RunTheShop, "second", kFramesToTheCups, kLeverTap);
     const std::vector<std::string> first = ToyLines(RunTheShop("first", kFramesToTheCups, kLeverTap));
     const size_t rise = IndexOf(first, "Marble 3 passes up through the Ledge");
     const size_t tap = IndexOf(first, "Toy tapped: Drop Lever");
@@ -85,8 +89,7 @@ TEST(MarbleToy, TheLedgeTheFlipperAndTheCupsLogInOrderTheSameWayEveryRun)
     }
     EXPECT_GT(IndexOf(first, "Marble 4 lands in Cup "), tap);
 
-    const std::vector<std::string> second = ToyLines(RunTheShop("second", kFramesToTheCups, kLeverTap));
-    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, ToyLines(secondRun.get()));
 }
 
 // Taps elsewhere, or none, leave the fourth marble where it is and the
@@ -103,10 +106,13 @@ TEST(MarbleToy, WithoutATapOnTheLeverNoMarbleIsDropped)
         // The toy's board left of the lever, then the counter below the toy.
         {"elsewhere", "-touches 660,350@2,740,450@4"},
     };
+    std::vector<std::future<std::string>> runs;
     for (const auto& run : cases)
+        runs.push_back(std::async(std::launch::async, RunTheShop, run.name, kFramesToTheFirstCup, run.arguments));
+    for (size_t i = 0; i < runs.size(); ++i)
     {
-        SCOPED_TRACE(run.name);
-        const std::vector<std::string> lines = ToyLines(RunTheShop(run.name, kFramesToTheFirstCup, run.arguments));
+        SCOPED_TRACE(cases[i].name);
+        const std::vector<std::string> lines = ToyLines(runs[i].get());
         EXPECT_EQ(lines.size(), IndexOf(lines, "Toy tapped: "));
         EXPECT_EQ(lines.size(), IndexOf(lines, "Flipper fires"));
         EXPECT_EQ(lines.size(), IndexOf(lines, "Marble 4 "));
