@@ -1,7 +1,6 @@
 #include "Managed/Game/Level/GuiGameControl.h"
 
 #include "Managed/Engine/YieldInstructions.h"
-#include "Managed/Game/Level/AchievementManager.h"
 
 namespace bookstore
 {
@@ -23,4 +22,3 @@ OSTRAC_GAME_CLASS(bookstore::GuiGameControl, MoxelEngine::MonoBehaviour)
     OSTRAC_FIELDS(dialogPanel, curtainMoveSpeed);
     OSTRAC_METHOD(OpenCurtain);
 }
-OSTRAC_GAME_CLASS(bookstore::AchievementManager, MoxelEngine::MonoBehaviour) {}
