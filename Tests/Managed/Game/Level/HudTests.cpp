@@ -1,0 +1,267 @@
+// The level's HUD on the built "Level1", its widgets made by the test and
+// handed to the scene's GuiGameControl: dialogs that pause play and give
+// back the level's time scale, the disturbance meter, the bars and their
+// pop-ups, the level numbers, the closed signs and the greyed-out skills.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Managed/Engine/BoxCollider.h"
+#include "Managed/Engine/EngineObjects.h"
+#include "Managed/Engine/PlayerPrefs.h"
+#include "Managed/Game/Data/DataManager.h"
+#include "Managed/Game/Data/TextManager.h"
+#include "Managed/Game/Level/GuiGameControl.h"
+#include "Managed/Game/LevelPlay/GameManager.h"
+#include "Tests/Managed/Game/Level/Level1Fixture.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/StartupTestSupport.h"
+
+namespace hudtests
+{
+using bookstore::GameManager;
+using bookstore::GuiGameControl;
+using MoxelEngine::GameObject;
+using ostrac::Ref;
+using ostrac::String;
+
+using Hud = StartupTest;
+
+// The level's own time scale, other than the engine's 1, so that a dialog
+// is seen to give back this one.
+constexpr float kLevelTimeScale = 0.5f;
+
+Ref<String> HudText(const std::string& text) { return String::Create(text.c_str()); }
+
+Ref<GameObject> HudObject(const char* name, const Ref<GameObject>& parent = nullptr)
+{
+    const Ref<GameObject> object = GameObject::Create(HudText(name));
+    if (parent)
+        object->transform()->SetParent(parent->transform().Get(), false);
+    return object;
+}
+
+GameManager& Day() { return *level1::Find("GameManager")->GetComponent<GameManager>(); }
+
+bool Active(const Ref<GameObject>& object) { return MoxelEngine::Object::Exists(object.Get()) && object->activeSelf(); }
+
+bool ColliderOn(const Ref<GameObject>& button) { return button->GetComponent<MoxelEngine::Collider>()->enabled(); }
+
+// The scene's HUD with every widget these tests look at, started again so
+// that it takes the bars; the player owns the special items given.
+GuiGameControl& HudWithWidgets(const std::vector<int32_t>& specialItems = {1, 1, 1})
+{
+    auto& items = *bookstore::DataManager::shopProfile->specialItem;
+    items.Clear();
+    for (const int32_t has : specialItems)
+    {
+        const Ref<bookstore::SpecialItem> item = ostrac::New<bookstore::SpecialItem>();
+        item->HasItem = has;
+        items.Add(item.Get());
+    }
+    GuiGameControl& hud = *level1::Find("UI_Game_Root")->GetComponent<GuiGameControl>();
+    hud.dialogPanel = HudObject("Dialog Panel");
+    hud.dialogPanel->SetActive(false);
+    hud.dialogLabel = HudObject("Dialog Label", hud.dialogPanel)->AddComponent<toolkit::UILabel>();
+    hud.pauseButton = HudObject("Pause Button");
+    for (int32_t i = 0; i < GuiGameControl::kSkills; ++i)
+    {
+        hud.skill[i] = HudObject(("Skill " + std::to_string(i + 1)).c_str());
+        hud.skill[i]->AddComponent<MoxelEngine::BoxCollider>();
+        HudObject("Background", hud.skill[i])->AddComponent<toolkit::UISprite>();
+    }
+    hud.thermometer = HudObject("Thermometer")->AddComponent<toolkit::UIPanel>();
+    hud.happySprite = HudObject("Happy Bar")->transform();
+    hud.happySprite->gameObject()->AddComponent<toolkit::UISlicedSprite>();
+    hud.moneySprite = HudObject("Money Bar")->transform();
+    hud.moneySprite->gameObject()->AddComponent<toolkit::UISlicedSprite>();
+    hud.stageLevel = ostrac::Array<Ref<toolkit::UILabel>>::Create(2);
+    for (int32_t i = 0; i < 2; ++i)
+        hud.stageLevel[i] = HudObject("Level Number")->AddComponent<toolkit::UILabel>();
+    for (int32_t i = 0; i < GuiGameControl::kBonusPopUps; ++i)
+    {
+        hud.uiBonusMoney[i] = HudObject(("Bonus " + std::to_string(i)).c_str());
+        hud.uiBonusMoney[i]->SetActive(false);
+    }
+    for (int32_t i = 0; i < GuiGameControl::kCloseSigns; ++i)
+    {
+        hud.closeSign[i] = HudObject("Closed Sign");
+        hud.closeSign[i]->SetActive(false);
+    }
+    hud.Start();
+    GameManager::gameTimeScale = kLevelTimeScale;
+    Day().isPause = false;
+    return hud;
+}
+
+std::string LabelText(const Ref<toolkit::UILabel>& label) { return ostrac::Utf8(label->text()); }
+
+TEST_F(Hud, ADialogPausesPlayRunsLineByLineAndGivesBackTheLevelsTimeScale)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        bookstore::TextManager::Init();
+        bookstore::TextManager::currentLang = HudText("EN");
+        Day().moneyTarget = 1000;
+        hud.OpenDialog(HudText("theif_event"));
+        EXPECT_TRUE(Active(hud.dialogPanel));
+        level1::Frames(1);
+        EXPECT_TRUE(Day().isPause);
+        EXPECT_EQ(0.0f, MoxelEngine::Time::timeScale());
+        EXPECT_FALSE(Active(hud.pauseButton));
+        for (const Ref<GameObject>& button : hud.skill)
+            EXPECT_FALSE(ColliderOn(button)) << "skills are locked during a dialog";
+        level1::Frames(1);
+        EXPECT_NE(std::string::npos, LabelText(hud.dialogLabel).find("with 200 coins")) << LabelText(hud.dialogLabel);
+        hud.NextDialog();
+        level1::Frames(1);
+        EXPECT_NE(std::string::npos, LabelText(hud.dialogLabel).find("security camera"));
+        EXPECT_TRUE(Active(hud.dialogPanel));
+        hud.NextDialog();
+        level1::Frames(1);
+        EXPECT_FALSE(Active(hud.dialogPanel));
+        EXPECT_FALSE(Day().isPause);
+        EXPECT_EQ(kLevelTimeScale, MoxelEngine::Time::timeScale());
+        EXPECT_TRUE(Active(hud.pauseButton));
+        for (const Ref<GameObject>& button : hud.skill)
+            EXPECT_TRUE(ColliderOn(button));
+    });
+}
+
+// A dialog the tables give no line count would keep play paused for good:
+// it is logged and closes on the frame after it paused play.
+TEST_F(Hud, ADialogWithoutALineCountClosesOnTheNextFrame)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        LogCapture log;
+        hud.OpenDialog(HudText("no_such_dialog"));
+        level1::Frames(1);
+        EXPECT_TRUE(Day().isPause);
+        EXPECT_EQ(0.0f, MoxelEngine::Time::timeScale());
+        level1::Frames(1);
+        EXPECT_FALSE(Active(hud.dialogPanel));
+        EXPECT_EQ(kLevelTimeScale, MoxelEngine::Time::timeScale());
+        EXPECT_EQ(1u, log.Count("The dialog 'no_such_dialog' has no line count")) << log.Text();
+    });
+}
+
+TEST_F(Hud, TheMeterFollowsTheDisturbersTheAccessoriesDoNotOffset)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        const struct
+        {
+            int32_t disturbers;
+            int32_t itemHappy;
+            float height;
+        } cases[] = {{7, 3, 30.0f}, {8, 3, 30.0f}, {1, 3, -20.0f}, {0, 3, -20.0f}, {3, 3, -10.0f}, {4, 3, 0.0f}};
+        for (const auto& c : cases)
+        {
+            Day().disturbNPCInScene = c.disturbers;
+            Day().countItemHappy = c.itemHappy;
+            hud.Update();
+            EXPECT_EQ(c.height, hud.thermometer->clipRange().y) << c.disturbers << " less " << c.itemHappy;
+        }
+        Day().disturbNPCInScene = 0;
+        Day().countItemHappy = 0;
+    });
+}
+
+TEST_F(Hud, HappinessJumpingToTheTargetShowsOnlyItsPopUp)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        Day().happyTarget = 100;
+        Day().totalHappy = 40;
+        hud.Update();
+        EXPECT_FLOAT_EQ(0.4f * 260.0f, hud.happySprite->localScale().x);
+        Day().totalHappy = 100;
+        hud.Update();
+        EXPECT_FALSE(Active(hud.uiBonusMoney[0]));
+        EXPECT_FALSE(Active(hud.uiBonusMoney[1]));
+        EXPECT_TRUE(Active(hud.uiBonusMoney[2]));
+        EXPECT_EQ(260.0f, hud.happySprite->localScale().x);
+        const float shownAt = hud.uiBonusMoney[2]->transform()->localPosition().y;
+        level1::Frames(1);
+        EXPECT_GT(hud.uiBonusMoney[2]->transform()->localPosition().y, shownAt) << "a shown pop-up rises";
+        level1::Frames(level1::FramesFor(3.5));
+        EXPECT_FALSE(MoxelEngine::Object::Exists(hud.uiBonusMoney[2].Get())) << "gone after its time";
+    });
+}
+
+TEST_F(Hud, TheMoneyBarIsTransparentAtZeroAndTheTargetSetsTheBonusOnce)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        const Ref<toolkit::UISlicedSprite> bar = hud.moneySprite->GetComponent<toolkit::UISlicedSprite>();
+        Day().moneyTarget = 500;
+        Day().totalMoney = 0;
+        hud.Update();
+        EXPECT_EQ(0.0f, bar->alpha());
+        Day().totalMoney = 5;
+        hud.Update();
+        EXPECT_EQ(1.0f, bar->alpha()) << "visible with the first coin";
+        Day().getSpecialBonus = false;
+        Day().totalMoney = 500;
+        hud.Update();
+        EXPECT_TRUE(Day().getSpecialBonus);
+        EXPECT_TRUE(Active(hud.uiBonusMoney[3]));
+    });
+}
+
+TEST_F(Hud, TheLevelNumbersAreTheChapterAndTheLevelWithinIt)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        const struct
+        {
+            int32_t level;
+            const char* chapter;
+            const char* within;
+        } cases[] = {{12, "3", "2"}, {1, "1", "1"}, {5, "1", "5"}, {6, "2", "1"}};
+        for (const auto& c : cases)
+        {
+            MoxelEngine::PlayerPrefs::SetInt(HudText("SelectedLevel"), c.level);
+            hud.Update();
+            EXPECT_EQ(c.chapter, LabelText(hud.stageLevel[0])) << c.level;
+            EXPECT_EQ(c.within, LabelText(hud.stageLevel[1])) << c.level;
+        }
+    });
+}
+
+TEST_F(Hud, TheClosedSignsDropOnceTheDaysTimeIsUp)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        hud.Update();
+        EXPECT_FALSE(Active(hud.closeSign[0]));
+        Day().showCloseSign = true;
+        hud.Update();
+        EXPECT_TRUE(Active(hud.closeSign[0]));
+        EXPECT_TRUE(Active(hud.closeSign[1]));
+    });
+}
+
+// A profile with fewer special items than skills leaves the rest greyed out
+// and refusing presses, also after a dialog.
+TEST_F(Hud, SkillsWithoutTheirSpecialItemAreGreyedOut)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets({1, 0});
+        const std::vector<bool> usable = {true, false, false};
+        for (int32_t i = 0; i < GuiGameControl::kSkills; ++i)
+        {
+            const Ref<toolkit::UISprite> background =
+                hud.skill[i]->transform()->Find(HudText("Background"))->GetComponent<toolkit::UISprite>();
+            EXPECT_EQ(usable[i] ? "" : std::to_string(i + 1) + "C", ostrac::Utf8(background->spriteName())) << i;
+            EXPECT_EQ(usable[i], ColliderOn(hud.skill[i])) << i;
+        }
+        hud.OpenDialog(HudText("no_such_dialog"));
+        level1::Frames(2);
+        for (int32_t i = 0; i < GuiGameControl::kSkills; ++i)
+            EXPECT_EQ(usable[i], ColliderOn(hud.skill[i])) << "after the dialog, skill " << i;
+    });
+}
+}  // namespace hudtests
