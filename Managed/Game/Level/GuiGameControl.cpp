@@ -10,7 +10,9 @@
 #include "Managed/Engine/YieldInstructions.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Data/TextManager.h"
+#include "Managed/Game/LevelPlay/EventManager.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
+#include "Managed/Toolkit/Input/UIImageButton.h"
 
 namespace bookstore
 {
@@ -30,6 +32,11 @@ constexpr int32_t kMoneyTargetPopUp = 3;
 constexpr const char* kThiefDialog = "theif_event";
 constexpr const char* kMoneyMark = "[money]";
 constexpr float kThiefShare = 0.2f;
+constexpr int32_t kCoinSkill = 0;
+constexpr int32_t kHeartSkill = 1;
+constexpr int32_t kStopTimeSkill = 2;
+// Skill 2 refills the customers' moods only this long after it starts.
+constexpr float kHeartRefillSeconds = 0.2f;
 
 // The meter's clip height for each disturbance from -2 to 4.
 constexpr int32_t kLeastDisturbance = -2;
@@ -83,16 +90,8 @@ void GuiGameControl::Start()
 {
     if (const Ref<GameObject> holder = GameObject::Find(Str("GameManager")))
         gameManager = holder->GetComponent<GameManager>();
-    for (int32_t i = 0; i < kSkills && i < skill.Length(); ++i)
-    {
-        if (HasSpecialItem(i) || !Object::Exists(skill[i].Get()))
-            continue;
-        SetCollider(skill[i], false);
-        // The level-scene check makes "Background" the button's first child.
-        if (const Ref<Transform> background = skill[i]->transform()->Find(Str("Background")))
-            if (const Ref<toolkit::UISprite> sprite = background->GetComponent<toolkit::UISprite>())
-                sprite->set_spriteName(Str(std::to_string(i + 1) + "C"));
-    }
+    EventManager::OnEnterGameplay();
+    SetSkillDeactive();
     if (happySprite)
         happyUI = happySprite->GetComponent<toolkit::UISlicedSprite>();
     if (moneySprite)
@@ -100,6 +99,73 @@ void GuiGameControl::Start()
     for (const Ref<toolkit::UISlicedSprite>& bar : {happyUI, moneyUI})
         if (bar)
             bar->set_alpha(0.0f);
+}
+
+void GuiGameControl::GreyOutSkill(int32_t i)
+{
+    SetCollider(skill[i], false);
+    const Ref<String> greyed = Str(std::to_string(i + 1) + "C");
+    if (const Ref<toolkit::UIImageButton> button = skill[i]->GetComponent<toolkit::UIImageButton>())
+    {
+        button->normalSprite = greyed;
+        button->hoverSprite = greyed;
+        button->pressedSprite = greyed;
+    }
+    // The level-scene check makes the icon "Background" the button's first child.
+    if (skill[i]->transform()->childCount() == 0)
+        return;
+    if (const Ref<toolkit::UISprite> icon = skill[i]->transform()->GetChild(0)->GetComponent<toolkit::UISprite>())
+        icon->set_spriteName(greyed);
+}
+
+void GuiGameControl::SetSkillDeactive()
+{
+    for (int32_t i = 0; i < kSkills && i < skill.Length(); ++i)
+        if (!HasSpecialItem(i) && Object::Exists(skill[i].Get()))
+            GreyOutSkill(i);
+}
+
+ostrac::Enumerator GuiGameControl::UseSkill(Ref<GameObject> button)
+{
+    if (!Object::Exists(gameManager.Get()) || gameManager->haveTutorial)
+        co_return;
+    int32_t used = -1;
+    for (int32_t i = 0; i < kSkills && i < skill.Length(); ++i)
+        if (button && skill[i].Get() == button.Get())
+            used = i;
+    if (used < 0 || gameManager->activeSkill[used] || !HasSpecialItem(used))
+        co_return;
+    gameManager->activeSkill[used] = true;
+    (*DataManager::shopProfile->specialItem)[used]->HasItem = 0;
+    DataManager::SaveData();
+    if (used == kCoinSkill)
+        ShowCoinFX();
+    if (Object::Exists(fullscreenFX[used].Get()))
+        Object::Instantiate(Ref<Object>(fullscreenFX[used]), Vector3(0.5f, 0.5f, 100.0f), Quaternion::identity());
+    if (used == kStopTimeSkill && Object::Exists(fxStopTime.Get()))
+        fxStopTime->SetActive(true);
+    StartCoroutine(TimeUpSkill(used));
+    if (used == kHeartSkill)
+    {
+        co_yield WaitForSeconds::Create(kHeartRefillSeconds);
+        gameManager->haveUseItemHeart = true;
+    }
+    SetSkillDeactive();
+}
+
+ostrac::Enumerator GuiGameControl::TimeUpSkill(int32_t index)
+{
+    static constexpr float kSkillSeconds[kSkills] = {30.0f, 10.0f, 30.0f};
+    co_yield WaitForSeconds::Create(kSkillSeconds[index]);
+    if (Object::Exists(gameManager.Get()))
+        gameManager->activeSkill[index] = false;
+}
+
+void GuiGameControl::ShowCoinFX()
+{
+    if (!Object::Exists(fxCoin.Get()) || !fxPoint)
+        return;
+    Object::Instantiate(Ref<Object>(fxCoin), fxPoint->position(), Quaternion::Euler(-90.0f, 0.0f, 0.0f));
 }
 
 void GuiGameControl::Update()
@@ -338,7 +404,9 @@ OSTRAC_GAME_CLASS(bookstore::GuiGameControl, MoxelEngine::MonoBehaviour)
 {
     OSTRAC_FIELDS(stageTime, stageLevel, happySprite, moneySprite, arrowDialog, characterImg, dialogPanel, dialogLabel,
                   pauseButton, skill, thermometer, countingDialog, dialogID, zidiPic, jillPic, curtainMoveSpeed,
-                  doorClosing, closeSign, uiBonusMoney, sfx, closeSound);
+                  doorClosing, fullscreenFX, fxStopTime, fxCoin, fxPoint, closeSign, uiBonusMoney, sfx, closeSound);
+    OSTRAC_METHOD(UseSkill);
+    OSTRAC_METHOD(TimeUpSkill);
     OSTRAC_METHOD(OpenCurtain);
     OSTRAC_METHOD(NextDialog);
 }

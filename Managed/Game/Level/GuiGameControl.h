@@ -48,6 +48,17 @@ public:
     // that is missing or not a decimal integer is logged and counts 0, so
     // the dialog closes on the frame after it paused play.
     static int32_t DialogLineCount(const Ref<String>& id);
+    // The skill buttons' handler: fires the pressed button's skill unless
+    // the tutorial boy's day runs, the skill runs already or the player has
+    // not its special item, which it consumes.
+    ostrac::Enumerator UseSkill(Ref<GameObject> button);
+    // Ends skill `index` (0-2) after its game seconds.
+    ostrac::Enumerator TimeUpSkill(int32_t index);
+    // Greys out the buttons of the skills whose special item the player
+    // has not (also those the profile lists no item for).
+    void SetSkillDeactive();
+    // The coin burst at fxPoint.
+    void ShowCoinFX();
     // Ends once the curtain has had `curtainMoveSpeed` seconds to open.
     ostrac::Enumerator OpenCurtain();
 
@@ -68,11 +79,16 @@ public:
     bool doorClosing = false;
     ostrac::Array<Ref<GameObject>> closeSign = ostrac::Array<Ref<GameObject>>::Create(kCloseSigns);
     ostrac::Array<Ref<GameObject>> uiBonusMoney = ostrac::Array<Ref<GameObject>>::Create(kBonusPopUps);
+    ostrac::Array<Ref<GameObject>> fullscreenFX = ostrac::Array<Ref<GameObject>>::Create(kSkills);
+    Ref<GameObject> fxStopTime;
+    Ref<GameObject> fxCoin;
+    Ref<Transform> fxPoint;
     Ref<AudioSource> sfx;
     Ref<AudioClip> closeSound;
 
 private:
     OSTRAC_REGISTRATION_ACCESS;
+    void GreyOutSkill(int32_t i);
     void DialogStep();
     void ShowLine();
     // Enables the collider of every skill button whose special item the

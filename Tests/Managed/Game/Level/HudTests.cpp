@@ -264,4 +264,101 @@ TEST_F(Hud, SkillsWithoutTheirSpecialItemAreGreyedOut)
             EXPECT_EQ(usable[i], ColliderOn(hud.skill[i])) << "after the dialog, skill " << i;
     });
 }
+bool SkillRuns(int32_t i) { return Day().activeSkill[i]; }
+
+int32_t HasItem(int32_t i) { return (*bookstore::DataManager::shopProfile->specialItem)[i]->HasItem; }
+
+void Press(GuiGameControl& hud, int32_t i) { hud.StartCoroutine(hud.UseSkill(hud.skill[i])); }
+
+TEST_F(Hud, NoSkillFiresOnTheTutorialBoysDayAndNoItemIsSpent)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        Day().haveTutorial = true;
+        for (int32_t i = 0; i < GuiGameControl::kSkills; ++i)
+        {
+            Press(hud, i);
+            EXPECT_FALSE(SkillRuns(i)) << i;
+            EXPECT_EQ(1, HasItem(i)) << i;
+        }
+        Day().haveTutorial = false;
+    });
+}
+
+// Pressing a running skill's button again, with a new item bought, spends nothing.
+TEST_F(Hud, ARunningSkillIsNotStartedAgainAndItsButtonGreysOut)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        Press(hud, 0);
+        EXPECT_TRUE(SkillRuns(0));
+        EXPECT_EQ(0, HasItem(0));
+        EXPECT_FALSE(ColliderOn(hud.skill[0]));
+        (*bookstore::DataManager::shopProfile->specialItem)[0]->HasItem = 1;
+        Press(hud, 0);
+        EXPECT_EQ(1, HasItem(0)) << "the running skill keeps the new item";
+    });
+}
+
+// A pause stands the skill's game seconds still.
+TEST_F(Hud, APauseStretchesTheCoinSkill)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        MoxelEngine::Time::set_timeScale(1.0f);
+        Press(hud, 0);
+        level1::Frames(level1::FramesFor(10.0));
+        MoxelEngine::Time::set_timeScale(0.0f);
+        level1::Frames(level1::FramesFor(10.0));
+        MoxelEngine::Time::set_timeScale(1.0f);
+        level1::Frames(level1::FramesFor(19.5));
+        EXPECT_TRUE(SkillRuns(0)) << "29.5 game seconds in";
+        level1::Frames(level1::FramesFor(1.0));
+        EXPECT_FALSE(SkillRuns(0));
+    });
+}
+
+TEST_F(Hud, TheHeartSkillRefillsOnlyInItsFirstFifthOfASecondOnceADay)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        MoxelEngine::Time::set_timeScale(1.0f);
+        Day().haveUseItemHeart = false;
+        Press(hud, 1);
+        EXPECT_FALSE(Day().haveUseItemHeart);
+        level1::Frames(level1::FramesFor(0.3));
+        EXPECT_TRUE(Day().haveUseItemHeart);
+        level1::Frames(level1::FramesFor(10.0));
+        EXPECT_FALSE(SkillRuns(1));
+        (*bookstore::DataManager::shopProfile->specialItem)[1]->HasItem = 1;
+        Press(hud, 1);
+        EXPECT_TRUE(SkillRuns(1));
+        EXPECT_TRUE(Day().haveUseItemHeart) << "a second use refills no mood";
+    });
+}
+
+// With 20 s of the day left the stop-time skill holds the clock for its
+// 30 game seconds while customers keep coming in, its overlay shown.
+TEST_F(Hud, TheStopTimeSkillHoldsTheClockWhileCustomersCome)
+{
+    level1::InLevel1([] {
+        MoxelEngine::PlayerPrefs::SetInt(HudText("SelectedLevel"), 2);
+        GameManager& day = Day();
+        day.LoadStageConfig();
+        GuiGameControl& hud = HudWithWidgets();
+        hud.fxStopTime = HudObject("Stop Time");
+        hud.fxStopTime->SetActive(false);
+        MoxelEngine::Time::set_timeScale(1.0f);
+        day.gameTime = day.wholeGameTime - 20.0f;
+        const float held = day.gameTime;
+        const int32_t customersBefore = day.countNPC;
+        Press(hud, 2);
+        EXPECT_TRUE(Active(hud.fxStopTime));
+        level1::Frames(level1::FramesFor(29.5));
+        EXPECT_EQ(held, day.gameTime);
+        EXPECT_GT(day.countNPC, customersBefore) << "customers keep coming";
+        level1::Frames(level1::FramesFor(1.0));
+        EXPECT_GT(day.gameTime, held);
+    });
+}
 }  // namespace hudtests
