@@ -1,6 +1,5 @@
 #include "Managed/Game/Level/GuiGameControl.h"
 
-#include <charconv>
 #include <string>
 
 #include "Managed/Engine/Material.h"
@@ -10,6 +9,7 @@
 #include "Managed/Engine/YieldInstructions.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Data/TextManager.h"
+#include "Managed/Game/Level/LevelText.h"
 #include "Managed/Game/LevelPlay/EventManager.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Managed/Toolkit/Input/UIImageButton.h"
@@ -30,7 +30,6 @@ constexpr int32_t kThreeQuartersPopUp = 1;
 constexpr int32_t kHappyTargetPopUp = 2;
 constexpr int32_t kMoneyTargetPopUp = 3;
 constexpr const char* kThiefDialog = "theif_event";
-constexpr const char* kMoneyMark = "[money]";
 constexpr float kThiefShare = 0.2f;
 constexpr int32_t kCoinSkill = 0;
 constexpr int32_t kHeartSkill = 1;
@@ -78,12 +77,6 @@ void SetWidgetColor(const Ref<toolkit::UISlicedSprite>& sprite, const Color& col
         sprite->set_color(color);
 }
 
-std::string ReplaceAll(std::string text, const std::string& mark, const std::string& value)
-{
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-        text.replace(at, mark.size(), value);
-    return text;
-}
 }  // namespace
 
 void GuiGameControl::Start()
@@ -235,23 +228,18 @@ void GuiGameControl::ShowLine()
         return;
     std::string text = ostrac::Utf8(TextManager::GetText(line));
     if (ostrac::Utf8(dialogID) == kThiefDialog)
-        text = ReplaceAll(
-            text, kMoneyMark,
-            std::to_string(static_cast<int32_t>(static_cast<float>(gameManager->moneyTarget) * kThiefShare)));
+        text = FillMoneyMark(text, static_cast<int32_t>(static_cast<float>(gameManager->moneyTarget) * kThiefShare));
     dialogLabel->set_text(Str(text));
 }
 
 int32_t GuiGameControl::DialogLineCount(const Ref<String>& id)
 {
-    const std::string text = ostrac::Utf8(TextManager::GetText(Str(ostrac::Utf8(id) + "0")));
-    int32_t count = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-    {
-        Debug::LogError(("The dialog '" + ostrac::Utf8(id) + "' has no line count; it shows no lines").c_str());
-        return 0;
-    }
-    return count;
+    const std::optional<int32_t> count =
+        ParseDialogLineCount(ostrac::Utf8(TextManager::GetText(Str(ostrac::Utf8(id) + "0"))));
+    if (count)
+        return *count;
+    Debug::LogError(("The dialog '" + ostrac::Utf8(id) + "' has no line count; it shows no lines").c_str());
+    return 0;
 }
 
 void GuiGameControl::LockSkills(bool all)
@@ -365,20 +353,12 @@ void GuiGameControl::SetCharacterPicture(const Ref<String>& id)
         if (entries[i] == nullptr || ostrac::Utf8(entries[i]->id) != wanted)
             continue;
         const Ref<Material> material = Material::Create(Shader::Find(Str("Unlit/Transparent")).Get());
-        const std::string portrait = ostrac::Utf8(entries[i]->NPC);
-        const struct
+        if (const std::optional<PortraitPicture> picture = FindPortrait(ostrac::Utf8(entries[i]->NPC)))
         {
-            const char* name;
-            const ostrac::Array<Ref<Texture>>& pictures;
-            int32_t index;
-        } portraits[] = {{"Zidi0", zidiPic, 0},
-                         {"Zidi1", zidiPic, 1},
-                         {"Zidi2", zidiPic, 2},
-                         {"Jill0", jillPic, 0},
-                         {"Jill1", jillPic, 1}};
-        for (const auto& known : portraits)
-            if (portrait == known.name && known.pictures && known.index < known.pictures.Length())
-                material->set_mainTexture(known.pictures[known.index].Get());
+            const ostrac::Array<Ref<Texture>>& pictures = picture->jill ? jillPic : zidiPic;
+            if (pictures && picture->index < pictures.Length())
+                material->set_mainTexture(pictures[picture->index].Get());
+        }
         characterID = entries[i]->NPC;
         Debug::Log("Portrait {}", characterID);
         if (characterImg)

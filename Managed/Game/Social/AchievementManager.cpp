@@ -6,6 +6,7 @@
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/SocialPlatforms/Social.h"
 #include "Managed/Game/Data/DataManager.h"
+#include "Managed/Game/Social/AchievementRecords.h"
 
 namespace bookstore
 {
@@ -14,17 +15,6 @@ namespace
 constexpr const char* kBundleIdentifierKey = "CFBundleIdentifier";
 constexpr const char* kBundleIdentifierVariable = "PELLMORA_BUNDLE_IDENTIFIER";
 constexpr const char* kWallPostPreference = "FacebookConnected";
-constexpr const char* kUnlockedText = "true";
-
-Ref<Achievement> FirstAchievementRecord(const Ref<String>& id)
-{
-    const std::string wanted = ostrac::Utf8(id);
-    auto& records = *DataManager::achievement->achievements;
-    for (int32_t i = 0; i < records.Count(); ++i)
-        if (records[i] != nullptr && ostrac::Utf8(records[i]->id) == wanted)
-            return records[i];
-    return Ref<Achievement>();
-}
 }  // namespace
 
 Ref<AchievementManager> AchievementManager::instance;
@@ -104,15 +94,13 @@ void AchievementManager::OnProgressReported(bool success)
 
 void AchievementManager::SetUnlockAchievement(const Ref<String>& id)
 {
-    if (const Ref<Achievement> record = FirstAchievementRecord(id))
-        record->unlock = Str(kUnlockedText);
+    UnlockAchievementRecord(*DataManager::achievement, ostrac::Utf8(id));
     DataManager::SaveData();
 }
 
 bool AchievementManager::isAchievementUnlock(const Ref<String>& id)
 {
-    const Ref<Achievement> record = FirstAchievementRecord(id);
-    return record != nullptr && record->unlock && ostrac::Utf8(record->unlock) == kUnlockedText;
+    return IsAchievementRecordUnlocked(*DataManager::achievement, ostrac::Utf8(id));
 }
 
 Ref<String> AchievementManager::ServiceId(const char* suffix)
