@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "Managed/Engine/Animation.h"
+#include "Managed/Engine/AnimationState.h"
+#include "Managed/Engine/Application.h"
+#include "Managed/Engine/Input.h"
 #include "Managed/Engine/Material.h"
 #include "Managed/Engine/Mathf.h"
 #include "Managed/Engine/PlayerPrefs.h"
@@ -12,6 +16,7 @@
 #include "Managed/Game/Level/LevelText.h"
 #include "Managed/Game/LevelPlay/EventManager.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
+#include "Managed/Toolkit/Controls/TweenPosition.h"
 #include "Managed/Toolkit/Input/UIImageButton.h"
 
 namespace bookstore
@@ -36,6 +41,12 @@ constexpr int32_t kHeartSkill = 1;
 constexpr int32_t kStopTimeSkill = 2;
 // Skill 2 refills the customers' moods only this long after it starts.
 constexpr float kHeartRefillSeconds = 0.2f;
+constexpr float kPanelSlideSeconds = 1.0f;
+constexpr float kResumeSeconds = 0.2f;
+constexpr float kLeaveSeconds = 6.0f;
+constexpr float kCurtainOpenX = 5.0f;
+constexpr float kCurtainClosedX = 1.3f;
+constexpr float kStarRevealSpeed = 5.0f;
 
 // The meter's clip height for each disturbance from -2 to 4.
 constexpr int32_t kLeastDisturbance = -2;
@@ -177,7 +188,9 @@ void GuiGameControl::Update()
         for (const Ref<GameObject>& sign : closeSign)
             ShowTree(sign, true);
     }
-    if (!day.isTimeUp)
+    if (day.isTimeUp)
+        ResultStep();
+    else
         SetDisturbanceMeter();
     if (stageLevel && stageLevel.Length() >= 2)
     {
@@ -189,6 +202,259 @@ void GuiGameControl::Update()
     FillHappinessBar();
     FillMoneyBar();
     RaisePopUps();
+    RevealStars();
+    if (Input::GetKeyUp(KeyCode::Escape) && !day.isTimeUp)
+        PauseGame();
+}
+
+void GuiGameControl::PlaySound(const Ref<AudioClip>& clip)
+{
+    if (sfx && clip)
+        sfx->PlayOneShot(clip.Get(), 1.0f);
+}
+
+void GuiGameControl::ResultStep()
+{
+    GameManager& day = *gameManager;
+    if (!haveShowResult)
+    {
+        Time::set_timeScale(1.0f);
+        haveShowResult = true;
+        ShowTree(blackFadeScreen, true);
+        if (Object::Exists(resultPanel.Get()))
+            toolkit::TweenPosition::Begin(resultPanel.Get(), kPanelSlideSeconds, Vector3(0.0f, 0.0f, 0.0f))->method =
+                toolkit::UITweener::Method::EaseOut;
+        if (labelTip)
+            labelTip->set_text(Str(std::to_string(day.addMoney)));
+        StartCoroutine(ShowStar());
+        if (Object::Exists(resultStar.Get()))
+            if (const Ref<Animation> spin = resultStar->GetComponent<Animation>())
+            {
+                spin->Stop();
+                spin->Play(Str("StarResult"));
+            }
+        destinationScore = day.totalScore;
+        EventManager::OnEnterResult();
+        PlaySound(showResultSound);
+    }
+    if (scoreRunning)
+    {
+        if (score < destinationScore)
+            score = static_cast<int32_t>(Mathf::Lerp(static_cast<float>(score),
+                                                     static_cast<float>(destinationScore) + 100.0f,
+                                                     (Time::time() - startResult) * 0.5f));
+        if (score >= destinationScore && !stopRunning)
+        {
+            stopRunning = true;
+            scoreRunning = false;
+            score = destinationScore;
+        }
+    }
+    if (tagComeIn)
+    {
+        tagComeIn = false;
+        if (Object::Exists(tipTag.Get()))
+            toolkit::TweenPosition::Begin(tipTag.Get(), kPanelSlideSeconds, Vector3(-100.0f, -190.0f, 0.0f))->method =
+                toolkit::UITweener::Method::EaseOut;
+    }
+    if (uiPanel)
+        for (int32_t i = 0; i < uiPanel.Length() && i < 2; ++i)
+            ShowTree(uiPanel[i], false);
+    if (Object::Exists(resultStar.Get()))
+        resultStar->transform()->set_localEulerAngles(Vector3(0.0f, 0.0f, Mathf::Repeat(Time::time() * 60.0f, 359.0f)));
+    if (resultTile)
+        resultTile->set_localScale(Vector3(281.0f + Mathf::PingPong(Time::time() * 30.0f, 30.0f),
+                                           84.0f + Mathf::PingPong(Time::time() * 10.0f, 8.0f), 1.0f));
+    const std::pair<const Ref<toolkit::UILabel>*, int32_t> shown[] = {
+        {&happyLabel, day.totalHappy}, {&moneyLabel, day.totalMoney}, {&scoreLabel, score}};
+    for (const auto& [label, value] : shown)
+        if (*label)
+            (*label)->set_text(Str(std::to_string(value)));
+}
+
+void GuiGameControl::RevealStars()
+{
+    static constexpr float kStarClipX[kStars] = {-240.0f, -120.0f, 0.0f};
+    if (!starPanel)
+        return;
+    for (int32_t k = 0; k < kStars; ++k)
+    {
+        if (!showStar[k])
+            continue;
+        Vector4 clip = starPanel->clipRange();
+        clip.x = Mathf::Lerp(clip.x, kStarClipX[k], kStarRevealSpeed * Time::deltaTime());
+        starPanel->set_clipRange(clip);
+    }
+}
+
+ostrac::Enumerator GuiGameControl::ShowStar()
+{
+    ShowTree(buttonNextToShare, false);
+    co_yield WaitForSeconds::Create(1.0f);
+    scoreRunning = true;
+    startResult = Time::time();
+    co_yield WaitForSeconds::Create(0.5f);
+    co_yield WaitForSeconds::Create(1.0f);
+    const int32_t stars = gameManager->StarsOfTheDay();
+    for (int32_t k = 0; k < stars; ++k)
+    {
+        showStar[k] = true;
+        if (k > 0)
+            showStar[k - 1] = false;
+        co_yield WaitForSeconds::Create(0.5f);
+        ShowTree(star[k], true);
+        if (k + 1 < stars)
+            co_yield WaitForSeconds::Create(0.5f);
+    }
+    tagComeIn = true;
+    co_yield WaitForSeconds::Create(1.0f);
+    ShowTree(buttonNextToShare, true);
+}
+
+ostrac::Enumerator GuiGameControl::ClickButton(Ref<GameObject> button)
+{
+    if (!button)
+        co_return;
+    if (button.Get() == buttonNextToShare.Get())
+    {
+        PlaySound(slideSound);
+        ShowTree(buttonNextToMood, false);
+        if (Object::Exists(sharePanel.Get()))
+            toolkit::TweenPosition::Begin(sharePanel.Get(), kPanelSlideSeconds, Vector3(0.0f, 0.0f, 0.0f))->method =
+                toolkit::UITweener::Method::EaseOut;
+        if (Object::Exists(resultPanel.Get()))
+            toolkit::TweenPosition::Begin(resultPanel.Get(), kPanelSlideSeconds, Vector3(5000.0f, 0.0f, 0.0f))->method =
+                toolkit::UITweener::Method::EaseIn;
+        co_yield WaitForSeconds::Create(kPanelSlideSeconds);
+        ShowTree(buttonNextToMood, true);
+    }
+    else if (button.Get() == buttonNextToMood.Get())
+    {
+        PlaySound(slideSound);
+        if (Object::Exists(sharePanel.Get()))
+            toolkit::TweenPosition::Begin(sharePanel.Get(), kPanelSlideSeconds, Vector3(5000.0f, 0.0f, 0.0f))->method =
+                toolkit::UITweener::Method::EaseIn;
+        StartCoroutine(ShowMood());
+    }
+}
+
+ostrac::Enumerator GuiGameControl::ShowMood()
+{
+    co_yield WaitForSeconds::Create(0.5f);
+    if (Object::Exists(moodPanel.Get()))
+    {
+        Vector3 position = moodPanel->transform()->localPosition();
+        position.y = 0.0f;
+        moodPanel->transform()->set_localPosition(position);
+    }
+    const GameManager& day = *gameManager;
+    const bool low = day.totalHappy < day.starLevel2;
+    if (Object::Exists(resultZidi.Get()))
+        if (const Ref<Animation> guide = resultZidi->GetComponent<Animation>())
+        {
+            const Ref<String> clip = Str(low ? "sad" : "Happy");
+            if (const Ref<AnimationState> state = guide->GetState(clip))
+                state->set_wrapMode(WrapMode::Loop);
+            guide->Play(clip);
+        }
+    PlaySound(low ? failSound : day.totalHappy < day.starLevel3 ? happySound : happySound2);
+    StartCoroutine(LoadScene(Str("NewMenu")));
+}
+
+void GuiGameControl::PauseGame()
+{
+    if (!Object::Exists(gameManager.Get()) || gameManager->isPause)
+        return;
+    EventManager::OnPause();
+    gameManager->isPause = true;
+    ShowTree(pausePanel, true);
+    Time::set_timeScale(0.0f);
+}
+
+ostrac::Enumerator GuiGameControl::ResumeGame()
+{
+    if (!Object::Exists(gameManager.Get()) || !gameManager->isPause)
+        co_return;
+    EventManager::OnUnpause();
+    Time::set_timeScale(GameManager::gameTimeScale);
+    ShowTree(pausePanel, false);
+    co_yield WaitForSeconds::Create(kResumeSeconds);
+    gameManager->isPause = false;
+}
+
+void GuiGameControl::AskToConfirm(const char* what)
+{
+    if (!Object::Exists(gameManager.Get()) || !gameManager->isPause)
+        return;
+    ShowTree(confirmPanel, true);
+    confirm = Str(what);
+}
+
+ostrac::Enumerator GuiGameControl::ClickConfirm(Ref<GameObject> button)
+{
+    const std::string pressed = button ? ostrac::Utf8(button->name()) : std::string();
+    if (pressed == "ButtonNo")
+    {
+        ShowTree(confirmPanel, false);
+        confirm = Str("");
+        co_return;
+    }
+    if (pressed != "ButtonYes" || doorClosing)
+        co_return;
+    const std::string what = ostrac::Utf8(confirm);
+    if (what == "Restart")
+    {
+        doorClosing = true;
+        Time::set_timeScale(GameManager::gameTimeScale);
+        co_yield StartCoroutine(MoveCurtain(0));
+        gameManager->isPause = false;
+        EventManager::OnRestartGameplay();
+        Application::LoadLevel(Application::loadedLevel());
+    }
+    else if (what == "Quit")
+    {
+        doorClosing = true;
+        Time::set_timeScale(1.0f);
+        co_yield StartCoroutine(MoveCurtain(0));
+        ShowTree(pausePanel, false);
+        gameManager->isPause = false;
+        EventManager::OnExitGameplay();
+        Application::LoadLevel(Str("NewMenu"));
+    }
+}
+
+ostrac::Enumerator GuiGameControl::MoveCurtain(int32_t slideIn)
+{
+    const bool opening = slideIn != 0;
+    if (!opening)
+    {
+        doorClosing = true;
+        ShowTree(screenFilter, true);
+    }
+    const float reach = opening ? kCurtainOpenX : kCurtainClosedX;
+    if (Object::Exists(leftCurtain.Get()))
+        toolkit::TweenPosition::Begin(leftCurtain.Get(), curtainMoveSpeed, Vector3(reach, 0.0f, 0.0f));
+    if (Object::Exists(rightCurtain.Get()))
+        toolkit::TweenPosition::Begin(rightCurtain.Get(), curtainMoveSpeed, Vector3(-reach, 0.0f, 0.0f));
+    co_yield WaitForSeconds::Create(curtainMoveSpeed);
+    if (opening)
+    {
+        ShowTree(screenFilter, false);
+        co_return;
+    }
+    PlaySound(loadingSound);
+    co_yield WaitForSeconds::Create(0.5f);
+    ShowTree(loadingImg, true);
+    co_yield WaitForSeconds::Create(0.5f);
+}
+
+ostrac::Enumerator GuiGameControl::LoadScene(Ref<String> sceneName)
+{
+    doorClosing = true;
+    co_yield WaitForSeconds::Create(kLeaveSeconds);
+    co_yield StartCoroutine(MoveCurtain(0));
+    EventManager::OnExitGameplay();
+    Application::LoadLevel(sceneName);
 }
 
 void GuiGameControl::DialogStep()
@@ -377,7 +643,6 @@ int32_t GuiGameControl::GetSubLevel()
     return (PlayerPrefs::GetInt(Str("SelectedLevel")) - 1) % kHudLevelsPerChapter + 1;
 }
 
-ostrac::Enumerator GuiGameControl::OpenCurtain() { co_yield WaitForSeconds::Create(curtainMoveSpeed); }
 }  // namespace bookstore
 
 OSTRAC_GAME_CLASS(bookstore::GuiGameControl, MoxelEngine::MonoBehaviour)
@@ -385,8 +650,21 @@ OSTRAC_GAME_CLASS(bookstore::GuiGameControl, MoxelEngine::MonoBehaviour)
     OSTRAC_FIELDS(stageTime, stageLevel, happySprite, moneySprite, arrowDialog, characterImg, dialogPanel, dialogLabel,
                   pauseButton, skill, thermometer, countingDialog, dialogID, zidiPic, jillPic, curtainMoveSpeed,
                   doorClosing, fullscreenFX, fxStopTime, fxCoin, fxPoint, closeSign, uiBonusMoney, sfx, closeSound);
+    OSTRAC_FIELDS(blackFadeScreen, resultPanel, resultTile, resultStar, resultZidi, happyLabel, moneyLabel, scoreLabel,
+                  star, starPanel, moodPanel, uiPanel, pausePanel, confirmPanel, sharePanel, screenFilter, leftCurtain,
+                  rightCurtain, loadingImg, buttonNextToShare, buttonNextToMood, labelTip, tipTag, showResultSound,
+                  slideSound, loadingSound, happySound, happySound2, failSound);
     OSTRAC_METHOD(UseSkill);
+    OSTRAC_METHOD(MoveCurtain);
+    OSTRAC_METHOD(LoadScene);
+    OSTRAC_METHOD(PauseGame);
+    OSTRAC_METHOD(ResumeGame);
+    OSTRAC_METHOD(RestartGame);
+    OSTRAC_METHOD(QuitGame);
+    OSTRAC_METHOD(ClickConfirm);
+    OSTRAC_METHOD(ClickButton);
+    OSTRAC_METHOD(ShowStar);
+    OSTRAC_METHOD(ShowMood);
     OSTRAC_METHOD(TimeUpSkill);
-    OSTRAC_METHOD(OpenCurtain);
     OSTRAC_METHOD(NextDialog);
 }

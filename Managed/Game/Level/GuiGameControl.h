@@ -2,8 +2,9 @@
 // the clock hand with the day, runs the open character dialog line by line
 // while play stands still, drops the closed signs at time-up, sets the
 // disturbance meter, shows the chapter and level numbers and fills the
-// happiness and money bars with their bonus pop-ups. It also owns the
-// dialogs the day loop opens and the opening curtain the day waits for.
+// happiness and money bars with their bonus pop-ups. It owns the dialogs
+// the day loop opens, the skills, the curtains, the pause panel with its
+// confirmation, and the day's result, which ends in the level-select menu.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ public:
     static constexpr int32_t kSkills = 3;
     static constexpr int32_t kBonusPopUps = 4;
     static constexpr int32_t kCloseSigns = 2;
+    static constexpr int32_t kStars = 3;
 
     // Finds the level manager, greys out the skills the player has no
     // special item for and hides both bars.
@@ -59,8 +61,27 @@ public:
     void SetSkillDeactive();
     // The coin burst at fxPoint.
     void ShowCoinFX();
-    // Ends once the curtain has had `curtainMoveSpeed` seconds to open.
-    ostrac::Enumerator OpenCurtain();
+    // Non-zero opens the curtains (the day's opening waits for it), zero
+    // closes them behind the loading picture.
+    ostrac::Enumerator MoveCurtain(int32_t slideIn);
+    // Leaves the level for that scene six seconds on, behind the curtains.
+    ostrac::Enumerator LoadScene(Ref<String> sceneName);
+
+    // The pause panel; the escape key opens it too, unless the day is over.
+    void PauseGame();
+    ostrac::Enumerator ResumeGame();
+    // Ask for confirmation, only while paused.
+    void RestartGame() { AskToConfirm("Restart"); }
+    void QuitGame() { AskToConfirm("Quit"); }
+    // "ButtonNo" closes the confirmation; "ButtonYes" restarts or quits
+    // once: the curtains closing ignore a second press.
+    ostrac::Enumerator ClickConfirm(Ref<GameObject> button);
+    // The result's next buttons: to the share panel, then to the mood screen.
+    ostrac::Enumerator ClickButton(Ref<GameObject> button);
+    // The result's score count-up and star reveal, one star after another.
+    ostrac::Enumerator ShowStar();
+    // The guide's mood after the day, then back to the menu.
+    ostrac::Enumerator ShowMood();
 
     Ref<Transform> stageTime;
     ostrac::Array<Ref<toolkit::UILabel>> stageLevel;
@@ -83,12 +104,29 @@ public:
     Ref<GameObject> fxStopTime;
     Ref<GameObject> fxCoin;
     Ref<Transform> fxPoint;
+    Ref<GameObject> blackFadeScreen, resultPanel;
+    Ref<Transform> resultTile;
+    Ref<GameObject> resultStar, resultZidi;
+    Ref<toolkit::UILabel> happyLabel, moneyLabel, scoreLabel;
+    ostrac::Array<Ref<GameObject>> star = ostrac::Array<Ref<GameObject>>::Create(kStars);
+    Ref<toolkit::UIPanel> starPanel;
+    Ref<GameObject> moodPanel;
+    ostrac::Array<Ref<GameObject>> uiPanel;
+    Ref<GameObject> pausePanel, confirmPanel, sharePanel;
+    Ref<GameObject> screenFilter, leftCurtain, rightCurtain, loadingImg;
+    Ref<GameObject> buttonNextToShare, buttonNextToMood;
+    Ref<toolkit::UILabel> labelTip;
+    Ref<GameObject> tipTag;
     Ref<AudioSource> sfx;
-    Ref<AudioClip> closeSound;
+    Ref<AudioClip> showResultSound, slideSound, loadingSound, happySound, happySound2, failSound, closeSound;
 
 private:
     OSTRAC_REGISTRATION_ACCESS;
     void GreyOutSkill(int32_t i);
+    void AskToConfirm(const char* what);
+    void ResultStep();
+    void RevealStars();
+    void PlaySound(const Ref<AudioClip>& clip);
     void DialogStep();
     void ShowLine();
     // Enables the collider of every skill button whose special item the
@@ -116,5 +154,14 @@ private:
     int32_t dialogCount = 0;
     Ref<String> characterID;
     ostrac::Array<bool> addBonusMoney = ostrac::Array<bool>::Create(kBonusPopUps);
+    bool haveShowResult = false;
+    Ref<String> confirm = String::Create("");
+    ostrac::Array<bool> showStar = ostrac::Array<bool>::Create(kStars);
+    float startResult = 0.0f;
+    bool scoreRunning = false;
+    bool stopRunning = false;
+    int32_t score = 0;
+    int32_t destinationScore = 0;
+    bool tagComeIn = false;
 };
 }  // namespace bookstore

@@ -336,7 +336,7 @@ ostrac::Enumerator GameManager::StartScene()
 {
     if (guiGameControl)
     {
-        if (const auto curtain = guiGameControl->StartCoroutine(guiGameControl->OpenCurtain()))
+        if (const auto curtain = guiGameControl->StartCoroutine(guiGameControl->MoveCurtain(1)))
             co_yield curtain;
     }
     const std::string first =

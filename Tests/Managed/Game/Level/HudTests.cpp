@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Managed/Engine/Application.h"
 #include "Managed/Engine/BoxCollider.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/PlayerPrefs.h"
@@ -90,6 +91,8 @@ GuiGameControl& HudWithWidgets(const std::vector<int32_t>& specialItems = {1, 1,
         hud.closeSign[i]->SetActive(false);
     }
     hud.Start();
+    // No accessory's first-day dialog opens in the panel given above.
+    Day().listNewStoreAcc->Clear();
     GameManager::gameTimeScale = kLevelTimeScale;
     Day().isPause = false;
     return hud;
@@ -359,6 +362,153 @@ TEST_F(Hud, TheStopTimeSkillHoldsTheClockWhileCustomersCome)
         EXPECT_GT(day.countNPC, customersBefore) << "customers keep coming";
         level1::Frames(level1::FramesFor(1.0));
         EXPECT_GT(day.gameTime, held);
+    });
+}
+Ref<GameObject> Button(const char* name) { return HudObject(name); }
+
+// Restart and quit need the pause panel; escape pauses only a day still running.
+TEST_F(Hud, ConfirmationsNeedThePausePanelAndEscapeOnlyPausesARunningDay)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        hud.pausePanel = HudObject("Pause Panel");
+        hud.confirmPanel = HudObject("Confirm Panel");
+        hud.pausePanel->SetActive(false);
+        hud.confirmPanel->SetActive(false);
+        hud.RestartGame();
+        hud.QuitGame();
+        EXPECT_FALSE(Active(hud.confirmPanel)) << "not paused";
+        hud.PauseGame();
+        EXPECT_TRUE(Active(hud.pausePanel));
+        EXPECT_EQ(0.0f, MoxelEngine::Time::timeScale());
+        hud.QuitGame();
+        EXPECT_TRUE(Active(hud.confirmPanel));
+        hud.StartCoroutine(hud.ClickConfirm(Button("ButtonNo")));
+        EXPECT_FALSE(Active(hud.confirmPanel));
+        hud.StartCoroutine(hud.ResumeGame());
+        EXPECT_EQ(kLevelTimeScale, MoxelEngine::Time::timeScale());
+        EXPECT_FALSE(Active(hud.pausePanel));
+        EXPECT_TRUE(Day().isPause) << "play goes on a fifth of a second later";
+        level1::Frames(level1::FramesFor(0.5));
+        EXPECT_FALSE(Day().isPause);
+
+        // A second pause while paused (a dialog's) changes nothing.
+        Day().isPause = true;
+        hud.PauseGame();
+        EXPECT_FALSE(Active(hud.pausePanel));
+        Day().isPause = false;
+    });
+}
+
+// Yes pressed twice while the curtains close leaves the level once.
+TEST_F(Hud, YesPressedTwiceQuitsToTheMenuOnce)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        hud.curtainMoveSpeed = 0.5f;
+        hud.pausePanel = HudObject("Pause Panel");
+        hud.PauseGame();
+        hud.QuitGame();
+        LogCapture log;
+        const Ref<GameObject> yes = Button("ButtonYes");
+        hud.StartCoroutine(hud.ClickConfirm(yes));
+        hud.StartCoroutine(hud.ClickConfirm(yes));
+        EXPECT_TRUE(hud.doorClosing);
+        level1::Frames(level1::FramesFor(2.0));
+        EXPECT_EQ(1u, log.Count("HideAd")) << "one exit from gameplay: " << log.Text();
+        EXPECT_EQ("NewMenu", ostrac::Utf8(MoxelEngine::Application::loadedLevelName()));
+    });
+}
+
+// A starless day opens the tip tag and the next button a second after the
+// count, revealing no star.
+TEST_F(Hud, AStarlessDayShowsTheTagAndTheNextButtonWithoutAStar)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        hud.buttonNextToShare = Button("Next");
+        for (int32_t k = 0; k < GuiGameControl::kStars; ++k)
+        {
+            hud.star[k] = HudObject("Star");
+            hud.star[k]->SetActive(false);
+        }
+        hud.starPanel = HudObject("Stars")->AddComponent<toolkit::UIPanel>();
+        hud.tipTag = HudObject("Tip Tag");
+        Day().starLevel1 = 100;
+        Day().starLevel2 = 200;
+        Day().starLevel3 = 300;
+        Day().totalHappy = 0;
+        Day().totalScore = 0;
+        Day().isTimeUp = true;
+        level1::Frames(1);
+        EXPECT_FALSE(Active(hud.buttonNextToShare));
+        level1::Frames(level1::FramesFor(3.3));
+        EXPECT_FALSE(Active(hud.buttonNextToShare));
+        level1::Frames(level1::FramesFor(0.4));
+        EXPECT_TRUE(Active(hud.buttonNextToShare));
+        for (int32_t k = 0; k < GuiGameControl::kStars; ++k)
+            EXPECT_FALSE(Active(hud.star[k])) << k;
+        EXPECT_EQ(0.0f, hud.starPanel->clipRange().x);
+    });
+}
+
+TEST_F(Hud, ThreeStarsAreRevealedInTurnAndTheScoreCountsUpToTheDays)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        hud.scoreLabel = HudObject("Score")->AddComponent<toolkit::UILabel>();
+        for (int32_t k = 0; k < GuiGameControl::kStars; ++k)
+        {
+            hud.star[k] = HudObject("Star");
+            hud.star[k]->SetActive(false);
+        }
+        Day().starLevel1 = 10;
+        Day().starLevel2 = 20;
+        Day().starLevel3 = 30;
+        Day().totalHappy = 40;
+        Day().totalScore = 4321;
+        Day().isTimeUp = true;
+        level1::Frames(level1::FramesFor(3.2));
+        EXPECT_TRUE(Active(hud.star[0]));
+        EXPECT_FALSE(Active(hud.star[1]));
+        // A second a star, each wait ending on a frame.
+        level1::Frames(level1::FramesFor(1.2));
+        EXPECT_TRUE(Active(hud.star[1]));
+        level1::Frames(level1::FramesFor(1.0));
+        EXPECT_TRUE(Active(hud.star[2]));
+        EXPECT_EQ("4321", LabelText(hud.scoreLabel));
+    });
+}
+
+// Escape on the result screen opens no pause panel.
+TEST_F(Hud, TheResultScreenIgnoresThePausePanel)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        hud.pausePanel = HudObject("Pause Panel");
+        hud.pausePanel->SetActive(false);
+        Day().isTimeUp = true;
+        level1::Frames(1);
+        EXPECT_EQ(1.0f, MoxelEngine::Time::timeScale()) << "the result runs at the engine's own time scale";
+        EXPECT_FALSE(Active(hud.pausePanel));
+    });
+}
+
+// After the mood screen the menu follows six seconds on, behind the curtains.
+TEST_F(Hud, TheMoodScreenReturnsToTheMenu)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = HudWithWidgets();
+        hud.curtainMoveSpeed = 0.5f;
+        hud.buttonNextToMood = Button("Next To Mood");
+        Day().starLevel2 = 20;
+        Day().totalHappy = 5;
+        hud.StartCoroutine(hud.ClickButton(hud.buttonNextToMood));
+        level1::Frames(level1::FramesFor(6.0));
+        EXPECT_EQ("Level1", ostrac::Utf8(MoxelEngine::Application::loadedLevelName()));
+        EXPECT_TRUE(hud.doorClosing);
+        level1::Frames(level1::FramesFor(2.5));
+        EXPECT_EQ("NewMenu", ostrac::Utf8(MoxelEngine::Application::loadedLevelName()));
     });
 }
 }  // namespace hudtests
