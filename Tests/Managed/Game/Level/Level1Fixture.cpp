@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -74,19 +75,36 @@ ostrac::Ref<MoxelEngine::GameObject> Find(const char* name)
     return MoxelEngine::GameObject::Find(ostrac::String::Create(name));
 }
 
+std::string SavedProfilesFolder() { return ChildFolder() + "/userdata/pellmora/Documents/Data"; }
+
+bool StartAsAFreshPlayer(const std::string& folder)
+{
+    ChildFolder() = folder;
+    // The saved profiles of a fresh player, in the child's folder and
+    // nowhere another run reads.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder + "/userdata", ignored);
+    std::filesystem::remove(GameCenterDatabase(), ignored);
+    setenv("XDG_DATA_HOME", (folder + "/userdata").c_str(), 1);
+    setenv("PELLMORA_BUNDLE_IDENTIFIER", kBundleIdentifier, 1);
+    SetNetworkReachable(true);
+    if (!GameKit::Configure(GameCenterDatabase()))
+        return false;
+    InstallShellBindings();
+    return StartEngine(folder);
+}
+
+void StopTheFreshPlayer()
+{
+    StopGameCenter();
+    StopEngine();
+}
+
 void InLevel1(void (*body)())
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
-        ChildFolder() = folder;
-        // The saved profiles of a fresh player, in the child's folder and
-        // nowhere another run reads.
-        setenv("XDG_DATA_HOME", (folder + "/userdata").c_str(), 1);
-        setenv("PELLMORA_BUNDLE_IDENTIFIER", kBundleIdentifier, 1);
-        SetNetworkReachable(true);
-        ASSERT_TRUE(GameKit::Configure(GameCenterDatabase()));
-        InstallShellBindings();
-        ASSERT_TRUE(StartEngine(folder));
+        ASSERT_TRUE(StartAsAFreshPlayer(folder));
         UseManualClock();
         // The null device gives no screen to measure taps on.
         GetScreenManager().SetScreenSize(kScreenWidth, kScreenHeight);
@@ -96,8 +114,7 @@ void InLevel1(void (*body)())
         load->Release();
         Frames(2);
         body();
-        StopGameCenter();
-        StopEngine();
+        StopTheFreshPlayer();
     });
 }
 }  // namespace level1

@@ -26,6 +26,12 @@ ostrac::Ref<MoxelEngine::GameObject> Find(const char* name);
 void InLevel1(void (*body)());
 
 constexpr const char* kBundleIdentifier = "local.pellmora";
+// Starts the engine on the data folder for a player with no saved profiles
+// and no Game Center records, as InLevel1 does; in a child process.
+bool StartAsAFreshPlayer(const std::string& folder);
+void StopTheFreshPlayer();
+// Where the running child's saved profiles are written.
+std::string SavedProfilesFolder();
 // The Game Center database of the running child.
 std::string GameCenterDatabase();
 // Gives the host a routing table with or without a default route.
