@@ -7,7 +7,7 @@
 
 #include "Platform/Host/DeviceProfile.h"
 
-const char* const kRouteTablePath = "/proc/net/route";
+const char* kRouteTablePath = "/proc/net/route";
 
 namespace
 {

@@ -14,7 +14,8 @@ enum NetworkReachability
     ReachableViaLocalAreaNetwork = 2,
 };
 
-extern const char* const kRouteTablePath;
+// The system's table; tests point it at a table of their own.
+extern const char* kRouteTablePath;
 
 // The answer for a routing table in the text form of kRouteTablePath. Of
 // several default routes the one with the lowest metric counts; malformed

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "Managed/Engine/Mathf.h"
+#include "Managed/Engine/Time.h"
 #include "Managed/Game/Customers/NPCControl.h"
 #include "Managed/Game/Customers/NPCHeart.h"
 
@@ -36,6 +38,48 @@ void NPCEmotion::Start()
         emo->set_enabled(false);
     if (balloon)
         balloon->set_enabled(false);
+}
+
+void NPCEmotion::LateUpdate()
+{
+    if (!emo)
+        return;
+    constexpr float kBobSpeed = 10.0f;
+    constexpr float kBobHeight = 10.0f;
+    const Vector3 overHead(0.0f, 3.2f, 0.0f);
+    // The emoticon is drawn in front of its balloon.
+    emoTrans->set_position(Vector3(0.0f, 0.0f, 10.0f));
+    if (balloonTrans)
+        balloonTrans->set_position(Vector3(0.0f, 0.0f, 5.0f));
+    if (cam && npc)
+    {
+        const Vector3 point = cam->WorldToScreenPoint(npc->position() + overHead);
+        Rect inset = emo->pixelInset();
+        inset.set_x(point.x + originCenter.x);
+        inset.set_y(point.y + originCenter.y + Mathf::PingPong(Time::time() * kBobSpeed, ratio * kBobHeight));
+        emo->set_pixelInset(inset);
+        if (balloon)
+        {
+            Rect balloonInset = balloon->pixelInset();
+            balloonInset.set_x(point.x + originBalloon.x);
+            balloonInset.set_y(point.y + originBalloon.y);
+            balloon->set_pixelInset(balloonInset);
+        }
+    }
+    if (hideEmo)
+    {
+        if (emo->enabled())
+            SetShown(false);
+        return;
+    }
+    SetShown(NPCHeart::OverlaysShown(guiGameControl));
+}
+
+void NPCEmotion::SetShown(bool shown)
+{
+    emo->set_enabled(shown);
+    if (balloon)
+        balloon->set_enabled(shown);
 }
 
 ostrac::Enumerator NPCEmotion::ShowEmoticon(int32_t level)

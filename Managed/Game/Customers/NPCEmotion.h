@@ -2,8 +2,7 @@
 // for a few seconds on a mood change, a complaint or an apology, and held
 // for a waiting disturbance or delivery. The balloon and the emoticon are
 // detached from the customer at start, so they go with DisableEmotion, not
-// with the customer. Placing them on screen and enabling their textures
-// wait for the level's screens; hideEmo says whether they would show.
+// with the customer; every frame they are placed over its head.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +21,9 @@ public:
     static constexpr int32_t kPictures = 5;
 
     void Start();
+    // Places the balloon and the bobbing emoticon over the customer's head
+    // and shows them while the bubble is not hidden and play runs.
+    void LateUpdate();
 
     // The emoticon of that heart level for three seconds, unless the
     // complaint stays; a waiting delivery man's icon comes back after it.
@@ -52,6 +54,7 @@ public:
     bool dontChangeEmo = false;
 
 private:
+    void SetShown(bool shown);
     void SetPicture(const Ref<Texture>& picture);
     // Shows the bubble for the emoticon's time, then hides it.
     ostrac::Enumerator ShowForAWhile();

@@ -1,8 +1,9 @@
-// The mood heart's picture, pulse and hidden flag.
+// The mood heart's picture, pulse, hidden flag and place on screen.
 #include "Managed/Game/Customers/NPCHeart.h"
 
 #include <string>
 
+#include "Managed/Engine/Mathf.h"
 #include "Managed/Engine/Screen.h"
 #include "Managed/Engine/Time.h"
 
@@ -30,6 +31,37 @@ void NPCHeart::Start()
     }
     heartTrans = transform();
     ratio = ScreenRatio();
+}
+
+bool NPCHeart::OverlaysShown(const Ref<GuiGameControl>& hud)
+{
+    return !(Object::Exists(hud.Get()) && hud->doorClosing) && Time::timeScale() != 0.0f;
+}
+
+void NPCHeart::LateUpdate()
+{
+    if (!heart)
+        return;
+    constexpr float kPulseSpeed = 15.0f;
+    constexpr float kPulseGrowth = 8.0f;
+    const Vector3 overHead(0.0f, 0.5f, 0.0f);
+    Rect inset = heart->pixelInset();
+    if (pingpong)
+    {
+        pAdd = Mathf::PingPong((Time::time() - startTime) * kPulseSpeed, ratio * kPulseGrowth);
+        inset.set_width(originSize.x + pAdd);
+        inset.set_height(originSize.y + pAdd);
+    }
+    if (heartTrans)
+        heartTrans->set_position(Vector3(0.0f, 0.0f, 0.0f));
+    if (cam && npc)
+    {
+        const Vector3 point = cam->WorldToScreenPoint(npc->position() + overHead);
+        inset.set_x(point.x + originCenter.x - pAdd * 0.5f);
+        inset.set_y(point.y + originCenter.y - pAdd * 0.5f);
+    }
+    heart->set_pixelInset(inset);
+    heart->set_enabled(OverlaysShown(guiGameControl) && !hideHeart);
 }
 
 void NPCHeart::ChangeHeart(int32_t level)

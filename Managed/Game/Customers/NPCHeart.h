@@ -1,7 +1,7 @@
 // NPCHeart: the mood heart over a customer, one picture per heart level,
-// pulsing while the mood is about to drop a level. Placing the heart on
-// screen and enabling its texture wait for the level's screens; the
-// customer already drives its picture, its pulse and its hidden flag.
+// pulsing while the mood is about to drop a level. Every frame it places
+// its screen texture over the customer's head, from the main camera's
+// screen point, and shows it only while play runs and no curtain closes.
 #pragma once
 
 #include "Managed/Engine/GUITexture.h"
@@ -20,6 +20,10 @@ public:
     static float ScreenRatio();
 
     void Start();
+    void LateUpdate();
+    // Whether the overlays over the customers show this frame: play runs
+    // and the HUD is not closing the curtains.
+    static bool OverlaysShown(const Ref<GuiGameControl>& hud);
 
     // Ends the pulse and shows the picture of that heart level (0-5).
     void ChangeHeart(int32_t level);

@@ -1,7 +1,6 @@
 #include "Managed/Game/LevelPlay/EventManager.h"
 
 #include "Managed/Engine/AudioListener.h"
-#include "Managed/Framework/Ad.h"
 
 namespace bookstore
 {
@@ -9,12 +8,27 @@ Ref<EventManager> EventManager::instance;
 
 void EventManager::Awake()
 {
-    if (!Object::Exists(instance.Get()))
-        instance = Ref<EventManager>(this);
+    if (Object::Exists(instance.Get()) && instance.Get() != this)
+    {
+        set_enabled(false);
+        return;
+    }
+    instance = Ref<EventManager>(this);
+    Object::DontDestroyOnLoad(Ref<Object>(gameObject()));
+}
+
+void EventManager::Start()
+{
+    if (instance.Get() != this)
+        return;
+    m_VideoClosed = Tollfen::VideoClosedHandler::Create(&EventManager::OnVideoFinished);
+    Tollfen::Ad::add_OnVideoClosed(m_VideoClosed.Get());
 }
 
 void EventManager::OnDestroy()
 {
+    if (m_VideoClosed)
+        Tollfen::Ad::remove_OnVideoClosed(m_VideoClosed.Get());
     if (instance.Get() == this)
         instance = nullptr;
 }
@@ -23,23 +37,36 @@ void EventManager::OnEnterMenu()
 {
     if (!Object::Exists(instance.Get()) || !instance->toShowVideo)
         return;
-    for (const Tollfen::Format format : {Tollfen::Format::VIDEO, Tollfen::Format::INTERSTITIAL})
-    {
-        if (!Tollfen::Ad::Ready(format))
-            continue;
-        AudioListener::set_pause(true);
-        instance->showing = true;
-        Tollfen::Ad::Show(format);
-        break;
-    }
+    ShowVideo();
     instance->toShowVideo = false;
 }
 
-void EventManager::OnExitMenu()
+void EventManager::OnEnterGameplay()
+{
+    if (Object::Exists(instance.Get()))
+        instance->toShowVideo = true;
+}
+
+void EventManager::ShowVideo() { Debug::Log("ShowVideo"); }
+
+void EventManager::ShowAd()
+{
+    if (Object::Exists(instance.Get()))
+        instance->showing = true;
+    Debug::Log("ShowAd");
+}
+
+void EventManager::HideAd()
 {
     if (Object::Exists(instance.Get()))
         instance->showing = false;
     Debug::Log("HideAd");
+}
+
+void EventManager::OnVideoFinished(bool)
+{
+    Debug::Log("OnVideoFinished");
+    AudioListener::set_pause(false);
 }
 
 void EventManager::ShowMoreApps() {}

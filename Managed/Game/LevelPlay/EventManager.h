@@ -1,9 +1,13 @@
-// EventManager: the menus' advertising hooks on level play's live event
-// manager. Entering a menu shows a full-screen video the level asked for
-// (toShowVideo) when the ad facade has one ready, all sound paused first;
-// leaving it only notes that the ad is hidden.
+// EventManager: where the game's flow meets advertising. The screens call
+// its static hooks at each transition; the hooks act on the one live
+// instance, which keeps its object across scene loads: pause and the
+// result mark an ad slot as shown, the other transitions hide it, and each
+// level played arms the menu's video hook, which runs the next time the
+// menu opens. The hooks start no video ad; a video the framework reports
+// closed resumes the game's audio.
 #pragma once
 
+#include "Managed/Framework/Ad.h"
 #include "Managed/Game/GameScript.h"
 
 namespace bookstore
@@ -11,22 +15,39 @@ namespace bookstore
 class EventManager : public MonoBehaviour
 {
 public:
-    // The first live EventManager becomes the instance.
+    // The first live EventManager becomes the instance and keeps its
+    // object across scene loads; a later one disables itself.
     void Awake();
+    // Listens for the framework's video-closed event.
+    void Start();
     void OnDestroy();
 
-    // A rewarded video, else an interstitial, when the live instance's
-    // toShowVideo is set and the facade has one ready; the flag is then
-    // cleared. Without a live instance nothing happens.
+    // Each acts on the live instance; without one nothing happens but the log.
     static void OnEnterMenu();
-    // Clears the live instance's showing and logs "HideAd".
-    static void OnExitMenu();
+    static void OnExitMenu() { HideAd(); }
+    static void OnEnterGameplay();
+    static void OnRestartGameplay() { HideAd(); }
+    static void OnExitGameplay() { HideAd(); }
+    static void OnPause() { ShowAd(); }
+    static void OnUnpause() { HideAd(); }
+    static void OnEnterResult() { ShowAd(); }
     // The ad networks of this build offer no page of more applications, so
     // this does nothing.
     static void ShowMoreApps();
 
+    // The menu's video hook: logged; it starts no ad and leaves the audio running.
+    static void ShowVideo();
+    // Mark and clear the shown ad slot, logging "ShowAd" and "HideAd".
+    static void ShowAd();
+    static void HideAd();
+    // Logs "OnVideoFinished" and resumes the game's audio.
+    static void OnVideoFinished(bool completed);
+
     static Ref<EventManager> instance;
     bool toShowVideo = false;
     bool showing = false;
+
+private:
+    Ref<Tollfen::VideoClosedHandler> m_VideoClosed;
 };
 }  // namespace bookstore

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
+#include "Managed/Engine/Application.h"
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/Random.h"
+#include "Managed/Engine/SocialPlatforms/Social.h"
 #include "Managed/Engine/YieldInstructions.h"
+#include "Managed/Framework/Social.h"
 #include "Managed/Game/Customers/NPCControl.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Level/LevelText.h"
@@ -17,6 +21,7 @@
 namespace bookstore
 {
 float GameManager::gameTimeScale = 1.0f;
+Ref<MoxelEngine::SocialPlatforms::BoolCallback> GameManager::scoreReported;
 
 namespace
 {
@@ -32,6 +37,18 @@ constexpr float kThiefEventSeconds = 60.0f;
 constexpr float kThiefShareOfMoneyTarget = 0.2f;
 constexpr int32_t kWallpaperBuyChance = 5;
 constexpr int32_t kClockStoppingSkill = 2;
+constexpr const char* kFacebookConnected = "FacebookConnected";
+constexpr int32_t kLowDaysForCheer = 3;
+constexpr int32_t kLevelsPerChapter = 5;
+constexpr int32_t kMostStars = 3;
+constexpr float kMoneyTargetBonus = 0.05f;
+constexpr float kCompleteProgress = 100.0f;
+
+int32_t ClampToInt(int64_t value)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 // Which entrance a spawn name comes in by.
 enum class Entrance
@@ -171,7 +188,9 @@ void GameManager::Awake()
 void GameManager::Start()
 {
     guiGameControl = GameObject::Find(String::Create("UI_Game_Root"))->GetComponent<GuiGameControl>();
-    acheivement = GameObject::Find(String::Create("AchievementListener"))->GetComponent<AchievementManager>();
+    // Each level scene carries a listener for runs that start there; the
+    // first one lives on and the scene's own destroys itself.
+    acheivement = AchievementManager::instance;
     DataManager::LoadData();
     LoadStageConfig();
     CheckHaveNewStoreAccessory();
@@ -317,7 +336,7 @@ ostrac::Enumerator GameManager::StartScene()
 {
     if (guiGameControl)
     {
-        if (const auto curtain = guiGameControl->StartCoroutine(guiGameControl->OpenCurtain()))
+        if (const auto curtain = guiGameControl->StartCoroutine(guiGameControl->MoveCurtain(1)))
             co_yield curtain;
     }
     const std::string first =
@@ -441,9 +460,7 @@ void GameManager::Update()
         {
             isTimeUp = true;
             // The totals come from files: the product may pass 32 bits.
-            const int64_t score = static_cast<int64_t>(totalHappy) * (totalMoney / 10) / 5;
-            totalScore = static_cast<int32_t>(
-                std::clamp<int64_t>(score, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+            totalScore = ClampToInt(static_cast<int64_t>(totalHappy) * (totalMoney / 10) / 5);
             SaveLevelProfile();
         }
     }
@@ -465,13 +482,136 @@ void GameManager::Update()
     totalHappy = std::max(totalHappy, 0);
 }
 
+int32_t GameManager::StarsOfTheDay() const
+{
+    return totalHappy >= starLevel3 ? 3 : totalHappy >= starLevel2 ? 2 : totalHappy >= starLevel1 ? 1 : 0;
+}
+
+void GameManager::OnScoreReported(bool success)
+{
+    Debug::Log(success ? "Reported score successfully" : "Failed to report score");
+}
+
+void GameManager::SetCheerPopUp(Profile* profile)
+{
+    showCheerPopUp = true;
+    if (profile != nullptr)
+        profile->ShowCheerPopUp = 1;
+    DataManager::SaveData();
+}
+
+void GameManager::CountLowScore(Profile* profile)
+{
+    if (totalHappy >= starLevel2)
+        return;
+    if (profile == nullptr)
+    {
+        Debug::LogError("The player profile has no profile entry: the low days are not counted");
+        return;
+    }
+    int32_t count = profile->CountingLowScore + 1;
+    if (count >= kLowDaysForCheer)
+    {
+        SetCheerPopUp(profile);
+        count = 0;
+    }
+    profile->CountingLowScore = count;
+    DataManager::SaveData();
+}
+
+void GameManager::KeepBestAndUnlock(int32_t level, int32_t stars, Profile* profile)
+{
+    auto& levels = *DataManager::levelProfile->levelList;
+    const int32_t count = levels.Count();
+    const Ref<Level> entry = level >= 1 && level <= count ? levels[level - 1] : Ref<Level>();
+    if (entry == nullptr)
+    {
+        Debug::LogError(("Level " + std::to_string(level) + " is not in the level profile").c_str());
+        return;
+    }
+    if (totalScore > entry->Score)
+        entry->Score = totalScore;
+    else if (totalScore <= starLevel2)
+        SetCheerPopUp(profile);
+    entry->Star = std::max(entry->Star, stars);
+
+    if (level % kLevelsPerChapter != 0 && level == count && stars != 0)
+        levels.Add(New<Level>(level + 1, 0, 0, Str("true")).Get());
+    if (count % kLevelsPerChapter != 0)
+        return;
+    int64_t starTotal = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (levels[i] != nullptr)
+            starTotal += levels[i]->Star;
+    auto& weeks = *DataManager::levelNameConfig->weeks;
+    const int32_t week = count / kLevelsPerChapter;
+    if (week < weeks.Count() && weeks[week] != nullptr && starTotal >= weeks[week]->Unlock)
+        levels.Add(New<Level>(count + 1, 0, 0, Str("true")).Get());
+}
+
+void GameManager::PayBonus(int32_t stars)
+{
+    static constexpr float kFactorByStars[] = {0.0f, 0.05f, 0.10f, 0.15f};
+    static_assert(std::size(kFactorByStars) == kMostStars + 1);
+    float factor = kFactorByStars[stars];
+    if (getSpecialBonus)
+    {
+        getSpecialBonus = false;
+        factor += kMoneyTargetBonus;
+    }
+    addMoney = static_cast<int32_t>(factor * static_cast<float>(totalMoney));
+    ShopProfile& shop = *DataManager::shopProfile;
+    shop.myMoney = ClampToInt(static_cast<int64_t>(shop.myMoney) + addMoney);
+    shop.myHappy = ClampToInt(static_cast<int64_t>(shop.myHappy) + totalHappy);
+    DataManager::SaveData();
+}
+
+void GameManager::ReportResult(int32_t level)
+{
+    if (Application::internetReachability() == MoxelEngine::NetworkReachability::NotReachable)
+        return;
+    // The scores come from the profile file: summed in 64 bits.
+    int64_t sum = 0;
+    auto& levels = *DataManager::levelProfile->levelList;
+    for (int32_t i = 0; i < levels.Count(); ++i)
+        if (levels[i] != nullptr)
+            sum += levels[i]->Score;
+    if (PlayerPrefs::HasKey(Str(kFacebookConnected)))
+        Tollfen::Social::SubmitScore(ClampToInt(sum));
+    if (!scoreReported)
+        scoreReported = MoxelEngine::SocialPlatforms::BoolCallback::Create(&GameManager::OnScoreReported);
+    MoxelEngine::SocialPlatforms::Social::ReportScore(sum, AchievementManager::ServiceId(".score"), scoreReported);
+
+    if (!Object::Exists(acheivement.Get()))
+        return;
+    const int32_t hearts = DataManager::shopProfile->myHappy;
+    const struct
+    {
+        const char* suffix;
+        bool earned;
+    } earnedToday[] = {
+        {".firstday", level == 1},   {".perfectday", isPerfectly}, {".beginner", hearts >= 1000},
+        {".master", hearts >= 5000}, {".legend", hearts >= 10000},
+    };
+    for (const auto& achievement : earnedToday)
+    {
+        const Ref<String> id = AchievementManager::ServiceId(achievement.suffix);
+        if (achievement.earned && !AchievementManager::isAchievementUnlock(id))
+            acheivement->ReportAchievement(id, kCompleteProgress);
+    }
+}
+
 void GameManager::SaveLevelProfile()
 {
-    const int32_t stars = totalHappy >= starLevel3   ? 3
-                          : totalHappy >= starLevel2 ? 2
-                          : totalHappy >= starLevel1 ? 1
-                                                     : 0;
+    const int32_t level = PlayerPrefs::GetInt(String::Create(kSelectedLevel));
+    const int32_t stars = StarsOfTheDay();
     Debug::Log("Levelstart = {}", stars);
+    auto& profiles = *DataManager::player->profile;
+    const Ref<Profile> profile = profiles.Count() > 0 ? profiles[0] : Ref<Profile>();
+    CountLowScore(profile.Get());
+    KeepBestAndUnlock(level, stars, profile.Get());
+    PayBonus(stars);
+    ReportResult(level);
 }
 }  // namespace bookstore
 
@@ -484,4 +624,5 @@ OSTRAC_GAME_CLASS(bookstore::GameManager, MoxelEngine::MonoBehaviour)
     OSTRAC_METHOD(StartScene);
     OSTRAC_METHOD(CreateNPC);
     OSTRAC_STATIC_FIELD(gameTimeScale);
+    OSTRAC_STATIC_FIELD(scoreReported);
 }

@@ -11,14 +11,16 @@
 #include <string>
 
 #include "Managed/Engine/Material.h"
+#include "Managed/Engine/SocialPlatforms/Social.h"
 #include "Managed/Engine/Texture.h"
 #include "Managed/Game/GameScript.h"
-#include "Managed/Game/Level/AchievementManager.h"
 #include "Managed/Game/Level/GuiGameControl.h"
+#include "Managed/Game/Social/AchievementManager.h"
 
 namespace bookstore
 {
 class StageConfig;
+class Profile;
 
 class GameManager : public MonoBehaviour
 {
@@ -52,8 +54,15 @@ public:
     void LeaveByAsking(const Ref<GameObject>& customer) { RemoveFromQueue(queueAsking, customer); }
     void LeaveByBuying(const Ref<GameObject>& customer) { RemoveFromQueue(queueBuying, customer); }
     void LeaveByDelivery(const Ref<GameObject>& customer) { RemoveFromQueue(queueDeliver, customer); }
-    // Step 1 of the day's result: the stars, logged.
+    // The day's result, once at its end: the stars (logged), the low-day
+    // count and cheer pop-up, the level's best score and stars, the next
+    // level or chapter unlocked, the bonus paid into the wallet, all
+    // profiles saved, and, with network access, the total of best scores
+    // and the day's new achievements reported. A level the profile has no
+    // entry for is logged and keeps no best and unlocks nothing.
     void SaveLevelProfile();
+    // Stars of the day from totalHappy against the stage's thresholds.
+    int32_t StarsOfTheDay() const;
 
     // The customer prefabs, one per character.
     Ref<GameObject> npcBoy, npcGirl, npcSdtGirl, npcSdtBoy, npcBizMan, npcHouseWife, npcGrandMa, npcUniBoy, npcUniGirl,
@@ -131,8 +140,16 @@ public:
     bool isPerfectly = true;
     // The time scale restored after dialogs, pause and confirmations.
     static float gameTimeScale;
+    // The score report's answer, logged; made once.
+    static Ref<MoxelEngine::SocialPlatforms::BoolCallback> scoreReported;
 
 private:
+    static void OnScoreReported(bool success);
+    void SetCheerPopUp(Profile* profile);
+    void CountLowScore(Profile* profile);
+    void KeepBestAndUnlock(int32_t level, int32_t stars, Profile* profile);
+    void PayBonus(int32_t stars);
+    void ReportResult(int32_t level);
     static void RemoveFromQueue(const ObjectList& queue, const Ref<GameObject>& customer);
     // The spawn interval's next draw.
     float DrawCreateTime() const;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Managed/Engine/GameObject.h"
 
@@ -18,6 +19,23 @@ void Frames(int count);
 int FramesFor(double seconds);
 ostrac::Ref<MoxelEngine::GameObject> Find(const char* name);
 // Starts the engine on the built data, loads "Level1", runs two frames and
-// then the body, and stops the engine, all in a child process.
+// then the body, and stops the engine, all in a child process, with the
+// saved profiles of a fresh player in the child's own folder. The local
+// Game Center runs over a database of the child's own folder, under the
+// bundle identifier kBundleIdentifier, and the network is reachable.
 void InLevel1(void (*body)());
+
+constexpr const char* kBundleIdentifier = "local.pellmora";
+// Starts the engine on the data folder for a player with no saved profiles
+// and no Game Center records, as InLevel1 does; in a child process.
+bool StartAsAFreshPlayer(const std::string& folder);
+void StopTheFreshPlayer();
+// Where the running child's saved profiles are written.
+std::string SavedProfilesFolder();
+// The Game Center database of the running child.
+std::string GameCenterDatabase();
+// Gives the host a routing table with or without a default route.
+void SetNetworkReachable(bool reachable);
+// Frames until the Game Center's worker is idle and its answers delivered.
+void SettleGameCenter();
 }  // namespace level1

@@ -3,6 +3,10 @@
 // the social login do when what they need is missing.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "Managed/Framework/Ad.h"
 #include "Managed/Game/LevelPlay/EventManager.h"
 #include "Managed/Game/LevelPlay/ZidiTutorial.h"
 #include "Managed/Game/Social/SocialHelper.h"
@@ -59,6 +63,70 @@ TEST_F(LevelPlayServices, WithoutALiveEventManagerNothingShowsAndLeavingStillLog
     EventManager::OnEnterMenu();
     EventManager::OnExitMenu();
     EXPECT_TRUE(ReportedStart("HideAd"));
+}
+
+size_t ReportCount(const std::vector<std::string>& reports, const std::string& start)
+{
+    size_t count = 0;
+    for (const auto& report : reports)
+        count += report.rfind(start, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+TEST_F(LevelPlayServices, ASecondEventManagerDisablesItselfAndTheFirstStaysLive)
+{
+    const Ref<EventManager> first = LiveEventManager();
+    const Ref<EventManager> second = Create("Later Events")->AddComponent<EventManager>();
+    EXPECT_FALSE(second->enabled());
+    EXPECT_TRUE(first->enabled());
+    EXPECT_EQ(first.Get(), EventManager::instance.Get());
+}
+
+TEST_F(LevelPlayServices, PauseAndResultShowTheAdSlotAndTheOtherTransitionsHideIt)
+{
+    const Ref<EventManager> events = LiveEventManager();
+    const struct
+    {
+        const char* transition;
+        void (*hook)();
+        bool showing;
+    } cases[] = {{"pause", &EventManager::OnPause, true},
+                 {"unpause", &EventManager::OnUnpause, false},
+                 {"result", &EventManager::OnEnterResult, true},
+                 {"restart", &EventManager::OnRestartGameplay, false},
+                 {"exit gameplay", &EventManager::OnExitGameplay, false},
+                 {"exit menu", &EventManager::OnExitMenu, false}};
+    for (const auto& c : cases)
+    {
+        events->showing = !c.showing;
+        c.hook();
+        EXPECT_EQ(c.showing, events->showing) << c.transition;
+    }
+}
+
+// Each level played arms the menu's video hook once; quitting to the menu
+// runs it, and a second visit to the menu does not.
+TEST_F(LevelPlayServices, TheVideoHookRunsOnTheFirstMenuVisitAfterALevel)
+{
+    const Ref<EventManager> events = LiveEventManager();
+    EventManager::OnEnterGameplay();
+    EventManager::OnPause();
+    EventManager::OnExitGameplay();
+    EventManager::OnEnterMenu();
+    EventManager::OnExitMenu();
+    EventManager::OnEnterMenu();
+    EXPECT_EQ(1u, ReportCount(Reports(), "ShowVideo")) << testing::PrintToString(Reports());
+}
+
+// The framework's video-closed event reaches the live manager, which
+// resumes the game's audio.
+TEST_F(LevelPlayServices, AClosedVideoReachesTheLiveEventManager)
+{
+    const Ref<EventManager> events = LiveEventManager();
+    events->Start();
+    Tollfen::Ad::HandleVideoClosed(false);
+    EXPECT_EQ(1u, ReportCount(Reports(), "OnVideoFinished")) << testing::PrintToString(Reports());
+    Tollfen::Ad::ResetForTests();
 }
 
 TEST_F(LevelPlayServices, TheTutorialCharacterWithoutAnAnimationLogsAndDoesNotTalk)

@@ -13,7 +13,6 @@
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Game/Customers/NPCControl.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
-#include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/SceneLoadRequests.h"
@@ -80,8 +79,7 @@ void InLevel1(void (*body)(const Ref<GameManager>& manager))
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
-        InstallBindings();
-        ASSERT_TRUE(StartEngine(folder));
+        ASSERT_TRUE(level1::StartAsAFreshPlayer(folder));
         UseManualClock();
         LoadSceneOperation* load = LoadSceneAsync("Level1", kSceneByName, false, true);
         ASSERT_NE(nullptr, load);
@@ -90,7 +88,7 @@ void InLevel1(void (*body)(const Ref<GameManager>& manager))
         const Ref<GameManager> manager = TheLevelManager();
         ASSERT_TRUE(manager && manager->npcBoy);
         body(manager);
-        StopEngine();
+        level1::StopTheFreshPlayer();
     });
 }
 

@@ -15,8 +15,8 @@
 #include "Managed/Game/Customers/NPCControl.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
-#include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Managed/Game/Level/Level1Fixture.h"
 #include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
@@ -89,8 +89,7 @@ void InLevel(void (*body)(GameManager& manager))
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
-        InstallBindings();
-        ASSERT_TRUE(StartEngine(folder));
+        ASSERT_TRUE(level1::StartAsAFreshPlayer(folder));
         UseManualClock();
         PlayFrames(1);
         {
@@ -107,7 +106,7 @@ void InLevel(void (*body)(GameManager& manager))
             const Ref<GameManager> manager = object->AddComponent<GameManager>();
             body(*manager);
         }
-        StopEngine();
+        level1::StopTheFreshPlayer();
     });
 }
 

@@ -1,23 +1,29 @@
-// A whole day of the first level with no player, on the built data: the
-// same seed and stage give the same day, pinned by a hash of what the day
-// came to and when each customer left.
+// A whole day of the first level with no player, on the built data, for a
+// fresh player: the same seed and stage give the same day, pinned by a hash
+// of what the day came to, when each customer left, the profiles its result
+// saved and the leaderboard row it reported.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Game/Customers/NPCControl.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
-#include "Runtime/Bindings/BindingRegistration.h"
+#include "Platform/GameKit/GameKitStore.h"
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/SceneLoadRequests.h"
 #include "Runtime/Player/ScriptingRandomState.h"
 #include "Runtime/Support/SpookyHash.h"
+#include "Tests/Managed/Game/Level/Level1Fixture.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -39,8 +45,8 @@ constexpr int32_t kStage = 2;
 constexpr int kDayFrameLimit = 800 * 30;
 // A customer destroyed within this of "ShopEnd" left by the street.
 constexpr float kAtShopEnd = 0.5f;
-// What the day of seed 7 on stage 2 comes to.
-constexpr const char* kPinnedDayHash = "ded84112871b7c858e4bfe5f5a074568";
+// What the day of seed 7 on stage 2 comes to, with what its result saved.
+constexpr const char* kPinnedDayHash = "ed01802b8df8c3c9c1d94033a683dae1";
 
 struct Seen
 {
@@ -99,6 +105,33 @@ std::string RunDay()
            ";ended=" + std::to_string(frame) + ";left=" + left;
 }
 
+// The five saved profiles' bytes, in a fixed order.
+std::string SavedProfiles()
+{
+    std::string saved;
+    for (const char* name :
+         {"playerprofile.xml", "LevelProfile.xml", "ShopProfile.xml", "StoryProfile.xml", "AchievementProfile.xml"})
+    {
+        std::ifstream file(level1::SavedProfilesFolder() + "/" + name, std::ios::binary);
+        EXPECT_TRUE(file) << name;
+        saved += std::string(name) + ":" + std::string(std::istreambuf_iterator<char>(file), {}) + ";";
+    }
+    return saved;
+}
+
+// The leaderboard's scores the day reported, by value.
+std::string LeaderboardRows()
+{
+    std::string rows = "leaderboard:";
+    const std::unique_ptr<GameKitStore> store(GameKitStore::Open(level1::GameCenterDatabase()));
+    EXPECT_TRUE(store);
+    if (store)
+        for (const GKStoredScore& score :
+             store->Scores(std::string(level1::kBundleIdentifier) + ".score", std::numeric_limits<int64_t>::min()))
+            rows += std::to_string(score.value) + ",";
+    return rows;
+}
+
 std::string Hash(const std::string& text)
 {
     uint64_t first = 0, second = 0;
@@ -114,14 +147,16 @@ TEST_F(LevelDay, TheSameSeedAndStageGiveTheSameDayEndingWithItsResult)
     for (int run = 0; run < 2; ++run)
     {
         EXPECT_IN_CHILD_PROCESS({
-            InstallBindings();
-            ASSERT_TRUE(StartEngine(folder));
+            ASSERT_TRUE(level1::StartAsAFreshPlayer(folder));
             UseManualClock();
             LogCapture log;
-            const std::string day = RunDay();
+            std::string day = RunDay();
+            level1::SettleGameCenter();
             EXPECT_EQ(1u, log.Count("Levelstart = 0")) << day;
+            EXPECT_EQ(1u, log.Count("Reported score successfully")) << log.Text();
+            day += SavedProfiles() + LeaderboardRows();
             EXPECT_EQ(kPinnedDayHash, Hash(day)) << day;
-            StopEngine();
+            level1::StopTheFreshPlayer();
         });
     }
 }
