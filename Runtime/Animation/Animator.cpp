@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
@@ -41,9 +43,31 @@ bool Animator::GetTrigger(int32_t nameHash) const
     return index >= 0 && m_Triggers[static_cast<size_t>(index)].value;
 }
 
-void Animator::SetTriggerValue(int32_t nameHash, bool value)
+Animator::ParameterStatus Animator::SetTriggerValue(int32_t nameHash, bool value)
 {
     const int32_t index = FindTrigger(nameHash);
-    if (index >= 0)
-        m_Triggers[static_cast<size_t>(index)].value = value;
+    if (index < 0)
+        return kParameterDoesNotExist;
+    m_Triggers[static_cast<size_t>(index)].value = value;
+    return kParameterOK;
+}
+
+void Animator::ReportParameterError(int32_t status, const std::string& parameterName) const
+{
+    const char* format = nullptr;
+    switch (status)
+    {
+        case kParameterMismatchType:
+            format = "Parameter type '%s' does not match.";
+            break;
+        case kParameterDoesNotExist:
+            format = "Parameter '%s' does not exist.";
+            break;
+        case kParameterControlledByCurve:
+            format = "Parameter '%s' is controlled by a curve.";
+            break;
+        default:
+            return;
+    }
+    LogWarning(FormatString(format, parameterName.c_str()).c_str(), 0, GetInstanceID());
 }

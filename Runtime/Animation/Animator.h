@@ -1,9 +1,11 @@
 // Animator: the component holding an animator controller and the
 // controller's trigger parameters, each known by its name hash; setting or
-// resetting a trigger by a name that is no trigger changes nothing.
+// resetting a trigger by a name that is no trigger changes nothing and
+// answers a status that ReportParameterError turns into a warning.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Runtime/Objects/Behaviour.h"
@@ -26,8 +28,20 @@ public:
 
     // Declares a trigger parameter of the controller, off.
     void AddTriggerParameter(int32_t nameHash);
-    void SetTrigger(int32_t nameHash) { SetTriggerValue(nameHash, true); }
-    void ResetTrigger(int32_t nameHash) { SetTriggerValue(nameHash, false); }
+    // The outcome of a parameter change; the values are fixed because
+    // callers pass them on to ReportParameterError.
+    enum ParameterStatus : int32_t
+    {
+        kParameterOK = 0,
+        kParameterMismatchType = 1,
+        kParameterDoesNotExist = 2,
+        kParameterControlledByCurve = 4,
+    };
+    ParameterStatus SetTrigger(int32_t nameHash) { return SetTriggerValue(nameHash, true); }
+    ParameterStatus ResetTrigger(int32_t nameHash) { return SetTriggerValue(nameHash, false); }
+    // Warns about a failed change of the named parameter; kParameterOK and
+    // statuses without a message warn about nothing.
+    void ReportParameterError(int32_t status, const std::string& parameterName) const;
     // False also for a hash that is no trigger.
     bool GetTrigger(int32_t nameHash) const;
 
@@ -50,7 +64,7 @@ private:
 
     // The index of the trigger, -1 for a hash that is no trigger.
     int32_t FindTrigger(int32_t nameHash) const;
-    void SetTriggerValue(int32_t nameHash, bool value);
+    ParameterStatus SetTriggerValue(int32_t nameHash, bool value);
 
     int32_t m_ControllerInstanceID = 0;
     std::vector<TriggerParameter> m_Triggers;
