@@ -97,6 +97,12 @@ BlendSet& Set()
 }
 
 Eigen::Map<Eigen::Array4f> Lanes(math::float4& value) { return Eigen::Map<Eigen::Array4f>(&value.x); }
+// The float slot and its flags as fixed-size arrays, so that no temporary
+// reaches the heap.
+using FloatArray = Eigen::Array<float, kFloatCount, 1>;
+using Floats = Eigen::Map<FloatArray>;
+using ConstFloats = Eigen::Map<const FloatArray>;
+using FlagArray = Eigen::Map<Eigen::Array<uint8_t, kFloatCount, 1>>;
 
 void BM_WeightedBlendValues(benchmark::State& state)
 {
@@ -146,10 +152,12 @@ void BM_EigenWeightedBlend(benchmark::State& state)
                 sum += kWeights[k] * Lanes(set.inputs[k]->m_ScaleValues[i]);
             Lanes(output.m_ScaleValues[i]) = sum;
         }
-        Eigen::Map<Eigen::ArrayXf> floats(output.m_FloatValues.begin(), kFloatCount);
-        floats.setZero();
+        const FlagArray floatFlags(set.mask->masks[kFloatValues]);
+        FloatArray sum = FloatArray::Zero();
         for (uint32_t k = 0; k < kInputCount; ++k)
-            floats += kWeights[k] * Eigen::Map<const Eigen::ArrayXf>(set.inputs[k]->m_FloatValues.begin(), kFloatCount);
+            sum += kWeights[k] * ConstFloats(set.inputs[k]->m_FloatValues.begin());
+        Floats floats(output.m_FloatValues.begin());
+        floats = (floatFlags != 0).select(sum, floats);
         benchmark::ClobberMemory();
     }
 }
@@ -170,6 +178,14 @@ void BM_EigenApplyLayer(benchmark::State& state)
     BlendSet& set = Set();
     ValueArray& output = *set.output;
     const ValueArray& layer = *set.inputs[0];
+    const ValueArray& defaults = *set.defaults;
+    // The value a layer blends against, as the runtime picks it.
+    auto baseOf = [&](ValueArraySlot slot, uint32_t i, math::float4& value, const math::float4& fallback) {
+        uint8_t& untouched = set.unwritten->masks[slot][i];
+        const Eigen::Array4f base = untouched != 0 ? Lanes(const_cast<math::float4&>(fallback)) : Lanes(value);
+        untouched = 0;
+        return base;
+    };
     for (auto _ : state)
     {
         FillValueArrayMask(*set.unwritten, 0);
@@ -177,14 +193,16 @@ void BM_EigenApplyLayer(benchmark::State& state)
         {
             if (set.mask->masks[kPositionValues][i] == 0)
                 continue;
-            Eigen::Map<Eigen::Array4f> base = Lanes(output.m_PositionValues[i]);
-            base += kLayerWeight * (Lanes(layer.m_PositionValues[i]) - base);
+            const Eigen::Array4f base =
+                baseOf(kPositionValues, i, output.m_PositionValues[i], defaults.m_PositionValues[i]);
+            Lanes(output.m_PositionValues[i]) = base + kLayerWeight * (Lanes(layer.m_PositionValues[i]) - base);
         }
         for (uint32_t i = 0; i < kVectorCount; ++i)
         {
             if (set.mask->masks[kRotationValues][i] == 0)
                 continue;
-            const Eigen::Vector4f base = Lanes(output.m_QuaternionValues[i]).matrix();
+            const Eigen::Vector4f base =
+                baseOf(kRotationValues, i, output.m_QuaternionValues[i], defaults.m_QuaternionValues[i]).matrix();
             Eigen::Vector4f target = Lanes(layer.m_QuaternionValues[i]).matrix();
             if (target.dot(base) < 0.0f)
                 target = -target;
@@ -197,12 +215,17 @@ void BM_EigenApplyLayer(benchmark::State& state)
         {
             if (set.mask->masks[kScaleValues][i] == 0)
                 continue;
-            Eigen::Map<Eigen::Array4f> base = Lanes(output.m_ScaleValues[i]);
-            base += kLayerWeight * (Lanes(layer.m_ScaleValues[i]) - base);
+            const Eigen::Array4f base = baseOf(kScaleValues, i, output.m_ScaleValues[i], defaults.m_ScaleValues[i]);
+            Lanes(output.m_ScaleValues[i]) = base + kLayerWeight * (Lanes(layer.m_ScaleValues[i]) - base);
         }
-        Eigen::Map<Eigen::ArrayXf> floats(output.m_FloatValues.begin(), kFloatCount);
-        floats = kLayerWeight * Eigen::Map<const Eigen::ArrayXf>(layer.m_FloatValues.begin(), kFloatCount) +
-                 (1.0f - kLayerWeight) * floats;
+        FlagArray untouched(set.unwritten->masks[kFloatValues]);
+        const FlagArray written(set.mask->masks[kFloatValues]);
+        Floats floats(output.m_FloatValues.begin());
+        const FloatArray base = (untouched != 0).select(ConstFloats(defaults.m_FloatValues.begin()), floats);
+        floats =
+            (written != 0)
+                .select(kLayerWeight * ConstFloats(layer.m_FloatValues.begin()) + (1.0f - kLayerWeight) * base, floats);
+        untouched = (written != 0).select(uint8_t(0), untouched);
         benchmark::ClobberMemory();
     }
 }

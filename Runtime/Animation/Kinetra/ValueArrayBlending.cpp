@@ -4,6 +4,8 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
+
 #include "Runtime/Core/Assert.h"
 
 namespace kinetra::lanes
@@ -73,47 +75,89 @@ namespace kinetra
 {
 namespace
 {
-bool FlagSet(const ValueArrayMask& mask, ValueArraySlot slot, uint32_t index)
+// The elements of one slot that a mask can admit (those it has flags for),
+// reached through plain pointers so the loops stream the arrays.
+template <class T>
+struct MaskedSlot
 {
-    return index < mask.counts[slot] && mask.masks[slot][index] != 0;
+    T* values;
+    const uint8_t* flags;
+    uint32_t count;
+};
+template <class T>
+MaskedSlot<T> Masked(const OffsetPtrArray<T>& values, const ValueArrayMask& mask, ValueArraySlot slot)
+{
+    return {values.begin(), mask.masks[slot], std::min(values.size(), mask.counts[slot])};
 }
 
-// The linear weighted sum of one slot, completed by the defaults.
-template <class T, class Madd>
-void BlendLinearSlot(OffsetPtrArray<T> ValueArray::*slotValues, ValueArraySlot slot, const ValueArray* defaults,
-                     ValueArray& output, const ValueArray* const* inputs, const float* weights, uint32_t count,
-                     float totalWeight, const ValueArrayMask& mask, Madd multiplyAdd)
-{
-    const OffsetPtrArray<T>& into = output.*slotValues;
-    const bool completeWithDefaults = defaults != nullptr && totalWeight < 1.0f;
-    for (uint32_t i = 0; i < into.size(); ++i)
-    {
-        if (!FlagSet(mask, slot, i))
-            continue;
-        T sum{};
-        for (uint32_t k = 0; k < count; ++k)
-            sum = multiplyAdd(sum, weights[k], (inputs[k]->*slotValues)[i]);
-        if (completeWithDefaults)
-            sum = multiplyAdd(sum, 1.0f - totalWeight, (defaults->*slotValues)[i]);
-        into[i] = sum;
-    }
-}
-
-math::float4 MultiplyAddLanes(const math::float4& sum, float weight, const math::float4& value)
+inline math::float4 MultiplyAdd(const math::float4& sum, float weight, const math::float4& value)
 {
     math::float4 result;
     lanes::Store(result, _mm_add_ps(lanes::Load(sum), _mm_mul_ps(_mm_set1_ps(weight), lanes::Load(value))));
     return result;
 }
-float MultiplyAddFloat(float sum, float weight, float value) { return sum + weight * value; }
+inline float MultiplyAdd(float sum, float weight, float value) { return sum + weight * value; }
 
-// Calls visit(slot, that slot's array of ValueArray) for the three four-lane
+// output = Σ weight·input where flagged, the inputs outermost so that each
+// pass streams one array.
+template <class T>
+void BlendLinearSlot(OffsetPtrArray<T> ValueArray::*slotValues, ValueArraySlot slot, const ValueArray* defaults,
+                     ValueArray& output, const ValueArray* const* inputs, const float* weights, uint32_t count,
+                     float totalWeight, const ValueArrayMask& mask)
+{
+    const MaskedSlot<T> into = Masked(output.*slotValues, mask, slot);
+    for (uint32_t i = 0; i < into.count; ++i)
+        into.values[i] = into.flags[i] != 0 ? T{} : into.values[i];
+    auto accumulate = [&](const ValueArray& input, float weight) {
+        const T* from = (input.*slotValues).begin();
+        for (uint32_t i = 0; i < into.count; ++i)
+            into.values[i] = into.flags[i] != 0 ? MultiplyAdd(into.values[i], weight, from[i]) : into.values[i];
+    };
+    for (uint32_t k = 0; k < count; ++k)
+        accumulate(*inputs[k], weights[k]);
+    if (defaults != nullptr && totalWeight < 1.0f)
+        accumulate(*defaults, 1.0f - totalWeight);
+}
+
+// One layer's slot onto the output where the layer's mask is set, against
+// the default where `unwritten` is still set (then cleared).
+template <class T, class Combine>
+void ApplyLayerSlot(OffsetPtrArray<T> ValueArray::*slotValues, ValueArraySlot slot, const ValueArray& defaults,
+                    const ValueArray& layerValues, const ValueArrayMask& layerMask, ValueArray& output,
+                    ValueArrayMask& unwritten, Combine combine)
+{
+    const MaskedSlot<T> into = Masked(output.*slotValues, layerMask, slot);
+    const T* layer = (layerValues.*slotValues).begin();
+    const T* fallback = (defaults.*slotValues).begin();
+    uint8_t* untouched = unwritten.masks[slot];
+    const uint32_t tracked = std::min(into.count, unwritten.counts[slot]);
+    for (uint32_t i = 0; i < tracked; ++i)
+    {
+        if (into.flags[i] == 0)
+            continue;
+        const T& base = untouched[i] != 0 ? fallback[i] : into.values[i];
+        into.values[i] = combine(layer[i], base);
+        untouched[i] = 0;
+    }
+    for (uint32_t i = tracked; i < into.count; ++i)
+        if (into.flags[i] != 0)
+            into.values[i] = combine(layer[i], into.values[i]);
+}
+
+// Calls visit(slot, that slot's array of ValueArray) for the two four-lane
 // slots whose arithmetic is linear.
 template <class Visit>
 void VisitLinearLaneSlots(Visit&& visit)
 {
     visit(kPositionValues, &ValueArray::m_PositionValues);
     visit(kScaleValues, &ValueArray::m_ScaleValues);
+}
+
+inline math::float4 StoredLanes(__m128 lanes)
+{
+    math::float4 value;
+    lanes::Store(value, lanes);
+    return value;
 }
 }  // namespace
 
@@ -123,27 +167,33 @@ void WeightedBlendValues(const ValueArray* defaults, ValueArray& output, const V
     float totalWeight = 0.0f;
     for (uint32_t k = 0; k < count; ++k)
         totalWeight += weights[k];
-    const bool completeWithDefaults = defaults != nullptr && totalWeight < 1.0f;
 
     BlendLinearSlot(&ValueArray::m_PositionValues, kPositionValues, defaults, output, inputs, weights, count,
-                    totalWeight, mask, MultiplyAddLanes);
-    for (uint32_t i = 0; i < output.m_QuaternionValues.size(); ++i)
-    {
-        if (!FlagSet(mask, kRotationValues, i))
-            continue;
-        __m128 accumulated = _mm_setzero_ps();
-        for (uint32_t k = 0; k < count; ++k)
-            accumulated = lanes::AccumulateAligned(accumulated, _mm_set1_ps(weights[k]),
-                                                   lanes::Load(inputs[k]->m_QuaternionValues[i]));
-        if (completeWithDefaults)
-            accumulated = lanes::AccumulateAligned(accumulated, _mm_set1_ps(1.0f - totalWeight),
-                                                   lanes::Load(defaults->m_QuaternionValues[i]));
-        lanes::Store(output.m_QuaternionValues[i], lanes::Normalize(accumulated));
-    }
+                    totalWeight, mask);
+    // The rotations accumulate in the output, each input aligned to the sum so far.
+    const MaskedSlot<math::float4> rotations = Masked(output.m_QuaternionValues, mask, kRotationValues);
+    for (uint32_t i = 0; i < rotations.count; ++i)
+        if (rotations.flags[i] != 0)
+            rotations.values[i] = math::float4{};
+    auto accumulate = [&](const ValueArray& input, float weight) {
+        const math::float4* from = input.m_QuaternionValues.begin();
+        const __m128 lanes = _mm_set1_ps(weight);
+        for (uint32_t i = 0; i < rotations.count; ++i)
+            if (rotations.flags[i] != 0)
+                lanes::Store(rotations.values[i],
+                             lanes::AccumulateAligned(lanes::Load(rotations.values[i]), lanes, lanes::Load(from[i])));
+    };
+    for (uint32_t k = 0; k < count; ++k)
+        accumulate(*inputs[k], weights[k]);
+    if (defaults != nullptr && totalWeight < 1.0f)
+        accumulate(*defaults, 1.0f - totalWeight);
+    for (uint32_t i = 0; i < rotations.count; ++i)
+        if (rotations.flags[i] != 0)
+            lanes::Store(rotations.values[i], lanes::Normalize(lanes::Load(rotations.values[i])));
     BlendLinearSlot(&ValueArray::m_ScaleValues, kScaleValues, defaults, output, inputs, weights, count, totalWeight,
-                    mask, MultiplyAddLanes);
+                    mask);
     BlendLinearSlot(&ValueArray::m_FloatValues, kFloatValues, defaults, output, inputs, weights, count, totalWeight,
-                    mask, MultiplyAddFloat);
+                    mask);
 
     if (count == 0)
         return;
@@ -151,99 +201,82 @@ void WeightedBlendValues(const ValueArray* defaults, ValueArray& output, const V
     for (uint32_t k = 1; k < count; ++k)
         if (weights[k] > weights[heaviest])
             heaviest = k;
-    for (uint32_t i = 0; i < output.m_IntValues.size(); ++i)
-        if (FlagSet(mask, kIntValues, i))
-            output.m_IntValues[i] = inputs[heaviest]->m_IntValues[i];
+    const MaskedSlot<int32_t> integers = Masked(output.m_IntValues, mask, kIntValues);
+    const int32_t* from = inputs[heaviest]->m_IntValues.begin();
+    for (uint32_t i = 0; i < integers.count; ++i)
+        if (integers.flags[i] != 0)
+            integers.values[i] = from[i];
 }
 
 void ApplyLayerToValues(const ValueArray& defaults, const ValueArray& layerValues, const ValueArrayMask& layerMask,
                         bool additive, ValueArray& output, ValueArrayMask& unwritten, float weight)
 {
-    const bool partial = weight < 1.0f;
     const __m128 weights = _mm_set1_ps(weight);
-    // The value a layer blends against: the default until a layer wrote it.
-    auto baseOf = [&](ValueArraySlot slot, uint32_t i, const auto& defaultValue, const auto& outputValue) {
-        const bool untouched = FlagSet(unwritten, slot, i);
-        if (i < unwritten.counts[slot])
-            unwritten.masks[slot][i] = 0;
-        return untouched ? defaultValue : outputValue;
+    auto apply = [&](auto slotValues, ValueArraySlot slot, auto combine) {
+        ApplyLayerSlot(slotValues, slot, defaults, layerValues, layerMask, output, unwritten, combine);
     };
-
-    const auto applyLinearLanes = [&](ValueArraySlot slot, OffsetPtrArray<math::float4> ValueArray::*values) {
-        OffsetPtrArray<math::float4>& into = output.*values;
-        for (uint32_t i = 0; i < into.size(); ++i)
-        {
-            if (!FlagSet(layerMask, slot, i))
-                continue;
-            const __m128 layer = lanes::Load((layerValues.*values)[i]);
-            const __m128 base = lanes::Load(baseOf(slot, i, (defaults.*values)[i], into[i]));
-            __m128 result = layer;
-            if (additive)
-                result = _mm_add_ps(_mm_mul_ps(weights, layer), base);
-            else if (partial)
-                result = _mm_add_ps(base, _mm_mul_ps(weights, _mm_sub_ps(layer, base)));
-            lanes::Store(into[i], result);
-        }
+    // The additive flag and the weight choose one loop per slot.
+    auto applyLinearLanes = [&](ValueArraySlot slot, OffsetPtrArray<math::float4> ValueArray::*slotValues) {
+        if (additive)
+            apply(slotValues, slot, [&](const math::float4& layer, const math::float4& base) {
+                return StoredLanes(_mm_add_ps(_mm_mul_ps(weights, lanes::Load(layer)), lanes::Load(base)));
+            });
+        else if (weight < 1.0f)
+            apply(slotValues, slot, [&](const math::float4& layer, const math::float4& base) {
+                const __m128 from = lanes::Load(base);
+                return StoredLanes(_mm_add_ps(from, _mm_mul_ps(weights, _mm_sub_ps(lanes::Load(layer), from))));
+            });
+        else
+            apply(slotValues, slot, [](const math::float4& layer, const math::float4&) { return layer; });
     };
 
     applyLinearLanes(kPositionValues, &ValueArray::m_PositionValues);
-    for (uint32_t i = 0; i < output.m_QuaternionValues.size(); ++i)
-    {
-        if (!FlagSet(layerMask, kRotationValues, i))
-            continue;
-        const __m128 layer = lanes::Load(layerValues.m_QuaternionValues[i]);
-        const __m128 base =
-            lanes::Load(baseOf(kRotationValues, i, defaults.m_QuaternionValues[i], output.m_QuaternionValues[i]));
-        __m128 result = layer;
-        if (additive)
-            result = lanes::Multiply(base, lanes::Weighted(layer, weight));
-        else if (partial)
-        {
-            const __m128 aligned = _mm_xor_ps(layer, lanes::SignBits(lanes::Dot(layer, base)));
-            result = lanes::Normalize(_mm_add_ps(base, _mm_mul_ps(weights, _mm_sub_ps(aligned, base))));
-        }
-        lanes::Store(output.m_QuaternionValues[i], result);
-    }
+    const auto rotations = &ValueArray::m_QuaternionValues;
+    if (additive)
+        apply(rotations, kRotationValues, [&](const math::float4& layer, const math::float4& base) {
+            return StoredLanes(lanes::Multiply(lanes::Load(base), lanes::Weighted(lanes::Load(layer), weight)));
+        });
+    else if (weight < 1.0f)
+        apply(rotations, kRotationValues, [&](const math::float4& layer, const math::float4& base) {
+            const __m128 from = lanes::Load(base);
+            const __m128 to = lanes::Load(layer);
+            const __m128 aligned = _mm_xor_ps(to, lanes::SignBits(lanes::Dot(to, from)));
+            return StoredLanes(lanes::Normalize(_mm_add_ps(from, _mm_mul_ps(weights, _mm_sub_ps(aligned, from)))));
+        });
+    else
+        apply(rotations, kRotationValues, [](const math::float4& layer, const math::float4&) { return layer; });
     applyLinearLanes(kScaleValues, &ValueArray::m_ScaleValues);
-    for (uint32_t i = 0; i < output.m_FloatValues.size(); ++i)
-    {
-        if (!FlagSet(layerMask, kFloatValues, i))
-            continue;
-        const float layer = layerValues.m_FloatValues[i];
-        const float base = baseOf(kFloatValues, i, defaults.m_FloatValues[i], output.m_FloatValues[i]);
-        if (additive)
-            output.m_FloatValues[i] = layer * weight + base;
-        else if (partial)
-            output.m_FloatValues[i] = layer * weight + (1.0f - weight) * base;
-        else
-            output.m_FloatValues[i] = layer;
-    }
-    for (uint32_t i = 0; i < output.m_IntValues.size(); ++i)
-    {
-        if (!FlagSet(layerMask, kIntValues, i))
-            continue;
-        const int32_t base = baseOf(kIntValues, i, defaults.m_IntValues[i], output.m_IntValues[i]);
-        output.m_IntValues[i] = weight > 0.5f ? layerValues.m_IntValues[i] : base;
-    }
+
+    const auto floats = &ValueArray::m_FloatValues;
+    if (additive)
+        apply(floats, kFloatValues, [&](float layer, float base) { return layer * weight + base; });
+    else if (weight < 1.0f)
+        apply(floats, kFloatValues, [&](float layer, float base) { return layer * weight + (1.0f - weight) * base; });
+    else
+        apply(floats, kFloatValues, [](float layer, float) { return layer; });
+    const bool takeLayer = weight > 0.5f;
+    apply(&ValueArray::m_IntValues, kIntValues, [&](int32_t layer, int32_t base) { return takeLayer ? layer : base; });
 }
 
 void SubtractReferenceValues(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask)
 {
     VisitLinearLaneSlots([&](ValueArraySlot slot, OffsetPtrArray<math::float4> ValueArray::*slotValues) {
-        OffsetPtrArray<math::float4>& into = values.*slotValues;
-        for (uint32_t i = 0; i < into.size(); ++i)
-            if (FlagSet(mask, slot, i))
-                lanes::Store(into[i], _mm_sub_ps(lanes::Load(into[i]), lanes::Load((reference.*slotValues)[i])));
+        const MaskedSlot<math::float4> into = Masked(values.*slotValues, mask, slot);
+        const math::float4* from = (reference.*slotValues).begin();
+        for (uint32_t i = 0; i < into.count; ++i)
+            if (into.flags[i] != 0)
+                lanes::Store(into.values[i], _mm_sub_ps(lanes::Load(into.values[i]), lanes::Load(from[i])));
     });
-    for (uint32_t i = 0; i < values.m_QuaternionValues.size(); ++i)
-        if (FlagSet(mask, kRotationValues, i))
-            lanes::Store(
-                values.m_QuaternionValues[i],
-                lanes::Normalize(lanes::Multiply(lanes::Conjugate(lanes::Load(reference.m_QuaternionValues[i])),
-                                                 lanes::Load(values.m_QuaternionValues[i]))));
-    for (uint32_t i = 0; i < values.m_FloatValues.size(); ++i)
-        if (FlagSet(mask, kFloatValues, i))
-            values.m_FloatValues[i] -= reference.m_FloatValues[i];
+    const MaskedSlot<math::float4> rotations = Masked(values.m_QuaternionValues, mask, kRotationValues);
+    for (uint32_t i = 0; i < rotations.count; ++i)
+        if (rotations.flags[i] != 0)
+            lanes::Store(rotations.values[i], lanes::Normalize(lanes::Multiply(
+                                                  lanes::Conjugate(lanes::Load(reference.m_QuaternionValues[i])),
+                                                  lanes::Load(rotations.values[i]))));
+    const MaskedSlot<float> floats = Masked(values.m_FloatValues, mask, kFloatValues);
+    for (uint32_t i = 0; i < floats.count; ++i)
+        if (floats.flags[i] != 0)
+            floats.values[i] -= reference.m_FloatValues[i];
 }
 
 void AddWeightedValueDifference(const ValueArray& a, const ValueArray& b, ValueArray& output,
@@ -251,27 +284,28 @@ void AddWeightedValueDifference(const ValueArray& a, const ValueArray& b, ValueA
 {
     const __m128 weights = _mm_set1_ps(weight);
     VisitLinearLaneSlots([&](ValueArraySlot slot, OffsetPtrArray<math::float4> ValueArray::*slotValues) {
-        OffsetPtrArray<math::float4>& into = output.*slotValues;
-        for (uint32_t i = 0; i < into.size(); ++i)
+        const MaskedSlot<math::float4> into = Masked(output.*slotValues, mask, slot);
+        for (uint32_t i = 0; i < into.count; ++i)
         {
-            if (!FlagSet(mask, slot, i))
+            if (into.flags[i] == 0)
                 continue;
             const __m128 difference = _mm_sub_ps(lanes::Load((a.*slotValues)[i]), lanes::Load((b.*slotValues)[i]));
-            lanes::Store(into[i], _mm_add_ps(lanes::Load(into[i]), _mm_mul_ps(weights, difference)));
+            lanes::Store(into.values[i], _mm_add_ps(lanes::Load(into.values[i]), _mm_mul_ps(weights, difference)));
         }
     });
-    for (uint32_t i = 0; i < output.m_QuaternionValues.size(); ++i)
+    const MaskedSlot<math::float4> rotations = Masked(output.m_QuaternionValues, mask, kRotationValues);
+    for (uint32_t i = 0; i < rotations.count; ++i)
     {
-        if (!FlagSet(mask, kRotationValues, i))
+        if (rotations.flags[i] == 0)
             continue;
         const __m128 difference = lanes::Multiply(lanes::Conjugate(lanes::Load(b.m_QuaternionValues[i])),
                                                   lanes::Load(a.m_QuaternionValues[i]));
-        lanes::Store(output.m_QuaternionValues[i],
-                     lanes::Normalize(lanes::Multiply(lanes::Load(output.m_QuaternionValues[i]),
-                                                      lanes::Weighted(difference, weight))));
+        lanes::Store(rotations.values[i], lanes::Normalize(lanes::Multiply(lanes::Load(rotations.values[i]),
+                                                                           lanes::Weighted(difference, weight))));
     }
-    for (uint32_t i = 0; i < output.m_FloatValues.size(); ++i)
-        if (FlagSet(mask, kFloatValues, i))
-            output.m_FloatValues[i] += weight * (a.m_FloatValues[i] - b.m_FloatValues[i]);
+    const MaskedSlot<float> floats = Masked(output.m_FloatValues, mask, kFloatValues);
+    for (uint32_t i = 0; i < floats.count; ++i)
+        if (floats.flags[i] != 0)
+            floats.values[i] += weight * (a.m_FloatValues[i] - b.m_FloatValues[i]);
 }
 }  // namespace kinetra
