@@ -79,7 +79,8 @@ constexpr uint32_t kPathOffset = 100;
 constexpr uint32_t kNameOffset = 200;
 constexpr uint32_t kLeafCapacity = 4;
 
-// Records the state-machine messages and can turn invalid on one of them.
+// Records the state-machine messages and can turn invalid on one of them
+// or after a number of them.
 class RecordingSender : public IStateMachineBehaviourSender
 {
 public:
@@ -87,12 +88,14 @@ public:
     void SendStateMachineMessage(uint32_t fullPathID, uint32_t message) override
     {
         sent.emplace_back(fullPathID, message);
-        if (message == invalidOn)
+        if (message == invalidOn || sent.size() >= invalidAfter)
             valid = false;
     }
 
     bool valid = true;
     uint32_t invalidOn = 0;
+    // Turns invalid after this many messages, so that a loop of them ends.
+    size_t invalidAfter = 64;
     std::vector<std::pair<uint32_t, uint32_t>> sent;
 };
 

@@ -340,7 +340,8 @@ TEST(StateMachines, AGotoToAMissingStateStaysPendingUntilOneMatches)
 }
 
 // An entry node whose transition leads to an exit node that leads back:
-// the chain ends at state 0 instead of looping forever.
+// the chain ends at state 0 instead of looping forever (the sender would
+// stop an endless chain after its 64th message, and show it).
 TEST(StateMachines, AnEntryExitCycleResolvesToStateZero)
 {
     MachineSpec spec = ThreeStates({});
