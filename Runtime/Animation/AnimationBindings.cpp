@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
-#include <vector>
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Core/LogMessage.h"
@@ -118,23 +116,6 @@ void RegisterAnimationStateBindings()
 
 // --- AnimationCurve --------------------------------------------------------------------
 
-// Script keys in any order come out sorted, keys of equal time in their
-// given order; a key whose time is NaN cannot be ordered and is left out.
-std::vector<Keyframe> SortedScriptKeys(std::span<const Keyframe> given)
-{
-    std::vector<Keyframe> keys;
-    keys.reserve(given.size());
-    for (const Keyframe& key : given)
-        if (!std::isnan(key.time))
-            keys.push_back(key);
-    if (keys.size() != given.size())
-        LogError(FormatString("AnimationCurve: %zu key(s) with a time that is not a number left out",
-                              given.size() - keys.size())
-                     .c_str());
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
-    return keys;
-}
-
 // A second Init on one object gives the curve it has new keys rather than
 // leaking it behind a new one.
 void AnimationCurve_Init(ScriptingObjectPtr self, ScriptingArrayPtr keys)
@@ -158,7 +139,7 @@ void AnimationCurve_Init(ScriptingObjectPtr self, ScriptingArrayPtr keys)
     std::span<const Keyframe> given;
     if (keys != nullptr && manager != nullptr)
         given = ScriptingArrayInPlace<const Keyframe>(keys, manager->GetCommonClasses().keyframe);
-    const std::vector<Keyframe> sorted = SortedScriptKeys(given);
+    const std::vector<Keyframe> sorted = SortScriptCurveKeys(given);
     curve->Assign(sorted.data(), sorted.data() + sorted.size());
     curve->ResetCache();
 }
@@ -173,6 +154,21 @@ void AnimationCurve_Cleanup(ScriptingObjectPtr self)
     *slot = nullptr;
 }
 }  // namespace
+
+std::vector<Keyframe> SortScriptCurveKeys(std::span<const Keyframe> given)
+{
+    std::vector<Keyframe> keys;
+    keys.reserve(given.size());
+    for (const Keyframe& key : given)
+        if (!std::isnan(key.time))
+            keys.push_back(key);
+    if (keys.size() != given.size())
+        LogError(FormatString("AnimationCurve: %zu key(s) with a time that is not a number left out",
+                              given.size() - keys.size())
+                     .c_str());
+    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    return keys;
+}
 
 void RegisterAnimationBindings()
 {
