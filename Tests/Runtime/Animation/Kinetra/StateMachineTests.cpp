@@ -7,8 +7,12 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
+#include "Runtime/Threading/JobScheduling.h"
 #include "Tests/Runtime/Animation/Kinetra/StateMachineFixtures.h"
+#include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 
 namespace
 {
@@ -531,6 +535,61 @@ TEST(StateMachines, RecordsThatAreRefusedABlockFreeWhatTheyHad)
             valuesets::RecordedAllocator refusing(refused);
             EXPECT_FALSE(create(refusing)) << name << " refused at " << refused;
         }
+    }
+}
+// The runtime takes no lock and shares nothing between animators: machines
+// evaluated as jobs on the queue's workers end as the same machines
+// evaluated one after another on this thread.
+TEST(StateMachines, AnimatorsEvaluatedOnJobWorkersMatchTheMainThread)
+{
+    constexpr int kAnimators = 8;
+    constexpr int kFrames = 40;
+    TransitionSpec toWalk{1, {{kConditionGreater, kSpeed, 0.5f}}, 0.3f};
+    toWalk.hasExitTime = true;
+    MachineSpec spec = ThreeStates({toWalk});
+    spec.states[1].transitions = {{2, {{kConditionIf, kOpen}}, 0.2f}};
+    spec.anyState = {{0, {{kConditionEquals, kCount, 3.0f}}, 0.1f}};
+    struct Crowd
+    {
+        std::vector<std::unique_ptr<Machine>> machines;
+        explicit Crowd(const MachineSpec& spec)
+        {
+            for (int i = 0; i < kAnimators; ++i)
+            {
+                machines.push_back(std::make_unique<Machine>(spec));
+                machines.back()->SetFloat(kSpeed, 0.2f * float(i));
+                machines.back()->SetInt(kCount, i % 4);
+            }
+        }
+        static void RunFrames(Machine& machine)
+        {
+            for (int frame = 0; frame < kFrames; ++frame)
+            {
+                machine.SetBool(kOpen, frame % 7 == 0);
+                machine.Evaluate(0.05f, frame == 0 ? 1 : 0);
+            }
+        }
+    };
+    Crowd alone(spec);
+    for (auto& machine : alone.machines)
+        Crowd::RunFrames(*machine);
+    Crowd onWorkers(spec);
+    {
+        ScopedJobQueue queue(3);
+        JobFence fence;
+        ScheduleJobForEach(
+            fence, [](void* crowd, unsigned index) { Crowd::RunFrames(*static_cast<Crowd*>(crowd)->machines[index]); },
+            &onWorkers, kAnimators);
+        SyncJobFence(fence);
+    }
+    for (int i = 0; i < kAnimators; ++i)
+    {
+        const StateMachineMemory& expected = *alone.machines[size_t(i)]->memory;
+        const StateMachineMemory& actual = *onWorkers.machines[size_t(i)]->memory;
+        EXPECT_EQ(expected.m_CurrentStateIndex, actual.m_CurrentStateIndex) << i;
+        EXPECT_EQ(expected.m_InTransition, actual.m_InTransition) << i;
+        EXPECT_EQ(expected.m_CurrentStatePreviousTime, actual.m_CurrentStatePreviousTime) << i;
+        EXPECT_EQ(expected.m_TransitionTime, actual.m_TransitionTime) << i;
     }
 }
 }  // namespace
