@@ -160,7 +160,6 @@ public:
         memory->m_ActiveGotoState = true;
     }
     StateMachineConstant& Constant() { return *m_Constant; }
-    uint32_t ClipCount() const { return static_cast<uint32_t>(m_ClipPointers.size()); }
     // The clip list of a side; count 0 when it plays nothing.
     const StateClipList& Clips(const StateOutput& side) const { return side.clipLists[0]; }
     // Frees and makes the records again, from the current constant.
