@@ -1,8 +1,9 @@
-// The animator's controller reference and trigger parameters.
+// The animator's controller reference, trigger parameters and listing.
 #include "Runtime/Animation/Animator.h"
 
 #include <algorithm>
 
+#include "Runtime/Animation/AnimatorManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
@@ -22,6 +23,37 @@ Object* Animator::GetRuntimeAnimatorController() const { return Object::IDToPoin
 void Animator::SetRuntimeAnimatorController(Object* controller)
 {
     m_ControllerInstanceID = controller != nullptr ? controller->GetInstanceID() : 0;
+    RefreshListing();
+}
+
+void Animator::SetUpdateMode(UpdateMode mode)
+{
+    m_UpdateMode = mode;
+    RefreshListing();
+}
+
+void Animator::InitializeClass() { CreateAnimatorManager(); }
+
+void Animator::CleanupClass() { DestroyAnimatorManager(); }
+
+void Animator::AddToManager()
+{
+    if (AnimatorManager* manager = GetAnimatorManagerPtr())
+        manager->AddAnimator(*this);
+}
+
+void Animator::RemoveFromManager()
+{
+    if (AnimatorManager* manager = GetAnimatorManagerPtr())
+        manager->RemoveAnimator(*this);
+}
+
+void Animator::RefreshListing()
+{
+    if (!IsAddedToManager())
+        return;
+    RemoveFromManager();
+    AddToManager();
 }
 
 int32_t Animator::FindTrigger(int32_t nameHash) const
