@@ -133,7 +133,7 @@ Scene& AnimatedScene()
             BindAnimatorScene(*made->set, *made->root, AvatarConstant(), *controller, false, made->allocator);
         for (int v = 0; v < 2; ++v)
         {
-            ValueArray* values = CreateValueArray(*made->binding->valueSet->values, made->allocator);
+            ValueArray* values = MakeValueArray(*made->binding->valueSet->values, made->allocator);
             for (uint32_t i = 0; i < values->m_FloatValues.size(); ++i)
                 values->m_FloatValues[i] = 0.001f * float(i) + float(v);
             for (uint32_t i = 0; i < values->m_PositionValues.size(); ++i)
@@ -199,9 +199,10 @@ void BM_MemcpyValueArrays(benchmark::State& state)
     for (auto _ : state)
     {
         const ValueArray& values = *scene.values[run++ & 1];
-        std::memcpy(floats.data(), values.m_FloatValues, values.m_FloatValues.size() * sizeof(float));
-        std::memcpy(transforms.data(), values.m_PositionValues, values.m_PositionValues.size() * sizeof(math::float4));
-        std::memcpy(transforms.data() + values.m_PositionValues.size(), values.m_QuaternionValues,
+        std::memcpy(floats.data(), values.m_FloatValues.begin(), values.m_FloatValues.size() * sizeof(float));
+        std::memcpy(transforms.data(), values.m_PositionValues.begin(),
+                    values.m_PositionValues.size() * sizeof(math::float4));
+        std::memcpy(transforms.data() + values.m_PositionValues.size(), values.m_QuaternionValues.begin(),
                     values.m_QuaternionValues.size() * sizeof(math::float4));
         benchmark::DoNotOptimize(floats.data());
         benchmark::DoNotOptimize(transforms.data());

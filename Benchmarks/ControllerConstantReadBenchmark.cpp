@@ -71,8 +71,8 @@ kinetra::ControllerConstant* BuildController(ChainedAllocator& arena)
             state.m_BlendTreeConstantArray[0] = MakeTree(arena, tree);
         }
     }
-    constant->m_Values = kinetra::CreateValueArrayConstant(2, arena);
-    constant->m_DefaultValues = kinetra::CreateValueArray(*constant->m_Values, arena);
+    constant->m_Values = kinetra::MakeValueArrayConstant(kinetra::kFloatValueType, 2, arena);
+    constant->m_DefaultValues = kinetra::MakeValueArray(*constant->m_Values, arena);
     return constant;
 }
 

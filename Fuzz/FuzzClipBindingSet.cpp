@@ -67,7 +67,7 @@ kinetra::ControllerConstant* MakeController(kinetra::memory::ChainedAllocator& a
         constant->m_SkeletonMask = mask;
         controller->m_LayerArray[layer] = constant;
     }
-    kinetra::ValueArrayConstant* parameters = kinetra::CreateValueArrayConstant(1, arena);
+    kinetra::ValueArrayConstant* parameters = kinetra::MakeValueArrayConstant(kinetra::kFloatValueType, 1, arena);
     parameters->m_ValueArray[0].m_ID = 300;
     controller->m_Values = parameters;
     return controller;

@@ -36,6 +36,9 @@ void CustomerPace::LateUpdate()
         m_Waiting = true;
         animation->CrossFade(String::Create("Wait"), kCrossFadeSeconds);
         Debug::Log("The customer waits");
+        // The talk follows once the wait has played out.
+        if (const Ref<AnimationState> talk = animation->PlayQueued(String::Create("Talk")))
+            Debug::Log("Queued {} ({:F2} s)", talk->name(), talk->length());
     }
 }
 

@@ -2,7 +2,12 @@
 // animation component and the engine's float curve.
 #include "Runtime/Animation/AnimationBindings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/InternalCalls/AnimationCalls.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Mono/BindingConventions.h"
@@ -10,6 +15,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Numerics/AnimationCurve.h"
 
 namespace
@@ -103,28 +109,39 @@ void RegisterAnimationStateBindings()
         Calls::AnimationState::get_length, +[](ScriptingObjectPtr self) { return SelfState(self).GetLength(); });
     RegisterBinding(
         Calls::AnimationState::get_name, +[](ScriptingObjectPtr self) {
-            const AnimationState& state = SelfState(self);
-            return CreateScriptingString(state.GetName().c_str());
+            const std::string& name = SelfState(self).GetName();
+            return CreateScriptingStringWithLength(name.data(), name.size());
         });
 }
 
 // --- AnimationCurve --------------------------------------------------------------------
 
-// The keys go in one by one, so script keys in any order come out sorted;
-// a key whose time is not finite or repeats an earlier one is left out.
+// A second Init on one object gives the curve it has new keys rather than
+// leaking it behind a new one.
 void AnimationCurve_Init(ScriptingObjectPtr self, ScriptingArrayPtr keys)
 {
-    void** slot = ScriptingObjectGetNativePointerSlot(RequireScriptingArgument(self));
-    if (slot == nullptr || *slot != nullptr)
+    void** slot = ScriptingObjectGetNativePointerSlot(self);
+    if (slot == nullptr)
+    {
+        if (keys != nullptr)
+            RaiseNullExceptionWithMessage("%s", kReleasedStructureMessage);
         return;
+    }
+    auto* curve = static_cast<AnimationCurve*>(*slot);
+    if (curve == nullptr)
+    {
+        curve = LabelNewObject<AnimationCurve>(kMemAnimationId);
+        curve->SetPreInfinity(kWrapClamp);
+        curve->SetPostInfinity(kWrapClamp);
+        *slot = curve;
+    }
     const ScriptingManager* manager = GetScriptingManager();
     std::span<const Keyframe> given;
     if (keys != nullptr && manager != nullptr)
         given = ScriptingArrayInPlace<const Keyframe>(keys, manager->GetCommonClasses().keyframe);
-    AnimationCurve* curve = LabelNewObject<AnimationCurve>(kMemAnimationId);
-    for (const Keyframe& key : given)
-        curve->AddKey(key);
-    *slot = curve;
+    const std::vector<Keyframe> sorted = SortScriptCurveKeys(given);
+    curve->Assign(sorted.data(), sorted.data() + sorted.size());
+    curve->ResetCache();
 }
 
 // Runs from the finalizer too: a curve is freed once and its slot cleared.
@@ -137,6 +154,21 @@ void AnimationCurve_Cleanup(ScriptingObjectPtr self)
     *slot = nullptr;
 }
 }  // namespace
+
+std::vector<Keyframe> SortScriptCurveKeys(std::span<const Keyframe> given)
+{
+    std::vector<Keyframe> keys;
+    keys.reserve(given.size());
+    for (const Keyframe& key : given)
+        if (!std::isnan(key.time))
+            keys.push_back(key);
+    if (keys.size() != given.size())
+        LogError(FormatString("AnimationCurve: %zu key(s) with a time that is not a number left out",
+                              given.size() - keys.size())
+                     .c_str());
+    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    return keys;
+}
 
 void RegisterAnimationBindings()
 {

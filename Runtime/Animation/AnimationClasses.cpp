@@ -16,7 +16,7 @@ const ClassListEntry kAnimationClasses[] = {
     MOXEL_BUILT_CLASS(AnimationClip, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(RuntimeAnimatorController, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AnimatorController, &AnimatorController::InitializeClass, nullptr, nullptr),
-    MOXEL_BUILT_CLASS(Animator, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(Animator, &Animator::InitializeClass, nullptr, &Animator::CleanupClass),
     MOXEL_BUILT_CLASS(Avatar, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Motion, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AnimatorOverrideController, &AnimatorOverrideController::InitializeClass, nullptr, nullptr),

@@ -13,7 +13,18 @@ Animator& SelfAnimator(ScriptingObjectPtr self) { return ScriptingObjectToNative
 int32_t HashOfName(ScriptingStringPtr name)
 {
     const ICallString text{name};
-    return text.IsNull() ? 0 : AnimatorStringToHash(text.ToUTF8());
+    return text.IsNull() ? 0 : StringToHash(text.ToUTF8());
+}
+
+// A failed change is the script's mistake, told in the log; the script goes on.
+template <class Change>
+void ChangeTriggerByName(ScriptingObjectPtr self, ScriptingStringPtr name, Change change)
+{
+    Animator& animator = SelfAnimator(self);
+    const std::string text = ICallString{name}.ToUTF8();
+    const Animator::ParameterStatus status = (animator.*change)(HashOfName(name));
+    if (status != Animator::kParameterOK)
+        animator.ReportParameterError(status, text);
 }
 }  // namespace
 
@@ -22,13 +33,11 @@ void RegisterAnimatorBindings()
     RegisterBinding(Calls::Animator::StringToHash, &HashOfName);
     RegisterBinding(
         Calls::Animator::SetTriggerString, +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
-            Animator& animator = SelfAnimator(self);
-            animator.SetTrigger(HashOfName(name));
+            ChangeTriggerByName(self, name, &Animator::SetTrigger);
         });
     RegisterBinding(
         Calls::Animator::ResetTriggerString, +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
-            Animator& animator = SelfAnimator(self);
-            animator.ResetTrigger(HashOfName(name));
+            ChangeTriggerByName(self, name, &Animator::ResetTrigger);
         });
     RegisterBinding(
         Calls::Animator::get_runtimeAnimatorController, +[](ScriptingObjectPtr self) {

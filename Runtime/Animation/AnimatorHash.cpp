@@ -1,10 +1,11 @@
-// Animator name hashes through zlib's CRC-32.
+// Animator name hashes through the runtime's name IDs.
 #include "Runtime/Animation/AnimatorHash.h"
 
-#include <zlib.h>
+#include "Runtime/Animation/Kinetra/BuiltinNames.h"
 
-int32_t AnimatorStringToHash(std::string_view utf8Name)
+int32_t StringToHash(std::string_view utf8Name)
 {
-    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(utf8Name.data()), static_cast<uInt>(utf8Name.size()));
-    return static_cast<int32_t>(static_cast<uint32_t>(crc));
+    // Scripts may hand strings with embedded zeros; the name ends at the first.
+    const std::string_view name = utf8Name.substr(0, utf8Name.find('\0'));
+    return static_cast<int32_t>(kinetra::NameID(name));
 }

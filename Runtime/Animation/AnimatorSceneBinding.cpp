@@ -223,9 +223,9 @@ AnimatorValueSet* CreateValueSet(const ClipBindingSet& set, const AvatarConstant
     valueSet->controller = &controller;
     valueSet->clipBindings = set.clipBindings;
     if (set.clipBindings != nullptr && set.clipBindings->values != nullptr)
-        valueSet->values = CopyValueArrayConstant(*set.clipBindings->values, valueCount, allocator);
+        valueSet->values = CloneValueArrayConstant(*set.clipBindings->values, valueCount, allocator);
     if (valueSet->values != nullptr)
-        valueSet->defaults = CreateValueArray(*valueSet->values, allocator);
+        valueSet->defaults = MakeValueArray(*valueSet->values, allocator);
     valueSet->skeletonMap = NewArrayInArena<SkeletonValueIndex>(allocator, SkeletonNodeCount(avatar));
     valueSet->nodeCount = valueSet->skeletonMap != nullptr ? SkeletonNodeCount(avatar) : 0;
     const uint32_t rootPath = SkeletonNodeID(avatar, avatar.m_RootMotionBoneIndex);
@@ -240,8 +240,8 @@ void DestroyValueSet(AnimatorValueSet* valueSet, memory::Allocator& allocator)
 {
     if (valueSet == nullptr)
         return;
-    DestroyValueArrayConstant(valueSet->values, allocator);
-    DestroyValueArray(valueSet->defaults, allocator);
+    FreeValueArrayConstant(valueSet->values, allocator);
+    FreeValueArray(valueSet->defaults, allocator);
     DeallocateIfAny(allocator, valueSet->skeletonMap);
     DeallocateIfAny(allocator, valueSet->rootFlags);
     allocator.Deallocate(valueSet);

@@ -146,11 +146,9 @@ template <class T> T* CopyInto(memory::Allocator& allocator, const std::vector<T
 void FillCurveMaps(const ClipBindingSource& source, const WorkingMap& records, const ValueArrayConstant& values,
                    ClipCurveMap& map, memory::Allocator& allocator)
 {
-    constexpr ValueType kSlotTypes[kValueArraySlotCount] = {kFloatValueType, kIntValueType, kPositionValueType,
-                                                            kRotationValueType, kScaleValueType};
     for (uint32_t slot = 0; slot < kValueArraySlotCount; ++slot)
     {
-        const uint32_t count = CountValues(values, kSlotTypes[slot]);
+        const uint32_t count = CountSlotValues(values, static_cast<ValueArraySlot>(slot));
         if (count == 0)
             continue;
         map.curveIndex[slot] = static_cast<int16_t*>(allocator.Allocate(count * sizeof(int16_t), alignof(int16_t)));
@@ -191,7 +189,7 @@ void FillLayerMasks(const ControllerConstant& controller, ControllerClipBindings
 {
     for (uint32_t layer = 0; layer < bindings.layerCount; ++layer)
     {
-        ValueArrayMask* mask = CreateValueArrayMask(*bindings.values, allocator);
+        ValueArrayMask* mask = MakeValueArrayMask(*bindings.values, allocator);
         bindings.layerMasks[layer] = mask;
         if (mask == nullptr)
             continue;
@@ -283,7 +281,7 @@ ClipBindingSet* CreateClipBindingSet(const ControllerConstant* controller, const
 
     // Step 7: the value array, floats, then references, then transforms.
     const uint32_t valueCount = static_cast<uint32_t>(floats.size() + references.size() + transforms.size());
-    bindings->values = CreateValueArrayConstant(valueCount, allocator);
+    bindings->values = MakeValueArrayConstant(kFloatValueType, valueCount, allocator);
     if (bindings->values != nullptr && bindings->values->m_ValueArray.size() == valueCount)
     {
         uint32_t at = 0;
@@ -318,7 +316,7 @@ ClipBindingSet* CreateClipBindingSet(const ControllerConstant* controller, const
     {
         FillLayerMasks(*controller, *bindings, allocator);
         const uint32_t gravity = GetBuiltinNameID(kBuiltinGravityWeight);
-        const int32_t gravityValue = FindValueIndex(*bindings->values, gravity);
+        const int32_t gravityValue = FindValueByID(bindings->values, gravity);
         bindings->gravityWeightIndex =
             gravityValue >= 0 ? static_cast<int32_t>(bindings->values->m_ValueArray[gravityValue].m_Index) : -1;
     }
@@ -327,7 +325,7 @@ ClipBindingSet* CreateClipBindingSet(const ControllerConstant* controller, const
     {
         if (floats[i].classID != AnimationBindingClass::kAnimator)
             continue;
-        const int32_t parameter = FindValueIndex(*parameters, floats[i].attribute);
+        const int32_t parameter = FindValueByID(parameters, floats[i].attribute);
         if (parameter >= 0 && static_cast<uint32_t>(parameter) < bindings->parameterCount)
             bindings->parameterFloatIndex[parameter] = static_cast<int32_t>(i);
     }

@@ -81,12 +81,24 @@ void KinetraAnimation::RunSkinPoseJob(void* record)
     const Skeleton* skeleton = module.FindSkeleton(job.animator->GetInstanceID());
     if (skeleton == nullptr)
         return;
-    Matrix4x4f rootInverse;
-    if (job.bindPoses != nullptr)
+    // Indices come from a mapping made against a skeleton that may since
+    // have been replaced, and a missing bone is mapped kMissingBoneIndex:
+    // whatever lies outside the pose reads as the identity.
+    const size_t poseCount = skeleton->poses.size();
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    Matrix4x4f rootInverse = identity;
+    if (job.bindPoses != nullptr && job.rootIndex >= 0 && static_cast<size_t>(job.rootIndex) < poseCount)
         InvertMatrix4x4Full(skeleton->poses[static_cast<size_t>(job.rootIndex)], rootInverse);
     for (int i = 0; i < job.matrixCount; ++i)
     {
-        const Matrix4x4f& pose = skeleton->poses[job.skeletonIndices[i]];
+        const uint16_t index = job.skeletonIndices[i];
+        if (index >= poseCount)
+        {
+            job.output[i] = identity;
+            continue;
+        }
+        const Matrix4x4f& pose = skeleton->poses[index];
         job.output[i] = job.bindPoses != nullptr ? rootInverse * pose * job.bindPoses[i] : pose;
     }
 }

@@ -1,12 +1,14 @@
 // The player's own set-up and clean-up of the shipped modules' classes that
 // it hooks into its frame or its scripting side.
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Player/AnimatorUpdateHooks.h"
 #include "Runtime/Player/AudioScriptingHooks.h"
 #include "Runtime/Player/CanvasHooks.h"
 #include "Runtime/Player/ClassRegistrationList.h"
@@ -25,6 +27,7 @@ const ClassHook kPlayerClassHooks[] = {
     {AudioManager::kClassID, &InstallAudioScriptingHooks, &RemoveAudioScriptingHooks},
     {UI::Canvas::kClassID, &InstallCanvasHooks, &RemoveCanvasHooks},
     {Animation::kClassID, &InstallLegacyAnimationUpdate, &RemoveLegacyAnimationUpdate},
+    {Animator::kClassID, &InstallAnimatorUpdateHooks, &RemoveAnimatorUpdateHooks},
     {NavMeshSettings::kClassID, &InitializeNavMeshSettingsClass, &CleanupNavMeshSettingsClass},
     {PhysicsManager::kClassID, &InitializePhysicsWithHooks, &CleanupPhysicsWithHooks},
     {Physics2DSettings::kClassID, &InitializePhysics2DWithHooks, &CleanupPhysics2DWithHooks},

@@ -4,6 +4,7 @@
 // script at the clip's times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -55,12 +56,28 @@ AnimationCurveQuaternion ContentRotationCurve(const char* clipName, const char* 
     return curve;
 }
 
+// The last key time of the content's clip of that name.
+float ContentClipLength(const char* clipName)
+{
+    float length = 0.0f;
+    const YAML::Node file = YAML::LoadFile(MOXEL_CONTENT_FOLDER "/SharedAssets/SharedAssets0.yaml");
+    for (const YAML::Node& object : file["objects"])
+    {
+        if (!object["m_Name"] || object["m_Name"].as<std::string>() != clipName)
+            continue;
+        for (const YAML::Node& track : object["m_RotationCurves"])
+            for (const YAML::Node& key : track["curve"]["m_Curve"])
+                length = std::max(length, key["time"].as<float>());
+    }
+    return length;
+}
+
 // A headless frame is a thirtieth of a second: the walk's two seconds pass
-// its loop and both logged poses and end at the cross-fade. Both tests read
-// the one run.
+// its loop and both logged poses, and a few frames more reach the
+// cross-fade to the wait. The tests read the one run.
 const std::string& WalkRunOutput()
 {
-    static const std::string output = RunPellmoraFrames(60);
+    static const std::string output = RunPellmoraFrames(66);
     return output;
 }
 
@@ -92,5 +109,20 @@ TEST(LegacyAnimationProcess, TheCustomerStepsAtItsClipsEvents)
     EXPECT_NE(std::string::npos, first) << output;
     EXPECT_NE(std::string::npos, second) << output;
     EXPECT_LT(first, second);
+}
+// After the wait the customer queues its talk and logs the state it got.
+TEST(LegacyAnimationProcess, TheCustomerQueuesItsTalkAfterTheWait)
+{
+    const std::string& output = WalkRunOutput();
+    const size_t waits = output.find("The customer waits");
+    const std::regex queued("Queued (Talk[^(]*) \\(([0-9.]+) s\\)");
+    std::smatch match;
+    ASSERT_NE(std::string::npos, waits) << output;
+    ASSERT_TRUE(std::regex_search(output, match, queued)) << output;
+    EXPECT_LT(waits, static_cast<size_t>(match.position(0)));
+    EXPECT_EQ("Talk - Queued Clone", match[1].str());
+    const float length = ContentClipLength("Talk");
+    ASSERT_GT(length, 0.0f);
+    EXPECT_NEAR(length, std::stof(match[2].str()), 0.005f);
 }
 }  // namespace

@@ -42,7 +42,7 @@ struct RigNode
     math::xform defaultPose;
 };
 
-uint32_t PathID(const std::string& text) { return static_cast<uint32_t>(AnimatorStringToHash(text)); }
+uint32_t PathID(const std::string& text) { return static_cast<uint32_t>(StringToHash(text)); }
 
 math::xform LocalPose(const Transform& transform)
 {

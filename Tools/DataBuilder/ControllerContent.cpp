@@ -32,7 +32,7 @@ using kinetra::StateConstant;
 using kinetra::StateMachineConstant;
 using kinetra::TransitionConstant;
 
-uint32_t ControllerTextID(const std::string& text) { return static_cast<uint32_t>(AnimatorStringToHash(text)); }
+uint32_t ControllerTextID(const std::string& text) { return static_cast<uint32_t>(StringToHash(text)); }
 
 struct ParameterPlan
 {

@@ -206,7 +206,7 @@ private:
         {
             MeshBlendShapeChannel channel;
             channel.name = channelNode["name"].as<std::string>();
-            channel.nameHash = static_cast<uint32_t>(AnimatorStringToHash(channel.name));
+            channel.nameHash = static_cast<uint32_t>(StringToHash(channel.name));
             channel.frameIndex = static_cast<int32_t>(shapes.shapes.size());
             float previousWeight = 0.0f;
             for (const YAML::Node& frameNode : channelNode["frames"])

@@ -1,4 +1,4 @@
-// The chained arena's blocks and the label allocator.
+// The chained arena's blocks, the in-place bump and the label allocator.
 #include "Runtime/Animation/Kinetra/Allocators.h"
 
 #include "Runtime/Core/Assert.h"
@@ -97,6 +97,29 @@ void ChainedAllocator::Reset()
     }
     m_Head = m_Tail = nullptr;
     m_Cursor = nullptr;
+}
+
+InPlaceAllocator::InPlaceAllocator(void* buffer, uint64_t size)
+    : m_Cursor(static_cast<uint8_t*>(buffer)), m_Base(static_cast<uint8_t*>(buffer)),
+      m_Size(buffer == nullptr ? 0 : size)
+{}
+
+uint64_t InPlaceAllocator::GetBytesLeft() const { return m_Size - static_cast<uint64_t>(m_Cursor - m_Base); }
+
+void* InPlaceAllocator::Allocate(uint64_t size, uint64_t alignment)
+{
+    MOXEL_ASSERT_MSG(IsPowerOfTwo(alignment), "alignment must be a power of two");
+    if (m_Base == nullptr)
+        return nullptr;
+    uint8_t* result = AlignUp(m_Cursor, alignment);
+    // Compared as distances from the base so that a huge size cannot wrap
+    // the end address.
+    const uint64_t start =
+        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(result) - reinterpret_cast<uintptr_t>(m_Base));
+    if (start > m_Size || size > m_Size - start)
+        return nullptr;
+    m_Cursor = result + size;
+    return result;
 }
 
 void* KinetraAllocator::Allocate(uint64_t size, uint64_t alignment)

@@ -1,7 +1,8 @@
 // The allocators of the animation runtime's constants: the interface every
 // constant is carved from, the chained arena an asset owns (blocks that grow
-// only at the tail and are freed all at once) and the allocator that hands
-// each request to the engine's memory manager under one label.
+// only at the tail and are freed all at once), the bump allocator over a
+// buffer its caller owns, and the allocator that hands each request to the
+// engine's memory manager under one label.
 #pragma once
 
 #include <cstddef>
@@ -60,6 +61,26 @@ private:
     Block* m_Tail = nullptr;
     uint8_t* m_Cursor = nullptr;
     uint64_t m_DefaultBlockSize;
+};
+
+// Serves requests from a caller's buffer by a pointer bump and frees
+// nothing, so that a flat copy can be laid into memory that already exists.
+class InPlaceAllocator : public Allocator
+{
+public:
+    InPlaceAllocator(void* buffer, uint64_t size);
+
+    // Null, with the cursor kept, when the aligned request would end past the
+    // buffer; the caller can then retry with a larger one.
+    void* Allocate(uint64_t size, uint64_t alignment) override;
+    void Deallocate(void*) override {}
+
+    uint64_t GetBytesLeft() const;
+
+private:
+    uint8_t* m_Cursor;
+    uint8_t* m_Base;
+    uint64_t m_Size;
 };
 
 // Every request goes to the memory manager under one label.

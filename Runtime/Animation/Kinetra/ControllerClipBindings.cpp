@@ -34,10 +34,10 @@ void DestroyControllerClipBindings(ControllerClipBindings* bindings, memory::All
             DeallocateIfAny(allocator, map);
     DeallocateIfAny(allocator, bindings->clips);
     for (uint32_t layer = 0; layer < bindings->layerCount; ++layer)
-        DestroyValueArrayMask(bindings->layerMasks[layer], allocator);
+        FreeValueArrayMask(bindings->layerMasks[layer], allocator);
     DeallocateIfAny(allocator, bindings->layerMasks);
     DeallocateIfAny(allocator, bindings->parameterFloatIndex);
-    DestroyValueArrayConstant(bindings->values, allocator);
+    FreeValueArrayConstant(bindings->values, allocator);
     allocator.Deallocate(bindings);
 }
 

@@ -204,37 +204,29 @@ std::string CheckValues(const ControllerConstant& controller)
     for (uint32_t v = 0; v < values->m_ValueArray.size(); ++v)
     {
         const ValueConstant& value = values->m_ValueArray[v];
-        const bool flag = value.m_Type == kBoolValueType || value.m_Type == kTriggerValueType;
-        if (!flag && SlotOfValueType(value.m_Type) == kValueArraySlotCount)
+        const ValueArraySlot slot = SlotOfValueType(value.m_Type);
+        if (slot == kValueArraySlotCount)
             continue;
-        // Bools and triggers share one typed array.
-        const uint32_t typed = flag ? CountValues(*values, kBoolValueType) + CountValues(*values, kTriggerValueType)
-                                    : CountValues(*values, static_cast<ValueType>(value.m_Type));
+        // Bools and triggers share one slot.
+        const uint32_t typed = CountSlotValues(*values, slot);
         if (value.m_Index >= typed)
             return FormatString("value %u has index %u among %u values of its type", v, value.m_Index, typed);
     }
     const ValueArray* defaults = controller.m_DefaultValues.Get();
     if (defaults == nullptr)
         return std::string();
-    const uint32_t expected[] = {
-        CountValues(*values, kBoolValueType) + CountValues(*values, kTriggerValueType),
-        CountValues(*values, kIntValueType),
-        CountValues(*values, kFloatValueType),
-        CountValues(*values, kPositionValueType),
-        CountValues(*values, kRotationValueType),
-        CountValues(*values, kScaleValueType),
-    };
     const uint32_t stored[] = {
         defaults->m_BoolValues.size(),     defaults->m_IntValues.size(),        defaults->m_FloatValues.size(),
         defaults->m_PositionValues.size(), defaults->m_QuaternionValues.size(), defaults->m_ScaleValues.size(),
     };
     constexpr const char* kArrayNames[] = {"bool", "int", "float", "position", "quaternion", "scale"};
-    static_assert(std::size(expected) == std::size(stored) && std::size(stored) == std::size(kArrayNames));
-    for (size_t slot = 0; slot < std::size(expected); ++slot)
+    static_assert(std::size(stored) == kValueArraySlotCount && std::size(kArrayNames) == kValueArraySlotCount);
+    for (uint32_t slot = 0; slot < kValueArraySlotCount; ++slot)
     {
-        if (expected[slot] != stored[slot])
+        const uint32_t expected = CountSlotValues(*values, static_cast<ValueArraySlot>(slot));
+        if (expected != stored[slot])
             return FormatString("its default values hold %u %s values where the layout has %u", stored[slot],
-                                kArrayNames[slot], expected[slot]);
+                                kArrayNames[slot], expected);
     }
     return std::string();
 }

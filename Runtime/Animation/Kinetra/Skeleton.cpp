@@ -1,11 +1,12 @@
-// Skeleton and pose construction, copies and the index maps between two
-// skeletons matched by node ID.
+// Skeleton and pose construction, copies, global poses and the index maps
+// between two skeletons matched by node ID.
 #include "Runtime/Animation/Kinetra/Skeleton.h"
 
 #include <algorithm>
 
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Numerics/Quaternion.h"
 
 namespace kinetra
 {
@@ -52,6 +53,38 @@ void CopySkeletonPose(const SkeletonPose& source, SkeletonPose& destination)
 {
     const uint32_t count = std::min(source.m_X.size(), destination.m_X.size());
     std::copy(source.m_X.begin(), source.m_X.begin() + count, destination.m_X.begin());
+}
+
+namespace
+{
+math::xform ComposeSkeletonTransforms(const math::xform& parent, const math::xform& local)
+{
+    const Quaternionf parentRotation(parent.q.x, parent.q.y, parent.q.z, parent.q.w);
+    const Vector3f scaled(parent.s.x * local.t.x, parent.s.y * local.t.y, parent.s.z * local.t.z);
+    const Vector3f moved = RotateVectorByQuat(parentRotation, scaled);
+    const Quaternionf rotation = parentRotation * Quaternionf(local.q.x, local.q.y, local.q.z, local.q.w);
+    math::xform global;
+    global.t = {parent.t.x + moved.x, parent.t.y + moved.y, parent.t.z + moved.z, 0.0f};
+    global.q = {rotation.x, rotation.y, rotation.z, rotation.w};
+    global.s = {parent.s.x * local.s.x, parent.s.y * local.s.y, parent.s.z * local.s.z, 1.0f};
+    return global;
+}
+}  // namespace
+
+void SkeletonPoseComputeGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global)
+{
+    const uint32_t count = skeleton.m_Node.size();
+    MOXEL_ASSERT_MSG(local.m_X.size() >= count && global.m_X.size() >= count, "a pose is smaller than its skeleton");
+    if (count == 0)
+        return;
+    global.m_X[0] = local.m_X[0];
+    for (uint32_t node = 1; node < count; ++node)
+    {
+        const int32_t parent = skeleton.m_Node[node].m_ParentId;
+        global.m_X[node] = parent >= 0 && static_cast<uint32_t>(parent) < node
+                               ? ComposeSkeletonTransforms(global.m_X[static_cast<uint32_t>(parent)], local.m_X[node])
+                               : local.m_X[node];
+    }
 }
 
 int32_t FindSkeletonNode(const Skeleton& skeleton, uint32_t id)

@@ -69,6 +69,12 @@ SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& al
 void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator);
 // The first min(source count, destination count) transforms.
 void CopySkeletonPose(const SkeletonPose& source, SkeletonPose& destination);
+// Each node's transform in the root's space from the local ones: entry 0
+// as it is, every further node its parent's global transform applied to its
+// local one (scale, then rotation, then translation). `local` and `global`
+// may be one pose; both hold the skeleton's node count. A node whose parent
+// does not come before it keeps its local transform.
+void SkeletonPoseComputeGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global);
 
 // The first node whose ID is `id`; −1 for none.
 int32_t FindSkeletonNode(const Skeleton& skeleton, uint32_t id);

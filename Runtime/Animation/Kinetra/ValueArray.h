@@ -1,8 +1,10 @@
-// Value arrays of the animation runtime: a ValueArrayConstant lists values
-// by ID, type and index within their type; a ValueArray holds the values of
-// such a constant in one array per type; a ValueArrayMask holds one flag
-// per value of the five types bindings write. All are carved from an Allocator and freed
-// through it.
+// Value sets of the animation runtime: a ValueArrayConstant lists values by
+// ID, kind and index within their kind's slot; a ValueArray holds the
+// values of such a constant in six slots (bools with triggers, ints, floats,
+// positions, quaternions, scales); a ValueArrayMask holds one flag byte per
+// value in the same slots, its bool slot always empty because no layer
+// writes bools. All are carved from an Allocator and freed through it; the
+// copies and mask operations allocate nothing.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,7 @@
 
 namespace kinetra
 {
-// The value types of a ValueConstant's m_Type.
+// The value kinds of a ValueConstant's m_Type; codes 2, 5 and 10 take no slot.
 enum ValueType : uint32_t
 {
     kFloatValueType = 1,
@@ -27,17 +29,19 @@ enum ValueType : uint32_t
     kNoValueType = 10,
 };
 
-// The per-type arrays of values and masks, in this order.
+// The slots of a ValueArray and a ValueArrayMask, in their stored order.
 enum ValueArraySlot : uint32_t
 {
-    kFloatValues,
+    kBoolValues,
     kIntValues,
+    kFloatValues,
     kPositionValues,
     kRotationValues,
     kScaleValues,
     kValueArraySlotCount,
 };
-// The slot of a value type; kValueArraySlotCount for a type without one.
+// The slot of a value kind (bools and triggers share one); kValueArraySlotCount
+// for a kind without one.
 ValueArraySlot SlotOfValueType(uint32_t type);
 
 // `count` copies of `initial` in the allocator; null for 0 or when refused.
@@ -55,9 +59,23 @@ inline void DeallocateIfAny(memory::Allocator& allocator, void* pointer)
     if (pointer != nullptr)
         allocator.Deallocate(pointer);
 }
+// Parallel arrays of `count` default elements each; false when any was
+// refused (those that were had stay for the owner's free).
+template <class... T>
+bool NewArraysInArena(memory::Allocator& allocator, uint32_t count, T*&... arrays)
+{
+    ((arrays = NewArrayInArena<T>(allocator, count)), ...);
+    return count == 0 || ((arrays != nullptr) && ...);
+}
+template <class... T>
+void DeallocateArrays(memory::Allocator& allocator, T*... arrays)
+{
+    (DeallocateIfAny(allocator, arrays), ...);
+}
 
-// One array per typed value, bools (and triggers) first; stored as a
-// constant's default values and carved from an allocator at run time.
+// One array per slot; stored as a constant's default values and carved from
+// an allocator at run time. Four-float elements are 16-byte aligned, and
+// positions and scales use their first three lanes.
 struct ValueArray
 {
     DECLARE_SERIALIZE(ValueArray)
@@ -70,31 +88,70 @@ struct ValueArray
     OffsetPtrArray<math::float4> m_ScaleValues;
 };
 
+// A flag byte per value: 0 clear, anything else set (the raw byte is kept).
 struct ValueArrayMask
 {
     uint32_t counts[kValueArraySlotCount] = {};
-    bool* masks[kValueArraySlotCount] = {};
+    uint8_t* masks[kValueArraySlotCount] = {};
 };
 
-// `count` float entries, each indexed by its position.
-ValueArrayConstant* CreateValueArrayConstant(uint32_t count, memory::Allocator& allocator);
-// The first `count` entries of `source` (at most all of them).
-ValueArrayConstant* CopyValueArrayConstant(const ValueArrayConstant& source, uint32_t count,
-                                           memory::Allocator& allocator);
-void DestroyValueArrayConstant(ValueArrayConstant* constant, memory::Allocator& allocator);
-// The position of the first entry whose m_ID is `id`; −1 for none.
-int32_t FindValueIndex(const ValueArrayConstant& constant, uint32_t id);
-// The number of entries of one value type.
+// --- Constants ---------------------------------------------------------------
+
+// `count` entries of one kind, m_Index 0 to count − 1, IDs 0; no entry array
+// for 0. Null when the allocator refuses (nothing is left allocated).
+ValueArrayConstant* MakeValueArrayConstant(ValueType kind, uint32_t count, memory::Allocator& allocator);
+// The first `count` entries of `source`, which must hold that many.
+ValueArrayConstant* CloneValueArrayConstant(const ValueArrayConstant& source, uint32_t count,
+                                            memory::Allocator& allocator);
+void FreeValueArrayConstant(ValueArrayConstant* constant, memory::Allocator& allocator);
+// The entry position (not its m_Index) of the first entry whose m_ID is
+// `id`; −1 for none or a null constant.
+int32_t FindValueByID(const ValueArrayConstant* constant, uint32_t id);
+// The number of entries of one value kind.
 uint32_t CountValues(const ValueArrayConstant& constant, ValueType type);
+// The number of entries a slot holds (bools and triggers both in kBoolValues).
+uint32_t CountSlotValues(const ValueArrayConstant& constant, ValueArraySlot slot);
+
+// --- Arrays ----------------------------------------------------------------------
 
 // Bools false, floats and integers zero, positions (0, 0, 0, 0), rotations
-// identity, scales (1, 1, 1, 1); bools and triggers share the bool array.
-ValueArray* CreateValueArray(const ValueArrayConstant& constant, memory::Allocator& allocator);
-void DestroyValueArray(ValueArray* values, memory::Allocator& allocator);
+// identity, scales (1, 1, 1, 1). Null when the allocator refuses.
+ValueArray* MakeValueArray(const ValueArrayConstant& constant, memory::Allocator& allocator);
+void FreeValueArray(ValueArray* values, memory::Allocator& allocator);
 
-// Every flag false.
-ValueArrayMask* CreateValueArrayMask(const ValueArrayConstant& constant, memory::Allocator& allocator);
-void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator);
+// Every slot's common prefix.
+void CopyAllValues(const ValueArray& source, ValueArray& destination);
+// The destination's ints, floats, positions, quaternions and scales where
+// the mask is set (Masked) or clear (Unmasked). Bools are never masked:
+// they count as unwritten, so the masked copy takes the source's bools and
+// the unmasked copy leaves them. Source and mask hold at least the
+// destination's counts.
+void CopyMaskedValues(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask);
+void CopyUnmaskedValues(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask);
+// map[i] is the source entry of destination entry i (−1 for none); entries of
+// different kinds are skipped. The arrays must be made from their constants.
+void CopyValuesByDestinationMap(const ValueArrayConstant& sourceConstant, const ValueArray& source,
+                                const ValueArrayConstant& destinationConstant, ValueArray& destination,
+                                const int32_t* map);
+// map[i] is the destination entry of source entry i (−1 for none).
+void CopyValuesBySourceMap(const ValueArrayConstant& sourceConstant, const ValueArray& source,
+                           const ValueArrayConstant& destinationConstant, ValueArray& destination, const int32_t* map);
+
+// --- Masks -----------------------------------------------------------------------
+
+// Every flag clear. Null when the allocator refuses.
+ValueArrayMask* MakeValueArrayMask(const ValueArrayConstant& constant, memory::Allocator& allocator);
+void FreeValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator);
+void FillValueArrayMask(ValueArrayMask& mask, uint8_t flag);
+// Over the destination's counts; the source holds at least as many flags.
+void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source);
+// A set destination flag becomes 1, a clear one takes the source's byte.
+void UniteValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source);
+// A set destination flag takes the source's byte, a clear one stays 0.
+void IntersectValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source);
+// Every flag exclusive-or 1.
+void FlipValueArrayMask(ValueArrayMask& mask);
+
 template <class TransferFunction>
 void ValueArray::Transfer(TransferFunction& transfer)
 {

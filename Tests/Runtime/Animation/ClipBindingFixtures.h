@@ -78,7 +78,8 @@ public:
             layer->m_SkeletonMask = mask;
             m_Constant->m_LayerArray[i] = layer;
         }
-        ValueArrayConstant* values = CreateValueArrayConstant(static_cast<uint32_t>(parameters.size()), m_Arena);
+        ValueArrayConstant* values =
+            MakeValueArrayConstant(kFloatValueType, static_cast<uint32_t>(parameters.size()), m_Arena);
         uint32_t at = 0;
         for (uint32_t id : parameters)
             values->m_ValueArray[at++].m_ID = id;

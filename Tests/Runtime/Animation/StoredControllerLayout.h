@@ -92,11 +92,11 @@ struct OneLayerController
             state->m_BlendTreeConstantArray.Resize(arena, 1);
             state->m_BlendTreeConstantArray[0] = MakeTree(arena, {{kBlend1D, {}, true}});
         }
-        constant.m_Values = CreateValueArrayConstant(2, arena);
+        constant.m_Values = MakeValueArrayConstant(kFloatValueType, 2, arena);
         constant.m_Values->m_ValueArray[1].m_Type = kTriggerValueType;
         constant.m_Values->m_ValueArray[1].m_Index = 0;
         constant.m_Values->m_ValueArray[0].m_Index = 0;
-        constant.m_DefaultValues = CreateValueArray(*constant.m_Values, arena);
+        constant.m_DefaultValues = MakeValueArray(*constant.m_Values, arena);
     }
 
     StateMachineConstant& Machine() { return *constant.m_StateMachineArray[0]; }

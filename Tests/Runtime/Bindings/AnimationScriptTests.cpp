@@ -11,6 +11,7 @@
 #include "Managed/Engine/Animation.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/InternalCalls/AnimationCalls.h"
 #include "Runtime/Objects/Transform.h"
 #include "Tests/Runtime/Animation/LegacyClipFixtures.h"
 
@@ -267,6 +268,70 @@ TEST_F(AnimationScripts, StateReferencesStandForTheEngineStates)
         EXPECT_EQ(shown, State("walk").GetWrappedTime()) << static_cast<int>(mode);
         EXPECT_EQ(2.5f, walk->time());
     }
+}
+
+TEST_F(AnimationScripts, StatesByIndexLieBetweenZeroAndTheCount)
+{
+    const RaisedException outOfBounds{"MoxelEngine.MoxelException", "Animation State out of bounds!"};
+    const std::pair<int32_t, RaisedException> cases[] = {{-1, outOfBounds}, {3, outOfBounds}, {1, kNothingRaised}};
+    for (const auto& [index, raised] : cases)
+    {
+        Ref<ScriptState> state;
+        EXPECT_EQ(raised, RaisedBy([&] { state = m_Script->GetStateAtIndex(index); })) << index;
+        EXPECT_EQ(raised == kNothingRaised, static_cast<bool>(state)) << index;
+    }
+    EXPECT_EQ("walk", NameOf(m_Script->GetStateAtIndex(1)));
+}
+
+// The engine keeps a state's time in double precision; scripts read the
+// float nearest to it.
+TEST_F(AnimationScripts, AStateTimeBeyondFloatPrecisionReadsAsTheNearestFloat)
+{
+    constexpr double kTwoToThe25 = 33554432.0;
+    Ref<ScriptState> idle = m_Script->GetState("idle"_str);
+    idle->set_time(static_cast<float>(kTwoToThe25));
+    Advance(1.0f);
+    ASSERT_EQ(kTwoToThe25 + 1.0, State("idle").GetTime());
+    EXPECT_EQ(static_cast<float>(kTwoToThe25), idle->time());
+}
+
+// Every call on an object without its engine side raises the null
+// reference (the state calls with "GetRef") and leaves the engine as it was.
+TEST_F(AnimationScripts, CallsOnAMissingObjectRaiseAndTouchNothing)
+{
+    namespace Calls = MoxelEngine::Calls;
+    const RaisedException stateGone{"System.NullReferenceException", "GetRef"};
+    ostrac::String* idle = "idle"_str.Get();
+    const std::pair<const char*, std::function<void()>> componentCalls[] = {
+        {"get_isPlaying", [] { Calls::Animation::get_isPlaying(nullptr); }},
+        {"IsPlaying", [&] { Calls::Animation::IsPlaying(nullptr, idle); }},
+        {"Play", [&] { Calls::Animation::Play(nullptr, idle, 0); }},
+        {"PlayDefaultAnimation", [] { Calls::Animation::PlayDefaultAnimation(nullptr, 0); }},
+        {"CrossFade", [&] { Calls::Animation::CrossFade(nullptr, idle, 0.1f, 0); }},
+        {"CrossFadeQueued", [&] { Calls::Animation::CrossFadeQueued(nullptr, idle, 0.1f, 0, 0); }},
+        {"PlayQueued", [&] { Calls::Animation::PlayQueued(nullptr, idle, 0, 0); }},
+        {"GetState", [&] { Calls::Animation::GetState(nullptr, idle); }},
+        {"GetStateAtIndex", [] { Calls::Animation::GetStateAtIndex(nullptr, 0); }},
+        {"GetStateCount", [] { Calls::Animation::GetStateCount(nullptr); }},
+        {"Stop", [] { Calls::Animation::INTERNAL_CALL_Stop(nullptr); }},
+        {"Sample", [] { Calls::Animation::INTERNAL_CALL_Sample(nullptr); }},
+    };
+    for (const auto& [name, call] : componentCalls)
+        EXPECT_EQ(kNullReference, RaisedBy(call)) << name;
+    const std::pair<const char*, std::function<void()>> stateCalls[] = {
+        {"set_wrapMode", [] { Calls::AnimationState::set_wrapMode(nullptr, 0); }},
+        {"get_time", [] { Calls::AnimationState::get_time(nullptr); }},
+        {"set_time", [] { Calls::AnimationState::set_time(nullptr, 1.0f); }},
+        {"get_speed", [] { Calls::AnimationState::get_speed(nullptr); }},
+        {"set_speed", [] { Calls::AnimationState::set_speed(nullptr, 1.0f); }},
+        {"get_length", [] { Calls::AnimationState::get_length(nullptr); }},
+        {"get_name", [] { Calls::AnimationState::get_name(nullptr); }},
+    };
+    for (const auto& [name, call] : stateCalls)
+        EXPECT_EQ(stateGone, RaisedBy(call)) << name;
+    EXPECT_TRUE(State("idle").IsEnabled());
+    EXPECT_EQ(3, m_Native->GetStateCount());
+    EXPECT_TRUE(Reports().empty());
 }
 
 // A queued copy goes when it has finished; a reference to it then equals

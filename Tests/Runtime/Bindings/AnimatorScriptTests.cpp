@@ -4,6 +4,9 @@
 
 #include <zlib.h>
 
+#include <string>
+#include <vector>
+
 #include "BindingTestFixture.h"
 #include "EngineClassesForScripts.h"
 #include "Managed/Engine/Animator.h"
@@ -38,6 +41,9 @@ TEST_F(AnimatorScripts, StringToHashIsTheStandardCrc32)
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(static_cast<int32_t>(expected), Hash(name)) << name;
     EXPECT_EQ(0, ScriptAnimator::StringToHash(nullptr));
+    EXPECT_EQ(static_cast<int32_t>(crc32(0L, reinterpret_cast<const Bytef*>("Open"), 4)), Hash("Open"));
+    // The name ends at its first zero, as the controller builder's names do.
+    EXPECT_EQ(Hash("Ope"), ScriptAnimator::StringToHash(ostrac::String::Create("Ope\0n", 5)));
     // UTF-8 bytes, not UTF-16 units: "é" is C3 A9.
     const uint8_t accented[] = {0xC3, 0xA9};
     EXPECT_EQ(static_cast<int32_t>(crc32(0L, accented, 2)),
@@ -96,11 +102,13 @@ TEST_F(AnimatorScripts, TriggersAreSetAndResetByNameOnly)
     animator->ResetTrigger("Open"_str);
     EXPECT_FALSE(native->GetTrigger(Hash("Open")));
 
-    // A name that is no trigger changes nothing and shows nothing.
+    // A name that is no trigger changes nothing; the script is told once per call.
     animator->SetTrigger("Close"_str);
-    animator->SetTrigger(nullptr);
     EXPECT_FALSE(native->GetTrigger(Hash("Close")));
-    EXPECT_TRUE(Reports().empty());
+    EXPECT_EQ(std::vector<std::string>{"Parameter 'Close' does not exist."}, Reports());
+    m_Log.Clear();
+    animator->ResetTrigger("Shut"_str);
+    EXPECT_EQ(std::vector<std::string>{"Parameter 'Shut' does not exist."}, Reports());
 
     EXPECT_EQ(nullptr, animator->runtimeAnimatorController().Get());
     MoxelEngine::Object::DestroyImmediate(animator);

@@ -22,7 +22,7 @@
 
 namespace
 {
-uint32_t PathID(const char* path) { return static_cast<uint32_t>(AnimatorStringToHash(path)); }
+uint32_t PathID(const char* path) { return static_cast<uint32_t>(StringToHash(path)); }
 
 // A rig of four: Root, its children Body and Tail, and Head below Body.
 const std::string kRig = "file: data\nobjects:\n"

@@ -21,7 +21,7 @@
 
 namespace
 {
-uint32_t TextHash(const char* text) { return static_cast<uint32_t>(AnimatorStringToHash(text)); }
+uint32_t TextHash(const char* text) { return static_cast<uint32_t>(StringToHash(text)); }
 
 const std::string kClips = "file: data\nobjects:\n"
                            "  - {id: 1, class: AnimationClip, m_Name: Stroll}\n"
@@ -209,7 +209,7 @@ TEST(ControllerContentOfTheGame, TheClerksControllerWakesWithItsBindingSet)
     ASSERT_EQ(1, serve);
     EXPECT_EQ(0u, machine.m_DefaultState);
     const kinetra::ValueArrayConstant& layout = *constant->m_Values;
-    const int32_t trigger = kinetra::FindValueIndex(layout, TextHash("Serve"));
+    const int32_t trigger = kinetra::FindValueByID(&layout, TextHash("Serve"));
     ASSERT_NE(-1, trigger);
     EXPECT_EQ(kinetra::kTriggerValueType, layout.m_ValueArray[static_cast<uint32_t>(trigger)].m_Type);
     EXPECT_EQ(1u, constant->m_DefaultValues->m_BoolValues.size());

@@ -112,6 +112,58 @@ TEST_F(AnimationModule, BoneMappingStopsAtTheFirstMissingBone)
     EXPECT_EQ(module.FindSkeleton(animator.GetInstanceID()), module.GetSkinningPoseSource(animator));
 }
 
+TEST_F(AnimationModule, SkinMatricesOfBonesOutsideThePoseAreTheIdentity)
+{
+    KinetraAnimation module;
+    SetIAnimation(&module);
+    Moxel::GameObject& animator = MakeGameObject("Animator");
+    auto moved = [](float y) {
+        Matrix4x4f m;
+        m.SetTR(Vector3f(0, y, 0), Quaternionf(0, 0, 0, 1));
+        return m;
+    };
+    module.SetSkeleton(animator.GetInstanceID(), {{10, 20, 30}, {moved(1), moved(2), moved(3)}});
+    // A bone left unmapped, one mapped against a larger skeleton since
+    // replaced, and one in the pose.
+    const uint16_t indices[] = {KinetraAnimation::kMissingBoneIndex, 3, 1};
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    const Matrix4x4f bindPoses[] = {identity, identity, moved(10)};
+    struct RootCase
+    {
+        const char* label;
+        int32_t rootIndex;
+        const Matrix4x4f* bindPoses;
+        float lastY;
+    };
+    const RootCase cases[] = {
+        {"without bind poses", 0, nullptr, 2.0f},
+        {"root in the pose", 0, bindPoses, 11.0f},
+        {"root outside the pose", 9, bindPoses, 12.0f},
+        {"negative root", -1, bindPoses, 12.0f},
+    };
+    for (const RootCase& rootCase : cases)
+    {
+        SCOPED_TRACE(rootCase.label);
+        Matrix4x4f output[3];
+        for (Matrix4x4f& m : output)
+            m = moved(99);
+        SkinPoseJobRecord job;
+        job.animator = &animator;
+        job.skeletonIndices = indices;
+        job.rootIndex = rootCase.rootIndex;
+        job.matrixCount = 3;
+        job.bindPoses = rootCase.bindPoses;
+        job.output = output;
+        KinetraAnimation::RunSkinPoseJob(&job);
+        for (int i = 0; i < 2; ++i)
+            for (int element = 0; element < 16; ++element)
+                EXPECT_EQ(identity.m_Data[element], output[i].m_Data[element]) << i << " " << element;
+        EXPECT_NEAR(rootCase.lastY, output[2].Get(1, 3), 1e-5f);
+    }
+    SetIAnimation(nullptr);
+}
+
 class NetworkStates : public DeliveryTest
 {
 protected:

@@ -140,9 +140,9 @@ class Values
 public:
     explicit Values(const AnimatorSceneBinding& scene)
     {
-        m_Values = CreateValueArray(*scene.valueSet->values, m_Allocator);
+        m_Values = MakeValueArray(*scene.valueSet->values, m_Allocator);
     }
-    ~Values() { DestroyValueArray(m_Values, m_Allocator); }
+    ~Values() { FreeValueArray(m_Values, m_Allocator); }
     ValueArray& operator*() { return *m_Values; }
     ValueArray* operator->() { return m_Values; }
 
@@ -280,15 +280,15 @@ TEST_F(AnimatorScene, PropertiesOnATBThenAAgainNotifyATwice)
         BindAnimatorScene(handMade, RootTransform(), AvatarConstant(), *controller.Get(), false, allocator);
     ASSERT_EQ(3u, bound->floatCount);
     memory::KinetraAllocator values{kMemAnimationId};
-    ValueArrayConstant* constant = CreateValueArrayConstant(3, values);
-    ValueArray* evaluated = CreateValueArray(*constant, values);
+    ValueArrayConstant* constant = MakeValueArrayConstant(kFloatValueType, 3, values);
+    ValueArray* evaluated = MakeValueArray(*constant, values);
     for (uint32_t i = 0; i < 3; ++i)
         evaluated->m_FloatValues[i] = 0.5f;
     ApplyFloatValues(*bound, *evaluated);
     EXPECT_EQ(2, a.m_AnimatedAwakes);
     EXPECT_EQ(1, b.m_AnimatedAwakes);
-    DestroyValueArray(evaluated, values);
-    DestroyValueArrayConstant(constant, values);
+    FreeValueArray(evaluated, values);
+    FreeValueArrayConstant(constant, values);
     DestroyAnimatorSceneBinding(bound, allocator);
 }
 

@@ -1,6 +1,7 @@
-// The chained arena and the self-relative pointers: where requests land,
-// when blocks start, reserving, resetting, and pointers that survive moving
-// a whole record but not a lone copy.
+// The chained arena, the in-place bump and the self-relative pointers: where
+// requests land, when blocks start, reserving, resetting, a caller's buffer
+// filled to its end, and pointers that survive moving a whole record but not
+// a lone copy.
 #include "Runtime/Animation/Kinetra/Allocators.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 namespace
 {
 using kinetra::memory::ChainedAllocator;
+using kinetra::memory::InPlaceAllocator;
 
 uintptr_t Address(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 
@@ -93,6 +95,54 @@ TEST(ChainedAllocator, RefusedBlockLeavesTheChainAsItWas)
     EXPECT_EQ(nullptr, arena.Allocate(UINT64_MAX - 8, 16));
     EXPECT_EQ(nullptr, arena.Allocate(uint64_t(1) << 62, 16));
     EXPECT_EQ(left, arena.GetTailBytesLeft());
+}
+
+TEST(InPlaceAllocator, FillsTheBufferToItsEndAndThenRefusesKeepingTheCursor)
+{
+    alignas(16) uint8_t buffer[48];
+    InPlaceAllocator bump(buffer, sizeof(buffer));
+    EXPECT_EQ(buffer, bump.Allocate(48, 16));
+    EXPECT_EQ(0u, bump.GetBytesLeft());
+    EXPECT_EQ(nullptr, bump.Allocate(1, 1));
+    EXPECT_EQ(buffer + 48, bump.Allocate(0, 1));
+
+    InPlaceAllocator partly(buffer, sizeof(buffer));
+    ASSERT_EQ(buffer, partly.Allocate(20, 4));
+    EXPECT_EQ(nullptr, partly.Allocate(17, 16));
+    EXPECT_EQ(28u, partly.GetBytesLeft());
+    EXPECT_EQ(buffer + 32, partly.Allocate(16, 16));
+}
+
+TEST(InPlaceAllocator, UnalignedBufferLosesItsHeadToTheFirstBoundary)
+{
+    struct HeadCase
+    {
+        uint32_t misalignment;
+        uint64_t lost;
+    };
+    const HeadCase cases[] = {{0, 0}, {1, 15}, {8, 8}, {15, 1}};
+    alignas(16) uint8_t storage[64 + 16];
+    for (const HeadCase& headCase : cases)
+    {
+        SCOPED_TRACE(headCase.misalignment);
+        uint8_t* start = storage + headCase.misalignment;
+        InPlaceAllocator bump(start, 64);
+        uint8_t* record = static_cast<uint8_t*>(bump.Allocate(64 - headCase.lost, 16));
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(start + headCase.lost, record);
+        EXPECT_EQ(0u, Address(record) % 16);
+        EXPECT_EQ(0u, bump.GetBytesLeft());
+
+        InPlaceAllocator whole(start, 64);
+        EXPECT_EQ(headCase.lost == 0, whole.Allocate(64, 16) != nullptr);
+    }
+}
+
+TEST(InPlaceAllocator, NoBufferServesNothing)
+{
+    InPlaceAllocator bump(nullptr, 128);
+    EXPECT_EQ(nullptr, bump.Allocate(0, 1));
+    EXPECT_EQ(0u, bump.GetBytesLeft());
 }
 
 struct Node

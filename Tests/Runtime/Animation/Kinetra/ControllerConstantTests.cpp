@@ -330,7 +330,7 @@ TEST(ControllerConstantValidation, LayerWithoutStateMachineAndValuesWithoutTyped
     // Types 2 and 5 belong to no typed array: their index is not read.
     controller.constant.m_Values->m_ValueArray[0].m_Type = 2;
     controller.constant.m_Values->m_ValueArray[0].m_Index = 40;
-    controller.constant.m_DefaultValues = CreateValueArray(*controller.constant.m_Values, controller.arena);
+    controller.constant.m_DefaultValues = MakeValueArray(*controller.constant.m_Values, controller.arena);
     std::vector<uint32_t> dropped;
     EXPECT_EQ("", controller.Validate(dropped));
 }
