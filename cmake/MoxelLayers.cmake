@@ -3,13 +3,13 @@
 # by side and use nothing of each other. Every library made with
 # moxel_add_library must appear here.
 set(MOXEL_LAYERS
-  "moxel_core moxel_interfaces moxel_gi"
-  "moxel_host moxel_memory moxel_eglcontext moxel_networkkit moxel_audiokit moxel_navmeshruntime moxel_physicskit moxel_database moxel_occlusionkit"
+  "moxel_core moxel_interfaces"
+  "moxel_host moxel_memory moxel_eglcontext moxel_networkkit moxel_audiokit moxel_navmeshruntime moxel_physicskit moxel_database moxel_occlusionkit moxel_gikit"
   "moxel_threading moxel_builtinparams moxel_host_sdl"
   "moxel_support moxel_urlloading moxel_media moxel_gamekit moxel_backend"
   "moxel_filesystem moxel_numerics moxel_scriptruntime"
   "moxel_internalcalls"
-  "moxel_vertexkernels moxel_image moxel_textrendering"
+  "moxel_vertexkernels moxel_image moxel_textrendering moxel_gi"
   "moxel_serialize moxel_gfxdevice moxel_adkit moxel_capture moxel_proceduralkit"
   "moxel_meshvertex moxel_shaderproperties"
   "moxel_serialize_writer moxel_objects moxel_gfxdevice_gles moxel_gfxdevice_metal"
