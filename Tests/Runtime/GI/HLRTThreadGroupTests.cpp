@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "Runtime/GI/Enlighten/HLRTThreadGroup.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Threading/Thread.h"
@@ -28,18 +31,21 @@ public:
     {
         m_Parameter.store(workerParameter);
         m_Thread.store(std::hash<std::thread::id>()(std::this_thread::get_id()));
+        m_Nice.store(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())));
         return ++m_Ran < m_Pieces;
     }
 
     int Ran() const { return m_Ran.load(); }
     intptr_t Parameter() const { return m_Parameter.load(); }
     size_t ThreadHash() const { return m_Thread.load(); }
+    int Nice() const { return m_Nice.load(); }
 
 private:
     int m_Pieces;
     std::atomic<int> m_Ran{0};
     std::atomic<intptr_t> m_Parameter{-1};
     std::atomic<size_t> m_Thread{0};
+    std::atomic<int> m_Nice{-100};
 };
 
 class AlwaysStop : public Enlighten::IThreadGroupStopQuery
@@ -115,6 +121,9 @@ TEST(HLRTThreadGroup, EachWorkerPrintsItsThreadAndPriority)
     EXPECT_EQ(1u, log.Count("Setting up 2 worker threads for Enlighten.\n"));
     EXPECT_EQ(2u, log.Count(" -> priority: 1 \n"));
     EXPECT_EQ(2u, log.Count("  Thread -> id: "));
+    // Below normal is a nice value of 10 on Linux.
+    EXPECT_EQ(10, tasks[0].Nice());
+    EXPECT_EQ(10, tasks[1].Nice());
     group->Stop();
 }
 
