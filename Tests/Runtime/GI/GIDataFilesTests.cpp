@@ -3,6 +3,7 @@
 // a reader that fails leaves nothing allocated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -179,10 +180,13 @@ TEST_F(GIDataFilesTest, UnreadableKitObjectsLeaveNothingAllocated)
     {
         SCOPED_TRACE(test.name);
         m_Log.Clear();
+        m_Allocator.ResetLargestRequest();
         WriteGITestBytes(FilePath("rsc.neo"), test.bytes);
         EXPECT_EQ(nullptr, ReadSystemCore(Folder(), m_Hash));
         EXPECT_EQ(1u, m_Log.Count(ReadMessage("rsc.neo")));
         EXPECT_EQ(0, m_Allocator.Live());
+        EXPECT_LE(m_Allocator.LargestRequest(), std::max(test.bytes.size(), sizeof(Enlighten::RadSystemCore)))
+            << "no stored length asks for more than the file holds";
     }
 }
 

@@ -39,6 +39,8 @@ public:
     {
         if (m_FailAllocations)
             return nullptr;
+        if (size > m_LargestRequest)
+            m_LargestRequest = size;
         void* pointer = m_Ansi.Allocate(size, alignment, tag);
         if (pointer != nullptr)
             ++m_Live;
@@ -51,12 +53,16 @@ public:
     }
 
     int Live() const { return m_Live.load(); }
+    // The largest block asked for since the last reset.
+    size_t LargestRequest() const { return m_LargestRequest; }
+    void ResetLargestRequest() { m_LargestRequest = 0; }
     void FailAllocations(bool fail) { m_FailAllocations = fail; }
 
 private:
     Geo::AnsiAllocator m_Ansi;
     std::atomic<int> m_Live{0};
     bool m_FailAllocations = false;
+    size_t m_LargestRequest = 0;
 };
 
 inline Hash128 GITestHash(uint8_t first, uint8_t last = 0x5a)

@@ -1,0 +1,49 @@
+// GILightInputs: which scene lights realtime GI uses, the content hash by
+// which the GI scene manager notices that one changed, and the conversion of
+// a light into the kit's input-light record. Hashes are SpookyHash chains
+// ending in kGIHashTail; positions and directions are quantised to about a
+// thousandth of a unit so that tiny moves do not count as changes.
+#pragma once
+
+#include <cstdint>
+
+#include "Platform/GIKit/InputLight.h"
+#include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Support/Hash128.h"
+
+class Light;
+
+constexpr uint32_t kGIHashTail = 201503250u;
+// Area lights take part as baked-only lights.
+constexpr int32_t kGIAreaLightLightmappingMode = 2;
+// The spot's unattenuated core: its half-angle tangent scaled by this.
+constexpr float kGIInnerSpotTangentScale = 0.71875f;
+
+// The light's lightmapping mode as GI sees it.
+int32_t GetGILightmappingMode(const Light& light);
+
+// Appends, in the light manager's order, every scene light (not an asset)
+// that is enabled, active in the hierarchy and whose GI lightmapping mode m
+// has (m AND mask) = m; returns how many it appended.
+size_t CollectGILights(int32_t mask, DynamicArray<Light*>& lights);
+
+// v × 1000 + 0.5 truncated toward zero, through a clamped conversion: NaN is
+// 0, values past the int32 range are its limits.
+int32_t QuantiseGIValue(float value);
+
+Hash128 ComputeLightHash(Light& light);
+
+// The sRGB curve below 1 and a 2.2 power from 1 on.
+float ToLinear(float value);
+
+// Made with the kit's defaults and the engine's attenuation on first use,
+// kept for the life of the program.
+const Enlighten::InputLightFalloffTable& GetSharedFalloffTable();
+// The distances, normalised to the range, of falloff-table entries 2-14.
+constexpr int kGIFalloffDistanceCount = 13;
+extern const float kGIFalloffDistances[kGIFalloffDistanceCount];
+
+// Fills the light's fields of the record. False (only the type written) for
+// a type the kit lacks, a bounce intensity of 0, or a colour, intensity,
+// range or angle that is not finite: such a light stays out of the kit.
+bool ConvertLight(Light& light, Enlighten::InputLight& record);

@@ -1,0 +1,29 @@
+// Starts the object model once for the GI tests, with the light and the
+// render settings (whose class owns the light manager the GI lights come from).
+#include <gtest/gtest.h>
+
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/RenderSettings/RenderSettings.h"
+
+namespace
+{
+class GIObjectModelEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterObjectModelClasses();
+        RegisterClassCallbacksOf<Light>(&Light::InitializeClass);
+        RegisterClassCallbacksOf<RenderSettings>(&RenderSettings::InitializeClass, nullptr,
+                                                 &RenderSettings::CleanupClass);
+        StartObjectModel();
+    }
+
+    void TearDown() override { StopObjectModel(); }
+};
+
+testing::Environment* const s_GIObjectModelEnvironment =
+    testing::AddGlobalTestEnvironment(new GIObjectModelEnvironment);
+}  // namespace
