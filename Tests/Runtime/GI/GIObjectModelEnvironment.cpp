@@ -1,11 +1,13 @@
 // Starts the object model once for the GI tests, with the light and the
-// render settings (whose class owns the light manager the GI lights come from).
+// render settings (whose class owns the light manager the GI lights come
+// from) and the lightmap settings (which keep the GI mode).
 #include <gtest/gtest.h>
 
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/RenderSettings/RenderSettings.h"
+#include "Runtime/Renderers/LightmapSettings.h"
 
 namespace
 {
@@ -18,6 +20,8 @@ public:
         RegisterClassCallbacksOf<Light>(&Light::InitializeClass);
         RegisterClassCallbacksOf<RenderSettings>(&RenderSettings::InitializeClass, nullptr,
                                                  &RenderSettings::CleanupClass);
+        RegisterClassCallbacksOf<LightmapSettings>(&LightmapSettings::InitializeClass, nullptr,
+                                                   &LightmapSettings::CleanupClass);
         StartObjectModel();
     }
 
