@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/GILightInputs.h"
 #include "Runtime/GI/Enlighten/GISceneManager.h"
 #include "Runtime/Lighting/Light.h"
@@ -76,10 +77,16 @@ private:
 class GISceneManagerTest : public GameObjectScene
 {
 protected:
-    void SetUp() override { CreateGISceneManager(&m_FrameHook); }
+    // The process's GI module steps aside so each case owns a fresh manager.
+    void SetUp() override
+    {
+        StopEnlightenRuntime();
+        CreateGISceneManager(&m_FrameHook);
+    }
     void TearDown() override
     {
         DestroyGISceneManager();
+        StartEnlightenRuntime(nullptr);
         SetManagerPtrInContext(kLightmapSettingsSlot, nullptr);
         GameObjectScene::TearDown();
     }
