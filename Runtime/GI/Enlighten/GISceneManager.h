@@ -55,6 +55,8 @@ public:
 
 protected:
     ~GISceneManagerClient() = default;
+    // The next environment stage then reports the environment as changed.
+    void ForgetEnvironmentHash() { m_EnvironmentHash = Hash128(); }
 
 private:
     GIKeySet<GIKeyValueRecord> m_Lights;

@@ -21,15 +21,15 @@
 #include "Runtime/GI/Enlighten/MoxelGeoStream.h"
 #include "Runtime/Support/Hash128.h"
 
-// Installed for its lifetime; fails the test when a kit block is still live
-// at its end.
+// Installed for its lifetime, the allocator it replaced put back after;
+// fails the test when a kit block is still live at its end.
 class CountingGeoAllocator : public Geo::GeoMemoryAllocator
 {
 public:
-    CountingGeoAllocator() { Geo::SetMemoryAllocator(this); }
+    CountingGeoAllocator() : m_Replaced(&Geo::GetMemoryAllocator()) { Geo::SetMemoryAllocator(this); }
     ~CountingGeoAllocator() override
     {
-        Geo::SetMemoryAllocator(nullptr);
+        Geo::SetMemoryAllocator(m_Replaced);
         EXPECT_EQ(0, m_Live.load()) << "kit blocks left allocated";
     }
     CountingGeoAllocator(const CountingGeoAllocator&) = delete;
@@ -61,6 +61,7 @@ public:
 private:
     Geo::AnsiAllocator m_Ansi;
     std::atomic<int> m_Live{0};
+    Geo::GeoMemoryAllocator* m_Replaced;
     bool m_FailAllocations = false;
     size_t m_LargestRequest = 0;
 };
