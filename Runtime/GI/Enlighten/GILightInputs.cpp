@@ -1,9 +1,11 @@
 // The GI light inputs: collection, content hash and conversion for the kit.
 #include "Runtime/GI/Enlighten/GILightInputs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightAttenuation.h"
@@ -11,6 +13,9 @@
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/RenderSettings/RenderSettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Support/SpookyHash.h"
 
 const float kGIFalloffDistances[kGIFalloffDistanceCount] = {
@@ -28,6 +33,10 @@ struct GIHashChain
 {
     uint64_t first = 0;
     uint64_t second = 0;
+
+    GIHashChain() = default;
+    // Continues the chain of an earlier hash.
+    explicit GIHashChain(const Hash128& seeds) : first(seeds.FirstHalf()), second(seeds.SecondHalf()) {}
 
     void Add(const void* bytes, size_t count) { SpookyHash128(bytes, count, &first, &second); }
     template <class Value>
@@ -213,3 +222,113 @@ bool ConvertLight(Light& light, Enlighten::InputLight& record)
     record.falloffTable = &GetSharedFalloffTable();
     return true;
 }
+
+namespace
+{
+int32_t (*g_GIColorSpaceQuery)() = nullptr;
+
+// A saved property's record: its name continued with its value.
+template <class Value>
+Hash128 GIPropertyRecord(int nameID, const Value& value)
+{
+    const char* name = FastPropertyName{nameID}.GetName();
+    GIHashChain chain;
+    chain.Add(name, std::strlen(name));
+    chain.AddValue(value);
+    return chain.Result();
+}
+
+ColorRGBAf GIScaledColor(const ColorRGBAf& color, float scale)
+{
+    return ColorRGBAf(color.r * scale, color.g * scale, color.b * scale, color.a * scale);
+}
+
+struct GITextureItem
+{
+    int64_t texture;
+    Vector2f tiling;
+};
+}  // namespace
+
+Hash128 ComputeGIMaterialHash(const Material* material)
+{
+    if (material == nullptr)
+        return Hash128();
+    const MoxelPropertySheet& sheet = material->GetSavedProperties();
+    std::vector<Hash128> records;
+    records.reserve(sheet.m_TexEnvs.size() + sheet.m_Floats.size() + sheet.m_Colors.size());
+    for (const auto& [nameID, texEnv] : sheet.m_TexEnvs)
+        records.push_back(GIPropertyRecord(nameID, GITextureItem{texEnv.m_Texture.GetInstanceID(), texEnv.m_Scale}));
+    for (const auto& [nameID, value] : sheet.m_Floats)
+        records.push_back(GIPropertyRecord(nameID, value));
+    for (const auto& [nameID, color] : sheet.m_Colors)
+        records.push_back(GIPropertyRecord(nameID, color));
+    std::sort(records.begin(), records.end());
+
+    GIHashChain chain;
+    chain.Add(records.data(), records.size() * sizeof(Hash128));
+    chain.AddValue(static_cast<int32_t>(material->GetLightmapFlags()));
+    const char* keywords = material->GetKeywordsString();
+    chain.Add(keywords, std::strlen(keywords));
+    return chain.Result();
+}
+
+Hash128 ComputeGISkyboxHash(const Material* skybox, Light* sun)
+{
+    Vector3f direction(0.0f, 0.0f, -1.0f);
+    if (Transform* transform = sun != nullptr ? GILightTransform(*sun) : nullptr)
+        direction = RotateVectorByQuat(transform->GetRotation(), direction);
+    const int32_t quantised[3] = {QuantiseGIValue(direction.x), QuantiseGIValue(direction.y),
+                                  QuantiseGIValue(direction.z)};
+    GIHashChain directionHash;
+    directionHash.Add(quantised, sizeof(quantised));
+    const Hash128 directionItem = directionHash.Result();
+
+    GIHashChain chain(ComputeGIMaterialHash(skybox));
+    chain.Add(directionItem.bytes, sizeof(directionItem.bytes));
+    return chain.Result();
+}
+
+Hash128 ComputeEnvironmentHash(const RenderSettings& settings, int32_t colorSpace)
+{
+    const float intensity = settings.GetAmbientIntensity();
+    // NaN lights nothing too.
+    if (!(intensity > 0.0f))
+        return Hash128();
+    const int32_t linear = colorSpace == 1 ? 1 : 0;
+    const Material* skybox = dynamic_cast<const Material*>(Object::IDToPointer(settings.GetSkyboxMaterial()));
+    if (settings.GetAmbientMode() == kAmbientSkybox && skybox != nullptr)
+    {
+        GIHashChain chain(ComputeGISkyboxHash(skybox, settings.GetSun()));
+        chain.AddValue(intensity);
+        chain.AddValue(linear);
+        chain.AddValue(kGIHashTail);
+        return chain.Result();
+    }
+    GIHashChain chain;
+    if (settings.GetAmbientMode() == kAmbientTrilight)
+    {
+        chain.AddValue(GIScaledColor(settings.GetAmbientSkyColor(), intensity));
+        chain.AddValue(GIScaledColor(settings.GetAmbientEquatorColor(), intensity));
+        chain.AddValue(GIScaledColor(settings.GetAmbientGroundColor(), intensity));
+        chain.AddValue(linear);
+        chain.AddValue(kGIHashTail);
+        return chain.Result();
+    }
+    const ColorRGBAf flat = GIScaledColor(settings.GetAmbientSkyColor(), intensity);
+    if (flat.r == 0.0f && flat.g == 0.0f && flat.b == 0.0f)
+        return Hash128();
+    chain.AddValue(flat);
+    chain.AddValue(kGIHashTail);
+    return chain.Result();
+}
+
+Hash128 ComputeEnvironmentHash()
+{
+    const RenderSettings* settings = GetRenderSettings();
+    if (settings == nullptr)
+        return Hash128();
+    return ComputeEnvironmentHash(*settings, g_GIColorSpaceQuery != nullptr ? g_GIColorSpaceQuery() : 0);
+}
+
+void SetGIColorSpaceQuery(int32_t (*query)()) { g_GIColorSpaceQuery = query; }

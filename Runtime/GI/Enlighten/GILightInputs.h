@@ -1,6 +1,7 @@
 // GILightInputs: which scene lights realtime GI uses, the content hash by
-// which the GI scene manager notices that one changed, and the conversion of
-// a light into the kit's input-light record. Hashes are SpookyHash chains
+// which the GI scene manager notices that one changed, the conversion of
+// a light into the kit's input-light record, and the content hash of the
+// environment (ambient settings and skybox). Hashes are SpookyHash chains
 // ending in kGIHashTail; positions and directions are quantised to about a
 // thousandth of a unit so that tiny moves do not count as changes.
 #pragma once
@@ -12,6 +13,8 @@
 #include "Runtime/Support/Hash128.h"
 
 class Light;
+class Material;
+class RenderSettings;
 
 constexpr uint32_t kGIHashTail = 201503250u;
 // Area lights take part as baked-only lights.
@@ -47,3 +50,19 @@ extern const float kGIFalloffDistances[kGIFalloffDistanceCount];
 // a type the kit lacks, a bounce intensity of 0, or a colour, intensity,
 // range or angle that is not finite: such a light stays out of the kit.
 bool ConvertLight(Light& light, Enlighten::InputLight& record);
+
+// The saved properties (sorted by content, so their order does not count),
+// the lightmap flags and the keywords; 0 for no material.
+Hash128 ComputeGIMaterialHash(const Material* material);
+// The material's hash continued with the quantised direction the sun
+// shines in: (0, 0, -1) turned by the sun's rotation, unturned without one.
+Hash128 ComputeGISkyboxHash(const Material* skybox, Light* sun);
+// The environment's hash under the render settings; 0 when it lights
+// nothing. The colour space (1 linear, else gamma; -1, unknown, as gamma)
+// counts in skybox and trilight modes only.
+Hash128 ComputeEnvironmentHash(const RenderSettings& settings, int32_t colorSpace);
+// The same for the active render settings and the engine's colour space;
+// 0 without render settings.
+Hash128 ComputeEnvironmentHash();
+// Where the engine's colour space comes from; without one it counts as gamma.
+void SetGIColorSpaceQuery(int32_t (*query)());

@@ -79,6 +79,8 @@ void GISceneManagerClient::UpdateLights(GILightChanges& changes, size_t)
     m_Lights.MarkChanged();
 }
 
+Hash128 GISceneManagerClient::GetEnvironmentHash() { return ComputeEnvironmentHash(); }
+
 void GISceneManagerClient::Reset()
 {
     m_Lights.Clear();

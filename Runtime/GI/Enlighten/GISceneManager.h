@@ -46,8 +46,8 @@ public:
     virtual void Update() {}
     virtual void Reset();
     virtual void ReleaseCpuTextureData() {}
-    // No environment: the hash of an environment that lights nothing.
-    virtual Hash128 GetEnvironmentHash() { return Hash128(); }
+    // The content hash of the active render settings' environment.
+    virtual Hash128 GetEnvironmentHash();
     virtual bool WantsUpdate() { return true; }
 
     GIKeySet<GIKeyValueRecord>& GetLights() { return m_Lights; }

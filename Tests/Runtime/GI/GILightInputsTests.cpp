@@ -1,6 +1,7 @@
 // Tests of the GI light inputs: which lights take part under a mask, the
 // light hash's reaction to moves, turns and values that are not finite, the
-// conversion into the kit's record, the colour curve and the falloff table.
+// conversion into the kit's record, the colour curve and the falloff table;
+// the environment hash in its modes, with the sun and the skybox material.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +11,11 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/RenderSettings/RenderSettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Support/GameObjectScene.h"
 
 namespace
@@ -243,4 +248,113 @@ TEST(GILightInputs, QuantisationClampsWhatAnIntegerCannotHold)
     };
     for (const auto& test : cases)
         EXPECT_EQ(test.quantised, QuantiseGIValue(test.value)) << test.value;
+}
+
+namespace
+{
+// The scene's render settings and a skybox material of the test's own.
+class GIEnvironmentHashTest : public GILightInputsTest
+{
+protected:
+    static constexpr int kRenderSettingsSlot = 20;
+
+    void SetUp() override
+    {
+        GILightInputsTest::SetUp();
+        SetManagerPtrInContext(kRenderSettingsSlot, &m_Settings);
+        Object::AllocateAndAssignInstanceID(&m_Skybox);
+        m_Settings.SetAmbientIntensity(1.0f);
+        m_Settings.SetAmbientSkyColor(ColorRGBAf(0.3f, 0.2f, 0.1f, 1.0f));
+        m_Settings.SetAmbientEquatorColor(ColorRGBAf(0.1f, 0.1f, 0.1f, 1.0f));
+        m_Settings.SetAmbientGroundColor(ColorRGBAf(0.05f, 0.04f, 0.03f, 1.0f));
+        m_Settings.SetSkyboxMaterial(m_Skybox.GetInstanceID());
+        m_Exposure.Init("_Exposure");
+        m_Tint.Init("_Tint");
+        m_Skybox.GetSavedProperties().m_Floats[m_Exposure.index] = 1.0f;
+        m_Skybox.GetSavedProperties().m_Colors[m_Tint.index] = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
+    }
+    void TearDown() override
+    {
+        SetManagerPtrInContext(kRenderSettingsSlot, nullptr);
+        GILightInputsTest::TearDown();
+    }
+
+    Hash128 Hash(int32_t colorSpace = 1) { return ComputeEnvironmentHash(m_Settings, colorSpace); }
+
+    RenderSettings m_Settings{kMemManagerId, kCreateAndRegister};
+    Material m_Skybox{kMemManagerId, kCreateAndRegister};
+    FastPropertyName m_Exposure;
+    FastPropertyName m_Tint;
+};
+}  // namespace
+
+TEST_F(GIEnvironmentHashTest, NoAmbientOrABlackFlatSkyLightsNothing)
+{
+    for (int32_t mode : {kAmbientSkybox, kAmbientTrilight, kAmbientFlat})
+    {
+        m_Settings.SetAmbientMode(mode);
+        EXPECT_NE(Hash(), Hash128()) << mode;
+        for (float intensity : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
+        {
+            m_Settings.SetAmbientIntensity(intensity);
+            EXPECT_EQ(Hash(), Hash128()) << mode << " at " << intensity;
+        }
+        m_Settings.SetAmbientIntensity(1.0f);
+    }
+    m_Settings.SetAmbientMode(kAmbientFlat);
+    m_Settings.SetAmbientSkyColor(ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(Hash(), Hash128());
+    // Without its material the skybox mode hashes as flat.
+    m_Settings.SetAmbientMode(kAmbientSkybox);
+    m_Settings.SetSkyboxMaterial(0);
+    EXPECT_EQ(Hash(), Hash128());
+}
+
+TEST_F(GIEnvironmentHashTest, TheColourSpaceCountsInSkyboxAndTrilightModesOnly)
+{
+    const struct
+    {
+        int32_t mode;
+        bool counts;
+    } cases[] = {{kAmbientSkybox, true}, {kAmbientTrilight, true}, {kAmbientFlat, false}};
+    for (const auto& c : cases)
+    {
+        m_Settings.SetAmbientMode(c.mode);
+        EXPECT_EQ(Hash(1) != Hash(0), c.counts) << c.mode;
+        // An unknown colour space hashes as gamma.
+        EXPECT_EQ(Hash(-1), Hash(0)) << c.mode;
+    }
+}
+
+TEST_F(GIEnvironmentHashTest, TurningTheSunChangesTheSkyboxHashAndItsColourDoesNot)
+{
+    m_Settings.SetAmbientMode(kAmbientSkybox);
+    Light& sun = MakeLight("sun", kLightDirectional);
+    m_Settings.SetSun(sun.GetInstanceID());
+    const Hash128 before = Hash();
+    sun.SetColor(ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(Hash(), before);
+    TransformOf(sun).SetRotation(kQuarterTurnAboutY);
+    EXPECT_NE(Hash(), before);
+}
+
+TEST_F(GIEnvironmentHashTest, TheSkyboxMaterialsContentCounts)
+{
+    m_Settings.SetAmbientMode(kAmbientSkybox);
+    EXPECT_EQ(ComputeGIMaterialHash(nullptr), Hash128());
+    const Hash128 before = ComputeGIMaterialHash(&m_Skybox);
+    const Hash128 environment = Hash();
+    EXPECT_EQ(ComputeGIMaterialHash(&m_Skybox), before);
+
+    m_Skybox.GetSavedProperties().m_Floats[m_Exposure.index] = 2.0f;
+    EXPECT_NE(ComputeGIMaterialHash(&m_Skybox), before);
+    EXPECT_NE(Hash(), environment);
+    m_Skybox.GetSavedProperties().m_Floats[m_Exposure.index] = 1.0f;
+    EXPECT_EQ(ComputeGIMaterialHash(&m_Skybox), before);
+
+    m_Skybox.SetLightmapFlags(m_Skybox.GetLightmapFlags() + 1);
+    const Hash128 flagged = ComputeGIMaterialHash(&m_Skybox);
+    EXPECT_NE(flagged, before);
+    m_Skybox.SetKeywordsFromString("_SUNDISK_HIGH_QUALITY");
+    EXPECT_NE(ComputeGIMaterialHash(&m_Skybox), flagged);
 }
