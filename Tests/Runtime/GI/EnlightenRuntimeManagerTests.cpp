@@ -9,8 +9,12 @@
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/GISceneManager.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerLoopCallbacks.h"
+#include "Runtime/Renderers/LightmapSettings.h"
+#include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 TEST(GIModuleStartupTest, StartsWithTheEngineAndStopsInReverse)
@@ -177,4 +181,30 @@ TEST_F(EnlightenRuntimeManagerTest, ASceneWithoutGIDataLoadsNothingAndForgetsThe
     EXPECT_EQ(m_Manager.GetDataStore().GetSystemRecordCount(), 0u);
     EXPECT_EQ(m_Manager.GetLastEnvironmentHash(), Hash128());
     EXPECT_FALSE(log.Contains("Failed"));
+}
+
+// The scene's light probes take the manager's output, one record per probe,
+// when its GI data loads, and are left without it when the manager goes.
+TEST(EnlightenRuntimeManagerProbesTest, TheProbesHoldTheOutputWhileTheManagerLives)
+{
+    LocalManager<LightmapSettings> settings;
+    LocalManager<LightProbes> probes;
+    Object::AllocateAndAssignInstanceID(&*probes);
+    LightProbeData data;
+    data.positions = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
+    data.probeSets = {ProbeSetIndex{Hash128(7, 7), 0, 3}};
+    probes->SetData(data);
+    settings->SetLightProbes(probes->GetInstanceID());
+    SetManagerPtrInContext(kLightmapSettingsSlot, &*settings);
+    {
+        LogCapture log;
+        EnlightenRuntimeManager manager;
+        manager.OnSceneLoaded("Scenes/Room.yaml");
+        EXPECT_NE(probes->GetDynamicCoefficients(), nullptr);
+        // The probe set's data is missing: its open fails, and nothing loads.
+        EXPECT_TRUE(log.Contains("Failed opening GI file"));
+        EXPECT_EQ(manager.GetDataStore().GetProbeSetCount(), 0u);
+    }
+    EXPECT_EQ(probes->GetDynamicCoefficients(), nullptr);
+    SetManagerPtrInContext(kLightmapSettingsSlot, nullptr);
 }
