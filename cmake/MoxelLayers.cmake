@@ -3,8 +3,8 @@
 # by side and use nothing of each other. Every library made with
 # moxel_add_library must appear here.
 set(MOXEL_LAYERS
-  "moxel_core moxel_interfaces moxel_gi"
-  "moxel_host moxel_memory moxel_eglcontext moxel_networkkit moxel_audiokit moxel_navmeshruntime moxel_physicskit moxel_database moxel_occlusionkit"
+  "moxel_core moxel_interfaces"
+  "moxel_host moxel_memory moxel_eglcontext moxel_networkkit moxel_audiokit moxel_navmeshruntime moxel_physicskit moxel_database moxel_occlusionkit moxel_gikit"
   "moxel_threading moxel_builtinparams moxel_host_sdl"
   "moxel_support moxel_urlloading moxel_media moxel_gamekit moxel_backend"
   "moxel_filesystem moxel_numerics moxel_scriptruntime"
@@ -21,7 +21,7 @@ set(MOXEL_LAYERS
   "moxel_shadrix"
   "moxel_shaders moxel_meshbatch moxel_legacyparticles"
   "moxel_persistence moxel_objectoperations moxel_imgui_painter moxel_renderers moxel_gfxdevicesetup"
-  "moxel_animation moxel_navmesh moxel_procedural moxel_particlesystem moxel_textmodule moxel_physics2d moxel_networking"
+  "moxel_animation moxel_navmesh moxel_procedural moxel_particlesystem moxel_textmodule moxel_physics2d moxel_networking moxel_gi"
   "moxel_graphics moxel_audiomixer moxel_videotextures moxel_ui"
   "moxel_lighting_bindings moxel_ui_bindings moxel_meshes_bindings moxel_textures_bindings moxel_input_bindings moxel_audio_bindings"
   "moxel_backend_bindings moxel_gamekit_bindings moxel_adkit_bindings"

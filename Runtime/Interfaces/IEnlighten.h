@@ -3,6 +3,8 @@
 // it.
 #pragma once
 
+#include <cstdint>
+
 class Renderer;
 struct ColorRGBAf;
 
@@ -11,7 +13,10 @@ class IEnlighten
 public:
     // Updates the emission of the GI system that holds the renderer (found
     // by its instance ID); false when no system holds it.
-    virtual bool SetRendererEmission(Renderer& renderer, const ColorRGBAf& color) = 0;
+    virtual bool SetRendererEmissionColor(Renderer* renderer, const ColorRGBAf& color) = 0;
+    // The renderer's materials changed: its system's albedo and emission are
+    // rendered again; false when no system holds it.
+    virtual bool RendererMaterialsChanged(int32_t rendererInstanceID) = 0;
 
 protected:
     ~IEnlighten() = default;

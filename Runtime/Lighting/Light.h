@@ -132,6 +132,7 @@ public:
     bool GetActuallyLightmapped() const { return m_ActuallyLightmapped != 0; }
     void SetActuallyLightmapped(bool lightmapped) { m_ActuallyLightmapped = lightmapped ? 1 : 0; }
     float GetBounceIntensity() const { return m_BounceIntensity; }
+    void SetBounceIntensity(float intensity) { m_BounceIntensity = intensity; }
     const ShadowSettings& GetShadows() const { return m_Shadows; }
     void SetShadows(const ShadowSettings& shadows) { m_Shadows = shadows; }
 

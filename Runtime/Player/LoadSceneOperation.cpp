@@ -4,7 +4,7 @@
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/GI/GlobalIllumination.h"
+#include "Runtime/GI/Enlighten/GISceneManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -254,6 +254,6 @@ void ActivateMainData(AwakeQueue& queue)
     AwakePhysicsManager();
     RunAfterSceneLoadCalls();
     CompleteParticlesAndRenderers();
-    if (IsGlobalIlluminationActive())
-        GetGlobalIlluminationRuntime()->LoadSceneData(kMainDataPath);
+    if (HasGISceneManager())
+        GetGISceneManager()->NotifySceneLoaded(kMainDataPath);
 }

@@ -13,7 +13,7 @@
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/FileFunctions.h"
-#include "Runtime/GI/GlobalIllumination.h"
+#include "Runtime/GI/Enlighten/GISceneManager.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
@@ -209,8 +209,8 @@ void LoadedSceneRecord::LoadScene(LoadSceneOperation& operation)
 
     MessageData sceneIndex = MessageData::ForInt(m_SceneIndex);
     SendMessageToAllActiveGameObjects(kOnLevelWasLoaded, sceneIndex);
-    if (IsGlobalIlluminationActive())
-        GetGlobalIlluminationRuntime()->LoadSceneData(m_ScenePath.c_str());
+    if (HasGISceneManager())
+        GetGISceneManager()->NotifySceneLoaded(m_ScenePath.c_str());
     GetGlobalCallbacks().didLoadScene.Invoke();
     if (TimeManager* time = GetTimeManagerPtr())
         time->DidLoadScene();

@@ -1,5 +1,6 @@
 // Engine shutdown: every object destroyed in passes, then the services in
 // the reverse order of their start.
+#include "Runtime/GI/Enlighten/GISceneManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
@@ -118,6 +119,9 @@ void ShutdownEngine()
     // The deferred lighting materials are kept by instance ID for the run: a
     // later start must not find an ID that names another object by then.
     CleanupLightingStageMaterials();
+    // The GI clients let go of the scene's lights and data while they exist.
+    if (HasGISceneManager())
+        GetGISceneManager()->ResetClients();
     CleanupAllObjects();
     StopObjectModel();
     DestroyRenderBufferManager();

@@ -269,6 +269,7 @@ void LightmapSettings::Reset()
     Super::Reset();
     m_LightmapsMode = kLightmapsModeCombinedDirectional;
     m_RuntimeCPUUsage = 25;
+    m_GIMode = 1;
     m_GISettings = GISettings();
 }
 

@@ -104,6 +104,9 @@ public:
     const GISettings& GetGISettings() const { return m_GISettings; }
     GISettings& GetGISettings() { return m_GISettings; }
     int32_t GetRuntimeCPUUsage() const { return m_RuntimeCPUUsage; }
+    // 1, or 2 for the legacy lightmap workflow, which runs no realtime GI.
+    int32_t GetGIMode() const { return m_GIMode; }
+    void SetGIMode(int32_t mode) { m_GIMode = mode; }
     EnlightenSceneMapping& GetEnlightenSceneMapping() { return m_EnlightenSceneMapping; }
     const EnlightenSceneMapping& GetEnlightenSceneMapping() const { return m_EnlightenSceneMapping; }
 
@@ -135,6 +138,7 @@ private:
     GISettings m_GISettings;
     EnlightenSceneMapping m_EnlightenSceneMapping;
     int32_t m_RuntimeCPUUsage = 25;
+    int32_t m_GIMode = 1;
 };
 
 // The active settings (slot 22); null while the scene's managers do not exist.

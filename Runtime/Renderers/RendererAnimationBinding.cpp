@@ -99,7 +99,7 @@ void HandOverEmission(Renderer& renderer, const ShaderPropertyBlock& block)
     IEnlighten* enlighten = GetIEnlighten();
     ColorRGBAf emission;
     if (enlighten != nullptr && block.GetColor(g_EmissionColor.index, emission))
-        enlighten->SetRendererEmission(renderer, emission);
+        enlighten->SetRendererEmissionColor(&renderer, emission);
 }
 }  // namespace
 

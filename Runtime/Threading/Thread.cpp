@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
@@ -14,6 +16,26 @@
 namespace
 {
 const char* NameForLog(const char* name) { return name != nullptr ? name : ""; }
+
+// Under a policy with a single priority (Linux's default) a thread is ranked
+// by its own nice value; an unprivileged thread can only lower itself, so
+// the levels above normal keep the nice value the thread has.
+int NiceValueOf(Thread::ThreadPriority priority)
+{
+    switch (priority)
+    {
+        case Thread::kLowPriority:
+            return 19;
+        case Thread::kBelowNormalPriority:
+            return 10;
+        default:
+            return 0;
+    }
+}
+
+// The engine thread whose body runs on this OS thread, so that a thread
+// changing its own priority never reads the handle its creator is writing.
+thread_local const Thread* t_RunningEngineThread = nullptr;
 } // namespace
 
 Thread::Thread() = default;
@@ -39,7 +61,9 @@ void* Thread::ThreadBody(void* argument)
         osName[length] = '\0';
         pthread_setname_np(pthread_self(), osName);
     }
+    t_RunningEngineThread = thread;
     void* result = thread->m_Entry(thread->m_UserData);
+    t_RunningEngineThread = nullptr;
     // The owner may destroy the object as soon as this is seen: last touch.
     thread->m_Running.store(false);
     CleanupThreadMemory();
@@ -90,7 +114,7 @@ void Thread::Run(EntryFunction entry, void* userData, uint32_t stackSize, int)
     sched_param parameters{};
     if (pthread_getschedparam(m_Thread, &policy, &parameters) == 0)
         m_NormalPriority = parameters.sched_priority;
-    if (m_Priority != kNormalPriority)
+    if (m_Priority.load() != kNormalPriority)
         ApplyPriority();
 }
 
@@ -121,10 +145,11 @@ void Thread::SignalQuit() { m_QuitRequested.store(true); }
 
 void Thread::SetPriority(ThreadPriority priority)
 {
-    if (priority == m_Priority)
+    if (m_Priority.exchange(priority) == priority)
         return;
-    m_Priority = priority;
-    if (m_HasThread && m_Running.load())
+    if (t_RunningEngineThread == this)
+        ApplyOwnPriority();
+    else if (m_HasThread && m_Running.load())
         ApplyPriority();
 }
 
@@ -143,18 +168,38 @@ int Thread::PriorityTarget(ThreadPriority priority, int normal, int minimum, int
     }
 }
 
-void Thread::ApplyPriority()
+void Thread::ApplyPriority() { ApplySchedulingPriority(m_Thread); }
+
+void Thread::ApplyOwnPriority()
 {
     int policy = 0;
     sched_param parameters{};
-    if (pthread_getschedparam(m_Thread, &policy, &parameters) != 0)
+    if (pthread_getschedparam(pthread_self(), &policy, &parameters) != 0)
         return;
-    const int target =
-        PriorityTarget(m_Priority, m_NormalPriority, sched_get_priority_min(policy), sched_get_priority_max(policy));
+    if (sched_get_priority_min(policy) != sched_get_priority_max(policy))
+    {
+        ApplySchedulingPriority(pthread_self());
+        return;
+    }
+    // The nice value belongs to the calling thread only, so a thread applies it to itself.
+    const int nice = NiceValueOf(m_Priority.load());
+    if (nice != 0 && setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice) != 0)
+        LogError(FormatString("Error setting the nice value of thread '%s': %d", NameForLog(m_Name), errno).c_str(),
+                 __LINE__);
+}
+
+void Thread::ApplySchedulingPriority(pthread_t handle)
+{
+    int policy = 0;
+    sched_param parameters{};
+    if (pthread_getschedparam(handle, &policy, &parameters) != 0)
+        return;
+    const int target = PriorityTarget(m_Priority.load(), m_NormalPriority, sched_get_priority_min(policy),
+                                      sched_get_priority_max(policy));
     if (target == parameters.sched_priority)
         return;
     parameters.sched_priority = target;
-    const int result = pthread_setschedparam(m_Thread, policy, &parameters);
+    const int result = pthread_setschedparam(handle, policy, &parameters);
     if (result != 0)
         LogError(FormatString("Error setting the priority of thread '%s': %d", NameForLog(m_Name), result).c_str(),
                  __LINE__);

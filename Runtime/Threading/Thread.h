@@ -44,8 +44,10 @@ public:
     bool IsRunning() const { return m_Running.load(); }
     bool IsQuitSignaled() const { return m_QuitRequested.load(); }
 
+    // Under a policy without a priority range (Linux's default) a thread that
+    // lowers its own priority gets a nice value: 19 for low, 10 for below normal.
     void SetPriority(ThreadPriority priority);
-    ThreadPriority GetPriority() const { return m_Priority; }
+    ThreadPriority GetPriority() const { return m_Priority.load(); }
 
     // The name is not copied: it must outlive the thread. The OS gets at most
     // its first kMaxOSNameLength bytes.
@@ -65,7 +67,11 @@ public:
 
 private:
     static void* ThreadBody(void* thread);
+    // From the owner, through the handle.
     void ApplyPriority();
+    // From the thread itself: the nice value under a policy without a range.
+    void ApplyOwnPriority();
+    void ApplySchedulingPriority(pthread_t handle);
 
     pthread_t m_Thread{};
     bool m_HasThread = false;
@@ -74,6 +80,7 @@ private:
     EntryFunction m_Entry = nullptr;
     std::atomic<bool> m_Running{false};
     std::atomic<bool> m_QuitRequested{false};
-    ThreadPriority m_Priority = kNormalPriority;
+    // Set by the owner or by the thread itself while the other may read it.
+    std::atomic<ThreadPriority> m_Priority{kNormalPriority};
     const char* m_Name = nullptr;
 };

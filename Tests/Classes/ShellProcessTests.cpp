@@ -21,6 +21,9 @@
 
 #include "Classes/Shell/App/FramePng.h"
 #include "Classes/Shell/App/TestFrame.h"
+#include "Platform/Host/ProcessorCount.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Tests/Support/SoundFileContents.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -555,6 +558,15 @@ std::string ExtensionListLine(const std::string& output)
     return line.rfind("GL_", 0) == 0 ? line : std::string();
 }
 
+// How often the fragment stands in the output, without overlaps.
+int CountInShellOutput(const std::string& output, const std::string& fragment)
+{
+    int count = 0;
+    for (size_t at = output.find(fragment); at != std::string::npos; at = output.find(fragment, at + fragment.size()))
+        ++count;
+    return count;
+}
+
 constexpr int kUsageStatus = 2;
 
 struct RefusedCommandLine
@@ -707,19 +719,37 @@ TEST_F(ShellProcess, TheLocalServicesLogInAPrivatePlayerAndShowTheFirstReadyVide
 
 // The game's data holds every global manager, and the extension list waits
 // to be asked for; the renderer lines stay. Without the local services
-// nobody logs in and no ad is walked.
+// nobody logs in and no ad is walked; the entrance starts no realtime GI.
 TEST_F(ShellProcess, APlainRunOfTheGamesDataPrintsNoManagerMadeFromCodeNorTheExtensionList)
 {
     const ProcessResult& run = PlainGameRun();
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("Loading manager failed")) << run.output;
-    for (const char* line : {"\nLogin: ", "Ad walk", "didCloseRewardedVideo"})
+    for (const char* line :
+         {"\nLogin: ", "Ad walk", "didCloseRewardedVideo", "worker threads for Enlighten", "Thread -> id: "})
         EXPECT_EQ(std::string::npos, run.output.find(line)) << line << " in\n" << run.output;
     EXPECT_EQ("", ExtensionListLine(run.output)) << run.output;
     for (const char* line : {"\nRenderer: ", "\nVendor:   ", "\nVersion:  OpenGL ES ",
                              "\nGLES:     ", "\nOPENGL LOG: Creating OpenGL ES 2.0 graphics device\n",
                              "\nInitialize engine version: 5.1.1f1 (2046fc06d4d8)\n"})
         EXPECT_NE(std::string::npos, run.output.find(line)) << line << " in\n" << run.output;
+}
+
+// The store runs realtime GI on its share of the processors, at below-normal
+// priority (the entrance, lit by its baked lightmap alone, starts none: the
+// plain run's test checks that).
+TEST_F(ShellProcess, RealtimeGIStartsItsWorkersInTheStore)
+{
+    const ProcessResult store = RunPellmora("-bundle " + CompleteBundle() + " -level Store -frames 5");
+    ASSERT_EQ(0, store.status) << store.output;
+    const int32_t workers = ComputeGIWorkerThreadCount(GetProcessorCount(), 50.0f);
+    EXPECT_EQ(
+        1, CountInShellOutput(store.output, FormatString("\nSetting up %d worker threads for Enlighten.\n", workers)))
+        << store.output;
+    EXPECT_EQ(workers, CountInShellOutput(store.output, "  Thread -> id: ")) << store.output;
+    EXPECT_EQ(workers, CountInShellOutput(store.output, " -> priority: 1 \n")) << store.output;
+    for (const char* line : {"Failed opening GI file", "Failed loading system data", "Failed to set worker properties"})
+        EXPECT_EQ(std::string::npos, store.output.find(line)) << line << " in\n" << store.output;
 }
 
 // The seed and the preferences are set before the first scene loads, so

@@ -2,6 +2,9 @@
 // each slot independent of the others.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 
 namespace
@@ -25,13 +28,19 @@ const SlotAccess kSlots[] = {MOXEL_FOR_EACH_MODULE_INTERFACE(MOXEL_SLOT_ACCESS)}
 TEST(ModuleInterfaces, SlotsAreEmptyUntilAModuleInstallsItsInterface)
 {
     ASSERT_EQ(13u, std::size(kSlots));
+    // The GI module installs its interface with the engine's start-up.
+    void* const enlighten = static_cast<IEnlighten*>(GetEnlightenRuntimeManager());
+    ASSERT_NE(nullptr, enlighten);
     for (const SlotAccess& slot : kSlots)
-        EXPECT_EQ(nullptr, slot.get()) << slot.name;
+        EXPECT_EQ(std::string_view(slot.name) == "GetIEnlighten" ? enlighten : nullptr, slot.get()) << slot.name;
 }
 
 TEST(ModuleInterfaces, EachSlotHoldsItsOwnInterfaceUntilReleased)
 {
     alignas(16) static char modules[std::size(kSlots)];
+    void* installed[std::size(kSlots)];
+    for (size_t i = 0; i < std::size(kSlots); ++i)
+        installed[i] = kSlots[i].get();
     for (size_t i = 0; i < std::size(kSlots); ++i)
         kSlots[i].set(&modules[i]);
     for (size_t i = 0; i < std::size(kSlots); ++i)
@@ -40,5 +49,7 @@ TEST(ModuleInterfaces, EachSlotHoldsItsOwnInterfaceUntilReleased)
         slot.set(nullptr);
     for (const SlotAccess& slot : kSlots)
         EXPECT_EQ(nullptr, slot.get()) << slot.name;
+    for (size_t i = 0; i < std::size(kSlots); ++i)
+        kSlots[i].set(installed[i]);
 }
 }  // namespace

@@ -28,11 +28,12 @@ using Binding = RendererMaterialAnimationBinding;
 class RecordingEnlighten final : public IEnlighten
 {
 public:
-    bool SetRendererEmission(Renderer& renderer, const ColorRGBAf& color) override
+    bool SetRendererEmissionColor(Renderer* renderer, const ColorRGBAf& color) override
     {
-        calls.push_back(Call{renderer.GetInstanceID(), color});
+        calls.push_back(Call{renderer->GetInstanceID(), color});
         return true;
     }
+    bool RendererMaterialsChanged(int32_t) override { return false; }
     struct Call
     {
         int32_t renderer;
