@@ -15,12 +15,8 @@
 #include "Managed/EngineUI/Graphic.h"
 #include "Managed/EngineUI/GraphicRegistry.h"
 #include "Platform/ScriptRuntime/Registration.h"
-#include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/ObjectOperations/GameObjectUtility.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/UI/CanvasRenderer.h"
-#include "Tests/Managed/Toolkit/ToolkitFixture.h"
-#include "Tests/Runtime/Textures/BuiltinTexturesTestSupport.h"
+#include "Tests/Managed/EngineUI/UIElementFixture.h"
 
 using MoxelEngine::Canvas;
 using MoxelEngine::CanvasRenderer;
@@ -53,24 +49,11 @@ public:
     std::function<void()> action;
 };
 
-class Graphics : public ToolkitTest
+class Graphics : public UIElementTest
 {
 protected:
     Graphics() { ScriptFor(ostrac::ClassOf<Graphic>()); }
 
-    // A new object with a rect transform of that size and the named component (none: only the transform).
-    Ref<GameObject> Element(const char* name, GameObject* parent, const char* component, Vector2 size = {100, 50})
-    {
-        Moxel::GameObject& native = component ? CreateGameObject(name, "RectTransform", component, nullptr)
-                                              : CreateGameObject(name, "RectTransform", nullptr);
-        m_Made.push_back(native.GetInstanceID());
-        Ref<GameObject> go = ostrac::CastTo<GameObject>(GetScriptingWrapper(&native));
-        if (parent != nullptr)
-            go->transform()->SetParent(parent->transform().Get(), false);
-        ostrac::CastTo<RectTransform>(go->transform())->set_sizeDelta(size);
-        return go;
-    }
-    Ref<Canvas> AddCanvas(const char* name) { return Element(name, nullptr, "Canvas")->GetComponent<Canvas>(); }
     // A graphic with its renderer under the canvas's object.
     Ref<Graphic> AddGraphic(const char* name, Canvas* canvas, Vector2 size = {100, 50})
     {
@@ -81,26 +64,10 @@ protected:
     {
         return NativeOf<UI::CanvasRenderer>(graphic->canvasRenderer().Get())->GetVertices();
     }
-    static void RenderCanvases() { Canvas::ForceUpdateCanvases(); }
     static bool Holds(Canvas* canvas, Graphic* graphic)
     {
         return GraphicRegistry::GetGraphicsForCanvas(canvas)->Contains(graphic);
     }
-
-    ~Graphics() override
-    {
-        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
-            if (auto* gameObject = DynamicObjectCast<Moxel::GameObject>(Object::IDToPointer(*it)))
-                DestroyObjectWithChecks(gameObject, false);
-        // The white texture and the default material the graphics drew
-        // with live for the run; the fixture ends them so that the
-        // program ends with no object left behind.
-        DestroyBuiltinTextures();
-        if (Ref<MoxelEngine::Material> material = Canvas::GetDefaultCanvasMaterial())
-            MoxelEngine::Object::DestroyImmediate(material.Get());
-    }
-
-    std::vector<int32_t> m_Made;
 };
 
 TEST_F(Graphics, AnEnabledGraphicHandsItsRendererOneQuadOverItsRectangleInItsColour)
