@@ -166,6 +166,46 @@ void Graphic::CacheCanvas()
     }
 }
 
+void Graphic::CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha)
+{
+    CrossFadeColor(targetColor, duration, ignoreTimeScale, useAlpha, true);
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale)
+{
+    CrossFadeColor(CreateColorFromAlpha(alpha), duration, ignoreTimeScale, true, false);
+}
+
+void Graphic::CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB)
+{
+    ostrac::Ref<CanvasRenderer> renderer = canvasRenderer();
+    if (!renderer || (!useRGB && !useAlpha))
+        return;
+    // The whole colour is compared, so fading alpha to the alpha a
+    // renderer already has still fades unless the renderer is black.
+    const Color current = renderer->GetColor();
+    if (SetPropertyUtility::SameColor(current, targetColor))
+        return;
+    ColorTween tween;
+    tween.duration = duration;
+    tween.startColor = current;
+    tween.targetColor = targetColor;
+    tween.ignoreTimeScale = ignoreTimeScale;
+    tween.tweenMode = useRGB && useAlpha ? ColorTweenMode::All : (useRGB ? ColorTweenMode::RGB : ColorTweenMode::Alpha);
+    tween.AddOnChangedCallback(Events::MoxelAction<Color>::Create(renderer.Get(), &CanvasRenderer::SetColor));
+    ColorTweenRunner().StartTween(tween);
+}
+
+TweenRunner<ColorTween>& Graphic::ColorTweenRunner()
+{
+    if (!m_ColorTweenRunner)
+    {
+        m_ColorTweenRunner = ostrac::New<TweenRunner<ColorTween>>();
+        m_ColorTweenRunner->Init(this);
+    }
+    return *m_ColorTweenRunner;
+}
+
 Graphic::VertexList& Graphic::SharedVertexList()
 {
     if (!s_VboList)
@@ -223,7 +263,8 @@ MOXEL_UI_CLASS(MoxelEngine::UI::Graphic, MoxelEngine::EventSystems::UIBehaviour)
 {
     klass.Implements<MoxelEngine::UI::ICanvasElement>();
     OSTRAC_FIELDS(m_Material, m_Color, m_RaycastTarget).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELDS(m_CanvasRender, m_Canvas, m_CanvasSearched, m_VertsDirty, m_MaterialDirty, m_MissingRendererReported)
+    OSTRAC_FIELDS(m_CanvasRender, m_Canvas, m_CanvasSearched, m_VertsDirty, m_MaterialDirty, m_MissingRendererReported,
+                  m_ColorTweenRunner)
         .Private()
         .NotSerialized();
     OSTRAC_STATIC_FIELD(s_VboList).Private();

@@ -16,7 +16,9 @@
 #include "Managed/Engine/Texture.h"
 #include "Managed/Engine/UIVertex.h"
 #include "Managed/EngineUI/CanvasUpdateRegistry.h"
+#include "Managed/EngineUI/ColorTween.h"
 #include "Managed/EngineUI/EventSystems/UIBehaviour.h"
+#include "Managed/EngineUI/TweenRunner.h"
 #include "Platform/ScriptRuntime/List.h"
 
 namespace MoxelEngine::UI
@@ -68,6 +70,14 @@ public:
     // The rectangle the graphic fills.
     Rect GetPixelAdjustedRect() const;
 
+    // Fades the renderer's own colour (never the graphic's colour or its
+    // vertices) towards the target, replacing a fade already running;
+    // nothing when the renderer already shows that colour.
+    void CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha);
+    // Fades alpha only; the target colour is black with that alpha.
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+    static Color CreateColorFromAlpha(float alpha) { return Color(0.0f, 0.0f, 0.0f, alpha); }
+
     void OnEnable() override;
     void OnDisable() override;
     void OnRectTransformDimensionsChange() override;
@@ -89,6 +99,9 @@ private:
     CanvasRenderer* RendererOrReport();
     void CacheCanvas();
     static VertexList& SharedVertexList();
+    void CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB);
+    // Made on first use, running its fades on this graphic.
+    TweenRunner<ColorTween>& ColorTweenRunner();
 
     ostrac::Ref<Material> m_Material;
     Color m_Color = Color(1.0f, 1.0f, 1.0f, 1.0f);
@@ -100,6 +113,7 @@ private:
     bool m_VertsDirty = false;
     bool m_MaterialDirty = false;
     bool m_MissingRendererReported = false;
+    ostrac::Ref<TweenRunner<ColorTween>> m_ColorTweenRunner;
 
     static constexpr int32_t kVertexListCapacity = 300;
     static inline ostrac::Ref<VertexList> s_VboList;

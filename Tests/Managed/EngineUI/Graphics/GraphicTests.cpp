@@ -10,10 +10,12 @@
 #include "Managed/Engine/Canvas.h"
 #include "Managed/Engine/CanvasRenderer.h"
 #include "Managed/Engine/GameObject.h"
+#include "Managed/Engine/Time.h"
 #include "Managed/EngineUI/CanvasUpdateRegistry.h"
 #include "Managed/EngineUI/ColorTween.h"
 #include "Managed/EngineUI/Graphic.h"
 #include "Managed/EngineUI/GraphicRegistry.h"
+#include "Managed/EngineUI/TweenRunner.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Tests/Managed/EngineUI/UIElementFixture.h"
@@ -247,6 +249,120 @@ TEST_F(Graphics, AColourTweenStepsOnlyTheChannelsOfItsMode)
         EXPECT_NEAR(c.expected.b, got.b, 1e-5f) << static_cast<int>(c.mode) << " at " << c.fraction;
         EXPECT_NEAR(c.expected.a, got.a, 1e-5f) << static_cast<int>(c.mode) << " at " << c.fraction;
     }
+}
+}  // namespace
+}  // namespace graphictest
+
+namespace graphictest
+{
+namespace
+{
+// Fades run on the graphic's own coroutine, a frame a thirtieth of a second.
+class CrossFades : public Graphics
+{
+protected:
+    CrossFades() : m_Canvas(AddCanvas("Canvas")), m_Graphic(AddGraphic("Panel", m_Canvas.Get())) {}
+    ~CrossFades() override { MoxelEngine::Time::set_timeScale(1.0f); }
+
+    CanvasRenderer& Renderer() { return *m_Graphic->canvasRenderer(); }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+    static void ExpectColor(Color expected, Color got, const char* what)
+    {
+        EXPECT_NEAR(expected.r, got.r, kColorTolerance) << what;
+        EXPECT_NEAR(expected.g, got.g, kColorTolerance) << what;
+        EXPECT_NEAR(expected.b, got.b, kColorTolerance) << what;
+        EXPECT_NEAR(expected.a, got.a, kColorTolerance) << what;
+    }
+
+    static constexpr float kColorTolerance = 1e-4f;
+    static constexpr int kFramesPerSecond = 30;
+    Ref<Canvas> m_Canvas;
+    Ref<Graphic> m_Graphic;
+};
+
+const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const Color kRed(1.0f, 0.0f, 0.0f, 1.0f);
+
+TEST_F(CrossFades, AFadeOnUnscaledTimeRunsWhileTheGameIsPausedAndAScaledOneWaits)
+{
+    MoxelEngine::Time::set_timeScale(0.0f);
+    Renderer().SetColor(kWhite);
+    m_Graphic->CrossFadeColor(kRed, 1.0f, true, true);
+    Frames(kFramesPerSecond / 2);
+    EXPECT_GT(Renderer().GetColor().g, 0.0f) << "half way the fade already ended";
+    EXPECT_LT(Renderer().GetColor().g, 1.0f) << "half way the fade had not begun";
+    Frames(kFramesPerSecond / 2 + 1);
+    ExpectColor(kRed, Renderer().GetColor(), "after a second of real time");
+    EXPECT_EQ(1.0f, m_Graphic->color().g) << "the fade touched the graphic's own colour";
+
+    Renderer().SetColor(kWhite);
+    m_Graphic->CrossFadeColor(kRed, 1.0f, false, true);
+    Frames(2 * kFramesPerSecond);
+    ExpectColor(kWhite, Renderer().GetColor(), "scaled time stood still");
+}
+
+TEST_F(CrossFades, ANewFadeStopsTheRunningOneWhereItWas)
+{
+    Renderer().SetColor(kWhite);
+    m_Graphic->CrossFadeColor(kRed, 1.0f, true, true);
+    Frames(kFramesPerSecond / 2);
+    const Color halfWay = Renderer().GetColor();
+
+    // Alpha only, to the alpha it has: the whole colour differs, so it starts and replaces the first.
+    m_Graphic->CrossFadeAlpha(1.0f, 1.0f, true);
+    Frames(2 * kFramesPerSecond);
+    ExpectColor(halfWay, Renderer().GetColor(), "the first fade went on");
+}
+
+TEST_F(CrossFades, AFadeToTheColourShownStartsNothing)
+{
+    Renderer().SetColor(kWhite);
+    m_Graphic->CrossFadeColor(kRed, 1.0f, true, true);
+    Frames(kFramesPerSecond / 2);
+    m_Graphic->CrossFadeColor(Renderer().GetColor(), 1.0f, true, true);
+    Frames(kFramesPerSecond);
+    ExpectColor(kRed, Renderer().GetColor(), "the running fade was replaced");
+}
+
+TEST_F(CrossFades, AnAlphaFadeMovesOnlyAlpha)
+{
+    Renderer().SetColor(kWhite);
+    m_Graphic->CrossFadeAlpha(0.5f, 1.0f, true);
+    Frames(kFramesPerSecond + 1);
+    ExpectColor(Color(1.0f, 1.0f, 1.0f, 0.5f), Renderer().GetColor(), "white faded to half alpha");
+}
+
+TEST_F(CrossFades, OnAnInactiveObjectTheEndIsAppliedAtOnce)
+{
+    Renderer().SetColor(kWhite);
+    m_Graphic->gameObject()->SetActive(false);
+    m_Graphic->CrossFadeColor(kRed, 1.0f, true, true);
+    ExpectColor(kRed, Renderer().GetColor(), "the inactive graphic's fade");
+}
+
+TEST_F(CrossFades, AZeroDurationGivesOneStepAtTheTarget)
+{
+    s_TweenSteps.clear();
+    MoxelEngine::UI::ColorTween tween;
+    tween.startColor = kWhite;
+    tween.targetColor = kRed;
+    tween.duration = 0.0f;
+    tween.AddOnChangedCallback(MoxelEngine::Events::MoxelAction<Color>::Create(&RecordTweenStep));
+    Ref<MoxelEngine::UI::TweenRunner<MoxelEngine::UI::ColorTween>> runner =
+        ostrac::New<MoxelEngine::UI::TweenRunner<MoxelEngine::UI::ColorTween>>();
+    runner->StartTween(tween);
+    EXPECT_EQ(1u, m_Log.Count("Coroutine container not configured... did you forget to call Init?")) << m_Log.Text();
+    EXPECT_TRUE(s_TweenSteps.empty());
+
+    runner->Init(m_Graphic.Get());
+    runner->StartTween(tween);
+    Frames(3);
+    ASSERT_EQ(1u, s_TweenSteps.size());
+    ExpectColor(kRed, s_TweenSteps[0], "the one step");
 }
 }  // namespace
 }  // namespace graphictest
