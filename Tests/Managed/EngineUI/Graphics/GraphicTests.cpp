@@ -5,18 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Managed/Engine/Canvas.h"
+#include "Managed/Engine/CanvasGroup.h"
 #include "Managed/Engine/CanvasRenderer.h"
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/Time.h"
 #include "Managed/EngineUI/CanvasUpdateRegistry.h"
 #include "Managed/EngineUI/ColorTween.h"
 #include "Managed/EngineUI/Graphic.h"
+#include "Managed/EngineUI/GraphicModifiers.h"
 #include "Managed/EngineUI/GraphicRegistry.h"
 #include "Managed/EngineUI/TweenRunner.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Tests/Managed/EngineUI/UIElementFixture.h"
 
@@ -363,6 +367,159 @@ TEST_F(CrossFades, AZeroDurationGivesOneStepAtTheTarget)
     Frames(3);
     ASSERT_EQ(1u, s_TweenSteps.size());
     ExpectColor(kRed, s_TweenSteps[0], "the one step");
+}
+}  // namespace
+}  // namespace graphictest
+
+namespace graphictest
+{
+// What the modifiers beside a graphic were asked, in order.
+inline std::vector<std::string> s_ModifierCalls;
+
+class RecordingModifier : public MoxelEngine::MonoBehaviour,
+                          public MoxelEngine::UI::IVertexModifier,
+                          public MoxelEngine::UI::IMaterialModifier
+{
+public:
+    void ModifyVertices(ostrac::List<MoxelEngine::UIVertex>* verts) override
+    {
+        s_ModifierCalls.push_back("vertices " + std::to_string(verts->Count()));
+    }
+    Ref<MoxelEngine::Material> GetModifiedMaterial(MoxelEngine::Material* baseMaterial) override
+    {
+        s_ModifierCalls.push_back("material");
+        return Ref<MoxelEngine::Material>(baseMaterial);
+    }
+};
+
+class RefusingFilter : public MoxelEngine::MonoBehaviour, public MoxelEngine::UI::ICanvasRaycastFilter
+{
+public:
+    bool IsRaycastLocationValid(Vector2, MoxelEngine::Camera*) override { return false; }
+};
+}  // namespace graphictest
+
+OSTRAC_GAME_CLASS(graphictest::RecordingModifier, MoxelEngine::MonoBehaviour)
+{
+    klass.Implements<MoxelEngine::UI::IVertexModifier>();
+    klass.Implements<MoxelEngine::UI::IMaterialModifier>();
+}
+OSTRAC_GAME_CLASS(graphictest::RefusingFilter, MoxelEngine::MonoBehaviour)
+{
+    klass.Implements<MoxelEngine::UI::ICanvasRaycastFilter>();
+}
+
+namespace graphictest
+{
+namespace
+{
+class GraphicMarking : public Graphics
+{
+protected:
+    GraphicMarking()
+    {
+        ScriptFor(ostrac::ClassOf<RecordingModifier>());
+        ScriptFor(ostrac::ClassOf<RefusingFilter>());
+        s_ModifierCalls.clear();
+    }
+    ~GraphicMarking() override { s_ModifierCalls.clear(); }
+};
+
+struct DirtyCounts
+{
+    int layout = 0;
+    int vertices = 0;
+    int material = 0;
+};
+DirtyCounts s_Dirty;
+void CountLayoutDirty() { ++s_Dirty.layout; }
+void CountVerticesDirty() { ++s_Dirty.vertices; }
+void CountMaterialDirty() { ++s_Dirty.material; }
+
+TEST_F(GraphicMarking, EachMarkingRaisesOnlyItsOwnCallbacks)
+{
+    Ref<Canvas> canvas = AddCanvas("Canvas");
+    Ref<Graphic> graphic = AddGraphic("Panel", canvas.Get());
+    using Action = MoxelEngine::Events::MoxelAction<>;
+    Ref<Action> layout = Action::Create(&CountLayoutDirty);
+    Ref<Action> vertices = Action::Create(&CountVerticesDirty);
+    Ref<Action> material = Action::Create(&CountMaterialDirty);
+    graphic->RegisterDirtyLayoutCallback(layout.Get());
+    graphic->RegisterDirtyVerticesCallback(vertices.Get());
+    graphic->RegisterDirtyMaterialCallback(material.Get());
+    s_Dirty = {};
+
+    Color halfAlpha = graphic->color();
+    halfAlpha.a = 0.5f;
+    graphic->set_color(halfAlpha);
+    EXPECT_EQ(1, s_Dirty.vertices) << "an alpha change";
+    EXPECT_EQ(0, s_Dirty.material) << "an alpha change";
+    EXPECT_EQ(0, s_Dirty.layout) << "an alpha change";
+
+    s_Dirty = {};
+    graphic->SetAllDirty();
+    EXPECT_EQ(1, s_Dirty.layout);
+    EXPECT_EQ(1, s_Dirty.vertices);
+    EXPECT_EQ(1, s_Dirty.material);
+
+    graphic->UnregisterDirtyVerticesCallback(vertices.Get());
+    s_Dirty = {};
+    graphic->SetVerticesDirty();
+    EXPECT_EQ(0, s_Dirty.vertices) << "an unregistered callback was raised";
+
+    graphic->set_enabled(false);
+    s_Dirty = {};
+    graphic->SetAllDirty();
+    EXPECT_EQ(0, s_Dirty.layout + s_Dirty.material) << "an inactive graphic marked itself";
+}
+
+TEST_F(GraphicMarking, GeometryIsSentBeforeTheMaterialAndModifiersRunOnAnEmptyFill)
+{
+    Ref<Canvas> canvas = AddCanvas("Canvas");
+    Ref<Graphic> graphic = AddGraphic("Panel", canvas.Get());
+    graphic->gameObject()->AddComponent<RecordingModifier>();
+    s_ModifierCalls.clear();
+    RenderCanvases();
+    EXPECT_EQ((std::vector<std::string>{"vertices 4", "material"}), s_ModifierCalls);
+
+    // Width -1: no quad, yet the vertex modifiers still see the (empty) list.
+    s_ModifierCalls.clear();
+    graphic->rectTransform()->set_sizeDelta(Vector2(-1, 50));
+    RenderCanvases();
+    EXPECT_EQ((std::vector<std::string>{"vertices 0"}), s_ModifierCalls);
+    EXPECT_TRUE(Held(graphic.Get()).empty());
+}
+
+TEST_F(GraphicMarking, WithoutACanvasThePixelAdjustedRectangleIsThePlainOne)
+{
+    Ref<Graphic> graphic = AddGraphic("Loose", nullptr, Vector2(30, 10));
+    EXPECT_FALSE(graphic->canvas());
+    const MoxelEngine::Rect r = graphic->GetPixelAdjustedRect();
+    EXPECT_FLOAT_EQ(-15.0f, r.xMin());
+    EXPECT_FLOAT_EQ(30.0f, r.width());
+    EXPECT_FLOAT_EQ(10.0f, r.height());
+    EXPECT_FLOAT_EQ(3.25f, graphic->PixelAdjustPoint(Vector2(3.25f, 1.5f)).x);
+}
+
+TEST_F(GraphicMarking, RaycastFiltersAboveTheGraphicDecideAndIgnoredGroupsAreNotAsked)
+{
+    Ref<Canvas> canvas = AddCanvas("Canvas");
+    Ref<GameObject> outer = Element("Outer", canvas->gameObject().Get(), "CanvasGroup");
+    Ref<GameObject> inner = Element("Inner", outer.Get(), "CanvasGroup");
+    Ref<Graphic> graphic = AddGraphic("Panel", nullptr);
+    graphic->transform()->SetParent(inner->transform().Get(), false);
+    auto& outerGroup = *NativeOf<UI::CanvasGroup>(outer->GetComponent<MoxelEngine::CanvasGroup>().Get());
+    auto& innerGroup = *NativeOf<UI::CanvasGroup>(inner->GetComponent<MoxelEngine::CanvasGroup>().Get());
+
+    outerGroup.SetBlocksRaycasts(false);
+    EXPECT_FALSE(graphic->Raycast(Vector2(0, 0), nullptr)) << "a group that blocks no raycasts let the hit through";
+
+    innerGroup.SetIgnoreParentGroups(true);
+    EXPECT_TRUE(graphic->Raycast(Vector2(0, 0), nullptr)) << "a group above an ignoring group was asked";
+
+    // Other filters are asked at every level, ignoring groups or not.
+    outer->AddComponent<RefusingFilter>();
+    EXPECT_FALSE(graphic->Raycast(Vector2(0, 0), nullptr));
 }
 }  // namespace
 }  // namespace graphictest

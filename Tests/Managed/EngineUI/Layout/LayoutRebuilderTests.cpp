@@ -14,6 +14,7 @@
 #include "Managed/Engine/RectTransform.h"
 #include "Managed/EngineUI/ComponentListPool.h"
 #include "Managed/EngineUI/EventSystems/UIBehaviour.h"
+#include "Managed/EngineUI/Graphic.h"
 #include "Managed/EngineUI/LayoutElement.h"
 #include "Managed/EngineUI/LayoutInterfaces.h"
 #include "Managed/EngineUI/LayoutRebuilder.h"
@@ -313,6 +314,30 @@ TEST_F(Layout, ARectangleOutsideEveryTreeQueuesOnlyWhenItControlsItself)
 
     LayoutRebuilder::MarkLayoutForRebuild(nullptr);
     EXPECT_TRUE(RebuildCalls().empty());
+}
+
+TEST_F(Layout, AGraphicMarksItsGroupWhenResizedMovedOrDisabled)
+{
+    ScriptFor(ostrac::ClassOf<MoxelEngine::UI::Graphic>());
+    Ref<GameObject> parent = Node("Parent");
+    Add<RecordingGroup>(parent.Get(), "Group");
+    Ref<GameObject> other = Node("Other");
+    Add<RecordingGroup>(other.Get(), "OtherGroup");
+    Ref<MoxelEngine::UI::Graphic> graphic =
+        Element("Panel", parent.Get(), "CanvasRenderer")->AddComponent<MoxelEngine::UI::Graphic>();
+    RebuildCalls();
+
+    RectOf(graphic->gameObject().Get())->set_sizeDelta(MoxelEngine::Vector2(10, 10));
+    EXPECT_EQ(1, Count(RebuildCalls(), "Group:SetH")) << "a resize";
+
+    // The old tree is marked before the move and the new one after it.
+    graphic->transform()->SetParent(other->transform().Get(), false);
+    std::vector<std::string> calls = RebuildCalls();
+    EXPECT_EQ(1, Count(calls, "Group:SetH")) << "the tree left";
+    EXPECT_EQ(1, Count(calls, "OtherGroup:SetH")) << "the tree joined";
+
+    graphic->set_enabled(false);
+    EXPECT_EQ(1, Count(RebuildCalls(), "OtherGroup:SetH")) << "a disable";
 }
 
 TEST_F(Layout, InputsRunBottomUpAndControlTopDownOneAxisAtATime)
