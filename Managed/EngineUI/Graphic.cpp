@@ -24,7 +24,10 @@ void Graphic::set_color(Color value)
         SetVerticesDirty();
 }
 
-ostrac::Ref<Material> Graphic::material() const { return m_Material ? m_Material : defaultMaterial(); }
+ostrac::Ref<Material> Graphic::material()
+{
+    return MoxelEngine::Object::EqualsNull(m_Material.Get()) ? defaultMaterial() : m_Material;
+}
 
 void Graphic::set_material(Material* value)
 {
@@ -36,7 +39,7 @@ void Graphic::set_material(Material* value)
 
 ostrac::Ref<Material> Graphic::defaultMaterial() const { return Canvas::GetDefaultCanvasMaterial(); }
 
-ostrac::Ref<Material> Graphic::materialForRendering() const
+ostrac::Ref<Material> Graphic::materialForRendering()
 {
     ostrac::Ref<Material> current = material();
     ForEachSibling<IMaterialModifier>(

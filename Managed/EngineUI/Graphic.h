@@ -47,12 +47,13 @@ public:
     void set_raycastTarget(bool value) { m_RaycastTarget = value; }
 
     // The stored material, or the default one when none is stored.
-    ostrac::Ref<Material> material() const;
+    virtual ostrac::Ref<Material> material();
     // A different material marks the material dirty.
-    void set_material(Material* value);
+    virtual void set_material(Material* value);
     virtual ostrac::Ref<Material> defaultMaterial() const;
-    // What the renderer draws with; the same as material here.
-    virtual ostrac::Ref<Material> materialForRendering() const;
+    // What the renderer draws with: material, as the material modifiers
+    // beside the graphic change it in component order.
+    virtual ostrac::Ref<Material> materialForRendering();
     // The texture handed with the material: white unless a graphic says otherwise.
     virtual ostrac::Ref<Texture> mainTexture() const;
 
