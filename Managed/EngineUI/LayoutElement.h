@@ -21,19 +21,19 @@ public:
     // A setter given a different value stores it and marks the layout.
     bool ignoreLayout() const override { return m_IgnoreLayout; }
     virtual void set_ignoreLayout(bool value);
-    float minWidth() const override { return m_MinWidth; }
+    float minWidth() override { return m_MinWidth; }
     virtual void set_minWidth(float value);
-    float minHeight() const override { return m_MinHeight; }
+    float minHeight() override { return m_MinHeight; }
     virtual void set_minHeight(float value);
-    float preferredWidth() const override { return m_PreferredWidth; }
+    float preferredWidth() override { return m_PreferredWidth; }
     virtual void set_preferredWidth(float value);
-    float preferredHeight() const override { return m_PreferredHeight; }
+    float preferredHeight() override { return m_PreferredHeight; }
     virtual void set_preferredHeight(float value);
-    float flexibleWidth() const override { return m_FlexibleWidth; }
+    float flexibleWidth() override { return m_FlexibleWidth; }
     virtual void set_flexibleWidth(float value);
-    float flexibleHeight() const override { return m_FlexibleHeight; }
+    float flexibleHeight() override { return m_FlexibleHeight; }
     virtual void set_flexibleHeight(float value);
-    int32_t layoutPriority() const override { return kLayoutPriority; }
+    int32_t layoutPriority() override { return kLayoutPriority; }
 
     void CalculateLayoutInputHorizontal() override {}
     void CalculateLayoutInputVertical() override {}

@@ -18,14 +18,14 @@ struct ILayoutElement
     // Called before the values of that axis are read.
     virtual void CalculateLayoutInputHorizontal() = 0;
     virtual void CalculateLayoutInputVertical() = 0;
-    virtual float minWidth() const = 0;
-    virtual float preferredWidth() const = 0;
-    virtual float flexibleWidth() const = 0;
-    virtual float minHeight() const = 0;
-    virtual float preferredHeight() const = 0;
-    virtual float flexibleHeight() const = 0;
+    virtual float minWidth() = 0;
+    virtual float preferredWidth() = 0;
+    virtual float flexibleWidth() = 0;
+    virtual float minHeight() = 0;
+    virtual float preferredHeight() = 0;
+    virtual float flexibleHeight() = 0;
     // Where several elements of one rectangle report a value, the highest priority wins.
-    virtual int32_t layoutPriority() const = 0;
+    virtual int32_t layoutPriority() = 0;
 };
 
 struct ILayoutController

@@ -49,13 +49,13 @@ public:
             ostrac::Raise<ostrac::ArgumentException>("an element's input failed");
     }
     void CalculateLayoutInputVertical() override { Record("CalcV"); }
-    float minWidth() const override { return sizes[0]; }
-    float preferredWidth() const override { return sizes[1]; }
-    float flexibleWidth() const override { return sizes[2]; }
-    float minHeight() const override { return sizes[3]; }
-    float preferredHeight() const override { return sizes[4]; }
-    float flexibleHeight() const override { return sizes[5]; }
-    int32_t layoutPriority() const override { return priority; }
+    float minWidth() override { return sizes[0]; }
+    float preferredWidth() override { return sizes[1]; }
+    float flexibleWidth() override { return sizes[2]; }
+    float minHeight() override { return sizes[3]; }
+    float preferredHeight() override { return sizes[4]; }
+    float flexibleHeight() override { return sizes[5]; }
+    int32_t layoutPriority() override { return priority; }
 
     float sizes[6] = {-1, -1, -1, -1, -1, -1};
     int32_t priority = 0;
