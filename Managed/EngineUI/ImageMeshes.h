@@ -23,11 +23,11 @@ namespace MoxelEngine::UI
 // for texture coordinates, (xMin, yMin, xMax, yMax).
 struct SpriteGeometry
 {
-    Vector2 size;  // the sprite's rectangle, in pixels
-    Vector4 border;  // in pixels
-    Vector4 padding;  // transparent margins trimmed from the rectangle, in pixels
-    Vector4 outerUV;
-    Vector4 innerUV;
+    Vector2 size{};  // the sprite's rectangle, in pixels
+    Vector4 border{};  // in pixels
+    Vector4 padding{};  // transparent margins trimmed from the rectangle, in pixels
+    Vector4 outerUV{};
+    Vector4 innerUV{};
 
     bool hasBorder() const;
 };
@@ -35,10 +35,10 @@ struct SpriteGeometry
 struct ImageMeshInput
 {
     SpriteGeometry sprite;
-    Rect rect;  // the pixel-adjusted rectangle the image fills
-    Vector2 pivot;  // of the image's rect transform
+    Rect rect{};  // the pixel-adjusted rectangle the image fills
+    Vector2 pivot{};  // of the image's rect transform
     float pixelsPerUnit = 1.0f;
-    Color32 color;
+    Color32 color{};
     bool fillCenter = true;
 };
 
