@@ -49,6 +49,18 @@ bool ImageMeshes::IsFinite(const ImageMeshInput& input)
            FiniteVector(input.pivot) && std::isfinite(input.pixelsPerUnit) && input.pixelsPerUnit > 0.0f;
 }
 
+void ImageMeshes::DropIfNotFinite(ostrac::List<UIVertex>& vbo, int32_t start)
+{
+    for (int32_t i = start; i < vbo.Count(); ++i)
+    {
+        if (std::isfinite(vbo[i].position.x) && std::isfinite(vbo[i].position.y))
+            continue;
+        while (vbo.Count() > start)
+            vbo.RemoveAt(vbo.Count() - 1);
+        return;
+    }
+}
+
 UIVertex ImageMeshes::Template(const ImageMeshInput& input)
 {
     UIVertex vertex = UIVertex::simpleVert;
@@ -123,9 +135,11 @@ void ImageMeshes::GenerateSimpleSprite(ostrac::List<UIVertex>& vbo, const ImageM
 {
     if (!IsFinite(input))
         return;
+    const int32_t start = vbo.Count();
     const Vector4 v = GetDrawingDimensions(input, preserveAspect);
     const Vector4 uv = input.sprite.outerUV;
     AddQuad(vbo, Template(input), Vector2(v.x, v.y), Vector2(v.z, v.w), Vector2(uv.x, uv.y), Vector2(uv.z, uv.w));
+    DropIfNotFinite(vbo, start);
 }
 
 void ImageMeshes::GenerateSlicedSprite(ostrac::List<UIVertex>& vbo, const ImageMeshInput& input)
@@ -137,6 +151,7 @@ void ImageMeshes::GenerateSlicedSprite(ostrac::List<UIVertex>& vbo, const ImageM
         GenerateSimpleSprite(vbo, input, false);
         return;
     }
+    const int32_t start = vbo.Count();
     const SpriteGeometry& sprite = input.sprite;
     const Rect r = input.rect;
     const Vector4 border = GetAdjustedBorders(Divided(sprite.border, input.pixelsPerUnit), r);
@@ -156,12 +171,14 @@ void ImageMeshes::GenerateSlicedSprite(ostrac::List<UIVertex>& vbo, const ImageM
             AddQuad(vbo, v, Vector2(verts[x].x, verts[y].y), Vector2(verts[x + 1].x, verts[y + 1].y),
                     Vector2(uvs[x].x, uvs[y].y), Vector2(uvs[x + 1].x, uvs[y + 1].y));
         }
+    DropIfNotFinite(vbo, start);
 }
 
 void ImageMeshes::GenerateTiledSprite(ostrac::List<UIVertex>& vbo, const ImageMeshInput& input)
 {
     if (!IsFinite(input))
         return;
+    const int32_t start = vbo.Count();
     const SpriteGeometry& sprite = input.sprite;
     const Vector4 outer = sprite.outerUV;
     const Rect r = input.rect;
@@ -198,19 +215,21 @@ void ImageMeshes::GenerateTiledSprite(ostrac::List<UIVertex>& vbo, const ImageMe
             });
         });
     }
-    if (!sprite.hasBorder())
-        return;
-    WalkTiles(yMin, yMax, tileHeight, [&](float y1, float y2, float yFraction) {
-        quad(0.0f, y1, xMin, y2, Vector2(outer.x, uvMin.y), Vector2(uvMin.x, clippedY(yFraction)));
-        quad(xMax, y1, r.width(), y2, Vector2(uvMax.x, uvMin.y), Vector2(outer.z, clippedY(yFraction)));
-    });
-    WalkTiles(xMin, xMax, tileWidth, [&](float x1, float x2, float xFraction) {
-        quad(x1, 0.0f, x2, yMin, Vector2(uvMin.x, outer.y), Vector2(clippedX(xFraction), uvMin.y));
-        quad(x1, yMax, x2, r.height(), Vector2(uvMin.x, uvMax.y), Vector2(clippedX(xFraction), outer.w));
-    });
-    quad(0.0f, 0.0f, xMin, yMin, Vector2(outer.x, outer.y), uvMin);
-    quad(xMax, 0.0f, r.width(), yMin, Vector2(uvMax.x, outer.y), Vector2(outer.z, uvMin.y));
-    quad(0.0f, yMax, xMin, r.height(), Vector2(outer.x, uvMax.y), Vector2(uvMin.x, outer.w));
-    quad(xMax, yMax, r.width(), r.height(), uvMax, Vector2(outer.z, outer.w));
+    if (sprite.hasBorder())
+    {
+        WalkTiles(yMin, yMax, tileHeight, [&](float y1, float y2, float yFraction) {
+            quad(0.0f, y1, xMin, y2, Vector2(outer.x, uvMin.y), Vector2(uvMin.x, clippedY(yFraction)));
+            quad(xMax, y1, r.width(), y2, Vector2(uvMax.x, uvMin.y), Vector2(outer.z, clippedY(yFraction)));
+        });
+        WalkTiles(xMin, xMax, tileWidth, [&](float x1, float x2, float xFraction) {
+            quad(x1, 0.0f, x2, yMin, Vector2(uvMin.x, outer.y), Vector2(clippedX(xFraction), uvMin.y));
+            quad(x1, yMax, x2, r.height(), Vector2(uvMin.x, uvMax.y), Vector2(clippedX(xFraction), outer.w));
+        });
+        quad(0.0f, 0.0f, xMin, yMin, Vector2(outer.x, outer.y), uvMin);
+        quad(xMax, 0.0f, r.width(), yMin, Vector2(uvMax.x, outer.y), Vector2(outer.z, uvMin.y));
+        quad(0.0f, yMax, xMin, r.height(), Vector2(outer.x, uvMax.y), Vector2(uvMin.x, outer.w));
+        quad(xMax, yMax, r.width(), r.height(), uvMax, Vector2(outer.z, outer.w));
+    }
+    DropIfNotFinite(vbo, start);
 }
 }  // namespace MoxelEngine::UI

@@ -3,7 +3,7 @@
 // kept at their size, shrunk when they do not fit) or tiled (the centre
 // repeated, at most 100 tiles along an axis, the last tile cut). The input
 // is plain values read from the sprite and the rectangle, so values that
-// come from files can be checked here: a non-finite input draws nothing,
+// come from files can be checked here: a non-finite input or result draws nothing,
 // and a sprite rounding to no pixels or a rectangle of no height cannot
 // turn a division into infinite or undefined positions.
 #pragma once
@@ -66,5 +66,7 @@ public:
 
 private:
     static UIVertex Template(const ImageMeshInput& input);
+    // Finite values can still overflow: a mesh with a position that is not finite is taken back whole.
+    static void DropIfNotFinite(ostrac::List<UIVertex>& vbo, int32_t start);
 };
 }  // namespace MoxelEngine::UI
