@@ -55,7 +55,13 @@ int32_t Graphic::depth()
     return renderer ? renderer->absoluteDepth() : -1;
 }
 
-ostrac::Ref<RectTransform> Graphic::rectTransform() const { return ostrac::CastTo<RectTransform>(transform()); }
+ostrac::Ref<RectTransform> Graphic::rectTransform() const
+{
+    // The raycasters ask every graphic for it on every cast.
+    if (!m_RectTransform)
+        m_RectTransform = GetComponent<RectTransform>();
+    return m_RectTransform;
+}
 
 ostrac::Ref<Canvas> Graphic::canvas()
 {
@@ -405,8 +411,9 @@ MOXEL_UI_CLASS(MoxelEngine::UI::Graphic, MoxelEngine::EventSystems::UIBehaviour)
 {
     klass.Implements<MoxelEngine::UI::ICanvasElement>();
     OSTRAC_FIELDS(m_Material, m_Color, m_RaycastTarget).Private().Attribute<MoxelEngine::SerializeField>();
-    OSTRAC_FIELDS(m_CanvasRender, m_Canvas, m_CanvasSearched, m_VertsDirty, m_MaterialDirty, m_MissingRendererReported,
-                  m_ColorTweenRunner, m_OnDirtyLayoutCallback, m_OnDirtyVertsCallback, m_OnDirtyMaterialCallback)
+    OSTRAC_FIELDS(m_RectTransform, m_CanvasRender, m_Canvas, m_CanvasSearched, m_VertsDirty, m_MaterialDirty,
+                  m_MissingRendererReported, m_ColorTweenRunner, m_OnDirtyLayoutCallback, m_OnDirtyVertsCallback,
+                  m_OnDirtyMaterialCallback)
         .Private()
         .NotSerialized();
     OSTRAC_STATIC_FIELD(s_VboList).Private();

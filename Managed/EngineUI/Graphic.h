@@ -59,6 +59,7 @@ public:
 
     // The renderer's depth in its canvas; -1 without a renderer.
     int32_t depth();
+    // Found when first asked.
     ostrac::Ref<RectTransform> rectTransform() const;
     // The nearest enabled canvas above (or on) the graphic, found when first asked.
     ostrac::Ref<Canvas> canvas();
@@ -141,6 +142,7 @@ private:
     Color m_Color = Color(1.0f, 1.0f, 1.0f, 1.0f);
     bool m_RaycastTarget = true;
 
+    mutable ostrac::Ref<RectTransform> m_RectTransform;
     ostrac::Ref<CanvasRenderer> m_CanvasRender;
     ostrac::Ref<Canvas> m_Canvas;
     bool m_CanvasSearched = false;
