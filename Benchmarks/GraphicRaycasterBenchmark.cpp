@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Benchmarks/RatioReporter.h"
-#include "Benchmarks/ScriptingBenchmarkStartup.h"
+#include "Benchmarks/UIBenchmarkStartup.h"
 #include "Managed/Engine/Canvas.h"
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/RectTransform.h"
@@ -26,13 +26,9 @@
 #include "Managed/EngineUI/Graphic.h"
 #include "Managed/EngineUI/GraphicRaycaster.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
-#include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
-#include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/Textures/ScreenManager.h"
 #include "Runtime/UI/Canvas.h"
-#include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace
 {
@@ -57,20 +53,7 @@ struct Scene
 {
     Scene()
     {
-        InstallBindings();
-        // Every class the player registers, the rect transform and the canvas classes among them.
-        StartRuntime();
-        RegisterAllClasses();
-        Object::RunClassRegistration();
-        Moxel::GameObject::CreateMessageRegistry();
-        Object::RunInitializeCallbacks();
-        Object::RunPostInitializeCallbacks();
-        Moxel::GameObject::InitializeMessageHandlers();
-        InitializeScriptingRootDomain();
-        // A screen the pointer's viewport position is measured against.
-        CreateScreenManager();
-        GetScreenManager().UpdateBackBufferSize(kScreenWidth, kScreenHeight);
-        manager = new LoadedMonoManager({"MoxelEngine.dll", "MoxelEngine.UI.dll", "Game.dll"});
+        manager = StartUIForBenchmark(kScreenWidth, kScreenHeight);
         Moxel::GameObject& canvasObject = CreateGameObject("Canvas", "RectTransform", "Canvas", nullptr);
         nativeCanvas = canvasObject.QueryComponent<UI::Canvas>();
         nativeCanvas->SetEnabled(false);
