@@ -4,11 +4,9 @@
 // assemblies loaded, and a screen: what the UI library's benchmarks run on.
 #pragma once
 
+#include "Benchmarks/ScriptingBenchmarkStartup.h"
 #include "Runtime/Bindings/BindingRegistration.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Textures/ScreenManager.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
@@ -18,12 +16,7 @@ inline LoadedMonoManager* StartUIForBenchmark(int screenWidth, int screenHeight)
     InstallBindings();
     StartRuntime();
     RegisterAllClasses();
-    Object::RunClassRegistration();
-    Moxel::GameObject::CreateMessageRegistry();
-    Object::RunInitializeCallbacks();
-    Object::RunPostInitializeCallbacks();
-    Moxel::GameObject::InitializeMessageHandlers();
-    InitializeScriptingRootDomain();
+    FinishScriptingStartupForBenchmark();
     CreateScreenManager();
     GetScreenManager().UpdateBackBufferSize(screenWidth, screenHeight);
     return new LoadedMonoManager({"MoxelEngine.dll", "MoxelEngine.UI.dll", "Game.dll"});
