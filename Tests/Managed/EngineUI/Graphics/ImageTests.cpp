@@ -152,6 +152,8 @@ TEST_F(ImageMeshCases, DegenerateSpritesAndRectanglesGiveFiniteVerticesOrNone)
         {"a sprite rounding to no pixels", Vector2(0.4f, 0.3f), Vector4(1, 1, 1, 1), Rect(0, 0, 10, 10), false, 4},
         {"a sprite of no height, aspect kept", Vector2(10, 0), Vector4(0, 0, 0, 0), Rect(0, 0, 10, 10), true, 4},
         {"a rectangle of no height, aspect kept", Vector2(10, 10), Vector4(0, 0, 0, 0), Rect(0, 0, 10, 0), true, 4},
+        {"a sprite and a rectangle of no size, aspect kept", Vector2(0, 0), Vector4(0, 0, 0, 0), Rect(0, 0, 0, 0), true,
+         4},
         {"an infinite rectangle", Vector2(10, 10), Vector4(0, 0, 0, 0), Rect(0, 0, inf, 10), false, 0},
         {"a sprite of undefined size", Vector2(NAN, 10), Vector4(0, 0, 0, 0), Rect(0, 0, 10, 10), false, 0},
         {"a rectangle whose far edge overflows", Vector2(10, 10), Vector4(0, 0, 0, 0), Rect(3e38f, 0, 3e38f, 10), false,
