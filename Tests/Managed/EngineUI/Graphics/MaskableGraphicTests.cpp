@@ -11,11 +11,13 @@
 #include "Managed/Engine/Material.h"
 #include "Managed/Engine/MonoBehaviour.h"
 #include "Managed/Engine/Shader.h"
+#include "Managed/EngineUI/Mask.h"
 #include "Managed/EngineUI/MaskInterfaces.h"
 #include "Managed/EngineUI/MaskableGraphic.h"
 #include "Managed/EngineUI/StencilMaterial.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Tests/Managed/EngineUI/UIElementFixture.h"
 #include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 
@@ -27,9 +29,21 @@ class EnabledMask : public MoxelEngine::MonoBehaviour, public MoxelEngine::UI::I
 public:
     bool MaskEnabled() override { return isActiveAndEnabled(); }
 };
+
+// Counts the mask-state notices it gets.
+class NoticeCounter : public MoxelEngine::MonoBehaviour, public MoxelEngine::UI::IMaskable
+{
+public:
+    void ParentMaskStateChanged() override { ++notices; }
+    int notices = 0;
+};
 }  // namespace maskabletest
 
 OSTRAC_GAME_CLASS(maskabletest::EnabledMask, MoxelEngine::MonoBehaviour) { klass.Implements<MoxelEngine::UI::IMask>(); }
+OSTRAC_GAME_CLASS(maskabletest::NoticeCounter, MoxelEngine::MonoBehaviour)
+{
+    klass.Implements<MoxelEngine::UI::IMaskable>();
+}
 
 namespace maskabletest
 {
@@ -37,6 +51,7 @@ namespace
 {
 using MoxelEngine::GameObject;
 using MoxelEngine::Material;
+using MoxelEngine::Vector2;
 using MoxelEngine::UI::MaskableGraphic;
 using MoxelEngine::UI::StencilMaterial;
 using ostrac::Ref;
@@ -48,6 +63,8 @@ protected:
     {
         ScriptFor(ostrac::ClassOf<MaskableGraphic>());
         ScriptFor(ostrac::ClassOf<EnabledMask>());
+        ScriptFor(ostrac::ClassOf<NoticeCounter>());
+        ScriptFor(ostrac::ClassOf<MoxelEngine::UI::Mask>());
     }
 
     // A chain of that many masked objects under the canvas; the last one.
@@ -61,15 +78,16 @@ protected:
         }
         return parent;
     }
-    // A material of a new shader of that name with the stencil reference and,
-    // when asked, the stencil compare function among its properties.
+    // A material of a new shader of that name with the stencil reference, the
+    // colour mask and, when asked, the stencil compare function among its properties.
     Ref<Material> StencilReady(const char* name, bool withCompare)
     {
         ::Shader& shader = ProduceNamedShader(name);
         const std::string text = std::string("Shader \"") + name +
                                  "\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {}" +
                                  (withCompare ? " _StencilComp (\"Compare\", Float) = 8" : "") +
-                                 " _Stencil (\"ID\", Float) = 0 } SubShader { Pass { } } }";
+                                 " _Stencil (\"ID\", Float) = 0 _ColorMask (\"Colour mask\", Float) = 15 }"
+                                 " SubShader { Pass { } } }";
         ScopedShaderGlobals::SetShaderText(shader, text.c_str());
         return NewMaterial(name, name);
     }
@@ -191,6 +209,84 @@ TEST_F(Maskables, CopiesChangeOnlyWhatTheBaseMaterialHas)
     EXPECT_EQ(entries, StencilMaterial::Entries().Count()) << "removing an unknown material changed the cache";
     StencilMaterial::Remove(copy.Get());
     EXPECT_EQ(entries - 1, StencilMaterial::Entries().Count());
+}
+// A mask on a maskable graphic under the canvas, a maskable child under it,
+// and a notice counter on each.
+class Masks : public Maskables
+{
+protected:
+    Masks()
+    {
+        m_MaskObject = Element("MaskObject", m_Canvas->gameObject().Get(), "CanvasRenderer");
+        m_MaskGraphic = m_MaskObject->AddComponent<MaskableGraphic>();
+        m_MaskGraphic->set_material(m_Base.Get());
+        m_OwnCounter = m_MaskObject->AddComponent<NoticeCounter>();
+        m_Mask = m_MaskObject->AddComponent<MoxelEngine::UI::Mask>();
+        m_Child = AddMaskable(m_MaskObject.Get());
+        m_ChildCounter = m_Child->gameObject()->AddComponent<NoticeCounter>();
+    }
+    bool RendererIsMask() { return NativeOf<UI::CanvasRenderer>(m_MaskGraphic->canvasRenderer().Get())->IsMask(); }
+
+    Ref<GameObject> m_MaskObject;
+    Ref<MaskableGraphic> m_MaskGraphic;
+    Ref<NoticeCounter> m_OwnCounter;
+    Ref<MoxelEngine::UI::Mask> m_Mask;
+    Ref<MaskableGraphic> m_Child;
+    Ref<NoticeCounter> m_ChildCounter;
+};
+
+int s_MaterialMarks = 0;
+void CountMaterialMark() { ++s_MaterialMarks; }
+
+TEST_F(Masks, TheMaskGraphicDrawsThroughACopyWithColourWritesOnOrOff)
+{
+    EXPECT_TRUE(RendererIsMask());
+    Ref<Material> shown = m_MaskGraphic->materialForRendering();
+    EXPECT_EQ("Mask  (Test/Stencilled)", std::string(shown->name()->ToUtf8()));
+    EXPECT_EQ(MoxelEngine::UI::kColorMaskAll, static_cast<int32_t>(NativeFloat(shown.Get(), "_ColorMask")));
+    EXPECT_EQ(1, m_Child->GetStencilForGraphic());
+
+    using Action = MoxelEngine::Events::MoxelAction<>;
+    Ref<Action> counting = Action::Create(&CountMaterialMark);
+    m_MaskGraphic->RegisterDirtyMaterialCallback(counting.Get());
+    s_MaterialMarks = 0;
+    m_Mask->set_showMaskGraphic(true);
+    EXPECT_EQ(0, s_MaterialMarks) << "the same value marked the material";
+    m_Mask->set_showMaskGraphic(false);
+    EXPECT_EQ(1, s_MaterialMarks);
+    Ref<Material> hidden = m_MaskGraphic->materialForRendering();
+    EXPECT_EQ(MoxelEngine::UI::kColorMaskNone, static_cast<int32_t>(NativeFloat(hidden.Get(), "_ColorMask")));
+    EXPECT_TRUE(m_Mask->MaskEnabled()) << "an invisible mask still clips";
+
+    // Without a colour mask the copy draws unchanged, with a warning.
+    m_MaskGraphic->set_material(NewMaterial("Plain").Get());
+    m_MaskGraphic->materialForRendering();
+    EXPECT_EQ(1u, m_Log.Count("doesn't have color mask")) << m_Log.Text();
+}
+
+TEST_F(Masks, DisablingTheMaskClearsItsFlagAndCopyAndTellsOnlyItsDescendants)
+{
+    Ref<Material> copy = m_MaskGraphic->materialForRendering();
+    const int ownBefore = m_OwnCounter->notices;
+    const int childBefore = m_ChildCounter->notices;
+    m_Mask->set_enabled(false);
+    EXPECT_FALSE(RendererIsMask());
+    EXPECT_EQ(childBefore + 1, m_ChildCounter->notices);
+    EXPECT_EQ(ownBefore, m_OwnCounter->notices) << "a maskable on the mask's own object was told";
+    EXPECT_EQ(0, m_Child->GetStencilForGraphic());
+    EXPECT_EQ(m_Base.Get(), m_Child->material().Get());
+    Frame();
+    EXPECT_TRUE(MoxelEngine::Object::EqualsNull(copy.Get())) << "the disabled mask kept its copy";
+}
+
+TEST_F(Masks, PointsOutsideTheMaskAreRefusedForEveryGraphicUnderIt)
+{
+    const Vector2 inside(0, 0);
+    const Vector2 outside(200, 0);
+    EXPECT_TRUE(m_Child->Raycast(inside, nullptr));
+    EXPECT_FALSE(m_Child->Raycast(outside, nullptr));
+    m_Mask->set_enabled(false);
+    EXPECT_FALSE(m_Child->Raycast(outside, nullptr)) << "a disabled mask let an outside point through";
 }
 }  // namespace
 }  // namespace maskabletest
