@@ -14,6 +14,7 @@
 #include "Managed/EngineUI/Image.h"
 #include "Managed/EngineUI/ImageMeshes.h"
 #include "Managed/EngineUI/LayoutUtility.h"
+#include "Managed/EngineUI/RawImage.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Tests/Managed/EngineUI/UIElementFixture.h"
@@ -329,6 +330,75 @@ TEST_F(Images, AnImageHandsItsRendererTheMeshOfItsTypeAndTheSpritesTexture)
     image->set_sprite(nullptr);
     RenderCanvases();
     EXPECT_EQ(4u, renderer.GetVertices().size()) << "without a sprite the plain quad";
+}
+}  // namespace
+}  // namespace imagetest
+
+namespace imagetest
+{
+namespace
+{
+using MoxelEngine::UI::RawImage;
+
+class RawImages : public UIElementTest
+{
+protected:
+    RawImages()
+    {
+        ScriptFor(ostrac::ClassOf<RawImage>());
+        m_Image = Element("Feed", AddCanvas("Canvas")->gameObject().Get(), "CanvasRenderer", Vector2(100, 50))
+                      ->AddComponent<RawImage>();
+    }
+    const std::vector<UI::UIVertex>& Drawn()
+    {
+        RenderCanvases();
+        return NativeOf<UI::CanvasRenderer>(m_Image->canvasRenderer().Get())->GetVertices();
+    }
+
+    Ref<RawImage> m_Image;
+};
+
+TEST_F(RawImages, WithoutATextureTheWhiteTextureCoversTheRectangle)
+{
+    const std::vector<UI::UIVertex>& drawn = Drawn();
+    ASSERT_EQ(4u, drawn.size());
+    EXPECT_FLOAT_EQ(-50.0f, drawn[0].position.x);
+    EXPECT_FLOAT_EQ(50.0f, drawn[2].position.x);
+    EXPECT_FLOAT_EQ(25.0f, drawn[2].position.y);
+    EXPECT_EQ(MoxelEngine::Texture2D::whiteTexture().Get(), m_Image->mainTexture().Get());
+}
+
+TEST_F(RawImages, ThePartShownSetsTheNativeSizeAndAnOddWidthItsShare)
+{
+    m_Image->set_texture(NewTexture(256, 256).Get());
+    m_Image->set_uvRect(Rect(0, 0, 0.5f, 1));
+    m_Image->SetNativeSize();
+    EXPECT_EQ(128.0f, m_Image->rectTransform()->sizeDelta().x);
+    EXPECT_EQ(256.0f, m_Image->rectTransform()->sizeDelta().y);
+
+    m_Image->rectTransform()->set_sizeDelta(Vector2(256, 64));
+    m_Image->set_texture(NewTexture(255, 64).Get());
+    m_Image->set_uvRect(Rect(0, 0, 1, 1));
+    const std::vector<UI::UIVertex>& drawn = Drawn();
+    EXPECT_FLOAT_EQ(-128.0f, drawn[0].position.x) << "from the left edge";
+    EXPECT_FLOAT_EQ(-128.0f + 255.0f, drawn[2].position.x) << "255/256 of the width";
+
+    // A part of no pixels: a quad of no width, not an undefined one.
+    m_Image->set_uvRect(Rect(0, 0, 0, 1));
+    EXPECT_FLOAT_EQ(-128.0f, Drawn()[2].position.x);
+}
+
+TEST_F(RawImages, EqualValuesMarkNothing)
+{
+    Ref<MoxelEngine::Texture2D> texture = NewTexture(4, 4);
+    m_Image->set_texture(texture.Get());
+    RenderCanvases();
+    UI::CanvasRenderer& renderer = *NativeOf<UI::CanvasRenderer>(m_Image->canvasRenderer().Get());
+    renderer.Clear();
+    m_Image->set_texture(texture.Get());
+    m_Image->set_uvRect(Rect(0, 0, 1, 1));
+    RenderCanvases();
+    EXPECT_TRUE(renderer.GetVertices().empty()) << "an equal value rebuilt the raw image";
 }
 }  // namespace
 }  // namespace imagetest
