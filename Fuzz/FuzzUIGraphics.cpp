@@ -2,7 +2,7 @@
 // raycaster read from their stored fields under their current and former
 // names, and the image mesh builders driven by arbitrary sprite sizes,
 // borders, margins, texture coordinates, pixels per unit and rectangles,
-// as files may give them. Whatever the bytes: a loaded image's fill origin
+// as files may give them, and fill settings as code may set them. Whatever the bytes: a loaded image's fill origin
 // is one its fill method has a place for, and every mesh is made of whole
 // quads of finite vertices, no more than a canvas renderer draws. The
 // selector's low two bits pick the reader, the next two the case.
@@ -41,17 +41,18 @@ template <class T>
 void UseNothing(T&)
 {}
 
-// The input's floats in turn; 0 once they run out.
+// The input's values in turn; 0 once they run out.
 struct FloatReader
 {
     const FuzzInput& input;
     size_t at = 0;
-    float Next()
+    template <class Value = float>
+    Value Next()
     {
-        if (at + sizeof(float) > input.size)
-            return 0.0f;
-        const float value = FuzzRead<float>(input.bytes + at);
-        at += sizeof(float);
+        if (at + sizeof(Value) > input.size)
+            return Value{};
+        const Value value = FuzzRead<Value>(input.bytes + at);
+        at += sizeof(Value);
         return value;
     }
     MoxelEngine::Vector2 Next2() { return MoxelEngine::Vector2(Next(), Next()); }
@@ -72,18 +73,26 @@ void BuildMeshes(const FuzzInput& input)
     mesh.pivot = read.Next2();
     mesh.pixelsPerUnit = read.Next();
     mesh.fillCenter = (input.selector & 0x10) != 0;
+    // Fill settings as code may set them: any method value, amount and origin.
+    MoxelEngine::UI::FillSettings fill;
+    fill.method = read.Next<int32_t>();
+    fill.amount = read.Next();
+    fill.origin = read.Next<int32_t>();
+    fill.clockwise = (input.selector & 0x40) != 0;
 
     const ostrac::Ref<ostrac::List<MoxelEngine::UIVertex>> vbo = ostrac::List<MoxelEngine::UIVertex>::Create();
     const bool preserveAspect = (input.selector & 0x20) != 0;
-    for (int kind = 0; kind < 3; ++kind)
+    for (int kind = 0; kind < 4; ++kind)
     {
         vbo->Clear();
         if (kind == 0)
             ImageMeshes::GenerateSimpleSprite(*vbo, mesh, preserveAspect);
         else if (kind == 1)
             ImageMeshes::GenerateSlicedSprite(*vbo, mesh);
-        else
+        else if (kind == 2)
             ImageMeshes::GenerateTiledSprite(*vbo, mesh);
+        else
+            ImageMeshes::GenerateFilledSprite(*vbo, mesh, preserveAspect, fill);
         FuzzCheck(vbo->Count() % 4 == 0 && vbo->Count() <= kVertexLimit);
         for (int32_t i = 0; i < vbo->Count(); ++i)
             FuzzCheck(std::isfinite((*vbo)[i].position.x) && std::isfinite((*vbo)[i].position.y));

@@ -18,6 +18,13 @@
 
 namespace MoxelEngine::UI
 {
+static_assert(static_cast<int32_t>(Image::FillMethod::Horizontal) == ImageMeshes::kFillHorizontal &&
+                  static_cast<int32_t>(Image::FillMethod::Vertical) == ImageMeshes::kFillVertical &&
+                  static_cast<int32_t>(Image::FillMethod::Radial90) == ImageMeshes::kFillRadial90 &&
+                  static_cast<int32_t>(Image::FillMethod::Radial180) == ImageMeshes::kFillRadial180 &&
+                  static_cast<int32_t>(Image::FillMethod::Radial360) == ImageMeshes::kFillRadial360,
+              "the meshes read the stored fill method's values");
+
 void Image::set_sprite(Sprite* value)
 {
     ostrac::Ref<Sprite> sprite(value);

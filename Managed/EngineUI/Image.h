@@ -1,5 +1,5 @@
-// Image: the maskable graphic that draws a sprite, laid simply, nine-sliced
-// or tiled into its rectangle (a filled image draws nothing yet). It
+// Image: the maskable graphic that draws a sprite, laid simply, nine-sliced,
+// tiled or filled (cut straight or radially) into its rectangle. It
 // reports the sprite's size to the layout, sizes its rectangle to the
 // sprite on request, and can refuse pointer hits on pixels more
 // transparent than a threshold. Controls swap its sprite for a while

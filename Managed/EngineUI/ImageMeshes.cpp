@@ -37,6 +37,22 @@ void WalkTiles(float start, float end, float step, Visit&& visit)
         from = to;
     }
 }
+// An index of the quad's four corners, whatever the integer.
+int32_t Corner(int32_t index) { return ((index % 4) + 4) % 4; }
+
+// The quad between fractions of the rectangle and of the texture rectangle.
+void QuadBetween(Vector2 (&xy)[4], Vector2 (&uv)[4], const Vector4& v, const Vector4& t, float fx0, float fy0,
+                 float fx1, float fy1)
+{
+    xy[0].x = xy[1].x = Mathf::Lerp(v.x, v.z, fx0);
+    xy[2].x = xy[3].x = Mathf::Lerp(v.x, v.z, fx1);
+    xy[0].y = xy[3].y = Mathf::Lerp(v.y, v.w, fy0);
+    xy[1].y = xy[2].y = Mathf::Lerp(v.y, v.w, fy1);
+    uv[0].x = uv[1].x = Mathf::Lerp(t.x, t.z, fx0);
+    uv[2].x = uv[3].x = Mathf::Lerp(t.x, t.z, fx1);
+    uv[0].y = uv[3].y = Mathf::Lerp(t.y, t.w, fy0);
+    uv[1].y = uv[2].y = Mathf::Lerp(t.y, t.w, fy1);
+}
 }  // namespace
 
 bool SpriteGeometry::hasBorder() const { return border.sqrMagnitude() > 0.0f; }
@@ -231,5 +247,200 @@ void ImageMeshes::GenerateTiledSprite(ostrac::List<UIVertex>& vbo, const ImageMe
         quad(xMax, yMax, r.width(), r.height(), uvMax, Vector2(outer.z, outer.w));
     }
     DropIfNotFinite(vbo, start);
+}
+
+void ImageMeshes::GenerateFilledSprite(ostrac::List<UIVertex>& vbo, const ImageMeshInput& input, bool preserveAspect,
+                                       const FillSettings& fill)
+{
+    if (!IsFinite(input) || !(fill.amount >= kLeastFill))
+        return;
+    const int32_t start = vbo.Count();
+    Vector4 v = GetDrawingDimensions(input, preserveAspect);
+    Vector4 t = input.sprite.outerUV;
+    const float amount = fill.amount;
+    if (fill.method == kFillHorizontal)
+    {
+        const float f = (t.z - t.x) * amount;
+        if (fill.origin == 1)
+        {
+            v.x = v.z - (v.z - v.x) * amount;
+            t.x = t.z - f;
+        }
+        else
+        {
+            v.z = v.x + (v.z - v.x) * amount;
+            t.z = t.x + f;
+        }
+    }
+    else if (fill.method == kFillVertical)
+    {
+        const float f = (t.w - t.y) * amount;
+        if (fill.origin == 1)
+        {
+            v.y = v.w - (v.w - v.y) * amount;
+            t.y = t.w - f;
+        }
+        else
+        {
+            v.w = v.y + (v.w - v.y) * amount;
+            t.w = t.y + f;
+        }
+    }
+    Vector2 xy[4];
+    Vector2 uv[4];
+    QuadBetween(xy, uv, v, t, 0.0f, 0.0f, 1.0f, 1.0f);
+    const UIVertex vertex = Template(input);
+    auto emit = [&] {
+        for (int i = 0; i < 4; ++i)
+        {
+            UIVertex corner = vertex;
+            corner.position = Vector3(xy[i].x, xy[i].y, 0.0f);
+            corner.uv0 = uv[i];
+            vbo.Add(corner);
+        }
+    };
+    const bool radial = fill.method == kFillRadial90 || fill.method == kFillRadial180 || fill.method == kFillRadial360;
+    if (amount < 1.0f && radial)
+    {
+        if (fill.method == kFillRadial90)
+        {
+            if (RadialCut(xy, uv, amount, fill.clockwise, Corner(fill.origin)))
+                emit();
+        }
+        else if (fill.method == kFillRadial180)
+        {
+            const int32_t origin = Corner(fill.origin);
+            for (int32_t side = 0; side < 2; ++side)
+            {
+                const int32_t even = origin > 1 ? 1 : 0;
+                float fx0 = 0.0f, fx1 = 1.0f, fy0 = 0.0f, fy1 = 1.0f;
+                if (origin == 0 || origin == 2)
+                {
+                    fx0 = side == even ? 0.0f : 0.5f;
+                    fx1 = side == even ? 0.5f : 1.0f;
+                }
+                else
+                {
+                    fy0 = side == even ? 0.5f : 0.0f;
+                    fy1 = side == even ? 1.0f : 0.5f;
+                }
+                QuadBetween(xy, uv, v, t, fx0, fy0, fx1, fy1);
+                const float value = fill.clockwise ? amount * 2.0f - side : amount * 2.0f - (1 - side);
+                if (RadialCut(xy, uv, Mathf::Clamp01(value), fill.clockwise, Corner(side + origin + 3)))
+                    emit();
+            }
+        }
+        else
+        {
+            for (int32_t corner = 0; corner < 4; ++corner)
+            {
+                const float fx0 = corner < 2 ? 0.0f : 0.5f;
+                const float fx1 = corner < 2 ? 0.5f : 1.0f;
+                const float fy0 = corner == 0 || corner == 3 ? 0.0f : 0.5f;
+                const float fy1 = corner == 0 || corner == 3 ? 0.5f : 1.0f;
+                QuadBetween(xy, uv, v, t, fx0, fy0, fx1, fy1);
+                const int32_t k = Corner(corner + Corner(fill.origin));
+                const float value = fill.clockwise ? amount * 4.0f - k : amount * 4.0f - (3 - k);
+                if (RadialCut(xy, uv, Mathf::Clamp01(value), fill.clockwise, Corner(corner + 2)))
+                    emit();
+            }
+        }
+    }
+    else
+    {
+        emit();
+    }
+    DropIfNotFinite(vbo, start);
+}
+
+bool ImageMeshes::RadialCut(Vector2 (&xy)[4], Vector2 (&uv)[4], float fill, bool invert, int32_t corner)
+{
+    if (fill < kLeastFill)
+        return false;
+    if ((corner & 1) == 1)
+        invert = !invert;
+    if (!invert && fill > 1.0f - kLeastFill)
+        return true;
+    float angle = Mathf::Clamp01(fill);
+    if (invert)
+        angle = 1.0f - angle;
+    angle *= 1.5707964f;
+    const float cos = std::cos(angle);
+    const float sin = std::sin(angle);
+    RadialCut(xy, cos, sin, invert, corner);
+    RadialCut(uv, cos, sin, invert, corner);
+    return true;
+}
+
+void ImageMeshes::RadialCut(Vector2 (&p)[4], float cos, float sin, bool invert, int32_t corner)
+{
+    const int32_t i0 = Corner(corner);
+    const int32_t i1 = Corner(corner + 1);
+    const int32_t i2 = Corner(corner + 2);
+    const int32_t i3 = Corner(corner + 3);
+    if ((corner & 1) == 1)
+    {
+        if (sin > cos)
+        {
+            cos /= sin;
+            sin = 1.0f;
+            if (invert)
+            {
+                p[i1].x = Mathf::Lerp(p[i0].x, p[i2].x, cos);
+                p[i2].x = p[i1].x;
+            }
+        }
+        else if (cos > sin)
+        {
+            sin /= cos;
+            cos = 1.0f;
+            if (!invert)
+            {
+                p[i2].y = Mathf::Lerp(p[i0].y, p[i2].y, sin);
+                p[i3].y = p[i2].y;
+            }
+        }
+        else
+        {
+            cos = 1.0f;
+            sin = 1.0f;
+        }
+        if (invert)
+            p[i1].y = Mathf::Lerp(p[i0].y, p[i2].y, sin);
+        else
+            p[i3].x = Mathf::Lerp(p[i0].x, p[i2].x, cos);
+    }
+    else
+    {
+        if (cos > sin)
+        {
+            sin /= cos;
+            cos = 1.0f;
+            if (!invert)
+            {
+                p[i1].y = Mathf::Lerp(p[i0].y, p[i2].y, sin);
+                p[i2].y = p[i1].y;
+            }
+        }
+        else if (sin > cos)
+        {
+            cos /= sin;
+            sin = 1.0f;
+            if (invert)
+            {
+                p[i2].x = Mathf::Lerp(p[i0].x, p[i2].x, cos);
+                p[i3].x = p[i2].x;
+            }
+        }
+        else
+        {
+            cos = 1.0f;
+            sin = 1.0f;
+        }
+        if (invert)
+            p[i3].y = Mathf::Lerp(p[i0].y, p[i2].y, sin);
+        else
+            p[i1].x = Mathf::Lerp(p[i0].x, p[i2].x, cos);
+    }
 }
 }  // namespace MoxelEngine::UI

@@ -42,6 +42,15 @@ struct ImageMeshInput
     bool fillCenter = true;
 };
 
+// How a filled image is cut; the method's values are Image::FillMethod's.
+struct FillSettings
+{
+    int32_t method = 4;
+    float amount = 1.0f;
+    bool clockwise = true;
+    int32_t origin = 0;
+};
+
 class ImageMeshes
 {
 public:
@@ -63,10 +72,31 @@ public:
     // One simple quad for a sprite without borders; up to nine quads otherwise, column by column from the left.
     static void GenerateSlicedSprite(ostrac::List<UIVertex>& vbo, const ImageMeshInput& input);
     static void GenerateTiledSprite(ostrac::List<UIVertex>& vbo, const ImageMeshInput& input);
+    // The filled part of the drawing rectangle: cut straight from an edge, or
+    // radially about a corner, an edge's centre or the centre; at most four
+    // quads, some of them triangles. An origin outside 0..3 set from code
+    // wraps around instead of indexing outside the quad's corners.
+    static void GenerateFilledSprite(ostrac::List<UIVertex>& vbo, const ImageMeshInput& input, bool preserveAspect,
+                                     const FillSettings& fill);
+    // Cuts both quads alike to the part on one side of a ray from the corner
+    // at the fill's angle; false when nothing remains.
+    static bool RadialCut(Vector2 (&xy)[4], Vector2 (&uv)[4], float fill, bool invert, int32_t corner);
+
+    enum FillMethodValue : int32_t
+    {
+        kFillHorizontal = 0,
+        kFillVertical = 1,
+        kFillRadial90 = 2,
+        kFillRadial180 = 3,
+        kFillRadial360 = 4,
+    };
+    // Below this a fill or a cut draws nothing.
+    static constexpr float kLeastFill = 0.001f;
 
 private:
     static UIVertex Template(const ImageMeshInput& input);
     // Finite values can still overflow: a mesh with a position that is not finite is taken back whole.
     static void DropIfNotFinite(ostrac::List<UIVertex>& vbo, int32_t start);
+    static void RadialCut(Vector2 (&p)[4], float cos, float sin, bool invert, int32_t corner);
 };
 }  // namespace MoxelEngine::UI

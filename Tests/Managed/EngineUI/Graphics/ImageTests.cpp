@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Managed/Engine/Canvas.h"
@@ -180,6 +181,80 @@ TEST_F(ImageMeshCases, DegenerateSpritesAndRectanglesGiveFiniteVerticesOrNone)
     ImageMeshes::GenerateTiledSprite(*m_Vbo, MeshOf(Vector2(1, 1), Vector4(0, 0, 0, 0), Rect(1e9f, 0, 1000, 1000)));
     EXPECT_GE(65535, m_Vbo->Count());
     ExpectAllFinite(*m_Vbo);
+}
+
+using MoxelEngine::UI::FillSettings;
+
+TEST_F(ImageMeshCases, FilledImagesDrawNothingBelowTheLeastFillAndAllOfItAtOne)
+{
+    const ImageMeshInput input = MeshOf(Vector2(100, 100), Vector4(0, 0, 0, 0), Rect(0, 0, 100, 100));
+    for (int32_t method = 0; method <= 4; ++method)
+    {
+        m_Vbo->Clear();
+        ImageMeshes::GenerateFilledSprite(*m_Vbo, input, false, FillSettings{method, 0.0005f, true, 0});
+        EXPECT_EQ(0, m_Vbo->Count()) << "method " << method;
+        ImageMeshes::GenerateFilledSprite(*m_Vbo, input, false, FillSettings{method, 1.0f, true, 0});
+        ASSERT_EQ(4, m_Vbo->Count()) << "method " << method;
+        EXPECT_FLOAT_EQ(100.0f, Corner(*m_Vbo, 0, 2).x) << "method " << method;
+        EXPECT_FLOAT_EQ(100.0f, Corner(*m_Vbo, 0, 2).y) << "method " << method;
+    }
+}
+
+TEST_F(ImageMeshCases, StraightAndRadialFillsCutTheRectangle)
+{
+    const ImageMeshInput input = MeshOf(Vector2(100, 100), Vector4(0, 0, 0, 0), Rect(0, 0, 100, 100));
+    // Horizontal from the right, a quarter: the right quarter with the right quarter of the texture.
+    ImageMeshes::GenerateFilledSprite(*m_Vbo, input, false, FillSettings{ImageMeshes::kFillHorizontal, 0.25f, true, 1});
+    ASSERT_EQ(4, m_Vbo->Count());
+    EXPECT_FLOAT_EQ(75.0f, Corner(*m_Vbo, 0, 0).x);
+    EXPECT_FLOAT_EQ(0.75f, (*m_Vbo)[0].uv0.x);
+    EXPECT_FLOAT_EQ(100.0f, Corner(*m_Vbo, 0, 2).x);
+
+    // A full turn half filled from the bottom: the left half clockwise, the right half counter-clockwise.
+    struct Half
+    {
+        bool clockwise;
+        float xMin, xMax;
+    };
+    for (const Half half : {Half{true, 0.0f, 50.0f}, Half{false, 50.0f, 100.0f}})
+    {
+        m_Vbo->Clear();
+        ImageMeshes::GenerateFilledSprite(*m_Vbo, input, false,
+                                          FillSettings{ImageMeshes::kFillRadial360, 0.5f, half.clockwise, 0});
+        ASSERT_EQ(2 * 4, m_Vbo->Count()) << "clockwise " << half.clockwise;
+        for (int32_t i = 0; i < m_Vbo->Count(); ++i)
+        {
+            EXPECT_GE((*m_Vbo)[i].position.x, half.xMin) << "clockwise " << half.clockwise << " vertex " << i;
+            EXPECT_LE((*m_Vbo)[i].position.x, half.xMax) << "clockwise " << half.clockwise << " vertex " << i;
+        }
+    }
+
+    // A quarter turn half filled: the triangle on one side of the diagonal through the pivot corner.
+    m_Vbo->Clear();
+    ImageMeshes::GenerateFilledSprite(*m_Vbo, input, false, FillSettings{ImageMeshes::kFillRadial90, 0.5f, true, 0});
+    ASSERT_EQ(4, m_Vbo->Count());
+    float doubledArea = 0.0f;
+    for (int i = 0; i < 4; ++i)
+    {
+        const Vector2 a = Corner(*m_Vbo, 0, i);
+        const Vector2 b = Corner(*m_Vbo, 0, (i + 1) % 4);
+        doubledArea += a.x * b.y - b.x * a.y;
+    }
+    EXPECT_NEAR(100.0f * 100.0f, std::fabs(doubledArea), 1.0f) << "half the square";
+}
+
+TEST_F(ImageMeshCases, OriginsOutsideTheirRangeFromCodeDrawFiniteQuads)
+{
+    const ImageMeshInput input = MeshOf(Vector2(100, 100), Vector4(0, 0, 0, 0), Rect(0, 0, 100, 100));
+    for (int32_t method : {ImageMeshes::kFillRadial90, ImageMeshes::kFillRadial180, ImageMeshes::kFillRadial360})
+        for (int32_t origin : {-1, 7, -400, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()})
+        {
+            m_Vbo->Clear();
+            ImageMeshes::GenerateFilledSprite(*m_Vbo, input, false, FillSettings{method, 0.6f, false, origin});
+            EXPECT_LT(0, m_Vbo->Count()) << "method " << method << " origin " << origin;
+            EXPECT_GE(16, m_Vbo->Count());
+            ExpectAllFinite(*m_Vbo);
+        }
 }
 
 // Images on a canvas, with sprites made on a texture of the test's.
