@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "Managed/Engine/Behaviour.h"
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/RectTransform.h"
+#include "Managed/EngineUI/AspectRatioFitter.h"
 #include "Managed/EngineUI/ComponentListPool.h"
+#include "Managed/EngineUI/ContentSizeFitter.h"
 #include "Managed/EngineUI/EventSystems/UIBehaviour.h"
 #include "Managed/EngineUI/Graphic.h"
 #include "Managed/EngineUI/LayoutElement.h"
@@ -432,6 +435,72 @@ TEST_F(Layout, BothListPoolsHandTheSameEmptiedListsOutAgain)
     Element("Loose", nullptr, "CanvasRenderer")->AddComponent<MoxelEngine::UI::Graphic>();
     ExpectListsComeBackEmptyAndReused<MoxelEngine::UI::ComponentListPool>();
     ExpectListsComeBackEmptyAndReused<MoxelEngine::UI::CanvasListPool>();
+}
+
+using MoxelEngine::UI::AspectRatioFitter;
+using MoxelEngine::UI::ContentSizeFitter;
+
+class Fitters : public Layout
+{
+protected:
+    Fitters()
+    {
+        ScriptFor(ostrac::ClassOf<ContentSizeFitter>());
+        ScriptFor(ostrac::ClassOf<AspectRatioFitter>());
+    }
+    static MoxelEngine::Vector2 Size(GameObject* go) { return RectOf(go)->rect().size(); }
+};
+
+TEST_F(Fitters, AContentSizeFitterTakesTheSizeItsElementsAskForInTheControlPass)
+{
+    Ref<GameObject> label = Node("Label");
+    Reporting(label.Get(), kPreferredWidth, 120);
+    Ref<ContentSizeFitter> fitter = label->AddComponent<ContentSizeFitter>();
+    RebuildCalls();
+    EXPECT_EQ(100.0f, Size(label.Get()).x) << "an unconstrained fitter changed the width";
+
+    fitter->set_horizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    RebuildCalls();
+    EXPECT_EQ(120.0f, Size(label.Get()).x);
+    EXPECT_EQ(50.0f, Size(label.Get()).y) << "the unconstrained axis changed";
+
+    // With a group on the same rectangle: the group's minimum, computed before the control pass.
+    Ref<GameObject> column = Node("Column");
+    Ref<RecordingGroup> group = Add<RecordingGroup>(column.Get(), "Group");
+    group->sizes[kMinWidth] = 70;
+    column->AddComponent<ContentSizeFitter>()->set_horizontalFit(ContentSizeFitter::FitMode::MinSize);
+    RebuildCalls();
+    EXPECT_EQ(70.0f, Size(column.Get()).x);
+}
+
+TEST_F(Fitters, AnAspectRatioFitterSizesItsRectangleAtOnce)
+{
+    struct Case
+    {
+        const char* what;
+        AspectRatioFitter::AspectMode mode;
+        float ratio;
+        float width, height;
+    };
+    const Case cases[] = {
+        {"width 300 controls the height", AspectRatioFitter::AspectMode::WidthControlsHeight, 2, 300, 150},
+        {"fit in a 400 x 100 parent", AspectRatioFitter::AspectMode::FitInParent, 2, 200, 100},
+        {"envelope a 400 x 100 parent", AspectRatioFitter::AspectMode::EnvelopeParent, 2, 400, 200},
+        {"fit in a parent of the ratio", AspectRatioFitter::AspectMode::FitInParent, 4, 400, 100},
+        {"a ratio of 0 leaves the rectangle", AspectRatioFitter::AspectMode::WidthControlsHeight, 0, 300, 40},
+        {"an undefined ratio leaves the rectangle", AspectRatioFitter::AspectMode::EnvelopeParent, NAN, 300, 40},
+    };
+    for (const Case& c : cases)
+    {
+        Ref<GameObject> parent = Element("Parent", nullptr, nullptr, {400, 100});
+        Ref<GameObject> child = Element("Child", parent.Get(), nullptr, {300, 40});
+        Ref<AspectRatioFitter> fitter = child->AddComponent<AspectRatioFitter>();
+        fitter->set_aspectRatio(c.ratio);
+        fitter->set_aspectMode(c.mode);
+        EXPECT_FLOAT_EQ(c.width, Size(child.Get()).x) << c.what;
+        EXPECT_FLOAT_EQ(c.height, Size(child.Get()).y) << c.what;
+        EXPECT_TRUE(std::isnan(c.ratio) || c.ratio == fitter->aspectRatio()) << "the setter stores the value";
+    }
 }
 }  // namespace
 }  // namespace layouttest
