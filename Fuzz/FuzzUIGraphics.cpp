@@ -1,20 +1,26 @@
-// Fuzz target: the UI library's image, layout element and graphic
-// raycaster read from their stored fields under their current and former
-// names, and the image mesh builders driven by arbitrary sprite sizes,
+// Fuzz target: the UI library's image, layout element, graphic raycaster,
+// mask, raw image, vertex effects and fitters read from their stored fields
+// under their current and former names, and the image mesh builders driven by arbitrary sprite sizes,
 // borders, margins, texture coordinates, pixels per unit and rectangles,
 // as files may give them, and fill settings as code may set them. Whatever the bytes: a loaded image's fill origin
 // is one its fill method has a place for, and every mesh is made of whole
 // quads of finite vertices, no more than a canvas renderer draws. The
-// selector's low two bits pick the reader, the next two the case.
+// selector's low two bits pick the reader, the next three the case.
 #include <cmath>
 #include <cstdint>
 
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzScriptFieldRead.h"
+#include "Managed/EngineUI/AspectRatioFitter.h"
+#include "Managed/EngineUI/BaseVertexEffect.h"
+#include "Managed/EngineUI/ContentSizeFitter.h"
 #include "Managed/EngineUI/GraphicRaycaster.h"
 #include "Managed/EngineUI/Image.h"
 #include "Managed/EngineUI/ImageMeshes.h"
 #include "Managed/EngineUI/LayoutElement.h"
+#include "Managed/EngineUI/Mask.h"
+#include "Managed/EngineUI/RawImage.h"
+#include "Managed/EngineUI/Shadow.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 
@@ -72,16 +78,16 @@ void BuildMeshes(const FuzzInput& input)
     mesh.rect = MoxelEngine::Rect(rect.x, rect.y, rect.z, rect.w);
     mesh.pivot = read.Next2();
     mesh.pixelsPerUnit = read.Next();
-    mesh.fillCenter = (input.selector & 0x10) != 0;
+    mesh.fillCenter = (input.selector & 0x20) != 0;
     // Fill settings as code may set them: any method value, amount and origin.
     MoxelEngine::UI::FillSettings fill;
     fill.method = read.Next<int32_t>();
     fill.amount = read.Next();
     fill.origin = read.Next<int32_t>();
-    fill.clockwise = (input.selector & 0x40) != 0;
+    fill.clockwise = (input.selector & 0x80) != 0;
 
     const ostrac::Ref<ostrac::List<MoxelEngine::UIVertex>> vbo = ostrac::List<MoxelEngine::UIVertex>::Create();
-    const bool preserveAspect = (input.selector & 0x20) != 0;
+    const bool preserveAspect = (input.selector & 0x40) != 0;
     for (int kind = 0; kind < 4; ++kind)
     {
         vbo->Clear();
@@ -103,14 +109,17 @@ void BuildMeshes(const FuzzInput& input)
 void FuzzSetUp()
 {
     StartFuzzScriptFields();
-    for (ostrac::Class* klass : {ostrac::ClassOf<Image>(), ostrac::ClassOf<MoxelEngine::UI::LayoutElement>(),
-                                 ostrac::ClassOf<MoxelEngine::UI::GraphicRaycaster>()})
+    for (ostrac::Class* klass :
+         {ostrac::ClassOf<Image>(), ostrac::ClassOf<MoxelEngine::UI::LayoutElement>(),
+          ostrac::ClassOf<MoxelEngine::UI::GraphicRaycaster>(), ostrac::ClassOf<MoxelEngine::UI::Mask>(),
+          ostrac::ClassOf<MoxelEngine::UI::RawImage>(), ostrac::ClassOf<MoxelEngine::UI::Outline>(),
+          ostrac::ClassOf<MoxelEngine::UI::ContentSizeFitter>(), ostrac::ClassOf<MoxelEngine::UI::AspectRatioFitter>()})
         ScriptFieldTree(klass);
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    switch ((input.selector >> 2) & 3)
+    switch ((input.selector >> 2) & 7)
     {
         case 0:
             ReadAndUse<Image>(input, UseImage);
@@ -120,6 +129,19 @@ void FuzzOneInput(const FuzzInput& input)
             break;
         case 2:
             ReadAndUse<MoxelEngine::UI::GraphicRaycaster>(input, UseNothing<MoxelEngine::UI::GraphicRaycaster>);
+            break;
+        case 3:
+            ReadAndUse<MoxelEngine::UI::Mask>(input, UseNothing<MoxelEngine::UI::Mask>);
+            break;
+        case 4:
+            ReadAndUse<MoxelEngine::UI::RawImage>(input, UseNothing<MoxelEngine::UI::RawImage>);
+            break;
+        case 5:
+            ReadAndUse<MoxelEngine::UI::Outline>(input, UseNothing<MoxelEngine::UI::Outline>);
+            break;
+        case 6:
+            ReadAndUse<MoxelEngine::UI::ContentSizeFitter>(input, UseNothing<MoxelEngine::UI::ContentSizeFitter>);
+            ReadAndUse<MoxelEngine::UI::AspectRatioFitter>(input, UseNothing<MoxelEngine::UI::AspectRatioFitter>);
             break;
         default:
             BuildMeshes(input);
