@@ -11,6 +11,17 @@
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 
+// The start-up after the classes are listed, for callers that list others.
+inline void FinishScriptingStartupForBenchmark()
+{
+    Object::RunClassRegistration();
+    Moxel::GameObject::CreateMessageRegistry();
+    Object::RunInitializeCallbacks();
+    Object::RunPostInitializeCallbacks();
+    Moxel::GameObject::InitializeMessageHandlers();
+    InitializeScriptingRootDomain();
+}
+
 inline void StartScriptingForBenchmark()
 {
     StartRuntime();
@@ -18,10 +29,5 @@ inline void StartScriptingForBenchmark()
     RegisterMonoBehaviourClass();
     RegisterMonoManagerClass();
     RegisterMonoScriptClass();
-    Object::RunClassRegistration();
-    Moxel::GameObject::CreateMessageRegistry();
-    Object::RunInitializeCallbacks();
-    Object::RunPostInitializeCallbacks();
-    Moxel::GameObject::InitializeMessageHandlers();
-    InitializeScriptingRootDomain();
+    FinishScriptingStartupForBenchmark();
 }

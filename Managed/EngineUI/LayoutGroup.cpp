@@ -1,7 +1,9 @@
-// The layout group's rebuild request and registration.
+// The layout group's marking and registration.
 #include "Managed/EngineUI/LayoutGroup.h"
 
+#include "Managed/Engine/RectTransform.h"
 #include "Managed/EngineUI/EngineUIAssembly.h"
+#include "Managed/EngineUI/LayoutRebuilder.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
 namespace MoxelEngine::UI
@@ -10,7 +12,7 @@ void LayoutGroup::SetDirty()
 {
     if (!isActiveAndEnabled())
         return;
-    ++m_RebuildRequests;
+    LayoutRebuilder::MarkLayoutForRebuild(ostrac::As<RectTransform>(transform().Get()).Get());
 }
 } // namespace MoxelEngine::UI
 

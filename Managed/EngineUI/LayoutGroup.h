@@ -1,8 +1,7 @@
 // LayoutGroup: the base of the UI's layout components (horizontal, vertical,
-// grid). Changing one of its properties marks it for a layout rebuild.
+// grid). Changing one of its properties marks its rectangle's layout tree
+// for a rebuild.
 #pragma once
-
-#include <cstdint>
 
 #include "Managed/Engine/MonoBehaviour.h"
 #include "Managed/EngineUI/SetPropertyUtility.h"
@@ -11,10 +10,6 @@ namespace MoxelEngine::UI
 {
 class LayoutGroup : public MonoBehaviour
 {
-public:
-    // How many times the group was marked for a rebuild while active.
-    int32_t GetRebuildRequests() const { return m_RebuildRequests; }
-
 protected:
     // Stores a value that differs from the current one and marks the group.
     template <class X> void SetProperty(ostrac::Ref<X>& currentValue, const ostrac::Ref<X>& newValue)
@@ -28,10 +23,7 @@ protected:
             SetDirty();
     }
 
-    // Marks the group for a layout rebuild; nothing while it is not active.
+    // Marks the group's layout tree for a rebuild; nothing while it is not active.
     void SetDirty();
-
-private:
-    int32_t m_RebuildRequests = 0;
 };
 } // namespace MoxelEngine::UI

@@ -60,11 +60,14 @@ public:
     // False when all four channels are equal.
     static bool SetColor(Color& currentValue, const Color& newValue)
     {
-        if (currentValue.r == newValue.r && currentValue.g == newValue.g && currentValue.b == newValue.b &&
-            currentValue.a == newValue.a)
+        if (SameColor(currentValue, newValue))
             return false;
         currentValue = newValue;
         return true;
+    }
+    static bool SameColor(const Color& a, const Color& b)
+    {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
     }
 };
 } // namespace MoxelEngine::UI

@@ -97,7 +97,9 @@ private:
     }
     void Grow()
     {
-        Array<Item> larger = Array<Item>::Create(_items ? _items.Length() * 2 : _defaultCapacity);
+        // The engine may leave an empty array behind when it fills a list with nothing.
+        Array<Item> larger =
+            Array<Item>::Create(_items && _items.Length() > 0 ? _items.Length() * 2 : _defaultCapacity);
         for (int32_t i = 0; i < _size; ++i)
             larger[i] = std::move(_items[i]);
         _items = std::move(larger);

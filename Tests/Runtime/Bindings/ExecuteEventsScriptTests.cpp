@@ -5,16 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "BindingTestFixture.h"
+#include "Managed/Engine/Canvas.h"
 #include "Managed/Engine/Transform.h"
 #include "Managed/EngineUI/ColorBlock.h"
 #include "Managed/EngineUI/Navigation.h"
 #include "Managed/EngineUI/SetPropertyUtility.h"
 #include "Managed/EngineUI/SpriteState.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/Objects/GameObject.h"
 #include "UIEventTestScripts.h"
 
 namespace
@@ -202,20 +208,43 @@ TEST_F(ExecuteEventsScript, SettersStoreValuesOnlyWhenTheyDiffer)
     EXPECT_EQ(nullptr, text.Get());
 }
 
+// Each step runs alone in a frame: a step that marks the row shows as one
+// layout of it when the canvases next render.
 TEST_F(ExecuteEventsScript, ALayoutGroupIsMarkedForARebuildOnlyOnARealChangeWhileActive)
 {
-    Ref<GameObject> holder = Create("Row");
+    Moxel::GameObject& native = CreateGameObject("Row", "RectTransform", nullptr);
+    Ref<GameObject> holder = ostrac::CastTo<GameObject>(GetScriptingWrapper(&native));
     Ref<uieventscripts::Row> row = holder->AddComponent<uieventscripts::Row>();
-    row->set_spacing(0.0f);
-    row->set_label(nullptr);
-    EXPECT_EQ(0, row->GetRebuildRequests()) << "equal values";
-    row->set_spacing(4.0f);
-    row->set_label(ostrac::String::Create("Shelf"));
-    row->set_label(ostrac::String::Create("Shelf"));
-    EXPECT_EQ(2, row->GetRebuildRequests());
-    holder->SetActive(false);
-    row->set_spacing(8.0f);
+    MoxelEngine::Canvas::ForceUpdateCanvases();
+    const std::vector<std::string> laidOut{"layout Row"};
+    const std::vector<std::string> untouched;
+    struct Step
+    {
+        const char* change;
+        std::function<void()> apply;
+        const std::vector<std::string>& expected;
+    };
+    const Step steps[] = {
+        {"equal spacing", [&] { row->set_spacing(0.0f); }, untouched},
+        {"equal null label", [&] { row->set_label(nullptr); }, untouched},
+        {"new spacing", [&] { row->set_spacing(4.0f); }, laidOut},
+        {"new label", [&] { row->set_label(ostrac::String::Create("Shelf")); }, laidOut},
+        {"equal label text", [&] { row->set_label(ostrac::String::Create("Shelf")); }, untouched},
+        {"new spacing while inactive",
+         [&] {
+             holder->SetActive(false);
+             row->set_spacing(8.0f);
+         },
+         untouched},
+    };
+    for (const Step& step : steps)
+    {
+        Journal().clear();
+        step.apply();
+        MoxelEngine::Canvas::ForceUpdateCanvases();
+        EXPECT_EQ(step.expected, Journal()) << step.change;
+    }
     EXPECT_EQ(8.0f, row->m_Spacing) << "stored while inactive";
-    EXPECT_EQ(2, row->GetRebuildRequests()) << "but not marked";
+    DestroyObjectWithChecks(&native, false);
 }
 } // namespace

@@ -48,6 +48,7 @@ void MouseNoter::OnMouseDown() { NoteMessage("OnMouseDown"); }
 void MouseNoter::OnMouseDrag() { NoteMessage("OnMouseDrag"); }
 void MouseNoter::OnMouseUp() { NoteMessage("OnMouseUp"); }
 void MouseNoter::OnMouseUpAsButton() { NoteMessage("OnMouseUpAsButton"); }
+void Row::SetLayoutHorizontal() { Note("layout " + NameOf(*this)); }
 } // namespace uieventscripts
 
 OSTRAC_GAME_INTERFACE(uieventscripts::IClickHandler) { klass.Implements<MoxelEngine::EventSystems::IEventSystemHandler>(); }
@@ -63,7 +64,10 @@ OSTRAC_GAME_CLASS(uieventscripts::NestedClicker, MoxelEngine::MonoBehaviour)
 {
     klass.Implements<uieventscripts::IClickHandler>();
 }
-OSTRAC_GAME_CLASS(uieventscripts::Row, MoxelEngine::UI::LayoutGroup) {}
+OSTRAC_GAME_CLASS(uieventscripts::Row, MoxelEngine::UI::LayoutGroup)
+{
+    klass.Implements<MoxelEngine::UI::ILayoutGroup>();
+}
 OSTRAC_GAME_CLASS(uieventscripts::MouseNoter, MoxelEngine::MonoBehaviour)
 {
     OSTRAC_METHOD(OnMouseEnter);

@@ -1,12 +1,13 @@
 // Script classes of the UI dispatch tests: a handler interface and
 // components handling it (one that throws, one that dispatches again from
-// inside its handler), a layout group with two properties, and a receiver of the
-// mouse messages. Each notes what it was called with.
+// inside its handler), a layout group with two properties that notes its
+// rebuilds, and a receiver of the mouse messages. Each notes what it was called with.
 #pragma once
 
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/EngineUI/EventSystems/ExecuteEvents.h"
 #include "Managed/EngineUI/LayoutGroup.h"
+#include "Managed/EngineUI/LayoutInterfaces.h"
 
 namespace uieventscripts
 {
@@ -42,11 +43,14 @@ public:
     static inline ostrac::Ref<MoxelEngine::GameObject> s_NestedRoot;
 };
 
-class Row : public MoxelEngine::UI::LayoutGroup
+// Notes "layout <object name>" each time a rebuild lays out its children.
+class Row : public MoxelEngine::UI::LayoutGroup, public MoxelEngine::UI::ILayoutGroup
 {
 public:
     void set_spacing(float value) { SetProperty(m_Spacing, value); }
     void set_label(const ostrac::Ref<ostrac::String>& value) { SetProperty(m_Label, value); }
+    void SetLayoutHorizontal() override;
+    void SetLayoutVertical() override {}
 
     float m_Spacing = 0.0f;
     ostrac::Ref<ostrac::String> m_Label;
