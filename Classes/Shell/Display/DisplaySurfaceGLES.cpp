@@ -467,13 +467,6 @@ bool ReadSystemFramebufferGLES(const MoxelDisplaySurfaceGLES& surface, uint8_t* 
         LogError("The display has no system framebuffer to read, or the buffer is too small.");
         return false;
     }
-    // Behind a recording device client the frame is read where the device
-    // drew it, after every frame written before: the device's back buffer,
-    // which the present copied to the screen as it is.
-    GfxDevice* device = GetGfxDeviceUnchecked();
-    if (device != nullptr && device->IsRecordingClient())
-        return device->CaptureScreenshot(0, 0, static_cast<int>(surface.systemSurfaceWidth),
-                                         static_cast<int>(surface.systemSurfaceHeight), rgba);
     EAGLContextScope scope(surface.context);
     const uint32_t previous = dispatch->GetFramebufferBinding(kGLReadFramebuffer);
     EngineBindFramebuffer(kGLReadFramebuffer, surface.systemFramebuffer);

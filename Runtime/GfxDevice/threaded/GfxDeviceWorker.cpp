@@ -45,6 +45,9 @@ GfxDevice* GfxDeviceWorker::Startup(GfxRealDeviceFactory factory, int renderer, 
         m_RealDevice->ReleaseThreadOwnership();
         m_Thread->Run(&GfxDeviceWorker::ThreadEntry, this);
         m_Thread->SetPriority(Thread::kNormalPriority);
+        // Until the thread holds the device, the calling thread would still
+        // count as the render thread and reach a device it no longer owns.
+        m_ReplyDone.WaitForSignal();
     }
     return m_RealDevice;
 }
@@ -54,6 +57,7 @@ void* GfxDeviceWorker::ThreadEntry(void* worker)
     auto* self = static_cast<GfxDeviceWorker*>(worker);
     self->m_RealDevice->AcquireThreadOwnership();
     SetRenderThreadToCurrent();
+    self->Reply();
     self->Run();
     // The thread ends without the context, so the destroying thread can take it.
     if (!self->IsBroken())
