@@ -1074,7 +1074,7 @@ TEST_F(ShellProcess, AWindowShowsTheTestFrameAsTheHeadlessCaptureHasItAtEveryDev
     ASSERT_EQ(255, expected.rgba.at(at(L::kTriangleCentre[0], L::kTriangleCentre[1]) + kRed));
     ASSERT_EQ(255, expected.rgba.at(at(L::kQuadCentre[0], L::kQuadCentre[1]) + kGreen));
 
-    for (const char* level : {"", "-gles-level 1", "-gles-level 2"})
+    for (const char* level : {"", "-gles-level 1", "-gles-level 2", "-gfx-threading threaded"})
     {
         SCOPED_TRACE(*level != '\0' ? level : "the game's own level");
         const std::string dump = (std::filesystem::path(MakeEmptyDataFolder()) / "window.xwd").string();
@@ -1292,6 +1292,35 @@ TEST_F(ShellProcess, TwoHeadlessRunsShowTheSameFrame)
     }
     ASSERT_FALSE(frames[0].empty());
     EXPECT_TRUE(frames[0] == frames[1]) << "the two runs show different frames";
+}
+
+// The device client passing calls on and the client in front of its render
+// thread show every frame as the direct device does, byte for byte.
+TEST_F(ShellProcess, EveryDeviceThreadingShowsTheDirectDevicesFrames)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    const char* const kRuns[] = {"-level Entrance", "-level Store", "-level ServiceBell", "-test-frame"};
+    const char* const kModes[] = {"direct", "client", "threaded"};
+    for (const char* scene : kRuns)
+    {
+        std::vector<uint8_t> direct;
+        for (const char* mode : kModes)
+        {
+            SCOPED_TRACE(std::string(scene) + " -gfx-threading " + mode);
+            const std::string png = bundle + "/" + mode + ".png";
+            const ProcessResult run = RunPellmora("-bundle " + bundle + " " + scene + " -gfx-threading " + mode +
+                                                  " -frames 60 -capture-frame 59 -capture-png " + png);
+            ASSERT_EQ(0, run.status) << run.output;
+            const bool client = std::string(mode) != "direct";
+            EXPECT_EQ(client, run.output.find("GfxDevice: creating device client") != std::string::npos);
+            const std::vector<uint8_t> frame = ReadPng(png).rgba;
+            ASSERT_FALSE(frame.empty()) << run.output;
+            if (!client)
+                direct = frame;
+            else
+                EXPECT_TRUE(frame == direct) << "the frame differs from the direct device's";
+        }
+    }
 }
 
 // Frame 59 of the entrance lit: the counter's top faces the daylight and

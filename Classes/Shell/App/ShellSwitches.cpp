@@ -244,9 +244,9 @@ const ShellSwitch kShellSwitches[] = {
      &CheckText<kProgram>},
     {"gles-level", "<1-5>", "the OpenGL ES device level, in place of the one the rendering API implies",
      &CheckGLESLevel},
-    {"gfx-threading", "<direct|client|threaded>",
-     "the device calls go straight to the device (direct, the default), through the device client on the main thread "
-     "(client) or through it to a render thread (threaded)",
+    {"gfx-threading", "<mode>",
+     "direct (the default): the device calls go straight to the device; client: through the device client on the "
+     "main thread; threaded: through it to a render thread",
      &CheckGfxThreading},
     {"clear-color", "<r>,<g>,<b>[,<a>]", "clears the screen to that colour (0 to 1) at the start of every shown frame",
      &CheckColor},
