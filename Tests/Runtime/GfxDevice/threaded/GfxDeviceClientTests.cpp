@@ -287,6 +287,24 @@ TEST(GfxDeviceClient, WritesAboveWhatWasStagedAreDropped)
     LabelDeleteObject(client, kMemGfxDeviceId);
 }
 
+TEST(GfxDeviceClient, ADrawWithMoreStreamsThanTheDeviceTakesIsDroppedWhole)
+{
+    GfxDevice* client = CreateGfxDeviceClient(kGfxRendererNull, kGfxClientThreaded, &MakeCallLogDevice);
+    ASSERT_NE(nullptr, client);
+    ForgetStartUpCalls(*client);
+    VertexStreamSource streams[kGfxMaxDrawStreams + 1];
+    DrawBuffersRange range;
+    const VertexChannelMap channels;
+    LogCapture log;
+    client->DrawBuffers(nullptr, streams, kGfxMaxDrawStreams + 1, &range, 1, nullptr, channels);
+    // The stream stays in step: the next command still arrives.
+    client->SetViewport(RectInt{0, 0, 1, 1});
+    client->FinishRendering();
+    EXPECT_TRUE(log.Contains("5 vertex streams, more than the 4 a draw takes"));
+    EXPECT_EQ(std::vector<std::string>{"SetViewport 0 0 1 1"}, g_ClientTestCalls);
+    LabelDeleteObject(client, kMemGfxDeviceId);
+}
+
 TEST(GfxCommandStream, ItemsKeepTheirSizesAndAlignments)
 {
     CommandStreamBuffer stream(CommandStreamBuffer::kModeGrowable, 0);
