@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -24,6 +25,8 @@ namespace
 // Appended to by the device on the worker thread; read by the test after a
 // reply, which orders the two.
 std::vector<std::string> g_ClientTestCalls;
+// Set by a test to make the device lost until it is repaired on its thread.
+std::atomic<bool> g_ClientTestDeviceLost = false;
 
 class CallLogDevice : public GfxDeviceNull
 {
@@ -55,6 +58,12 @@ public:
     bool IsValidState() override
     {
         g_ClientTestCalls.push_back("IsValidState");
+        return !g_ClientTestDeviceLost;
+    }
+    bool HandleInvalidState() override
+    {
+        g_ClientTestCalls.push_back("HandleInvalidState");
+        g_ClientTestDeviceLost = false;
         return true;
     }
 };
@@ -115,6 +124,7 @@ protected:
     void SetUp() override { g_ClientTestCalls.clear(); }
     void TearDown() override
     {
+        g_ClientTestDeviceLost = false;
         if (m_Client != nullptr)
             LabelDeleteObject(m_Client, kMemGfxDeviceId);
     }
@@ -169,6 +179,20 @@ TEST_P(GfxDeviceClientModes, CPUFencesCountOnlyWhenThreaded)
         client.WaitOnCPUFence(fence + 1);
         EXPECT_TRUE(log.Contains("CPU fence is invalid or very old!"));
     }
+}
+
+// The player's repair of a lost device asks the real device on its own
+// thread and sees the state it leaves, not an answer the client keeps.
+TEST_P(GfxDeviceClientModes, ALostDeviceIsRepairedOnTheRealDevice)
+{
+    GfxDeviceClient& client = Create(GetParam());
+    g_ClientTestDeviceLost = true;
+    EXPECT_FALSE(client.IsValidState());
+    EXPECT_TRUE(client.HandleInvalidState());
+    EXPECT_TRUE(client.IsValidState());
+    client.FinishRendering();
+    const std::vector<std::string> expected = {"IsValidState", "HandleInvalidState", "IsValidState"};
+    EXPECT_EQ(expected, g_ClientTestCalls);
 }
 
 TEST_P(GfxDeviceClientModes, EndFrameOutsideAFrameReachesNothing)
