@@ -11,7 +11,7 @@ set(MOXEL_LAYERS
   "moxel_internalcalls"
   "moxel_vertexkernels moxel_image moxel_textrendering"
   "moxel_serialize moxel_gfxdevice moxel_adkit moxel_capture moxel_proceduralkit"
-  "moxel_meshvertex moxel_shaderproperties"
+  "moxel_meshvertex moxel_shaderproperties moxel_gfxdevice_threaded"
   "moxel_serialize_writer moxel_objects moxel_gfxdevice_gles moxel_gfxdevice_metal"
   "moxel_geometry moxel_assetbundles moxel_lod moxel_modules"
   "moxel_graphicssettings moxel_terrain"

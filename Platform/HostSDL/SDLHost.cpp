@@ -152,8 +152,13 @@ public:
     }
     void PresentFrame() override
     {
-        if (g_Window != nullptr && g_Context != nullptr)
-            SDL_GL_SwapWindow(g_Window);
+        if (g_Window == nullptr || g_Context == nullptr)
+            return;
+        // The present may run on a render thread that holds the context:
+        // SDL keeps the current window per thread, so that thread names it.
+        if (SDL_GL_GetCurrentWindow() != g_Window)
+            SDL_GL_MakeCurrent(g_Window, g_Context);
+        SDL_GL_SwapWindow(g_Window);
     }
 
 private:

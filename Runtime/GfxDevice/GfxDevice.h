@@ -611,6 +611,10 @@ bool IsGfxDevice();
 void SetGfxDevice(GfxDevice* device);
 // The device a client drives on its worker, or else the current one.
 GfxDevice* GetRealGfxDevice();
+// The device the calling thread draws with: the real device on the render
+// thread behind a recording client (whose calls come from the main thread
+// only), else the current device; null without one.
+GfxDevice* GetGfxDeviceOfThisThread();
 // Records the real device and the calling thread as the render thread.
 void SetRealGfxDevice(GfxDevice* device);
 void SetRenderThreadToCurrent();

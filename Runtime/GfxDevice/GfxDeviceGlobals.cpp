@@ -1,5 +1,6 @@
 // The current device, the real device a client drives, the render thread,
 // the capability record and the present hand-over to the shell.
+#include <atomic>
 #include <thread>
 
 #include "Runtime/Core/Assert.h"
@@ -12,7 +13,8 @@ namespace
 {
 GfxDevice* g_GfxDevice = nullptr;
 GfxDevice* g_RealGfxDevice = nullptr;
-std::thread::id g_RenderThread;
+// Set by the render thread while the main thread may ask.
+std::atomic<std::thread::id> g_RenderThread;
 GfxDeviceClientMode g_ClientMode = kGfxDeviceClientNone;
 GfxPresentCallback g_PresentCallback = nullptr;
 const PlayerLoopFrameStats* g_PresentFrameStats = nullptr;
@@ -43,6 +45,13 @@ void SetGfxDevice(GfxDevice* device)
 }
 
 GfxDevice* GetRealGfxDevice() { return g_RealGfxDevice != nullptr ? g_RealGfxDevice : g_GfxDevice; }
+
+GfxDevice* GetGfxDeviceOfThisThread()
+{
+    if (g_GfxDevice != nullptr && g_GfxDevice->IsRecordingClient() && g_RealGfxDevice != nullptr && IsRenderThread())
+        return g_RealGfxDevice;
+    return g_GfxDevice;
+}
 
 void SetRealGfxDevice(GfxDevice* device)
 {

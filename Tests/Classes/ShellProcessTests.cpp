@@ -1164,7 +1164,7 @@ TEST_F(ShellProcess, AWindowShowsTheTestFrameAsTheHeadlessCaptureHasItAtEveryDev
     ASSERT_EQ(255, expected.rgba.at(at(L::kTriangleCentre[0], L::kTriangleCentre[1]) + kRed));
     ASSERT_EQ(255, expected.rgba.at(at(L::kQuadCentre[0], L::kQuadCentre[1]) + kGreen));
 
-    for (const char* level : {"", "-gles-level 1", "-gles-level 2"})
+    for (const char* level : {"", "-gles-level 1", "-gles-level 2", "-gfx-threading threaded"})
     {
         SCOPED_TRACE(*level != '\0' ? level : "the game's own level");
         const std::string dump = (std::filesystem::path(MakeEmptyDataFolder()) / "window.xwd").string();
@@ -1383,6 +1383,53 @@ TEST_F(ShellProcess, TwoHeadlessRunsShowTheSameFrame)
     ASSERT_FALSE(frames[0].empty());
     EXPECT_TRUE(frames[0] == frames[1]) << "the two runs show different frames";
 }
+
+struct DeviceThreadingRun
+{
+    const char* name;
+    const char* scene;
+};
+
+void PrintTo(const DeviceThreadingRun& run, std::ostream* out) { *out << run.name; }
+
+class ShellProcessDeviceThreading : public StartupTest, public ::testing::WithParamInterface<DeviceThreadingRun>
+{
+};
+
+// The device client passing calls on and the client in front of its render
+// thread show every frame as the direct device does, byte for byte. Each
+// scene runs as a test of its own, since three runs of one already take long.
+TEST_P(ShellProcessDeviceThreading, EveryDeviceThreadingShowsTheDirectDevicesFrames)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    const char* const kModes[] = {"direct", "client", "threaded"};
+    std::vector<uint8_t> direct;
+    for (const char* mode : kModes)
+    {
+        SCOPED_TRACE(std::string(GetParam().scene) + " -gfx-threading " + mode);
+        const std::string png = bundle + "/" + mode + ".png";
+        const ProcessResult run = RunPellmora("-bundle " + bundle + " " + GetParam().scene + " -gfx-threading " + mode +
+                                              " -frames 60 -capture-frame 59 -capture-png " + png);
+        ASSERT_EQ(0, run.status) << run.output;
+        const bool client = std::string(mode) != "direct";
+        EXPECT_EQ(client, run.output.find("GfxDevice: creating device client") != std::string::npos);
+        const std::vector<uint8_t> frame = ReadPng(png).rgba;
+        ASSERT_FALSE(frame.empty()) << run.output;
+        if (!client)
+            direct = frame;
+        else
+            EXPECT_TRUE(frame == direct) << "the frame differs from the direct device's";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ShellProcessDeviceThreading,
+                         ::testing::Values(DeviceThreadingRun{"Entrance", "-level Entrance"},
+                                           DeviceThreadingRun{"Store", "-level Store"},
+                                           DeviceThreadingRun{"ServiceBell", "-level ServiceBell"},
+                                           DeviceThreadingRun{"TestFrame", "-test-frame"}),
+                         [](const ::testing::TestParamInfo<DeviceThreadingRun>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Frame 59 of the entrance lit: the counter's top faces the daylight and
 // its lamp, its front faces the camera and gets only probe light; the lamp's

@@ -169,6 +169,12 @@ std::string CheckGLESLevel(const std::string& value, const GivenValues&)
     return Needs(ParseGLESLevel(value, level), "a level from 1 to 5");
 }
 
+std::string CheckGfxThreading(const std::string& value, const GivenValues&)
+{
+    GfxDeviceClientMode mode = kGfxDeviceClientNone;
+    return Needs(ParseGfxThreading(value, mode), "direct, client or threaded");
+}
+
 std::string CheckColor(const std::string& value, const GivenValues&)
 {
     float color[4];
@@ -260,6 +266,10 @@ const ShellSwitch kShellSwitches[] = {
      &CheckText<kProgram>},
     {"gles-level", "<1-5>", "the OpenGL ES device level, in place of the one the rendering API implies",
      &CheckGLESLevel},
+    {"gfx-threading", "<mode>",
+     "direct (the default): the device calls go straight to the device; client: through the device client on the "
+     "main thread; threaded: through it to a render thread",
+     &CheckGfxThreading},
     {"clear-color", "<r>,<g>,<b>[,<a>]", "clears the screen to that colour (0 to 1) at the start of every shown frame",
      &CheckColor},
     {"capture-png", "<file>",

@@ -2,6 +2,7 @@
 
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 
 void CheckErrorGLES(const char* file, int line)
@@ -18,6 +19,13 @@ void* CreateSharedContextEAGL(void* context) { return context; }
 
 EAGLContextScope::EAGLContextScope(void* context)
 {
+    // Behind a threaded device client the render thread holds the context:
+    // the shell's own GL work elsewhere (the main thread) takes it over for
+    // the scope. Presents run on the render thread itself.
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    m_Device = device != nullptr && device->IsRecordingClient() && !IsRenderThread() ? device : nullptr;
+    if (m_Device != nullptr)
+        m_Device->AcquireThreadOwnership();
     m_Previous = GetCurrentNativeContext();
     // A record without a context keeps the current one: dropping it would
     // leave the operation without any.
@@ -29,6 +37,8 @@ EAGLContextScope::~EAGLContextScope()
 {
     if (m_Switched)
         MakeNativeContextCurrent(m_Previous);
+    if (m_Device != nullptr)
+        m_Device->ReleaseThreadOwnership();
 }
 
 TextureBindingScopeGLES::TextureBindingScopeGLES(GLDispatchGLES& dispatch, uint32_t texture) : m_Dispatch(dispatch)

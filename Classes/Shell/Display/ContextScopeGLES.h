@@ -20,6 +20,8 @@ void* CreateSharedContextEAGL(void* context);
 
 // Makes the context current for the scope when another one is; puts the
 // remembered one back on exit, only if it switched. A null context changes nothing.
+class GfxDevice;
+
 class EAGLContextScope
 {
 public:
@@ -31,6 +33,7 @@ public:
 private:
     void* m_Previous = nullptr;
     bool m_Switched = false;
+    GfxDevice* m_Device = nullptr;
 };
 
 // Binds a 2D texture on the active unit through the device's state cache for

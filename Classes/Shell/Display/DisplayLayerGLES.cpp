@@ -26,7 +26,7 @@ void BlitIntoWindow(GLDispatchGLES& dispatch, const DisplayLayerGLES& layer, uin
 // The present texture at the storage's size; false when none can be made.
 bool PreparePresentTexture(GLDispatchGLES& dispatch, DisplayLayerGLES& layer)
 {
-    GfxDevice* device = GetGfxDeviceUnchecked();
+    GfxDevice* device = GetGfxDeviceOfThisThread();
     if (device == nullptr)
         return false;
     if (layer.presentTexture != 0 && layer.presentWidth == layer.storageWidth &&
@@ -111,7 +111,7 @@ void ReleasePresentTexture(GLDispatchGLES& dispatch, DisplayLayerGLES& layer)
 {
     if (layer.presentTexture == 0)
         return;
-    if (GfxDevice* device = GetGfxDeviceUnchecked())
+    if (GfxDevice* device = GetGfxDeviceOfThisThread())
         device->UnregisterNativeTexture(layer.presentTextureID);
     dispatch.gl.glDeleteTextures(1, &layer.presentTexture);
     CHECK_GLES();

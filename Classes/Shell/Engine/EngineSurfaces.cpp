@@ -32,7 +32,7 @@ bool IsMetal() { return MoxelSelectedRenderingAPI() == kRenderingAPIMetal; }
 RenderSurfaceBase* WrapSurface(const char* caller, RenderSurfaceBase* existing, bool color,
                                const NativeSurfaceObjects& objects, const RenderSurfaceDesc& desc)
 {
-    GfxDevice* device = GetGfxDeviceUnchecked();
+    GfxDevice* device = GetGfxDeviceOfThisThread();
     if (device == nullptr)
     {
         LogError((std::string(caller) + ": no graphics device; no surface made.").c_str());
@@ -64,7 +64,7 @@ RenderSurfaceBase* EngineCreateRenderSurfaceGLES(RenderSurfaceBase* existing, bo
 
 void EngineSetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer)
 {
-    if (GfxDevice* device = GetGfxDeviceUnchecked())
+    if (GfxDevice* device = GetGfxDeviceOfThisThread())
         device->SetSurfaceFramebuffer(color, depth, framebuffer);
 }
 
@@ -90,7 +90,7 @@ RenderSurfaceBase* EngineCreateDepthSurfaceMTL(RenderSurfaceBase* existing, intp
 
 RenderSurfaceBase* EngineCreateDummySurface(RenderSurfaceBase* existing, bool color, const RenderSurfaceDesc& desc)
 {
-    if (GfxDevice* device = GetGfxDeviceUnchecked())
+    if (GfxDevice* device = GetGfxDeviceOfThisThread())
         return device->CreatePlaceholderSurface(existing, color, desc);
     RenderSurfaceBase* surface = existing != nullptr ? existing : NewRenderSurface();
     ResetToPlaceholderSurface(*surface, color, desc);
@@ -99,7 +99,7 @@ RenderSurfaceBase* EngineCreateDummySurface(RenderSurfaceBase* existing, bool co
 
 void EngineDestroySurface(RenderSurfaceBase* surface)
 {
-    if (GfxDevice* device = GetGfxDeviceUnchecked())
+    if (GfxDevice* device = GetGfxDeviceOfThisThread())
         device->DestroyRenderSurface(surface);
     else
         DeleteRenderSurface(surface);
@@ -107,13 +107,13 @@ void EngineDestroySurface(RenderSurfaceBase* surface)
 
 void EngineBindFramebuffer(int targetIndex, uint32_t framebuffer)
 {
-    if (GfxDevice* device = GetGfxDeviceUnchecked())
+    if (GfxDevice* device = GetGfxDeviceOfThisThread())
         device->BindFramebuffer(targetIndex, framebuffer);
 }
 
 void EngineStartFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    GfxDevice* device = GetGfxDeviceUnchecked();
+    GfxDevice* device = GetGfxDeviceOfThisThread();
     const bool deviceDrivesDisplay = device != nullptr && device->BeginDisplayFrame(color, depth);
     if (!deviceDrivesDisplay)
         MainDisplayStartFrameRendering();
@@ -121,13 +121,13 @@ void EngineStartFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 
 void EngineEndFrame()
 {
-    if (GfxDevice* device = GetGfxDeviceUnchecked())
+    if (GfxDevice* device = GetGfxDeviceOfThisThread())
         device->EndDisplayFrame();
 }
 
 void EngineSetMainBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    if (GfxDevice* device = GetGfxDeviceUnchecked())
+    if (GfxDevice* device = GetGfxDeviceOfThisThread())
         device->SetBackBuffer(color, depth);
     if (color != nullptr)
     {
@@ -141,7 +141,7 @@ void EngineSetMainBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 
 void EngineBindRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    if (GfxDevice* device = GetGfxDeviceUnchecked())
+    if (GfxDevice* device = GetGfxDeviceOfThisThread())
         device->SetRenderTargets(SingleColorTargetSetup(color, depth));
 }
 
@@ -156,7 +156,7 @@ void EngineBlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* sys
     }
     LowerResBlitTexture& blit = screen->GetLowerResBlitTexture();
     const bool metal = IsMetal();
-    GfxDevice* device = GetGfxDeviceUnchecked();
+    GfxDevice* device = GetGfxDeviceOfThisThread();
     // The blit texture's native entry (made when missing) takes the source's texture.
     if (device != nullptr)
     {
@@ -177,7 +177,7 @@ bool EngineDrawTextureOverSystemBuffers(TextureID texture, RenderSurfaceBase* sy
                                         RenderSurfaceBase* systemDepth)
 {
     EngineBindRenderTarget(systemColor, systemDepth);
-    GfxDevice* device = GetGfxDeviceUnchecked();
+    GfxDevice* device = GetGfxDeviceOfThisThread();
     if (device == nullptr)
         return false;
     return systemColor != nullptr ? device->DrawTextureOverTarget(texture, systemColor->width, systemColor->height)
@@ -186,7 +186,7 @@ bool EngineDrawTextureOverSystemBuffers(TextureID texture, RenderSurfaceBase* sy
 
 bool EngineDrawTextureOverWindow(TextureID texture, int width, int height)
 {
-    GfxDevice* device = GetGfxDeviceUnchecked();
+    GfxDevice* device = GetGfxDeviceOfThisThread();
     return device != nullptr && device->DrawTextureOverWindow(texture, width, height);
 }
 
@@ -208,7 +208,7 @@ void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* d
 void EngineReleaseBlitTexture()
 {
     // Remembered: the screen manager may be gone by the time the device goes.
-    GfxDevice* device = GetGfxDeviceUnchecked();
+    GfxDevice* device = GetGfxDeviceOfThisThread();
     if (device != nullptr && device == g_BlitTextureDevice && g_RegisteredBlitTexture != 0)
         device->UnregisterNativeTexture(g_RegisteredBlitTexture);
     g_RegisteredBlitTexture = 0;
@@ -230,7 +230,7 @@ bool EngineCaptureScreenshot()
     if (!g_ScreenshotPending)
         return false;
     g_ScreenshotPending = false;
-    GfxDevice* device = GetGfxDeviceUnchecked();
+    GfxDevice* device = GetGfxDeviceOfThisThread();
     const RenderSurfaceBase* surface = device != nullptr ? device->GetActiveRenderColorSurface(0) : nullptr;
     size_t readBytes = 0;
     // The readback is sized from the surface actually read, never from the

@@ -85,8 +85,8 @@ bool CreateBlitProgram(BlitProgramGLES& blit)
     blit.textureLocation = api->gl.glGetUniformLocation(blit.program, "tex");
     blit.vertexBuffer = api->CreateBuffer(sizeof(kBlitQuad), kBlitQuad, GL_STATIC_DRAW);
     blit.indexBuffer = api->CreateBuffer(sizeof(kBlitQuadIndices), kBlitQuadIndices, GL_STATIC_DRAW);
-    if (IsGfxDevice())
-        CreateBlitStates(blit, GetGfxDevice());
+    if (GfxDevice* device = GetRealGfxDevice())
+        CreateBlitStates(blit, *device);
     return true;
 }
 

@@ -162,10 +162,10 @@ void GlslGpuProgramGLES::Finish(GLDispatchGLES& api, const GlslStageTexts& stage
     MakeCurrent(api);
     GpuProgramParameters& parameters = *output.CreateParameters();
     ReflectProgram(api, m_Program, parameters, output.propertyNames, true, output.declared);
-    if (IsGfxDevice())
+    if (GfxDevice* device = GetRealGfxDevice())
     {
         for (const ConstantBufferInfo& block : parameters.GetConstantBuffers())
-            GetGfxDevice().RegisterConstantBuffer(block.nameID, block.byteSize);
+            device->RegisterConstantBuffer(block.nameID, block.byteSize);
     }
     parameters.MakeReady();
     m_UniformCache.Reset(HighestCachedLocation(parameters));
@@ -192,10 +192,12 @@ void GlslGpuProgramGLES::MakeCurrent(GLDispatchGLES& api) const
 void GlslGpuProgramGLES::ApplyProgram(const GpuProgramParameters& parameters, const uint8_t* values)
 {
     GLDispatchGLES* api = GetCurrentGLDispatch();
-    if (api == nullptr || m_Program == 0 || m_Program == kGLUnknownName || !IsGfxDevice())
+    // The device that runs the program: behind a client, the real one.
+    GfxDevice* real = GetRealGfxDevice();
+    if (api == nullptr || m_Program == 0 || m_Program == kGLUnknownName || real == nullptr)
         return;
     MakeCurrent(*api);
-    GfxDevice& device = GetGfxDevice();
+    GfxDevice& device = *real;
     const uint8_t* cursor = values;
     SetUniformsFromValues(m_UniformCache, parameters, device.GetBuiltinParamValues(), &cursor);
     if (cursor == nullptr)

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Support/CommandLine.h"
@@ -50,6 +51,31 @@ int GetRequestedGLESLevel()
     return kGLESLevelNewest;
 }
 
+bool ParseGfxThreading(const std::string& text, GfxDeviceClientMode& mode)
+{
+    if (text == "direct")
+        mode = kGfxDeviceClientNone;
+    else if (text == "client")
+        mode = kGfxDeviceClientMainThread;
+    else if (text == "threaded")
+        mode = kGfxDeviceClientThreaded;
+    else
+        return false;
+    return true;
+}
+
+GfxDeviceClientMode GetRequestedGfxThreading()
+{
+    if (!HasCommandLineArgument("gfx-threading"))
+        return kGfxDeviceClientNone;
+    const std::string value = GetCommandLineValue("gfx-threading");
+    GfxDeviceClientMode mode = kGfxDeviceClientNone;
+    if (ParseGfxThreading(value, mode))
+        return mode;
+    LogError(("-gfx-threading needs direct, client or threaded, not '" + value + "'; the device is direct").c_str());
+    return kGfxDeviceClientNone;
+}
+
 GfxDevice* CreateGfxDeviceForRenderer(int renderer)
 {
     switch (renderer)
@@ -76,13 +102,23 @@ void RecreateEngineGfxResources(GfxDevice& device, int bits)
 bool CreateGraphicsDevice()
 {
     GetGlobalCallbacks().beforeGraphicsDeviceCreated.Invoke();
-    // Only the direct path exists here: every renderer this platform selects
-    // is created on the main thread without a client in front of it.
+    // The forced threading mode starts at 0, which makes the device directly;
+    // "-gfx-threading" sets it after that, choosing the client in front of
+    // the real device: passing calls on (flags 0) or threaded (flag 1).
     // Batch mode draws nothing: its device is the null one, whatever API
     // the shell's display chose.
+    SetGfxDeviceClientMode(kGfxDeviceClientNone);
+    SetGfxDeviceClientMode(GetRequestedGfxThreading());
+    const GfxDeviceClientMode mode = GetGfxDeviceClientMode();
     const int renderer = GetRendererForRenderingAPI(GetSelectedRenderingAPI());
-    GfxDevice* device =
-        IsBatchMode() ? LabelNewObject<GfxDeviceNull>(kMemGfxDeviceId) : CreateGfxDeviceForRenderer(renderer);
+    GfxDevice* device = nullptr;
+    if (IsBatchMode())
+        device = LabelNewObject<GfxDeviceNull>(kMemGfxDeviceId);
+    else if (mode == kGfxDeviceClientNone)
+        device = CreateGfxDeviceForRenderer(renderer);
+    else
+        device = CreateGfxDeviceClient(renderer, mode == kGfxDeviceClientThreaded ? uint32_t{kGfxClientThreaded} : 0u,
+                                       &CreateGfxDeviceForRenderer);
     SetGfxDevice(device);
     GetDeviceCaps().UpdateDeferredSupport(GetPhysicalMemoryMB());
     SetGfxResourceRecreation(&RecreateEngineGfxResources);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
 class GfxDevice;
 
 // Runs the graphics-initialisation hooks, creates the device for the shell's
@@ -24,3 +26,10 @@ int GetRendererForRenderingAPI(int api);
 int GetRequestedGLESLevel();
 // The level a "-gles-level" value names: one digit from 1 to 5.
 bool ParseGLESLevel(const std::string& text, int& level);
+// The client mode a "-gfx-threading" value names: "direct" (no client),
+// "client" (the client passing calls straight on) or "threaded" (the client
+// in front of a worker on its own render thread).
+bool ParseGfxThreading(const std::string& text, GfxDeviceClientMode& mode);
+// The mode "-gfx-threading" asks for; none without the switch or with a
+// value it does not name (logged).
+GfxDeviceClientMode GetRequestedGfxThreading();

@@ -3,12 +3,15 @@
 // machine's memory, whatever they held before.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
 #include "Runtime/Support/CommandLine.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -30,6 +33,36 @@ protected:
         DestroyMasterGLESContext();
     }
 };
+
+// The threading switch puts the device client in front of the GLES device,
+// passing calls on or threaded; anything else it does not name keeps the
+// direct device, with a logged error.
+TEST_F(GraphicsDeviceCreationGLESTest, TheThreadingSwitchChoosesWhatStandsBeforeTheDevice)
+{
+    const struct
+    {
+        const char* mode;
+        bool client;
+        bool threaded;
+    } modes[] = {{"direct", false, false}, {"client", true, false}, {"threaded", true, true}, {"fast", false, false}};
+    for (const auto& mode : modes)
+    {
+        SCOPED_TRACE(mode.mode);
+        const char* arguments[] = {"pellmora", "-gfx-threading", mode.mode};
+        SetupCommandLine(3, arguments);
+        LogCapture log;
+        ASSERT_TRUE(CreateGraphicsDevice());
+        GfxDevice& device = GetGfxDevice();
+        EXPECT_EQ(mode.client, device.IsRecordingClient());
+        EXPECT_EQ(kGfxRendererOpenGLES3, device.GetRenderer()) << "the client reports the real device's renderer";
+        EXPECT_EQ(mode.threaded, log.Contains("GfxDevice: creating device client; threaded=1"));
+        EXPECT_EQ(std::string(mode.mode) == "fast", log.Contains("-gfx-threading needs direct, client or threaded"));
+        const float color[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+        device.Clear(kGfxClearColor, color, 1.0f, 0);
+        device.FinishRendering();
+        CreateNullGfxDevice();
+    }
+}
 
 TEST_F(GraphicsDeviceCreationGLESTest, TheDeferredFlagsAreDerivedWhenTheDeviceIsCreated)
 {
