@@ -338,8 +338,11 @@ OSTRAC_GAME_CLASS(toolkit::UIPopupList::OnSelectionChange, ostrac::MulticastDele
 OSTRAC_GAME_CLASS(toolkit::UIPopupList, MoxelEngine::MonoBehaviour)
 {
     OSTRAC_STATIC_FIELD(current);
-    OSTRAC_FIELDS(atlas, font, textLabel, backgroundSprite, highlightSprite, position, items, padding, textScale,
-                  textColor, backgroundColor, highlightColor, isAnimated, isLocalized, eventReceiver, functionName,
+    // Not stored with the object: the data builder keeps the key "atlas" for
+    // textures, so a scene's script hands the atlas over.
+    OSTRAC_FIELDS(atlas).NotSerialized();
+    OSTRAC_FIELDS(font, textLabel, backgroundSprite, highlightSprite, position, items, padding, textScale, textColor,
+                  backgroundColor, highlightColor, isAnimated, isLocalized, eventReceiver, functionName,
                   onSelectionChange);
     OSTRAC_FIELDS(mSelectedItem).Private().Attribute<MoxelEngine::SerializeField>();
     OSTRAC_METHOD(OnLocalize);

@@ -44,4 +44,10 @@ void UISliderColors::Update()
 }
 }  // namespace toolkit
 
-OSTRAC_GAME_CLASS(toolkit::UISliderColors, MoxelEngine::MonoBehaviour) { OSTRAC_FIELDS(sprite, colors); }
+OSTRAC_GAME_CLASS(toolkit::UISliderColors, MoxelEngine::MonoBehaviour)
+{
+    // Not stored with the object: the data builder keeps the key "sprite" for
+    // sprites, so a scene's script hands the sprite over.
+    OSTRAC_FIELDS(sprite).NotSerialized();
+    OSTRAC_FIELDS(colors);
+}
