@@ -156,15 +156,20 @@ size_t ReadItem(const Utf8String& text, size_t i, Item& item)
     return i + 1;
 }
 
-void AppendAligned(Utf8String& out, const Utf8String& text, int32_t alignment)
+// Appends the text padded to the alignment's width; false, with nothing
+// appended, when the result would be longer than a string can be.
+bool AppendAligned(Utf8String& out, const Utf8String& text, int32_t alignment)
 {
-    const int32_t width = alignment < 0 ? -alignment : alignment;
-    const int32_t padding = width - static_cast<int32_t>(text.size());
-    if (alignment > 0 && padding > 0)
+    const size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
+    const size_t padding = width > text.size() ? width - text.size() : 0;
+    if (!ostrac::String::FitsText(out.size() + padding + text.size()))
+        return false;
+    if (alignment > 0)
         out.append(padding, ' ');
     out += text;
-    if (alignment < 0 && padding > 0)
+    if (alignment < 0)
         out.append(padding, ' ');
+    return true;
 }
 }  // namespace
 
@@ -193,7 +198,8 @@ ostrac::Ref<ostrac::String> MoxelString::Format(const ostrac::Ref<ostrac::String
             i = ReadItem(text, i + 1, item);
             if (item.index >= args.Length())
                 ostrac::Raise<ostrac::FormatException>(kBadIndex);
-            AppendAligned(out, ArgumentText(args[item.index].Get(), item.format), item.alignment);
+            if (!AppendAligned(out, ArgumentText(args[item.index].Get(), item.format), item.alignment))
+                return nullptr;
         }
         else
         {

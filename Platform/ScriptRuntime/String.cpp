@@ -12,15 +12,9 @@
 
 namespace ostrac
 {
-namespace
-{
-// Keeps the allocation size well inside 32 bits.
-constexpr size_t kMaxStringLength = (INT32_MAX - sizeof(String)) / sizeof(char16_t) - 1;
-} // namespace
-
 Ref<String> String::Allocate(int32_t length)
 {
-    if (length < 0 || static_cast<size_t>(length) > kMaxStringLength)
+    if (length < 0 || static_cast<size_t>(length) > kMaxLength)
     {
         LogError("A script string was requested with an invalid length");
         return nullptr;
@@ -34,17 +28,22 @@ Ref<String> String::Allocate(int32_t length)
         static_cast<String*>(detail::EndObjectConstruction(klass, memory, ::new (memory) String(length))));
 }
 
+bool String::FitsText(size_t byteCount)
+{
+    if (byteCount <= kMaxLength)
+        return true;
+    LogError("A script string was requested from a text too long for it");
+    return false;
+}
+
 Ref<String> String::Create(const char* utf8) { return utf8 != nullptr ? Create(utf8, std::strlen(utf8)) : nullptr; }
 
 Ref<String> String::Create(const char* utf8, size_t byteCount)
 {
     if (utf8 == nullptr)
         return nullptr;
-    if (byteCount > kMaxStringLength)
-    {
-        LogError("A script string was requested from a text too long for it");
+    if (!FitsText(byteCount))
         return nullptr;
-    }
     // Decode into a buffer of the worst-case size, then copy the exact length.
     char16_t* units = static_cast<char16_t*>(
         LabelAlloc((byteCount + 1) * sizeof(char16_t), 16, kMemTempAlloc, kAllocateOptionReturnNullIfOutOfMemory));

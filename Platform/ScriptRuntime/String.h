@@ -21,6 +21,11 @@ public:
     static Ref<String> Create(const char* utf8, size_t byteCount);
     static Ref<String> CreateUtf16(const char16_t* units, int32_t length);
 
+    // The longest string, in code units: keeps the allocation well inside 32 bits.
+    static constexpr size_t kMaxLength = (INT32_MAX - 24) / sizeof(char16_t) - 1;
+    // Whether a text of this many UTF-8 bytes can become a string; logs why not.
+    static bool FitsText(size_t byteCount);
+
     int32_t GetLength() const { return m_Length; }
     const char16_t* GetChars() const
     {
@@ -38,6 +43,7 @@ private:
 };
 
 static_assert(sizeof(String) == 24, "string units follow the 16-byte header and the 32-bit length");
+static_assert(String::kMaxLength == (INT32_MAX - sizeof(String)) / sizeof(char16_t) - 1);
 
 // The UTF-8 text of a string; the empty text for null.
 Utf8String StringToUtf8(const String* string);

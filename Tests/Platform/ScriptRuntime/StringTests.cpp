@@ -6,6 +6,7 @@
 
 #include "Platform/ScriptRuntime/String.h"
 #include "Runtime/Support/UnicodeConversion.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -113,6 +114,17 @@ TEST(ScriptString, ExplicitLengthsKeepEmbeddedZeros)
     EXPECT_EQ(u'\0', string->GetChars()[1]);
     EXPECT_EQ(std::string(bytes, sizeof(bytes)), Utf8Of(string.Get()));
     EXPECT_EQ(1, String::Create("a\0b")->GetLength());
+}
+
+TEST(ScriptString, ATextLongerThanAStringCanBeIsRefusedBeforeItIsRead)
+{
+    EXPECT_TRUE(String::FitsText(String::kMaxLength));
+    LogCapture log;
+    EXPECT_FALSE(String::FitsText(String::kMaxLength + 1));
+    // The count alone decides: the two bytes behind it are never read.
+    const char bytes[] = {'a', 'b'};
+    EXPECT_EQ(nullptr, String::Create(bytes, String::kMaxLength + 1).Get());
+    EXPECT_EQ(2u, log.Count("A script string was requested from a text too long for it"));
 }
 
 TEST(ScriptString, ConversionBuffersOfTheDocumentedSizeSuffice)

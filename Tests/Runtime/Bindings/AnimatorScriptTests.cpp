@@ -12,8 +12,6 @@
 #include "Runtime/Animation/Animator.h"
 
 using namespace ostrac::literals;
-using MoxelEngine::AnimatorStateInfo;
-using MoxelEngine::AnimatorTransitionInfo;
 using ostrac::Ref;
 using ScriptAnimator = MoxelEngine::Animator;
 
@@ -48,7 +46,7 @@ TEST_F(AnimatorScripts, StringToHashIsTheStandardCrc32)
 
 TEST_F(AnimatorScripts, IsNameMatchesTheFullPathTheNameAndTheShortName)
 {
-    AnimatorStateInfo info{};
+    MoxelEngine::AnimatorStateInfo info{};
     info.m_FullPath = Hash("Base Layer.Locomotion.Walk");
     info.m_Path = Hash("Locomotion.Walk");
     info.m_Name = Hash("Walk");
@@ -68,7 +66,7 @@ TEST_F(AnimatorScripts, IsNameMatchesTheFullPathTheNameAndTheShortName)
 
 TEST_F(AnimatorScripts, TransitionsMatchTheirNameThenTheirFullPath)
 {
-    AnimatorTransitionInfo info{};
+    MoxelEngine::AnimatorTransitionInfo info{};
     info.m_Name = Hash("Walk -> Run");
     info.m_FullPath = Hash("Base Layer.Walk -> Base Layer.Run");
     info.m_UserName = Hash("Hurry");

@@ -20,18 +20,17 @@
 
 namespace
 {
-using MoxelEngine::Ray;
 using MoxelEngine::Vector3;
 using ostrac::Ref;
 
 constexpr float kFar = 1000.0f;
 constexpr int32_t kOnlyLayerTwo = 1 << 2;
-const Ray kAlongZ(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f));
+const MoxelEngine::Ray kAlongZ(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f));
 
 // A ray with the direction as given, not normalised.
-Ray RayAlong(Vector3 direction)
+MoxelEngine::Ray RayAlong(Vector3 direction)
 {
-    Ray ray;
+    MoxelEngine::Ray ray;
     ray.m_Origin = Vector3(0, 0, 0);
     ray.m_Direction = direction;
     return ray;
@@ -99,7 +98,7 @@ TEST_F(CameraRaycastScript, ARayThatCannotBeCastGivesNullWithoutTouchingPhysics)
     const struct
     {
         const char* what;
-        Ray ray;
+        MoxelEngine::Ray ray;
         float distance;
     } cases[] = {
         {"zero direction", RayAlong(Vector3(0, 0, 0)), kFar},
@@ -136,9 +135,9 @@ TEST_F(CameraRaycastScript, The2DTestFindsTheColliderUnderTheRay)
         holder->transform()->set_position(Vector3(c.x, 0, 0));
         ASSERT_NE(nullptr, AddComponentByName(*NativeOf<Moxel::GameObject>(holder.Get()), "BoxCollider2D", nullptr));
     }
-    const Ray down(Vector3(0, 0, -10), Vector3(0, 0, 1));
+    const MoxelEngine::Ray down(Vector3(0, 0, -10), Vector3(0, 0, 1));
     EXPECT_EQ("Card", NameOf(m_Camera->RaycastTry2D(down, kFar, kOnlyLayerTwo)));
-    const Ray beside(Vector3(5, 0, -10), Vector3(0, 0, 1));
+    const MoxelEngine::Ray beside(Vector3(5, 0, -10), Vector3(0, 0, 1));
     EXPECT_EQ("(none)", NameOf(m_Camera->RaycastTry2D(beside, kFar, -1))) << "layer 2 never takes part";
     EXPECT_EQ("(none)", NameOf(m_Camera->RaycastTry2D(down, 5.0f, -1))) << "the ray ends before the collider's depth";
 }

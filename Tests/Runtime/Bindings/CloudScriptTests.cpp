@@ -31,6 +31,7 @@
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Player/PluginMessageDelivery.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
+#include "Tests/Support/ScriptStrings.h"
 
 namespace Tollfen
 {
@@ -65,7 +66,6 @@ using Tollfen::SocialNetwork;
 constexpr auto kBound = std::chrono::seconds(10);
 
 Ref<String> S(const char* text) { return String::Create(text); }
-std::string Text(const Ref<String>& text) { return text ? ostrac::StringToUtf8(text.Get()).c_str() : "(null)"; }
 
 // What the callbacks reported, reset by each test.
 struct CallbackRecord
@@ -95,7 +95,7 @@ void OnData(ostrac::List<Tollfen::UserInfo*>* users)
     ++g_Reported.calls;
     for (int32_t i = 0; i < users->Count(); ++i)
     {
-        g_Reported.ids.push_back(Text((*users)[i]->id));
+        g_Reported.ids.push_back(Utf8Text((*users)[i]->id));
         g_Reported.scores.push_back((*users)[i]->score);
     }
 }
@@ -204,7 +204,7 @@ TEST_F(CloudScriptTest, AScoreIsReplacedOnlyByAGreaterOneWhileTheNamesChange)
         const std::vector<Ref<ParseObject>> rows = Stored("Score", "uid", "me");
         ASSERT_EQ(1u, rows.size()) << "one object per player and network";
         EXPECT_EQ(c.kept, rows[0]->Get<int64_t>(S("score"))) << c.submitted;
-        EXPECT_EQ(c.name, Text(rows[0]->Get<Ref<String>>(S("first_name"))));
+        EXPECT_EQ(c.name, Utf8Text(rows[0]->Get<Ref<String>>(S("first_name"))));
     }
     EXPECT_GE(m_Log.Count("score: 20"), 1u) << "a score submission logs its keys";
 }
@@ -221,7 +221,7 @@ TEST_F(CloudScriptTest, TextThatIsNoNumberIsStoredAsZeroWithAWarningNamingTheKey
     const std::vector<Ref<ParseObject>> rows = Stored("UserInfo", "uid", "me");
     ASSERT_EQ(1u, rows.size());
     EXPECT_EQ(0, rows[0]->Get<int64_t>(S("tel")));
-    EXPECT_EQ("NO", Text(rows[0]->Get<Ref<String>>(S("country")))) << "the keys after it are stored";
+    EXPECT_EQ("NO", Utf8Text(rows[0]->Get<Ref<String>>(S("country")))) << "the keys after it are stored";
 }
 
 // The submission itself keeps a stored "score" that is not lower, whatever
@@ -260,14 +260,14 @@ TEST_F(CloudScriptTest, ThePushServicesPlayerIdReachesALaterUserSubmission)
     ASSERT_EQ(1u, rows.size());
     if (rows[0]->ContainsKey(S("push_id")))
     {
-        EXPECT_EQ("", Text(rows[0]->Get<Ref<String>>(S("push_id")))) << "sent before the service reported the id";
+        EXPECT_EQ("", Utf8Text(rows[0]->Get<Ref<String>>(S("push_id")))) << "sent before the service reported the id";
     }
     DispatchPluginMessages();
     ASSERT_TRUE(Tollfen::Push::playerID());
     ASSERT_TRUE(submitUser());
     rows = Stored("UserInfo", "uid", "me");
     ASSERT_EQ(1u, rows.size());
-    EXPECT_EQ(Text(Tollfen::Push::playerID()), Text(rows[0]->Get<Ref<String>>(S("push_id"))));
+    EXPECT_EQ(Utf8Text(Tollfen::Push::playerID()), Utf8Text(rows[0]->Get<Ref<String>>(S("push_id"))));
     Tollfen::Push::ResetForTests();
     PushNotifications::PushService::ResetForTests();
     if (Ref<GameObject> receiver = GameObject::Find(S(PushNotifications::PushServiceReceiver::kGameObjectName)))
@@ -316,7 +316,8 @@ TEST_F(CloudScriptTest, TheSocialHelpersTopListsAreRefilledWithDecimalScores)
     const auto rows = [](ostrac::List<bookstore::UserData*>* list) {
         std::vector<std::string> texts;
         for (int32_t i = 0; i < list->Count(); ++i)
-            texts.push_back(Text((*list)[i]->id) + " " + Text((*list)[i]->firstName) + " " + Text((*list)[i]->score));
+            texts.push_back(Utf8Text((*list)[i]->id) + " " + Utf8Text((*list)[i]->firstName) + " " +
+                            Utf8Text((*list)[i]->score));
         return texts;
     };
     std::vector<std::string> seenAtCallback;
@@ -357,8 +358,8 @@ TEST_F(CloudScriptTest, ASecondGiftWithinTheDelayIsRefusedWithTheSecondsLeft)
     EXPECT_EQ(0, g_Reported.delay);
     ASSERT_EQ(1u, Stored("Gift", "receiver", "friend").size());
     const Ref<ParseObject> gift = Stored("Gift", "receiver", "friend")[0];
-    EXPECT_EQ("N", Text(gift->Get<Ref<String>>(S("accept_status"))));
-    EXPECT_EQ("me", Text(gift->Get<Ref<String>>(S("sender"))));
+    EXPECT_EQ("N", Utf8Text(gift->Get<Ref<String>>(S("accept_status"))));
+    EXPECT_EQ("me", Utf8Text(gift->Get<Ref<String>>(S("sender"))));
     EXPECT_NEAR(Cloud::GetTimestamp() + 3600, gift->Get<int64_t>(S("delaytime")), 5);
 
     Cloud::SendGift(S("friend"), SocialNetwork::Facebook, S("book"),
@@ -403,22 +404,22 @@ TEST_F(CloudScriptTest, AnAcceptedGiftLeavesTheListOnlyAfterItsCallback)
     ASSERT_TRUE(FramesUntilCalled(1));
     ASSERT_EQ(2, Social::Gifts()->Count());
     const Ref<String> first = (*Social::Gifts())[0]->requestId;
-    EXPECT_EQ("book", Text((*Social::Gifts())[0]->payload));
+    EXPECT_EQ("book", Utf8Text((*Social::Gifts())[0]->payload));
 
     Cloud::AcceptGift(first, Tollfen::SocialSuccessCallback::Create(&OnSuccess).Get());
     ASSERT_TRUE(FramesUntilCalled(2));
     EXPECT_TRUE(g_Reported.success);
     EXPECT_EQ(2u, g_Reported.giftsAtCallback) << "removed after the callback ran";
     ASSERT_EQ(1, Social::Gifts()->Count());
-    EXPECT_NE(Text(first), Text((*Social::Gifts())[0]->requestId));
+    EXPECT_NE(Utf8Text(first), Utf8Text((*Social::Gifts())[0]->requestId));
 
     const Ref<String> second = (*Social::Gifts())[0]->requestId;
     const size_t finished = m_Log.Count("Finish Gift");
     Cloud::IgnoreGift(second, nullptr);
     ASSERT_TRUE(FramesUntilLogged("Finish Gift", finished));
     EXPECT_EQ(1, Social::Gifts()->Count()) << "without a callback the list stays";
-    EXPECT_EQ("I", Text(Stored("Gift", "sender", "sam")[0]->Get<Ref<String>>(S("accept_status"))));
-    EXPECT_EQ("Y", Text(Stored("Gift", "sender", "fay")[0]->Get<Ref<String>>(S("accept_status"))));
+    EXPECT_EQ("I", Utf8Text(Stored("Gift", "sender", "sam")[0]->Get<Ref<String>>(S("accept_status"))));
+    EXPECT_EQ("Y", Utf8Text(Stored("Gift", "sender", "fay")[0]->Get<Ref<String>>(S("accept_status"))));
 
     Cloud::AcceptGift(S("no-such-gift"), Tollfen::SocialSuccessCallback::Create(&OnSuccess).Get());
     ASSERT_TRUE(FramesUntilCalled(3));
@@ -460,7 +461,7 @@ TEST_F(CloudScriptTest, TheProfileStoreGoesToTheCloudAndComesBack)
     ASSERT_TRUE(FramesUntilCalled(1));
     EXPECT_TRUE(g_Reported.success);
     EXPECT_EQ(7, progress()->level);
-    EXPECT_EQ("Bookseller", Text(progress()->title));
+    EXPECT_EQ("Bookseller", Utf8Text(progress()->title));
 }
 
 TEST_F(CloudScriptTest, ARecordTheCloudCopyLacksOrCannotReadKeepsItsLocalCopy)

@@ -55,7 +55,6 @@ namespace
 using contactscripts::ContactWatcher;
 
 constexpr float kStep = 0.02f;
-constexpr float kTolerance = 1e-3f;
 
 class Collision2DScript : public PhysicsTestScene
 {
@@ -94,8 +93,8 @@ TEST_F(Collision2DScript, AFallingBoxIsToldAboutTheFloorWithTheNormalPointingUpA
     EXPECT_EQ(std::string("Floor"), ostrac::StringToUtf8(collision.collider()->gameObject()->name().Get()).c_str());
     EXPECT_EQ(nullptr, collision.rigidbody().Get()) << "the floor has no rigid body";
     ASSERT_GE(collision.m_Contacts.Length(), 1);
-    EXPECT_NEAR(0.0f, collision.m_Contacts[0].normal().x, kTolerance);
-    EXPECT_NEAR(1.0f, collision.m_Contacts[0].normal().y, kTolerance) << "from the floor towards the crate";
+    EXPECT_NEAR(0.0f, collision.m_Contacts[0].normal().x, kPhysicsTolerance);
+    EXPECT_NEAR(1.0f, collision.m_Contacts[0].normal().y, kPhysicsTolerance) << "from the floor towards the crate";
     EXPECT_EQ(collision.collider().Get(), collision.m_Contacts[0].collider().Get());
     EXPECT_TRUE(collision.enabled());
     (void)floor;

@@ -10,9 +10,12 @@
 #include <thread>
 
 #include "BindingTestFixture.h"
+#include "Managed/AdNetworks/AdColony.h"
+#include "Managed/AdNetworks/Chartboost.h"
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/Transform.h"
 #include "Managed/Facebook/FB.h"
+#include "Managed/Framework/Ad.h"
 #include "Managed/Framework/ConfigRecords.h"
 #include "Managed/Framework/FacebookSocial.h"
 #include "Managed/Framework/Local.h"
@@ -28,6 +31,7 @@
 #include "Runtime/Player/LoadedSceneRecord.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
 #include "Tests/Support/BackendEventRows.h"
+#include "Tests/Support/ScriptStrings.h"
 
 namespace
 {
@@ -37,7 +41,6 @@ using ostrac::String;
 
 constexpr auto kEventBound = std::chrono::seconds(10);
 
-std::string Text(const Ref<String>& text) { return ostrac::StringToUtf8(text.Get()).c_str(); }
 Ref<GameObject> Named(const char* name) { return GameObject::Find(String::Create(name)); }
 
 class FrameworkBootstrapTest : public BindingTest
@@ -57,6 +60,11 @@ protected:
             if (Ref<GameObject> left = Named(name))
                 MoxelEngine::Object::DestroyImmediate(left);
         }
+        // The start hands the ad networks their delegates: a later ad test
+        // would hear every video close twice.
+        Tollfen::Ad::ResetForTests();
+        ChartboostSDK::Chartboost::ResetForTests();
+        AdColony::ResetForTests();
         Tollfen::Local::ResetForTests();
         Tollfen::SocialSetting::ResetForTests();
         Tollfen::Social::ResetForTests();
@@ -106,7 +114,7 @@ TEST_F(FrameworkBootstrapTest, AFailedStartIsRetriedWithItsObjectsAndASecondStar
     ASSERT_EQ(4, root->transform()->childCount());
     const char* children[] = {"TollfenObject", "ParseObject", "Chartboost", "AdColony"};
     for (int32_t i = 0; i < 4; ++i)
-        EXPECT_EQ(children[i], Text(root->transform()->GetChild(i)->gameObject()->name())) << i;
+        EXPECT_EQ(children[i], Utf8Text(root->transform()->GetChild(i)->gameObject()->name())) << i;
     EXPECT_EQ(firstServices.Get(), root->transform()->GetChild(0)->gameObject().Get()) << "the retry reused it";
     const auto& kept = GetLoadedSceneRecord().m_DontDestroyOnLoad;
     EXPECT_NE(kept.end(), std::find(kept.begin(), kept.end(), root->GetInstanceID()))
@@ -117,7 +125,7 @@ TEST_F(FrameworkBootstrapTest, AFailedStartIsRetriedWithItsObjectsAndASecondStar
     Ref<Parse::ParseInitializeBehaviour> initializer =
         Named("ParseObject")->GetComponent<Parse::ParseInitializeBehaviour>();
     ASSERT_TRUE(initializer);
-    EXPECT_EQ("local-placeholder", Text(initializer->applicationID));
+    EXPECT_EQ("local-placeholder", Utf8Text(initializer->applicationID));
 
     Tollfen::TF::Init();
     EXPECT_EQ(4, root->transform()->childCount());
@@ -137,9 +145,9 @@ TEST_F(FrameworkBootstrapTest, WithoutItsSettingsAssetTheGameUsesSocialNetworkin
     ASSERT_TRUE(settings) << "made with the start values when the resources hold no \"Marl/Social\"";
     EXPECT_TRUE(Tollfen::SocialSetting::IsUseSocial());
     EXPECT_EQ(3600, settings->_sendGiftDelay);
-    EXPECT_EQ("Come play this great game!", Text(settings->_inviteMessage));
+    EXPECT_EQ("Come play this great game!", Utf8Text(settings->_inviteMessage));
     ASSERT_EQ(2, settings->_captionLabels.Length());
-    EXPECT_EQ("Caption", Text(settings->_captionLabels[1]));
+    EXPECT_EQ("Caption", Utf8Text(settings->_captionLabels[1]));
     Tollfen::SocialSetting::SetIsUseSocial(false);
     EXPECT_EQ(settings.Get(), Tollfen::SocialSetting::Instance().Get()) << "kept for the run";
     EXPECT_FALSE(Tollfen::SocialSetting::IsUseSocial());

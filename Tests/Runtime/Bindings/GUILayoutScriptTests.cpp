@@ -13,8 +13,8 @@
 #include "Managed/Engine/GUILayout.h"
 #include "Managed/Engine/GUILayoutUtility.h"
 #include "Managed/Engine/GUIScrollGroup.h"
-#include "Managed/Engine/GUIWordWrapSizer.h"
 #include "Managed/Engine/GUIUtility.h"
+#include "Managed/Engine/GUIWordWrapSizer.h"
 #include "Managed/Engine/MonoBehaviour.h"
 #include "Platform/ScriptRuntime/Box.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
@@ -25,6 +25,7 @@
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Textures/ScreenManager.h"
+#include "Tests/Support/ScriptStrings.h"
 
 using MoxelEngine::GUILayout;
 using MoxelEngine::GUILayoutEntry;
@@ -131,8 +132,6 @@ Ref<GUILayoutEntry> Entry(float minWidth, float maxWidth, float height, ScriptSt
 {
     return GUILayoutEntry::Create(minWidth, maxWidth, height, height, style);
 }
-
-std::string Text(const Ref<String>& text) { return text ? text->ToUtf8().c_str() : "(null)"; }
 
 bool SameRect(const Rect& expected, const Rect& actual)
 {
@@ -315,7 +314,7 @@ TEST_F(GUILayoutScripts, AGroupTextListsItsChildrenIndentedInsideBraces)
         "MoxelEngine.GUILayoutGroup- (x:1-31, y:0-0)   -   W: 0-0+, H: 0-0 Margins: 100 {\n"
         "    MoxelEngine.GUILayoutEntry-Spine (x:1-21.5, y:0-0)   -   W: 10-20.5, H: 5-5\n"
         "}";
-    EXPECT_EQ(expected, Text(group->ToString()));
+    EXPECT_EQ(expected, Utf8Text(group->ToString()));
     EXPECT_EQ(0, GUILayoutEntry::indent) << "the indentation is back where it started";
 }
 
@@ -752,12 +751,12 @@ TEST_F(GUILayoutScripts, ATextFieldRecordsItsTextAndReturnsIt)
     Ref<String> typed;
     DrawHook() = [&] { typed = GUILayout::TextField(String::Create("Dune").Get(), field.Get()); };
     Pass(painter, kGUIEventLayout);
-    EXPECT_EQ("Dune", Text(typed));
+    EXPECT_EQ("Dune", Utf8Text(typed));
     const Ref<GUILayoutGroup> topLevel = GUILayoutUtility::SelectIDList(painter.GetInstanceID(), false)->topLevel;
     ASSERT_EQ(1, topLevel->entries->Count());
     const MoxelEngine::Vector2 size = field->CalcSize(ScriptContent::Create(String::Create("Dune").Get()).Get());
     EXPECT_EQ(size.x, (*topLevel->entries)[0]->minWidth);
     Pass(painter, kGUIEventRepaint);
-    EXPECT_EQ("Dune", Text(typed));
+    EXPECT_EQ("Dune", Utf8Text(typed));
 }
 }  // namespace

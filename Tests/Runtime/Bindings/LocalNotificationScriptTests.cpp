@@ -15,6 +15,7 @@
 #include "Platform/ScriptRuntime/Box.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Runtime/Player/DictionaryConversion.h"
+#include "Tests/Support/ScriptStrings.h"
 #include "Tests/Support/TimeZoneScope.h"
 
 using MoxelEngine::iOS::LocalNotification;
@@ -54,8 +55,6 @@ Ref<ostrac::ArrayList> ArrayOf(std::initializer_list<Ref<ostrac::Object>> items)
         list->Add(item);
     return list;
 }
-
-std::string Text(ostrac::Object* text) { return ostrac::StringToUtf8(static_cast<ostrac::String*>(text)).c_str(); }
 
 // Notifications on a scratch schedule file.
 class LocalNotificationScripts : public BindingTest
@@ -160,7 +159,7 @@ TEST_F(LocalNotificationScripts, PlatformValuesBecomeScriptValues)
     EXPECT_EQ(9, Unboxed<uint8_t>(data->get_Item(0)));
     auto* list = static_cast<ostrac::ArrayList*>(table->get_Item("array"_str.Get()).Get());
     ASSERT_EQ(1, list->get_Count());
-    EXPECT_EQ("kept", Text(list->get_Item(0).Get()));
+    EXPECT_EQ("kept", Utf8Text(static_cast<ostrac::String*>(list->get_Item(0).Get())));
 }
 
 TEST_F(LocalNotificationScripts, UnsupportedKeysAndValuesRaiseAndLeaveTheUserInfoAsItWas)

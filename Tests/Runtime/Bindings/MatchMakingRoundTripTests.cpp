@@ -12,6 +12,7 @@
 #include "Managed/Engine/Networking/NetworkMatch.h"
 #include "Managed/Engine/Networking/Utility.h"
 #include "Managed/Engine/WWWForm.h"
+#include "MatchMakingTokens.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
 #include "Tests/Support/DownloadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -23,9 +24,6 @@ using namespace MoxelEngine::Networking;
 using namespace MoxelEngine::Networking::Match;
 using ostrac::Ref;
 using Page = LoopbackHTTPServer::Page;
-
-constexpr char kCountingToken[] =
-    "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+Pw==";
 
 Ref<ostrac::String> Str(const std::string& text) { return ostrac::String::Create(text.c_str()); }
 

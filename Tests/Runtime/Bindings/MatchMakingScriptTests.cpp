@@ -13,8 +13,10 @@
 #include "Managed/Engine/Networking/NetworkMatch.h"
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/SystemInfo.h"
+#include "MatchMakingTokens.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/ScriptStrings.h"
 
 namespace
 {
@@ -23,13 +25,6 @@ using namespace MoxelEngine::Networking::Match;
 using Fields = std::vector<std::pair<std::string, std::string>>;
 using ostrac::Ref;
 using namespace ostrac::literals;
-
-constexpr char kZeroToken[] =
-    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==";
-constexpr char kCountingToken[] =
-    "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+Pw==";
-
-std::string Text(const ostrac::String* text) { return ostrac::StringToUtf8(text).c_str(); }
 
 class MatchMakingScripts : public BindingTest
 {
@@ -49,7 +44,7 @@ protected:
     // This installation's source id as the service sees it.
     static std::string SourceIdText()
     {
-        const std::string text = Text(MoxelEngine::SystemInfo::deviceUniqueIdentifier().Get()) + "0";
+        const std::string text = Utf8Text(MoxelEngine::SystemInfo::deviceUniqueIdentifier().Get()) + "0";
         const int64_t hash = static_cast<int32_t>(Utility::Fnv1a(text.data(), text.size()));
         return std::to_string(static_cast<uint64_t>(hash));
     }

@@ -25,9 +25,7 @@ using MoxelEngine::Bounds;
 using MoxelEngine::Color;
 using MoxelEngine::Matrix4x4;
 using MoxelEngine::Quaternion;
-using MoxelEngine::Ray;
 using MoxelEngine::Vector3;
-using MoxelEngine::Rendering::SphericalHarmonicsL2;
 
 template <class T>
 bool Same(const T& expected, const T& actual)
@@ -156,18 +154,18 @@ TEST(BoundsBindings, AnswerTheFourBoxQueries)
     EXPECT_TRUE(Same(Vector3(0.5f, 0, 0), box.ClosestPoint(Vector3(0.5f, 0, 0))));
 
     float distance = -1;
-    EXPECT_TRUE(box.IntersectRay(Ray(Vector3(-5, 0, 0), Vector3(1, 0, 0)), distance));
+    EXPECT_TRUE(box.IntersectRay(MoxelEngine::Ray(Vector3(-5, 0, 0), Vector3(1, 0, 0)), distance));
     EXPECT_EQ(4.0f, distance);
-    EXPECT_FALSE(box.IntersectRay(Ray(Vector3(-5, 3, 0), Vector3(1, 0, 0))));
-    EXPECT_FALSE(box.IntersectRay(Ray(Vector3(5, 0, 0), Vector3(1, 0, 0))));
+    EXPECT_FALSE(box.IntersectRay(MoxelEngine::Ray(Vector3(-5, 3, 0), Vector3(1, 0, 0))));
+    EXPECT_FALSE(box.IntersectRay(MoxelEngine::Ray(Vector3(5, 0, 0), Vector3(1, 0, 0))));
 }
 
 TEST(SphericalHarmonicsBindings, ClearAndAddLightsToTheCoefficients)
 {
-    SphericalHarmonicsL2 probe{};
+    MoxelEngine::Rendering::SphericalHarmonicsL2 probe{};
     probe.shg5 = 3;
     probe.Clear();
-    EXPECT_TRUE(probe == SphericalHarmonicsL2{});
+    EXPECT_TRUE(probe == MoxelEngine::Rendering::SphericalHarmonicsL2{});
 
     probe.AddAmbientLight(Color(0.25f, 0.5f, 0.75f, 0.1f));
     EXPECT_EQ(0.25f, probe.shr0);
@@ -176,7 +174,7 @@ TEST(SphericalHarmonicsBindings, ClearAndAddLightsToTheCoefficients)
     EXPECT_EQ(0.0f, probe.shr1);
 
     // The colour reaches the engine scaled by 2 × intensity.
-    SphericalHarmonicsL2 lit{};
+    MoxelEngine::Rendering::SphericalHarmonicsL2 lit{};
     lit.AddDirectionalLight(Vector3(0, 1, 0), Color(1, 0.5f, 0, 1), 0.25f);
     ::SphericalHarmonicsL2 expected;
     expected.SetZero();

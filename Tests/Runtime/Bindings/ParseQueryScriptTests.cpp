@@ -16,6 +16,7 @@
 #include "Platform/Backend/Bindings/ParseBindings.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/FileSystem/StandardFolders.h"
+#include "Tests/Support/ScriptStrings.h"
 
 namespace
 {
@@ -27,7 +28,6 @@ using Parse::ParseQuery;
 constexpr auto kBound = std::chrono::seconds(10);
 
 Ref<String> S(const char* text) { return String::Create(text); }
-std::string Text(const Ref<String>& text) { return ostrac::StringToUtf8(text.Get()).c_str(); }
 
 // Polls the task as a coroutine would, one "frame" at a time; false past the bound.
 bool Finished(const Parse::Task& task)
@@ -67,7 +67,7 @@ protected:
         object->Set(S("score"), score);
         const Parse::Task save = object->SaveAsync();
         EXPECT_TRUE(Finished(save));
-        EXPECT_FALSE(save.IsFaulted()) << Text(save.Exception());
+        EXPECT_FALSE(save.IsFaulted()) << Utf8Text(save.Exception());
         return object;
     }
 
@@ -91,9 +91,9 @@ TEST_F(ParseQueryScriptTest, ASavedObjectGetsItsIdAndIsFoundByEveryKindOfQuery)
     ASSERT_FALSE(top.IsFaulted());
     const std::vector<Ref<ParseObject>> found = top.Result();
     ASSERT_EQ(2u, found.size());
-    EXPECT_EQ("bob", Text(found[0]->Get<Ref<String>>(S("uid"))));
+    EXPECT_EQ("bob", Utf8Text(found[0]->Get<Ref<String>>(S("uid"))));
     EXPECT_EQ(55, found[1]->Get<int32_t>(S("score")));
-    EXPECT_EQ(Text(className), Text(found[0]->get_ClassName()));
+    EXPECT_EQ(Utf8Text(className), Utf8Text(found[0]->get_ClassName()));
 
     const auto friends = ParseObject::GetQuery(className)
                              .WhereContainedIn(S("uid"), {S("ann"), S("cid"), S("nobody")})
@@ -101,12 +101,12 @@ TEST_F(ParseQueryScriptTest, ASavedObjectGetsItsIdAndIsFoundByEveryKindOfQuery)
                              .FindAsync();
     ASSERT_TRUE(Finished(friends));
     ASSERT_EQ(2u, friends.Result().size());
-    EXPECT_EQ("cid", Text(friends.Result()[0]->Get<Ref<String>>(S("uid"))));
+    EXPECT_EQ("cid", Utf8Text(friends.Result()[0]->Get<Ref<String>>(S("uid"))));
 
     const auto first = ParseObject::GetQuery(className).WhereEqualTo(S("uid"), S("ann")).FirstAsync();
     ASSERT_TRUE(Finished(first));
     ASSERT_TRUE(first.Result());
-    EXPECT_EQ(Text(ann->get_ObjectId()), Text(first.Result()->get_ObjectId()));
+    EXPECT_EQ(Utf8Text(ann->get_ObjectId()), Utf8Text(first.Result()->get_ObjectId()));
 
     const auto byId = ParseObject::GetQuery(className).GetAsync(ann->get_ObjectId());
     ASSERT_TRUE(Finished(byId));
@@ -125,7 +125,7 @@ TEST_F(ParseQueryScriptTest, KeysAreReadByTheirKind)
     EXPECT_TRUE(object->ContainsKey(S("score")));
     EXPECT_FALSE(object->ContainsKey(S("tel")));
     ASSERT_EQ(3u, object->get_Keys().size());
-    EXPECT_EQ("network", Text(object->get_Keys()[0]));
+    EXPECT_EQ("network", Utf8Text(object->get_Keys()[0]));
     EXPECT_EQ((RaisedException{"System.Collections.Generic.KeyNotFoundException",
                                "The given key was not present in the dictionary."}),
               RaisedBy([&] { object->Get<int64_t>(S("tel")); }));
@@ -156,12 +156,12 @@ TEST_F(ParseQueryScriptTest, AContinuationRunsWhenItsTaskIsSeenCompleteAndThenCo
 TEST_F(ParseQueryScriptTest, AnUpdateOfASavedObjectKeepsItsId)
 {
     Ref<ParseObject> object = Saved("ann", 1);
-    const std::string id = Text(object->get_ObjectId());
+    const std::string id = Utf8Text(object->get_ObjectId());
     object->Set(S("uid"), S("anna"));
     ASSERT_TRUE(Finished(object->SaveAsync()));
-    EXPECT_EQ(id, Text(object->get_ObjectId()));
+    EXPECT_EQ(id, Utf8Text(object->get_ObjectId()));
     const auto found = ParseObject::GetQuery(className).GetAsync(object->get_ObjectId());
     ASSERT_TRUE(Finished(found));
-    EXPECT_EQ("anna", Text(found.Result()->Get<Ref<String>>(S("uid"))));
+    EXPECT_EQ("anna", Utf8Text(found.Result()->Get<Ref<String>>(S("uid"))));
 }
 }  // namespace

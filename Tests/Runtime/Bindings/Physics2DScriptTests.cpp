@@ -25,8 +25,6 @@ using MoxelEngine::Vector2;
 using MoxelEngine::Vector3;
 using ostrac::Ref;
 
-constexpr float kTolerance = 1e-3f;
-constexpr float kInfinity = Physics2D::kInfinity;
 constexpr int32_t kAllLayers = -1;
 const Vector2 kOrigin(0.0f, 0.0f);
 const Vector2 kRight(1.0f, 0.0f);
@@ -70,14 +68,14 @@ private:
 TEST_F(Physics2DScript, AnInfiniteDistanceGivesTheFractionAsADistanceAlongTheDirection)
 {
     Box2D("Wall", Vector3(3.5f, 0, 0), Vector2(1, 4));
-    const RaycastHit2D hit = Physics2D::Raycast(kOrigin, Vector2(2, 0), kInfinity, kAllLayers);
+    const RaycastHit2D hit = Physics2D::Raycast(kOrigin, Vector2(2, 0), Physics2D::kInfinity, kAllLayers);
     EXPECT_EQ("Wall", NameOf(hit));
-    EXPECT_NEAR(3.0f, hit.fraction(), kTolerance);
-    EXPECT_NEAR(3.0f, hit.point().x, kTolerance);
-    EXPECT_NEAR(-1.0f, hit.normal().x, kTolerance);
+    EXPECT_NEAR(3.0f, hit.fraction(), kPhysicsTolerance);
+    EXPECT_NEAR(3.0f, hit.point().x, kPhysicsTolerance);
+    EXPECT_NEAR(-1.0f, hit.normal().x, kPhysicsTolerance);
 
     const RaycastHit2D bounded = Physics2D::Raycast(kOrigin, Vector2(2, 0), 10.0f, kAllLayers);
-    EXPECT_NEAR(0.3f, bounded.fraction(), kTolerance) << "a finite distance keeps the fraction of the segment";
+    EXPECT_NEAR(0.3f, bounded.fraction(), kPhysicsTolerance) << "a finite distance keeps the fraction of the segment";
     EXPECT_EQ("(none)", NameOf(Physics2D::Raycast(kOrigin, kRight, 2.5f, kAllLayers)));
 }
 
@@ -90,12 +88,18 @@ TEST_F(Physics2DScript, DepthLimitsWorkInEitherOrder)
         float maxDepth;
         const char* expected;
     } cases[] = {
-        {1, 5, "Deep"}, {5, 1, "Deep"}, {3, 3, "Deep"}, {4, 10, "(none)"}, {10, 4, "(none)"}, {-kInfinity, kInfinity, "Deep"},
-        {kInfinity, -kInfinity, "Deep"},
+        {1, 5, "Deep"},
+        {5, 1, "Deep"},
+        {3, 3, "Deep"},
+        {4, 10, "(none)"},
+        {10, 4, "(none)"},
+        {-Physics2D::kInfinity, Physics2D::kInfinity, "Deep"},
+        {Physics2D::kInfinity, -Physics2D::kInfinity, "Deep"},
     };
     for (const auto& c : cases)
     {
-        const RaycastHit2D hit = Physics2D::Raycast(kOrigin, kRight, kInfinity, kAllLayers, c.minDepth, c.maxDepth);
+        const RaycastHit2D hit =
+            Physics2D::Raycast(kOrigin, kRight, Physics2D::kInfinity, kAllLayers, c.minDepth, c.maxDepth);
         EXPECT_EQ(c.expected, NameOf(hit)) << c.minDepth << " .. " << c.maxDepth;
     }
 }
@@ -105,7 +109,7 @@ TEST_F(Physics2DScript, CollidersUnderTheStartComeFirstWhenTheSettingsAskForIt)
     Box2D("Around", Vector3(0, 0, 0), Vector2(2, 2));
     Box2D("Ahead", Vector3(5, 0, 0), Vector2(1, 1));
 
-    ostrac::Array<RaycastHit2D> all = Physics2D::RaycastAll(kOrigin, kRight, kInfinity, kAllLayers);
+    ostrac::Array<RaycastHit2D> all = Physics2D::RaycastAll(kOrigin, kRight, Physics2D::kInfinity, kAllLayers);
     ASSERT_EQ(2, all.Length());
     EXPECT_EQ("Around", NameOf(all[0]));
     EXPECT_EQ(0.0f, all[0].fraction());
@@ -114,7 +118,7 @@ TEST_F(Physics2DScript, CollidersUnderTheStartComeFirstWhenTheSettingsAskForIt)
     EXPECT_EQ("Ahead", NameOf(all[1]));
 
     GetPhysics2DWorldPtr()->SetQueriesStartInColliders(false);
-    EXPECT_EQ("Ahead", NameOf(Physics2D::Raycast(kOrigin, kRight, kInfinity, kAllLayers)));
+    EXPECT_EQ("Ahead", NameOf(Physics2D::Raycast(kOrigin, kRight, Physics2D::kInfinity, kAllLayers)));
 }
 
 TEST_F(Physics2DScript, AZeroDirectionFindsOnlyWhatContainsTheStart)
@@ -138,16 +142,16 @@ TEST_F(Physics2DScript, RaycastAllSortsByFractionAndFiltersByLayer)
     Box2D("Above", Vector3(6, 5, 0), Vector2(1, 1));
 
     std::vector<std::string> names;
-    for (const RaycastHit2D& hit : Physics2D::RaycastAll(kOrigin, kRight, kInfinity, kAllLayers))
+    for (const RaycastHit2D& hit : Physics2D::RaycastAll(kOrigin, kRight, Physics2D::kInfinity, kAllLayers))
         names.push_back(NameOf(hit));
     EXPECT_EQ((std::vector<std::string>{"First", "Second", "Third"}), names);
 
-    ostrac::Array<RaycastHit2D> onlyFour = Physics2D::RaycastAll(kOrigin, kRight, kInfinity, 1 << 4);
+    ostrac::Array<RaycastHit2D> onlyFour = Physics2D::RaycastAll(kOrigin, kRight, Physics2D::kInfinity, 1 << 4);
     ASSERT_EQ(1, onlyFour.Length());
     EXPECT_EQ("Second", NameOf(onlyFour[0]));
-    EXPECT_NEAR(5.5f, onlyFour[0].fraction(), kTolerance);
+    EXPECT_NEAR(5.5f, onlyFour[0].fraction(), kPhysicsTolerance);
 
-    ostrac::Array<RaycastHit2D> none = Physics2D::RaycastAll(kOrigin, Vector2(0, -1), kInfinity, kAllLayers);
+    ostrac::Array<RaycastHit2D> none = Physics2D::RaycastAll(kOrigin, Vector2(0, -1), Physics2D::kInfinity, kAllLayers);
     ASSERT_TRUE(static_cast<bool>(none));
     EXPECT_EQ(0, none.Length());
 }
@@ -158,12 +162,12 @@ TEST_F(Physics2DScript, AHitOnAColliderOfARigidBodyReportsTheBodysTransform)
     Ref<MoxelEngine::GameObject> cart = Create("Cart");
     Ref<MoxelEngine::Rigidbody2D> body = cart->AddComponent<MoxelEngine::Rigidbody2D>();
     EXPECT_EQ(nullptr, crate->attachedRigidbody().Get());
-    RaycastHit2D hit = Physics2D::Raycast(kOrigin, kRight, kInfinity, kAllLayers);
+    RaycastHit2D hit = Physics2D::Raycast(kOrigin, kRight, Physics2D::kInfinity, kAllLayers);
     EXPECT_EQ(crate->transform().Get(), hit.transform().Get());
 
     crate->transform()->SetParent(cart->transform().Get());
     EXPECT_EQ(body.Get(), crate->attachedRigidbody().Get());
-    hit = Physics2D::Raycast(kOrigin, kRight, kInfinity, kAllLayers);
+    hit = Physics2D::Raycast(kOrigin, kRight, Physics2D::kInfinity, kAllLayers);
     EXPECT_EQ(body.Get(), hit.rigidbody().Get());
     EXPECT_EQ(cart->transform().Get(), hit.transform().Get());
 
@@ -178,12 +182,12 @@ TEST_F(Physics2DScript, BoxesTooThinForTheWorldAreLeftOutWhileACircleKeepsTheLea
     Box2D("Flat", Vector3(2, 0, 0), Vector2(0, 1));
     Box2D("Point", Vector3(4, 0, 0), Vector2(0, 0));
     Box2D("Wall", Vector3(8, 0, 0), Vector2(1, 1));
-    EXPECT_EQ("Wall", NameOf(Physics2D::Raycast(kOrigin, kRight, kInfinity, kAllLayers)));
+    EXPECT_EQ("Wall", NameOf(Physics2D::Raycast(kOrigin, kRight, Physics2D::kInfinity, kAllLayers)));
 
     Circle("Dot", Vector3(6, 0, 0), 0.0f);
-    const RaycastHit2D dot = Physics2D::Raycast(kOrigin, kRight, kInfinity, kAllLayers);
+    const RaycastHit2D dot = Physics2D::Raycast(kOrigin, kRight, Physics2D::kInfinity, kAllLayers);
     EXPECT_EQ("Dot", NameOf(dot));
-    EXPECT_NEAR(6.0f, dot.point().x, kTolerance);
+    EXPECT_NEAR(6.0f, dot.point().x, kPhysicsTolerance);
 }
 
 TEST_F(Physics2DScript, AMissLeavesTheCallersHitAsItWasAndGivesAnEmptyArray)
@@ -194,8 +198,8 @@ TEST_F(Physics2DScript, AMissLeavesTheCallersHitAsItWasAndGivesAnEmptyArray)
     kept.m_Collider = behind;
     Vector2 origin = kOrigin;
     Vector2 direction = kRight;
-    MoxelEngine::Calls::Physics2D::INTERNAL_CALL_Internal_Raycast(&origin, &direction, 10.0f, kAllLayers, -kInfinity,
-                                                                  kInfinity, &kept);
+    MoxelEngine::Calls::Physics2D::INTERNAL_CALL_Internal_Raycast(&origin, &direction, 10.0f, kAllLayers,
+                                                                  -Physics2D::kInfinity, Physics2D::kInfinity, &kept);
     EXPECT_EQ(0.5f, kept.fraction());
     EXPECT_EQ(behind.Get(), kept.collider().Get());
 
@@ -209,6 +213,6 @@ TEST_F(Physics2DScript, ADisabledColliderIsNotHit)
     Ref<MoxelEngine::Collider2D> near = Box2D("Near", Vector3(3, 0, 0), Vector2(1, 1));
     Box2D("Far", Vector3(6, 0, 0), Vector2(1, 1));
     NativeOf<Behaviour>(near.Get())->SetEnabled(false);
-    EXPECT_EQ("Far", NameOf(Physics2D::Raycast(kOrigin, kRight, kInfinity, kAllLayers)));
+    EXPECT_EQ("Far", NameOf(Physics2D::Raycast(kOrigin, kRight, Physics2D::kInfinity, kAllLayers)));
 }
 }  // namespace

@@ -20,15 +20,12 @@ namespace
 {
 using MoxelEngine::BoxCollider;
 using MoxelEngine::Physics;
-using MoxelEngine::Ray;
 using MoxelEngine::RaycastHit;
 using MoxelEngine::Vector3;
 using ostrac::Ref;
 
-constexpr float kTolerance = 1e-3f;
-constexpr float kInfinity = Physics::kInfinity;
-const Ray kAlongZ(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f));
-const Ray kStraightDown(Vector3(0.0f, 5.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f));
+const MoxelEngine::Ray kAlongZ(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f));
+const MoxelEngine::Ray kStraightDown(Vector3(0.0f, 5.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f));
 
 std::string NameOf(const Ref<MoxelEngine::Collider>& collider)
 {
@@ -39,7 +36,7 @@ class PhysicsScript : public PhysicsTestScene
 {
 protected:
     // The name of the closest collider along the ray, "(none)" without a hit.
-    static std::string FirstHit(const Ray& ray, float maxDistance = kInfinity)
+    static std::string FirstHit(const MoxelEngine::Ray& ray, float maxDistance = Physics::kInfinity)
     {
         RaycastHit hit{};
         const bool found = Physics::Raycast(ray, hit, maxDistance);
@@ -62,7 +59,7 @@ TEST_F(PhysicsScript, RaycastWithoutAMaskSkipsLayerTwoOnly)
         Ref<BoxCollider> far = PlaceBox("Far", Vector3(0, 0, 10), Vector3(1, 1, 1));
         EXPECT_EQ(c.expected, FirstHit(kAlongZ)) << "layer " << c.layer;
         RaycastHit hit{};
-        EXPECT_TRUE(Physics::Raycast(kAlongZ, hit, kInfinity, -1));
+        EXPECT_TRUE(Physics::Raycast(kAlongZ, hit, Physics::kInfinity, -1));
         EXPECT_EQ("Near", NameOf(hit.collider())) << "every layer, layer " << c.layer;
         MoxelEngine::Object::DestroyImmediate(near->gameObject());
         MoxelEngine::Object::DestroyImmediate(far->gameObject());
@@ -81,7 +78,7 @@ TEST_F(PhysicsScript, AMaskSelectsLayersByBit)
     for (const auto& c : cases)
     {
         RaycastHit hit{};
-        Physics::Raycast(kAlongZ.origin(), kAlongZ.direction(), hit, kInfinity, c.mask);
+        Physics::Raycast(kAlongZ.origin(), kAlongZ.direction(), hit, Physics::kInfinity, c.mask);
         EXPECT_EQ(c.expected, NameOf(hit.collider())) << "mask " << c.mask;
     }
 }
@@ -90,8 +87,8 @@ TEST_F(PhysicsScript, ARayStraightDownOntoABoxReportsItsDistanceNormalAndPoint)
 {
     PlaceBox("Floor", Vector3(0, -1, 0), Vector3(4, 2, 4));
     RaycastHit hit{};
-    ASSERT_TRUE(Physics::Raycast(kStraightDown, hit, kInfinity));
-    EXPECT_NEAR(5.0f, hit.distance(), kTolerance);
+    ASSERT_TRUE(Physics::Raycast(kStraightDown, hit, Physics::kInfinity));
+    EXPECT_NEAR(5.0f, hit.distance(), kPhysicsTolerance);
     ExpectNear(Vector3(0, 1, 0), hit.normal());
     ExpectNear(Vector3(0, 0, 0), hit.point());
     EXPECT_EQ(nullptr, hit.rigidbody().Get());
@@ -103,8 +100,8 @@ TEST_F(PhysicsScript, ASphereIsHitOnItsSurface)
     Ref<MoxelEngine::SphereCollider> ball = Place<MoxelEngine::SphereCollider>("Ball", Vector3(0, 0, 10));
     ball->transform()->set_localScale(Vector3(4, 2, 2));  // the largest scale component scales the radius
     RaycastHit hit{};
-    ASSERT_TRUE(Physics::Raycast(kAlongZ, hit, kInfinity));
-    EXPECT_NEAR(8.0f, hit.distance(), kTolerance);
+    ASSERT_TRUE(Physics::Raycast(kAlongZ, hit, Physics::kInfinity));
+    EXPECT_NEAR(8.0f, hit.distance(), kPhysicsTolerance);
     ExpectNear(Vector3(0, 0, -1), hit.normal());
 }
 
@@ -116,7 +113,7 @@ TEST_F(PhysicsScript, AHitOnAColliderOfARigidBodyReportsTheBodysTransform)
     wheel->transform()->SetParent(cart->transform().Get());
 
     RaycastHit hit{};
-    ASSERT_TRUE(Physics::Raycast(kStraightDown, hit, kInfinity));
+    ASSERT_TRUE(Physics::Raycast(kStraightDown, hit, Physics::kInfinity));
     EXPECT_EQ("Wheel", NameOf(hit.collider()));
     EXPECT_EQ(body.Get(), hit.rigidbody().Get());
     EXPECT_EQ(cart->transform().Get(), hit.transform().Get());
@@ -128,7 +125,7 @@ TEST_F(PhysicsScript, AHitRecordOfADestroyedColliderHasNoBodyAndNoTransform)
     Ref<BoxCollider> box = PlaceBox("Gone", Vector3(0, 0, 5), Vector3(1, 1, 1));
     box->gameObject()->AddComponent<MoxelEngine::Rigidbody>();
     RaycastHit hit{};
-    ASSERT_TRUE(Physics::Raycast(kAlongZ, hit, kInfinity));
+    ASSERT_TRUE(Physics::Raycast(kAlongZ, hit, Physics::kInfinity));
     MoxelEngine::Object::DestroyImmediate(box->gameObject());
 
     EXPECT_EQ(kNothingRaised, RaisedBy([&] {
@@ -149,9 +146,9 @@ TEST_F(PhysicsScript, AZeroDirectionHitsNothing)
     for (const Vector3& direction : directions)
     {
         RaycastHit hit{};
-        EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, -20), direction, hit, kInfinity, -1));
+        EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, -20), direction, hit, Physics::kInfinity, -1));
         EXPECT_EQ(nullptr, hit.collider().Get());
-        ostrac::Array<RaycastHit> all = Physics::RaycastAll(Vector3(0, 0, -20), direction, kInfinity, -1);
+        ostrac::Array<RaycastHit> all = Physics::RaycastAll(Vector3(0, 0, -20), direction, Physics::kInfinity, -1);
         ASSERT_TRUE(static_cast<bool>(all)) << "an empty array, not null";
         EXPECT_EQ(0, all.Length());
     }
@@ -172,9 +169,9 @@ TEST_F(PhysicsScript, RaysThatCannotBeCastHitNothing)
         {"negative distance", Vector3(0, 0, 0), Vector3(0, 0, 1), -20.0f},
         {"zero distance", Vector3(0, 0, 0), Vector3(0, 0, 1), 0.0f},
         {"NaN distance", Vector3(0, 0, 0), Vector3(0, 0, 1), nan},
-        {"NaN origin", Vector3(nan, 0, 0), Vector3(0, 0, 1), kInfinity},
-        {"infinite direction", Vector3(0, 0, 0), Vector3(0, 0, kInfinity), kInfinity},
-        {"NaN direction", Vector3(0, 0, 0), Vector3(0, nan, 1), kInfinity},
+        {"NaN origin", Vector3(nan, 0, 0), Vector3(0, 0, 1), Physics::kInfinity},
+        {"infinite direction", Vector3(0, 0, 0), Vector3(0, 0, Physics::kInfinity), Physics::kInfinity},
+        {"NaN direction", Vector3(0, 0, 0), Vector3(0, nan, 1), Physics::kInfinity},
     };
     for (const auto& c : cases)
     {
@@ -192,7 +189,7 @@ TEST_F(PhysicsScript, RaycastAllReturnsEveryHitAlongTheRay)
     PlaceBox("Aside", Vector3(5, 0, 15), Vector3(1, 1, 1));
     PlaceBox("Second", Vector3(0, 0, 20), Vector3(1, 1, 1), 2);
 
-    ostrac::Array<RaycastHit> all = Physics::RaycastAll(kAlongZ, kInfinity, -1);
+    ostrac::Array<RaycastHit> all = Physics::RaycastAll(kAlongZ, Physics::kInfinity, -1);
     std::map<std::string, float> distances;
     for (const RaycastHit& hit : all)
         distances[NameOf(hit.collider())] = hit.distance();

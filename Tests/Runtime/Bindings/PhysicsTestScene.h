@@ -10,7 +10,11 @@
 #include "Managed/Engine/Transform.h"
 #include "Managed/Engine/Vector3.h"
 
-inline void ExpectNear(const MoxelEngine::Vector3& expected, const MoxelEngine::Vector3& actual, float tolerance = 1e-3f)
+// Positions and distances after a physics step agree to a millimetre.
+inline constexpr float kPhysicsTolerance = 1e-3f;
+
+inline void ExpectNear(const MoxelEngine::Vector3& expected, const MoxelEngine::Vector3& actual,
+                       float tolerance = kPhysicsTolerance)
 {
     EXPECT_TRUE((expected - actual).sqrMagnitude() <= tolerance * tolerance) << "expected " << expected.x << ", "
                                                                              << expected.y << ", " << expected.z;

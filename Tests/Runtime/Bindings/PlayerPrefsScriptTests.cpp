@@ -8,6 +8,7 @@
 #include "Platform/Host/PlayerPrefs.h"
 #include "Platform/Host/PlayerPrefsFormat.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
+#include "Tests/Support/ScriptStrings.h"
 
 using ScriptPrefs = MoxelEngine::PlayerPrefs;
 using namespace ostrac::literals;
@@ -20,7 +21,6 @@ protected:
     TemporaryPrefsStore m_Store;
 };
 
-std::string Text(const ostrac::Ref<ostrac::String>& text) { return ostrac::StringToUtf8(text.Get()).c_str(); }
 }  // namespace
 
 TEST_F(PlayerPrefsScripts, ValuesReadBackOnlyAsTheKindTheyWereWritten)
@@ -29,7 +29,7 @@ TEST_F(PlayerPrefsScripts, ValuesReadBackOnlyAsTheKindTheyWereWritten)
     EXPECT_EQ(1.5f, ScriptPrefs::GetFloat("LevelEXP"_str, 1.5f));
     EXPECT_EQ(5, ScriptPrefs::GetInt("LevelEXP"_str));
     EXPECT_TRUE(ScriptPrefs::HasKey("LevelEXP"_str));
-    EXPECT_EQ("dflt", Text(ScriptPrefs::GetString("LevelEXP"_str, "dflt"_str)));
+    EXPECT_EQ("dflt", Utf8Text(ScriptPrefs::GetString("LevelEXP"_str, "dflt"_str)));
     ScriptPrefs::DeleteKey("LevelEXP"_str);
     EXPECT_EQ(7, ScriptPrefs::GetInt("LevelEXP"_str, 7));
     EXPECT_FALSE(ScriptPrefs::HasKey("LevelEXP"_str));
@@ -39,21 +39,21 @@ TEST_F(PlayerPrefsScripts, ValuesReadBackOnlyAsTheKindTheyWereWritten)
     EXPECT_EQ(2.5f, ScriptPrefs::GetFloat("Sound"_str));
 
     ScriptPrefs::SetString("Language"_str, "caf\xC3\xA9"_str);
-    EXPECT_EQ("caf\xC3\xA9", Text(ScriptPrefs::GetString("Language"_str)));
+    EXPECT_EQ("caf\xC3\xA9", Utf8Text(ScriptPrefs::GetString("Language"_str)));
     ScriptPrefs::SetInt("Language"_str, 3);
-    EXPECT_EQ("", Text(ScriptPrefs::GetString("Language"_str)));
+    EXPECT_EQ("", Utf8Text(ScriptPrefs::GetString("Language"_str)));
 }
 
 TEST_F(PlayerPrefsScripts, AMissingStringGivesTheEmptyStringOrTheDefaultAsGiven)
 {
     const ostrac::Ref<ostrac::String> empty = ScriptPrefs::GetString("StoryID"_str);
     ASSERT_NE(nullptr, empty.Get());
-    EXPECT_EQ("", Text(empty));
+    EXPECT_EQ("", Utf8Text(empty));
     EXPECT_EQ(nullptr, ScriptPrefs::GetString("StoryID"_str, nullptr).Get());
     ScriptPrefs::SetInt("StoryID"_str, 1);
     EXPECT_EQ(nullptr, ScriptPrefs::GetString("StoryID"_str, nullptr).Get());
     ScriptPrefs::SetString("StoryID"_str, ""_str);
-    EXPECT_EQ("", Text(ScriptPrefs::GetString("StoryID"_str, nullptr)));
+    EXPECT_EQ("", Utf8Text(ScriptPrefs::GetString("StoryID"_str, nullptr)));
 }
 
 TEST_F(PlayerPrefsScripts, AKeyWithAtSignsIsTheKeyWithUnderscores)
@@ -77,7 +77,7 @@ TEST_F(PlayerPrefsScripts, AValueTheStoreCouldNeverSaveIsRefusedAndTheOldValueKe
     const std::string tooLarge(kMaxPlayerPrefsFileSize, 'x');
     const RaisedException refused{"MoxelEngine.PlayerPrefsException", "Could not store preference value"};
     EXPECT_EQ(refused, RaisedBy([&] { ScriptPrefs::SetString("Notes"_str, ostrac::String::Create(tooLarge.c_str())); }));
-    EXPECT_EQ("short", Text(ScriptPrefs::GetString("Notes"_str)));
+    EXPECT_EQ("short", Utf8Text(ScriptPrefs::GetString("Notes"_str)));
     EXPECT_EQ(refused, RaisedBy([&] { ScriptPrefs::SetInt(ostrac::String::Create(tooLarge.c_str()), 1); }));
     EXPECT_EQ(kNothingRaised,
               RaisedBy([&] { ScriptPrefs::SetString("N"_str, ostrac::String::Create(tooLarge.c_str() + 2)); }));

@@ -15,7 +15,6 @@
 namespace
 {
 using MoxelEngine::Quaternion;
-using MoxelEngine::Ray;
 using MoxelEngine::Rect;
 using MoxelEngine::RectTransform;
 using MoxelEngine::Vector2;
@@ -88,13 +87,13 @@ private:
 
 TEST_F(RectTransformUtilityTest, WithoutALiveCameraTheRayStartsInFrontOfTheScreen)
 {
-    const Ray ray = Utility::ScreenPointToRay(nullptr, Vector2(10.0f, 20.0f));
+    const MoxelEngine::Ray ray = Utility::ScreenPointToRay(nullptr, Vector2(10.0f, 20.0f));
     ExpectNear(Vector3(10.0f, 20.0f, -100.0f), ray.origin());
     ExpectNear(Vector3(0.0f, 0.0f, 1.0f), ray.direction());
 
     Ref<MoxelEngine::Camera> camera = MakeCamera();
-    const Ray throughCamera = Utility::ScreenPointToRay(camera.Get(), Vector2(10.0f, 20.0f));
-    const Ray expected = camera->ScreenPointToRay(Vector3(10.0f, 20.0f, 0.0f));
+    const MoxelEngine::Ray throughCamera = Utility::ScreenPointToRay(camera.Get(), Vector2(10.0f, 20.0f));
+    const MoxelEngine::Ray expected = camera->ScreenPointToRay(Vector3(10.0f, 20.0f, 0.0f));
     ExpectNear(expected.origin(), throughCamera.origin());
     ExpectNear(expected.direction(), throughCamera.direction());
 

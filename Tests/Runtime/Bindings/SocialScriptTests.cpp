@@ -38,6 +38,7 @@
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
 #include "Tests/Support/DownloadTestSupport.h"
 #include "Tests/Support/LoopbackHTTPServer.h"
+#include "Tests/Support/ScriptStrings.h"
 
 namespace
 {
@@ -59,7 +60,6 @@ constexpr char kPictureQuery[] = "/picture?height=100&width=100&redirect=false";
 constexpr char kScope[] = "public_profile,user_friends,email";
 
 Ref<String> S(const char* text) { return String::Create(text); }
-std::string Text(const Ref<String>& text) { return text ? ostrac::StringToUtf8(text.Get()).c_str() : "(null)"; }
 
 // What the callbacks reported, reset by each test.
 struct CallbackRecord
@@ -210,7 +210,7 @@ TEST_F(SocialScriptTest, TheScopeAsksForPublishingOnlyWhenTheSharingRecordDoes)
     for (const auto& c : cases)
     {
         WriteSocialConfig(c.publish, true);
-        EXPECT_EQ(c.scope, Text(facebook->GetScope())) << c.publish;
+        EXPECT_EQ(c.scope, Utf8Text(facebook->GetScope())) << c.publish;
     }
     Social::Login(Tollfen::SocialSuccessCallback::Create(&OnResult).Get());
     ASSERT_TRUE(FramesUntil([] { return g_Reported.calls == 1; }));
@@ -224,12 +224,12 @@ TEST_F(SocialScriptTest, ALoginWithoutLimitsCallsBackOnceAfterThePlayersDataWasR
     EXPECT_TRUE(Social::isLoading());
     ASSERT_TRUE(FramesUntil([] { return g_Reported.calls == 1; }));
     EXPECT_EQ(std::vector<bool>{true}, g_Reported.results);
-    EXPECT_EQ("Ann", Text(Social::FirstName()));
-    EXPECT_EQ("Reader", Text(Social::LastName()));
-    EXPECT_EQ("ann@example.org", Text(Social::Email()));
+    EXPECT_EQ("Ann", Utf8Text(Social::FirstName()));
+    EXPECT_EQ("Reader", Utf8Text(Social::LastName()));
+    EXPECT_EQ("ann@example.org", Utf8Text(Social::Email()));
     ASSERT_EQ(1, Social::FriendList()->Count());
-    EXPECT_EQ("f1", Text((*Social::FriendList())[0]->id));
-    EXPECT_EQ("me", Text(Social::UserID()));
+    EXPECT_EQ("f1", Utf8Text((*Social::FriendList())[0]->id));
+    EXPECT_EQ("me", Utf8Text(Social::UserID()));
     EXPECT_FALSE(Social::isLoading());
     EXPECT_TRUE(FramesUntil([&] { return m_Log.Contains("SUBMITUSER Finished!"); }));
     Frames(5);
@@ -397,7 +397,7 @@ TEST_F(SocialScriptTest, APictureAnswerWithoutAnAddressIsAnErrorAndNoDownload)
     {
         EXPECT_EQ(nullptr, FacebookSocial::GetPictureUrl(S(answer)).Get()) << answer;
     }
-    EXPECT_EQ("http://p/1.png", Text(FacebookSocial::GetPictureUrl(S("{\"data\":{\"url\":\"http://p/1.png\"}}"))));
+    EXPECT_EQ("http://p/1.png", Utf8Text(FacebookSocial::GetPictureUrl(S("{\"data\":{\"url\":\"http://p/1.png\"}}"))));
 }
 
 TEST_F(SocialScriptTest, SelectingTheCurrentNetworkDoesNothing)
@@ -434,18 +434,18 @@ TEST_F(PrivateSocialTest, TheDeviceIdentitySurvivesARestartInItsStandardForm)
 {
     Social::Login(Tollfen::SocialSuccessCallback::Create(&OnResult).Get());
     EXPECT_EQ(std::vector<bool>{true}, g_Reported.results);
-    const std::string id = Text(Social::UserID());
+    const std::string id = Utf8Text(Social::UserID());
     EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << id;
     EXPECT_TRUE(m_Log.Contains("Login: " + id));
-    EXPECT_EQ(id, Text(MoxelEngine::PlayerPrefs::GetString(S("GUID"))));
+    EXPECT_EQ(id, Utf8Text(MoxelEngine::PlayerPrefs::GetString(S("GUID"))));
 
     // A fresh controller, as after a restart, reads it back.
     Ref<PrivateSocial> restarted = services->AddComponent<PrivateSocial>();
-    EXPECT_EQ(id, Text(restarted->UserId()));
+    EXPECT_EQ(id, Utf8Text(restarted->UserId()));
     Ref<PrivateSocial> other = GameObject::Create(S("Other"))->AddComponent<PrivateSocial>();
     MoxelEngine::PlayerPrefs::DeleteKey(S("GUID"));
-    EXPECT_NE(id, Text(other->UserId())) << "a new id once the preference is gone";
+    EXPECT_NE(id, Utf8Text(other->UserId())) << "a new id once the preference is gone";
     MoxelEngine::Object::DestroyImmediate(other->gameObject());
 }
 
