@@ -26,6 +26,8 @@ enum class KeyCode : int32_t
     LeftArrow = 276,
     RightShift = 303,
     LeftShift = 304,
+    RightControl = 305,
+    LeftControl = 306,
     Mouse0 = 323,
     Mouse1 = 324,
     Mouse2 = 325,

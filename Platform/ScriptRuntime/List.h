@@ -97,9 +97,10 @@ private:
     }
     void Grow()
     {
-        // The engine may leave an empty array behind when it fills a list with nothing.
-        Array<Item> larger =
-            Array<Item>::Create(_items && _items.Length() > 0 ? _items.Length() * 2 : _defaultCapacity);
+        // An empty items array (a stored empty list reads back as one) grows
+        // to the default capacity too, or doubling it would leave no room.
+        const int32_t capacity = _items && _items.Length() > 0 ? _items.Length() * 2 : _defaultCapacity;
+        Array<Item> larger = Array<Item>::Create(capacity);
         for (int32_t i = 0; i < _size; ++i)
             larger[i] = std::move(_items[i]);
         _items = std::move(larger);

@@ -1,5 +1,6 @@
 #include "Managed/Toolkit/Tools/WispTools.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Managed/Engine/Application.h"
@@ -79,6 +80,24 @@ void WispTools::set_soundVolume(float value)
     mLoaded = true;
     mGlobalVolume = value;
     PlayerPrefs::SetFloat(String::Create(kSoundKey), value);
+}
+
+bool WispTools::SetPreference(const Ref<String>& key, const Ref<String>& value)
+{
+    try
+    {
+        PlayerPrefs::SetString(key, value);
+        return true;
+    }
+    catch (const ostrac::ThrownException&)
+    {
+        // The key may be long or hold line breaks: its start is enough to tell which.
+        constexpr int32_t kShownKeyLength = 48;
+        const int32_t length = key ? std::min(key->GetLength(), kShownKeyLength) : 0;
+        const std::string shown = key ? ostrac::Utf8(String::CreateUtf16(key->GetChars(), length)) : std::string();
+        Debug::LogError(("The preference \"" + shown + "\" was not stored: the preferences file refused it").c_str());
+        return false;
+    }
 }
 
 Ref<AudioSource> WispTools::PlaySound(AudioClip* clip, float volume, float pitch)

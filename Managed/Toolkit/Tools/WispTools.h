@@ -39,6 +39,10 @@ public:
 
     static float soundVolume();
     static void set_soundVolume(float value);
+    // Stores a string preference; a value the preferences file refuses (too
+    // large, or the file full) is logged and false comes back.
+    static bool SetPreference(const Ref<String>& key, const Ref<String>& value);
+
     // The shared source that played the clip, or none.
     static Ref<AudioSource> PlaySound(AudioClip* clip, float volume = 1.0f, float pitch = 1.0f);
 

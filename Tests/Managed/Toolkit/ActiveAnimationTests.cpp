@@ -1,8 +1,8 @@
 // Animation playback on real time: the static Play with its enable and
 // disable conditions, toggling, reverse from the start, no motion on the
 // first frame, the same poses whatever the time scale, Reset, a clip name
-// the animation does not hold, and the button that plays a clip on its
-// trigger event.
+// the animation does not hold, the button that plays a clip on its
+// trigger event, and the check box that plays its animation by its state.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "Managed/Engine/Time.h"
 #include "Managed/Engine/Transform.h"
 #include "Managed/Toolkit/Controls/ActiveAnimation.h"
+#include "Managed/Toolkit/Controls/UICheckbox.h"
 #include "Managed/Toolkit/Core/UIPanel.h"
 #include "Managed/Toolkit/Input/EventArgument.h"
 #include "Managed/Toolkit/Input/UIButtonPlayAnimation.h"
@@ -284,6 +285,21 @@ TEST_F(ActiveAnimationTest, AnAnimationButtonPlaysOnItsTriggerAndHandsOnItsRecei
 
     // The release plays back to the start.
     UICamera::Notify(m_Board, "OnPress", toolkit::EventArgument(false).Get());
+    RunOut(aa);
+    EXPECT_NEAR(0.0f, X(), kTolerance);
+}
+
+TEST_F(ActiveAnimationTest, ACheckBoxPlaysItsAnimationForwardWhenCheckedAndBackWhenNot)
+{
+    const Ref<toolkit::UICheckbox> box = Create("Box")->AddComponent<toolkit::UICheckbox>();
+    box->checkAnimation = m_Anim;
+    // Its Start announces the checked state it starts in: the play forward.
+    Frame();
+    const Ref<ActiveAnimation> aa = m_Board->GetComponent<ActiveAnimation>();
+    ASSERT_TRUE(aa);
+    RunOut(aa);
+    EXPECT_NEAR(kSlideDistance, X(), kTolerance);
+    box->set_isChecked(false);
     RunOut(aa);
     EXPECT_NEAR(0.0f, X(), kTolerance);
 }

@@ -31,7 +31,7 @@ TextTest::TextTest()
     m_Font = NewFont("Test Font");
 }
 
-void TextTest::FillGlyphs(BMFont& data)
+void TestFont::FillGlyphs(BMFont& data)
 {
     data.set_charSize(kSize);
     data.set_texWidth(kTexWidth);

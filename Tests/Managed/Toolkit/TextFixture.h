@@ -27,6 +27,9 @@ struct TestFont
     static constexpr char kSaraI[] = "\xE0\xB8\xB4";
     static constexpr char kMaiEk[] = "\xE0\xB9\x88";
     static constexpr char kSaraAa[] = "\xE0\xB8\xB2";
+
+    // The test glyphs and sizes into the font data.
+    static void FillGlyphs(toolkit::BMFont& data);
 };
 
 class TextTest : public ToolkitTest, public TestFont
@@ -45,8 +48,6 @@ protected:
     {
         return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
     }
-    // The test glyphs and sizes into the font data.
-    static void FillGlyphs(toolkit::BMFont& data);
 
     ostrac::Ref<toolkit::UIFont> m_Font;
 };

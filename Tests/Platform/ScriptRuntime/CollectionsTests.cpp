@@ -8,7 +8,9 @@
 #include "Platform/ScriptRuntime/Collections.h"
 #include "Platform/ScriptRuntime/CoreLibrary.h"
 #include "Platform/ScriptRuntime/Exception.h"
+#include "Platform/ScriptRuntime/Field.h"
 #include "Platform/ScriptRuntime/Invoke.h"
+#include "Platform/ScriptRuntime/List.h"
 #include "Platform/ScriptRuntime/Method.h"
 #include "Platform/ScriptRuntime/String.h"
 #include "ThrownClass.h"
@@ -90,5 +92,19 @@ TEST(ScriptArrayList, AddsCountsIndexesAndEnumerates)
     EXPECT_TRUE(CallByName<bool>(enumerator.Get(), "MoveNext"));
     EXPECT_FALSE(CallByName<bool>(enumerator.Get(), "MoveNext"));
     EXPECT_TRUE(list->GetClass()->IsSubclassOf(ClassOf<ostrac::IList>()));
+}
+
+// A stored empty list reads back over an items array of length 0.
+TEST(ScriptList, AListOverAnEmptyItemsArrayGrowsOnItsFirstAdd)
+{
+    const Ref<ostrac::List<int32_t>> list = ostrac::List<int32_t>::Create();
+    const ostrac::Array<int32_t> empty = ostrac::Array<int32_t>::Create(0);
+    const ostrac::Object* items = empty.GetObject();
+    const ostrac::Field* field = list->GetClass()->FindField("_items");
+    ASSERT_NE(nullptr, field);
+    field->SetValue(list.Get(), &items);
+    list->Add(7);
+    ASSERT_EQ(1, list->Count());
+    EXPECT_EQ(7, (*list)[0]);
 }
 }  // namespace
