@@ -166,7 +166,10 @@ TEST_F(NormalVisit, ACustomersHeartShowsOnlyInsideAndItsBalloonGoesWithIt)
         EXPECT_TRUE(boy->heart->hideHeart) << "hidden outside again";
         const Ref<GameObject> emoticon = boy->emo->emoTrans->gameObject();
         const Ref<GameObject> balloon = boy->emo->balloonTrans->gameObject();
-        ASSERT_TRUE(RunFramesUntil(60, [&] { return !NotYetDestroyed(boy.Get()); })) << "destroyed at the street's end";
+        // Ten seconds of frames: a fresh player's first run on a busy machine
+        // was seen to need more than two; the case is where the customer ends.
+        ASSERT_TRUE(RunFramesUntil(300, [&] { return !NotYetDestroyed(boy.Get()); }))
+            << "destroyed at the street's end";
         EXPECT_FALSE(NotYetDestroyed(emoticon.Get()));
         EXPECT_FALSE(NotYetDestroyed(balloon.Get()));
     });
