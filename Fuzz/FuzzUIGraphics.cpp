@@ -11,9 +11,8 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzScriptFieldRead.h"
-#include "Managed/EngineUI/AspectRatioFitter.h"
+#include "Managed/EngineUI/LayoutFitters.h"
 #include "Managed/EngineUI/BaseVertexEffect.h"
-#include "Managed/EngineUI/ContentSizeFitter.h"
 #include "Managed/EngineUI/GraphicRaycaster.h"
 #include "Managed/EngineUI/Image.h"
 #include "Managed/EngineUI/ImageMeshes.h"
