@@ -11,12 +11,12 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzScriptFieldRead.h"
-#include "Managed/EngineUI/LayoutFitters.h"
 #include "Managed/EngineUI/BaseVertexEffect.h"
 #include "Managed/EngineUI/GraphicRaycaster.h"
 #include "Managed/EngineUI/Image.h"
 #include "Managed/EngineUI/ImageMeshes.h"
 #include "Managed/EngineUI/LayoutElement.h"
+#include "Managed/EngineUI/LayoutFitters.h"
 #include "Managed/EngineUI/Mask.h"
 #include "Managed/EngineUI/RawImage.h"
 #include "Managed/EngineUI/Shadow.h"
