@@ -5,6 +5,7 @@
 #include "Platform/Host/HostLifecycleEvent.h"
 #include "Platform/Host/HostMainQueue.h"
 #include "Platform/Host/LocalNotificationScheduler.h"
+#include "Platform/Host/TerminationSignals.h"
 
 namespace
 {
@@ -14,14 +15,19 @@ bool g_StopRequested = false;
 
 constexpr uint64_t kIdleWait = kNanosecondsPerSecond / kDisplayRefreshRate;
 
+void Deliver(HostApplicationDelegate& delegate, HostLifecycleState& state, HostLifecycleEvent event)
+{
+    if (!state.Admit(event))
+        return;
+    delegate.HandleLifecycleEvent(event);
+    PostApplicationNotification(event);
+}
+
 void RunOneTurn(HostBackend& backend, HostApplicationDelegate& delegate, HostLifecycleState& state)
 {
-    backend.PumpEvents([&delegate, &state](HostLifecycleEvent event) {
-        if (!state.Admit(event))
-            return;
-        delegate.HandleLifecycleEvent(event);
-        PostApplicationNotification(event);
-    });
+    backend.PumpEvents([&delegate, &state](HostLifecycleEvent event) { Deliver(delegate, state, event); });
+    if (TerminationSignalReceived())
+        Deliver(delegate, state, HostLifecycleEvent::kWillTerminate);
     DrainMainQueue();
     DeliverDueLocalNotifications();
     if (g_StopRequested || backend.ShouldQuit() || state.IsTerminated())

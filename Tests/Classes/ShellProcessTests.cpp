@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -870,6 +873,65 @@ TEST_F(ShellProcess, PrintsTheLifecycleLinesOfTheScheduledEventsInOrder)
     }
     EXPECT_EQ(2u, CountOf(run.output, "-> applicationDidBecomeActive()\n")) << run.output;
     EXPECT_EQ(1u, CountOf(run.output, "-> applicationWillTerminate()\n")) << run.output;
+}
+
+// The program on a pipe, asked to end by SIGTERM once its first lines were
+// read: the lines reach the pipe while it runs, not at its end, and the run
+// ends through the shell's termination with status 0, long before its
+// million frames.
+TEST_F(ShellProcess, ATerminationSignalEndsAHeadlessRunAsTheSystemsTerminationWould)
+{
+    int out[2];
+    ASSERT_EQ(0, pipe(out));
+    const std::string command =
+        "exec " + std::string(PELLMORA_EXECUTABLE) + " -bundle " + CompleteBundle() + " -frames 1000000 2>&1";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string output;
+    char buffer[4096];
+    bool asked = false;
+    bool killed = false;
+    // A run that never ends when asked is ended by force, and fails.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (;;)
+    {
+        pollfd readable{out[0], POLLIN, 0};
+        if (poll(&readable, 1, 1000) == 0)
+        {
+            if (!killed && std::chrono::steady_clock::now() > deadline)
+            {
+                killed = true;
+                kill(child, SIGKILL);
+            }
+            continue;
+        }
+        const ssize_t read = ::read(out[0], buffer, sizeof(buffer));
+        if (read <= 0)
+            break;
+        output.append(buffer, static_cast<size_t>(read));
+        if (!asked && output.find("Initialize engine version") != std::string::npos)
+        {
+            asked = true;
+            kill(child, SIGTERM);
+        }
+    }
+    close(out[0]);
+    EXPECT_FALSE(killed) << "the run did not end within two minutes of its start";
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(asked) << "the start-up line arrived while the program ran\n" << output;
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(0, WEXITSTATUS(status)) << output;
+    EXPECT_EQ(1u, CountOf(output, "-> applicationWillTerminate()\n")) << output;
 }
 
 bool HasCommand(const char* name)

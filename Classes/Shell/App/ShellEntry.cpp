@@ -28,6 +28,7 @@
 #include "Platform/Host/FrameTimer.h"
 #include "Platform/Host/HeadlessHost.h"
 #include "Platform/Host/StandardPaths.h"
+#include "Platform/Host/TerminationSignals.h"
 #include "Platform/Host/URLOpener.h"
 #include "Platform/HostSDL/SDLHost.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -155,9 +156,16 @@ int MoxelMain(int argc, char** argv)
     }
     if (switches.verdict == ShellSwitchVerdict::kRefused)
         ShellUsageFatal(switches.refusal.c_str());
+    // A pipe or a file reads the log line by line as it is written, not in
+    // blocks at the end of the run.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::fputc('\n', stdout);
     if (!IsStandardOutputUsable())
         EngineSetConsoleHook(&ConsoleToSystemLog);
+    // Before the controller and window libraries start: they keep handlers
+    // already set, and their own would only queue an event a headless run
+    // never reads.
+    InstallTerminationSignalHandlers();
     LoadGameControllerSupport();
     EngineSetCommandLine(argc, argv);
     UseBundleFolderFromCommandLine();

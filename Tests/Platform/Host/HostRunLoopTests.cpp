@@ -4,6 +4,9 @@
 // terminates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+
 #include <string>
 #include <thread>
 #include <utility>
@@ -15,6 +18,7 @@
 #include "Platform/Host/HostMainQueue.h"
 #include "Platform/Host/HostRunLoop.h"
 #include "Platform/Host/NotificationCenter.h"
+#include "Platform/Host/TerminationSignals.h"
 
 namespace
 {
@@ -107,6 +111,30 @@ TEST(HostRunLoop, RunsLaunchEventsQueuedWorkAndFramesInOrderUntilTermination)
     // Three ticks two refreshes apart, on the clock that never slept.
     EXPECT_EQ(3 * (2 * kNanosecondsPerSecond / kDisplayRefreshRate), GetManualClockNanoseconds());
     EXPECT_EQ(nullptr, GetRunningHostBackend());
+}
+
+// A signal arriving in the first turn of a run of a thousand frames: the
+// delegate hears the termination once, in the next turn, and the loop
+// returns with the frames unrun; the handler then gives way to the default.
+TEST(HostRunLoop, ATerminationSignalEndsTheRunAsATerminationWould)
+{
+    for (const int signal : {SIGTERM, SIGINT})
+    {
+        SetManualClockNanoseconds(0);
+        InstallTerminationSignalHandlers();
+        HeadlessHost host(1000, {});
+        RecordingDelegate delegate;
+        PostToMainQueue([signal] { std::raise(signal); });
+        RunHostLoop(host, delegate);
+        ASSERT_FALSE(delegate.calls.empty());
+        EXPECT_EQ("terminate", delegate.calls.back()) << signal;
+        EXPECT_EQ(1, std::count(delegate.calls.begin(), delegate.calls.end(), "terminate")) << signal;
+        EXPECT_LE(host.GetFramesRun(), 1) << signal;
+        struct sigaction now = {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(SIG_DFL, now.sa_handler) << signal;
+        ForgetTerminationSignal();
+    }
 }
 
 TEST(HostMainQueue, WorkPostedWhileDrainingRunsInTheSameDrainInPostingOrder)
