@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <map>
 
 #include "Platform/Host/BundleInfo.h"
@@ -47,7 +48,14 @@ std::string ConfiguredDatabasePath()
         return std::string();
     if (*configured == '/')
         return configured;
-    return GetAppBundlePath() + "/" + configured;
+    // The players' data is the user's: the bundle folder is the program's,
+    // shared by every user and every run.
+    const std::string library = GetLibraryFolderPath();
+    if (library.empty())
+        return std::string();
+    std::error_code ignored;
+    std::filesystem::create_directories(library, ignored);
+    return library + "/" + configured;
 }
 
 // The name a new local player takes: the setting's, else the user's login

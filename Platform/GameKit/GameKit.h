@@ -1,6 +1,6 @@
 // The local Game Center service. It exists only when configured: the
 // bundle's settings name its database under "GameKitDatabase" (a path in the
-// bundle folder, or an absolute one), or a test configures one. Without it
+// user's library folder, or an absolute one), or a test configures one. Without it
 // the service is missing, as GameKit is on a system that lacks it, and
 // callers send nothing. Every request completes on the service's worker
 // thread, one completion at a time; requests that need the local player

@@ -29,6 +29,7 @@ protected:
     {
         GameKit::Reset();
         SetAppBundlePath(nullptr);
+        SetLibraryFolderPath(nullptr);
         ResetBundleInfo();
     }
 
@@ -81,6 +82,19 @@ TEST_F(GameKitLocalPlayer, TheFirstSignInMakesThePlayerAndTheNextRunSignsInAsThe
     ASSERT_EQ("ok", SignIn(m_Database.Path()));
     EXPECT_EQ(made.playerID, GameKit::Get()->LocalPlayer().playerID);
     EXPECT_EQ(1, m_Database.QueryInteger("SELECT COUNT(*) FROM local_player"));
+}
+
+// The bundle's setting names a file, not a path: it is made in the user's
+// library folder (made when missing), never in the program's own folder.
+TEST_F(GameKitLocalPlayer, ADatabaseNamedByTheSettingsLivesInTheUsersLibraryFolder)
+{
+    UseBundleSettings("<key>GameKitDatabase</key><string>GameCenter.sqlite</string>");
+    const std::filesystem::path library = std::filesystem::path(m_Bundle) / "home" / "Library";
+    SetLibraryFolderPath(library.c_str());
+    GameKit::Reset();
+    ASSERT_NE(nullptr, GameKit::Get());
+    EXPECT_TRUE(std::filesystem::exists(library / "GameCenter.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_Bundle) / "GameCenter.sqlite"));
 }
 
 TEST_F(GameKitLocalPlayer, WithoutTheSettingThePlayerTakesTheLoginName)
