@@ -126,7 +126,8 @@ endfunction()
 # tests; fewer roots can only add leak reports, never hide one.
 # The tests a program lists as long (<target>.LongTests.txt beside the
 # CMakeLists.txt that adds it: a test's full name a line, "#" starting a
-# comment such as its measured time) run as a process each, and the shards
+# comment such as its measured time, "# 160 s", which sets its time-out to
+# five times that when it is above the preset's) run as a process each, and the shards
 # share the rest: a shard's time no longer depends on how many long tests its
 # share of the order happens to catch. A listed name that names no test
 # fails its process, so a renamed test cannot drop out unseen.
@@ -150,10 +151,15 @@ function(moxel_add_test_program target)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${long_list})
     file(STRINGS ${long_list} lines)
     foreach(line ${lines})
+      set(measured 0)
+      if(line MATCHES "#[ ]*([0-9]+) s")
+        set(measured ${CMAKE_MATCH_1})
+      endif()
       string(REGEX REPLACE "#.*" "" line "${line}")
       string(STRIP "${line}" line)
       if(line)
         list(APPEND long_tests ${line})
+        set(measured_${line} ${measured})
       endif()
     endforeach()
   endif()
@@ -170,6 +176,12 @@ function(moxel_add_test_program target)
     set_tests_properties(${target}.${long_test} PROPERTIES LABELS ${target} PROCESSORS ${processors}
       ENVIRONMENT "${environment};GTEST_FILTER=${long_test}" FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
       FIXTURES_REQUIRED "${fixture}")
+    # A measured time keeps the test within a fifth of its time-out, never
+    # under the preset's 300 s.
+    math(EXPR timeout "${measured_${long_test}} * 5")
+    if(timeout GREATER 300)
+      set_tests_properties(${target}.${long_test} PROPERTIES TIMEOUT ${timeout})
+    endif()
   endforeach()
   if(long_tests)
     list(JOIN long_tests ":" excluded)
