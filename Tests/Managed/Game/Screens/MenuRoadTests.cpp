@@ -29,6 +29,10 @@ std::string ThroughTheMenu()
     return touches + ",568,390@610,248,300@640,718,478@680";
 }
 
+// After the tap on level 1-1 at 640, before Play at 680.
+constexpr int kDetailFrame = 650;
+constexpr int kPictureTolerance = 16;
+
 struct ProgramRun
 {
     int status = -1;
@@ -84,8 +88,26 @@ TEST(MenuRoad, TheMenuOpensOnTheFirstChapterWithItsTutorialOverTheFilter)
 
 TEST(MenuRoad, TheTutorialsRewardAndAPlayedLevelAreKeptInTheProfile)
 {
-    const ProgramRun run = RunProgram("play", ThroughTheMenu(), 800, 700);
+    const ProgramRun run = RunProgram("play", ThroughTheMenu(), 800, kDetailFrame);
     ASSERT_EQ(0, run.status) << run.output;
+    // Level 1-1's detail panel before Play: its week's stage picture (the
+    // pavement under the shop front) and the first customer's portrait (the
+    // boy's face), not the panel's fill.
+    ASSERT_EQ(1136, run.frame.width);
+    const struct
+    {
+        const char* what;
+        int x, y;
+        Rgb colour;
+    } shown[] = {{"the stage picture's pavement", 300, 355, {128, 120, 112}},
+                 {"the portrait's face", 388, 446, {240, 200, 160}}};
+    for (const auto& probe : shown)
+    {
+        const Rgb pixel = run.frame.At(probe.x, probe.y);
+        EXPECT_NEAR(probe.colour.r, pixel.r, kPictureTolerance) << probe.what;
+        EXPECT_NEAR(probe.colour.g, pixel.g, kPictureTolerance) << probe.what;
+        EXPECT_NEAR(probe.colour.b, pixel.b, kPictureTolerance) << probe.what;
+    }
     const fs::path data = run.home / "data" / "pellmora" / "Documents" / "Data";
     const std::string player = ScratchFolder::Read(data / "playerprofile.xml");
     EXPECT_NE(std::string::npos, player.find("<TutorialMenu>1</TutorialMenu>")) << player;
