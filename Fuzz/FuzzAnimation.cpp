@@ -22,27 +22,28 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kAnimationFileVersion = 15;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_AnimationSeeds = nullptr;
 
-template <class T> DynamicArray<uint8_t> StoredFile(T& value, bool bigEndian)
+template <class T>
+DynamicArray<uint8_t> AnimationStoredFile(T& value, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kAnimationFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(Animation::kClassID));
     DynamicArray<uint8_t> bytes;
     writer.Write(bytes);
     return bytes;
 }
 
-void AddSeeds(StoredAnimation& stored)
+void AddAnimationSeeds(StoredAnimation& stored)
 {
     for (bool bigEndian : {false, true})
-        g_Seeds->push_back(StoredFile(stored, bigEndian));
+        g_AnimationSeeds->push_back(AnimationStoredFile(stored, bigEndian));
     Animation animation(kMemBaseObjectId, kCreateAndRegister);
-    ReadStoredFileInto(g_Seeds->back(), animation, [] {});
+    ReadStoredFileInto(g_AnimationSeeds->back(), animation, [] {});
     for (bool bigEndian : {false, true})
-        g_Seeds->push_back(StoredFile(animation, bigEndian));
+        g_AnimationSeeds->push_back(AnimationStoredFile(animation, bigEndian));
 }
 }  // namespace
 
@@ -54,30 +55,30 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<AnimationClip>();
     RegisterClassCallbacksOf<Animation>();
     StartObjectModel();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_AnimationSeeds = new std::vector<DynamicArray<uint8_t>>();
 
     StoredAnimation current;
     current.clips.resize(2);
     current.cullingType = 3;
-    AddSeeds(current);
+    AddAnimationSeeds(current);
 
     StoredAnimation flagged;
     flagged.version = 2;
     flagged.visibleFlagName = "m_AnimateOnlyIfVisible";
     flagged.animateOnlyIfVisible = true;
     flagged.withCullingType = false;
-    AddSeeds(flagged);
+    AddAnimationSeeds(flagged);
 
     StoredAnimation older;
     older.version = 2;
     older.visibleFlagName = "m_AnimateIfVisible";
     older.physicsName = "m_PlayFixedFrameRate";
-    AddSeeds(older);
+    AddAnimationSeeds(older);
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    DynamicArray<uint8_t> bytes = PickSeed(*g_AnimationSeeds, input);
     Animation animation(kMemBaseObjectId, kCreateAndRegister);
     ReadStoredFileInto(bytes, animation, [&animation] {
         FuzzCheck(animation.GetCullingType() != 2 && animation.GetCullingType() != 3);

@@ -24,13 +24,14 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kAnimationClipFileVersion = 15;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_AnimationClipSeeds = nullptr;
 
-template <class T> DynamicArray<uint8_t> StoredFile(T& value, bool bigEndian)
+template <class T>
+DynamicArray<uint8_t> AnimationClipStoredFile(T& value, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kAnimationClipFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(AnimationClip::kClassID));
     DynamicArray<uint8_t> bytes;
     writer.Write(bytes);
@@ -68,7 +69,7 @@ void FillAsBuilt(StoredClip& clip)
     clip.events = {event, event};
 }
 
-void CheckLoaded(AnimationClip& clip)
+void CheckAnimationClipLoaded(AnimationClip& clip)
 {
     clip.AwakeFromLoad(0);
     const AnimationClip::Range range = clip.GetRange();
@@ -97,14 +98,14 @@ void CheckLoaded(AnimationClip& clip)
 }
 
 // The seed in every form: its stored layout, and the clip's own once read.
-void AddSeeds(StoredClip& stored)
+void AddAnimationClipSeeds(StoredClip& stored)
 {
     for (bool bigEndian : {false, true})
-        g_Seeds->push_back(StoredFile(stored, bigEndian));
+        g_AnimationClipSeeds->push_back(AnimationClipStoredFile(stored, bigEndian));
     AnimationClip clip(kMemBaseObjectId, kCreateAndRegister);
-    ReadStoredFileInto(g_Seeds->back(), clip, [] {});
+    ReadStoredFileInto(g_AnimationClipSeeds->back(), clip, [] {});
     for (bool bigEndian : {false, true})
-        g_Seeds->push_back(StoredFile(clip, bigEndian));
+        g_AnimationClipSeeds->push_back(AnimationClipStoredFile(clip, bigEndian));
 }
 }  // namespace
 
@@ -115,11 +116,11 @@ void FuzzSetUp()
     RegisterObjectModelClasses();
     RegisterClassCallbacksOf<AnimationClip>();
     StartObjectModel();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_AnimationClipSeeds = new std::vector<DynamicArray<uint8_t>>();
 
     StoredClip plain;
     FillAsBuilt(plain);
-    AddSeeds(plain);
+    AddAnimationClipSeeds(plain);
 
     StoredClip compressed;
     FillAsBuilt(compressed);
@@ -128,7 +129,7 @@ void FuzzSetUp()
     compressed.compressedCurves[0].m_Path = "Entrance/Door";
     compressed.compressedCurves[0].CompressQuaternionCurve(TwoKeys<AnimationCurveQuaternion>(0.0f, 0.5f));
     compressed.compressedCurves[1].CompressQuaternionCurve(TwoKeys<AnimationCurveQuaternion>(0.25f, 0.75f));
-    AddSeeds(compressed);
+    AddAnimationClipSeeds(compressed);
 
     kinetra::memory::ChainedAllocator arena(4096);
     StoredClip withConstant;
@@ -148,7 +149,7 @@ void FuzzSetUp()
     values->m_ValueArray[0].m_TypeID = kinetra::GetBuiltinNameID(kinetra::kBuiltinPositionX);
     values->m_ValueArray[3].m_TypeID = 555;
     withConstant.constant.m_ValueArrayDelta.Resize(arena, 1);
-    AddSeeds(withConstant);
+    AddAnimationClipSeeds(withConstant);
 
     StoredClip older;
     FillAsBuilt(older);
@@ -156,13 +157,13 @@ void FuzzSetUp()
     older.animationType = 2;
     older.floatCurves[0].classID = 95;
     older.floatCurves[0].attribute = "MotionQ.w";
-    AddSeeds(older);
+    AddAnimationClipSeeds(older);
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    DynamicArray<uint8_t> bytes = (*g_Seeds)[input.selector % g_Seeds->size()];
+    DynamicArray<uint8_t> bytes = (*g_AnimationClipSeeds)[input.selector % g_AnimationClipSeeds->size()];
     XorInputInto(bytes, input);
     AnimationClip clip(kMemBaseObjectId, kCreateAndRegister);
-    ReadStoredFileInto(bytes, clip, [&clip] { CheckLoaded(clip); });
+    ReadStoredFileInto(bytes, clip, [&clip] { CheckAnimationClipLoaded(clip); });
 }

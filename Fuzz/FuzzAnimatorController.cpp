@@ -22,9 +22,9 @@
 
 namespace
 {
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_AnimatorControllerSeeds = nullptr;
 
-void CheckLoaded(AnimatorController& controller)
+void CheckAnimatorControllerLoaded(AnimatorController& controller)
 {
     controller.AwakeFromLoad(0);
     const kinetra::ControllerConstant* constant = controller.GetControllerConstant();
@@ -78,7 +78,7 @@ void AddControllerSeeds(uint32_t states, uint32_t blendType)
     stored.controllerSize = 4096;
     stored.clips.resize(states);
     stored.tos = {{100, "Idle"}, {101, "Serve"}};
-    AddStoredSeeds<AnimatorController>(*g_Seeds, stored);
+    AddStoredSeeds<AnimatorController>(*g_AnimatorControllerSeeds, stored);
 }
 }  // namespace
 
@@ -90,7 +90,7 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<AnimationClip>();
     RegisterClassCallbacksOf<AnimatorController>(&AnimatorController::InitializeClass);
     StartObjectModel();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_AnimatorControllerSeeds = new std::vector<DynamicArray<uint8_t>>();
     AddControllerSeeds(2, kinetra::kBlend1D);
     AddControllerSeeds(3, kinetra::kBlendFreeformCartesian2D);
     AddControllerSeeds(2, kinetra::kBlendDirect);
@@ -98,7 +98,7 @@ void FuzzSetUp()
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    DynamicArray<uint8_t> bytes = PickSeed(*g_AnimatorControllerSeeds, input);
     AnimatorController controller(kMemBaseObjectId, kCreateAndRegister);
-    ReadStoredFileInto(bytes, controller, [&controller] { CheckLoaded(controller); });
+    ReadStoredFileInto(bytes, controller, [&controller] { CheckAnimatorControllerLoaded(controller); });
 }

@@ -22,15 +22,15 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kAnimatorOverrideControllerFileVersion = 15;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_AnimatorOverrideControllerSeeds = nullptr;
 clipbindings::TestController* g_Constant = nullptr;
 AnimatorController* g_Base = nullptr;
 
-DynamicArray<uint8_t> StoredFile(AnimatorOverrideController& controller, bool bigEndian)
+DynamicArray<uint8_t> AnimatorOverrideControllerStoredFile(AnimatorOverrideController& controller, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kAnimatorOverrideControllerFileVersion, bigEndian);
     writer.AddObject(controller, static_cast<uint16_t>(AnimatorOverrideController::kClassID));
     DynamicArray<uint8_t> bytes;
     writer.Write(bytes);
@@ -47,7 +47,7 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<AnimatorController>(&AnimatorController::InitializeClass);
     RegisterClassCallbacksOf<AnimatorOverrideController>(&AnimatorOverrideController::InitializeClass);
     StartObjectModel();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_AnimatorOverrideControllerSeeds = new std::vector<DynamicArray<uint8_t>>();
 
     AnimationClipList clips;
     for (int i = 0; i < 3; ++i)
@@ -60,12 +60,12 @@ void FuzzSetUp()
     seed.SetBaseController(g_Base);
     seed.SetOverrides({{clips[0], clips[2]}, {clips[1], PPtr<AnimationClip>()}, {clips[0], clips[1]}});
     for (bool bigEndian : {false, true})
-        g_Seeds->push_back(StoredFile(seed, bigEndian));
+        g_AnimatorOverrideControllerSeeds->push_back(AnimatorOverrideControllerStoredFile(seed, bigEndian));
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    DynamicArray<uint8_t> bytes = PickSeed(*g_AnimatorOverrideControllerSeeds, input);
     AnimatorOverrideController controller(kMemBaseObjectId, kCreateAndRegister);
     ReadStoredFileInto(bytes, controller, [&controller] {
         controller.SetBaseController(g_Base);

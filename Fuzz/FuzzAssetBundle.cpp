@@ -41,7 +41,7 @@ std::vector<uint8_t>& ValidBundle()
 
 bool AnyObject(Object&, const void*) { return true; }
 
-TextAsset& Text(const char* name, const char* text)
+TextAsset& AssetBundleText(const char* name, const char* text)
 {
     TextAsset& asset = *ProduceObject<TextAsset>();
     asset.SetName(name);
@@ -59,8 +59,8 @@ void FuzzSetUp()
     CreatePersistentManager();
     Moxel::GameObject& crate = CreateGameObject("Crate", "Transform", nullptr);
     BundleSpec spec;
-    spec.assets = {{"assets/texts/welcome.txt", &Text("welcome", "Welcome"), {}},
-                   {"assets/texts/credits.txt", &Text("credits", "Pellmora"), {}},
+    spec.assets = {{"assets/texts/welcome.txt", &AssetBundleText("welcome", "Welcome"), {}},
+                   {"assets/texts/credits.txt", &AssetBundleText("credits", "Pellmora"), {}},
                    {"assets/props/crate.prefab", &crate, {crate.QueryTransform()}}};
     spec.mainAsset = 2;
     char folder[] = "/tmp/fuzzbundleXXXXXX";

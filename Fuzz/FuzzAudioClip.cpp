@@ -22,7 +22,7 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kAudioClipFileVersion = 15;
 
 // A clip as written before the resource and compression fields were stored.
 struct OlderClip
@@ -42,14 +42,15 @@ struct OlderClip
     float length = 0.5f;
 };
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_AudioClipSeeds = nullptr;
 
-template <class T> void AddSeed(T& value, bool bigEndian)
+template <class T>
+void AddAudioClipSeed(T& value, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kAudioClipFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(AudioClip::kClassID));
-    g_Seeds->emplace_back();
-    writer.Write(g_Seeds->back());
+    g_AudioClipSeeds->emplace_back();
+    writer.Write(g_AudioClipSeeds->back());
 }
 }  // namespace
 
@@ -61,7 +62,7 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<SampleClip>();
     RegisterClassCallbacksOf<AudioClip>();
     StartObjectModel();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_AudioClipSeeds = new std::vector<DynamicArray<uint8_t>>();
     for (bool bigEndian : {false, true})
     {
         AudioClip clip(kMemBaseObjectId, kCreateAndRegister);
@@ -70,15 +71,15 @@ void FuzzSetUp()
         clip.m_Channels = 1;
         clip.m_Length = 1.25f;
         clip.m_Resource = {"sharedassets0.resource", 128, 4096};
-        AddSeed(clip, bigEndian);
+        AddAudioClipSeed(clip, bigEndian);
         OlderClip older;
-        AddSeed(older, bigEndian);
+        AddAudioClipSeed(older, bigEndian);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    DynamicArray<uint8_t> bytes = (*g_Seeds)[input.selector % g_Seeds->size()];
+    DynamicArray<uint8_t> bytes = (*g_AudioClipSeeds)[input.selector % g_AudioClipSeeds->size()];
     XorInputInto(bytes, input);
     AudioClip clip(kMemBaseObjectId, kCreateAndRegister);
     ReadStoredFileInto(bytes, clip, [&clip] {

@@ -22,7 +22,7 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kAudioManagerSettingsFileVersion = 15;
 
 // The layout before the buffer, voice and switch fields were stored.
 struct OlderAudioSettings
@@ -43,27 +43,28 @@ struct OlderAudioSettings
     int sampleRate = 22050;
 };
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_AudioManagerSettingsSeeds = nullptr;
 
-template <class T> void AddSeed(T& value, bool bigEndian)
+template <class T>
+void AddAudioManagerSettingsSeed(T& value, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kAudioManagerSettingsFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(AudioManager::kClassID));
-    g_Seeds->emplace_back();
-    writer.Write(g_Seeds->back());
+    g_AudioManagerSettingsSeeds->emplace_back();
+    writer.Write(g_AudioManagerSettingsSeeds->back());
 }
 
-void BuildSeeds()
+void BuildAudioManagerSettingsSeeds()
 {
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_AudioManagerSettingsSeeds = new std::vector<DynamicArray<uint8_t>>();
     for (bool bigEndian : {false, true})
     {
         AudioManager manager(kMemManagerId, kCreateAndRegister);
         manager.SetStoredVolume(0.75f);
         manager.SetRequestedConfiguration({5, 44100, 1024, 256, 24});
-        AddSeed(manager, bigEndian);
+        AddAudioManagerSettingsSeed(manager, bigEndian);
         OlderAudioSettings older;
-        AddSeed(older, bigEndian);
+        AddAudioManagerSettingsSeed(older, bigEndian);
     }
 }
 }  // namespace
@@ -75,12 +76,12 @@ void FuzzSetUp()
     RegisterObjectModelClasses();
     RegisterClassCallbacksOf<AudioManager>();
     StartObjectModel();
-    BuildSeeds();
+    BuildAudioManagerSettingsSeeds();
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    DynamicArray<uint8_t> bytes = (*g_Seeds)[input.selector % g_Seeds->size()];
+    DynamicArray<uint8_t> bytes = (*g_AudioManagerSettingsSeeds)[input.selector % g_AudioManagerSettingsSeeds->size()];
     XorInputInto(bytes, input);
     AudioManager manager(kMemManagerId, kCreateAndRegister);
     ReadStoredFileInto(bytes, manager, [&manager] {

@@ -29,15 +29,14 @@
 
 namespace
 {
-using namespace audiomixer;
 
-constexpr int kFileVersion = 15;
+constexpr int kAudioMixerFileVersion = 15;
 constexpr int kUpdates = 10;
-constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr float kAudioMixerFrameSeconds = 1.0f / 60.0f;
 
 double g_MixSeconds = 0.0;
 double MixSeconds() { return g_MixSeconds; }
-FMOD::System* g_System = nullptr;
+FMOD::System* g_AudioMixerSystem = nullptr;
 
 template <class T> void Fill(OffsetPtrArray<T>& array, kinetra::memory::Allocator& allocator, std::vector<T> values)
 {
@@ -51,34 +50,36 @@ void FillNames(OffsetPtrArray<char>& buffer, kinetra::memory::Allocator& allocat
     Fill(buffer, allocator, std::vector<char>(names, names + size));
 }
 
-AudioMixerConstant* MakeConstant(kinetra::memory::Allocator& allocator)
+audiomixer::AudioMixerConstant* MakeConstant(kinetra::memory::Allocator& allocator)
 {
-    AudioMixerConstant* constant = CreateAudioMixerConstant(allocator);
-    Fill(constant->groups, allocator, {GroupConstant{-1, 0, 1}, GroupConstant{0, 2, 1}, GroupConstant{0, 3, 1, true}});
+    audiomixer::AudioMixerConstant* constant = audiomixer::CreateAudioMixerConstant(allocator);
+    Fill(constant->groups, allocator,
+         {audiomixer::GroupConstant{-1, 0, 1}, audiomixer::GroupConstant{0, 2, 1},
+          audiomixer::GroupConstant{0, 3, 1, true}});
     Fill(constant->groupGUIDs, allocator, {GUID{{1, 2, 3, 4}}, GUID{{5, 6, 7, 8}}, GUID{{9, 10, 11, 12}}});
     constant->effects.Resize(allocator, 3);
-    constant->effects[0].type = kEffectDuckVolume;
+    constant->effects[0].type = audiomixer::kEffectDuckVolume;
     constant->effects[0].groupConstantIndex = 1;
     Fill(constant->effects[0].parameterIndices, allocator, {4u});
-    constant->effects[1].type = kEffectSend;
+    constant->effects[1].type = audiomixer::kEffectSend;
     constant->effects[1].groupConstantIndex = 2;
     constant->effects[1].sendTargetEffectIndex = 0;
     constant->effects[1].wetMixLevelIndex = 5;
-    constant->effects[2].type = kEffectEmbeddedFader;
+    constant->effects[2].type = audiomixer::kEffectEmbeddedFader;
     constant->effects[2].groupConstantIndex = 0;
     Fill(constant->effectGUIDs, allocator, {GUID{{21}}, GUID{{22}}, GUID{{23}}});
     constant->numSideChainBuffers = 1;
     constant->snapshots.Resize(allocator, 2);
-    constant->snapshots[0].nameHash = MixerNameHash("Normal");
+    constant->snapshots[0].nameHash = audiomixer::MixerNameHash("Normal");
     Fill(constant->snapshots[0].values, allocator, {0.0f, 1.0f, 0.0f, 0.0f, -6.0f, 0.0f});
-    constant->snapshots[1].nameHash = MixerNameHash("Paused");
+    constant->snapshots[1].nameHash = audiomixer::MixerNameHash("Paused");
     Fill(constant->snapshots[1].values, allocator, {-20.0f, 1.0f, -80.0f, -10.0f, -12.0f, -80.0f});
     Fill(constant->snapshots[1].transitionTypes, allocator, {1u});
     Fill(constant->snapshots[1].transitionIndices, allocator, {2u});
     Fill(constant->snapshotGUIDs, allocator, {GUID{{31}}, GUID{{32}}});
     FillNames(constant->groupNameBuffer, allocator, "Master\0Music\0Effects", 21);
     FillNames(constant->snapshotNameBuffer, allocator, "Normal\0Paused", 14);
-    Fill(constant->exposedParameterNames, allocator, {MixerNameHash("MusicVolume")});
+    Fill(constant->exposedParameterNames, allocator, {audiomixer::MixerNameHash("MusicVolume")});
     Fill(constant->exposedParameterIndices, allocator, {2u});
     return constant;
 }
@@ -86,57 +87,59 @@ AudioMixerConstant* MakeConstant(kinetra::memory::Allocator& allocator)
 // A checked constant builds a runtime that updates through a transition.
 void RunConstant(AudioMixer& mixer)
 {
-    const AudioMixerConstant* constant = mixer.GetUsableConstant();
+    const audiomixer::AudioMixerConstant* constant = mixer.GetUsableConstant();
     if (constant == nullptr)
         return;
-    AudioMixerRuntime* runtime = CreateAudioMixerRuntime(*constant, g_System, mixer.GetAllocator(), 0, true);
+    audiomixer::AudioMixerRuntime* runtime =
+        audiomixer::CreateAudioMixerRuntime(*constant, g_AudioMixerSystem, mixer.GetAllocator(), 0, true);
     if (runtime == nullptr)
         return;
-    BeginSnapshotTransition(runtime->values, int32_t(constant->snapshots.count - 1), 0.1f);
+    audiomixer::BeginSnapshotTransition(runtime->values, int32_t(constant->snapshots.count - 1), 0.1f);
     for (int i = 0; i < kUpdates; ++i)
     {
-        UpdateAudioMixerRuntime(*runtime, kFrameSeconds, -80.0f);
-        g_MixSeconds += kFrameSeconds;
-        g_System->update();
+        audiomixer::UpdateAudioMixerRuntime(*runtime, kAudioMixerFrameSeconds, -80.0f);
+        g_MixSeconds += kAudioMixerFrameSeconds;
+        g_AudioMixerSystem->update();
     }
-    DestroyAudioMixerRuntime(runtime, g_System, mixer.GetAllocator());
+    audiomixer::DestroyAudioMixerRuntime(runtime, g_AudioMixerSystem, mixer.GetAllocator());
 }
 
-struct Seed
+struct AudioMixerSeed
 {
     DynamicArray<uint8_t> bytes;
     std::function<void(const DynamicArray<uint8_t>&)> read;
 };
-std::vector<Seed>* g_Seeds = nullptr;
+std::vector<AudioMixerSeed>* g_AudioMixerSeeds = nullptr;
 
-template <class T> void AddSeed(const std::function<void(T&)>& adjust, const std::function<void(T&)>& afterRead)
+template <class T>
+void AddAudioMixerSeed(const std::function<void(T&)>& adjust, const std::function<void(T&)>& afterRead)
 {
     for (bool bigEndian : {false, true})
     {
         T* object = ProduceObject<T>();
         adjust(*object);
-        SerializedFileWriter writer(kFileVersion, bigEndian);
+        SerializedFileWriter writer(kAudioMixerFileVersion, bigEndian);
         writer.AddObject(*object, static_cast<uint16_t>(T::kClassID));
-        g_Seeds->push_back({DynamicArray<uint8_t>(), [afterRead](const DynamicArray<uint8_t>& bytes) {
-                                T* read = ProduceObject<T>();
-                                ReadStoredFileInto(bytes, *read, [read, afterRead] {
-                                    read->CheckConsistency();
-                                    afterRead(*read);
-                                });
-                                DestroySingleObject(read);
-                            }});
-        writer.Write(g_Seeds->back().bytes);
+        g_AudioMixerSeeds->push_back({DynamicArray<uint8_t>(), [afterRead](const DynamicArray<uint8_t>& bytes) {
+                                          T* read = ProduceObject<T>();
+                                          ReadStoredFileInto(bytes, *read, [read, afterRead] {
+                                              read->CheckConsistency();
+                                              afterRead(*read);
+                                          });
+                                          DestroySingleObject(read);
+                                      }});
+        writer.Write(g_AudioMixerSeeds->back().bytes);
         DestroySingleObject(object);
     }
 }
 
-void BuildSeeds()
+void BuildAudioMixerSeeds()
 {
-    g_Seeds = new std::vector<Seed>();
-    AddSeed<AudioMixer>([](AudioMixer& mixer) { mixer.AdoptConstant(MakeConstant(mixer.GetAllocator())); },
-                        &RunConstant);
-    AddSeed<AudioMixerGroup>([](AudioMixerGroup&) {}, [](AudioMixerGroup&) {});
-    AddSeed<AudioMixerSnapshot>([](AudioMixerSnapshot&) {}, [](AudioMixerSnapshot&) {});
+    g_AudioMixerSeeds = new std::vector<AudioMixerSeed>();
+    AddAudioMixerSeed<AudioMixer>([](AudioMixer& mixer) { mixer.AdoptConstant(MakeConstant(mixer.GetAllocator())); },
+                                  &RunConstant);
+    AddAudioMixerSeed<AudioMixerGroup>([](AudioMixerGroup&) {}, [](AudioMixerGroup&) {});
+    AddAudioMixerSeed<AudioMixerSnapshot>([](AudioMixerSnapshot&) {}, [](AudioMixerSnapshot&) {});
 }
 }  // namespace
 
@@ -151,14 +154,14 @@ void FuzzSetUp()
     StartObjectModel();
     FMOD_SetAutodetectOutput(FMOD_OUTPUTTYPE_HEADLESS);
     FMOD_SetMixClock(&MixSeconds);
-    FMOD::System_Create(&g_System);
-    FuzzCheck(g_System->init(64, FMOD_INIT_NORMAL, nullptr) == FMOD_OK);
-    BuildSeeds();
+    FMOD::System_Create(&g_AudioMixerSystem);
+    FuzzCheck(g_AudioMixerSystem->init(64, FMOD_INIT_NORMAL, nullptr) == FMOD_OK);
+    BuildAudioMixerSeeds();
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const AudioMixerSeed& seed = (*g_AudioMixerSeeds)[input.selector % g_AudioMixerSeeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     seed.read(bytes);

@@ -26,33 +26,34 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kAudioSourceFileVersion = 15;
 
-struct Seed
+struct AudioSourceSeed
 {
     DynamicArray<uint8_t> bytes;
     int classID;
 };
-std::vector<Seed>* g_Seeds = nullptr;
+std::vector<AudioSourceSeed>* g_AudioSourceSeeds = nullptr;
 
-template <class T> void AddSeed(T& value, int classID, bool bigEndian)
+template <class T>
+void AddAudioSourceSeed(T& value, int classID, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kAudioSourceFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(classID));
-    g_Seeds->push_back({DynamicArray<uint8_t>(), classID});
-    writer.Write(g_Seeds->back().bytes);
+    g_AudioSourceSeeds->push_back({DynamicArray<uint8_t>(), classID});
+    writer.Write(g_AudioSourceSeeds->back().bytes);
 }
 
-void BuildSeeds()
+void BuildAudioSourceSeeds()
 {
-    g_Seeds = new std::vector<Seed>();
+    g_AudioSourceSeeds = new std::vector<AudioSourceSeed>();
     for (bool bigEndian : {false, true})
     {
         AudioSource* source = ProduceObject<AudioSource>();
         source->SetVolume(0.5f);
         source->SetMaxDistance(40.0f);
         source->GetRolloffCurve().AddKey(Keyframe(0.5f, 0.25f));
-        AddSeed(*source, AudioSource::kClassID, bigEndian);
+        AddAudioSourceSeed(*source, AudioSource::kClassID, bigEndian);
         DestroySingleObject(source);
         for (int16_t version : {int16_t(1), int16_t(2)})
         {
@@ -60,15 +61,15 @@ void BuildSeeds()
             older.version = version;
             older.rolloff.AddKey(Keyframe(0.0f, 1.0f));
             older.rolloff.AddKey(Keyframe(50.0f, 0.5f));
-            AddSeed(older, AudioSource::kClassID, bigEndian);
+            AddAudioSourceSeed(older, AudioSource::kClassID, bigEndian);
         }
         AudioListener* listener = ProduceObject<AudioListener>();
-        AddSeed(*listener, AudioListener::kClassID, bigEndian);
+        AddAudioSourceSeed(*listener, AudioListener::kClassID, bigEndian);
         DestroySingleObject(listener);
     }
 }
 
-bool InRange(float value, float minimum, float maximum)
+bool AudioSourceInRange(float value, float minimum, float maximum)
 {
     return std::isfinite(value) && value >= minimum && value <= maximum;
 }
@@ -76,22 +77,22 @@ bool InRange(float value, float minimum, float maximum)
 void CheckSource(AudioSource& source)
 {
     source.CheckConsistency();
-    FuzzCheck(InRange(source.GetVolume(), 0.0f, 1.0f));
-    FuzzCheck(InRange(source.GetPitch(), -3.0f, 3.0f));
+    FuzzCheck(AudioSourceInRange(source.GetVolume(), 0.0f, 1.0f));
+    FuzzCheck(AudioSourceInRange(source.GetPitch(), -3.0f, 3.0f));
     FuzzCheck(source.GetPriority() >= 0 && source.GetPriority() <= 256);
-    FuzzCheck(InRange(source.GetDopplerLevel(), 0.0f, 5.0f));
+    FuzzCheck(AudioSourceInRange(source.GetDopplerLevel(), 0.0f, 5.0f));
     FuzzCheck(std::isfinite(source.GetMinDistance()) && source.GetMinDistance() >= 0.0f);
     // Above the minimum by 0.000001 where a float can tell; always above 0, as it divides distances.
     FuzzCheck(std::isfinite(source.GetMaxDistance()) && source.GetMaxDistance() >= source.GetMinDistance() &&
               source.GetMaxDistance() > 0.0f);
-    FuzzCheck(InRange(source.GetPan2D(), -1.0f, 1.0f));
-    FuzzCheck(InRange(source.GetConeOutsideVolume(), 0.0f, 1.0f));
+    FuzzCheck(AudioSourceInRange(source.GetPan2D(), -1.0f, 1.0f));
+    FuzzCheck(AudioSourceInRange(source.GetConeOutsideVolume(), 0.0f, 1.0f));
     FuzzCheck(source.GetPanLevelCurve().GetKeyCount() > 0 && source.GetReverbZoneMixCurve().GetKeyCount() > 0);
     for (int mode : {AudioSource::kRolloffLogarithmic, AudioSource::kRolloffLinear, AudioSource::kRolloffCustom})
     {
         source.SetRolloffMode(mode);
         for (float distance : {0.0f, 1.0f, 1000.0f})
-            FuzzCheck(InRange(source.ComputeRolloff(distance), 0.0f, 1.0f));
+            FuzzCheck(AudioSourceInRange(source.ComputeRolloff(distance), 0.0f, 1.0f));
     }
 }
 }  // namespace
@@ -107,12 +108,12 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<AudioSource>();
     RegisterClassCallbacksOf<AudioListener>();
     StartObjectModel();
-    BuildSeeds();
+    BuildAudioSourceSeeds();
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const AudioSourceSeed& seed = (*g_AudioSourceSeeds)[input.selector % g_AudioSourceSeeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     if (seed.classID == AudioListener::kClassID)

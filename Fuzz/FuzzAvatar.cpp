@@ -21,7 +21,7 @@
 
 namespace
 {
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_AvatarSeeds = nullptr;
 
 // Reads through a volatile, so that an entry out of its table shows.
 template <class T>
@@ -47,7 +47,7 @@ void CheckSkeletonWalk(const kinetra::Skeleton* skeleton, const kinetra::Skeleto
     }
 }
 
-void CheckLoaded(Avatar& avatar)
+void CheckAvatarLoaded(Avatar& avatar)
 {
     avatar.CheckConsistency();
     avatar.AwakeFromLoad(0);
@@ -92,14 +92,14 @@ void FuzzSetUp()
     RegisterObjectModelClasses();
     RegisterClassCallbacksOf<Avatar>();
     StartObjectModel();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_AvatarSeeds = new std::vector<DynamicArray<uint8_t>>();
 
     static kinetra::memory::ChainedAllocator arena(4096);
     StoredAvatar generic;
     generic.constant.constant = MakeTestAvatarConstant(arena, 4);
     generic.constant.constant->m_RootMotionBoneIndex = 0;
     generic.tos = {{1, "Figure"}};
-    AddStoredSeeds<Avatar>(*g_Seeds, generic);
+    AddStoredSeeds<Avatar>(*g_AvatarSeeds, generic);
 
     for (int16_t version : {int16_t(3), int16_t(2), int16_t(1)})
     {
@@ -110,13 +110,13 @@ void FuzzSetUp()
         AddTestHuman(*human.constant.constant, arena, {0, 2, 3});
         human.constant.constant->m_Human->m_HumanBoneIndex[0] = 0;
         human.constant.constant->m_RootMotionBoneIndex = 1;
-        AddStoredSeeds<Avatar>(*g_Seeds, human);
+        AddStoredSeeds<Avatar>(*g_AvatarSeeds, human);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    DynamicArray<uint8_t> bytes = PickSeed(*g_AvatarSeeds, input);
     Avatar avatar(kMemBaseObjectId, kCreateAndRegister);
-    ReadStoredFileInto(bytes, avatar, [&avatar] { CheckLoaded(avatar); });
+    ReadStoredFileInto(bytes, avatar, [&avatar] { CheckAvatarLoaded(avatar); });
 }

@@ -24,22 +24,23 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kBillboardFileVersion = 15;
 
-struct Seed
+struct BillboardSeed
 {
     DynamicArray<uint8_t> bytes;
     int classID;
 };
-std::vector<Seed>* g_Seeds = nullptr;
+std::vector<BillboardSeed>* g_BillboardSeeds = nullptr;
 Material* g_Material = nullptr;
 
-template <class T> void AddSeed(T& value, bool bigEndian)
+template <class T>
+void AddBillboardSeed(T& value, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kBillboardFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(T::kClassID));
-    g_Seeds->push_back({DynamicArray<uint8_t>(), T::kClassID});
-    writer.Write(g_Seeds->back().bytes);
+    g_BillboardSeeds->push_back({DynamicArray<uint8_t>(), T::kClassID});
+    writer.Write(g_BillboardSeeds->back().bytes);
 }
 
 void CheckAsset(BillboardAsset& asset)
@@ -60,7 +61,7 @@ void CheckAsset(BillboardAsset& asset)
     FuzzCheck(manager.FindEntry(asset.GetInstanceID()) == nullptr);
 }
 
-void CheckRenderer(BillboardRenderer& renderer)
+void CheckBillboardRenderer(BillboardRenderer& renderer)
 {
     renderer.UpdateLocalAABB();
     const AABB& box = renderer.GetLocalAABB();
@@ -79,7 +80,7 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<BillboardRenderer>();
     Object::RunClassRegistration();
     g_Material = Material::CreateMaterial(nullptr, 0);
-    g_Seeds = new std::vector<Seed>();
+    g_BillboardSeeds = new std::vector<BillboardSeed>();
     for (bool bigEndian : {false, true})
     {
         BillboardAsset* asset = ProduceObject<BillboardAsset>();
@@ -95,18 +96,18 @@ void FuzzSetUp()
             data.vertices.push_back(corner);
         for (uint16_t index : {0, 1, 2, 0, 2, 3})
             data.indices.push_back(index);
-        AddSeed(*asset, bigEndian);
+        AddBillboardSeed(*asset, bigEndian);
         DestroySingleObject(asset);
         BillboardRenderer* renderer = ProduceObject<BillboardRenderer>();
         renderer->SetBillboard(12345);
-        AddSeed(*renderer, bigEndian);
+        AddBillboardSeed(*renderer, bigEndian);
         DestroySingleObject(renderer);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const BillboardSeed& seed = (*g_BillboardSeeds)[input.selector % g_BillboardSeeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     if (seed.classID == BillboardAsset::kClassID)
@@ -117,6 +118,6 @@ void FuzzOneInput(const FuzzInput& input)
         return;
     }
     BillboardRenderer* renderer = ProduceObject<BillboardRenderer>();
-    ReadStoredFileInto(bytes, *renderer, [renderer] { CheckRenderer(*renderer); });
+    ReadStoredFileInto(bytes, *renderer, [renderer] { CheckBillboardRenderer(*renderer); });
     DestroySingleObject(renderer);
 }

@@ -46,7 +46,7 @@ void Record::Transfer(TransferFunction& transfer)
 }
 
 template <class Transfer>
-void ReadRecord(const DynamicArray<uint8_t>& bytes, size_t windowStart, size_t windowSize)
+void ReadBinaryReadRecord(const DynamicArray<uint8_t>& bytes, size_t windowStart, size_t windowSize)
 {
     MemoryCacheReader reader(bytes);
     Transfer transfer(kNoTransferInstructionFlags, kMemSerializationId);
@@ -68,7 +68,7 @@ void FuzzOneInput(const FuzzInput& input)
     const size_t windowStart = (input.selector & 0x0F) < bytes.size() ? (input.selector & 0x0F) : 0;
     const size_t windowSize = (input.selector & 0x40) ? bytes.size() + 16 : bytes.size() - windowStart;
     if (input.selector & 0x80)
-        ReadRecord<SwappedBinaryReadTransfer>(bytes, windowStart, windowSize);
+        ReadBinaryReadRecord<SwappedBinaryReadTransfer>(bytes, windowStart, windowSize);
     else
-        ReadRecord<BinaryReadTransfer>(bytes, windowStart, windowSize);
+        ReadBinaryReadRecord<BinaryReadTransfer>(bytes, windowStart, windowSize);
 }

@@ -44,7 +44,7 @@ void AddGlyph(toolkit::BMFont& data, int32_t code, int32_t slot, int32_t advance
     glyph.channel = slot % 5 == 0 ? 4 : 0;
 }
 
-Ref<UIFont> MakeFont()
+Ref<UIFont> MakeBitmapTextFont()
 {
     Ref<UIFont> font = ostrac::New<UIFont>();
     toolkit::BMFont& data = *font->bmFont();
@@ -123,7 +123,7 @@ void LayOut(const FuzzInput& input)
 void FuzzSetUp()
 {
     ostrac::InitializeRuntime("Fuzz Domain");
-    s_Font = MakeFont();
+    s_Font = MakeBitmapTextFont();
 }
 
 void FuzzOneInput(const FuzzInput& input)

@@ -14,24 +14,24 @@
 
 namespace
 {
-const int kFormats[] = {
+const int kBlitFormats[] = {
     kTexFormatAlpha8,   kTexFormatARGB4444,         kTexFormatRGB24,   kTexFormatRGBA32,
     kTexFormatARGB32,   kTexFormatRGBAFloatUnnamed, kTexFormatRGB565,  kTexFormatRGB24Unnamed,
     kTexFormatRGBA4444, kTexFormatBGRA32,           kTexFormatRHalf,   kTexFormatRGHalf,
     kTexFormatRGBAHalf, kTexFormatRFloat,           kTexFormatRGFloat, kTexFormatRGBAFloat,
     kTexFormatYUY2,     kTexFormatABGR32Frame,      kTexFormatR16,     kTexFormatDXT1,
 };
-constexpr size_t kFormatCount = sizeof(kFormats) / sizeof(kFormats[0]);
-constexpr size_t kHeaderBytes = 20;
-constexpr uint32_t kMaxEdge = 300;
+constexpr size_t kFormatCount = sizeof(kBlitFormats) / sizeof(kBlitFormats[0]);
+constexpr size_t kBlitHeaderBytes = 20;
+constexpr uint32_t kBlitMaxEdge = 300;
 
 struct FuzzSurface
 {
     FuzzSurface(const uint8_t* header, const uint8_t* fill, size_t fillSize)
     {
-        const BlitPixelFormat format = GetBlitPixelFormat(kFormats[header[0] % kFormatCount]);
+        const BlitPixelFormat format = GetBlitPixelFormat(kBlitFormats[header[0] % kFormatCount]);
         const uint64_t width = header[1] | (header[2] & 1u) << 8;
-        const uint64_t height = header[3] % kMaxEdge;
+        const uint64_t height = header[3] % kBlitMaxEdge;
         const uint64_t rowBytes = width * format.BytesPerPixel() + header[4] % 8;
         bytes.resize(rowBytes * height);
         for (size_t i = 0; i < bytes.size() && fillSize != 0; ++i)
@@ -48,11 +48,11 @@ void FuzzSetUp() {}
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    if (input.size < kHeaderBytes)
+    if (input.size < kBlitHeaderBytes)
         return;
     const uint8_t* header = input.bytes;
-    const uint8_t* fill = input.bytes + kHeaderBytes;
-    const size_t fillSize = input.size - kHeaderBytes;
+    const uint8_t* fill = input.bytes + kBlitHeaderBytes;
+    const size_t fillSize = input.size - kBlitHeaderBytes;
     FuzzSurface destination(header, nullptr, 0);
     const FuzzSurface source(header + 5, fill, fillSize);
     const int mode = header[10] % 4;

@@ -10,14 +10,14 @@
 
 namespace
 {
-const std::string kOpening = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
+const std::string kBundleInfoOpening = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
 }  // namespace
 
 void FuzzSetUp() {}
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    std::string bytes = (input.selector & 1) != 0 ? kOpening : std::string();
+    std::string bytes = (input.selector & 1) != 0 ? kBundleInfoOpening : std::string();
     bytes.append(reinterpret_cast<const char*>(input.bytes), input.size);
     DictionaryValue info;
     std::string error;

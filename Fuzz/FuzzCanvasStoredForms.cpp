@@ -19,23 +19,23 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kCanvasFileVersion = 15;
 
-struct Seed
+struct CanvasSeed
 {
     DynamicArray<uint8_t> bytes;
     int classID;
 };
-std::vector<Seed>* g_Seeds = nullptr;
+std::vector<CanvasSeed>* g_CanvasSeeds = nullptr;
 
 template <class T>
-void AddSeed(bool bigEndian)
+void AddCanvasSeed(bool bigEndian)
 {
     T* value = ProduceObject<T>();
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kCanvasFileVersion, bigEndian);
     writer.AddObject(*value, static_cast<uint16_t>(T::kClassID));
-    g_Seeds->push_back({DynamicArray<uint8_t>(), T::kClassID});
-    writer.Write(g_Seeds->back().bytes);
+    g_CanvasSeeds->push_back({DynamicArray<uint8_t>(), T::kClassID});
+    writer.Write(g_CanvasSeeds->back().bytes);
     DestroySingleObject(value);
 }
 }  // namespace
@@ -48,18 +48,18 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<UI::CanvasGroup>();
     RegisterClassCallbacksOf<UI::Canvas>();
     Object::RunClassRegistration();
-    g_Seeds = new std::vector<Seed>();
+    g_CanvasSeeds = new std::vector<CanvasSeed>();
     for (bool bigEndian : {false, true})
     {
-        AddSeed<UI::Canvas>(bigEndian);
-        AddSeed<UI::CanvasGroup>(bigEndian);
-        AddSeed<UI::CanvasRenderer>(bigEndian);
+        AddCanvasSeed<UI::Canvas>(bigEndian);
+        AddCanvasSeed<UI::CanvasGroup>(bigEndian);
+        AddCanvasSeed<UI::CanvasRenderer>(bigEndian);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const CanvasSeed& seed = (*g_CanvasSeeds)[input.selector % g_CanvasSeeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     switch (seed.classID)

@@ -25,15 +25,15 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kClipBindingSetFileVersion = 15;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_ClipBindingSetSeeds = nullptr;
 kinetra::memory::ChainedAllocator* g_ControllerArena = nullptr;
 kinetra::ControllerConstant* g_Controller = nullptr;
 
-DynamicArray<uint8_t> StoredFile(StoredClip& clip, bool bigEndian)
+DynamicArray<uint8_t> ClipBindingSetStoredFile(StoredClip& clip, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kClipBindingSetFileVersion, bigEndian);
     writer.AddObject(clip, static_cast<uint16_t>(AnimationClip::kClassID));
     DynamicArray<uint8_t> bytes;
     writer.Write(bytes);
@@ -109,7 +109,7 @@ void FuzzSetUp()
     RegisterObjectModelClasses();
     RegisterClassCallbacksOf<AnimationClip>();
     StartObjectModel();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_ClipBindingSetSeeds = new std::vector<DynamicArray<uint8_t>>();
     g_ControllerArena = new kinetra::memory::ChainedAllocator(4096);
     g_Controller = MakeController(*g_ControllerArena);
 
@@ -139,12 +139,12 @@ void FuzzSetUp()
                                           Binding(AnimationBindingClass::kMonoBehaviour, arm, 99, true)})
         stored.bindings.genericBindings.push_back(binding);
     for (bool bigEndian : {false, true})
-        g_Seeds->push_back(StoredFile(stored, bigEndian));
+        g_ClipBindingSetSeeds->push_back(ClipBindingSetStoredFile(stored, bigEndian));
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    DynamicArray<uint8_t> bytes = (*g_Seeds)[input.selector % g_Seeds->size()];
+    DynamicArray<uint8_t> bytes = (*g_ClipBindingSetSeeds)[input.selector % g_ClipBindingSetSeeds->size()];
     XorInputInto(bytes, input);
     AnimationClip clip(kMemBaseObjectId, kCreateAndRegister);
     ReadStoredFileInto(bytes, clip, [&clip] { CheckSet(clip); });

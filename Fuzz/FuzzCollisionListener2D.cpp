@@ -23,10 +23,10 @@
 
 namespace
 {
-constexpr int kColliderCount = 8;
-std::array<BoxCollider2D*, kColliderCount> g_Colliders{};
+constexpr int kCollisionListener2DColliderCount = 8;
+std::array<BoxCollider2D*, kCollisionListener2DColliderCount> g_Colliders{};
 // How many contacts of each pair touch, as the library would have them.
-using TouchCounts = std::array<std::array<int, kColliderCount>, kColliderCount>;
+using TouchCounts = std::array<std::array<int, kCollisionListener2DColliderCount>, kCollisionListener2DColliderCount>;
 
 enum Event
 {
@@ -47,9 +47,9 @@ void CheckInvariant(const TouchCounts& touching)
 {
     CollisionListener2D& listener = Listener();
     FuzzCheck(listener.GetEntryCount() * 2 < listener.GetBucketCount());
-    for (int a = 0; a < kColliderCount; ++a)
+    for (int a = 0; a < kCollisionListener2DColliderCount; ++a)
     {
-        for (int b = a + 1; b < kColliderCount; ++b)
+        for (int b = a + 1; b < kCollisionListener2DColliderCount; ++b)
         {
             const int count = touching[static_cast<size_t>(a)][static_cast<size_t>(b)];
             if (count == 0)
@@ -65,7 +65,7 @@ void CheckInvariant(const TouchCounts& touching)
 void FuzzSetUp()
 {
     StartObjectModelWith2DPhysics();
-    for (int i = 0; i < kColliderCount; ++i)
+    for (int i = 0; i < kCollisionListener2DColliderCount; ++i)
     {
         auto* gameObject = static_cast<Moxel::GameObject*>(
             Object::Produce(Moxel::GameObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
@@ -88,8 +88,8 @@ void FuzzOneInput(const FuzzInput& input)
     for (size_t at = 0; at + 1 < input.size; at += 2)
     {
         const int event = input.bytes[at] % kEventCount;
-        const int a = input.bytes[at + 1] % kColliderCount;
-        const int b = (input.bytes[at + 1] / kColliderCount) % kColliderCount;
+        const int a = input.bytes[at + 1] % kCollisionListener2DColliderCount;
+        const int b = (input.bytes[at + 1] / kCollisionListener2DColliderCount) % kCollisionListener2DColliderCount;
         switch (event)
         {
             case kBegin:
@@ -106,7 +106,7 @@ void FuzzOneInput(const FuzzInput& input)
                 break;
             case kRebuild:
                 Listener().SetColliderState(*g_Colliders[static_cast<size_t>(a)], Collision2D::kStateSuspended);
-                for (int other = 0; other < kColliderCount; ++other)
+                for (int other = 0; other < kCollisionListener2DColliderCount; ++other)
                 {
                     if (other == a || count(a, other) == 0)
                         continue;
@@ -118,7 +118,7 @@ void FuzzOneInput(const FuzzInput& input)
                 break;
             case kDeactivate:
                 Listener().RemoveCollider(*g_Colliders[static_cast<size_t>(a)]);
-                for (int other = 0; other < kColliderCount; ++other)
+                for (int other = 0; other < kCollisionListener2DColliderCount; ++other)
                 {
                     if (other != a)
                         count(a, other) = 0;

@@ -29,11 +29,11 @@
 
 namespace
 {
-std::vector<std::vector<uint8_t>>* g_Seeds = nullptr;
+std::vector<std::vector<uint8_t>>* g_CommandBufferSeeds = nullptr;
 
-void AddSeed(RenderingCommandBuffer& buffer)
+void AddCommandBufferSeed(RenderingCommandBuffer& buffer)
 {
-    g_Seeds->push_back(buffer.GetStream());
+    g_CommandBufferSeeds->push_back(buffer.GetStream());
     buffer.Clear();
 }
 
@@ -59,7 +59,7 @@ void MakeSeeds(int32_t material, int32_t mesh, int32_t texture)
     buffer.DrawMesh(identity, mesh, material, 0, -1, &properties);
     buffer.DrawProcedural(identity, material, 0, kPrimitiveTriangles, 3, 1, &properties);
     buffer.DrawProceduralIndirect(identity, material, -1, kPrimitiveLines, 1, 0, &properties);
-    AddSeed(buffer);
+    AddCommandBufferSeed(buffer);
     buffer.GetTemporaryRT(temporary, 64, 32, 0, 24, 1, 0, 1);
     buffer.SetRenderTarget(named);
     const float color[4] = {0, 0, 0, 1};
@@ -68,14 +68,14 @@ void MakeSeeds(int32_t material, int32_t mesh, int32_t texture)
     buffer.SetRenderTargetMulti(2, colors, builtin);
     buffer.SetGlobalTexture(temporary, named);
     buffer.ReleaseTemporaryRT(temporary);
-    AddSeed(buffer);
+    AddCommandBufferSeed(buffer);
     buffer.SetRenderTarget(target);
     buffer.Blit(named, target, material, 0);
     buffer.SetGlobalFloat(GetPropertyNameIndex("_Amount"), 2.0f);
     buffer.SetGlobalVector(GetPropertyNameIndex("_Tint"), tint);
     buffer.SetGlobalMatrix(GetPropertyNameIndex("_Space"), identity);
     buffer.DrawRenderer(0, material, 0, -1);
-    AddSeed(buffer);
+    AddCommandBufferSeed(buffer);
     buffer.Release();
 }
 }  // namespace
@@ -101,7 +101,7 @@ void FuzzSetUp()
     RenderTexture* texture = ProduceObject<RenderTexture>();
     texture->SetWidth(16);
     texture->SetHeight(16);
-    g_Seeds = new std::vector<std::vector<uint8_t>>();
+    g_CommandBufferSeeds = new std::vector<std::vector<uint8_t>>();
     MakeSeeds(material->GetInstanceID(), mesh->GetInstanceID(), texture->GetInstanceID());
 }
 
@@ -111,11 +111,11 @@ void FuzzOneInput(const FuzzInput& input)
     // Names from the input would otherwise pile up in the global sheet.
     GetDefaultPassContext().properties.Clear();
     RenderingCommandBuffer& buffer = *RenderingCommandBuffer::Create("Fuzz");
-    if (input.selector < g_Seeds->size())
+    if (input.selector < g_CommandBufferSeeds->size())
     {
         // The first byte places the rest anywhere in the seed, so that
         // short inputs reach the later records and the property blocks.
-        std::vector<uint8_t> stream = (*g_Seeds)[input.selector];
+        std::vector<uint8_t> stream = (*g_CommandBufferSeeds)[input.selector];
         const size_t at = input.size > 0 ? size_t(input.bytes[0]) * stream.size() / 256 : 0;
         for (size_t i = 1; i < input.size && at + i - 1 < stream.size(); ++i)
             stream[at + i - 1] ^= input.bytes[i];

@@ -23,10 +23,10 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kComputeShaderFileVersion = 15;
 constexpr char kKernelCode[] = "#version 310 es\nlayout(local_size_x = 1) in;\nvoid main() {}\n";
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_ComputeShaderSeeds = nullptr;
 
 ComputeShaderResource Resource(const char* name, int bindPoint)
 {
@@ -65,7 +65,7 @@ ComputeShaderVariant MakeVariant(int renderer, int level)
     return variant;
 }
 
-void CheckLoaded(const ComputeShader& shader)
+void CheckComputeShaderLoaded(const ComputeShader& shader)
 {
     FuzzCheck(shader.GetConstantBufferCount() >= 0 && shader.GetConstantBufferCount() <= kMaxComputeBindings);
     const size_t blockSize = shader.GetConstantData().size();
@@ -78,11 +78,11 @@ void CheckLoaded(const ComputeShader& shader)
 void CheckShader(ComputeShader& shader)
 {
     shader.AwakeFromLoad(0);
-    CheckLoaded(shader);
+    CheckComputeShaderLoaded(shader);
     ComputeShader::ReleaseAllRuntimeData();
     FuzzCheck(shader.GetConstantBufferCount() == 0);
     ComputeShader::RestoreAllRuntimeData();
-    CheckLoaded(shader);
+    CheckComputeShaderLoaded(shader);
 }
 }  // namespace
 
@@ -94,23 +94,23 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<ComputeShader>();
     StartObjectModel();
     CreateNullGfxDevice();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_ComputeShaderSeeds = new std::vector<DynamicArray<uint8_t>>();
     for (bool bigEndian : {false, true})
     {
         auto* shader = ProduceObject<ComputeShader>();
         shader->m_Variants.push_back(MakeVariant(kGfxRendererNull, 0));
         shader->m_Variants.push_back(MakeVariant(kGfxRendererOpenGLES3, 3));
-        SerializedFileWriter writer(kFileVersion, bigEndian);
+        SerializedFileWriter writer(kComputeShaderFileVersion, bigEndian);
         writer.AddObject(*shader, static_cast<uint16_t>(ComputeShader::kClassID));
-        g_Seeds->emplace_back();
-        writer.Write(g_Seeds->back());
+        g_ComputeShaderSeeds->emplace_back();
+        writer.Write(g_ComputeShaderSeeds->back());
         DestroySingleObject(shader);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    const DynamicArray<uint8_t> bytes = PickSeed(*g_ComputeShaderSeeds, input);
     auto* shader = ProduceObject<ComputeShader>();
     ReadStoredFileInto(bytes, *shader, [shader] { CheckShader(*shader); });
     DestroySingleObject(shader);

@@ -16,38 +16,37 @@ namespace
 {
 using ostrac::Ref;
 using ostrac::String;
-using namespace Tollfen;
 
-Ref<PirogObject> NewRecord(uint8_t selector)
+Ref<Tollfen::PirogObject> NewConfigRecordsRecord(uint8_t selector)
 {
     switch (selector % 4)
     {
     case 0: {
-        Ref<AdConfig> ads = ostrac::New<AdConfig>();
+        Ref<Tollfen::AdConfig> ads = ostrac::New<Tollfen::AdConfig>();
         ads->iOS->AdMob->priority = 3;
         ads->iOS->AdMob->AdUnit = String::Create("before");
         return ads;
     }
     case 1: {
-        Ref<CloudConfig> cloud = ostrac::New<CloudConfig>();
+        Ref<Tollfen::CloudConfig> cloud = ostrac::New<Tollfen::CloudConfig>();
         cloud->ApplicationID = String::Create("before");
         return cloud;
     }
     case 2:
-        return ostrac::New<PushConfig>();
+        return ostrac::New<Tollfen::PushConfig>();
     default: {
-        Ref<SocialConfig> social = ostrac::New<SocialConfig>();
+        Ref<Tollfen::SocialConfig> social = ostrac::New<Tollfen::SocialConfig>();
         social->GiftDelay = 9;
-        social->Objects->Add(ostrac::New<SocialObject>().Get());
+        social->Objects->Add(ostrac::New<Tollfen::SocialObject>().Get());
         return social;
     }
     }
 }
 
-std::string Text(const Ref<String>& text) { return ostrac::StringToUtf8(text.Get()).c_str(); }
+std::string ConfigRecordsText(const Ref<String>& text) { return ostrac::StringToUtf8(text.Get()).c_str(); }
 
 // Init of the text; false when it raised.
-bool Reads(PirogObject* record, const Ref<String>& text)
+bool ConfigRecordsReads(Tollfen::PirogObject* record, const Ref<String>& text)
 {
     ostrac::Ref<ostrac::Exception> raised;
     ostrac::CallScript([&] { record->Init(text); }, &raised);
@@ -59,18 +58,18 @@ void FuzzSetUp() { ostrac::InitializeRuntime("Fuzz Domain"); }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    Ref<PirogObject> record = NewRecord(input.selector);
-    const std::string before = Text(record->GetXML());
-    const std::string codeBefore = Text(record->GetCode());
+    Ref<Tollfen::PirogObject> record = NewConfigRecordsRecord(input.selector);
+    const std::string before = ConfigRecordsText(record->GetXML());
+    const std::string codeBefore = ConfigRecordsText(record->GetCode());
     const Ref<String> text = String::Create(reinterpret_cast<const char*>(input.bytes), input.size);
-    if (!Reads(record.Get(), text))
+    if (!ConfigRecordsReads(record.Get(), text))
     {
-        if (Text(record->GetXML()) != before || Text(record->GetCode()) != codeBefore)
+        if (ConfigRecordsText(record->GetXML()) != before || ConfigRecordsText(record->GetCode()) != codeBefore)
             std::abort();
         return;
     }
     const Ref<String> written = record->GetXML();
-    Ref<PirogObject> again = NewRecord(input.selector);
-    if (!Reads(again.Get(), written) || Text(again->GetXML()) != Text(written))
+    Ref<Tollfen::PirogObject> again = NewConfigRecordsRecord(input.selector);
+    if (!ConfigRecordsReads(again.Get(), written) || ConfigRecordsText(again->GetXML()) != ConfigRecordsText(written))
         std::abort();
 }

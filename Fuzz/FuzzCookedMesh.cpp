@@ -17,10 +17,10 @@
 namespace
 {
 constexpr uint8_t kConvexBit = 1;
-constexpr uint8_t kOverSeedBit = 2;
+constexpr uint8_t kCookedMeshOverSeedBit = 2;
 
 PhysicsModule* g_Module = nullptr;
-std::vector<uint8_t> g_Seeds[2];
+std::vector<uint8_t> g_CookedMeshSeeds[2];
 
 std::vector<uint8_t> CookBox(bool convex)
 {
@@ -75,17 +75,17 @@ void FuzzSetUp()
     InitializePhysicsManagerClass();
     FuzzCheck(gPhysicsSDK != nullptr && gCooking != nullptr);
     g_Module = new PhysicsModule;
-    g_Seeds[0] = CookBox(false);
-    g_Seeds[1] = CookBox(true);
+    g_CookedMeshSeeds[0] = CookBox(false);
+    g_CookedMeshSeeds[1] = CookBox(true);
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
     const bool convex = (input.selector & kConvexBit) != 0;
     std::vector<uint8_t> bytes(input.bytes, input.bytes + input.size);
-    if (input.selector & kOverSeedBit)
+    if (input.selector & kCookedMeshOverSeedBit)
     {
-        bytes = g_Seeds[convex ? 1 : 0];
+        bytes = g_CookedMeshSeeds[convex ? 1 : 0];
         XorInputInto(bytes, input);
     }
     PhysicsKitMesh* mesh = g_Module->CreateKitMeshFromBytes(convex, bytes.data(), bytes.size());

@@ -11,14 +11,14 @@
 
 namespace
 {
-constexpr const char* kPrefixes[] = {"",
-                                     "model=",
-                                     "systemName=",
-                                     "systemVersion=",
-                                     "processorCount=",
-                                     "screenWidth=",
-                                     "screenHeight=",
-                                     "cellularInterfaces="};
+constexpr const char* kDeviceProfilePrefixes[] = {"",
+                                                  "model=",
+                                                  "systemName=",
+                                                  "systemVersion=",
+                                                  "processorCount=",
+                                                  "screenWidth=",
+                                                  "screenHeight=",
+                                                  "cellularInterfaces="};
 
 bool IsOneLine(const std::string& text) { return text.find('\n') == std::string::npos; }
 
@@ -48,7 +48,7 @@ void FuzzSetUp() {}
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    std::string text = kPrefixes[input.selector % std::size(kPrefixes)];
+    std::string text = kDeviceProfilePrefixes[input.selector % std::size(kDeviceProfilePrefixes)];
     text.append(reinterpret_cast<const char*>(input.bytes), input.size);
 
     const DeviceProfile profile = ParseDeviceProfile(text);

@@ -21,12 +21,11 @@
 
 namespace
 {
-using namespace AudioKitTestSounds;
 
 constexpr size_t kMostChunks = 16;
 
-FMOD::System* g_System = nullptr;
-std::vector<std::vector<unsigned char>>* g_Seeds = nullptr;
+FMOD::System* g_DownloadStreamSystem = nullptr;
+std::vector<std::vector<unsigned char>>* g_DownloadStreamSeeds = nullptr;
 
 void TryToPlay(FakeDownload& download, FMOD_MODE decoding)
 {
@@ -38,8 +37,8 @@ void TryToPlay(FakeDownload& download, FMOD_MODE decoding)
     exinfo.userseek = &WWWStreamSeek;
     exinfo.userdata = &download;
     FMOD::Sound* sound = nullptr;
-    const FMOD_RESULT result =
-        g_System->createSound(reinterpret_cast<const char*>(&download), decoding | FMOD_LOOP_NORMAL, &exinfo, &sound);
+    const FMOD_RESULT result = g_DownloadStreamSystem->createSound(reinterpret_cast<const char*>(&download),
+                                                                   decoding | FMOD_LOOP_NORMAL, &exinfo, &sound);
     FuzzCheck(download.locksHeld == 0);
     if (result != FMOD_OK)
     {
@@ -48,10 +47,10 @@ void TryToPlay(FakeDownload& download, FMOD_MODE decoding)
     }
     FuzzCheck(sound->Channels() >= 0 && sound->Channels() <= kAudioKitMaxSoundChannels);
     FMOD::Channel* channel = nullptr;
-    if (g_System->playSound(FMOD_CHANNEL_FREE, sound, false, &channel) == FMOD_OK)
+    if (g_DownloadStreamSystem->playSound(FMOD_CHANNEL_FREE, sound, false, &channel) == FMOD_OK)
     {
         std::vector<float> out(256 * 2);
-        g_System->MixFrames(256, out.data());
+        g_DownloadStreamSystem->MixFrames(256, out.data());
     }
     sound->release();
 }
@@ -61,19 +60,19 @@ void FuzzSetUp()
 {
     FMOD_SetAutodetectOutput(FMOD_OUTPUTTYPE_NOSOUND);
     FMOD_SetMixClock(+[] { return 0.0; });
-    FMOD::System_Create(&g_System);
-    g_System->init(4, FMOD_INIT_NORMAL, nullptr);
-    g_Seeds = new std::vector<std::vector<unsigned char>>{
+    FMOD::System_Create(&g_DownloadStreamSystem);
+    g_DownloadStreamSystem->init(4, FMOD_INIT_NORMAL, nullptr);
+    g_DownloadStreamSeeds = new std::vector<std::vector<unsigned char>>{
         {},
-        Wav(2, 22050, Sine(2, 22050, 256)),
-        Vorbis(1, 22050, Sine(1, 22050, 512)),
-        Mod(),
+        AudioKitTestSounds::Wav(2, 22050, AudioKitTestSounds::Sine(2, 22050, 256)),
+        AudioKitTestSounds::Vorbis(1, 22050, AudioKitTestSounds::Sine(1, 22050, 512)),
+        AudioKitTestSounds::Mod(),
     };
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const std::vector<unsigned char>& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const std::vector<unsigned char>& seed = (*g_DownloadStreamSeeds)[input.selector % g_DownloadStreamSeeds->size()];
     const FMOD_MODE decoding = (input.selector & 0x40) != 0 ? FMOD_CREATESTREAM : FMOD_CREATESAMPLE;
     const bool announced = (input.selector & 0x80) != 0;
     std::vector<unsigned char> bytes = seed;

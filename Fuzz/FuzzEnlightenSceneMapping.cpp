@@ -10,10 +10,10 @@
 
 namespace
 {
-class Reader
+class EnlightenSceneMappingReader
 {
 public:
-    Reader(const uint8_t* bytes, size_t size) : m_At(bytes), m_End(bytes + size) {}
+    EnlightenSceneMappingReader(const uint8_t* bytes, size_t size) : m_At(bytes), m_End(bytes + size) {}
 
     template <class T> T Next()
     {
@@ -30,7 +30,7 @@ private:
     const uint8_t* m_End;
 };
 
-Hash128 NextHash(Reader& reader)
+Hash128 NextHash(EnlightenSceneMappingReader& reader)
 {
     // Small values, so that hashes repeat and the queries find them.
     const uint8_t value = reader.Next<uint8_t>();
@@ -47,7 +47,7 @@ void FuzzSetUp() {}
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    Reader reader(input.bytes, input.size);
+    EnlightenSceneMappingReader reader(input.bytes, input.size);
     EnlightenSceneMapping mapping;
     const int renderers = input.selector & 7, systems = (input.selector >> 3) & 7;
     for (int i = 0; i < renderers && !reader.Done(); ++i)

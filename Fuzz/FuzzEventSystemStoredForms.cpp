@@ -21,13 +21,13 @@
 
 namespace
 {
-using namespace MoxelEngine::EventSystems;
+namespace eventsystems = MoxelEngine::EventSystems;
 
-void UseTrigger(EventTrigger& trigger)
+void UseTrigger(eventsystems::EventTrigger& trigger)
 {
-    EventTrigger::EntryList* entries = trigger.triggers();
+    eventsystems::EventTrigger::EntryList* entries = trigger.triggers();
     FuzzCheck(entries != nullptr && entries == trigger.triggers());
-    const ostrac::Ref<BaseEventData> data = ostrac::New<BaseEventData>();
+    const ostrac::Ref<eventsystems::BaseEventData> data = ostrac::New<eventsystems::BaseEventData>();
     for (int32_t i = 0; i < entries->Count(); ++i)
         FuzzCheck((*entries)[i] && (*entries)[i]->callback);
     // Every kind's handler forwards to the entries of that kind; stored
@@ -40,7 +40,7 @@ void UseTrigger(EventTrigger& trigger)
 }
 
 template <class T>
-void UseNothing(T&)
+void UseEventSystemNothing(T&)
 {}
 
 }  // namespace
@@ -49,8 +49,9 @@ void FuzzSetUp()
 {
     StartFuzzScriptFields();
     for (ostrac::Class* klass :
-         {ostrac::ClassOf<EventSystem>(), ostrac::ClassOf<TouchInputModule>(), ostrac::ClassOf<StandaloneInputModule>(),
-          ostrac::ClassOf<PhysicsRaycaster>(), ostrac::ClassOf<Physics2DRaycaster>(), ostrac::ClassOf<EventTrigger>()})
+         {ostrac::ClassOf<eventsystems::EventSystem>(), ostrac::ClassOf<eventsystems::TouchInputModule>(),
+          ostrac::ClassOf<eventsystems::StandaloneInputModule>(), ostrac::ClassOf<eventsystems::PhysicsRaycaster>(),
+          ostrac::ClassOf<eventsystems::Physics2DRaycaster>(), ostrac::ClassOf<eventsystems::EventTrigger>()})
         ScriptFieldTree(klass);
 }
 
@@ -59,22 +60,24 @@ void FuzzOneInput(const FuzzInput& input)
     switch ((input.selector >> 2) & 7)
     {
         case 0:
-            ReadAndUse<EventSystem>(input, UseNothing<EventSystem>);
+            ReadAndUse<eventsystems::EventSystem>(input, UseEventSystemNothing<eventsystems::EventSystem>);
             break;
         case 1:
-            ReadAndUse<TouchInputModule>(input, UseNothing<TouchInputModule>);
+            ReadAndUse<eventsystems::TouchInputModule>(input, UseEventSystemNothing<eventsystems::TouchInputModule>);
             break;
         case 2:
-            ReadAndUse<StandaloneInputModule>(input, UseNothing<StandaloneInputModule>);
+            ReadAndUse<eventsystems::StandaloneInputModule>(input,
+                                                            UseEventSystemNothing<eventsystems::StandaloneInputModule>);
             break;
         case 3:
-            ReadAndUse<PhysicsRaycaster>(input, UseNothing<PhysicsRaycaster>);
+            ReadAndUse<eventsystems::PhysicsRaycaster>(input, UseEventSystemNothing<eventsystems::PhysicsRaycaster>);
             break;
         case 4:
-            ReadAndUse<Physics2DRaycaster>(input, UseNothing<Physics2DRaycaster>);
+            ReadAndUse<eventsystems::Physics2DRaycaster>(input,
+                                                         UseEventSystemNothing<eventsystems::Physics2DRaycaster>);
             break;
         default:
-            ReadAndUse<EventTrigger>(input, UseTrigger);
+            ReadAndUse<eventsystems::EventTrigger>(input, UseTrigger);
             break;
     }
 }

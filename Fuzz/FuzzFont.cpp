@@ -23,17 +23,17 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kFontFileVersion = 15;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_FontSeeds = nullptr;
 
-void AddSeed(StoredFont& value, bool bigEndian, bool typeTrees)
+void AddFontSeed(StoredFont& value, bool bigEndian, bool typeTrees)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kFontFileVersion, bigEndian);
     writer.SetTypeTreesEnabled(typeTrees);
     writer.AddObject(value, static_cast<uint16_t>(Font::kClassID));
-    g_Seeds->emplace_back();
-    writer.Write(g_Seeds->back());
+    g_FontSeeds->emplace_back();
+    writer.Write(g_FontSeeds->back());
 }
 
 std::vector<StoredFont> SeedFonts()
@@ -73,16 +73,16 @@ void FuzzSetUp()
     StartObjectModel();
     // Fontconfig keeps its configuration from the first lookup to the exit.
     GetFontPathForName("DejaVu Sans");
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_FontSeeds = new std::vector<DynamicArray<uint8_t>>();
     for (StoredFont& font : SeedFonts())
         for (bool bigEndian : {false, true})
             for (bool typeTrees : {false, true})
-                AddSeed(font, bigEndian, typeTrees);
+                AddFontSeed(font, bigEndian, typeTrees);
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    const DynamicArray<uint8_t> bytes = PickSeed(*g_FontSeeds, input);
     Font font(kMemBaseObjectId, kCreateAndRegister);
     ReadStoredFileInto(bytes, font, [&font, &bytes] {
         font.AwakeFromLoad(0);

@@ -29,12 +29,12 @@ constexpr uint32_t kSampleCodes[] = {' ', 'A', 0x00E9, 0x0E01, 0x0E49, 0xE000};
 constexpr int32_t kSizes[] = {0, 9, 40};
 constexpr int32_t kRenderingModes = 4;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_FontFacesSeeds = nullptr;
 
-void AddSeed(const std::vector<char>& bytes, size_t size)
+void AddFontFacesSeed(const std::vector<char>& bytes, size_t size)
 {
-    g_Seeds->emplace_back();
-    g_Seeds->back().assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+    g_FontFacesSeeds->emplace_back();
+    g_FontFacesSeeds->back().assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
 }
 }  // namespace
 
@@ -46,19 +46,19 @@ void FuzzSetUp()
     StartObjectModel();
     // Fontconfig keeps its configuration from the first lookup to the exit.
     GetFontPathForName("DejaVu Sans");
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_FontFacesSeeds = new std::vector<DynamicArray<uint8_t>>();
     for (const char* path : kSeedFiles)
     {
         std::ifstream file(path, std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        AddSeed(bytes, bytes.size());
-        AddSeed(bytes, bytes.size() / 2);
+        AddFontFacesSeed(bytes, bytes.size());
+        AddFontFacesSeed(bytes, bytes.size() / 2);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    const DynamicArray<uint8_t> bytes = PickSeed(*g_FontFacesSeeds, input);
     Font font(kMemBaseObjectId, kCreateAndRegister);
     font.SetDynamic(true);
     font.SetFontSize(16);

@@ -30,7 +30,7 @@ constexpr char32_t kSampleText[] = U"Pellmora books \u00e9t\u00e9\n\U0001F4DA op
 constexpr int32_t kFaceSize = 16;
 constexpr size_t kSettingsBytes = 6 * sizeof(float) + 3 * sizeof(int32_t);
 
-Font* g_Font = nullptr;
+Font* g_FontLayoutFont = nullptr;
 
 void CheckLayout(const TextGenerator& generator, size_t textBytes)
 {
@@ -121,7 +121,7 @@ void FuzzSetUp()
     RegisterObjectModelClasses();
     RegisterClassCallbacksOf<Font>();
     StartObjectModel();
-    g_Font = MakeStaticFont();
+    g_FontLayoutFont = MakeStaticFont();
 }
 
 void FuzzOneInput(const FuzzInput& input)
@@ -143,6 +143,6 @@ void FuzzOneInput(const FuzzInput& input)
     const size_t skipped = input.size < kSettingsBytes ? 0 : kSettingsBytes;
     const char* text = reinterpret_cast<const char*>(input.bytes + skipped);
     TextGenerator generator;
-    FuzzCheck(generator.Populate(*g_Font, text, input.size - skipped, settings));
+    FuzzCheck(generator.Populate(*g_FontLayoutFont, text, input.size - skipped, settings));
     CheckLayout(generator, input.size - skipped);
 }

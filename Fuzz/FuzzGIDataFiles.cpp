@@ -22,7 +22,7 @@
 
 namespace
 {
-constexpr uint8_t kOverSeedBit = 8;
+constexpr uint8_t kGIDataFilesOverSeedBit = 8;
 constexpr int kKindCount = 7;
 const char* const kFuzzGIFolder = "mem:/gi";
 
@@ -231,7 +231,7 @@ void FuzzOneInput(const FuzzInput& input)
 {
     const int kind = input.selector % kKindCount;
     std::string bytes(reinterpret_cast<const char*>(input.bytes), input.size);
-    if ((input.selector & kOverSeedBit) != 0)
+    if ((input.selector & kGIDataFilesOverSeedBit) != 0)
     {
         std::string laid = (*g_FuzzGISeeds)[kind];
         XorInputInto(laid, input);

@@ -22,23 +22,23 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kGUIElementFileVersion = 15;
 constexpr int kTextureSize = 16;
 
-struct Seed
+struct GUIElementSeed
 {
     DynamicArray<uint8_t> bytes;
     int classID;
 };
-std::vector<Seed>* g_Seeds = nullptr;
+std::vector<GUIElementSeed>* g_GUIElementSeeds = nullptr;
 
 template <class T>
-void AddSeed(T& value, bool bigEndian)
+void AddGUIElementSeed(T& value, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kGUIElementFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(T::kClassID));
-    g_Seeds->push_back({DynamicArray<uint8_t>(), T::kClassID});
-    writer.Write(g_Seeds->back().bytes);
+    g_GUIElementSeeds->push_back({DynamicArray<uint8_t>(), T::kClassID});
+    writer.Write(g_GUIElementSeeds->back().bytes);
 }
 
 void CheckImage(GUITexture& image)
@@ -62,7 +62,7 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<GUIElement>();
     RegisterClassCallbacksOf<GUITexture>();
     Object::RunClassRegistration();
-    g_Seeds = new std::vector<Seed>();
+    g_GUIElementSeeds = new std::vector<GUIElementSeed>();
     for (bool bigEndian : {false, true})
     {
         GUITexture* image = ProduceObject<GUITexture>();
@@ -70,17 +70,17 @@ void FuzzSetUp()
         image->SetTexture(12345);
         image->SetBorders(6, 6, 6, 6);
         image->GetPixelInset() = Rectf{-32.0f, -32.0f, 64.0f, 64.0f};
-        AddSeed(*image, bigEndian);
+        AddGUIElementSeed(*image, bigEndian);
         DestroySingleObject(image);
         GUILayer* layer = ProduceObject<GUILayer>();
-        AddSeed(*layer, bigEndian);
+        AddGUIElementSeed(*layer, bigEndian);
         DestroySingleObject(layer);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const GUIElementSeed& seed = (*g_GUIElementSeeds)[input.selector % g_GUIElementSeeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     if (seed.classID == GUITexture::kClassID)

@@ -22,83 +22,82 @@ namespace
 {
 using ostrac::Ref;
 using ostrac::String;
-using namespace bookstore;
 
 constexpr uint8_t kRecordKinds = 16;
 
-Ref<DataRecord> NewRecord(uint8_t selector)
+Ref<bookstore::DataRecord> NewGameDataRecord(uint8_t selector)
 {
     switch (selector)
     {
         case 0:
-            return New<NpcEventConfig>();
+            return bookstore::New<bookstore::NpcEventConfig>();
         case 1: {
-            Ref<NpcStageConfig> stages = New<NpcStageConfig>();
-            stages->stageLevel->Add(New<StageConfig>(1, 90.0f, 2, String::Create("Boy")).Get());
+            Ref<bookstore::NpcStageConfig> stages = bookstore::New<bookstore::NpcStageConfig>();
+            stages->stageLevel->Add(bookstore::New<bookstore::StageConfig>(1, 90.0f, 2, String::Create("Boy")).Get());
             return stages;
         }
         case 2:
-            return New<NpcConfig>();
+            return bookstore::New<bookstore::NpcConfig>();
         case 3:
-            return New<ShopConfig>();
+            return bookstore::New<bookstore::ShopConfig>();
         case 4:
-            return New<LevelNameConfig>();
+            return bookstore::New<bookstore::LevelNameConfig>();
         case 5:
-            return New<DialogConfig>();
+            return bookstore::New<bookstore::DialogConfig>();
         case 6:
-            return New<ItemConfig>();
+            return bookstore::New<bookstore::ItemConfig>();
         case 7:
-            return New<LevelConfig>();
+            return bookstore::New<bookstore::LevelConfig>();
         case 8:
-            return New<AppConfig>();
+            return bookstore::New<bookstore::AppConfig>();
         case 9: {
-            Ref<PlayerProfile> player = New<PlayerProfile>();
-            player->profile->Add(New<Profile>().Get());
+            Ref<bookstore::PlayerProfile> player = bookstore::New<bookstore::PlayerProfile>();
+            player->profile->Add(bookstore::New<bookstore::Profile>().Get());
             return player;
         }
         case 10:
-            return New<LevelProfile>();
+            return bookstore::New<bookstore::LevelProfile>();
         case 11: {
-            Ref<ShopProfile> shop = New<ShopProfile>();
+            Ref<bookstore::ShopProfile> shop = bookstore::New<bookstore::ShopProfile>();
             shop->myJewel = 5;
             return shop;
         }
         case 12:
-            return New<StoryProfile>();
+            return bookstore::New<bookstore::StoryProfile>();
         case 13:
-            return New<AchievementProfile>();
+            return bookstore::New<bookstore::AchievementProfile>();
         case 14: {
-            Ref<LocalizeData> sheet = New<LocalizeData>();
+            Ref<bookstore::LocalizeData> sheet = bookstore::New<bookstore::LocalizeData>();
             sheet->Init();
             return sheet;
         }
         default:
-            return New<NpcPersonConfig>();
+            return bookstore::New<bookstore::NpcPersonConfig>();
     }
 }
 
-std::string Text(const Ref<String>& text) { return ostrac::StringToUtf8(text.Get()).c_str(); }
+std::string GameDataText(const Ref<String>& text) { return ostrac::StringToUtf8(text.Get()).c_str(); }
 
-bool Reads(DataRecord* record, const Ref<String>& text)
+bool GameDataReads(bookstore::DataRecord* record, const Ref<String>& text)
 {
     Ref<ostrac::Exception> raised;
     ostrac::CallScript([&] { record->Init(text); }, &raised);
     return !raised;
 }
 
-void ReadRecord(uint8_t selector, const Ref<String>& text)
+void ReadGameDataRecord(uint8_t selector, const Ref<String>& text)
 {
-    Ref<DataRecord> record = NewRecord(selector);
-    const std::string before = Text(record->GetXML());
-    if (!Reads(record.Get(), text))
+    Ref<bookstore::DataRecord> record = NewGameDataRecord(selector);
+    const std::string before = GameDataText(record->GetXML());
+    if (!GameDataReads(record.Get(), text))
     {
-        if (Text(record->GetXML()) != before)
+        if (GameDataText(record->GetXML()) != before)
             std::abort();
         return;
     }
     const Ref<String> written = record->GetXML();
-    Ref<DataRecord> again = NewRecord(selector);
-    if (!Reads(again.Get(), written) || Text(again->GetXML()) != Text(written))
+    Ref<bookstore::DataRecord> again = NewGameDataRecord(selector);
+    if (!GameDataReads(again.Get(), written) || GameDataText(again->GetXML()) != GameDataText(written))
         std::abort();
 }
 }  // namespace
@@ -109,7 +108,7 @@ void FuzzOneInput(const FuzzInput& input)
 {
     if (input.selector < kRecordKinds)
     {
-        ReadRecord(input.selector, String::Create(reinterpret_cast<const char*>(input.bytes), input.size));
+        ReadGameDataRecord(input.selector, String::Create(reinterpret_cast<const char*>(input.bytes), input.size));
         return;
     }
     const Ref<String> decoded = ostrac::DecodeDetectingByteOrderMark(std::span<const uint8_t>(input.bytes, input.size));

@@ -18,7 +18,7 @@ namespace
 {
 std::string g_Path;
 
-void ReadEverything(GameKitStore& store, const std::string& key)
+void ReadGameKitStoreEverything(GameKitStore& store, const std::string& key)
 {
     store.LocalPlayer();
     store.Player(key);
@@ -46,7 +46,7 @@ void FuzzOneInput(const FuzzInput& input)
             std::fclose(file);
         }
         if (std::unique_ptr<GameKitStore> store{GameKitStore::Open(g_Path)})
-            ReadEverything(*store, text);
+            ReadGameKitStoreEverything(*store, text);
         std::remove(g_Path.c_str());
         return;
     }
@@ -61,7 +61,7 @@ void FuzzOneInput(const FuzzInput& input)
     FuzzCheck(achievements.size() == 1 && achievements[0].identifier == text);
     const std::vector<GKStoredScore> scores = store->Scores(text, std::numeric_limits<int64_t>::min());
     FuzzCheck(scores.size() == 1 && scores[0].playerID == text && scores[0].value == 7);
-    ReadEverything(*store, text);
+    ReadGameKitStoreEverything(*store, text);
     store.reset();
     std::remove(g_Path.c_str());
 }

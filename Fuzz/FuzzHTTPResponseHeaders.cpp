@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr size_t kHeaderCap = 16 * 1024;
+constexpr size_t kHTTPResponseHeadersHeaderCap = 16 * 1024;
 }  // namespace
 
 void FuzzSetUp() {}
@@ -22,7 +22,7 @@ void FuzzOneInput(const FuzzInput& input)
     std::string bytes = (input.selector & 1) != 0 ? "HTTP/1.1 200 OK\r\n" : "";
     bytes.append(reinterpret_cast<const char*>(input.bytes), input.size);
 
-    HTTPResponseHeaders headers(kHeaderCap);
+    HTTPResponseHeaders headers(kHTTPResponseHeadersHeaderCap);
     std::string_view rest = bytes;
     while (!rest.empty())
     {

@@ -9,8 +9,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
-    FuzzOneInput(FuzzInput{data[0], data + 1, size - 1});
+    FuzzRunBytes(FuzzOneInput, data, size);
     return 0;
 }

@@ -20,10 +20,10 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
-constexpr size_t kQueryCount = 8;
+constexpr int kLightProbesFileVersion = 15;
+constexpr size_t kLightProbesQueryCount = 8;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_LightProbesSeeds = nullptr;
 
 LightProbeData MakeSeedData(int outerKind)
 {
@@ -33,7 +33,7 @@ LightProbeData MakeSeedData(int outerKind)
     return data;
 }
 
-void AddSeed(int outerKind, bool bigEndian)
+void AddLightProbesSeed(int outerKind, bool bigEndian)
 {
     LightProbes probes(kMemDefaultId, kCreateAndRegister);
     probes.SetName("seed");
@@ -45,10 +45,10 @@ void AddSeed(int outerKind, bool bigEndian)
         sh.At(0, 0) = 0.25f * static_cast<float>(i + 1);
         probes.GetBakedCoefficients().push_back(sh);
     }
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kLightProbesFileVersion, bigEndian);
     writer.AddObject(probes, static_cast<uint16_t>(LightProbes::kClassID));
-    g_Seeds->emplace_back();
-    writer.Write(g_Seeds->back());
+    g_LightProbesSeeds->emplace_back();
+    writer.Write(g_LightProbesSeeds->back());
 }
 
 void QueryPositions(LightProbes& probes, const FuzzInput& input)
@@ -58,9 +58,9 @@ void QueryPositions(LightProbes& probes, const FuzzInput& input)
     const bool valid = IsLightProbeDataValid(probes.GetData());
     FuzzCheck(valid || cells == 0);
     int cached = static_cast<int>(input.selector) - 128;
-    const size_t floats = kQueryCount * 3;
+    const size_t floats = kLightProbesQueryCount * 3;
     const size_t tail = input.size >= floats * sizeof(float) ? input.size - floats * sizeof(float) : input.size;
-    for (size_t query = 0; query < kQueryCount; ++query)
+    for (size_t query = 0; query < kLightProbesQueryCount; ++query)
     {
         float coordinates[3] = {};
         for (size_t axis = 0; axis < 3; ++axis)
@@ -89,17 +89,17 @@ void FuzzSetUp()
 {
     StartRuntime();
     RegisterAllConverters();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_LightProbesSeeds = new std::vector<DynamicArray<uint8_t>>();
     for (bool bigEndian : {false, true})
     {
-        AddSeed(-1, bigEndian);
-        AddSeed(-2, bigEndian);
+        AddLightProbesSeed(-1, bigEndian);
+        AddLightProbesSeed(-2, bigEndian);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    const DynamicArray<uint8_t> bytes = PickSeed(*g_LightProbesSeeds, input);
     LightProbes probes(kMemDefaultId, kCreateAndRegister);
     ReadStoredFileInto(bytes, probes, [&] { QueryPositions(probes, input); });
 }

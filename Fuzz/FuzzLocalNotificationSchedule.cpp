@@ -11,14 +11,14 @@
 
 namespace
 {
-const std::string kOpening = R"({"version":1,"notifications":[)";
+const std::string kLocalNotificationScheduleOpening = R"({"version":1,"notifications":[)";
 }  // namespace
 
 void FuzzSetUp() {}
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    std::string text = (input.selector & 1) != 0 ? kOpening : std::string();
+    std::string text = (input.selector & 1) != 0 ? kLocalNotificationScheduleOpening : std::string();
     text.append(reinterpret_cast<const char*>(input.bytes), input.size);
     std::vector<DictionaryValue> notifications;
     if (!DecodeLocalNotificationSchedule(text, notifications, nullptr))

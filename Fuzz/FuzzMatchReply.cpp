@@ -14,7 +14,7 @@
 
 namespace
 {
-using namespace MoxelEngine::Networking::Match;
+namespace match = MoxelEngine::Networking::Match;
 
 template <class T>
 void ParseAs(ostrac::Object* value)
@@ -41,16 +41,16 @@ void FuzzOneInput(const FuzzInput& input)
     switch (input.selector % 4)
     {
     case 0:
-        ParseAs<CreateMatchResponse>(value.Get());
+        ParseAs<match::CreateMatchResponse>(value.Get());
         break;
     case 1:
-        ParseAs<JoinMatchResponse>(value.Get());
+        ParseAs<match::JoinMatchResponse>(value.Get());
         break;
     case 2:
-        ParseAs<ListMatchResponse>(value.Get());
+        ParseAs<match::ListMatchResponse>(value.Get());
         break;
     default:
-        ParseAs<BasicResponse>(value.Get());
+        ParseAs<match::BasicResponse>(value.Get());
         break;
     }
 }

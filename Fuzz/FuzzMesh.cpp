@@ -31,28 +31,29 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kMeshFileVersion = 15;
 // Items a raw packed vector may claim before the decode is skipped.
 constexpr uint32_t kMaxRawItems = 1u << 16;
 // The fields of a raw packed vector: count, bit size, range and start.
 constexpr size_t kRawVectorHeader = 4 + 1 + 4 + 4;
 
-struct Seed
+struct MeshSeed
 {
     int classID;
     DynamicArray<uint8_t> bytes;
 };
-std::vector<Seed>* g_Seeds = nullptr;
+std::vector<MeshSeed>* g_StoredMeshSeeds = nullptr;
 
-template <class T> void AddSeed(T& value, int classID, bool bigEndian)
+template <class T>
+void AddMeshSeed(T& value, int classID, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kMeshFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(classID));
-    g_Seeds->push_back({classID, DynamicArray<uint8_t>()});
-    writer.Write(g_Seeds->back().bytes);
+    g_StoredMeshSeeds->push_back({classID, DynamicArray<uint8_t>()});
+    writer.Write(g_StoredMeshSeeds->back().bytes);
 }
 
-void MakeSeedMesh(Mesh& mesh)
+void MakeMeshSeedMesh(Mesh& mesh)
 {
     const Vector3f positions[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     const Vector3f normals[] = {{0, 0, 1}, {0, 0, 1}, {0, 0, -1}, {0.6f, 0, 0.8f}};
@@ -71,7 +72,7 @@ void MakeSeedMesh(Mesh& mesh)
     mesh.SetBoneWeights(weights, 4);
 }
 
-void CheckLoaded(Mesh& mesh)
+void CheckMeshLoaded(Mesh& mesh)
 {
     mesh.ValidateLoadedData();
     const uint64_t indexCount = mesh.GetIndexCount();
@@ -152,13 +153,13 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<MeshRenderer>();
     RegisterClassCallbacksOf<MeshFilter>();
     StartObjectModel();
-    g_Seeds = new std::vector<Seed>();
+    g_StoredMeshSeeds = new std::vector<MeshSeed>();
     for (bool bigEndian : {false, true})
     {
         Mesh mesh(kMemBaseObjectId, kCreateAndRegister);
         mesh.SetName("seed");
-        MakeSeedMesh(mesh);
-        AddSeed(mesh, Mesh::kClassID, bigEndian);
+        MakeMeshSeedMesh(mesh);
+        AddMeshSeed(mesh, Mesh::kClassID, bigEndian);
         OldestMeshLayout oldest;
         oldest.subMeshes.resize(1);
         oldest.indexBuffer = {0, 0, 1, 0, 2, 0};
@@ -166,32 +167,32 @@ void FuzzSetUp()
         oldest.uv = {{0, 0}};
         oldest.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
         oldest.colors = {{1, 2, 3, 4}};
-        AddSeed(oldest, Mesh::kClassID, bigEndian);
+        AddMeshSeed(oldest, Mesh::kClassID, bigEndian);
     }
     Mesh compressed(kMemBaseObjectId, kCreateAndRegister);
-    MakeSeedMesh(compressed);
+    MakeMeshSeedMesh(compressed);
     compressed.SetMeshCompression(2);
-    AddSeed(compressed, Mesh::kClassID, false);
+    AddMeshSeed(compressed, Mesh::kClassID, false);
     MeshFilter filter(kMemBaseObjectId, kCreateAndRegister);
-    AddSeed(filter, MeshFilter::kClassID, false);
+    AddMeshSeed(filter, MeshFilter::kClassID, false);
     MeshRenderer renderer(kMemBaseObjectId, kCreateAndRegister);
-    AddSeed(renderer, MeshRenderer::kClassID, false);
+    AddMeshSeed(renderer, MeshRenderer::kClassID, false);
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const size_t choice = input.selector % (g_Seeds->size() + 2);
-    if (choice == g_Seeds->size())
+    const size_t choice = input.selector % (g_StoredMeshSeeds->size() + 2);
+    if (choice == g_StoredMeshSeeds->size())
         return DecodeRawVector(input);
-    if (choice == g_Seeds->size() + 1)
+    if (choice == g_StoredMeshSeeds->size() + 1)
         return DecodeRawCurve(input);
-    const Seed& seed = (*g_Seeds)[choice];
+    const MeshSeed& seed = (*g_StoredMeshSeeds)[choice];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     if (seed.classID == Mesh::kClassID)
     {
         Mesh mesh(kMemBaseObjectId, kCreateAndRegister);
-        ReadStoredFileInto(bytes, mesh, [&mesh] { CheckLoaded(mesh); });
+        ReadStoredFileInto(bytes, mesh, [&mesh] { CheckMeshLoaded(mesh); });
     }
     else if (seed.classID == MeshFilter::kClassID)
     {

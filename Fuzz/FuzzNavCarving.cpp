@@ -18,9 +18,6 @@
 #include "Runtime/Navigation/ObstacleShapes.h"
 #include "Tools/NavTileWriter/NavTileWriter.h"
 
-using namespace MoxelNav;
-using namespace FuzzNavTileBytes;
-
 namespace
 {
 constexpr float kTileSize = 4.0f;
@@ -66,7 +63,7 @@ std::vector<unsigned char> GridTile()
     return WriteNavTile(source);
 }
 
-float FloatOf(Reader& in)
+float FloatOf(FuzzNavTileBytes::Reader& in)
 {
     uint32_t bits = 0;
     for (int k = 0; k < 4; ++k)
@@ -78,7 +75,7 @@ float FloatOf(Reader& in)
 
 // A shape record: kind, center and extents as raw floats, and the axes of
 // a yaw and a tilt, each one byte of a turn.
-CarveShape ShapeOf(Reader& in)
+CarveShape ShapeOf(FuzzNavTileBytes::Reader& in)
 {
     CarveShape shape{};
     shape.shape = in.byte() % 3;
@@ -98,15 +95,15 @@ CarveShape ShapeOf(Reader& in)
     return shape;
 }
 
-void QueryAcross(dtNavMesh& mesh)
+void QueryAcross(MoxelNav::dtNavMesh& mesh)
 {
-    dtNavMeshQuery* query = dtNavMeshQuery::create(&mesh, 128);
+    MoxelNav::dtNavMeshQuery* query = MoxelNav::dtNavMeshQuery::create(&mesh, 128);
     if (query == nullptr)
         return;
-    const dtQueryFilter filter = MakeUniformQueryFilter(0xFFFFFFFFu);
+    const MoxelNav::dtQueryFilter filter = MoxelNav::MakeUniformQueryFilter(0xFFFFFFFFu);
     const float extent[] = {2, 4, 2};
     const float a[] = {0.5f, 0.2f, 0.5f}, b[] = {3.5f, 0.3f, 3.5f};
-    NavPolyRef start = 0, end = 0;
+    MoxelNav::NavPolyRef start = 0, end = 0;
     float pa[3], pb[3];
     query->findNearestPoly(a, extent, filter, &start, pa);
     query->findNearestPoly(b, extent, filter, &end, pb);
@@ -114,37 +111,37 @@ void QueryAcross(dtNavMesh& mesh)
     query->stepPathSearch(4096, nullptr);
     int count = 0;
     query->endPathSearch(&count);
-    NavPolyRef path[64];
+    MoxelNav::NavPolyRef path[64];
     query->copyPathSearchResult(path, &count, 64);
     if (count > 0)
     {
         float points[3 * 32];
         uint8_t flags[32];
-        NavPolyRef refs[32];
+        MoxelNav::NavPolyRef refs[32];
         int n = 0;
         query->buildStraightPath(pa, pb, path, count, points, flags, refs, &n, 32);
     }
-    dtNavMeshQuery::destroy(query);
+    MoxelNav::dtNavMeshQuery::destroy(query);
 }
 }  // namespace
 
 void FuzzSetUp()
 {
-    InstallMallocHooks();
+    FuzzNavTileBytes::InstallMallocHooks();
     g_GridTile = GridTile();
     FuzzCheck(!g_GridTile.empty());
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    Reader in{input.bytes, input.size};
+    FuzzNavTileBytes::Reader in{input.bytes, input.size};
     std::vector<uint32_t> words;
     if ((input.selector & 1) != 0)
-        words = RawTile(in, std::min<size_t>(input.size, 4u * in.byte() + 72u));
+        words = FuzzNavTileBytes::RawTile(in, std::min<size_t>(input.size, 4u * in.byte() + 72u));
     else if ((input.selector & 2) != 0)
     {
-        words = ShapedTile(in, 0);
-        Repair(words);
+        words = FuzzNavTileBytes::ShapedTile(in, 0);
+        FuzzNavTileBytes::Repair(words);
     }
     else
     {
@@ -163,18 +160,18 @@ void FuzzOneInput(const FuzzInput& input)
             shapes.push_back(shape);
     }
 
-    dtNavMesh* mesh = dtNavMesh::create();
-    if (NavStatusFailed(mesh->init({kTileSize, kHeight, kRadius, 0.4f, 0.1f})))
+    MoxelNav::dtNavMesh* mesh = MoxelNav::dtNavMesh::create();
+    if (MoxelNav::NavStatusFailed(mesh->init({kTileSize, kHeight, kRadius, 0.4f, 0.1f})))
     {
-        dtNavMesh::destroy(mesh);
+        MoxelNav::dtNavMesh::destroy(mesh);
         return;
     }
     auto* baked = reinterpret_cast<unsigned char*>(words.data());
     const int bakedSize = static_cast<int>(words.size() * 4);
-    NavPolyRef bakedRef = 0;
-    if (NavStatusFailed(mesh->addTile(baked, bakedSize, 0, 1, &bakedRef)))
+    MoxelNav::NavPolyRef bakedRef = 0;
+    if (MoxelNav::NavStatusFailed(mesh->addTile(baked, bakedSize, 0, 1, &bakedRef)))
     {
-        dtNavMesh::destroy(mesh);
+        MoxelNav::dtNavMesh::destroy(mesh);
         return;
     }
     unsigned char* carved = nullptr;
@@ -185,12 +182,13 @@ void FuzzOneInput(const FuzzInput& input)
     FuzzCheck(carved == nullptr || (status == kCarveWritten && carvedSize > 0));
     if (status == kCarveWritten)
     {
-        FuzzCheck(NavStatusSucceeded(mesh->removeTile(bakedRef, nullptr, nullptr)));
+        FuzzCheck(MoxelNav::NavStatusSucceeded(mesh->removeTile(bakedRef, nullptr, nullptr)));
         bakedRef = 0;
-        NavPolyRef carvedRef = 0;
-        if (carved != nullptr && NavStatusFailed(mesh->addTile(carved, carvedSize, NavTileFreeData, 1, &carvedRef)))
-            NavFree(carved);
+        MoxelNav::NavPolyRef carvedRef = 0;
+        if (carved != nullptr &&
+            MoxelNav::NavStatusFailed(mesh->addTile(carved, carvedSize, MoxelNav::NavTileFreeData, 1, &carvedRef)))
+            MoxelNav::NavFree(carved);
     }
     QueryAcross(*mesh);
-    dtNavMesh::destroy(mesh);
+    MoxelNav::dtNavMesh::destroy(mesh);
 }

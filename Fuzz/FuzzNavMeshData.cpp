@@ -25,10 +25,10 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kNavMeshDataFileVersion = 15;
 constexpr int kCornerCapacity = 32;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_NavMeshDataSeeds = nullptr;
 
 Matrix4x4f At(float x, float z)
 {
@@ -37,7 +37,7 @@ Matrix4x4f At(float x, float z)
     return m;
 }
 
-void AddSeeds()
+void AddNavMeshDataSeeds()
 {
     NavMeshBakeGeometry geometry;
     geometry.AddBox(At(4.0f, 4.0f), Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.2f, 8.0f), RC_WALKABLE_AREA);
@@ -57,11 +57,11 @@ void AddSeeds()
     {
         for (bool typeTrees : {false, true})
         {
-            SerializedFileWriter writer(kFileVersion, bigEndian);
+            SerializedFileWriter writer(kNavMeshDataFileVersion, bigEndian);
             writer.SetTypeTreesEnabled(typeTrees);
             writer.AddObject(data, static_cast<uint16_t>(NavMeshData::kClassID));
-            g_Seeds->emplace_back();
-            writer.Write(g_Seeds->back());
+            g_NavMeshDataSeeds->emplace_back();
+            writer.Write(g_NavMeshDataSeeds->back());
         }
     }
     data.CleanupBeforeDestroy();
@@ -92,13 +92,13 @@ void FuzzSetUp()
     StartRuntime();
     RegisterAllConverters();
     NavigationManager::Create();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
-    AddSeeds();
+    g_NavMeshDataSeeds = new std::vector<DynamicArray<uint8_t>>();
+    AddNavMeshDataSeeds();
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    DynamicArray<uint8_t> bytes = (*g_Seeds)[input.selector % g_Seeds->size()];
+    DynamicArray<uint8_t> bytes = (*g_NavMeshDataSeeds)[input.selector % g_NavMeshDataSeeds->size()];
     XorInputInto(bytes, input);
     NavMeshData data(kMemBaseObjectId, kCreateAndRegister);
     data.Reset();

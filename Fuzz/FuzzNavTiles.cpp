@@ -14,16 +14,13 @@
 #include "Fuzz/FuzzNavTileBytes.h"
 #include "Runtime/Navigation/NavMesh/NavMeshQuery.h"
 
-using namespace MoxelNav;
-using namespace FuzzNavTileBytes;
-
 namespace
 {
-void Query(dtNavMesh& mesh, dtNavMeshQuery& query, const float* a, const float* b)
+void NavTilesQuery(MoxelNav::dtNavMesh& mesh, MoxelNav::dtNavMeshQuery& query, const float* a, const float* b)
 {
-    const dtQueryFilter filter = MakeUniformQueryFilter(0xFFFFFFFFu);
+    const MoxelNav::dtQueryFilter filter = MoxelNav::MakeUniformQueryFilter(0xFFFFFFFFu);
     const float extent[] = {2, 4, 2};
-    NavPolyRef start = 0, end = 0;
+    MoxelNav::NavPolyRef start = 0, end = 0;
     float pa[3], pb[3];
     query.findNearestPoly(a, extent, filter, &start, pa);
     query.findNearestPoly(b, extent, filter, &end, pb);
@@ -32,25 +29,25 @@ void Query(dtNavMesh& mesh, dtNavMeshQuery& query, const float* a, const float* 
     query.stepPathSearch(65535, nullptr);
     int count = 0;
     query.endPathSearch(&count);
-    NavPolyRef path[64];
+    MoxelNav::NavPolyRef path[64];
     query.copyPathSearchResult(path, &count, 64);
     if (count > 0)
     {
         float points[3 * 32];
         uint8_t flags[32];
-        NavPolyRef refs[32];
+        MoxelNav::NavPolyRef refs[32];
         int n = 0;
         query.buildStraightPath(pa, pb, path, count, points, flags, refs, &n, 32);
     }
     if (start == 0)
         return;
-    NavRaycastHit hit;
-    NavPolyRef visited[32];
+    MoxelNav::NavRaycastHit hit;
+    MoxelNav::NavPolyRef visited[32];
     int n = 0;
     query.castRay(start, pa, pb, filter, &hit, visited, &n, 32);
     float result[3];
     query.slideOnSurface(start, pa, pb, filter, result, visited, &n, 32);
-    NavPolyRef parents[32];
+    MoxelNav::NavPolyRef parents[32];
     query.collectLocalPolygons(start, pa, 3.0f, filter, visited, parents, &n, 32);
     float segments[6 * 32];
     query.collectWallSegments(start, filter, segments, visited, &n, 32);
@@ -58,55 +55,55 @@ void Query(dtNavMesh& mesh, dtNavMeshQuery& query, const float* a, const float* 
 }
 }  // namespace
 
-void FuzzSetUp() { InstallMallocHooks(); }
+void FuzzSetUp() { FuzzNavTileBytes::InstallMallocHooks(); }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    Reader in{input.bytes, input.size};
+    FuzzNavTileBytes::Reader in{input.bytes, input.size};
     const bool swapped = (input.selector & 1) != 0;
     const int tileCount = (input.selector & 2) != 0 ? 2 : 1;
     const bool raw = (input.selector & 4) != 0;
 
-    dtNavMesh* mesh = dtNavMesh::create();
-    if (NavStatusFailed(mesh->init({4.0f, 2.0f, 0.5f, 0.4f, 0.1f})))
+    MoxelNav::dtNavMesh* mesh = MoxelNav::dtNavMesh::create();
+    if (MoxelNav::NavStatusFailed(mesh->init({4.0f, 2.0f, 0.5f, 0.4f, 0.1f})))
     {
-        dtNavMesh::destroy(mesh);
+        MoxelNav::dtNavMesh::destroy(mesh);
         return;
     }
     std::vector<std::vector<uint32_t>> blobs;
-    std::vector<NavPolyRef> refs;
+    std::vector<MoxelNav::NavPolyRef> refs;
     for (int t = 0; t < tileCount; ++t)
     {
-        std::vector<uint32_t> words =
-            raw ? RawTile(in, input.size / static_cast<size_t>(tileCount)) : ShapedTile(in, t);
+        std::vector<uint32_t> words = raw ? FuzzNavTileBytes::RawTile(in, input.size / static_cast<size_t>(tileCount))
+                                          : FuzzNavTileBytes::ShapedTile(in, t);
         if (!raw && (input.selector & 8) != 0)
-            Repair(words);
+            FuzzNavTileBytes::Repair(words);
         auto* data = reinterpret_cast<unsigned char*>(words.data());
         const int size = static_cast<int>(words.size() * 4);
         // Shaped blobs are native; they travel to the other order first.
         if (!raw || !swapped)
         {
-            dtNavMeshDataSwapEndian(data, size);
-            dtNavMeshHeaderSwapEndian(data, size);
+            MoxelNav::dtNavMeshDataSwapEndian(data, size);
+            MoxelNav::dtNavMeshHeaderSwapEndian(data, size);
         }
         if (swapped || !raw)
         {
-            if (dtNavMeshHeaderSwapEndian(data, size))
-                dtNavMeshDataSwapEndian(data, size);
+            if (MoxelNav::dtNavMeshHeaderSwapEndian(data, size))
+                MoxelNav::dtNavMeshDataSwapEndian(data, size);
         }
         if (!swapped && raw)
         {
             // Raw native bytes travel there and back.
-            if (dtNavMeshHeaderSwapEndian(data, size))
-                dtNavMeshDataSwapEndian(data, size);
+            if (MoxelNav::dtNavMeshHeaderSwapEndian(data, size))
+                MoxelNav::dtNavMeshDataSwapEndian(data, size);
         }
-        NavPolyRef ref = 0;
-        if (NavStatusSucceeded(mesh->addTile(data, size, 0, 1, &ref)))
+        MoxelNav::NavPolyRef ref = 0;
+        if (MoxelNav::NavStatusSucceeded(mesh->addTile(data, size, 0, 1, &ref)))
             refs.push_back(ref);
         blobs.push_back(std::move(words));
     }
     const float start[] = {0.5f, 0.0f, 0.5f}, end[] = {static_cast<float>(4 * tileCount) - 0.5f, 1.0f, 3.5f};
-    NavOffMeshConnectionParams link{};
+    MoxelNav::NavOffMeshConnectionParams link{};
     std::memcpy(link.startPos, start, sizeof(start));
     std::memcpy(link.endPos, end, sizeof(end));
     link.costOverride = -1.0f;
@@ -114,17 +111,17 @@ void FuzzOneInput(const FuzzInput& input)
     link.polyFlags = 1;
     mesh->addOffMeshConnection(link);
 
-    dtNavMeshQuery* query = dtNavMeshQuery::create(mesh, 128);
+    MoxelNav::dtNavMeshQuery* query = MoxelNav::dtNavMeshQuery::create(mesh, 128);
     if (query != nullptr)
     {
         const float outside[] = {-7.0f, 30.0f, 9.0f};
         const float nan[] = {std::nanf(""), 0.0f, 0.0f};
-        Query(*mesh, *query, start, end);
-        Query(*mesh, *query, end, outside);
-        Query(*mesh, *query, nan, start);
-        dtNavMeshQuery::destroy(query);
+        NavTilesQuery(*mesh, *query, start, end);
+        NavTilesQuery(*mesh, *query, end, outside);
+        NavTilesQuery(*mesh, *query, nan, start);
+        MoxelNav::dtNavMeshQuery::destroy(query);
     }
-    for (NavPolyRef ref : refs)
-        FuzzCheck(NavStatusSucceeded(mesh->removeTile(ref, nullptr, nullptr)));
-    dtNavMesh::destroy(mesh);
+    for (MoxelNav::NavPolyRef ref : refs)
+        FuzzCheck(MoxelNav::NavStatusSucceeded(mesh->removeTile(ref, nullptr, nullptr)));
+    MoxelNav::dtNavMesh::destroy(mesh);
 }

@@ -13,8 +13,6 @@
 #include "Fuzz/FuzzHarness.h"
 #include "Managed/Engine/NumberText.h"
 
-using namespace MoxelEngine;
-
 namespace
 {
 // "F99" of the largest double: 309 whole digits, the point, 99 decimals, a sign.
@@ -28,27 +26,27 @@ bool IsNumberText(const ostrac::Utf8String& text)
            text.find_first_not_of("0123456789-.E+") == ostrac::Utf8String::npos;
 }
 
-NumberFormat CheckFormat(const ostrac::Utf8String& text)
+MoxelEngine::NumberFormat CheckFormat(const ostrac::Utf8String& text)
 {
-    NumberFormat format;
+    MoxelEngine::NumberFormat format;
     if (!ParseNumberFormat(text, format))
-        return NumberFormat();
+        return MoxelEngine::NumberFormat();
     FuzzCheck(text.size() <= 3);
     FuzzCheck(format.kind == 'F' || format.kind == 'G' || format.kind == 'D');
     FuzzCheck(format.digits >= -1 && format.digits <= 99);
     ostrac::Utf8String written(1, format.kind);
     if (format.digits >= 0)
         written += std::to_string(format.digits).c_str();
-    NumberFormat again;
+    MoxelEngine::NumberFormat again;
     FuzzCheck(ParseNumberFormat(written, again) && again.kind == format.kind && again.digits == format.digits);
     return format;
 }
 
 // The text of a finite value reads back within the two roundings: to the
 // type's significant digits, then to the format's digits or decimals.
-void CheckFloatingPoint(double value, int significantDigits, const NumberFormat& format)
+void CheckFloatingPoint(double value, int significantDigits, const MoxelEngine::NumberFormat& format)
 {
-    const ostrac::Utf8String text = FloatingPointToText(value, significantDigits, format);
+    const ostrac::Utf8String text = MoxelEngine::FloatingPointToText(value, significantDigits, format);
     FuzzCheck(IsNumberText(text));
     if (!std::isfinite(value))
     {
@@ -73,9 +71,9 @@ void CheckFloatingPoint(double value, int significantDigits, const NumberFormat&
     FuzzCheck(std::fabs(read - value) <= allowed * 1.000001L + 1e-300L);
 }
 
-void CheckInteger(int64_t value, const NumberFormat& format)
+void CheckInteger(int64_t value, const MoxelEngine::NumberFormat& format)
 {
-    const ostrac::Utf8String text = IntegerToText(value, format);
+    const ostrac::Utf8String text = MoxelEngine::IntegerToText(value, format);
     FuzzCheck(IsNumberText(text));
     if (format.kind != 'F')
         FuzzCheck(std::strtoll(text.c_str(), nullptr, 10) == value);
@@ -83,9 +81,9 @@ void CheckInteger(int64_t value, const NumberFormat& format)
         CheckFloatingPoint(static_cast<double>(value), 19, format);
 }
 
-void CheckUnsignedInteger(uint64_t value, const NumberFormat& format)
+void CheckUnsignedInteger(uint64_t value, const MoxelEngine::NumberFormat& format)
 {
-    const ostrac::Utf8String text = UnsignedIntegerToText(value, format);
+    const ostrac::Utf8String text = MoxelEngine::UnsignedIntegerToText(value, format);
     FuzzCheck(IsNumberText(text) && text[0] != '-');
     if (format.kind != 'F')
         FuzzCheck(std::strtoull(text.c_str(), nullptr, 10) == value);
@@ -102,7 +100,7 @@ void FuzzOneInput(const FuzzInput& input)
     const size_t valueSize = input.size < sizeof(valueBytes) ? input.size : sizeof(valueBytes);
     std::memcpy(valueBytes, input.bytes, valueSize);
     const ostrac::Utf8String formatText(reinterpret_cast<const char*>(input.bytes + valueSize), input.size - valueSize);
-    const NumberFormat format = CheckFormat(formatText);
+    const MoxelEngine::NumberFormat format = CheckFormat(formatText);
 
     switch (input.selector % 4)
     {

@@ -31,29 +31,29 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kParticleSystemFileVersion = 15;
 constexpr uint32_t kEmitted = 16;
-constexpr int kSteps = 10;
+constexpr int kParticleSystemSteps = 10;
 
 constexpr float kMaxFuzzedSeconds = 200.0f;
 
-struct Seed
+struct ParticleSystemSeed
 {
     DynamicArray<uint8_t> bytes;
     int classID;
 };
-std::vector<Seed>* g_Seeds = nullptr;
+std::vector<ParticleSystemSeed>* g_ParticleSystemSeeds = nullptr;
 // The death sub-emitter every read system emits into.
 ParticleSystem* g_SubEmitterTarget = nullptr;
 
 template <class T>
-void AddSeed(T& value, bool bigEndian, bool typeTrees)
+void AddParticleSystemSeed(T& value, bool bigEndian, bool typeTrees)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kParticleSystemFileVersion, bigEndian);
     writer.SetTypeTreesEnabled(typeTrees);
     writer.AddObject(value, static_cast<uint16_t>(T::kClassID));
-    g_Seeds->push_back({DynamicArray<uint8_t>(), T::kClassID});
-    writer.Write(g_Seeds->back().bytes);
+    g_ParticleSystemSeeds->push_back({DynamicArray<uint8_t>(), T::kClassID});
+    writer.Write(g_ParticleSystemSeeds->back().bytes);
 }
 
 void CheckSheet(const UVModule& sheet)
@@ -90,8 +90,8 @@ void CheckSystem(ParticleSystem& system)
     playback.collisionPlaneCount = 1;
     EmissionCounts counts;
     counts.total = kEmitted;
-    system.Emit(counts, 0.0f, ParticleSystem::kMaxStep, kSteps);
-    for (int step = 0; step < kSteps; ++step)
+    system.Emit(counts, 0.0f, ParticleSystem::kMaxStep, kParticleSystemSteps);
+    for (int step = 0; step < kParticleSystemSteps; ++step)
         system.StepParticles(0, ParticleSystem::kMaxStep);
     system.UpdateBounds();
     system.FinishUpdate();
@@ -182,7 +182,7 @@ void CheckRawValues(const FuzzInput& input, bool gradient)
     integral.Evaluate(0.7f, 0.3f);
 }
 
-void CheckRenderer(const ParticleSystemRenderer& renderer)
+void CheckParticleSystemRenderer(const ParticleSystemRenderer& renderer)
 {
     FuzzCheck(renderer.GetMaxParticleSize() >= 0.0f);
     FuzzCheck(renderer.GetNormalDirection() >= 0.0f && renderer.GetNormalDirection() <= 1.0f);
@@ -196,7 +196,7 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<ParticleSystem>();
     RegisterClassCallbacksOf<ParticleSystemRenderer>();
     Object::RunClassRegistration();
-    g_Seeds = new std::vector<Seed>();
+    g_ParticleSystemSeeds = new std::vector<ParticleSystemSeed>();
     g_SubEmitterTarget = ProduceObject<ParticleSystem>();
     for (bool bigEndian : {false, true})
         for (bool typeTrees : {false, true})
@@ -219,10 +219,10 @@ void FuzzSetUp()
             sheet.enabled = true;
             sheet.tilesX = 4;
             sheet.animationType = 1;
-            AddSeed(*system, bigEndian, typeTrees);
+            AddParticleSystemSeed(*system, bigEndian, typeTrees);
             DestroySingleObject(system);
             ParticleSystemRenderer* renderer = ProduceObject<ParticleSystemRenderer>();
-            AddSeed(*renderer, bigEndian, typeTrees);
+            AddParticleSystemSeed(*renderer, bigEndian, typeTrees);
             DestroySingleObject(renderer);
         }
 }
@@ -243,11 +243,11 @@ void FuzzOneInput(const FuzzInput& input)
             CheckRawValues<BinaryReadTransfer>(input, rawKind == 2);
         return;
     }
-    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const ParticleSystemSeed& seed = (*g_ParticleSystemSeeds)[input.selector % g_ParticleSystemSeeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     if (seed.classID == ParticleSystem::kClassID)
         ReadStoredFileIntoNew<ParticleSystem>(bytes, CheckSystem);
     else
-        ReadStoredFileIntoNew<ParticleSystemRenderer>(bytes, CheckRenderer);
+        ReadStoredFileIntoNew<ParticleSystemRenderer>(bytes, CheckParticleSystemRenderer);
 }

@@ -63,10 +63,10 @@ namespace
 using MoxelEngine::Events::PersistentCall;
 
 // Reads the stored calls' fields from the bytes in order.
-class Reader
+class PersistentCallsReader
 {
 public:
-    Reader(const uint8_t* bytes, size_t size) : m_Bytes(bytes), m_Size(size) {}
+    PersistentCallsReader(const uint8_t* bytes, size_t size) : m_Bytes(bytes), m_Size(size) {}
 
     bool AtEnd() const { return m_Position >= m_Size; }
     uint8_t Byte() { return AtEnd() ? 0 : m_Bytes[m_Position++]; }
@@ -112,7 +112,7 @@ void RunStoredCalls(const FuzzInput& input)
     const bool longTexts = (input.selector & 1) != 0;
     ostrac::Ref<MoxelEngine::Events::MoxelEvent<int32_t>> event =
         ostrac::New<MoxelEngine::Events::MoxelEvent<int32_t>>();
-    Reader reader(input.bytes, input.size);
+    PersistentCallsReader reader(input.bytes, input.size);
     while (!reader.AtEnd())
     {
         ostrac::Ref<PersistentCall> call = ostrac::New<PersistentCall>();

@@ -23,9 +23,9 @@
 namespace
 {
 constexpr int kBoxCount = 6;
-constexpr size_t kColliderCount = kBoxCount + 1;
-constexpr int kQueryCount = 4;
-Physics2DSettings* g_Settings = nullptr;
+constexpr size_t kPhysics2DQueriesColliderCount = kBoxCount + 1;
+constexpr int kPhysics2DQueriesQueryCount = 4;
+Physics2DSettings* g_Physics2DQueriesSettings = nullptr;
 
 struct Arguments
 {
@@ -51,7 +51,7 @@ Moxel::GameObject& MakeAt(const Vector3f& position)
 
 void CheckHits(const DynamicArray<RaycastHit2D>& hits, bool sorted)
 {
-    FuzzCheck(hits.size() <= kColliderCount);
+    FuzzCheck(hits.size() <= kPhysics2DQueriesColliderCount);
     for (size_t i = 0; i < hits.size(); ++i)
     {
         const RaycastHit2D& hit = hits[i];
@@ -65,7 +65,7 @@ void CheckHits(const DynamicArray<RaycastHit2D>& hits, bool sorted)
 
 void FuzzSetUp()
 {
-    g_Settings = &StartObjectModelWith2DPhysics();
+    g_Physics2DQueriesSettings = &StartObjectModelWith2DPhysics();
     for (int i = 0; i < kBoxCount; ++i)
     {
         Moxel::GameObject& gameObject = MakeAt(Vector3f(
@@ -86,12 +86,12 @@ void FuzzOneInput(const FuzzInput& input)
     if (input.size < sizeof(Arguments))
         return;
     const auto given = FuzzRead<Arguments>(input.bytes);
-    g_Settings->SetRaycastsHitTriggers((input.selector & 0x10) != 0);
-    g_Settings->SetRaycastsStartInColliders((input.selector & 0x20) != 0);
+    g_Physics2DQueriesSettings->SetRaycastsHitTriggers((input.selector & 0x10) != 0);
+    g_Physics2DQueriesSettings->SetRaycastsStartInColliders((input.selector & 0x20) != 0);
     const Vector2f origin(given.origin[0], given.origin[1]);
     const Vector2f direction(given.direction[0], given.direction[1]);
     DynamicArray<RaycastHit2D> hits(kMemTempAllocId);
-    switch (input.selector % kQueryCount)
+    switch (input.selector % kPhysics2DQueriesQueryCount)
     {
         case 0: {
             PhysicsQuery2D::RaycastAll(origin, direction, given.layerMask, hits, given.distance, given.minDepth,
@@ -109,7 +109,7 @@ void FuzzOneInput(const FuzzInput& input)
         case 2: {
             DynamicArray<Collider2D*> found(kMemTempAllocId);
             PhysicsQuery2D::OverlapPointAll(origin, given.layerMask, found, given.minDepth, given.maxDepth);
-            FuzzCheck(found.size() <= kColliderCount);
+            FuzzCheck(found.size() <= kPhysics2DQueriesColliderCount);
             break;
         }
         default: {

@@ -43,31 +43,31 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
-constexpr int kSteps = 10;
-constexpr float kStep = 0.02f;
+constexpr int kPhysics2DFileVersion = 15;
+constexpr int kPhysics2DSteps = 10;
+constexpr float kPhysics2DStep = 0.02f;
 
-struct Seed
+struct Physics2DSeed
 {
     int classID;
     DynamicArray<uint8_t> bytes;
 };
-std::vector<Seed>* g_Seeds = nullptr;
-Physics2DSettings* g_Settings = nullptr;
+std::vector<Physics2DSeed>* g_Physics2DSeeds = nullptr;
+Physics2DSettings* g_Physics2DSettings = nullptr;
 
 template <class T>
-void AddSeeds(T& value)
+void AddPhysics2DSeeds(T& value)
 {
     for (bool bigEndian : {false, true})
     {
-        SerializedFileWriter writer(kFileVersion, bigEndian);
+        SerializedFileWriter writer(kPhysics2DFileVersion, bigEndian);
         writer.AddObject(value, static_cast<uint16_t>(T::kClassID));
-        g_Seeds->push_back(Seed{T::kClassID, DynamicArray<uint8_t>()});
-        writer.Write(g_Seeds->back().bytes);
+        g_Physics2DSeeds->push_back(Physics2DSeed{T::kClassID, DynamicArray<uint8_t>()});
+        writer.Write(g_Physics2DSeeds->back().bytes);
     }
 }
 
-Moxel::GameObject* MakeActiveGameObject()
+Moxel::GameObject* MakePhysics2DActiveGameObject()
 {
     auto* gameObject = static_cast<Moxel::GameObject*>(
         Object::Produce(Moxel::GameObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
@@ -80,15 +80,15 @@ Moxel::GameObject* MakeActiveGameObject()
 
 void Step()
 {
-    for (int i = 0; i < kSteps; ++i)
-        GetPhysics2DManager()->FixedUpdate(kStep);
+    for (int i = 0; i < kPhysics2DSteps; ++i)
+        GetPhysics2DManager()->FixedUpdate(kPhysics2DStep);
 }
 
 // A ground box under a dynamic body, so that what was read meets something.
 struct Scene
 {
-    Moxel::GameObject* ground = MakeActiveGameObject();
-    Moxel::GameObject* holder = MakeActiveGameObject();
+    Moxel::GameObject* ground = MakePhysics2DActiveGameObject();
+    Moxel::GameObject* holder = MakePhysics2DActiveGameObject();
 
     Scene()
     {
@@ -138,10 +138,10 @@ void ReadBehaviourAndStep(const DynamicArray<uint8_t>& bytes)
     AddComponentToGameObject(*scene.holder, Rigidbody2D::kClassID, nullptr);
     auto* box = static_cast<BoxCollider2D*>(AddComponentToGameObject(*scene.holder, BoxCollider2D::kClassID, nullptr));
     box->SetUsedByEffector(true);
-    Moxel::GameObject* second = MakeActiveGameObject();
+    Moxel::GameObject* second = MakePhysics2DActiveGameObject();
     second->QueryTransform()->SetPosition(Vector3f(3.0f, 0.5f, 0.0f));
     AddComponentToGameObject(*second, Rigidbody2D::kClassID, nullptr);
-    Moxel::GameObject* marble = MakeActiveGameObject();
+    Moxel::GameObject* marble = MakePhysics2DActiveGameObject();
     marble->QueryTransform()->SetPosition(Vector3f(0.0f, 1.2f, 0.0f));
     AddComponentToGameObject(*marble, Rigidbody2D::kClassID, nullptr);
     static_cast<CircleCollider2D*>(AddComponentToGameObject(*marble, CircleCollider2D::kClassID, nullptr))
@@ -193,7 +193,7 @@ void CheckSettings(Physics2DSettings& settings)
         AddComponentToGameObject(*scene.holder, CircleCollider2D::kClassID, nullptr);
         Step();
     }
-    SetManagerPtrInContext(Physics2DSettings::kManagerContextSlot, g_Settings);
+    SetManagerPtrInContext(Physics2DSettings::kManagerContextSlot, g_Physics2DSettings);
 }
 
 void CheckMaterial(PhysicsMaterial2D& material)
@@ -210,16 +210,16 @@ void FuzzSetUp()
     RegisterPhysics2DClassCallbacks();
     InstallPhysics2DModule();
     StartObjectModel();
-    g_Settings = ProduceObject<Physics2DSettings>();
-    g_Settings->Reset();
-    SetManagerPtrInContext(Physics2DSettings::kManagerContextSlot, g_Settings);
-    g_Settings->AwakeFromLoad(0);
+    g_Physics2DSettings = ProduceObject<Physics2DSettings>();
+    g_Physics2DSettings->Reset();
+    SetManagerPtrInContext(Physics2DSettings::kManagerContextSlot, g_Physics2DSettings);
+    g_Physics2DSettings->AwakeFromLoad(0);
 
-    g_Seeds = new std::vector<Seed>();
-    AddSeeds(*g_Settings);
+    g_Physics2DSeeds = new std::vector<Physics2DSeed>();
+    AddPhysics2DSeeds(*g_Physics2DSettings);
     auto seedOf = [](auto* object) {
         object->Reset();
-        AddSeeds(*object);
+        AddPhysics2DSeeds(*object);
         DestroySingleObject(object);
     };
     seedOf(ProduceObject<Rigidbody2D>());
@@ -245,13 +245,13 @@ void FuzzSetUp()
     ring.SetPath(0, outer, 4);
     ring.SetPath(1, hole, 4);
     polygon->SetPolygon(ring);
-    AddSeeds(*polygon);
+    AddPhysics2DSeeds(*polygon);
     DestroySingleObject(polygon);
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const Physics2DSeed& seed = (*g_Physics2DSeeds)[input.selector % g_Physics2DSeeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     for (const BehaviourRead& behaviour : kBehaviourReads)

@@ -24,7 +24,7 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kPhysicsSettingsFileVersion = 15;
 
 // The layout with the old field name and a short matrix.
 struct OlderPhysicsSettings
@@ -43,33 +43,34 @@ struct OlderPhysicsSettings
     std::vector<uint32_t> matrix{1u, 2u, 3u};
 };
 
-struct Seed
+struct PhysicsSettingsSeed
 {
     int classID;
     DynamicArray<uint8_t> bytes{kMemTempAllocId};
 };
 
-std::vector<Seed>* g_Seeds = nullptr;
+std::vector<PhysicsSettingsSeed>* g_PhysicsSettingsSeeds = nullptr;
 
-template <class T> void AddSeed(T& value, int classID, bool bigEndian)
+template <class T>
+void AddPhysicsSettingsSeed(T& value, int classID, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kPhysicsSettingsFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(classID));
-    g_Seeds->push_back(Seed{classID});
-    writer.Write(g_Seeds->back().bytes);
+    g_PhysicsSettingsSeeds->push_back(PhysicsSettingsSeed{classID});
+    writer.Write(g_PhysicsSettingsSeeds->back().bytes);
 }
 
-void BuildSeeds()
+void BuildPhysicsSettingsSeeds()
 {
-    g_Seeds = new std::vector<Seed>();
+    g_PhysicsSettingsSeeds = new std::vector<PhysicsSettingsSeed>();
     for (bool bigEndian : {false, true})
     {
         PhysicsManager manager(kMemManagerId, kCreateAndRegister);
-        AddSeed(manager, PhysicsManager::kClassID, bigEndian);
+        AddPhysicsSettingsSeed(manager, PhysicsManager::kClassID, bigEndian);
         OlderPhysicsSettings older;
-        AddSeed(older, PhysicsManager::kClassID, bigEndian);
+        AddPhysicsSettingsSeed(older, PhysicsManager::kClassID, bigEndian);
         CapsuleCollider capsule(kMemBaseObjectId, kCreateAndRegister);
-        AddSeed(capsule, CapsuleCollider::kClassID, bigEndian);
+        AddPhysicsSettingsSeed(capsule, CapsuleCollider::kClassID, bigEndian);
     }
 }
 
@@ -92,12 +93,12 @@ void FuzzSetUp()
     RegisterObjectModelClasses();
     RegisterPhysicsClassCallbacks();
     StartObjectModel();
-    BuildSeeds();
+    BuildPhysicsSettingsSeeds();
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const PhysicsSettingsSeed& seed = (*g_PhysicsSettingsSeeds)[input.selector % g_PhysicsSettingsSeeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     if (seed.classID == PhysicsManager::kClassID)

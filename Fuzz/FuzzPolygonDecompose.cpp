@@ -28,7 +28,7 @@ namespace
 {
 constexpr int kMostPaths = 4;
 
-Moxel::GameObject* MakeActiveGameObject()
+Moxel::GameObject* MakePolygonDecomposeActiveGameObject()
 {
     auto* gameObject = static_cast<Moxel::GameObject*>(
         Object::Produce(Moxel::GameObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
@@ -68,7 +68,7 @@ void FuzzOneInput(const FuzzInput& input)
     for (int path = 0; path < pathCount; ++path)
         outline.SetPath(path, points.data() + static_cast<size_t>(path) * perPath, static_cast<int>(perPath));
 
-    Moxel::GameObject* holder = MakeActiveGameObject();
+    Moxel::GameObject* holder = MakePolygonDecomposeActiveGameObject();
     auto& polygon =
         *static_cast<PolygonCollider2D*>(AddComponentToGameObject(*holder, PolygonCollider2D::kClassID, nullptr));
     polygon.SetPolygon(outline);

@@ -15,41 +15,40 @@
 
 namespace
 {
-using namespace ProceduralKit;
 
-std::vector<uint8_t>* g_Seed = nullptr;
+std::vector<uint8_t>* g_ProceduralPackageSeed = nullptr;
 
 void BuildSeed()
 {
-    Graph graph;
+    ProceduralKit::Graph graph;
     graph.name = "Rug";
-    graph.inputs = {{1, kInputInteger2, "$outputsize", {2, 2, 0, 0}},
-                    {2, kInputInteger, "$randomseed", {1, 0, 0, 0}},
-                    {3, kInputFloat, "$time", {0, 0, 0, 0}},
-                    {4, kInputImage, "pattern", {0, 0, 0, 0}}};
-    GraphNode gradient;
-    gradient.kind = kNodeGradient;
+    graph.inputs = {{1, ProceduralKit::kInputInteger2, "$outputsize", {2, 2, 0, 0}},
+                    {2, ProceduralKit::kInputInteger, "$randomseed", {1, 0, 0, 0}},
+                    {3, ProceduralKit::kInputFloat, "$time", {0, 0, 0, 0}},
+                    {4, ProceduralKit::kInputImage, "pattern", {0, 0, 0, 0}}};
+    ProceduralKit::GraphNode gradient;
+    gradient.kind = ProceduralKit::kNodeGradient;
     gradient.args[0] = 0;
     gradient.args[1] = 2;
     gradient.args[2] = 2;
-    GraphNode noise;
-    noise.kind = kNodeNoise;
+    ProceduralKit::GraphNode noise;
+    noise.kind = ProceduralKit::kNodeNoise;
     noise.args[0] = 4;
     noise.args[1] = 1;
-    GraphNode image;
-    image.kind = kNodeImageChannel;
+    ProceduralKit::GraphNode image;
+    image.kind = ProceduralKit::kNodeImageChannel;
     image.args[0] = 3;
     image.args[1] = 4;
-    GraphNode blend;
-    blend.kind = kNodeBlend;
+    ProceduralKit::GraphNode blend;
+    blend.kind = ProceduralKit::kNodeBlend;
     blend.args[0] = 0;
     blend.args[1] = 2;
     blend.args[2] = 1;
     graph.nodes = {gradient, noise, image, blend};
     graph.outputs = {{100, 3, "blend"}, {101, 1, "noise"}};
-    Package package;
+    ProceduralKit::Package package;
     package.graphs = {graph, graph};
-    g_Seed = new std::vector<uint8_t>(WritePackage(package));
+    g_ProceduralPackageSeed = new std::vector<uint8_t>(ProceduralKit::WritePackage(package));
 }
 
 void OnOutput(SubstanceHandle* handle, uint32_t index, size_t)
@@ -63,13 +62,13 @@ void OnOutput(SubstanceHandle* handle, uint32_t index, size_t)
 }
 
 // Every output of the linked data, one shuffled output each.
-void LinkAndCompute(const Package& package, SubstanceLinkerHandle* linker, SubstanceContext* context)
+void LinkAndCompute(const ProceduralKit::Package& package, SubstanceLinkerHandle* linker, SubstanceContext* context)
 {
     std::vector<uint32_t> defined;
-    for (const Graph& graph : package.graphs)
-        for (const GraphOutput& output : graph.outputs)
+    for (const ProceduralKit::Graph& graph : package.graphs)
+        for (const ProceduralKit::GraphOutput& output : graph.outputs)
         {
-            uint8_t descriptor[kChannelDescriptorBytes] = {};
+            uint8_t descriptor[ProceduralKit::kChannelDescriptorBytes] = {};
             for (int c = 0; c < 4; ++c)
             {
                 const int32_t source[2] = {static_cast<int32_t>(output.uid), c};
@@ -101,11 +100,11 @@ void FuzzOneInput(const FuzzInput& input)
     std::vector<uint8_t> bytes(input.bytes, input.bytes + input.size);
     if (input.selector != 0)
     {
-        bytes = *g_Seed;
+        bytes = *g_ProceduralPackageSeed;
         XorInputInto(bytes, input);
     }
-    Package package;
-    const bool readable = ReadPackage(bytes.data(), bytes.size(), package);
+    ProceduralKit::Package package;
+    const bool readable = ProceduralKit::ReadPackage(bytes.data(), bytes.size(), package);
     SubstanceLinkerContext* linkerContext = nullptr;
     SubstanceLinkerHandle* linker = nullptr;
     SubstanceContext* context = nullptr;
@@ -117,17 +116,17 @@ void FuzzOneInput(const FuzzInput& input)
     FuzzCheck((pushed == 0) == readable);
     // Graphs large enough to take a long time are not what this target looks for.
     bool small = true;
-    for (const Graph& graph : package.graphs)
+    for (const ProceduralKit::Graph& graph : package.graphs)
     {
         small = small && graph.nodes.size() <= 16;
-        for (const GraphInput& graphInput : graph.inputs)
+        for (const ProceduralKit::GraphInput& graphInput : graph.inputs)
             if (graphInput.name == "$outputsize")
                 small = small && graphInput.defaults[0] <= 5 && graphInput.defaults[1] <= 5;
     }
     if (readable && small)
         LinkAndCompute(package, linker, context);
-    LinkedData linked;
-    ReadLinkedData(bytes.data(), bytes.size(), linked);
+    ProceduralKit::LinkedData linked;
+    ProceduralKit::ReadLinkedData(bytes.data(), bytes.size(), linked);
     SubstanceReleaseRenderContext(context);
     SubstanceReleaseLinkerHandle(linker);
     SubstanceReleaseLinkerContext(linkerContext);

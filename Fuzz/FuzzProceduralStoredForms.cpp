@@ -27,17 +27,17 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kProceduralFileVersion = 15;
 constexpr uint8_t kFirstCacheSelector = 128;
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_ProceduralSeeds = nullptr;
 std::string* g_CachePath = nullptr;
 
-void AddSeed(ProceduralTexture& texture, bool bigEndian)
+void AddProceduralSeed(ProceduralTexture& texture, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kProceduralFileVersion, bigEndian);
     writer.AddObject(texture, static_cast<uint16_t>(ProceduralTexture::kClassID));
-    g_Seeds->emplace_back();
-    writer.Write(g_Seeds->back());
+    g_ProceduralSeeds->emplace_back();
+    writer.Write(g_ProceduralSeeds->back());
 }
 
 void CheckBaked(const ProceduralTexture& texture)
@@ -87,7 +87,7 @@ void FuzzSetUp()
     StartObjectModel();
     Texture::InitializeClass();
     g_CachePath = new std::string("/tmp/FuzzProceduralStoredForms.cache");
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_ProceduralSeeds = new std::vector<DynamicArray<uint8_t>>();
     for (bool bigEndian : {false, true})
         for (bool baked : {false, true})
         {
@@ -104,7 +104,7 @@ void FuzzSetUp()
                 texture.SetBakedData(std::vector<uint8_t>(CalculateMipMapsSize(4, 4, kTexFormatRGBA32, 3), 0x7F),
                                      parameters);
             }
-            AddSeed(texture, bigEndian);
+            AddProceduralSeed(texture, bigEndian);
             texture.CleanupBeforeDestroy();
         }
 }
@@ -116,7 +116,7 @@ void FuzzOneInput(const FuzzInput& input)
         ReadCacheFile(input);
         return;
     }
-    const DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    const DynamicArray<uint8_t> bytes = PickSeed(*g_ProceduralSeeds, input);
     ProceduralTexture texture(kMemTextureId, kCreateAndRegister);
     ReadStoredFileInto(bytes, texture, [&texture] { CheckBaked(texture); });
     texture.CleanupBeforeDestroy();

@@ -12,7 +12,7 @@ namespace
 {
 const ProgramBinaryDriver kDriver{"llvmpipe (LLVM 15.0.6, 256 bits)", "OpenGL ES 3.2 Mesa 22.3.6"};
 // Seven header words.
-constexpr size_t kHeaderBytes = 28;
+constexpr size_t kProgramBinaryFileHeaderBytes = 28;
 }  // namespace
 
 void FuzzSetUp() {}
@@ -23,7 +23,7 @@ void FuzzOneInput(const FuzzInput& input)
     if ((input.selector & 1) != 0)
     {
         file = BuildProgramBinaryFile(0x1234, kDriver, input.bytes, input.size);
-        const size_t flipped = (input.selector >> 1) % (kHeaderBytes + 8);
+        const size_t flipped = (input.selector >> 1) % (kProgramBinaryFileHeaderBytes + 8);
         if ((input.selector & 0x80) != 0 && flipped < file.size())
             file[flipped] ^= 0x5A;
     }

@@ -18,11 +18,11 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kRenderTextureFileVersion = 15;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_RenderTextureSeeds = nullptr;
 
-void AddSeed(int width, int height, int colorFormat, int depthFormat, int antiAliasing, bool bigEndian)
+void AddRenderTextureSeed(int width, int height, int colorFormat, int depthFormat, int antiAliasing, bool bigEndian)
 {
     RenderTexture texture(kMemTextureId, kCreateAndRegister);
     texture.Reset();
@@ -32,14 +32,14 @@ void AddSeed(int width, int height, int colorFormat, int depthFormat, int antiAl
     texture.SetColorFormat(colorFormat);
     texture.SetDepthFormat(depthFormat);
     texture.SetAntiAliasing(antiAliasing);
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kRenderTextureFileVersion, bigEndian);
     writer.AddObject(texture, static_cast<uint16_t>(RenderTexture::kClassID));
-    g_Seeds->emplace_back();
-    writer.Write(g_Seeds->back());
+    g_RenderTextureSeeds->emplace_back();
+    writer.Write(g_RenderTextureSeeds->back());
     texture.CleanupBeforeDestroy();
 }
 
-void CheckReadTexture(RenderTexture& texture)
+void CheckRenderTextureReadTexture(RenderTexture& texture)
 {
     texture.AwakeFromLoad(0);
     FuzzCheck(texture.GetWidth() >= 1 && texture.GetHeight() >= 1);
@@ -55,20 +55,20 @@ void FuzzSetUp()
 {
     StartRuntime();
     RegisterAllConverters();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_RenderTextureSeeds = new std::vector<DynamicArray<uint8_t>>();
     for (bool bigEndian : {false, true})
     {
-        AddSeed(256, 256, 0, 2, 1, bigEndian);
-        AddSeed(300, 200, 2, 0, 4, bigEndian);
-        AddSeed(1, 8192, 11, 1, 8, bigEndian);
+        AddRenderTextureSeed(256, 256, 0, 2, 1, bigEndian);
+        AddRenderTextureSeed(300, 200, 2, 0, 4, bigEndian);
+        AddRenderTextureSeed(1, 8192, 11, 1, 8, bigEndian);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    const DynamicArray<uint8_t> bytes = PickSeed(*g_RenderTextureSeeds, input);
     RenderTexture texture(kMemTextureId, kCreateAndRegister);
     texture.Reset();
-    ReadStoredFileInto(bytes, texture, [&texture] { CheckReadTexture(texture); });
+    ReadStoredFileInto(bytes, texture, [&texture] { CheckRenderTextureReadTexture(texture); });
     texture.CleanupBeforeDestroy();
 }

@@ -1,13 +1,16 @@
-// A fuzz target as the sanitized test build runs it: its seeds, then inputs
-// mutated from them for a few seconds, through the entry points libFuzzer
-// calls (FuzzHarness.cpp). It finds what a seed or a near miss of one breaks
-// on every test run; the coverage-guided search stays with Tools/fuzz. The
-// mutations follow a fixed random sequence, so a rerun repeats them, and the
-// input that stops the program is written out first, to become a test.
-//   <target> [--seeds <list>] [--root <folder>] [--seconds <n>] [--finding <file>]
-//   <target> <input file>...   runs those inputs alone, with the engine's log shown
+// The fuzz targets as the sanitized test build runs them: every target is
+// compiled into this one program (FuzzHarness.h), and a run takes one of
+// them by name through its seeds, then inputs mutated from them for a few
+// seconds. It finds what a seed or a near miss of one breaks on every test
+// run; the coverage-guided search stays with Tools/fuzz. The mutations
+// follow a fixed random sequence, so a rerun repeats them, and the input
+// that stops the program is written out first, to become a test.
+//   moxel_fuzz_replay <target> [--seeds <list>] [--root <folder>] [--seconds <n>] [--finding <file>]
+//   moxel_fuzz_replay <target> <input file>...   runs those inputs alone, with the engine's log shown
 // A seed list (Fuzz/<target>.seeds) holds one glob below the root a line;
 // "**/" in one matches any depth of folders, as the shell's globstar does.
+#include "Fuzz/FuzzHarness.h"
+
 #include <sanitizer/common_interface_defs.h>
 
 #include <fcntl.h>
@@ -31,16 +34,29 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
 namespace
 {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
+// The targets in the order the program's files added them.
+std::vector<FuzzReplayTarget>& ReplayTargets()
+{
+    static std::vector<FuzzReplayTarget> targets;
+    return targets;
+}
+
+const FuzzReplayTarget* FindReplayTarget(const std::string& name)
+{
+    for (const FuzzReplayTarget& target : ReplayTargets())
+        if (name == target.name)
+            return &target;
+    return nullptr;
+}
+
 struct ReplayOptions
 {
+    const FuzzReplayTarget* target = nullptr;
     fs::path seedList;
     fs::path root = ".";
     double seconds = 3;
@@ -90,10 +106,10 @@ void KeepInputAndDie(int signalNumber)
     raise(signalNumber);
 }
 
-void RunInput(const Bytes& input)
+void RunInput(const FuzzReplayTarget& target, const Bytes& input)
 {
     gRunningInput = &input;
-    LLVMFuzzerTestOneInput(input.data(), input.size());
+    FuzzRunBytes(target.oneInput, input.data(), input.size());
     gRunningInput = nullptr;
 }
 
@@ -250,9 +266,9 @@ Bytes Mutate(const Bytes& base, std::mt19937_64& random)
     return input;
 }
 
-int RunInputFiles(const std::vector<fs::path>& files, int argc, char** argv)
+int RunInputFiles(const FuzzReplayTarget& target, const std::vector<fs::path>& files)
 {
-    LLVMFuzzerInitialize(&argc, &argv);
+    target.setUp();
     for (const fs::path& file : files)
     {
         std::optional<Bytes> bytes = ReadFile(file);
@@ -261,7 +277,7 @@ int RunInputFiles(const std::vector<fs::path>& files, int argc, char** argv)
             std::fprintf(stderr, "fuzz replay: cannot read the input %s\n", file.c_str());
             return 2;
         }
-        RunInput(*bytes);
+        RunInput(target, *bytes);
         std::fprintf(stderr, "fuzz replay: %s ran without a finding\n", file.c_str());
     }
     return 0;
@@ -270,7 +286,18 @@ int RunInputFiles(const std::vector<fs::path>& files, int argc, char** argv)
 std::optional<ReplayOptions> ParseOptions(int argc, char** argv)
 {
     ReplayOptions options;
-    for (int i = 1; i < argc; ++i)
+    if (argc < 2 || std::strncmp(argv[1], "--", 2) == 0)
+    {
+        std::fprintf(stderr, "fuzz replay: the first argument names the target to run\n");
+        return std::nullopt;
+    }
+    options.target = FindReplayTarget(argv[1]);
+    if (options.target == nullptr)
+    {
+        std::fprintf(stderr, "fuzz replay: this program has no fuzz target named %s\n", argv[1]);
+        return std::nullopt;
+    }
+    for (int i = 2; i < argc; ++i)
     {
         std::string name = argv[i];
         if (name.rfind("--", 0) != 0)
@@ -315,13 +342,19 @@ std::optional<ReplayOptions> ParseOptions(int argc, char** argv)
 }
 }  // namespace
 
+bool AddFuzzReplayTarget(const FuzzReplayTarget& target)
+{
+    ReplayTargets().push_back(target);
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     std::optional<ReplayOptions> options = ParseOptions(argc, argv);
     if (!options)
         return 2;
     if (!options->inputs.empty())
-        return RunInputFiles(options->inputs, argc, argv);
+        return RunInputFiles(*options->target, options->inputs);
     std::optional<std::vector<Bytes>> seeds = ReadSeeds(*options);
     if (!seeds)
         return 2;
@@ -335,7 +368,8 @@ int main(int argc, char** argv)
     // The set-up's log stays; rejected inputs log an error each to standard
     // output, which is closed for them as under libFuzzer's -close_fd_mask=1.
     // Reports go to standard error.
-    LLVMFuzzerInitialize(&argc, &argv);
+    const FuzzReplayTarget& target = *options->target;
+    target.setUp();
     std::fflush(stdout);
     int nowhere = open("/dev/null", O_WRONLY);
     if (nowhere >= 0)
@@ -344,7 +378,7 @@ int main(int argc, char** argv)
         close(nowhere);
     }
     for (const Bytes& seed : *seeds)
-        RunInput(seed);
+        RunInput(target, seed);
 
     // The empty input is a base too, so a target without seeds gets short
     // inputs made of random bytes.
@@ -357,7 +391,7 @@ int main(int argc, char** argv)
     size_t mutated = 0;
     while (Clock::now() < end)
     {
-        RunInput(Mutate(bases[static_cast<size_t>(random() % bases.size())], random));
+        RunInput(target, Mutate(bases[static_cast<size_t>(random() % bases.size())], random));
         ++mutated;
     }
     std::fprintf(stderr, "fuzz replay: %zu seeds and %zu mutated inputs ran without a finding\n", seeds->size(),

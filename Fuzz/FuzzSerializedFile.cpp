@@ -309,7 +309,7 @@ void BuildBaseFiles()
     }
 }
 
-void ReadEverything(SerializedFile& file)
+void ReadSerializedFileEverything(SerializedFile& file)
 {
     size_t read = 0;
     for (const SerializedObjectEntry& entry : file.GetObjects())
@@ -386,6 +386,6 @@ void FuzzOneInput(const FuzzInput& input)
 
     SerializedFile* file = SerializedFile::Create();
     if (file->OpenFromMemory(bytes, input.selector & 0x40 ? 0x1000000u : 0u) == SerializedFile::kOpened)
-        ReadEverything(*file);
+        ReadSerializedFileEverything(*file);
     file->Release();
 }

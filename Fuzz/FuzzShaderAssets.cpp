@@ -30,7 +30,7 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kShaderAssetsFileVersion = 15;
 constexpr char kShaderText[] =
     "Shader \"Fuzz/Seed\" { Properties { _Color (\"C\", Color) = (1, 1, 1, 1) _MainTex (\"T\", 2D) = \"white\" {} }"
     " SubShader { Pass { Color [_Color] } } }";
@@ -59,20 +59,21 @@ struct FirstLayoutMaterial
     SavedProperties saved;
 };
 
-struct Seed
+struct ShaderAssetsSeed
 {
     int classID = 0;
     DynamicArray<uint8_t> bytes;
 };
-std::vector<Seed>* g_Seeds = nullptr;
+std::vector<ShaderAssetsSeed>* g_ShaderAssetsSeeds = nullptr;
 
-template <class T> void AddSeed(T& value, int classID, bool bigEndian)
+template <class T>
+void AddShaderAssetsSeed(T& value, int classID, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kShaderAssetsFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(classID));
-    g_Seeds->emplace_back();
-    g_Seeds->back().classID = classID;
-    writer.Write(g_Seeds->back().bytes);
+    g_ShaderAssetsSeeds->emplace_back();
+    g_ShaderAssetsSeeds->back().classID = classID;
+    writer.Write(g_ShaderAssetsSeeds->back().bytes);
 }
 
 void WriteBack(Object& object)
@@ -100,29 +101,29 @@ void FuzzSetUp()
     CreateNullGfxDevice();
     InitializeShaderGlobals();
 
-    g_Seeds = new std::vector<Seed>();
+    g_ShaderAssetsSeeds = new std::vector<ShaderAssetsSeed>();
     for (bool bigEndian : {false, true})
     {
         Shader* shader = ProduceObject<Shader>();
         shader->SetTextAndRefresh(TextAsset::ScriptString(kShaderText));
-        AddSeed(*shader, Shader::kClassID, bigEndian);
+        AddShaderAssetsSeed(*shader, Shader::kClassID, bigEndian);
 
         Material* material = Material::CreateMaterial(shader, 0);
         material->SetKeywordsFromString("FUZZ_ON");
         material->SetOwnTagValue(0, 1);
         material->SetColor(GetPropertyNameIndex("_Color"), ColorRGBAf{0.5f, 0.25f, 1.0f, 1.0f});
-        AddSeed(*material, Material::kClassID, bigEndian);
+        AddShaderAssetsSeed(*material, Material::kClassID, bigEndian);
 
         ScriptMapper* mapper = ProduceObject<ScriptMapper>();
         mapper->AddShader(*shader, "Fuzz/Seed");
-        AddSeed(*mapper, ScriptMapper::kClassID, bigEndian);
+        AddShaderAssetsSeed(*mapper, ScriptMapper::kClassID, bigEndian);
 
         CGProgram* program = ProduceObject<CGProgram>();
         program->SetText(TextAsset::ScriptString("half4 frag() { return 1; }"));
-        AddSeed(*program, CGProgram::kClassID, bigEndian);
+        AddShaderAssetsSeed(*program, CGProgram::kClassID, bigEndian);
 
         FirstLayoutMaterial first;
-        AddSeed(first, Material::kClassID, bigEndian);
+        AddShaderAssetsSeed(first, Material::kClassID, bigEndian);
         for (Object* object : std::initializer_list<Object*>{material, mapper, program, shader})
             DestroySingleObject(object);
     }
@@ -130,7 +131,7 @@ void FuzzSetUp()
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const ShaderAssetsSeed& seed = (*g_ShaderAssetsSeeds)[input.selector % g_ShaderAssetsSeeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     Object* object = Object::Produce(seed.classID, 0, kMemBaseObjectId, kCreateAndRegister);

@@ -20,13 +20,13 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kShapeMeshCacheFileVersion = 15;
 constexpr int32_t kMeshShape = 6;
-constexpr size_t kParticles = 24;
+constexpr size_t kShapeMeshCacheParticles = 24;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_ShapeMeshCacheSeeds = nullptr;
 
-void AddSeed(const uint16_t* indices, uint32_t count, int32_t topology, bool bigEndian)
+void AddShapeMeshCacheSeed(const uint16_t* indices, uint32_t count, int32_t topology, bool bigEndian)
 {
     const Vector3f positions[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}};
     const Vector3f normals[] = {{0, 0, 1}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}};
@@ -36,10 +36,10 @@ void AddSeed(const uint16_t* indices, uint32_t count, int32_t topology, bool big
     mesh->SetNormals(normals, 5);
     mesh->SetColors32(colors, 5);
     mesh->SetIndices(indices, count, 0, topology, Mesh::kIndices16Bit);
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kShapeMeshCacheFileVersion, bigEndian);
     writer.AddObject(*mesh, static_cast<uint16_t>(Mesh::kClassID));
-    g_Seeds->push_back(DynamicArray<uint8_t>());
-    writer.Write(g_Seeds->back());
+    g_ShapeMeshCacheSeeds->push_back(DynamicArray<uint8_t>());
+    writer.Write(g_ShapeMeshCacheSeeds->back());
     DestroySingleObject(mesh);
 }
 
@@ -60,9 +60,9 @@ void EmitFrom(Mesh& mesh, int32_t placement)
             FuzzCheck(index < cache.GetVertices().size());
     }
     ParticleBuffer particles;
-    if (particles.Resize(kParticles))
+    if (particles.Resize(kShapeMeshCacheParticles))
     {
-        for (size_t i = 0; i < kParticles; ++i)
+        for (size_t i = 0; i < kShapeMeshCacheParticles; ++i)
         {
             particles.position[i] = Vector3f(0, 0, 0);
             particles.velocity[i] = Vector3f(0, 0, 1);
@@ -72,7 +72,7 @@ void EmitFrom(Mesh& mesh, int32_t placement)
         Matrix4x4f frame;
         frame.SetIdentity();
         shape.Start(playback, particles, frame, 0);
-        FuzzCheck(particles.GetCount() == kParticles);
+        FuzzCheck(particles.GetCount() == kShapeMeshCacheParticles);
     }
     shape.RebuildMeshCache();
     shape.ClearMesh();
@@ -86,22 +86,22 @@ void FuzzSetUp()
     RegisterAllConverters();
     RegisterClassCallbacksOf<Mesh>();
     Object::RunClassRegistration();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_ShapeMeshCacheSeeds = new std::vector<DynamicArray<uint8_t>>();
     const uint16_t triangles[] = {0, 1, 2, 0, 2, 3, 1, 4, 2};
     const uint16_t strip[] = {0, 1, 3, 2, 4};
     const uint16_t lines[] = {0, 1, 2, 3};
     for (bool bigEndian : {false, true})
     {
-        AddSeed(triangles, 9, kMeshTopologyTriangles, bigEndian);
-        AddSeed(strip, 5, kMeshTopologyTriangleStrip, bigEndian);
-        AddSeed(lines, 4, kMeshTopologyLines, bigEndian);
+        AddShapeMeshCacheSeed(triangles, 9, kMeshTopologyTriangles, bigEndian);
+        AddShapeMeshCacheSeed(strip, 5, kMeshTopologyTriangleStrip, bigEndian);
+        AddShapeMeshCacheSeed(lines, 4, kMeshTopologyLines, bigEndian);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    DynamicArray<uint8_t> bytes = (*g_Seeds)[input.selector % g_Seeds->size()];
+    DynamicArray<uint8_t> bytes = (*g_ShapeMeshCacheSeeds)[input.selector % g_ShapeMeshCacheSeeds->size()];
     XorInputInto(bytes, input);
-    const int32_t placement = static_cast<int32_t>((input.selector / g_Seeds->size()) % 3);
+    const int32_t placement = static_cast<int32_t>((input.selector / g_ShapeMeshCacheSeeds->size()) % 3);
     ReadStoredFileIntoNew<Mesh>(bytes, [placement](Mesh& mesh) { EmitFrom(mesh, placement); });
 }

@@ -31,7 +31,7 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kSkinnedMeshFileVersion = 15;
 // Bones made for the renderer; bind poses beyond them resolve to nothing.
 constexpr int kMaxBones = 8;
 // Floats per bone taken from the input: position and scale.
@@ -42,14 +42,14 @@ DynamicArray<uint8_t>* g_RendererSeed = nullptr;
 
 template <class T> DynamicArray<uint8_t> Write(T& value, int classID)
 {
-    SerializedFileWriter writer(kFileVersion, false);
+    SerializedFileWriter writer(kSkinnedMeshFileVersion, false);
     writer.AddObject(value, static_cast<uint16_t>(classID));
     DynamicArray<uint8_t> bytes;
     writer.Write(bytes);
     return bytes;
 }
 
-void MakeSeedMesh(Mesh& mesh)
+void MakeSkinnedMeshSeedMesh(Mesh& mesh)
 {
     const Vector3f positions[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     const Vector3f normals[] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
@@ -168,7 +168,7 @@ void FuzzSetUp()
     {
         Mesh mesh(kMemBaseObjectId, kCreateAndRegister);
         mesh.SetName("seed");
-        MakeSeedMesh(mesh);
+        MakeSkinnedMeshSeedMesh(mesh);
         mesh.SetMeshCompression(compression);
         g_MeshSeeds->push_back(Write(mesh, Mesh::kClassID));
     }

@@ -26,12 +26,11 @@
 
 namespace
 {
-using namespace AudioKitTestSounds;
 
 constexpr unsigned int kPrefix = 13;
 
-FMOD::System* g_System = nullptr;
-std::vector<std::vector<unsigned char>>* g_Seeds = nullptr;
+FMOD::System* g_SoundCreationSystem = nullptr;
+std::vector<std::vector<unsigned char>>* g_SoundCreationSeeds = nullptr;
 
 // The game's sound sources, in name order so a selector picks the same one every run.
 void AddContentSounds(std::vector<std::vector<unsigned char>>& seeds)
@@ -53,27 +52,29 @@ void FuzzSetUp()
 {
     FMOD_SetAutodetectOutput(FMOD_OUTPUTTYPE_NOSOUND);
     FMOD_SetMixClock(+[] { return 0.0; });
-    FMOD::System_Create(&g_System);
-    Files::Install(*g_System);
-    g_System->init(4, FMOD_INIT_NORMAL, nullptr);
-    g_Seeds = new std::vector<std::vector<unsigned char>>{
+    FMOD::System_Create(&g_SoundCreationSystem);
+    AudioKitTestSounds::Files::Install(*g_SoundCreationSystem);
+    g_SoundCreationSystem->init(4, FMOD_INIT_NORMAL, nullptr);
+    g_SoundCreationSeeds = new std::vector<std::vector<unsigned char>>{
         {},
-        Wav(2, 22050, Sine(2, 22050, 64)),
-        Vorbis(1, 22050, Sine(1, 22050, 256)),
-        Encoded(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 22050, Sine(1, 22050, 64)),
-        Encoded(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 22050, Sine(2, 22050, 64)),
-        Mp3(1, 22050, Sine(1, 22050, 1152)),
-        Mod(),
-        Xm(),
-        S3m(),
-        It(),
+        AudioKitTestSounds::Wav(2, 22050, AudioKitTestSounds::Sine(2, 22050, 64)),
+        AudioKitTestSounds::Vorbis(1, 22050, AudioKitTestSounds::Sine(1, 22050, 256)),
+        AudioKitTestSounds::Encoded(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 22050,
+                                    AudioKitTestSounds::Sine(1, 22050, 64)),
+        AudioKitTestSounds::Encoded(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 22050,
+                                    AudioKitTestSounds::Sine(2, 22050, 64)),
+        AudioKitTestSounds::Mp3(1, 22050, AudioKitTestSounds::Sine(1, 22050, 1152)),
+        AudioKitTestSounds::Mod(),
+        AudioKitTestSounds::Xm(),
+        AudioKitTestSounds::S3m(),
+        AudioKitTestSounds::It(),
     };
-    AddContentSounds(*g_Seeds);
+    AddContentSounds(*g_SoundCreationSeeds);
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const std::vector<unsigned char>& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const std::vector<unsigned char>& seed = (*g_SoundCreationSeeds)[input.selector % g_SoundCreationSeeds->size()];
     const bool prefixed = (input.selector & 0x80) != 0;
     std::vector<unsigned char> bytes = seed;
     if (seed.empty())
@@ -89,7 +90,7 @@ void FuzzOneInput(const FuzzInput& input)
     std::vector<unsigned char> file(prefixed ? kPrefix : 0, 'p');
     file.insert(file.end(), bytes.begin(), bytes.end());
     file.insert(file.end(), 7, 's');
-    Files::Table()["fuzz"] = file;
+    AudioKitTestSounds::Files::Table()["fuzz"] = file;
 
     FMOD_CREATESOUNDEXINFO exinfo{};
     exinfo.cbsize = sizeof(exinfo);
@@ -97,7 +98,7 @@ void FuzzOneInput(const FuzzInput& input)
     exinfo.length = static_cast<unsigned int>(bytes.size());
     FMOD::Sound* sound = nullptr;
     const FMOD_MODE decoding = (input.selector & 0x40) != 0 ? FMOD_CREATESTREAM : FMOD_CREATESAMPLE;
-    if (g_System->createSound("fuzz", decoding | FMOD_LOOP_NORMAL, &exinfo, &sound) != FMOD_OK)
+    if (g_SoundCreationSystem->createSound("fuzz", decoding | FMOD_LOOP_NORMAL, &exinfo, &sound) != FMOD_OK)
     {
         FuzzCheck(sound == nullptr);
         return;
@@ -106,11 +107,11 @@ void FuzzOneInput(const FuzzInput& input)
     if (sound->Channels() > 0)
         FuzzCheck(sound->Samples().size() % static_cast<size_t>(sound->Channels()) == 0);
     FMOD::Channel* channel = nullptr;
-    if (g_System->playSound(FMOD_CHANNEL_FREE, sound, false, &channel) == FMOD_OK)
+    if (g_SoundCreationSystem->playSound(FMOD_CHANNEL_FREE, sound, false, &channel) == FMOD_OK)
     {
         channel->setFrequency(30000.0f);
         std::vector<float> out(256 * 2);
-        g_System->MixFrames(256, out.data());
+        g_SoundCreationSystem->MixFrames(256, out.data());
     }
     sound->release();
 }

@@ -16,8 +16,8 @@
 
 namespace
 {
-constexpr size_t kHeaderBytes = 12;
-constexpr int kMaxEdge = 64;
+constexpr size_t kSpriteOutlineHeaderBytes = 12;
+constexpr int kSpriteOutlineMaxEdge = 64;
 constexpr int kMaxDilation = 33;
 }  // namespace
 
@@ -25,11 +25,11 @@ void FuzzSetUp() { StartRuntime(); }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    if (input.size < kHeaderBytes)
+    if (input.size < kSpriteOutlineHeaderBytes)
         return;
     const uint8_t* header = input.bytes;
-    const int width = header[0] % (kMaxEdge + 1);
-    const int height = header[1] % (kMaxEdge + 1);
+    const int width = header[0] % (kSpriteOutlineMaxEdge + 1);
+    const int height = header[1] % (kSpriteOutlineMaxEdge + 1);
     const int threshold = header[2];
     const int flags = header[3];
     const int dilation = header[4] % (kMaxDilation + 1);
@@ -37,8 +37,8 @@ void FuzzOneInput(const FuzzInput& input)
     // Amounts from -1 to 1.5, so both clamps and the automatic mode are met.
     const float amount = static_cast<float>(static_cast<int>(header[6]) - 100) / 100.0f;
     const float offset = static_cast<float>(header[7] % 32) / 8.0f;
-    const uint8_t* fill = input.bytes + kHeaderBytes;
-    const size_t fillSize = input.size - kHeaderBytes;
+    const uint8_t* fill = input.bytes + kSpriteOutlineHeaderBytes;
+    const size_t fillSize = input.size - kSpriteOutlineHeaderBytes;
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < pixels.size() && fillSize != 0; ++i)
         pixels[i] = fill[i % fillSize];

@@ -21,13 +21,13 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kSpriteFileVersion = 15;
 constexpr int kTextureSide = 32;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_SpriteSeeds = nullptr;
 Texture2D* g_Texture = nullptr;
 
-void AddSeed(int vertexCount, float pixelsPerUnit, bool bigEndian)
+void AddSpriteSeed(int vertexCount, float pixelsPerUnit, bool bigEndian)
 {
     Sprite sprite(kMemBaseObjectId, kCreateAndRegister);
     sprite.Reset();
@@ -44,10 +44,10 @@ void AddSeed(int vertexCount, float pixelsPerUnit, bool bigEndian)
         data.m_Indices.insert(data.m_Indices.end(), {0, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 2)});
     data.m_TextureRect = Rectf{2, 3, 24, 20};
     data.m_UVTransform = Vector4f(pixelsPerUnit, 14, pixelsPerUnit, 13);
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kSpriteFileVersion, bigEndian);
     writer.AddObject(sprite, static_cast<uint16_t>(Sprite::kClassID));
-    g_Seeds->emplace_back();
-    writer.Write(g_Seeds->back());
+    g_SpriteSeeds->emplace_back();
+    writer.Write(g_SpriteSeeds->back());
 }
 
 void CheckReadSprite(Sprite& sprite)
@@ -81,17 +81,17 @@ void FuzzSetUp()
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = ColorRGBA32(255, 255, 255, (i * 37) % 7 < 4 ? 255 : 0);
     g_Texture->SetPixels32(0, pixels.data(), static_cast<int>(pixels.size()));
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_SpriteSeeds = new std::vector<DynamicArray<uint8_t>>();
     for (bool bigEndian : {false, true})
     {
-        AddSeed(4, 100, bigEndian);
-        AddSeed(9, 32, bigEndian);
+        AddSpriteSeed(4, 100, bigEndian);
+        AddSpriteSeed(9, 32, bigEndian);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    const DynamicArray<uint8_t> bytes = PickSeed(*g_SpriteSeeds, input);
     Sprite sprite(kMemBaseObjectId, kCreateAndRegister);
     sprite.Reset();
     ReadStoredFileInto(bytes, sprite, [&sprite] { CheckReadSprite(sprite); });

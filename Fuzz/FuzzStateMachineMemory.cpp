@@ -27,7 +27,7 @@ namespace
 constexpr uint32_t kStateCount = 6;
 constexpr uint32_t kLeafCapacity = 2;
 constexpr int kFrames = 10;
-constexpr float kFrameSeconds = 0.1f;
+constexpr float kStateMachineMemoryFrameSeconds = 0.1f;
 
 class HeapAllocator : public kinetra::memory::Allocator
 {
@@ -107,7 +107,7 @@ void EvaluateFrames(kinetra::StateMachineMemory& memory, uint8_t selector, HeapA
     input.gotoState = &gotoState;
     for (int frame = 0; frame < kFrames; ++frame)
     {
-        input.deltaTime = kFrameSeconds * float(frame & 3);
+        input.deltaTime = kStateMachineMemoryFrameSeconds * float(frame & 3);
         input.firstEvaluation = frame == 0 ? 1 : 0;
         values->m_BoolValues[0] = (frame & 1) != 0;
         EvaluateStateMachine(machine, input, *output, memory, *workspace, g_Machine->clipPointers.data(), kStateCount);

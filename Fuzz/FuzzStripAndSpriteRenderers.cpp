@@ -34,32 +34,33 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kStripAndSpriteRenderersFileVersion = 15;
 
-struct Seed
+struct StripAndSpriteRenderersSeed
 {
     int classID;
     DynamicArray<uint8_t> bytes;
 };
 
-std::vector<Seed>* g_Seeds = nullptr;
+std::vector<StripAndSpriteRenderersSeed>* g_StripAndSpriteRenderersSeeds = nullptr;
 RecordingDevice* g_Device = nullptr;
 Moxel::GameObject* g_Holder = nullptr;
 Sprite* g_Sprite = nullptr;
 VertexChannelMap* g_Channels = nullptr;
 
-template <class T> void AddSeeds(T& value, int classID)
+template <class T>
+void AddStripAndSpriteRenderersSeeds(T& value, int classID)
 {
     for (bool bigEndian : {false, true})
     {
-        SerializedFileWriter writer(kFileVersion, bigEndian);
+        SerializedFileWriter writer(kStripAndSpriteRenderersFileVersion, bigEndian);
         writer.AddObject(value, static_cast<uint16_t>(classID));
-        g_Seeds->push_back(Seed{classID, DynamicArray<uint8_t>()});
-        writer.Write(g_Seeds->back().bytes);
+        g_StripAndSpriteRenderersSeeds->push_back(StripAndSpriteRenderersSeed{classID, DynamicArray<uint8_t>()});
+        writer.Write(g_StripAndSpriteRenderersSeeds->back().bytes);
     }
 }
 
-Moxel::GameObject* MakeActiveGameObject()
+Moxel::GameObject* MakeStripAndSpriteRenderersActiveGameObject()
 {
     auto* gameObject = static_cast<Moxel::GameObject*>(
         Object::Produce(Moxel::GameObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
@@ -74,7 +75,7 @@ Moxel::GameObject* MakeActiveGameObject()
 // DestroyHolder takes away with it.
 template <class T> T& AddToHolder()
 {
-    g_Holder = MakeActiveGameObject();
+    g_Holder = MakeStripAndSpriteRenderersActiveGameObject();
     return *static_cast<T*>(AddComponentToGameObject(*g_Holder, T::kClassID, nullptr));
 }
 
@@ -160,39 +161,40 @@ void FuzzSetUp()
     data.m_Indices = {0, 1, 2, 0, 2, 3};
     g_Sprite->SetRenderData(data);
 
-    GetRenderManager().SetCurrentCamera(
-        static_cast<Camera*>(AddComponentToGameObject(*MakeActiveGameObject(), Camera::kClassID, nullptr)));
+    GetRenderManager().SetCurrentCamera(static_cast<Camera*>(
+        AddComponentToGameObject(*MakeStripAndSpriteRenderersActiveGameObject(), Camera::kClassID, nullptr)));
 
-    g_Seeds = new std::vector<Seed>();
+    g_StripAndSpriteRenderersSeeds = new std::vector<StripAndSpriteRenderersSeed>();
     {
         SpriteRenderer& sprite = AddToHolder<SpriteRenderer>();
         sprite.SetSprite(g_Sprite->GetInstanceID());
         sprite.SetColor(ColorRGBAf{0.5f, 0.25f, 1.0f, 0.75f});
-        AddSeeds(sprite, SpriteRenderer::kClassID);
+        AddStripAndSpriteRenderersSeeds(sprite, SpriteRenderer::kClassID);
         DestroyHolder();
     }
     {
         LineRenderer& line = AddToHolder<LineRenderer>();
         line.Reset();
-        AddSeeds(line, LineRenderer::kClassID);
+        AddStripAndSpriteRenderersSeeds(line, LineRenderer::kClassID);
         DestroyHolder();
         StoredLine old{{Vector3f(0, 0, 5), Vector3f(1, 1, 5), Vector3f(2, 0, 6)}, false, "m_WorldSpace"};
-        AddSeeds(old, LineRenderer::kClassID);
+        AddStripAndSpriteRenderersSeeds(old, LineRenderer::kClassID);
     }
     {
         TrailRenderer& trail = AddToHolder<TrailRenderer>();
         trail.Reset();
-        AddSeeds(trail, TrailRenderer::kClassID);
+        AddStripAndSpriteRenderersSeeds(trail, TrailRenderer::kClassID);
         DestroyHolder();
         StoredTrail fields;
         fields.autodestruct = true;
-        AddSeeds(fields, TrailRenderer::kClassID);
+        AddStripAndSpriteRenderersSeeds(fields, TrailRenderer::kClassID);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const StripAndSpriteRenderersSeed& seed =
+        (*g_StripAndSpriteRenderersSeeds)[input.selector % g_StripAndSpriteRenderersSeeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     if (seed.classID == SpriteRenderer::kClassID)

@@ -31,30 +31,30 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kTerrainDataFileVersion = 15;
 constexpr int kQueries = 100;
 constexpr int kLevels = 1;
 constexpr int kSide = 33;
 const Vector3f kTerrainPosition(2.0f, -1.0f, 3.0f);
 
-struct Seed
+struct TerrainDataSeed
 {
     int classID;
     DynamicArray<uint8_t> bytes{kMemTempAllocId};
 };
 
-std::vector<Seed>* g_Seeds = nullptr;
+std::vector<TerrainDataSeed>* g_TerrainDataSeeds = nullptr;
 TerrainCollider* g_Collider = nullptr;
 Moxel::GameObject* g_Prefab = nullptr;
 PhysicsManager* g_Manager = nullptr;
 
 template <class T>
-void AddSeed(T& value, bool bigEndian)
+void AddTerrainDataSeed(T& value, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kTerrainDataFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(T::kClassID));
-    g_Seeds->push_back(Seed{T::kClassID});
-    writer.Write(g_Seeds->back().bytes);
+    g_TerrainDataSeeds->push_back(TerrainDataSeed{T::kClassID});
+    writer.Write(g_TerrainDataSeeds->back().bytes);
 }
 
 void FillSeedTerrain(TerrainData& data)
@@ -89,18 +89,18 @@ void FillSeedTerrain(TerrainData& data)
     }
 }
 
-void BuildSeeds()
+void BuildTerrainDataSeeds()
 {
-    g_Seeds = new std::vector<Seed>();
+    g_TerrainDataSeeds = new std::vector<TerrainDataSeed>();
     for (bool bigEndian : {false, true})
     {
         TerrainData* data = ProduceObject<TerrainData>();
         data->SetName("Verge");
         FillSeedTerrain(*data);
-        AddSeed(*data, bigEndian);
+        AddTerrainDataSeed(*data, bigEndian);
         DestroySingleObject(data);
         TerrainCollider collider(kMemBaseObjectId, kCreateAndRegister);
-        AddSeed(collider, bigEndian);
+        AddTerrainDataSeed(collider, bigEndian);
     }
 }
 
@@ -123,7 +123,7 @@ uint32_t SequenceStart(const FuzzInput& input)
     return start;
 }
 
-void Query(TerrainData& data, uint32_t seed)
+void TerrainDataQuery(TerrainData& data, uint32_t seed)
 {
     for (TreePrototype& prototype : data.GetTreeDatabase().GetTreePrototypes())
         prototype.prefab = PPtr<Moxel::GameObject>(g_Prefab->GetInstanceID());
@@ -164,17 +164,18 @@ void FuzzSetUp()
     Moxel::GameObject& terrain = CreateGameObject("Terrain", "Transform", nullptr);
     terrain.QueryTransform()->SetPosition(kTerrainPosition);
     g_Collider = static_cast<TerrainCollider*>(AddComponent(terrain, TerrainCollider::kClassID, nullptr));
-    BuildSeeds();
+    BuildTerrainDataSeeds();
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const TerrainDataSeed& seed = (*g_TerrainDataSeeds)[input.selector % g_TerrainDataSeeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     if (seed.classID == TerrainData::kClassID)
     {
-        ReadStoredFileIntoNew<TerrainData>(bytes, [&](TerrainData& data) { Query(data, SequenceStart(input)); });
+        ReadStoredFileIntoNew<TerrainData>(bytes,
+                                           [&](TerrainData& data) { TerrainDataQuery(data, SequenceStart(input)); });
         return;
     }
     ReadStoredFileIntoNew<TerrainCollider>(bytes, [](TerrainCollider& collider) {

@@ -25,23 +25,23 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kTextMeshFileVersion = 15;
 constexpr int kVerticesPerQuad = 4;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
-Font* g_Font = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_TextMeshSeeds = nullptr;
+Font* g_TextMeshFont = nullptr;
 
-void AddSeed(StoredTextMesh& value, bool bigEndian, bool typeTrees)
+void AddTextMeshSeed(StoredTextMesh& value, bool bigEndian, bool typeTrees)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kTextMeshFileVersion, bigEndian);
     writer.SetTypeTreesEnabled(typeTrees);
     writer.AddObject(value, static_cast<uint16_t>(TextMesh::kClassID));
-    g_Seeds->emplace_back();
-    writer.Write(g_Seeds->back());
+    g_TextMeshSeeds->emplace_back();
+    writer.Write(g_TextMeshSeeds->back());
 }
 
 // A static font with the printable ASCII characters, one Thai letter and a kerning pair.
-Font* MakeFont()
+Font* MakeTextMeshFont()
 {
     Font* font = ProduceObject<Font>();
     for (uint32_t code = 32; code < 127; ++code)
@@ -62,20 +62,20 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<Font>();
     RegisterClassCallbacksOf<TextMesh>();
     StartObjectModel();
-    g_Font = MakeFont();
-    Font::SetBuiltinFontLoader([] { return g_Font; });
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_TextMeshFont = MakeTextMeshFont();
+    Font::SetBuiltinFontLoader([] { return g_TextMeshFont; });
+    g_TextMeshSeeds = new std::vector<DynamicArray<uint8_t>>();
     StoredTextMesh marked;
     marked.m_Text = "A<color=#f00>V</color>\tB\n<size=40>\xE0\xB8\x81</size><material=1>x</material>";
     marked.m_RichText = true;
     for (bool bigEndian : {false, true})
         for (bool typeTrees : {false, true})
-            AddSeed(marked, bigEndian, typeTrees);
+            AddTextMeshSeed(marked, bigEndian, typeTrees);
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    const DynamicArray<uint8_t> bytes = PickSeed(*g_TextMeshSeeds, input);
     TextMesh mesh(kMemBaseObjectId, kCreateAndRegister);
     ReadStoredFileInto(bytes, mesh, [&mesh] {
         mesh.AwakeFromLoad(0);

@@ -25,18 +25,19 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kTexture2DFileVersion = 15;
 // Pixel reads of larger images would only slow the run down.
 constexpr int kMaxReadPixels = 64 * 64;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_Texture2DSeeds = nullptr;
 
-template <class T> void AddSeed(T& value, bool bigEndian)
+template <class T>
+void AddTexture2DSeed(T& value, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kTexture2DFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(Texture2D::kClassID));
-    g_Seeds->emplace_back();
-    writer.Write(g_Seeds->back());
+    g_Texture2DSeeds->emplace_back();
+    writer.Write(g_Texture2DSeeds->back());
 }
 
 void AddTextureSeed(int width, int height, int format, bool mipmapped, bool bigEndian)
@@ -48,7 +49,7 @@ void AddTextureSeed(int width, int height, int format, bool mipmapped, bool bigE
     uint8_t* pixels = texture.GetImageData(0);
     for (size_t i = 0; pixels != nullptr && i < texture.GetImageByteSize(); ++i)
         pixels[i] = static_cast<uint8_t>(i * 37 + 11);
-    AddSeed(texture, bigEndian);
+    AddTexture2DSeed(texture, bigEndian);
     texture.CleanupBeforeDestroy();
 }
 
@@ -61,7 +62,7 @@ size_t ExpectedImageSize(const Texture2D& texture)
                                 : CalculateImageSize(width, height, format);
 }
 
-void CheckReadTexture(Texture2D& texture)
+void CheckTexture2DReadTexture(Texture2D& texture)
 {
     const SharedTextureData* data = texture.GetTextureData();
     if (data == nullptr)
@@ -89,7 +90,7 @@ void FuzzSetUp()
 {
     StartRuntime();
     RegisterAllConverters();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_Texture2DSeeds = new std::vector<DynamicArray<uint8_t>>();
     for (bool bigEndian : {false, true})
     {
         AddTextureSeed(4, 4, kTexFormatRGBA32, false, bigEndian);
@@ -97,16 +98,16 @@ void FuzzSetUp()
         AddTextureSeed(8, 8, kTexFormatDXT1, true, bigEndian);
         StoredTexture2D older;
         older.withUsageAndColorSpace = false;
-        AddSeed(older, bigEndian);
+        AddTexture2DSeed(older, bigEndian);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    const DynamicArray<uint8_t> bytes = PickSeed(*g_Texture2DSeeds, input);
     Texture2D texture(kMemTextureId, kCreateAndRegister);
     texture.Reset();
-    ReadStoredFileInto(bytes, texture, [&texture] { CheckReadTexture(texture); });
+    ReadStoredFileInto(bytes, texture, [&texture] { CheckTexture2DReadTexture(texture); });
     // The engine runs this before it destroys an object; it releases the pixels.
     texture.CleanupBeforeDestroy();
 }

@@ -14,12 +14,14 @@
 
 namespace
 {
-const int kFormats[] = {kTexFormatDXT1,      kTexFormatDXT3,        kTexFormatDXT5,       kTexFormatETC_RGB4,
-                        kTexFormatETC2_RGB,  kTexFormatETC2_RGBA1,  kTexFormatETC2_RGBA8, kTexFormatEAC_R,
-                        kTexFormatEAC_R_SIGNED, kTexFormatEAC_RG,   kTexFormatEAC_RG_SIGNED, kTexFormatPVRTC_RGB2,
-                        kTexFormatPVRTC_RGBA4, kTexFormatATC_RGB4,  kTexFormatASTC_RGB_4x4 + 3, kTexFormatRGBA32,
-                        kTexFormatRGB24,     kTexFormatRGB565,      kTexFormatRGBAFloat,  kTexFormatAlpha8};
-constexpr size_t kHeaderBytes = 2 + 4 * 4 + 8;
+const int kTextureDataFormats[] = {kTexFormatDXT1,        kTexFormatDXT3,          kTexFormatDXT5,
+                                   kTexFormatETC_RGB4,    kTexFormatETC2_RGB,      kTexFormatETC2_RGBA1,
+                                   kTexFormatETC2_RGBA8,  kTexFormatEAC_R,         kTexFormatEAC_R_SIGNED,
+                                   kTexFormatEAC_RG,      kTexFormatEAC_RG_SIGNED, kTexFormatPVRTC_RGB2,
+                                   kTexFormatPVRTC_RGBA4, kTexFormatATC_RGB4,      kTexFormatASTC_RGB_4x4 + 3,
+                                   kTexFormatRGBA32,      kTexFormatRGB24,         kTexFormatRGB565,
+                                   kTexFormatRGBAFloat,   kTexFormatAlpha8};
+constexpr size_t kTextureDataHeaderBytes = 2 + 4 * 4 + 8;
 constexpr int kMaxDecodedEdge = 64;
 
 }  // namespace
@@ -28,11 +30,12 @@ void FuzzSetUp() {}
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    if (input.size < kHeaderBytes)
+    if (input.size < kTextureDataHeaderBytes)
         return;
-    const int format = kFormats[input.selector % (sizeof(kFormats) / sizeof(kFormats[0]))];
-    const uint8_t* data = input.bytes + kHeaderBytes;
-    const size_t dataSize = input.size - kHeaderBytes;
+    const int format =
+        kTextureDataFormats[input.selector % (sizeof(kTextureDataFormats) / sizeof(kTextureDataFormats[0]))];
+    const uint8_t* data = input.bytes + kTextureDataHeaderBytes;
+    const size_t dataSize = input.size - kTextureDataHeaderBytes;
 
     // Decompression of one small image, when the data holds it.
     const int width = 1 + input.bytes[0] % kMaxDecodedEdge;

@@ -10,21 +10,21 @@
 
 namespace
 {
-constexpr size_t kHeaderBytes = 8;
-constexpr int kMaxEdge = 260;
-constexpr int kFormatValues = 64;
+constexpr size_t kTextureDecodingHeaderBytes = 8;
+constexpr int kTextureDecodingMaxEdge = 260;
+constexpr int kTextureDecodingFormatValues = 64;
 
-int ReadEdge(const uint8_t* bytes) { return (bytes[0] | (bytes[1] << 8)) % kMaxEdge; }
+int ReadEdge(const uint8_t* bytes) { return (bytes[0] | (bytes[1] << 8)) % kTextureDecodingMaxEdge; }
 }  // namespace
 
 void FuzzSetUp() {}
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    if (input.size < kHeaderBytes)
+    if (input.size < kTextureDecodingHeaderBytes)
         return;
     const uint8_t* header = input.bytes;
-    const int format = input.selector % kFormatValues;
+    const int format = input.selector % kTextureDecodingFormatValues;
     const int width = ReadEdge(header);
     const int height = ReadEdge(header + 2);
     // Output sizes around the image's, below it as often as above.
@@ -33,7 +33,7 @@ void FuzzOneInput(const FuzzInput& input)
     const size_t pixels = outputWidth > 0 && outputHeight > 0 ? static_cast<size_t>(outputWidth) * outputHeight : 0;
     // Sometimes a few bytes short of the output size.
     const size_t outputLength = pixels * 4 - (header[6] % 4 == 0 ? std::min<size_t>(pixels * 4, header[7] % 8) : 0);
-    std::vector<uint8_t> source(input.bytes + kHeaderBytes, input.bytes + input.size);
+    std::vector<uint8_t> source(input.bytes + kTextureDecodingHeaderBytes, input.bytes + input.size);
     std::vector<uint8_t> output(outputLength);
     const std::vector<uint8_t> before = output;
     const bool decoded = DecompressTextureImage(format, width, height, source.data(), source.size(), outputWidth,

@@ -12,24 +12,24 @@
 
 namespace
 {
-constexpr size_t kHeaderBytes = 16;
-constexpr int kMaxEdge = 64;
-constexpr int kFormatValues = 60;
+constexpr size_t kTexturePixelReadsHeaderBytes = 16;
+constexpr int kTexturePixelReadsMaxEdge = 64;
+constexpr int kTexturePixelReadsFormatValues = 60;
 }  // namespace
 
 void FuzzSetUp() {}
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    if (input.size < kHeaderBytes)
+    if (input.size < kTexturePixelReadsHeaderBytes)
         return;
     const uint8_t* header = input.bytes;
-    const int format = (input.selector >> 1) % kFormatValues;
-    const int width = 1 + header[0] % kMaxEdge;
-    const int height = 1 + header[1] % kMaxEdge;
+    const int format = (input.selector >> 1) % kTexturePixelReadsFormatValues;
+    const int width = 1 + header[0] % kTexturePixelReadsMaxEdge;
+    const int height = 1 + header[1] % kTexturePixelReadsMaxEdge;
     std::vector<uint8_t> data(CalculateImageSize(width, height, format));
-    const uint8_t* fill = input.bytes + kHeaderBytes;
-    const size_t fillSize = input.size - kHeaderBytes;
+    const uint8_t* fill = input.bytes + kTexturePixelReadsHeaderBytes;
+    const size_t fillSize = input.size - kTexturePixelReadsHeaderBytes;
     for (size_t i = 0; i < data.size() && fillSize != 0; ++i)
         data[i] = fill[i % fillSize];
     // Small rectangles mostly, arbitrary ones when the top bit is set.

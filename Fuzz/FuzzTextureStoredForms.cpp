@@ -26,22 +26,23 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kTextureFileVersion = 15;
 
-struct Seed
+struct TextureSeed
 {
     int classID;
     DynamicArray<uint8_t> bytes;
 };
 
-std::vector<Seed>* g_Seeds = nullptr;
+std::vector<TextureSeed>* g_TextureSeeds = nullptr;
 
-template <class T> void AddSeed(T& texture, bool bigEndian)
+template <class T>
+void AddTextureFormSeed(T& texture, bool bigEndian)
 {
-    SerializedFileWriter writer(kFileVersion, bigEndian);
+    SerializedFileWriter writer(kTextureFileVersion, bigEndian);
     writer.AddObject(texture, static_cast<uint16_t>(T::kClassID));
-    g_Seeds->push_back(Seed{T::kClassID, DynamicArray<uint8_t>()});
-    writer.Write(g_Seeds->back().bytes);
+    g_TextureSeeds->push_back(TextureSeed{T::kClassID, DynamicArray<uint8_t>()});
+    writer.Write(g_TextureSeeds->back().bytes);
 }
 
 void CheckCubemap(Cubemap& cube)
@@ -87,28 +88,28 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<SparseTexture>();
     StartObjectModel();
     Texture::InitializeClass();
-    g_Seeds = new std::vector<Seed>();
+    g_TextureSeeds = new std::vector<TextureSeed>();
     for (bool bigEndian : {false, true})
     {
         Cubemap cube(kMemTextureId, kCreateAndRegister);
         cube.SetName("Street");
         cube.InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipmapFlag, 6, 0);
-        AddSeed(cube, bigEndian);
+        AddTextureFormSeed(cube, bigEndian);
         cube.CleanupBeforeDestroy();
         Texture3D volume(kMemTextureId, kCreateAndRegister);
         volume.SetName("Fog");
         volume.InitTexture(4, 2, 2, kTexFormatAlpha8, true);
-        AddSeed(volume, bigEndian);
+        AddTextureFormSeed(volume, bigEndian);
         volume.CleanupBeforeDestroy();
         SparseTexture sparse(kMemTextureId, kCreateAndRegister);
-        AddSeed(sparse, bigEndian);
+        AddTextureFormSeed(sparse, bigEndian);
         sparse.CleanupBeforeDestroy();
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const Seed& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const TextureSeed& seed = (*g_TextureSeeds)[input.selector % g_TextureSeeds->size()];
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     if (seed.classID == Cubemap::kClassID)

@@ -25,25 +25,25 @@
 
 namespace
 {
-using MoxelEngine::UI::Image;
+using UIImage = MoxelEngine::UI::Image;
 using MoxelEngine::UI::ImageMeshes;
 using MoxelEngine::UI::ImageMeshInput;
 
 // What a canvas renderer still draws.
 constexpr int32_t kVertexLimit = 65535;
 
-void UseImage(Image& image)
+void UseImage(UIImage& image)
 {
     image.OnAfterDeserialize();
     const int32_t origin = image.fillOrigin();
     const bool straight =
-        image.fillMethod() == Image::FillMethod::Horizontal || image.fillMethod() == Image::FillMethod::Vertical;
+        image.fillMethod() == UIImage::FillMethod::Horizontal || image.fillMethod() == UIImage::FillMethod::Vertical;
     FuzzCheck(origin >= 0 && origin <= (straight ? 1 : 3));
     FuzzCheck(!(image.fillAmount() < 0.0f) && !(image.fillAmount() > 1.0f));
 }
 
 template <class T>
-void UseNothing(T&)
+void UseUIGraphicsNothing(T&)
 {}
 
 // The input's values in turn; 0 once they run out.
@@ -109,7 +109,7 @@ void FuzzSetUp()
 {
     StartFuzzScriptFields();
     for (ostrac::Class* klass :
-         {ostrac::ClassOf<Image>(), ostrac::ClassOf<MoxelEngine::UI::LayoutElement>(),
+         {ostrac::ClassOf<UIImage>(), ostrac::ClassOf<MoxelEngine::UI::LayoutElement>(),
           ostrac::ClassOf<MoxelEngine::UI::GraphicRaycaster>(), ostrac::ClassOf<MoxelEngine::UI::Mask>(),
           ostrac::ClassOf<MoxelEngine::UI::RawImage>(), ostrac::ClassOf<MoxelEngine::UI::Outline>(),
           ostrac::ClassOf<MoxelEngine::UI::ContentSizeFitter>(), ostrac::ClassOf<MoxelEngine::UI::AspectRatioFitter>()})
@@ -121,26 +121,29 @@ void FuzzOneInput(const FuzzInput& input)
     switch ((input.selector >> 2) & 7)
     {
         case 0:
-            ReadAndUse<Image>(input, UseImage);
+            ReadAndUse<UIImage>(input, UseImage);
             break;
         case 1:
-            ReadAndUse<MoxelEngine::UI::LayoutElement>(input, UseNothing<MoxelEngine::UI::LayoutElement>);
+            ReadAndUse<MoxelEngine::UI::LayoutElement>(input, UseUIGraphicsNothing<MoxelEngine::UI::LayoutElement>);
             break;
         case 2:
-            ReadAndUse<MoxelEngine::UI::GraphicRaycaster>(input, UseNothing<MoxelEngine::UI::GraphicRaycaster>);
+            ReadAndUse<MoxelEngine::UI::GraphicRaycaster>(input,
+                                                          UseUIGraphicsNothing<MoxelEngine::UI::GraphicRaycaster>);
             break;
         case 3:
-            ReadAndUse<MoxelEngine::UI::Mask>(input, UseNothing<MoxelEngine::UI::Mask>);
+            ReadAndUse<MoxelEngine::UI::Mask>(input, UseUIGraphicsNothing<MoxelEngine::UI::Mask>);
             break;
         case 4:
-            ReadAndUse<MoxelEngine::UI::RawImage>(input, UseNothing<MoxelEngine::UI::RawImage>);
+            ReadAndUse<MoxelEngine::UI::RawImage>(input, UseUIGraphicsNothing<MoxelEngine::UI::RawImage>);
             break;
         case 5:
-            ReadAndUse<MoxelEngine::UI::Outline>(input, UseNothing<MoxelEngine::UI::Outline>);
+            ReadAndUse<MoxelEngine::UI::Outline>(input, UseUIGraphicsNothing<MoxelEngine::UI::Outline>);
             break;
         case 6:
-            ReadAndUse<MoxelEngine::UI::ContentSizeFitter>(input, UseNothing<MoxelEngine::UI::ContentSizeFitter>);
-            ReadAndUse<MoxelEngine::UI::AspectRatioFitter>(input, UseNothing<MoxelEngine::UI::AspectRatioFitter>);
+            ReadAndUse<MoxelEngine::UI::ContentSizeFitter>(input,
+                                                           UseUIGraphicsNothing<MoxelEngine::UI::ContentSizeFitter>);
+            ReadAndUse<MoxelEngine::UI::AspectRatioFitter>(input,
+                                                           UseUIGraphicsNothing<MoxelEngine::UI::AspectRatioFitter>);
             break;
         default:
             BuildMeshes(input);

@@ -18,7 +18,8 @@
 
 namespace
 {
-constexpr const char* kPrefixes[] = {"", "http://", "https://", "http://user:s3cret@", "http://127.", "http://[::"};
+constexpr const char* kURLCredentialsPrefixes[] = {
+    "", "http://", "https://", "http://user:s3cret@", "http://127.", "http://[::"};
 
 struct ParsedURL
 {
@@ -69,7 +70,7 @@ void FuzzSetUp() {}
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    std::string url = kPrefixes[input.selector % std::size(kPrefixes)];
+    std::string url = kURLCredentialsPrefixes[input.selector % std::size(kURLCredentialsPrefixes)];
     url.append(reinterpret_cast<const char*>(input.bytes), input.size);
     if (url.find('\0') != std::string::npos)
         return;

@@ -22,9 +22,9 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kVariantCollectionFileVersion = 15;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_VariantCollectionSeeds = nullptr;
 
 void CheckCollection(ShaderVariantCollection& collection)
 {
@@ -48,7 +48,7 @@ void FuzzSetUp()
     StartObjectModel();
     CreateNullGfxDevice();
     InitializeShaderGlobals();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_VariantCollectionSeeds = new std::vector<DynamicArray<uint8_t>>();
     for (bool bigEndian : {false, true})
     {
         auto* collection = ProduceObject<ShaderVariantCollection>();
@@ -56,17 +56,17 @@ void FuzzSetUp()
         first.variants.push_back({ShaderKeywordSet::FromString("FOG_EXP2 DIRECTIONAL"), 4});
         first.variants.push_back({ShaderKeywordSet(), 8});
         collection->m_Shaders[PPtr<Shader>(4)].variants.push_back({ShaderKeywordSet::FromString("SHADOWS_OFF"), 0});
-        SerializedFileWriter writer(kFileVersion, bigEndian);
+        SerializedFileWriter writer(kVariantCollectionFileVersion, bigEndian);
         writer.AddObject(*collection, static_cast<uint16_t>(ShaderVariantCollection::kClassID));
-        g_Seeds->emplace_back();
-        writer.Write(g_Seeds->back());
+        g_VariantCollectionSeeds->emplace_back();
+        writer.Write(g_VariantCollectionSeeds->back());
         DestroySingleObject(collection);
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    const DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    const DynamicArray<uint8_t> bytes = PickSeed(*g_VariantCollectionSeeds, input);
     auto* collection = ProduceObject<ShaderVariantCollection>();
     ReadStoredFileInto(bytes, *collection, [collection] { CheckCollection(*collection); });
     DestroySingleObject(collection);

@@ -21,7 +21,7 @@ namespace
 constexpr uint32_t kSeedVertices = 3;
 constexpr uint32_t kSeedChannels = 0x8F;
 
-DynamicArray<uint8_t> g_Seed;
+DynamicArray<uint8_t> g_VertexDataSeed;
 TypeTree g_Tree;
 
 void WriteSeed()
@@ -30,7 +30,7 @@ void WriteSeed()
     seed.Resize(kSeedVertices, kSeedChannels, 0, kSplitStreamMasks, kDefaultChannelFormats);
     for (uint32_t i = 0; i < seed.GetDataSize(); ++i)
         seed.GetDataPtr()[i] = static_cast<uint8_t>(i * 7);
-    MemoryCacheWriter writer(g_Seed);
+    MemoryCacheWriter writer(g_VertexDataSeed);
     BinaryWriteTransfer transfer(kNoTransferInstructionFlags);
     transfer.GetCachedWriter().InitWrite(writer);
     transfer.Transfer(seed, "Base");
@@ -76,7 +76,7 @@ void FuzzOneInput(const FuzzInput& input)
     DynamicArray<uint8_t> bytes;
     if ((input.selector & 0x04) != 0)
     {
-        bytes = g_Seed;
+        bytes = g_VertexDataSeed;
         XorInputInto(bytes, input);
     }
     else

@@ -33,7 +33,7 @@ namespace
 constexpr std::string_view kReplySeparator = "\n--next reply--\n";
 constexpr size_t kMaximumReplies = 3;
 constexpr uint64_t kBodyCap = 64 * 1024;
-constexpr size_t kHeaderCap = 4 * 1024;
+constexpr size_t kWWWConversationHeaderCap = 4 * 1024;
 constexpr std::chrono::milliseconds kStallLimit{300};
 // Far past the stall limit: a transfer still running then hangs.
 constexpr std::chrono::seconds kTransferBound{10};
@@ -162,7 +162,7 @@ void DownloadThroughWWW(const std::string& url)
     FuzzCheck(request->GetSize() == 0 || request->GetData() != nullptr);
     const float progress = request->GetProgress();
     FuzzCheck(progress >= 0.0f && progress <= 1.0f);
-    FuzzCheck(request->GetResponseHeaders().size() <= kHeaderCap + 1024);
+    FuzzCheck(request->GetResponseHeaders().size() <= kWWWConversationHeaderCap + 1024);
     request->Release();
 }
 
@@ -191,7 +191,7 @@ void FuzzSetUp()
 
     URLLoadingSettings settings = GetURLLoadingSettings();
     settings.maximumBodyBytes = kBodyCap;
-    settings.maximumHeaderBytes = kHeaderCap;
+    settings.maximumHeaderBytes = kWWWConversationHeaderCap;
     settings.stallTimeout = kStallLimit;
     SetURLLoadingSettings(settings);
 }

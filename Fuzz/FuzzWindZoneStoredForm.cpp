@@ -25,12 +25,12 @@
 
 namespace
 {
-constexpr int kFileVersion = 15;
+constexpr int kWindZoneFileVersion = 15;
 constexpr double kTimeSinceSceneLoad = 12.5;
-constexpr size_t kParticles = 4;
-constexpr float kStep = 0.03f;
+constexpr size_t kWindZoneParticles = 4;
+constexpr float kWindZoneStep = 0.03f;
 
-std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_WindZoneSeeds = nullptr;
 WindZone* g_Zone = nullptr;
 
 // The live zone takes the read zone's six values: a read names its own
@@ -50,9 +50,9 @@ void Blow(const WindZone& read)
     for (const ExternalForcesModule::WindZoneRecord& record : forces.GetWindZones())
         FuzzCheck(std::isfinite(record.radius) && std::isfinite(record.strength) && IsFinite(record.direction));
     ParticleBuffer particles;
-    if (!particles.Resize(kParticles))
+    if (!particles.Resize(kWindZoneParticles))
         return;
-    for (size_t i = 0; i < kParticles; ++i)
+    for (size_t i = 0; i < kWindZoneParticles; ++i)
     {
         particles.position[i] = Vector3f(static_cast<float>(i), 0, 0);
         particles.velocity[i] = particles.moduleVelocity[i] = Vector3f(0, 0, 0);
@@ -62,8 +62,8 @@ void Blow(const WindZone& read)
     ParticleSystemPlayback playback;
     playback.boundsMin = Vector3f(-1, -1, -1);
     playback.boundsMax = Vector3f(4, 1, 1);
-    forces.Update(config, playback, particles, 0, kParticles, kStep);
-    for (size_t i = 0; i < kParticles; ++i)
+    forces.Update(config, playback, particles, 0, kWindZoneParticles, kWindZoneStep);
+    for (size_t i = 0; i < kWindZoneParticles; ++i)
         FuzzCheck(IsFinite(particles.velocity[i]));
     forces.ReleaseWindZones();
 }
@@ -78,22 +78,22 @@ void FuzzSetUp()
     Object::RunClassRegistration();
     Moxel::GameObject& breeze = CreateGameObject("Breeze", "Transform", "WindZone", nullptr);
     g_Zone = breeze.QueryComponent<WindZone>();
-    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    g_WindZoneSeeds = new std::vector<DynamicArray<uint8_t>>();
     g_Zone->m_Mode = WindZone::kSpherical;
     g_Zone->m_Radius = 3.0f;
     g_Zone->m_WindPulseFrequency = 0.25f;
     for (bool bigEndian : {false, true})
     {
-        SerializedFileWriter writer(kFileVersion, bigEndian);
+        SerializedFileWriter writer(kWindZoneFileVersion, bigEndian);
         writer.AddObject(*g_Zone, static_cast<uint16_t>(WindZone::kClassID));
-        g_Seeds->push_back(DynamicArray<uint8_t>());
-        writer.Write(g_Seeds->back());
+        g_WindZoneSeeds->push_back(DynamicArray<uint8_t>());
+        writer.Write(g_WindZoneSeeds->back());
     }
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    DynamicArray<uint8_t> bytes = (*g_Seeds)[input.selector % g_Seeds->size()];
+    DynamicArray<uint8_t> bytes = (*g_WindZoneSeeds)[input.selector % g_WindZoneSeeds->size()];
     XorInputInto(bytes, input);
     ReadStoredFileIntoNew<WindZone>(bytes, Blow);
 }

@@ -20,12 +20,15 @@
 #include "Managed/Framework/FacebookSocial.h"
 #include "Managed/Framework/Local.h"
 #include "Managed/Framework/PrivateSocial.h"
+#include "Managed/Framework/Push.h"
 #include "Managed/Framework/ServiceComponents.h"
 #include "Managed/Framework/SocialSetting.h"
 #include "Managed/Framework/TF.h"
 #include "Managed/Parse/ParseClient.h"
+#include "Managed/PushService/PushService.h"
 #include "Platform/Backend/BackendClient.h"
 #include "Platform/Backend/Bindings/ParseBindings.h"
+#include "Platform/Host/PluginMessageQueue.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/FileSystem/StandardFolders.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
@@ -54,12 +57,18 @@ protected:
     ~FrameworkBootstrapTest() override
     {
         // The root outlives scene loads, so the fixture removes it itself.
-        for (const char* name :
-             {"Tollfen", "TollfenObject", "ParseObject", "Chartboost", "AdColony", "FacebookGameObject"})
+        for (const char* name : {"Tollfen", "TollfenObject", "ParseObject", "Chartboost", "AdColony",
+                                 "FacebookGameObject", PushNotifications::PushServiceReceiver::kGameObjectName})
         {
             if (Ref<GameObject> left = Named(name))
                 MoxelEngine::Object::DestroyImmediate(left);
         }
+        // The start asks the push service for the player id, which comes as
+        // a plugin message: a later test's frame would deliver it, and the
+        // push tests would find an id nobody asked them for.
+        GetPluginMessageQueue().Clear();
+        Tollfen::Push::ResetForTests();
+        PushNotifications::PushService::ResetForTests();
         // The start hands the ad networks their delegates: a later ad test
         // would hear every video close twice.
         Tollfen::Ad::ResetForTests();
