@@ -56,7 +56,7 @@ void GridLayoutGroup::OnAfterDeserialize()
                         "spacing that is not a finite number as 0");
 }
 
-int32_t GridLayoutGroup::CellsThatFit(int32_t axis, float length) const
+int32_t GridLayoutGroup::CellsThatFit(int32_t axis, float length)
 {
     const float step = m_CellSize[axis] + m_Spacing[axis];
     if (step <= 0.0f)

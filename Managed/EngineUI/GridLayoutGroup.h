@@ -67,7 +67,7 @@ private:
     void SetCellsAlongAxis(int32_t axis);
     // How many cells fit along the axis in that length; unlimited for a
     // cell plus spacing of 0 or less.
-    int32_t CellsThatFit(int32_t axis, float length) const;
+    int32_t CellsThatFit(int32_t axis, float length);
 
     Corner m_StartCorner = Corner::UpperLeft;
     Axis m_StartAxis = Axis::Horizontal;

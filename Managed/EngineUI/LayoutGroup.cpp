@@ -20,6 +20,13 @@ ostrac::Ref<RectTransform> LayoutGroup::rectTransform()
     return m_Rect;
 }
 
+ostrac::Ref<RectOffset> LayoutGroup::padding()
+{
+    if (!m_Padding)
+        m_Padding = RectOffset::Create();
+    return m_Padding;
+}
+
 bool LayoutGroup::TakesPart(RectTransform* child)
 {
     if (!child->gameObject()->activeInHierarchy())
@@ -53,9 +60,9 @@ void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, fl
     m_TotalFlexibleSize[axis] = totalFlexible;
 }
 
-float LayoutGroup::PaddingAlong(int32_t axis) const
+float LayoutGroup::PaddingAlong(int32_t axis)
 {
-    return static_cast<float>(axis == 0 ? m_Padding->horizontal() : m_Padding->vertical());
+    return static_cast<float>(axis == 0 ? padding()->horizontal() : padding()->vertical());
 }
 
 float LayoutGroup::GetStartOffset(int32_t axis, float requiredSpaceWithoutPadding)
@@ -64,7 +71,7 @@ float LayoutGroup::GetStartOffset(int32_t axis, float requiredSpaceWithoutPaddin
     const float surplusSpace = rectTransform()->rect().size()[axis] - requiredSpace;
     const int32_t anchor = static_cast<int32_t>(m_ChildAlignment);
     const float alignmentOnAxis = static_cast<float>(axis == 0 ? anchor % 3 : anchor / 3) * 0.5f;
-    const float leadingPadding = static_cast<float>(axis == 0 ? m_Padding->left() : m_Padding->top());
+    const float leadingPadding = static_cast<float>(axis == 0 ? padding()->left() : padding()->top());
     return leadingPadding + surplusSpace * alignmentOnAxis;
 }
 

@@ -25,8 +25,10 @@ class LayoutGroup : public EventSystems::UIBehaviour, public ILayoutElement, pub
 public:
     using RectList = ostrac::List<ostrac::Ref<RectTransform>>;
 
-    // The same offset object marks nothing, nor do changes made inside it.
-    ostrac::Ref<RectOffset> padding() const { return m_Padding; }
+    // Made on first use (zero on every side), so that a group can be made
+    // where no engine runs. The same offset object marks nothing, nor do
+    // changes made inside it.
+    ostrac::Ref<RectOffset> padding();
     void set_padding(const ostrac::Ref<RectOffset>& value) { SetProperty(m_Padding, value); }
     TextAnchor childAlignment() const { return m_ChildAlignment; }
     void set_childAlignment(TextAnchor value) { SetProperty(m_ChildAlignment, value); }
@@ -64,7 +66,7 @@ protected:
     // Places the child from the parent's left (axis 0) or top (axis 1) edge.
     void SetChildAlongAxis(RectTransform* child, int32_t axis, float position, float size);
     // Padding of both ends along the axis.
-    float PaddingAlong(int32_t axis) const;
+    float PaddingAlong(int32_t axis);
     // True when no enabled group on the parent lays this one out, as the
     // rebuilder's climb decides.
     bool isRootLayoutGroup();
@@ -97,7 +99,7 @@ private:
     // Whether the child takes part: active, and no ignorer on it says to leave it out.
     static bool TakesPart(RectTransform* child);
 
-    ostrac::Ref<RectOffset> m_Padding = RectOffset::Create();
+    ostrac::Ref<RectOffset> m_Padding;
     TextAnchor m_ChildAlignment = TextAnchor::UpperLeft;
     ostrac::Ref<RectTransform> m_Rect;
     Vector2 m_TotalMinSize{0.0f, 0.0f};
