@@ -115,6 +115,8 @@ public:
     void OnDidApplyAnimationProperties() override;
 
 protected:
+    // The material set on the element itself; null when none is.
+    Material* ownMaterial() const { return m_Material.Get(); }
     virtual void UpdateGeometry();
     virtual void UpdateMaterial();
     // The default fill: one quad over the rectangle in the graphic's colour.

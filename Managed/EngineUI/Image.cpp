@@ -184,7 +184,16 @@ void Image::OnFillVBO(VertexList& vbo)
         case Type::Tiled:
             ImageMeshes::GenerateTiledSprite(vbo, input);
             break;
-        // The filled mesh is not built yet; any other stored value draws nothing either.
+        case Type::Filled: {
+            FillSettings fill;
+            fill.method = static_cast<int32_t>(m_FillMethod);
+            fill.amount = m_FillAmount;
+            fill.clockwise = m_FillClockwise;
+            fill.origin = m_FillOrigin;
+            ImageMeshes::GenerateFilledSprite(vbo, input, m_PreserveAspect, fill);
+            break;
+        }
+        // Any other stored value draws nothing.
         default:
             break;
     }

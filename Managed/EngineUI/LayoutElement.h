@@ -1,7 +1,8 @@
 // LayoutElement: the component with which a designer overrides the layout
 // sizes of a rectangle. Its values are stored, not computed; a negative
 // value reports nothing, so the rectangle's other elements decide that
-// size. It outranks the drawn elements (priority 1) and can leave its
+// size; a stored value that is not a finite number reads as not reported
+// after loading. It outranks the drawn elements (priority 1) and can leave its
 // rectangle out of the parent group's layout.
 #pragma once
 
@@ -44,6 +45,10 @@ public:
     // The old tree is marked before the move, the new one after it.
     void OnBeforeTransformParentChanged() override { SetDirty(); }
     void OnDidApplyAnimationProperties() override { SetDirty(); }
+
+    void OnBeforeSerialize() {}
+    // Logs and leaves unreported the stored sizes that are not finite.
+    void OnAfterDeserialize();
 
 protected:
     // Marks the rectangle's layout tree while the element is active.

@@ -62,6 +62,9 @@ public:
     }
     // Leaves out behaviours that are disabled or on an inactive object; other components stay.
     static void StripDisabledBehavioursFromList(ComponentListPool::List* list);
+    // Whether the rectangle has an enabled layout group, so that it lays out
+    // the rectangles below it: where the climb to a tree's root goes on.
+    static bool ValidLayoutGroup(RectTransform* parent);
 
 private:
     OSTRAC_REGISTRATION_ACCESS;
@@ -78,7 +81,6 @@ private:
         GatherEnabled<I>(rect, found.Get());
         return found->Count() > 0;
     }
-    static bool ValidLayoutGroup(RectTransform* parent);
     static bool ValidController(RectTransform* rect);
     static void MarkLayoutRootForRebuild(RectTransform* controller);
     static void PerformLayoutCalculation(RectTransform* rect, Pass action);

@@ -1,6 +1,8 @@
-// SpriteState's equality and registration.
+// SpriteState's equality and stored form, which still reads the sprites
+// stored under their earlier names (one a field).
 #include "Managed/EngineUI/SpriteState.h"
 
+#include "Managed/Engine/SerializationAttributes.h"
 #include "Managed/EngineUI/EngineUIAssembly.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
@@ -16,5 +18,19 @@ bool SpriteState::operator==(const SpriteState& other) const
 
 MOXEL_UI_STRUCT(MoxelEngine::UI::SpriteState)
 {
-    OSTRAC_FIELDS(m_HighlightedSprite, m_PressedSprite, m_DisabledSprite).Private();
+    using MoxelEngine::SerializeField;
+    using MoxelEngine::Serialization::FormerlySerializedAsAttribute;
+    klass.Serializable();
+    OSTRAC_FIELDS(m_HighlightedSprite)
+        .Private()
+        .Attribute<SerializeField>()
+        .Attribute<FormerlySerializedAsAttribute>("m_SelectedSprite");
+    OSTRAC_FIELDS(m_PressedSprite)
+        .Private()
+        .Attribute<SerializeField>()
+        .Attribute<FormerlySerializedAsAttribute>("pressedSprite");
+    OSTRAC_FIELDS(m_DisabledSprite)
+        .Private()
+        .Attribute<SerializeField>()
+        .Attribute<FormerlySerializedAsAttribute>("disabledSprite");
 }

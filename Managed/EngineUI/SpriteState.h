@@ -12,6 +12,11 @@ struct SpriteState
     ostrac::Ref<Sprite> m_PressedSprite;
     ostrac::Ref<Sprite> m_DisabledSprite;
 
+    // The normal state has no sprite of its own: it shows the image's.
+    ostrac::Ref<Sprite> highlightedSprite() const { return m_HighlightedSprite; }
+    ostrac::Ref<Sprite> pressedSprite() const { return m_PressedSprite; }
+    ostrac::Ref<Sprite> disabledSprite() const { return m_DisabledSprite; }
+
     // The same three sprites.
     bool operator==(const SpriteState& other) const;
 };

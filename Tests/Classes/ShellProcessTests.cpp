@@ -1615,6 +1615,50 @@ TEST_F(ShellProcess, TheShopsCounterLampCastsTheCountersShadowOnTheFloor)
     EXPECT_GT(shadowed, 40) << "the shadow keeps the daylight's and the ambient light";
 }
 
+// Frame 29 of the shop floor's HUD, laid out for 1136 x 640: the title's
+// cream glyphs inside its rectangle, the first cover of the grid red, the
+// day's clock three quarters full clockwise from the top (its upper left
+// quarter shows the room). On an 800 x 600 screen the scaler matches width
+// and height half each (scale 0.8125), so the first cover sits that much
+// nearer the screen's upper right corner.
+TEST_F(ShellProcess, TheStoresHudDrawsItsTitleGridAndClockScaledToTheScreen)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    struct Screen
+    {
+        const char* size;
+        int width;
+        float scale;
+    };
+    const Screen screens[] = {{"1136x640", 1136, 1.0f}, {"800x600", 800, 0.8125f}};
+    for (const Screen& screen : screens)
+    {
+        SCOPED_TRACE(screen.size);
+        const std::string png = bundle + "/store-hud-" + screen.size + ".png";
+        const ProcessResult run = RunPellmora("-bundle " + bundle + " -screen-size " + screen.size +
+                                              " -frames 30 -level Store -capture-frame 29 -capture-png " + png);
+        ASSERT_EQ(0, run.status) << run.output;
+        const PngImage image = ReadPng(png);
+        ASSERT_EQ(screen.width, image.width) << run.output;
+        auto at = [&](float x, float y) {
+            return &image.rgba[(static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4];
+        };
+        // The first cover's centre: 264 units left of the right edge, 75 below the top.
+        const uint8_t* cover = at(static_cast<float>(screen.width) - 264.0f * screen.scale, 75.0f * screen.scale);
+        EXPECT_GT(cover[0], 150) << "the first cover is red";
+        EXPECT_LT(cover[1], 90) << "the first cover is red";
+        if (screen.scale != 1.0f)
+            continue;
+        int brightestGlyph = 0;
+        for (int y = 24; y < 56; ++y)
+            for (int x = 24; x < 150; ++x)
+                brightestGlyph = std::max(brightestGlyph, at(x, y)[0] + at(x, y)[1] + at(x, y)[2]);
+        EXPECT_GT(brightestGlyph, 650) << "no cream glyph in the title's rectangle";
+        EXPECT_LT(MeanBrightness(image, 1040, 544), 300) << "the clock's empty quarter shows the room";
+        EXPECT_GT(MeanBrightness(image, 1088, 592), 600) << "the clock's filled quarter";
+    }
+}
+
 // The shop floor's display case: its glass mirrors the spines of the books
 // on the table before it, which the case's realtime probe renders, and its
 // polished top shines beside the glass with what the probe sees of the room.

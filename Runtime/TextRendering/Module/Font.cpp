@@ -382,7 +382,8 @@ void Font::SetFontSize(int32_t size)
 
 Material* Font::GetMaterial() const
 {
-    return DynamicObjectCast<Material>(Object::IDToPointer(m_DefaultMaterial.GetInstanceID()));
+    // Loaded when first asked for, as the texture is.
+    return DynamicObjectCast<Material>(InstanceIDToObject(m_DefaultMaterial.GetInstanceID()));
 }
 
 void Font::SetMaterial(Material* material)

@@ -42,11 +42,18 @@ protected:
     }
     static void RenderCanvases() { MoxelEngine::Canvas::ForceUpdateCanvases(); }
 
-    ~UIElementTest() override
+    // Destroys the objects made so far, the last made first.
+    void DestroyMade()
     {
         for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
             if (auto* gameObject = DynamicObjectCast<Moxel::GameObject>(Object::IDToPointer(*it)))
                 DestroyObjectWithChecks(gameObject, false);
+        m_Made.clear();
+    }
+
+    ~UIElementTest() override
+    {
+        DestroyMade();
         // The white texture and the default material the graphics drew
         // with live for the run; the fixture ends them so that the
         // program ends with no object left behind.

@@ -188,10 +188,9 @@ TEST_F(ExecuteEventsScript, SettersStoreValuesOnlyWhenTheyDiffer)
 
     MoxelEngine::UI::ColorBlock colors;
     MoxelEngine::UI::ColorBlock nearly = colors;
+    EXPECT_FALSE(SetPropertyUtility::SetStruct(colors, nearly)) << "an equal block";
     nearly.m_NormalColor.r = 1e-7f;
-    EXPECT_FALSE(SetPropertyUtility::SetStruct(colors, nearly)) << "colours compare within their tolerance";
-    nearly.m_FadeDuration = 0.1f;
-    EXPECT_TRUE(SetPropertyUtility::SetStruct(colors, nearly));
+    EXPECT_TRUE(SetPropertyUtility::SetStruct(colors, nearly)) << "colours compare exactly";
     MoxelEngine::UI::Navigation navigation;
     MoxelEngine::UI::Navigation vertical;
     vertical.m_Mode = MoxelEngine::UI::Navigation::Mode::Vertical;

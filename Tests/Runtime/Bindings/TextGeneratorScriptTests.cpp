@@ -5,8 +5,6 @@
 // notifications after a device reset or a full glyph texture.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,6 +33,7 @@
 #include "Runtime/TextRendering/Module/TextMeshGenerator.h"
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
 #include "Runtime/Textures/Texture.h"
+#include "Tests/Runtime/TextRendering/DejaVuTestFont.h"
 #include "Tests/Support/LogCapture.h"
 
 using MoxelEngine::Color;
@@ -49,17 +48,10 @@ using ScriptTextMesh = MoxelEngine::TextMesh;
 
 namespace
 {
-constexpr char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int32_t kFontSize = 16;
 constexpr int32_t kVerticesPerQuad = 4;
 const RaisedException kReleased{"System.NullReferenceException", "GetRef"};
 const RaisedException kNullList{"System.ArgumentException", "The results list cannot be null"};
-
-std::vector<uint8_t> FileBytes(const char* path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 bool RegisterTextClassesOnce()
 {
@@ -112,19 +104,11 @@ protected:
 
     ::Font& MakeFont(const char* name, int32_t size, bool dynamic)
     {
-        static const std::vector<uint8_t> bytes = FileBytes(kDejaVuSans);
-        ::Font* font = ProduceObject<::Font>();
-        font->SetName(name);
-        font->SetFontData(bytes.data(), bytes.size());
-        font->SetFontSize(size);
-        font->SetDynamic(dynamic);
-        // The faces and the glyph texture a layout rasterises into.
-        font->LoadFontData();
         Texture2D* texture = ProduceObject<Texture2D>();
         m_GlyphTextures.push_back(texture);
-        font->SetTexture(texture);
-        Keep(font->GetInstanceID());
-        return *font;
+        ::Font& font = ProduceDejaVuFont(name, size, dynamic, texture);
+        Keep(font.GetInstanceID());
+        return font;
     }
 
     static Ref<ScriptFont> ScriptOf(::Font& font) { return ostrac::CastTo<ScriptFont>(GetScriptingWrapper(&font)); }

@@ -64,10 +64,7 @@ OSTRAC_GAME_CLASS(uieventscripts::NestedClicker, MoxelEngine::MonoBehaviour)
 {
     klass.Implements<uieventscripts::IClickHandler>();
 }
-OSTRAC_GAME_CLASS(uieventscripts::Row, MoxelEngine::UI::LayoutGroup)
-{
-    klass.Implements<MoxelEngine::UI::ILayoutGroup>();
-}
+OSTRAC_GAME_CLASS(uieventscripts::Row, MoxelEngine::UI::LayoutGroup) {}
 OSTRAC_GAME_CLASS(uieventscripts::MouseNoter, MoxelEngine::MonoBehaviour)
 {
     OSTRAC_METHOD(OnMouseEnter);

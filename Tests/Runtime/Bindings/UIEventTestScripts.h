@@ -44,9 +44,10 @@ public:
 };
 
 // Notes "layout <object name>" each time a rebuild lays out its children.
-class Row : public MoxelEngine::UI::LayoutGroup, public MoxelEngine::UI::ILayoutGroup
+class Row : public MoxelEngine::UI::LayoutGroup
 {
 public:
+    void CalculateLayoutInputVertical() override {}
     void set_spacing(float value) { SetProperty(m_Spacing, value); }
     void set_label(const ostrac::Ref<ostrac::String>& value) { SetProperty(m_Label, value); }
     void SetLayoutHorizontal() override;

@@ -402,6 +402,15 @@ TEST_F(Images, AnImageHandsItsRendererTheMeshOfItsTypeAndTheSpritesTexture)
     // The 12-pixel corners keep their size: 12 pixels at 100 to the unit on a canvas of 100.
     EXPECT_FLOAT_EQ(-48.0f + 12.0f, renderer.GetVertices()[2].position.x);
 
+    // A filled image draws the part its amount leaves: the left half of the rectangle.
+    image->set_type(Image::Type::Filled);
+    image->set_fillMethod(Image::FillMethod::Horizontal);
+    image->set_fillAmount(0.5f);
+    RenderCanvases();
+    ASSERT_EQ(4u, renderer.GetVertices().size());
+    EXPECT_FLOAT_EQ(-48.0f, renderer.GetVertices()[0].position.x);
+    EXPECT_FLOAT_EQ(0.0f, renderer.GetVertices()[2].position.x);
+
     image->set_sprite(nullptr);
     RenderCanvases();
     EXPECT_EQ(4u, renderer.GetVertices().size()) << "without a sprite the plain quad";
