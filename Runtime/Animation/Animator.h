@@ -1,46 +1,102 @@
-// Animator: the component holding an animator controller and the
-// controller's trigger parameters, each known by its name hash; setting or
-// resetting a trigger by a name that is no trigger changes nothing and
-// answers a status that ReportParameterError turns into a warning. While it
-// is enabled, active and has a controller it is listed for update by the
-// animator manager in the list its update mode picks.
+// Animator: the component that plays an animator controller on its game
+// object, optionally through an avatar. It stores the avatar, the
+// controller, its culling and update modes and flags; bound, it holds the
+// evaluation data (the avatar's constant or an empty one of its own, the
+// skeleton and curve bindings of its hierarchy, its memory with the
+// controller's parameters and state machines) and a recorder of that
+// memory. A change of avatar, controller or clip, or deactivation, unbinds;
+// the next update binds again. Scripts set its bool and trigger parameters
+// by ID, with a result code, and query each layer's states. While enabled,
+// active and given a controller it is listed for update by the animator
+// manager in the list its update mode picks.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "Runtime/Animation/AvatarPlayback.h"
+#include "Runtime/Animation/Kinetra/Allocators.h"
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/ReferenceLink.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class Avatar;
+struct AnimatorStateInfo;
+class RuntimeAnimatorController;
+class Transform;
+struct AnimatorSceneBinding;
+struct ClipBindingSet;
+struct SkeletonTransformBinding;
+
+namespace kinetra
+{
+struct AvatarConstant;
+struct AvatarMemory;
+struct ControllerConstant;
+struct ControllerMemory;
+struct StateMachineMemory;
+}  // namespace kinetra
+
+// The records of one binding; all null while unbound.
+struct AnimatorEvaluationData
+{
+    const kinetra::AvatarConstant* avatarConstant = nullptr;
+    // The avatar constant is the animator's own empty one.
+    bool ownsAvatarConstant = false;
+    kinetra::AvatarMemory* memory = nullptr;
+    // 0 while the memory is a tree of records; the flat block's size after.
+    uint64_t memoryBlobSize = 0;
+    const kinetra::ControllerConstant* controllerConstant = nullptr;
+    ClipBindingSet* clipBindings = nullptr;
+    SkeletonTransformBinding* skeletonBinding = nullptr;
+    AnimatorSceneBinding* sceneBinding = nullptr;
+    Transform* root = nullptr;
+};
 
 class Animator : public Behaviour
 {
     DECLARE_OBJECT_CLASS(Animator, Behaviour, 95, false)
 public:
-    Animator(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    Animator(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~Animator() override;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
+    void Reset() override;
+    void AwakeFromLoad(int awakeMode) override;
+    void Deactivate(int operation) override;
+    void CleanupBeforeDestroy() override;
     void AddToManager() override;
     void RemoveFromManager() override;
 
-    // Class callbacks: the animator manager.
+    // Class callbacks: the message handlers and the animator manager.
     static void InitializeClass();
     static void CleanupClass();
 
-    // The controller asset; null when none is set or it is gone. Setting one
-    // lists the animator again, clearing it takes it off the lists.
-    Object* GetRuntimeAnimatorController() const;
-    void SetRuntimeAnimatorController(Object* controller);
+    // Null when none is set or it is gone. Setting either unbinds; setting
+    // the controller also lists the animator again.
+    Avatar* GetAvatar() const;
+    void SetAvatar(Avatar* avatar);
+    RuntimeAnimatorController* GetRuntimeAnimatorController() const;
+    void SetRuntimeAnimatorController(RuntimeAnimatorController* controller);
 
     // The values are stored, so fixed.
+    enum CullingMode : int32_t
+    {
+        kCullAlwaysAnimate = 0,
+        kCullUpdateTransforms = 1,
+        kCullCompletely = 2,
+    };
+    CullingMode GetCullingMode() const { return static_cast<CullingMode>(m_CullingMode); }
+    void SetCullingMode(CullingMode mode) { m_CullingMode = mode; }
     enum UpdateMode : int32_t
     {
         kUpdateNormal = 0,
         kUpdateAnimatePhysics = 1,
         kUpdateUnscaledTime = 2,
     };
-    UpdateMode GetUpdateMode() const { return m_UpdateMode; }
+    UpdateMode GetUpdateMode() const { return static_cast<UpdateMode>(m_UpdateMode); }
     // Moves a listed animator to the list of the new mode.
     void SetUpdateMode(UpdateMode mode);
 
@@ -51,8 +107,33 @@ public:
     int32_t GetPhysicsListIndex() const { return m_PhysicsListIndex; }
     void SetPhysicsListIndex(int32_t index) { m_PhysicsListIndex = index; }
 
-    // Declares a trigger parameter of the controller, off.
-    void AddTriggerParameter(int32_t nameHash);
+    // --- Binding ---------------------------------------------------------------
+
+    // Binds the avatar half and, with a controller that has a binding set,
+    // the controller half; nothing on an inactive object. A refused
+    // allocation undoes the whole binding with one warning.
+    void CreateEvaluationData();
+    // Unbinds; also the handler of the avatar, controller and clip changes.
+    // Tells the animator's event listeners with this code first, so that
+    // what maps itself onto the binding's records lets go of them.
+    static constexpr int kEvaluationClearedEvent = 3;
+    void ClearEvaluationData();
+    // Binds when unbound; whether the animator then has evaluation memory.
+    bool EnsureEvaluationData();
+    // The memory exists and holds a controller memory.
+    bool HasEvaluationMemory() const;
+    bool HasController() const;
+    bool IsHuman() const;
+    const AnimatorEvaluationData& GetEvaluationData() const { return m_Evaluation; }
+    // Counts bindings made and undone, so that a walk over records of one
+    // binding sees that they were rebuilt.
+    uint32_t GetBindingGeneration() const { return m_BindingGeneration; }
+    // Bits of the transform change mask: the world position, rotation and
+    // lossy scale go into the avatar transform of the bound memory.
+    void OnTransformChanged(int changeMask);
+
+    // --- Parameters and state queries ------------------------------------------
+
     // The outcome of a parameter change; the values are fixed because
     // callers pass them on to ReportParameterError.
     enum ParameterStatus : int32_t
@@ -60,15 +141,55 @@ public:
         kParameterOK = 0,
         kParameterMismatchType = 1,
         kParameterDoesNotExist = 2,
+        kParameterNoEvaluationMemory = 3,
         kParameterControlledByCurve = 4,
+        kParameterPlayingBack = 5,
     };
-    ParameterStatus SetTrigger(int32_t nameHash) { return SetTriggerValue(nameHash, true); }
-    ParameterStatus ResetTrigger(int32_t nameHash) { return SetTriggerValue(nameHash, false); }
-    // Warns about a failed change of the named parameter; kParameterOK and
-    // statuses without a message warn about nothing.
+    ParameterStatus SetBoolParameter(int32_t id, bool value);
+    ParameterStatus SetTrigger(int32_t id) { return SetBoolParameter(id, true); }
+    ParameterStatus ResetTrigger(int32_t id) { return SetBoolParameter(id, false); }
+    // Warns about a failed change of the named parameter; statuses without
+    // a message warn about nothing.
     void ReportParameterError(int32_t status, const std::string& parameterName) const;
-    // False also for a hash that is no trigger.
-    bool GetTrigger(int32_t nameHash) const;
+    // The value of a bool or trigger parameter; false for any other ID.
+    bool GetTrigger(int32_t id) const;
+
+    enum StateSide : int32_t
+    {
+        kCurrentState = 0,
+        kNextState = 1,
+        kExitState = 2,
+    };
+    // False, `info` untouched, without evaluation memory, for a layer
+    // outside the controller (with the error "Invalid Layer Index") or a
+    // layer without a state machine of its own, and for a side without a
+    // state (the next state outside a transition).
+    bool GetStateInfo(int32_t layer, int32_t side, AnimatorStateInfo& info) const;
+    // The first side whose state has the full path hash; `info` holds the
+    // last side tried.
+    bool FindStateInfo(int32_t layer, int32_t fullPathHash, AnimatorStateInfo& info) const;
+    bool IsInTransition(int32_t layer) const;
+
+    // --- Recorder ----------------------------------------------------------------
+
+    enum RecorderMode : int32_t
+    {
+        kRecorderOff = 0,
+        kRecorderPlayback = 1,
+        kRecorderRecording = 2,
+    };
+    RecorderMode GetRecorderMode() const { return m_RecorderMode; }
+    void SetRecorderMode(RecorderMode mode) { m_RecorderMode = mode; }
+    float GetSpeed() const { return m_Speed; }
+    void SetSpeed(float speed) { m_Speed = speed; }
+    AvatarPlayback& GetRecorder() { return m_Recorder; }
+    // Replaces a memory tree by its flat copy; false when the copy was
+    // refused, which leaves the animator without memory until it binds again.
+    bool TakeOwnershipOfMemory();
+    // Puts the memory back into the recorded frame at or before `time`.
+    void SeekPlaybackMemory(float time);
+    float GetPlaybackTime() const { return m_PlaybackTime; }
+    float GetPlaybackRemainder() const { return m_PlaybackRemainder; }
 
     // Root position and rotation curves move the root only when set.
     bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
@@ -79,26 +200,39 @@ public:
     // Constant transform curves equal to the scene are left out when set.
     bool GetAllowConstantClipSamplingOptimization() const { return m_AllowConstantClipSamplingOptimization; }
     void SetAllowConstantClipSamplingOptimization(bool allow) { m_AllowConstantClipSamplingOptimization = allow; }
+    bool GetLinearVelocityBlending() const { return m_LinearVelocityBlending; }
 
 private:
-    struct TriggerParameter
-    {
-        int32_t nameHash;
-        bool value;
-    };
-
-    // The index of the trigger, -1 for a hash that is no trigger.
-    int32_t FindTrigger(int32_t nameHash) const;
-    ParameterStatus SetTriggerValue(int32_t nameHash, bool value);
+    // The avatar half: constant, memory, root and skeleton binding.
+    bool CreateAvatarEvaluation(Transform& transform);
+    // The controller half: curve bindings and controller memory.
+    bool CreateControllerEvaluation(RuntimeAnimatorController& controller);
+    void DestroyEvaluationRecords();
     // Leaves the lists and joins again as the present state allows.
     void RefreshListing();
+    // The state machine memory of a layer that passes the layer check.
+    const kinetra::StateMachineMemory* LayerStateMachine(int32_t layer, uint32_t& machine) const;
+    bool IsPlayingBack() const;
 
-    int32_t m_ControllerInstanceID = 0;
-    UpdateMode m_UpdateMode = kUpdateNormal;
-    int32_t m_NormalListIndex = -1;
-    int32_t m_PhysicsListIndex = -1;
-    std::vector<TriggerParameter> m_Triggers;
+    PPtr<Avatar> m_Avatar;
+    PPtr<RuntimeAnimatorController> m_Controller;
+    int32_t m_CullingMode = kCullAlwaysAnimate;
+    int32_t m_UpdateMode = kUpdateNormal;
     bool m_ApplyRootMotion = false;
+    bool m_LinearVelocityBlending = false;
     bool m_HasTransformHierarchy = true;
     bool m_AllowConstantClipSamplingOptimization = true;
+
+    int32_t m_NormalListIndex = -1;
+    int32_t m_PhysicsListIndex = -1;
+    kinetra::memory::KinetraAllocator m_Allocator;
+    AnimatorEvaluationData m_Evaluation;
+    uint32_t m_BindingGeneration = 0;
+    ReferenceLink m_AvatarLink;
+    ReferenceLink m_ControllerLink;
+    AvatarPlayback m_Recorder;
+    RecorderMode m_RecorderMode = kRecorderOff;
+    float m_Speed = 1.0f;
+    float m_PlaybackTime = 0.0f;
+    float m_PlaybackRemainder = 0.0f;
 };

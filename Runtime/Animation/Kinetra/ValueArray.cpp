@@ -276,7 +276,7 @@ void FreeValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator)
 void FillValueArrayMask(ValueArrayMask& mask, uint8_t flag)
 {
     for (uint32_t slot = 0; slot < kValueArraySlotCount; ++slot)
-        std::fill_n(mask.masks[slot], mask.counts[slot], flag);
+        std::fill_n(mask.masks[slot].Get(), mask.counts[slot], flag);
 }
 
 void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)

@@ -88,11 +88,19 @@ struct ValueArray
     OffsetPtrArray<math::float4> m_ScaleValues;
 };
 
+// A slot's flag bytes, self-relative so that a mask held in an animator's
+// memory stays valid in the memory's flat copy; it reads as a plain pointer.
+struct MaskFlags : OffsetPtr<uint8_t>
+{
+    using OffsetPtr<uint8_t>::operator=;
+    operator uint8_t*() const { return Get(); }
+};
+
 // A flag byte per value: 0 clear, anything else set (the raw byte is kept).
 struct ValueArrayMask
 {
     uint32_t counts[kValueArraySlotCount] = {};
-    uint8_t* masks[kValueArraySlotCount] = {};
+    MaskFlags masks[kValueArraySlotCount];
 };
 
 // --- Constants ---------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
@@ -20,16 +21,20 @@
 
 namespace
 {
-// The controllers' message handlers need the object model's message tables,
-// which are built once, after every class's initialisation.
+// The controllers' and the animator's message handlers need the object
+// model's message tables, which are built once, after every class's
+// initialisation.
 class ControllerClassesEnvironment : public testing::Environment
 {
 public:
     void SetUp() override
     {
+        // Game objects carry the animators.
+        RegisterObjectModelClasses();
         RegisterClassCallbacksOf<AnimationClip>();
         RegisterClassCallbacksOf<AnimatorController>(&AnimatorController::InitializeClass);
         RegisterClassCallbacksOf<AnimatorOverrideController>(&AnimatorOverrideController::InitializeClass);
+        RegisterClassCallbacksOf<Animator>(&Animator::InitializeClass, nullptr, &Animator::CleanupClass);
         StartObjectModel();
     }
     void TearDown() override { StopObjectModel(); }

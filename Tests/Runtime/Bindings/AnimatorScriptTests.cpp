@@ -13,6 +13,9 @@
 #include "Managed/Engine/AnimatorStateInfo.h"
 #include "Managed/Engine/AnimatorTransitionInfo.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Kinetra/ControllerConstant.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Tests/Runtime/Animation/Binding/AnimatorClassRegistration.h"
 
 using namespace ostrac::literals;
 using ostrac::Ref;
@@ -95,7 +98,19 @@ TEST_F(AnimatorScripts, TriggersAreSetAndResetByNameOnly)
     Ref<ScriptAnimator> animator = Create("Door")->AddComponent<ScriptAnimator>();
     ASSERT_TRUE(animator);
     ::Animator* native = NativeOf<::Animator>(animator.Get());
-    native->AddTriggerParameter(Hash("Open"));
+    EXPECT_EQ(nullptr, animator->runtimeAnimatorController().Get());
+    // A controller whose one parameter is the trigger "Open".
+    kinetra::memory::ChainedAllocator arena(1024);
+    kinetra::ControllerConstant constant;
+    constant.m_Values = kinetra::MakeValueArrayConstant(kinetra::kTriggerValueType, 1, arena);
+    constant.m_Values->m_ValueArray[0].m_ID = static_cast<uint32_t>(Hash("Open"));
+    constant.m_DefaultValues = kinetra::MakeValueArray(*constant.m_Values, arena);
+    RegisterAnimatorClassesForTest();
+    auto* controller = ProduceObject<AnimatorController>();
+    controller->SetController(&constant, {});
+    controller->AwakeFromLoad(0);
+    native->SetRuntimeAnimatorController(controller);
+    native->CreateEvaluationData();
 
     animator->SetTrigger("Open"_str);
     EXPECT_TRUE(native->GetTrigger(Hash("Open")));
@@ -110,8 +125,8 @@ TEST_F(AnimatorScripts, TriggersAreSetAndResetByNameOnly)
     animator->ResetTrigger("Shut"_str);
     EXPECT_EQ(std::vector<std::string>{"Parameter 'Shut' does not exist."}, Reports());
 
-    EXPECT_EQ(nullptr, animator->runtimeAnimatorController().Get());
     MoxelEngine::Object::DestroyImmediate(animator);
+    DestroySingleObject(controller);
     EXPECT_EQ(kNullReference, RaisedBy([&] { animator->SetTrigger("Open"_str); }));
 }
 }  // namespace

@@ -17,6 +17,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/AnimatorUpdateHooks.h"
 #include "Runtime/Player/PlayerLoopCallbacks.h"
+#include "Tests/Runtime/Animation/Binding/AnimatorClassRegistration.h"
 #include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
 
 namespace
@@ -26,13 +27,7 @@ class AnimatorManagerLists : public DeliveryTest
 protected:
     AnimatorManagerLists()
     {
-        if (Object::ClassIDToClassInfo(RuntimeAnimatorController::kClassID) == nullptr)
-            RegisterClassInfoOf<RuntimeAnimatorController>();
-        if (Object::ClassIDToClassInfo(AnimatorController::kClassID) == nullptr)
-            RegisterClassInfoOf<AnimatorController>();
-        if (Object::ClassIDToClassInfo(Animator::kClassID) == nullptr)
-            RegisterClassInfoOf<Animator>();
-        Object::RunClassRegistration();
+        RegisterAnimatorClassesForTest();
         CreateAnimatorManager();
         m_Controller = ProduceObject<AnimatorController>();
     }

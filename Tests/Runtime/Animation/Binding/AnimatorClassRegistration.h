@@ -1,0 +1,18 @@
+// The animator's classes and its controllers' registered for a test that
+// makes them, whether or not an earlier test of the program did.
+#pragma once
+
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Objects/ClassRegistration.h"
+
+inline void RegisterAnimatorClassesForTest()
+{
+    if (Object::ClassIDToClassInfo(RuntimeAnimatorController::kClassID) == nullptr)
+        RegisterClassInfoOf<RuntimeAnimatorController>();
+    if (Object::ClassIDToClassInfo(AnimatorController::kClassID) == nullptr)
+        RegisterClassInfoOf<AnimatorController>();
+    if (Object::ClassIDToClassInfo(Animator::kClassID) == nullptr)
+        RegisterClassInfoOf<Animator>();
+    Object::RunClassRegistration();
+}

@@ -1,0 +1,387 @@
+// The Animator component bound to a controller on a live game object: what
+// a binding holds, what undoes it (a controller change, deactivation) and
+// binding again, the
+// stored layout with version 2's physics flag, its bool and trigger
+// parameters with their result codes and messages, the state queries of its
+// layers, and seeking its memory back to a recorded frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorManager.h"
+#include "Runtime/Animation/ClipBindingSet.h"
+#include "Runtime/Animation/Kinetra/AvatarMemory.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Tests/Runtime/Animation/Binding/AnimatorClassRegistration.h"
+#include "Tests/Runtime/Animation/Kinetra/ValueSetFixtures.h"
+#include "Tests/Runtime/Animation/StoredControllerLayout.h"
+#include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
+
+namespace animator_component_tests
+{
+using controller_fixtures::OneLayerController;
+
+constexpr uint32_t kSpeedID = 11;
+constexpr uint32_t kServeID = 12;
+constexpr uint32_t kOpenID = 13;
+constexpr uint32_t kServeStateID = 77;
+
+// A controller of two states whose parameters are a float (speed), two
+// triggers of which the second shares the first's ID (serve), and a bool
+// (open); a second layer follows the first's state machine.
+struct ClerkController
+{
+    OneLayerController built{2};
+
+    ClerkController()
+    {
+        kinetra::ControllerConstant& constant = built.constant;
+        constant.m_Values = valuesets::ConstantOf({{kSpeedID, kinetra::kFloatValueType, 0},
+                                                   {kServeID, kinetra::kTriggerValueType, 0},
+                                                   {kServeID, kinetra::kTriggerValueType, 1},
+                                                   {kOpenID, kinetra::kBoolValueType, 2}},
+                                                  built.arena);
+        constant.m_DefaultValues = kinetra::MakeValueArray(*constant.m_Values, built.arena);
+        constant.m_DefaultValues->m_FloatValues[0] = 0.5f;
+        constant.m_DefaultValues->m_BoolValues[2] = true;
+        OffsetPtrArray<OffsetPtr<kinetra::LayerConstant>> layers;
+        layers.Resize(built.arena, 2);
+        layers[0] = constant.m_LayerArray[0].Get();
+        layers[1] = NewInArena<kinetra::LayerConstant>(built.arena);
+        constant.m_LayerArray.count = 0;
+        constant.m_LayerArray.data = layers.begin();
+        constant.m_LayerArray.count = 2;
+        constant.m_LayerArray[0]->m_DefaultWeight = 1.0f;
+        built.State(1).m_FullPathID = kServeStateID;
+        built.State(1).m_NameID = kServeStateID + 1;
+        built.State(1).m_Loop = true;
+    }
+};
+
+class AnimatorComponent : public DeliveryTest
+{
+protected:
+    AnimatorComponent()
+    {
+        RegisterAnimatorClassesForTest();
+        Animator::InitializeClass();
+        m_Controller = MakeController(m_Clerk);
+        m_Animator = static_cast<Animator*>(AddComponent(MakeGameObject("Clerk"), Animator::kClassID, nullptr));
+        m_Animator->SetRuntimeAnimatorController(m_Controller);
+        m_Animator->CreateEvaluationData();
+        m_Animator->AddEvent(&CountClearedEvents, &m_ClearedEvents);
+    }
+    ~AnimatorComponent() override
+    {
+        m_Animator->RemoveEvent(&CountClearedEvents, &m_ClearedEvents);
+        for (AnimatorController* controller : m_Controllers)
+            DestroySingleObject(controller);
+        Animator::CleanupClass();
+    }
+
+    AnimatorController* MakeController(ClerkController& source)
+    {
+        AnimatorController* controller = ProduceObject<AnimatorController>();
+        controller->SetController(&source.built.constant, AnimationClipList(2));
+        controller->AwakeFromLoad(0);
+        m_Controllers.push_back(controller);
+        return controller;
+    }
+
+    static void CountClearedEvents(void* userData, Object*, int eventCode)
+    {
+        if (eventCode == Animator::kEvaluationClearedEvent)
+            ++*static_cast<int*>(userData);
+    }
+
+    kinetra::StateMachineMemory& Machine() const
+    {
+        return *m_Animator->GetEvaluationData().memory->m_ControllerMemory->m_StateMachineMemory[0];
+    }
+
+    ClerkController m_Clerk;
+    std::vector<AnimatorController*> m_Controllers;
+    AnimatorController* m_Controller = nullptr;
+    Animator* m_Animator = nullptr;
+    int m_ClearedEvents = 0;
+};
+
+TEST_F(AnimatorComponent, ABindingHoldsTheControllerMemoryWithItsParametersAtTheirDefaults)
+{
+    Animator& animator = *m_Animator;
+    ASSERT_TRUE(animator.HasEvaluationMemory());
+    EXPECT_FALSE(animator.IsHuman());
+    const AnimatorEvaluationData& data = animator.GetEvaluationData();
+    EXPECT_TRUE(data.ownsAvatarConstant);
+    EXPECT_EQ(animator.GetGameObject().QueryTransform(), data.root);
+    EXPECT_EQ(m_Controller->GetClipBindings(), data.clipBindings);
+    const kinetra::ControllerMemory& memory = *data.memory->m_ControllerMemory;
+    EXPECT_EQ(2u, memory.GetLayerCount());
+    EXPECT_EQ(1.0f, memory.m_LayerWeights[0]);
+    EXPECT_EQ(0.5f, memory.m_Values->m_FloatValues[0]);
+    EXPECT_TRUE(memory.m_Values->m_BoolValues[2]);
+    EXPECT_FALSE(animator.GetTrigger(kServeID));
+    // A generic avatar without root motion bone needs neither motion nor pose.
+    EXPECT_TRUE(memory.m_BlendingStateArray[0].m_MotionBlending.IsNull());
+    EXPECT_TRUE(memory.m_BlendingStateArray[0].m_HumanPoseBlending.IsNull());
+}
+
+TEST_F(AnimatorComponent, AMovedTransformReachesTheAvatarTransformByItsChangeBits)
+{
+    Transform& transform = *m_Animator->GetGameObject().QueryTransform();
+    transform.SetPosition(Vector3f(1, 2, 3));
+    transform.SetLocalScale(Vector3f(2, 2, 2));
+    kinetra::math::xform& avatar = m_Animator->GetEvaluationData().memory->m_AvatarX;
+    m_Animator->OnTransformChanged(kRotationChanged);
+    EXPECT_EQ(0.0f, avatar.t.x);
+    EXPECT_EQ(1.0f, avatar.s.x);
+    m_Animator->OnTransformChanged(kPositionChanged);
+    EXPECT_EQ(3.0f, avatar.t.z);
+    EXPECT_EQ(1.0f, avatar.s.x);
+    m_Animator->OnTransformChanged(kScaleChanged);
+    EXPECT_EQ(2.0f, avatar.s.y);
+    EXPECT_EQ(1.0f, avatar.s.w);
+}
+
+TEST_F(AnimatorComponent, EachChangeUnbindsOnceAndTheNextEnsureBindsAgain)
+{
+    ClerkController other;
+    AnimatorController* second = MakeController(other);
+    struct Case
+    {
+        const char* what;
+        void (*change)(Animator&, AnimatorController& controller, AnimatorController& second);
+    };
+    const Case cases[] = {
+        {"a controller change", [](Animator& animator, AnimatorController&,
+                                   AnimatorController& next) { animator.SetRuntimeAnimatorController(&next); }},
+        {"deactivation", [](Animator& animator, AnimatorController&,
+                            AnimatorController&) { animator.GetGameObject().SetActive(false); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_Animator->SetRuntimeAnimatorController(m_Controller);
+        m_Animator->GetGameObject().SetActive(true);
+        ASSERT_TRUE(m_Animator->EnsureEvaluationData());
+        const uint32_t generation = m_Animator->GetBindingGeneration();
+        m_ClearedEvents = 0;
+        c.change(*m_Animator, *m_Controller, *second);
+        EXPECT_FALSE(m_Animator->HasEvaluationMemory());
+        EXPECT_LE(1, m_ClearedEvents);
+        EXPECT_NE(generation, m_Animator->GetBindingGeneration());
+        m_Animator->GetGameObject().SetActive(true);
+        EXPECT_TRUE(m_Animator->EnsureEvaluationData());
+    }
+}
+
+TEST_F(AnimatorComponent, WithoutAControllerOnlyTheAvatarHalfIsBoundAndItLeavesTheLists)
+{
+    m_Animator->AddToManager();
+    ASSERT_EQ(0, m_Animator->GetNormalListIndex());
+    m_Animator->SetRuntimeAnimatorController(nullptr);
+    EXPECT_EQ(-1, m_Animator->GetNormalListIndex());
+    EXPECT_FALSE(m_Animator->EnsureEvaluationData());
+    EXPECT_NE(nullptr, m_Animator->GetEvaluationData().memory);
+    EXPECT_EQ(Animator::kParameterNoEvaluationMemory, m_Animator->SetTrigger(kServeID));
+    AnimatorStateInfo info;
+    EXPECT_FALSE(m_Animator->GetStateInfo(0, Animator::kCurrentState, info));
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(AnimatorComponent, ParameterWritesAnswerTheirResultCodes)
+{
+    // The trigger ID that appears twice writes its first entry.
+    EXPECT_EQ(Animator::kParameterOK, m_Animator->SetTrigger(kServeID));
+    const kinetra::ValueArray& values = *m_Animator->GetEvaluationData().memory->m_ControllerMemory->m_Values;
+    EXPECT_TRUE(values.m_BoolValues[0]);
+    EXPECT_FALSE(values.m_BoolValues[1]);
+    EXPECT_TRUE(m_Animator->GetTrigger(kServeID));
+    EXPECT_EQ(Animator::kParameterOK, m_Animator->ResetTrigger(kOpenID));
+    EXPECT_FALSE(values.m_BoolValues[2]);
+    // A float through the trigger calls is left as it was.
+    EXPECT_EQ(Animator::kParameterMismatchType, m_Animator->SetTrigger(kSpeedID));
+    EXPECT_EQ(0.5f, values.m_FloatValues[0]);
+    EXPECT_EQ(Animator::kParameterDoesNotExist, m_Animator->SetTrigger(99));
+
+    // A parameter a curve drives.
+    kinetra::ControllerClipBindings& clips = *m_Controller->GetClipBindings()->clipBindings;
+    ASSERT_EQ(4u, clips.parameterCount);
+    clips.parameterFloatIndex[3] = 0;
+    EXPECT_EQ(Animator::kParameterControlledByCurve, m_Animator->SetTrigger(kOpenID));
+    clips.parameterFloatIndex[3] = -1;
+
+    struct Case
+    {
+        Animator::RecorderMode mode;
+        float speed;
+        Animator::ParameterStatus status;
+    };
+    for (const Case c : {Case{Animator::kRecorderPlayback, 1.0f, Animator::kParameterPlayingBack},
+                         Case{Animator::kRecorderRecording, -1.0f, Animator::kParameterPlayingBack},
+                         Case{Animator::kRecorderRecording, 1.0f, Animator::kParameterOK}})
+    {
+        SCOPED_TRACE(c.mode);
+        m_Animator->SetRecorderMode(c.mode);
+        m_Animator->SetSpeed(c.speed);
+        EXPECT_EQ(c.status, m_Animator->SetTrigger(kOpenID));
+    }
+}
+
+TEST_F(AnimatorComponent, ParameterErrorsWarnWithTheirOwnTexts)
+{
+    struct Case
+    {
+        Animator::ParameterStatus status;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Animator::kParameterMismatchType, "Parameter type 'Serve' does not match."},
+        {Animator::kParameterDoesNotExist, "Parameter 'Serve' does not exist."},
+        {Animator::kParameterControlledByCurve, "Parameter 'Serve' is controlled by a curve."},
+    };
+    for (const Case& c : cases)
+    {
+        m_Log.Clear();
+        m_Animator->ReportParameterError(c.status, "Serve");
+        EXPECT_TRUE(Reported(c.text, m_Animator->GetInstanceID())) << c.text;
+    }
+    m_Log.Clear();
+    for (Animator::ParameterStatus silent :
+         {Animator::kParameterOK, Animator::kParameterNoEvaluationMemory, Animator::kParameterPlayingBack})
+        m_Animator->ReportParameterError(silent, "Serve");
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(AnimatorComponent, StateQueriesReadEachSideOfTheLayersStateMachine)
+{
+    kinetra::StateMachineMemory& machine = Machine();
+    machine.m_CurrentStateIndex = 1;
+    machine.m_CurrentStatePreviousTime = 0.25f;
+    machine.m_CurrentStateDuration = 2.0f;
+    machine.m_ExitStateIndex = 1;
+    machine.m_ExitStateDuration = 3.0f;
+
+    AnimatorStateInfo info;
+    ASSERT_TRUE(m_Animator->GetStateInfo(0, Animator::kCurrentState, info));
+    EXPECT_EQ(int32_t(kServeStateID), info.m_FullPath);
+    EXPECT_EQ(int32_t(kServeStateID + 1), info.m_Name);
+    EXPECT_EQ(0.25f, info.m_NormalizedTime);
+    EXPECT_EQ(2.0f, info.m_Length);
+    EXPECT_EQ(1, info.m_Loop);
+    // The next state exists only in a transition; the exit state is at its end.
+    EXPECT_FALSE(m_Animator->GetStateInfo(0, Animator::kNextState, info));
+    EXPECT_FALSE(m_Animator->IsInTransition(0));
+    ASSERT_TRUE(m_Animator->GetStateInfo(0, Animator::kExitState, info));
+    EXPECT_EQ(1.0f, info.m_NormalizedTime);
+    EXPECT_EQ(3.0f, info.m_Length);
+    machine.m_InTransition = true;
+    machine.m_NextStateIndex = 0;
+    machine.m_NextStatePreviousTime = 0.5f;
+    EXPECT_TRUE(m_Animator->IsInTransition(0));
+    ASSERT_TRUE(m_Animator->GetStateInfo(0, Animator::kNextState, info));
+    EXPECT_EQ(0.5f, info.m_NormalizedTime);
+    EXPECT_TRUE(m_Animator->FindStateInfo(0, int32_t(kServeStateID), info));
+    EXPECT_FALSE(m_Animator->FindStateInfo(0, 5, info));
+
+    // A state index past the machine's states answers nothing.
+    machine.m_CurrentStateIndex = 9;
+    EXPECT_FALSE(m_Animator->GetStateInfo(0, Animator::kCurrentState, info));
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(AnimatorComponent, ALayerOutsideTheControllerIsAnErrorOneWithoutStateMachineAnswersFalse)
+{
+    AnimatorStateInfo info;
+    info.m_Length = 42.0f;
+    EXPECT_FALSE(m_Animator->GetStateInfo(1, Animator::kCurrentState, info));
+    EXPECT_FALSE(m_Animator->IsInTransition(1));
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_FALSE(m_Animator->GetStateInfo(2, Animator::kCurrentState, info));
+    EXPECT_FALSE(m_Animator->GetStateInfo(-1, Animator::kCurrentState, info));
+    EXPECT_TRUE(Reported("Invalid Layer Index", m_Animator->GetInstanceID()));
+    EXPECT_EQ(42.0f, info.m_Length);
+}
+
+TEST_F(AnimatorComponent, SeekingPutsTheMemoryBackIntoARecordedFrame)
+{
+    AvatarPlayback& recorder = m_Animator->GetRecorder();
+    recorder.SetFrameLimit(3);
+    for (uint32_t state : {0u, 1u})
+    {
+        Machine().m_CurrentStateIndex = state;
+        recorder.RecordFrame(*m_Animator->GetEvaluationData().memory, 0.5f);
+    }
+    EXPECT_EQ(0u, m_Animator->GetEvaluationData().memoryBlobSize);
+    m_Animator->SeekPlaybackMemory(0.25f);
+    EXPECT_NE(0u, m_Animator->GetEvaluationData().memoryBlobSize);
+    EXPECT_EQ(0u, Machine().m_CurrentStateIndex);
+    EXPECT_EQ(0.25f, m_Animator->GetPlaybackTime());
+    EXPECT_EQ(0.25f, m_Animator->GetPlaybackRemainder());
+    m_Animator->SeekPlaybackMemory(0.75f);
+    EXPECT_EQ(1u, Machine().m_CurrentStateIndex);
+    // The flat memory still takes parameter writes.
+    EXPECT_EQ(Animator::kParameterOK, m_Animator->SetTrigger(kServeID));
+    EXPECT_TRUE(m_Animator->GetTrigger(kServeID));
+
+    // Unbinding forgets the frames, which have the old binding's layout.
+    m_Animator->ClearEvaluationData();
+    EXPECT_TRUE(recorder.IsEmpty());
+    ASSERT_TRUE(m_Animator->EnsureEvaluationData());
+    m_Animator->SeekPlaybackMemory(0.5f);
+    EXPECT_EQ(0.0f, m_Animator->GetPlaybackTime());
+    EXPECT_EQ(0u, m_Animator->GetEvaluationData().memoryBlobSize);
+}
+
+// The animator's fields under its class version 2: a physics flag where
+// the update mode is now.
+struct StoredVersionTwoAnimator
+{
+    static const char* GetTypeString() { return "Animator"; }
+
+    bool animatePhysics = false;
+    int32_t cullingMode = 1;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        PPtr<Object> gameObject;
+        uint8_t enabled = 1;
+        transfer.Transfer(gameObject, "m_GameObject");
+        transfer.Transfer(enabled, "m_Enabled");
+        transfer.Align();
+        PPtr<Object> avatar;
+        PPtr<Object> controller;
+        transfer.Transfer(avatar, "m_Avatar");
+        transfer.Transfer(controller, "m_Controller");
+        transfer.Transfer(cullingMode, "m_CullingMode");
+        transfer.Transfer(animatePhysics, "m_AnimatePhysics");
+        transfer.Align();
+    }
+};
+
+TEST_F(AnimatorComponent, VersionTwoTakesItsPhysicsFlagAsTheUpdateMode)
+{
+    for (const bool animatePhysics : {true, false})
+    {
+        SCOPED_TRACE(animatePhysics);
+        StoredVersionTwoAnimator stored;
+        stored.animatePhysics = animatePhysics;
+        Animator* read = ProduceObject<Animator>();
+        read->SetUpdateMode(Animator::kUpdateUnscaledTime);
+        EXPECT_FALSE(ReadConverting(Store(stored, false), *read, false).outOfBounds);
+        EXPECT_EQ(animatePhysics ? Animator::kUpdateAnimatePhysics : Animator::kUpdateNormal, read->GetUpdateMode());
+        EXPECT_EQ(Animator::kCullUpdateTransforms, read->GetCullingMode());
+        EXPECT_TRUE(read->GetHasTransformHierarchy());
+        DestroySingleObject(read);
+    }
+}
+}  // namespace animator_component_tests
