@@ -4,7 +4,9 @@
 // handler, admits clients through the setup handshake (player index, slot
 // and view-ID batches), keeps the table of connected players, moves view-ID
 // batches through the two batch procedures, and tells scripts about
-// connections through messages to every game object. Everything it reads
+// connections through messages to every game object. It keeps the network
+// views in three lists, finds them by ID, dispatches the states they receive
+// and, at the send rate, has every synchronised view send its state. Everything it reads
 // comes from the network: each count is bounded by what the packet holds
 // and each repeated request by a setting, before anything is allocated.
 #pragma once
@@ -22,7 +24,9 @@
 #include "Runtime/Networking/ConnectedPlayer.h"
 #include "Runtime/Networking/ViewIDBatchAllocator.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/LinkedList.h"
 
+class NetworkView;
 struct MessageData;
 struct MessageDescriptor;
 
@@ -71,12 +75,14 @@ public:
     static constexpr uint32_t kAllSendingGroups = 0xFFFFFFFFu;
 
     // What the manager asks of the engine around it; by default the
-    // engine's own message to every active game object and the input
-    // manager's quit request.
+    // engine's own message to every active game object, the input
+    // manager's quit request and the monotonic clock in seconds, which
+    // spaces the state passes.
     struct Hooks
     {
         std::function<void(const MessageDescriptor& message, MessageData& data)> sendMessageToEveryone;
         std::function<bool()> isQuitting;
+        std::function<double()> realtime;
     };
 
     NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode);
@@ -118,8 +124,20 @@ public:
     bool MayReceiveFromPlayer(const RakNet::SystemAddress& address, int group) const;
     bool MaySendToPlayer(const RakNet::SystemAddress& address, int group) const;
     RakNet::SystemAddress PlayerAddress(int32_t playerIndex) const;
+    // Whether states, calls and instantiations of group are taken from the
+    // player; false, logged, for an unknown player or a group outside 0-31.
+    bool SetReceivingEnabled(int32_t playerIndex, int group, bool enabled);
     int32_t AllocatePlayerSlot();
     bool IsViewIDMine(const NetworkViewID& id) const;
+
+    // The views: every awoken one, and the enabled ones by whether they
+    // synchronise state.
+    void AddToAllViews(NetworkView& view);
+    void AddToViewList(NetworkView& view);
+    // The enabled view with that ID; null, logged as an error, when none has it.
+    NetworkView* FindView(const NetworkViewID& id);
+    // Reused for every outgoing state, so a pass allocates no stream.
+    RakNet::BitStream& GetStateStream() { return m_StateStream; }
 
     // Client: asks the server for one more batch of view IDs.
     bool RequestViewIDBatch();
@@ -166,6 +184,10 @@ private:
     // The packet being handled, copied to the scratch stream with its
     // identifier skipped.
     void ReadPacketIntoScratchStream();
+    // The state pass of step 7: at most once per 1/m_Sendrate seconds and
+    // only while somebody is connected.
+    void SendStates();
+    void ReceiveStateUpdate(const RakNet::SystemAddress& sender);
 
     void OnConnectionAccepted();
     void OnNewIncomingConnection();
@@ -200,6 +222,10 @@ private:
     uint32_t m_SendingGroups = 0;
     std::vector<bool> m_UsedPlayerSlots;
     uint16_t m_ConnectionLimit = 0;
+    RakNet::BitStream m_StateStream;
+    List<NetworkView> m_SyncedViews;
+    List<NetworkView> m_UnsyncedViews;
+    List<NetworkView> m_AllViews;
 };
 
 // The manager in slot 13; null before the global managers are loaded.
