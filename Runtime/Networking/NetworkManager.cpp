@@ -216,6 +216,8 @@ void NetworkManager::Disconnect(uint32_t timeoutMilliseconds, bool resetParamete
     m_ServerPassword.clear();
     m_PlayerIndex = -1;
     m_LastPlayerIndex = 0;
+    m_RPCBuffer.clear();
+    m_RPCBufferBytes = 0;
     m_LastStateSendTime = -1.0;
     m_UsedPlayerSlots.clear();
     for (ListNode<NetworkView>* node = m_AllViews.begin(); node != m_AllViews.end(); node = node->GetNext())
@@ -348,6 +350,9 @@ void NetworkManager::ProcessPacket(int identifier)
         case kStateUpdate:
         case kInitialState:
             ReceiveStateUpdate(m_Packet->systemAddress);
+            break;
+        case kRemoveBufferedCalls:
+            ReadRemoveBufferedCalls();
             break;
         case kClientSetup:
             OnClientSetup();
@@ -536,6 +541,7 @@ void NetworkManager::OnClientSetupRequest()
         LogInfo("Sent initalization to player %d", index);
     else
         LogDirect(kLogModeError, "Failed to send initialization message to new client");
+    SendBufferedRPCs(player);
     SendMessageToEveryone(kOnPlayerConnected, index);
 }
 
@@ -677,6 +683,16 @@ RakNet::SystemAddress NetworkManager::PlayerAddress(int32_t playerIndex) const
 
 bool NetworkManager::SetReceivingEnabled(int32_t playerIndex, int group, bool enabled)
 {
+    return SwitchPlayerGroup(playerIndex, group, enabled, &ConnectedPlayer::receiveGroups);
+}
+
+bool NetworkManager::SetSendingEnabled(int32_t playerIndex, int group, bool enabled)
+{
+    return SwitchPlayerGroup(playerIndex, group, enabled, &ConnectedPlayer::sendGroups);
+}
+
+bool NetworkManager::SwitchPlayerGroup(int32_t playerIndex, int group, bool enabled, uint32_t ConnectedPlayer::*groups)
+{
     const auto player = std::find_if(m_Players.begin(), m_Players.end(),
                                      [&](const ConnectedPlayer& each) { return each.playerIndex == playerIndex; });
     if (player == m_Players.end() || group < 0 || group >= NetworkView::kGroupCount)
@@ -685,7 +701,8 @@ bool NetworkManager::SetReceivingEnabled(int32_t playerIndex, int group, bool en
         return false;
     }
     const uint32_t bit = 1u << group;
-    player->receiveGroups = enabled ? player->receiveGroups | bit : player->receiveGroups & ~bit;
+    uint32_t& mask = (*player).*groups;
+    mask = enabled ? mask | bit : mask & ~bit;
     return true;
 }
 

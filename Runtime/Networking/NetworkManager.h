@@ -22,6 +22,7 @@
 #include "Platform/NetworkKit/RakPeer.h"
 #include "Platform/NetworkKit/SystemAddress.h"
 #include "Runtime/Networking/ConnectedPlayer.h"
+#include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/Networking/ViewIDBatchAllocator.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/LinkedList.h"
@@ -56,6 +57,30 @@ enum NetworkConnectionError : int32_t
     kRSAPublicKeyMismatch = 21,
     kConnectionBanned = 22,
     kInvalidPassword = 23,
+};
+
+// A remote procedure call's mode: bits 0-1 the target, bit 2 buffered.
+enum RPCMode : uint8_t
+{
+    kRPCToServer = 0,
+    kRPCToOthers = 1,
+    kRPCToAll = 2,
+    kRPCToPlayer = 3,
+    kRPCBuffered = 4,
+    kRPCTargetMask = 3,
+};
+constexpr uint32_t kRPCModeBits = 3;
+
+// A call the server keeps for the players who connect later.
+struct BufferedRPC
+{
+    std::string name;
+    NetworkViewID viewID;
+    // The caller's player index.
+    int32_t sender = -1;
+    int32_t group = 0;
+    // The whole payload as it arrived.
+    RakNet::BitStream data;
 };
 
 class NetworkManager : public GlobalGameManager
@@ -125,8 +150,10 @@ public:
     bool MaySendToPlayer(const RakNet::SystemAddress& address, int group) const;
     RakNet::SystemAddress PlayerAddress(int32_t playerIndex) const;
     // Whether states, calls and instantiations of group are taken from the
-    // player; false, logged, for an unknown player or a group outside 0-31.
+    // player, and whether calls of group are sent to it; false, logged, for
+    // an unknown player or a group outside 0-31.
     bool SetReceivingEnabled(int32_t playerIndex, int group, bool enabled);
+    bool SetSendingEnabled(int32_t playerIndex, int group, bool enabled);
     int32_t AllocatePlayerSlot();
     bool IsViewIDMine(const NetworkViewID& id) const;
 
@@ -138,6 +165,29 @@ public:
     NetworkView* FindView(const NetworkViewID& id);
     // Reused for every outgoing state, so a pass allocates no stream.
     RakNet::BitStream& GetStateStream() { return m_StateStream; }
+
+    // Remote procedure calls. A script method's name is registered once;
+    // every such call reaches one handler, which finds the call's view and,
+    // on a server, relays the call and keeps a buffered one.
+    void RegisterRPCName(const char* name);
+    void RelayAndBufferRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
+                           const uint64_t* timestamp, const RakNet::SystemAddress& sender,
+                           const RakNet::BitStream& payload);
+    void BroadcastRPC(const char* name, const RakNet::BitStream& payload, RakNet::PacketPriority priority,
+                      const RakNet::SystemAddress& excluded, const uint64_t* timestamp, int group);
+    void SendRPCToPlayer(const char* name, const RakNet::BitStream& payload, int32_t playerIndex);
+    // False, logged, once the buffer holds its most calls or bytes.
+    bool BufferRPC(const char* name, int32_t sender, const NetworkViewID& viewID, int group,
+                   const RakNet::BitStream& payload);
+    void SendBufferedRPCs(const ConnectedPlayer& player);
+    // A client asks its server; a server removes every buffered call of a
+    // group in groupMask, of viewID (all zero: any) and of playerIndex (-1: any).
+    void RemoveRPCs(int32_t playerIndex, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+    // The buffer's bounds, far above what a game of this size keeps.
+    static constexpr size_t kDefaultMaxBufferedRPCs = 4096;
+    static constexpr size_t kDefaultMaxBufferedRPCBytes = 4u << 20;
+    void SetBufferedRPCLimits(size_t calls, size_t bytes);
 
     // Client: asks the server for one more batch of view IDs.
     bool RequestViewIDBatch();
@@ -200,6 +250,11 @@ private:
     // Closes the connection of the packet being handled and logs why.
     void RefuseClientSetup(const char* reason);
     void OnRequestViewIDBatch(const RakNet::RPCParameters& parameters);
+    // The handler every script call shares.
+    void OnScriptRPC(const RakNet::RPCParameters& parameters);
+    // Message 130 from a client.
+    void ReadRemoveBufferedCalls();
+    bool SwitchPlayerGroup(int32_t playerIndex, int group, bool enabled, uint32_t ConnectedPlayer::*groups);
     void OnReceiveViewIDBatch(const RakNet::RPCParameters& parameters);
 
     Hooks m_Hooks;
@@ -223,6 +278,10 @@ private:
     std::vector<bool> m_UsedPlayerSlots;
     uint16_t m_ConnectionLimit = 0;
     RakNet::BitStream m_StateStream;
+    std::vector<BufferedRPC> m_RPCBuffer;
+    size_t m_RPCBufferBytes = 0;
+    size_t m_MaxBufferedRPCs = kDefaultMaxBufferedRPCs;
+    size_t m_MaxBufferedRPCBytes = kDefaultMaxBufferedRPCBytes;
     List<NetworkView> m_SyncedViews;
     List<NetworkView> m_UnsyncedViews;
     List<NetworkView> m_AllViews;
