@@ -18,15 +18,20 @@
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/ObjectOperations/GameObjectQueries.h"
 #include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageDescriptor.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Serialize/GuidSerializeTraits.h"
+#include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 
 namespace
 {
+constexpr const char* kNetworkInstantiate = "__RPCNetworkInstantiate";
 constexpr const char* kReceiveViewIDBatch = "__RPCReceiveViewIDBatch";
 constexpr const char* kRequestViewIDBatch = "__RPCRequestViewIDBatch";
+constexpr const char* kNetworkDestroy = "__RPCNetworkDestroy";
 // Behind a timestamp marker and its 64-bit time sits the identifier.
 constexpr uint32_t kTimestampedIdentifierOffset = 9;
 constexpr int kEmptyPacketIdentifier = -1;
@@ -59,9 +64,13 @@ NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode
     : GlobalGameManager(label, mode), m_Hooks(EngineHooks()), m_Peer(std::make_unique<RakNet::RakPeer>())
 {
     m_Peer->RegisterAsRemoteProcedureCall(
+        kNetworkInstantiate, [this](const RakNet::RPCParameters& parameters) { OnNetworkInstantiate(parameters); });
+    m_Peer->RegisterAsRemoteProcedureCall(
         kReceiveViewIDBatch, [this](const RakNet::RPCParameters& parameters) { OnReceiveViewIDBatch(parameters); });
     m_Peer->RegisterAsRemoteProcedureCall(
         kRequestViewIDBatch, [this](const RakNet::RPCParameters& parameters) { OnRequestViewIDBatch(parameters); });
+    m_Peer->RegisterAsRemoteProcedureCall(
+        kNetworkDestroy, [this](const RakNet::RPCParameters& parameters) { OnNetworkDestroy(parameters); });
     Disconnect(0, true);
 }
 
@@ -76,6 +85,26 @@ void NetworkManager::CleanupBeforeDestroy()
     Super::CleanupBeforeDestroy();
 }
 
+void NetworkManager::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    m_PrefabToAsset.clear();
+    for (const auto& [guid, prefab] : m_AssetToPrefab)
+        m_PrefabToAsset.emplace(prefab.GetInstanceID(), guid);
+}
+
+void NetworkManager::SetAssetToPrefab(NetworkPrefabMap prefabs)
+{
+    m_AssetToPrefab = std::move(prefabs);
+    AwakeFromLoad(0);
+}
+
+const GUID* NetworkManager::FindPrefabAsset(int32_t prefabInstanceID) const
+{
+    const auto found = m_PrefabToAsset.find(prefabInstanceID);
+    return found != m_PrefabToAsset.end() ? &found->second : nullptr;
+}
+
 void NetworkManager::SetHooks(Hooks hooks)
 {
     MOXEL_ASSERT(hooks.sendMessageToEveryone && hooks.isQuitting && hooks.realtime);
@@ -88,6 +117,7 @@ void NetworkManager::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     TRANSFER(m_DebugLevel);
     TRANSFER(m_Sendrate);
+    TRANSFER(m_AssetToPrefab);
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(NetworkManager)

@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +27,16 @@
 #include "Runtime/Networking/ViewIDBatchAllocator.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/LinkedList.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Support/Guid.h"
 
 class NetworkView;
+class Transform;
 struct MessageData;
+namespace Moxel
+{
+class GameObject;
+}  // namespace Moxel
 struct MessageDescriptor;
 
 // The engine messages' identifiers: the first byte of each.
@@ -83,6 +91,19 @@ struct BufferedRPC
     RakNet::BitStream data;
 };
 
+// The network prefabs' order: by the GUID's four words, unsigned, first first.
+struct GUIDWordOrder
+{
+    bool operator()(const GUID& a, const GUID& b) const
+    {
+        for (int i = 0; i < 4; ++i)
+            if (a.data[i] != b.data[i])
+                return a.data[i] < b.data[i];
+        return false;
+    }
+};
+using NetworkPrefabMap = std::map<GUID, PPtr<Moxel::GameObject>, GUIDWordOrder>;
+
 class NetworkManager : public GlobalGameManager
 {
     DECLARE_OBJECT_CLASS(NetworkManager, GlobalGameManager, 149, false)
@@ -117,6 +138,8 @@ public:
 
     // Closes the peer before the manager leaves its slot.
     void CleanupBeforeDestroy() override;
+    // Rebuilds the prefabs' reverse map.
+    void AwakeFromLoad(int awakeMode) override;
     bool ShouldIgnoreInDependencyTracking() const override { return true; }
 
     template <class TransferFunction>
@@ -189,6 +212,19 @@ public:
     static constexpr size_t kDefaultMaxBufferedRPCBytes = 4u << 20;
     void SetBufferedRPCLimits(size_t calls, size_t bytes);
 
+    // The prefabs a peer may instantiate over the network, by asset GUID.
+    const NetworkPrefabMap& GetAssetToPrefab() const { return m_AssetToPrefab; }
+    void SetAssetToPrefab(NetworkPrefabMap prefabs);
+    // The GUID of a prefab by its instance ID; null when it is none of them.
+    const GUID* FindPrefabAsset(int32_t prefabInstanceID) const;
+    // A clone of the payload's prefab (or one of its components) with the
+    // payload's view IDs; null, logged, when the payload names no prefab
+    // or cannot be applied whole.
+    Object* Instantiate(RakNet::BitStream& payload, const RakNet::SystemAddress& sender, const uint64_t* timestamp);
+    // Depth first: each network view of the hierarchy takes the next ID;
+    // remaining becomes -1 once a view finds none left.
+    void AssignViewIDs(Transform& transform, const std::vector<NetworkViewID>& ids, int32_t& remaining);
+
     // Client: asks the server for one more batch of view IDs.
     bool RequestViewIDBatch();
 
@@ -250,6 +286,8 @@ private:
     // Closes the connection of the packet being handled and logs why.
     void RefuseClientSetup(const char* reason);
     void OnRequestViewIDBatch(const RakNet::RPCParameters& parameters);
+    void OnNetworkInstantiate(const RakNet::RPCParameters& parameters);
+    void OnNetworkDestroy(const RakNet::RPCParameters& parameters);
     // The handler every script call shares.
     void OnScriptRPC(const RakNet::RPCParameters& parameters);
     // Message 130 from a client.
@@ -279,6 +317,8 @@ private:
     uint16_t m_ConnectionLimit = 0;
     RakNet::BitStream m_StateStream;
     std::vector<BufferedRPC> m_RPCBuffer;
+    NetworkPrefabMap m_AssetToPrefab;
+    std::map<int32_t, GUID> m_PrefabToAsset;
     size_t m_RPCBufferBytes = 0;
     size_t m_MaxBufferedRPCs = kDefaultMaxBufferedRPCs;
     size_t m_MaxBufferedRPCBytes = kDefaultMaxBufferedRPCBytes;

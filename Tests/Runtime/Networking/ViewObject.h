@@ -16,6 +16,7 @@ public:
     ViewObject(NetworkManager& manager, const NetworkViewID& id, int32_t mode = NetworkView::kSyncReliableDelta)
         : m_GameObject(&CreateGameObjectWithHideFlags("Networked", false, 0, "Transform", "NetworkView", nullptr))
     {
+        m_GameObjectID = m_GameObject->GetInstanceID();
         m_View = m_GameObject->QueryComponent<NetworkView>();
         EXPECT_NE(nullptr, m_View);
         m_View->SetManager(&manager);
@@ -24,7 +25,12 @@ public:
         m_View->SetViewID(id);
         m_GameObject->Activate();
     }
-    ~ViewObject() { DestroyObjectWithChecks(m_GameObject, false); }
+    // A test may have had the object destroyed already.
+    ~ViewObject()
+    {
+        if (Object* alive = Object::IDToPointer(m_GameObjectID))
+            DestroyObjectWithChecks(alive, false);
+    }
     ViewObject(const ViewObject&) = delete;
     ViewObject& operator=(const ViewObject&) = delete;
 
@@ -35,4 +41,5 @@ public:
 private:
     Moxel::GameObject* m_GameObject;
     NetworkView* m_View = nullptr;
+    int32_t m_GameObjectID = 0;
 };
