@@ -37,6 +37,8 @@ constexpr size_t kENetChannelCount = 2 * kOrderingChannelCount;
 constexpr size_t kRefusalSlots = 4;
 // The value of ENet's connect data: a kit peer talks only to kit peers.
 constexpr enet_uint32 kKitProtocolVersion = 0x4D4B0001;
+// 127.0.0.1 as SystemAddress holds it.
+constexpr uint32_t kLoopbackAddress = 0x7F000001;
 // How often the service thread answers the transport between the owner's
 // calls, so handshakes and acknowledgements do not wait for its frames.
 constexpr auto kServiceInterval = std::chrono::milliseconds(2);
@@ -694,7 +696,12 @@ SystemAddress RakPeer::GetInternalID() const
     std::lock_guard<std::mutex> lock(m_Host->mutex);
     if (m_Host->host == nullptr)
         return UNASSIGNED_SYSTEM_ADDRESS;
-    return AddressOf(m_Host->host->address, 0);
+    // A host bound to every interface names itself by loopback, as peers on
+    // this machine see it: an own address of 0 would read as "nobody".
+    SystemAddress own = AddressOf(m_Host->host->address, 0);
+    if (own.binaryAddress == ENET_HOST_ANY)
+        own.binaryAddress = kLoopbackAddress;
+    return own;
 }
 
 RakNetGUID RakPeer::GetMyGUID() const { return m_Host->guid; }

@@ -13,24 +13,33 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Networking/NetworkMessageInfo.h"
+#include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/ObjectOperations/GameObjectQueries.h"
 #include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageDescriptor.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Serialize/GuidSerializeTraits.h"
+#include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 
 namespace
 {
+constexpr const char* kNetworkInstantiate = "__RPCNetworkInstantiate";
 constexpr const char* kReceiveViewIDBatch = "__RPCReceiveViewIDBatch";
 constexpr const char* kRequestViewIDBatch = "__RPCRequestViewIDBatch";
+constexpr const char* kNetworkDestroy = "__RPCNetworkDestroy";
 // Behind a timestamp marker and its 64-bit time sits the identifier.
 constexpr uint32_t kTimestampedIdentifierOffset = 9;
 constexpr int kEmptyPacketIdentifier = -1;
 constexpr uint32_t kBitsPerBatchNumber = 32;
 constexpr int kLogLevelInfo = 1;
 constexpr int kLogLevelFull = 2;
+constexpr double kMillisecondsPerSecond = 1000.0;
+constexpr uint32_t kTimestampBits = 64;
 
 void LogDirect(int mode, const std::string& text) { LogMessage(text.c_str(), 0, "", 0, mode); }
 
@@ -41,7 +50,8 @@ NetworkManager::Hooks EngineHooks()
         [] {
             const InputManager* input = GetInputManagerPtr();
             return input != nullptr && input->ShouldQuit();
-        }};
+        },
+        [] { return static_cast<double>(RakNet::GetTime()) / kMillisecondsPerSecond; }};
 }
 }  // namespace
 
@@ -54,9 +64,13 @@ NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode
     : GlobalGameManager(label, mode), m_Hooks(EngineHooks()), m_Peer(std::make_unique<RakNet::RakPeer>())
 {
     m_Peer->RegisterAsRemoteProcedureCall(
+        kNetworkInstantiate, [this](const RakNet::RPCParameters& parameters) { OnNetworkInstantiate(parameters); });
+    m_Peer->RegisterAsRemoteProcedureCall(
         kReceiveViewIDBatch, [this](const RakNet::RPCParameters& parameters) { OnReceiveViewIDBatch(parameters); });
     m_Peer->RegisterAsRemoteProcedureCall(
         kRequestViewIDBatch, [this](const RakNet::RPCParameters& parameters) { OnRequestViewIDBatch(parameters); });
+    m_Peer->RegisterAsRemoteProcedureCall(
+        kNetworkDestroy, [this](const RakNet::RPCParameters& parameters) { OnNetworkDestroy(parameters); });
     Disconnect(0, true);
 }
 
@@ -65,12 +79,35 @@ NetworkManager::~NetworkManager() = default;
 void NetworkManager::CleanupBeforeDestroy()
 {
     m_Peer->Shutdown(0);
+    m_SyncedViews.UnlinkAll();
+    m_UnsyncedViews.UnlinkAll();
+    m_AllViews.UnlinkAll();
     Super::CleanupBeforeDestroy();
+}
+
+void NetworkManager::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    m_PrefabToAsset.clear();
+    for (const auto& [guid, prefab] : m_AssetToPrefab)
+        m_PrefabToAsset.emplace(prefab.GetInstanceID(), guid);
+}
+
+void NetworkManager::SetAssetToPrefab(NetworkPrefabMap prefabs)
+{
+    m_AssetToPrefab = std::move(prefabs);
+    AwakeFromLoad(0);
+}
+
+const GUID* NetworkManager::FindPrefabAsset(int32_t prefabInstanceID) const
+{
+    const auto found = m_PrefabToAsset.find(prefabInstanceID);
+    return found != m_PrefabToAsset.end() ? &found->second : nullptr;
 }
 
 void NetworkManager::SetHooks(Hooks hooks)
 {
-    MOXEL_ASSERT(hooks.sendMessageToEveryone && hooks.isQuitting);
+    MOXEL_ASSERT(hooks.sendMessageToEveryone && hooks.isQuitting && hooks.realtime);
     m_Hooks = std::move(hooks);
 }
 
@@ -80,6 +117,7 @@ void NetworkManager::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     TRANSFER(m_DebugLevel);
     TRANSFER(m_Sendrate);
+    TRANSFER(m_AssetToPrefab);
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(NetworkManager)
@@ -162,7 +200,31 @@ void NetworkManager::NetworkUpdate()
         m_Packet = m_Peer->ReceiveIgnoreRPC();
     }
     m_Packet = nullptr;
+    if (m_Peer->IsActive())
+        SendStates();
     RakSleep(0);
+}
+
+void NetworkManager::SendStates()
+{
+    const double now = m_Hooks.realtime();
+    if (!(now > m_LastStateSendTime + 1.0 / m_Sendrate) || m_Players.empty())
+        return;
+    const RakNet::SystemAddress own = GetOwnAddress();
+    for (ListNode<NetworkView>* node = m_SyncedViews.begin(); node != m_SyncedViews.end(); node = node->GetNext())
+    {
+        NetworkView& view = *node->GetOwner();
+        if ((m_SendingGroups >> view.GetGroup() & 1u) == 0)
+            continue;
+        if (IsClient())
+        {
+            if (view.GetOwnerAddress() == own)
+                view.SendState(m_ServerAddress, false);
+        }
+        else if (IsServer())
+            view.SendState(view.GetOwnerAddress(), true);
+    }
+    m_LastStateSendTime = now;
 }
 
 void NetworkManager::Disconnect(uint32_t timeoutMilliseconds, bool resetParameters)
@@ -184,8 +246,12 @@ void NetworkManager::Disconnect(uint32_t timeoutMilliseconds, bool resetParamete
     m_ServerPassword.clear();
     m_PlayerIndex = -1;
     m_LastPlayerIndex = 0;
+    m_RPCBuffer.clear();
+    m_RPCBufferBytes = 0;
     m_LastStateSendTime = -1.0;
     m_UsedPlayerSlots.clear();
+    for (ListNode<NetworkView>* node = m_AllViews.begin(); node != m_AllViews.end(); node = node->GetNext())
+        node->GetOwner()->ClearInitialState();
 }
 
 void NetworkManager::NetworkReset()
@@ -311,6 +377,13 @@ void NetworkManager::ProcessPacket(int identifier)
                                      "did not set the correct password.");
             OnFailedToConnect(kInvalidPassword);
             break;
+        case kStateUpdate:
+        case kInitialState:
+            ReceiveStateUpdate(m_Packet->systemAddress);
+            break;
+        case kRemoveBufferedCalls:
+            ReadRemoveBufferedCalls();
+            break;
         case kClientSetup:
             OnClientSetup();
             break;
@@ -322,6 +395,74 @@ void NetworkManager::ProcessPacket(int identifier)
                             sender.c_str());
             break;
     }
+}
+
+void NetworkManager::ReceiveStateUpdate(const RakNet::SystemAddress& sender)
+{
+    m_ScratchStream.Reset();
+    m_ScratchStream.WriteBits(m_Packet->data, m_Packet->length * 8, true);
+    NetworkMessageInfo info;
+    uint8_t identifier = 0;
+    m_ScratchStream.ReadBigEndian(identifier);
+    if (identifier == RakNet::kKitTimestamp)
+    {
+        uint64_t milliseconds = 0;
+        if (m_ScratchStream.GetNumberOfUnreadBits() < kTimestampBits + 8 ||
+            !m_ScratchStream.ReadBigEndian(milliseconds) || !m_ScratchStream.ReadBigEndian(identifier))
+            return;
+        info.timestamp = static_cast<double>(milliseconds) / kMillisecondsPerSecond;
+    }
+    if (!info.viewID.Read(m_ScratchStream))
+    {
+        LogNetworkError("Received a state update from %s without a view ID", sender.ToString().c_str());
+        return;
+    }
+    NetworkView* view = FindView(info.viewID);
+    if (view == nullptr)
+    {
+        LogNetworkError("Received state update for view id' %s' but the NetworkView doesn't exist",
+                        info.viewID.ToString().c_str());
+        return;
+    }
+    if (!MayReceiveFromPlayer(sender, view->GetGroup()))
+    {
+        LogInfo("Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
+                info.viewID.ToString().c_str(), view->GetGroup());
+        return;
+    }
+    if (IsClient() && view->GetOwnerAddress().binaryAddress != 0)
+    {
+        LogNetworkError("State update for an object this players owns has been received. Packet was ignored.");
+        return;
+    }
+    if (IsClient() && sender != m_ServerAddress)
+    {
+        LogNetworkError(
+            "State update was received from someone else than the server. Packet was ignored. Sender was %s",
+            sender.ToString().c_str());
+        return;
+    }
+    info.sender = PlayerIndexFromAddress(sender);
+    view->ReceiveState(m_ScratchStream, info, identifier);
+}
+
+void NetworkManager::AddToAllViews(NetworkView& view) { m_AllViews.push_back(view.GetAllViewsNode()); }
+
+void NetworkManager::AddToViewList(NetworkView& view)
+{
+    List<NetworkView>& list = view.GetStateSynchronization() != NetworkView::kSyncOff ? m_SyncedViews : m_UnsyncedViews;
+    list.push_back(view.GetSyncListNode());
+}
+
+NetworkView* NetworkManager::FindView(const NetworkViewID& id)
+{
+    for (List<NetworkView>* list : {&m_SyncedViews, &m_UnsyncedViews})
+        for (ListNode<NetworkView>* node = list->begin(); node != list->end(); node = node->GetNext())
+            if (node->GetOwner()->GetViewID() == id)
+                return node->GetOwner();
+    LogDirect(kLogModeError,
+              FormatString("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str()));
+    return nullptr;
 }
 
 void NetworkManager::OnFailedToConnect(int identifier) { SendMessageToEveryone(kOnFailedToConnect, identifier); }
@@ -430,6 +571,7 @@ void NetworkManager::OnClientSetupRequest()
         LogInfo("Sent initalization to player %d", index);
     else
         LogDirect(kLogModeError, "Failed to send initialization message to new client");
+    SendBufferedRPCs(player);
     SendMessageToEveryone(kOnPlayerConnected, index);
 }
 
@@ -546,7 +688,8 @@ int32_t NetworkManager::PlayerIndexFromAddress(const RakNet::SystemAddress& addr
 bool NetworkManager::MayReceiveFromPlayer(const RakNet::SystemAddress& address, int group) const
 {
     const ConnectedPlayer* player = FindPlayer(address);
-    return player != nullptr && group >= 0 && group < 32 && (player->receiveGroups >> group & 1u) != 0;
+    return player != nullptr && group >= 0 && group < NetworkView::kGroupCount &&
+           (player->receiveGroups >> group & 1u) != 0;
 }
 
 bool NetworkManager::MaySendToPlayer(const RakNet::SystemAddress& address, int group) const
@@ -557,7 +700,7 @@ bool NetworkManager::MaySendToPlayer(const RakNet::SystemAddress& address, int g
         LogInfo("NetworkPlayer instance not found for address %s, probably not connected", address.ToString().c_str());
         return false;
     }
-    return group >= 0 && group < 32 && (player->sendGroups >> group & 1u) != 0;
+    return group >= 0 && group < NetworkView::kGroupCount && (player->sendGroups >> group & 1u) != 0;
 }
 
 RakNet::SystemAddress NetworkManager::PlayerAddress(int32_t playerIndex) const
@@ -566,6 +709,31 @@ RakNet::SystemAddress NetworkManager::PlayerAddress(int32_t playerIndex) const
         if (player.playerIndex == playerIndex)
             return player.address;
     return RakNet::UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+bool NetworkManager::SetReceivingEnabled(int32_t playerIndex, int group, bool enabled)
+{
+    return SwitchPlayerGroup(playerIndex, group, enabled, &ConnectedPlayer::receiveGroups);
+}
+
+bool NetworkManager::SetSendingEnabled(int32_t playerIndex, int group, bool enabled)
+{
+    return SwitchPlayerGroup(playerIndex, group, enabled, &ConnectedPlayer::sendGroups);
+}
+
+bool NetworkManager::SwitchPlayerGroup(int32_t playerIndex, int group, bool enabled, uint32_t ConnectedPlayer::*groups)
+{
+    const auto player = std::find_if(m_Players.begin(), m_Players.end(),
+                                     [&](const ConnectedPlayer& each) { return each.playerIndex == playerIndex; });
+    if (player == m_Players.end() || group < 0 || group >= NetworkView::kGroupCount)
+    {
+        LogNetworkError("Cannot switch group %d of player %d: no such player or group", group, playerIndex);
+        return false;
+    }
+    const uint32_t bit = 1u << group;
+    uint32_t& mask = (*player).*groups;
+    mask = enabled ? mask | bit : mask & ~bit;
+    return true;
 }
 
 bool NetworkManager::IsViewIDMine(const NetworkViewID& id) const

@@ -4,7 +4,9 @@
 // handler, admits clients through the setup handshake (player index, slot
 // and view-ID batches), keeps the table of connected players, moves view-ID
 // batches through the two batch procedures, and tells scripts about
-// connections through messages to every game object. Everything it reads
+// connections through messages to every game object. It keeps the network
+// views in three lists, finds them by ID, dispatches the states they receive
+// and, at the send rate, has every synchronised view send its state. Everything it reads
 // comes from the network: each count is bounded by what the packet holds
 // and each repeated request by a setting, before anything is allocated.
 #pragma once
@@ -12,6 +14,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +23,20 @@
 #include "Platform/NetworkKit/RakPeer.h"
 #include "Platform/NetworkKit/SystemAddress.h"
 #include "Runtime/Networking/ConnectedPlayer.h"
+#include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/Networking/ViewIDBatchAllocator.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/LinkedList.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Support/Guid.h"
 
+class NetworkView;
+class Transform;
 struct MessageData;
+namespace Moxel
+{
+class GameObject;
+}  // namespace Moxel
 struct MessageDescriptor;
 
 // The engine messages' identifiers: the first byte of each.
@@ -54,6 +67,43 @@ enum NetworkConnectionError : int32_t
     kInvalidPassword = 23,
 };
 
+// A remote procedure call's mode: bits 0-1 the target, bit 2 buffered.
+enum RPCMode : uint8_t
+{
+    kRPCToServer = 0,
+    kRPCToOthers = 1,
+    kRPCToAll = 2,
+    kRPCToPlayer = 3,
+    kRPCBuffered = 4,
+    kRPCTargetMask = 3,
+};
+constexpr uint32_t kRPCModeBits = 3;
+
+// A call the server keeps for the players who connect later.
+struct BufferedRPC
+{
+    std::string name;
+    NetworkViewID viewID;
+    // The caller's player index.
+    int32_t sender = -1;
+    int32_t group = 0;
+    // The whole payload as it arrived.
+    RakNet::BitStream data;
+};
+
+// The network prefabs' order: by the GUID's four words, unsigned, first first.
+struct GUIDWordOrder
+{
+    bool operator()(const GUID& a, const GUID& b) const
+    {
+        for (int i = 0; i < 4; ++i)
+            if (a.data[i] != b.data[i])
+                return a.data[i] < b.data[i];
+        return false;
+    }
+};
+using NetworkPrefabMap = std::map<GUID, PPtr<Moxel::GameObject>, GUIDWordOrder>;
+
 class NetworkManager : public GlobalGameManager
 {
     DECLARE_OBJECT_CLASS(NetworkManager, GlobalGameManager, 149, false)
@@ -71,12 +121,14 @@ public:
     static constexpr uint32_t kAllSendingGroups = 0xFFFFFFFFu;
 
     // What the manager asks of the engine around it; by default the
-    // engine's own message to every active game object and the input
-    // manager's quit request.
+    // engine's own message to every active game object, the input
+    // manager's quit request and the monotonic clock in seconds, which
+    // spaces the state passes.
     struct Hooks
     {
         std::function<void(const MessageDescriptor& message, MessageData& data)> sendMessageToEveryone;
         std::function<bool()> isQuitting;
+        std::function<double()> realtime;
     };
 
     NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode);
@@ -86,6 +138,8 @@ public:
 
     // Closes the peer before the manager leaves its slot.
     void CleanupBeforeDestroy() override;
+    // Rebuilds the prefabs' reverse map.
+    void AwakeFromLoad(int awakeMode) override;
     bool ShouldIgnoreInDependencyTracking() const override { return true; }
 
     template <class TransferFunction>
@@ -118,8 +172,58 @@ public:
     bool MayReceiveFromPlayer(const RakNet::SystemAddress& address, int group) const;
     bool MaySendToPlayer(const RakNet::SystemAddress& address, int group) const;
     RakNet::SystemAddress PlayerAddress(int32_t playerIndex) const;
+    // Whether states, calls and instantiations of group are taken from the
+    // player, and whether calls of group are sent to it; false, logged, for
+    // an unknown player or a group outside 0-31.
+    bool SetReceivingEnabled(int32_t playerIndex, int group, bool enabled);
+    bool SetSendingEnabled(int32_t playerIndex, int group, bool enabled);
     int32_t AllocatePlayerSlot();
     bool IsViewIDMine(const NetworkViewID& id) const;
+
+    // The views: every awoken one, and the enabled ones by whether they
+    // synchronise state.
+    void AddToAllViews(NetworkView& view);
+    void AddToViewList(NetworkView& view);
+    // The enabled view with that ID; null, logged as an error, when none has it.
+    NetworkView* FindView(const NetworkViewID& id);
+    // Reused for every outgoing state, so a pass allocates no stream.
+    RakNet::BitStream& GetStateStream() { return m_StateStream; }
+
+    // Remote procedure calls. A script method's name is registered once;
+    // every such call reaches one handler, which finds the call's view and,
+    // on a server, relays the call and keeps a buffered one.
+    void RegisterRPCName(const char* name);
+    void RelayAndBufferRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
+                           const uint64_t* timestamp, const RakNet::SystemAddress& sender,
+                           const RakNet::BitStream& payload);
+    void BroadcastRPC(const char* name, const RakNet::BitStream& payload, RakNet::PacketPriority priority,
+                      const RakNet::SystemAddress& excluded, const uint64_t* timestamp, int group);
+    void SendRPCToPlayer(const char* name, const RakNet::BitStream& payload, int32_t playerIndex);
+    // False, logged, once the buffer holds its most calls or bytes.
+    bool BufferRPC(const char* name, int32_t sender, const NetworkViewID& viewID, int group,
+                   const RakNet::BitStream& payload);
+    void SendBufferedRPCs(const ConnectedPlayer& player);
+    // A client asks its server; a server removes every buffered call of a
+    // group in groupMask, of viewID (all zero: any) and of playerIndex (-1: any).
+    void RemoveRPCs(int32_t playerIndex, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+    // The buffer's bounds, far above what a game of this size keeps.
+    static constexpr size_t kDefaultMaxBufferedRPCs = 4096;
+    static constexpr size_t kDefaultMaxBufferedRPCBytes = 4u << 20;
+    void SetBufferedRPCLimits(size_t calls, size_t bytes);
+
+    // The prefabs a peer may instantiate over the network, by asset GUID.
+    const NetworkPrefabMap& GetAssetToPrefab() const { return m_AssetToPrefab; }
+    void SetAssetToPrefab(NetworkPrefabMap prefabs);
+    // The GUID of a prefab by its instance ID; null when it is none of them.
+    const GUID* FindPrefabAsset(int32_t prefabInstanceID) const;
+    // A clone of the payload's prefab (or one of its components) with the
+    // payload's view IDs; null, logged, when the payload names no prefab
+    // or cannot be applied whole.
+    Object* Instantiate(RakNet::BitStream& payload, const RakNet::SystemAddress& sender, const uint64_t* timestamp);
+    // Depth first: each network view of the hierarchy takes the next ID;
+    // remaining becomes -1 once a view finds none left.
+    void AssignViewIDs(Transform& transform, const std::vector<NetworkViewID>& ids, int32_t& remaining);
 
     // Client: asks the server for one more batch of view IDs.
     bool RequestViewIDBatch();
@@ -166,6 +270,10 @@ private:
     // The packet being handled, copied to the scratch stream with its
     // identifier skipped.
     void ReadPacketIntoScratchStream();
+    // The state pass of step 7: at most once per 1/m_Sendrate seconds and
+    // only while somebody is connected.
+    void SendStates();
+    void ReceiveStateUpdate(const RakNet::SystemAddress& sender);
 
     void OnConnectionAccepted();
     void OnNewIncomingConnection();
@@ -178,6 +286,13 @@ private:
     // Closes the connection of the packet being handled and logs why.
     void RefuseClientSetup(const char* reason);
     void OnRequestViewIDBatch(const RakNet::RPCParameters& parameters);
+    void OnNetworkInstantiate(const RakNet::RPCParameters& parameters);
+    void OnNetworkDestroy(const RakNet::RPCParameters& parameters);
+    // The handler every script call shares.
+    void OnScriptRPC(const RakNet::RPCParameters& parameters);
+    // Message 130 from a client.
+    void ReadRemoveBufferedCalls();
+    bool SwitchPlayerGroup(int32_t playerIndex, int group, bool enabled, uint32_t ConnectedPlayer::*groups);
     void OnReceiveViewIDBatch(const RakNet::RPCParameters& parameters);
 
     Hooks m_Hooks;
@@ -200,6 +315,16 @@ private:
     uint32_t m_SendingGroups = 0;
     std::vector<bool> m_UsedPlayerSlots;
     uint16_t m_ConnectionLimit = 0;
+    RakNet::BitStream m_StateStream;
+    std::vector<BufferedRPC> m_RPCBuffer;
+    NetworkPrefabMap m_AssetToPrefab;
+    std::map<int32_t, GUID> m_PrefabToAsset;
+    size_t m_RPCBufferBytes = 0;
+    size_t m_MaxBufferedRPCs = kDefaultMaxBufferedRPCs;
+    size_t m_MaxBufferedRPCBytes = kDefaultMaxBufferedRPCBytes;
+    List<NetworkView> m_SyncedViews;
+    List<NetworkView> m_UnsyncedViews;
+    List<NetworkView> m_AllViews;
 };
 
 // The manager in slot 13; null before the global managers are loaded.

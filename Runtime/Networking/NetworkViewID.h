@@ -44,6 +44,16 @@ public:
     // "SceneID: <number> Level Prefix: <prefix>" or "AllocatedID: <number>".
     std::string ToString() const;
 
+    // The stored form: the number and the type; the prefix is given at load.
+    static const char* GetTypeString() { return "NetworkViewID"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ID, "m_ID");
+        transfer.Transfer(m_Type, "m_Type");
+    }
+    void SetLevelPrefix(uint32_t levelPrefix) { m_LevelPrefix = levelPrefix; }
+
     friend bool operator==(const NetworkViewID& a, const NetworkViewID& b)
     {
         return a.m_LevelPrefix == b.m_LevelPrefix && a.m_ID == b.m_ID && a.m_Type == b.m_Type;

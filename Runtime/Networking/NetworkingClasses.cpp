@@ -1,14 +1,15 @@
-// The networking module's classes: the network manager, and placeholders of
-// the network view and the master-server interface so that stored data
-// naming them still reads.
+// The networking module's classes: the network manager, the network view,
+// and a placeholder of the master-server interface so that stored data
+// naming it still reads.
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkView.h"
 
 namespace
 {
 const ClassListEntry kNetworkingClasses[] = {
     MOXEL_BUILT_CLASS(NetworkManager, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(NetworkView, 148, 8),
+    MOXEL_BUILT_CLASS(NetworkView, nullptr, nullptr, nullptr),
     MOXEL_GLOBAL_MANAGER(MasterServerInterface, 155),
 };
 }  // namespace

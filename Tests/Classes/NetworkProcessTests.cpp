@@ -1,7 +1,8 @@
 // Copies of the built program on 127.0.0.1: a server started with
 // -net-server on a free port and a client started with -net-connect beside
-// it, which the server admits through the setup handshake as player 1; and a
-// client whose server is not there.
+// it, which the server admits through the setup handshake as player 1 and
+// which shows the delivery crate where the server slid it; and a client
+// whose server is not there.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -21,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "Tests/Support/ProgramRuns.h"
+
 extern char** environ;
 
 namespace
@@ -31,7 +34,14 @@ constexpr std::chrono::seconds kNetworkedStartBound{240};
 constexpr std::chrono::seconds kNetworkedLineBound{60};
 // Long enough to outlast what a test waits for; the test ends the run itself.
 constexpr const char* kEndlessFrames = "1000000";
-constexpr const char* kClientFrames = "120";
+// The server slides the crate for five seconds of its frame clock (150
+// frames); both runs picture the shop well after that.
+constexpr const char* kClientFrames = "300";
+constexpr const char* kPicturedFrame = "299";
+// Where the crate stands in front of the counter once delivered (pixels of
+// the 1136x640 frame), and how far a pixel of the two pictures may differ.
+constexpr int kCrateLeft = 505, kCrateTop = 430, kCrateRight = 585, kCrateBottom = 525;
+constexpr int kPixelTolerance = 8;
 
 uint16_t FreeLoopbackUdpPort()
 {
@@ -172,27 +182,69 @@ private:
     std::string m_Output;
 };
 
-TEST(NetworkedProcesses, AClientStartedBesideAServerIsAdmittedAsPlayerOne)
+// Waits for a frame the run writes, whole, within the bound.
+program_runs::RgbaFrame WaitForPicture(const std::filesystem::path& path, std::chrono::seconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;)
+    {
+        program_runs::RgbaFrame frame = program_runs::ReadRgbaPng(path.string());
+        if (frame.width > 0 || std::chrono::steady_clock::now() >= deadline)
+            return frame;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+TEST(NetworkedProcesses, AClientBesideAServerIsPlayerOneAndSeesTheCrateTheServerSlid)
 {
     const uint16_t port = FreeLoopbackUdpPort();
     ASSERT_NE(0, port);
     const std::string portText = std::to_string(port);
+    const std::filesystem::path pictures =
+        std::filesystem::path(testing::TempDir()) / ("pellmora-net-" + std::to_string(getpid()));
+    std::filesystem::create_directories(pictures);
+    const std::filesystem::path serverPicture = pictures / "server.png";
+    const std::filesystem::path clientPicture = pictures / "client.png";
     NetworkedRun server("server",
-                        {"-level", "Store", "-net-server", portText, "-net-debug", "2", "-frames", kEndlessFrames});
+                        {"-level", "Store", "-net-server", portText, "-net-debug", "2", "-frames", kEndlessFrames,
+                         "-capture-frame", kPicturedFrame, "-capture-png", serverPicture.string()});
     ASSERT_TRUE(server.Started());
     ASSERT_TRUE(server.WaitForOutput("Server initialized on port " + portText, kNetworkedStartBound))
         << server.Output();
 
-    NetworkedRun client("client", {"-level", "Store", "-net-connect", "127.0.0.1:" + portText, "-net-debug", "2",
-                                   "-frames", kClientFrames});
+    NetworkedRun client("client",
+                        {"-level", "Store", "-net-connect", "127.0.0.1:" + portText, "-net-debug", "2", "-frames",
+                         kClientFrames, "-capture-frame", kPicturedFrame, "-capture-png", clientPicture.string()});
     ASSERT_TRUE(client.Started());
     EXPECT_EQ(0, client.WaitForExit(kNetworkedStartBound));
     const std::string clientOutput = client.Output();
     EXPECT_NE(std::string::npos, clientOutput.find("Connected to 127.0.0.1:" + portText)) << clientOutput;
     EXPECT_NE(std::string::npos, clientOutput.find("Set player ID to 1")) << clientOutput;
+    EXPECT_NE(std::string::npos, clientOutput.find("Received state update for view ID SceneID: 1 Level Prefix: 0"))
+        << clientOutput;
+    EXPECT_NE(std::string::npos, clientOutput.find("OnConnectedToServer")) << clientOutput;
 
     EXPECT_TRUE(server.WaitForOutput("Sent initalization to player 1", kNetworkedLineBound)) << server.Output();
+    EXPECT_TRUE(server.WaitForOutput("Crate delivered", kNetworkedLineBound)) << server.Output();
     EXPECT_NE(std::string::npos, server.Output().find("New connection established (127.0.0.1:")) << server.Output();
+    EXPECT_NE(std::string::npos, server.Output().find("OnPlayerConnected 1")) << server.Output();
+
+    const program_runs::RgbaFrame served = WaitForPicture(serverPicture, kNetworkedLineBound);
+    const program_runs::RgbaFrame followed = program_runs::ReadRgbaPng(clientPicture.string());
+    ASSERT_GT(served.width, kCrateRight);
+    ASSERT_EQ(served.width, followed.width);
+    ASSERT_EQ(served.height, followed.height);
+    int differing = 0;
+    for (int y = kCrateTop; y < kCrateBottom; ++y)
+        for (int x = kCrateLeft; x < kCrateRight; ++x)
+        {
+            const program_runs::Rgb a = served.At(x, y), b = followed.At(x, y);
+            differing += std::abs(a.r - b.r) > kPixelTolerance || std::abs(a.g - b.g) > kPixelTolerance ||
+                         std::abs(a.b - b.b) > kPixelTolerance;
+        }
+    EXPECT_EQ(0, differing) << "pixels of the crate's place that differ between the server's and the client's frame";
+    std::error_code ignored;
+    std::filesystem::remove_all(pictures, ignored);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Support/CommandLine.h"
 
 namespace
@@ -80,8 +81,12 @@ bool ParseNetDebugSwitch(const std::string& text, int32_t& level)
     return true;
 }
 
-void ApplyNetworkSwitchesFromCommandLine()
+void ApplyNetworkSwitchesOnceLoaded()
 {
+    static bool applied = false;
+    if (applied || GetPreloadManager().IsLoadingOrQueued())
+        return;
+    applied = true;
     const bool serve = HasCommandLineArgument(kServerSwitch);
     const bool connect = HasCommandLineArgument(kConnectSwitch);
     const bool debug = HasCommandLineArgument(kDebugSwitch);

@@ -31,5 +31,8 @@ bool ParseNetConnectSwitch(const std::string& text, NetConnectSwitch& value);
 bool ParseNetDebugSwitch(const std::string& text, int32_t& level);
 
 // Sets the debug level, then starts the server or the connection, on the
-// network manager of the loaded global managers; logs what fails.
-void ApplyNetworkSwitchesFromCommandLine();
+// network manager of the loaded global managers; logs what fails. Called
+// after every frame, it acts once, after the frame in which the scene the
+// run starts with has loaded, so that the scene's scripts hear the server
+// start or the connection.
+void ApplyNetworkSwitchesOnceLoaded();

@@ -139,7 +139,6 @@ void EngineLoadFirstScene()
     ApplyRunSettingsFromCommandLine();
     PlayerLoadApplication();
     LoadLevelNamedOnCommandLine();
-    ApplyNetworkSwitchesFromCommandLine();
     if (IsGfxDevice())
         GetGfxDevice().RestartFrameTiming();
 }
@@ -147,6 +146,7 @@ void EngineLoadFirstScene()
 void EngineRunFrame()
 {
     PlayerLoop();
+    ApplyNetworkSwitchesOnceLoaded();
     const InputManager* input = GetInputManagerPtr();
     if (input == nullptr || !input->ShouldQuit())
         return;

@@ -1,0 +1,32 @@
+// The kinds of component a network view can synchronise, tried in their
+// order on the observed object, and how each one's state passes through the
+// packer: its values, their thresholds, where they are read and applied.
+#pragma once
+
+class NetworkStatePacker;
+class Object;
+
+enum class NetworkObservedKind
+{
+    kRigidbody,
+    kTransform,
+    kUnsupported,
+};
+
+NetworkObservedKind FindObservedKind(const Object& observed);
+
+// Writes the observed object's state through the packer.
+void WriteObservedState(NetworkObservedKind kind, Object& observed, NetworkStatePacker& packer);
+
+// What came of reading a state.
+enum class ObservedStateRead
+{
+    kApplied,
+    // Some value did not read; the ones that did were applied.
+    kShort,
+    // A value was not finite: nothing was applied.
+    kNotFinite,
+};
+
+// Reads a state through the packer and applies it to the observed object.
+ObservedStateRead ReadObservedState(NetworkObservedKind kind, Object& observed, NetworkStatePacker& packer);

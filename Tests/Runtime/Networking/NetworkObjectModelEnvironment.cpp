@@ -1,0 +1,28 @@
+// Starts the object model once for the networking tests, so that network
+// views can live on game objects with transforms.
+#include <gtest/gtest.h>
+
+#include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkView.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+
+namespace
+{
+class NetworkObjectModelEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterObjectModelClasses();
+        RegisterClassCallbacksOf<NetworkManager>();
+        RegisterClassCallbacksOf<NetworkView>();
+        StartObjectModel();
+    }
+
+    void TearDown() override { StopObjectModel(); }
+};
+
+testing::Environment* const s_NetworkObjectModelEnvironment =
+    testing::AddGlobalTestEnvironment(new NetworkObjectModelEnvironment);
+}  // namespace
