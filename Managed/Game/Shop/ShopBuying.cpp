@@ -27,8 +27,7 @@ bool ShopManager::Deduct(int32_t& balance, int32_t price, const char* currency)
     if (price < 0 || price > balance)
     {
         Debug::LogError(("ShopManager: a " + std::to_string(price) + " " + currency +
-                         " price cannot be paid from a balance of " + std::to_string(balance) +
-                         "; nothing is bought.")
+                         " price cannot be paid from a balance of " + std::to_string(balance) + "; nothing is bought.")
                             .c_str());
         return false;
     }

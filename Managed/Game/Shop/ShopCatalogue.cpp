@@ -4,13 +4,13 @@
 #include "Managed/Game/Shop/ShopCatalogue.h"
 
 #include "Managed/Engine/Shader.h"
-#include "Runtime/Core/Assert.h"
 #include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/Extensions.h"
 #include "Managed/Game/Screens/Activation.h"
 #include "Managed/Game/Screens/MenuScreenParts.h"
 #include "Managed/Game/Shop/ShopManager.h"
 #include "Managed/Game/Shop/ShopSlots.h"
+#include "Runtime/Core/Assert.h"
 
 namespace bookstore
 {
@@ -176,10 +176,10 @@ void ShopManager::SetPrice()
         const bool inStore = shopSelected->Equals("instore");
         ShowPicture(inStore ? instoreDetailImage : specialDetailImage, inStore ? instoreImage : specialImage,
                     itemIndex);
-        const bool found = shopConfig && (inStore ? PricesAt(shopConfig->shopAccessories, itemIndex,
-                                                             selectedPriceMoney, selectedPriceJewel, key)
-                                                  : PricesAt(shopConfig->specialItems, itemIndex, selectedPriceMoney,
-                                                             selectedPriceJewel, key));
+        const bool found =
+            shopConfig &&
+            (inStore ? PricesAt(shopConfig->shopAccessories, itemIndex, selectedPriceMoney, selectedPriceJewel, key)
+                     : PricesAt(shopConfig->specialItems, itemIndex, selectedPriceMoney, selectedPriceJewel, key));
         if (!found)
             Debug::LogError(("ShopManager: the catalogue has no entry " + std::to_string(itemIndex) + " for the " +
                              ostrac::Utf8(shopSelected) + " row.")
@@ -237,8 +237,8 @@ void ShopManager::CheckHaveItem()
     else if (shopSelected->Equals("instore"))
     {
         const Ref<List<StoreAccessories*>> owned = shopProfile ? shopProfile->storeAccessories : nullptr;
-        const bool has = owned && itemIndex < owned->Count() && (*owned)[itemIndex] &&
-                         (*owned)[itemIndex]->HasItem == 1;
+        const bool has =
+            owned && itemIndex < owned->Count() && (*owned)[itemIndex] && (*owned)[itemIndex]->HasItem == 1;
         shop::Show(panelSelectedBuy, !has);
         shop::Show(panelEquipItem, false);
         shop::Show(panelConfirmBuy, false);

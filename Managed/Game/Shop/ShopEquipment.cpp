@@ -109,9 +109,9 @@ void ShopManager::SetEquipItem(int32_t index, bool toggle)
     if (key.empty() || !shopProfile)
         return;
     if (toggle)
-        Debug::LogError(("ShopManager.SetEquipItem: '" + key +
-                         "' has no entry in the shop profile; it is added, not worn.")
-                            .c_str());
+        Debug::LogError(
+            ("ShopManager.SetEquipItem: '" + key + "' has no entry in the shop profile; it is added, not worn.")
+                .c_str());
     const Ref<Equipment> added = New<Equipment>();
     added->id = Str(key);
     added->Type = equipPart;

@@ -93,6 +93,13 @@ bool HitsObject(const RaycastHit& hit, const Ref<GameObject>& object)
 void ShopManager::Start()
 {
     acheivement = FindBehaviour<AchievementManager>("AchievementListener", "AchievementManager", "ShopManager");
+    // A run that starts in the shop has had no title screen to read the
+    // game's data and texts.
+    if (!DataManager::IsLoaded)
+    {
+        DataManager::LoadData();
+        TextManager::Init();
+    }
     shopConfig = DataManager::shopConfig;
     shopProfile = DataManager::shopProfile;
     itemConfig = DataManager::itemConfig;
@@ -406,8 +413,8 @@ OSTRAC_GAME_CLASS(bookstore::ShopManager, MoxelEngine::MonoBehaviour)
                   nextLevel, expPanel, expUI, abilitySprite, additionLabel, moneyLabel, heartLabel, jewelLabel,
                   labelSpeed, labelSolve, labelServe, labelMoney, buttonBack, tabCloth, tabInStore, tabSpecial,
                   buttonItemLeft, buttonItemRight, itemTitle, sweepArea, buttonRotateLeft, buttonRotateRight,
-                  leftCurtain, rightCurtain, loadingImg, screenFilter, sfx, loadingSound, getJewelSound,
-                  cheerPopUpMenu, dialogPanel, dialogText, dialogButton, askLabel);
+                  leftCurtain, rightCurtain, loadingImg, screenFilter, sfx, loadingSound, getJewelSound, cheerPopUpMenu,
+                  dialogPanel, dialogText, dialogButton, askLabel);
     OSTRAC_FIELDS(shopSelected, shopPage, itemIndex, selectedPriceMoney, selectedPriceJewel, selectedCurrency,
                   equipPart, inSpeed, inSolve, inServe, inMoney, statSpeed, statSolve, statServe, statMoney, _equip,
                   canBack, firstPos, fingerRelative, clickTime, acheivement, shopConfig, shopProfile, itemConfig,

@@ -15,10 +15,10 @@ namespace bookstore::shop
 {
 struct ClothingSlot
 {
-    const char* part;    // "head": what the dispatcher and TryEquipment name
-    const char* type;    // "Head": Equipment.Type and equipPart
+    const char* part;  // "head": what the dispatcher and TryEquipment name
+    const char* type;  // "Head": Equipment.Type and equipPart
     const char* prefix;  // "Hat": the id before the item number
-    const char* title;   // "Head": the page title
+    const char* title;  // "Head": the page title
 };
 inline constexpr ClothingSlot kClothingSlots[] = {
     {"head", "Head", "Hat", "Head"},
