@@ -6,7 +6,9 @@
 
 #include <cmath>
 
+#include "Managed/Engine/Camera.h"
 #include "Managed/Engine/PlayerPrefs.h"
+#include "Managed/Engine/Time.h"
 #include "Managed/Game/Screens/Activation.h"
 #include "Managed/Game/Screens/TutorialManager.h"
 #include "Managed/Game/Shop/EquipmentGenerator.h"
@@ -403,12 +405,53 @@ TEST_F(ShopOnBuiltData, TheRotateButtonsAndDragsTurnTheModelAndWrap)
 {
     OnBuiltData("rotate", [] {
         ShopScreen screen = MakeShop();
+        shoptest::RunFrames(1);
         ShopManager& shop = *screen.shop;
-        // No camera hit: nothing turns, and a non-finite drag never lands
-        // in the angle.
+        // The ray's camera looks at the screen's middle, where the pressed
+        // control alone is placed.
+        const Ref<GameObject> eye = shoptest::Named("Camera");
+        eye->transform()->set_position(MoxelEngine::Vector3(0.0f, 0.0f, -10.0f));
+        const Ref<MoxelEngine::Camera> camera = eye->AddComponent<MoxelEngine::Camera>();
+        camera->set_orthographic(true);
+        camera->set_orthographicSize(5.0f);
+        const MoxelEngine::Vector2 middle(static_cast<float>(camera->pixelWidth()) / 2.0f,
+                                          static_cast<float>(camera->pixelHeight()) / 2.0f);
+        const Ref<GameObject> sweep = shop.sweepArea->gameObject();
+        const float step = 54.0f * MoxelEngine::Time::deltaTime();
+        ASSERT_GT(step, 0.0f);
+        struct
+        {
+            const char* what;
+            Ref<GameObject> control;
+            float from, delta, to;
+        } const kCases[] = {
+            {"left turns on", shop.buttonRotateLeft, 90.0f, 0.0f, 90.0f + step},
+            // 360 reads back as 0 from the transform, so the left button turns on.
+            {"left past a full turn", shop.buttonRotateLeft, 360.0f, 0.0f, step},
+            {"right turns back", shop.buttonRotateRight, 90.0f, 0.0f, 90.0f - step},
+            {"right wraps at 0", shop.buttonRotateRight, 0.0f, 0.0f, 360.0f},
+            {"a drag turns against it", sweep, 90.0f, 2.0f, 90.0f - 2.0f * step},
+            {"a drag past 0 wraps", sweep, 1.0f, 1000.0f, 360.0f},
+            {"a non-finite drag keeps the angle", sweep, 90.0f, NAN, 90.0f},
+        };
+        for (const Ref<GameObject>& control : {shop.buttonRotateLeft, shop.buttonRotateRight, sweep})
+            control->transform()->set_position(MoxelEngine::Vector3(0.0f, 1000.0f, 0.0f));
+        for (const auto& c : kCases)
+        {
+            c.control->transform()->set_position(MoxelEngine::Vector3(0.0f, 0.0f, 0.0f));
+            shoptest::RunFrames(1);
+            shop.zidi->transform()->set_localEulerAngles(MoxelEngine::Vector3(0.0f, c.from, 0.0f));
+            shop.InteractiveInput(middle, c.delta);
+            const float turned = shop.zidi->transform()->localEulerAngles().y;
+            EXPECT_TRUE(std::isfinite(turned)) << c.what;
+            EXPECT_NEAR(std::fmod(c.to, 360.0f), std::fmod(turned, 360.0f), 0.01f) << c.what;
+            c.control->transform()->set_position(MoxelEngine::Vector3(0.0f, 1000.0f, 0.0f));
+        }
+        // Nothing under the pointer turns nothing.
+        shoptest::RunFrames(1);
         shop.zidi->transform()->set_localEulerAngles(MoxelEngine::Vector3(0.0f, 90.0f, 0.0f));
-        shop.InteractiveInput(MoxelEngine::Vector2(10.0f, 10.0f), NAN);
-        EXPECT_FLOAT_EQ(90.0f, shop.zidi->transform()->localEulerAngles().y);
+        shop.InteractiveInput(middle, 5.0f);
+        EXPECT_NEAR(90.0f, shop.zidi->transform()->localEulerAngles().y, 0.01f);
     });
 }
 
