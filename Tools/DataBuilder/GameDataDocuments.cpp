@@ -64,6 +64,29 @@ bool SheetHasBothLanguages(const bookstore::LocalizeData& sheet, const char* pat
     return complete;
 }
 
+// A negative price would add to a balance the shop deducts it from.
+template <class Entry>
+bool PricesNotNegative(ostrac::List<Entry*>& entries, const char* path)
+{
+    bool valid = true;
+    for (int32_t i = 0; i < entries.Count(); ++i)
+    {
+        const Entry* entry = entries[i].Get();
+        if (entry == nullptr || (entry->Price >= 0 && entry->JewelPrice >= 0))
+            continue;
+        LogError(FormatString("%s: the item '%s' has a negative price", path, ostrac::Utf8(entry->id).c_str()).c_str());
+        valid = false;
+    }
+    return valid;
+}
+
+bool CataloguePricesNotNegative(bookstore::ShopConfig& catalogue, const char* path)
+{
+    const bool items = PricesNotNegative(*catalogue.shopItems, path);
+    const bool accessories = PricesNotNegative(*catalogue.shopAccessories, path);
+    return PricesNotNegative(*catalogue.specialItems, path) && items && accessories;
+}
+
 bool CheckDocument(const std::string& contentFolder, const Document& document)
 {
     std::vector<uint8_t> bytes;
@@ -86,6 +109,8 @@ bool CheckDocument(const std::string& contentFolder, const Document& document)
     }
     if (document.recordClass() == ostrac::ClassOf<bookstore::LocalizeData>())
         return SheetHasBothLanguages(*static_cast<bookstore::LocalizeData*>(record), document.path);
+    if (document.recordClass() == ostrac::ClassOf<bookstore::ShopConfig>())
+        return CataloguePricesNotNegative(*static_cast<bookstore::ShopConfig*>(record), document.path);
     return true;
 }
 }  // namespace

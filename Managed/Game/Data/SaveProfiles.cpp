@@ -73,6 +73,7 @@ OSTRAC_GAME_CLASS(bookstore::ShopProfile, ostrac::Object)
         .Attribute<XmlArrayAttribute>("StoreAccessories")
         .Attribute<XmlArrayItemAttribute>("Accessory");
     OSTRAC_FIELDS(specialItem).Attribute<XmlArrayAttribute>("SpecialItem").Attribute<XmlArrayItemAttribute>("Special");
+    OSTRAC_FIELDS(firstVisitGift);
 }
 
 OSTRAC_GAME_CLASS(bookstore::Story, ostrac::Object)

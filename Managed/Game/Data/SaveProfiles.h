@@ -117,6 +117,9 @@ public:
     Ref<List<Equipment*>> equipments = List<Equipment*>::Create();
     Ref<List<StoreAccessories*>> storeAccessories = List<StoreAccessories*>::Create();
     Ref<List<SpecialItem*>> specialItem = List<SpecialItem*>::Create();
+    // 1 once the shop's first-visit jewels were given; a document without
+    // it has given none.
+    int32_t firstVisitGift = 0;
 
     // Appends one not-owned Equipment per entry of the five authoring lists,
     // in this order, typed by its list. An absent list raises

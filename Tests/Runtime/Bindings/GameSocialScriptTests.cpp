@@ -1,7 +1,7 @@
 // The game's social layer over the framework's social facade, with a
 // stand-in network controller that accepts or refuses the login: the one
 // SocialHelper kept across scenes, the player and friends read after a
-// login, and the shop tutorial's logged steps.
+// login, and the shop tutorial's steps reaching the shop.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +17,6 @@
 #include "Managed/Game/Social/SocialManager.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
-#include "Tests/Support/LogCapture.h"
 
 namespace gamesocialscripts
 {
@@ -125,14 +124,14 @@ TEST_F(GameSocialScriptTest, ARefusedConnectCallsTheFailureWithFalse)
     StandInNetwork::s_Accepts = true;
 }
 
-TEST_F(GameSocialScriptTest, TheShopTutorialsStepsAreLoggedAndOthersIgnored)
+TEST_F(GameSocialScriptTest, TheShopTutorialsStepsOpenTheSpecialTabAndOthersAreIgnored)
 {
     ScriptFor(ostrac::ClassOf<bookstore::ShopManager>());
     Ref<bookstore::ShopManager> shop = Create("UI Root (2D)")->AddComponent<bookstore::ShopManager>();
-    LogCapture log;
-    for (const char* step : {"SelectSpecial", "SelectItem", "SelectCerrency", "BuyItem", "Dance"})
-        shop->Tutorial(String::Create(step));
-    EXPECT_EQ(4u, log.Count("ShopManager: Tutorial: "));
-    EXPECT_TRUE(log.Contains("ShopManager: Tutorial: SelectCerrency"));
-    EXPECT_FALSE(log.Contains("Dance"));
+    for (const char* ignored : {"Dance", "selectspecial"})
+        shop->Tutorial(String::Create(ignored));
+    EXPECT_EQ("cloth", ostrac::Utf8(shop->SelectedTab()));
+    shop->Tutorial(String::Create("SelectSpecial"));
+    EXPECT_EQ("special", ostrac::Utf8(shop->SelectedTab()));
+    EXPECT_EQ(0, shop->SelectedIndex());
 }

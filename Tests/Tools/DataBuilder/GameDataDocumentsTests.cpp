@@ -1,7 +1,8 @@
 // The game's data documents as the builder takes them: a text asset read
 // from a file of the content folder, and every shipped table, template and
 // text sheet read through the player's own records, a refused one named
-// with the reader's line and column.
+// with the reader's line and column, a catalogue with a negative price
+// refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +62,14 @@ TEST_F(GameDataDocumentsTest, ADocumentThePlayerWouldRefuseFailsTheBuildAtItsPla
         {"an entry without its English text", "Resources/Text/Interface.xml",
          "<LocalizeData><List><Text ID=\"Hello\"><TH>x</TH></Text></List></LocalizeData>",
          "Resources/Text/Interface.xml: the text 'Hello' lacks its English text"},
+        {"a negative price in the catalogue", "Resources/Config/ShopConfig.xml",
+         "<ShopConfig><ShopItems><ShopItem id=\"Hat1\"><Type>Head</Type><Price>-5</Price>"
+         "<JewelPrice>0</JewelPrice></ShopItem></ShopItems></ShopConfig>",
+         "Resources/Config/ShopConfig.xml: the item 'Hat1' has a negative price"},
+        {"a negative jewel price of a special item", "Resources/Config/ShopConfig.xml",
+         "<ShopConfig><SpecialItems><Special id=\"Cake\"><Price>0</Price><JewelPrice>-1</JewelPrice></Special>"
+         "</SpecialItems></ShopConfig>",
+         "Resources/Config/ShopConfig.xml: the item 'Cake' has a negative price"},
     };
     for (const Case& c : cases)
     {

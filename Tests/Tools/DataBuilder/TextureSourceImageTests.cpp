@@ -245,7 +245,7 @@ TEST(TextureSourceImage, ContentRoomTexturesAreBuiltFromTheirSources)
         {"StreetTree", kTexFormatRGBA32}, {"DustMote", kTexFormatRGBA32},   {"Heart", kTexFormatRGBA32},
         {"HeartEmpty", kTexFormatRGBA32}, {"HoursPlate", kTexFormatRGBA32}, {"Sparkle", kTexFormatRGBA32}};
     // The interface's atlases are stored here too, as drawn: no room textures.
-    const std::set<std::string> kInterfaceAtlases = {"TitleAtlas", "CommonAtlas"};
+    const std::set<std::string> kInterfaceAtlases = {"TitleAtlas", "CommonAtlas", "ShopAtlas"};
     std::map<std::string, int> found;
     for (const Texture2D* texture : file.Textures())
     {

@@ -34,7 +34,7 @@ const char* const kSheetKeys[][2] = {
     {"Acc_Plant", "The plant makes the store cosier."},
     {"Daily1", "Good morning! Day 1 at the bookstore."},
     {"story1-1-0", "2"},
-    {"Head01", "Head01: a fine piece for the clerk."},
+    {"Hat1", "Hat1: a fine piece for the clerk."},
     {"Social_Login", "Log in to see your friends' scores."},
 };
 
