@@ -12,9 +12,9 @@
 #include "Managed/Game/Extensions.h"
 #include "Managed/Game/Screens/Activation.h"
 #include "Managed/Game/Screens/NewsAnswer.h"
-#include "Managed/Game/SoundManager.h"
 #include "Managed/Game/Social/SocialAddresses.h"
 #include "Managed/Game/Social/SocialRowText.h"
+#include "Managed/Game/SoundManager.h"
 
 namespace bookstore
 {

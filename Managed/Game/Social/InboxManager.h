@@ -31,7 +31,11 @@ public:
     // The accept button of a row on the page shown; a row past the list
     // does nothing.
     void AcceptGiftOnRow(int32_t row);
-    template <int32_t Row> void AcceptGift() { AcceptGiftOnRow(Row); }
+    template <int32_t Row>
+    void AcceptGift()
+    {
+        AcceptGiftOnRow(Row);
+    }
     void ShowDialog();
     void HideDialog();
     // The backend's answer for the gift: on success its row goes, a jewel

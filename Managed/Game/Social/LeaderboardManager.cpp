@@ -15,10 +15,10 @@
 #include "Managed/Game/Screens/Activation.h"
 #include "Managed/Game/Screens/NewsAnswer.h"
 #include "Managed/Game/Screens/TutorialManager.h"
-#include "Managed/Game/SoundManager.h"
 #include "Managed/Game/Social/SocialAddresses.h"
 #include "Managed/Game/Social/SocialManager.h"
 #include "Managed/Game/Social/SocialRowText.h"
+#include "Managed/Game/SoundManager.h"
 #include "Managed/Toolkit/Controls/TweenPosition.h"
 
 namespace bookstore
@@ -104,8 +104,7 @@ void LeaderboardManager::ResumeNetwork()
     canBack = false;
     SetPanel(false, true, true);
     isGlobal = false;
-    SocialManager::GetMeAndFriends(
-        Tollfen::SocialCallback::Create(this, &LeaderboardManager::OnGetMeAndFriends).Get());
+    SocialManager::GetMeAndFriends(Tollfen::SocialCallback::Create(this, &LeaderboardManager::OnGetMeAndFriends).Get());
     Debug::Log("Re GetMeAndFriend");
     StartCoroutine(TimeOutLogIn());
 }
@@ -181,8 +180,7 @@ void LeaderboardManager::LoginCallback(bool succeeded)
         return;
     }
     Debug::Log("Login Success");
-    SocialManager::GetMeAndFriends(
-        Tollfen::SocialCallback::Create(this, &LeaderboardManager::OnGetMeAndFriends).Get());
+    SocialManager::GetMeAndFriends(Tollfen::SocialCallback::Create(this, &LeaderboardManager::OnGetMeAndFriends).Get());
     const Ref<String> connected = AchievementManager::ServiceId(".connected");
     if (NetworkReachable() && Object::Exists(acheivement.Get()) && !AchievementManager::isAchievementUnlock(connected))
         acheivement->ReportAchievement(connected, 100.0f);
@@ -191,8 +189,8 @@ void LeaderboardManager::LoginCallback(bool succeeded)
 void LeaderboardManager::OnGetMeAndFriends()
 {
     currentTopList = SocialHelper::topFriend;
-    SocialHelper::GetTopFriend(
-        getMeAndFriendCallbackDel::Create(this, &LeaderboardManager::CallbackGetScore).Get(), kBoardEntries);
+    SocialHelper::GetTopFriend(getMeAndFriendCallbackDel::Create(this, &LeaderboardManager::CallbackGetScore).Get(),
+                               kBoardEntries);
 }
 
 void LeaderboardManager::RequestBoard(bool world)

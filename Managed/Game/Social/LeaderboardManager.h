@@ -67,7 +67,11 @@ public:
     // The gift button of a row on the page shown; a row past the list does
     // nothing.
     void SendGiftOnRow(int32_t row);
-    template <int32_t Row> void SendGift() { SendGiftOnRow(Row); }
+    template <int32_t Row>
+    void SendGift()
+    {
+        SendGiftOnRow(Row);
+    }
     void ActiveSendGift(const Ref<String>& friendId);
     void SendGiftCallback(bool succeeded, int32_t delay);
     ostrac::Enumerator WaitAndHideDelay(int32_t row);

@@ -75,8 +75,8 @@ void LeaderboardManager::ClickShare(const Ref<GameObject>& button)
         }
         const Ref<String> none = Str("");
         Facebook::FB::Feed(none, Str(SocialSetting(SocialAddress::GamePage)), Str(ShareText("FB_LinkName")),
-                           Str(ShareText("FB_Caption")), Str(ShareText("FB_Description")), Str(ShareIcon()), none,
-                           none, none, none, nullptr);
+                           Str(ShareText("FB_Caption")), Str(ShareText("FB_Description")), Str(ShareIcon()), none, none,
+                           none, none, nullptr);
     }
     else if (name->Equals("ButtonTwitter"))
         OpenCheckedAddress(SocialSetting(SocialAddress::MicroblogPage), "ClickShare");

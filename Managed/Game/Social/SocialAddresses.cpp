@@ -86,10 +86,9 @@ bool OpenCheckedAddress(const std::string& address, const char* purpose)
 {
     if (!IsWebAddress(Str(address)) || HasBlankOrControl(address))
     {
-        Debug::LogError(
-            Str(std::string(purpose) + ": the address '" + address +
-                "' is no web address the browser may open; nothing is opened.")
-                .Get());
+        Debug::LogError(Str(std::string(purpose) + ": the address '" + address +
+                            "' is no web address the browser may open; nothing is opened.")
+                            .Get());
         return false;
     }
     Application::OpenURL(Str(address));

@@ -15,15 +15,15 @@ namespace bookstore
 {
 enum class SocialAddress : int32_t
 {
-    GamePage = 0,        // the game's page on the social network
-    GamePageRedirect,    // the maker's redirect page to it
-    MicroblogPage,       // the maker's microblog account
-    MicroblogShare,      // the microblog's share address
-    FeedDialog,          // the social network's web feed dialog
-    SocialHome,          // the social network's home page
-    ShareIconFolder,     // the folder of the share icons, ending in "/"
-    Graph,               // the social network's public graph
-    ApplicationId,       // the game's application id on the social network
+    GamePage = 0,  // the game's page on the social network
+    GamePageRedirect,  // the maker's redirect page to it
+    MicroblogPage,  // the maker's microblog account
+    MicroblogShare,  // the microblog's share address
+    FeedDialog,  // the social network's web feed dialog
+    SocialHome,  // the social network's home page
+    ShareIconFolder,  // the folder of the share icons, ending in "/"
+    Graph,  // the social network's public graph
+    ApplicationId,  // the game's application id on the social network
     Count
 };
 

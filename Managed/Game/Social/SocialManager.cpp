@@ -17,8 +17,7 @@ constexpr char kConnectedPreference[] = "FacebookConnected";
 constexpr char kPlayedOncePreference[] = "HavePlayedOnce";
 constexpr char kWallLinkName[] = "Pellmora | Game on iOS/Android";
 constexpr char kWallCaption[] = "Pellmora to catch all things in the busiest bookstore!";
-constexpr char kStartGameMessage[] =
-    "I have started playing Pellmora on iOS/Android. Why don't you come and join us!";
+constexpr char kStartGameMessage[] = "I have started playing Pellmora on iOS/Android. Why don't you come and join us!";
 constexpr char kAchievementInvitation[] = ". Come and see could you achieve this as well!";
 
 struct AchievementWallPost
@@ -161,7 +160,8 @@ bool SocialManager::PostAchievement(const Ref<String>& id)
         PostToWall();
         return true;
     }
-    Debug::LogWarning(Str("SocialManager.PostAchievement: '" + wanted + "' is none of the game's achievements; "
+    Debug::LogWarning(Str("SocialManager.PostAchievement: '" + wanted +
+                          "' is none of the game's achievements; "
                           "nothing is posted.")
                           .Get());
     return true;

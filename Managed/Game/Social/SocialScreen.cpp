@@ -9,9 +9,9 @@
 #include "Managed/Game/Screens/Activation.h"
 #include "Managed/Game/Screens/NewsAnswer.h"
 #include "Managed/Game/Screens/ScreenTransitions.h"
-#include "Managed/Game/SoundManager.h"
 #include "Managed/Game/Social/ProfilePictureAnswer.h"
 #include "Managed/Game/Social/SocialAddresses.h"
+#include "Managed/Game/SoundManager.h"
 #include "Managed/Toolkit/Controls/TweenPosition.h"
 
 namespace bookstore
@@ -24,6 +24,26 @@ void SocialCurtainTo(const Ref<GameObject>& curtain, float seconds, float x)
 {
     if (Object::Exists(curtain.Get()))
         toolkit::TweenPosition::Begin(curtain.Get(), seconds, Vector3(x, 0.0f, 0.0f));
+}
+
+// PNG's eight-byte signature or JPEG's start-of-image marker: the texture
+// loader shows an error image for anything else, which is no picture.
+bool LooksLikePicture(const ostrac::Array<uint8_t>& bytes)
+{
+    static constexpr uint8_t kPNGSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!bytes)
+        return false;
+    const int32_t length = bytes.Length();
+    if (length >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
+        return true;
+    if (length < static_cast<int32_t>(sizeof kPNGSignature))
+        return false;
+    for (int32_t i = 0; i < static_cast<int32_t>(sizeof kPNGSignature); ++i)
+    {
+        if (bytes[i] != kPNGSignature[i])
+            return false;
+    }
+    return true;
 }
 
 bool DownloadFailed(const Ref<MoxelEngine::WWW>& download)
@@ -146,7 +166,7 @@ ostrac::Enumerator SocialScreen::FetchProfilePicture(Ref<String> userId, int32_t
         co_return;
     const Ref<MoxelEngine::Texture2D> texture = MoxelEngine::Texture2D::Create(2, 2);
     const ostrac::Array<uint8_t> bytes = picture->bytes();
-    if (!texture || !texture->LoadImage(bytes.GetObject()))
+    if (!texture || !LooksLikePicture(bytes) || !texture->LoadImage(bytes.GetObject()))
     {
         Debug::LogWarning("SocialScreen: a profile picture did not decode; the default picture stays.");
         co_return;
