@@ -7,6 +7,7 @@
 #include "Managed/Engine/SocialPlatforms/Social.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Social/AchievementRecords.h"
+#include "Managed/Game/Social/SocialManager.h"
 
 namespace bookstore
 {
@@ -82,9 +83,8 @@ void AchievementManager::OnProgressReported(bool success)
     {
         Debug::Log("Reported progress successfully");
         SetUnlockAchievement(id);
-        // The wall post belongs to the social screens, which this build does not have.
         if (PlayerPrefs::HasKey(Str(kWallPostPreference)))
-            Debug::Log("The wall post of {} is skipped", id);
+            SocialManager::PostAchievement(id);
     }
     else
         Debug::Log("Failed to report progress");

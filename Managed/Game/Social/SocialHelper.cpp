@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Managed/Framework/CloudRecords.h"
-#include "Managed/Framework/Social.h"
 #include "Managed/Game/Social/SocialManager.h"
 
 namespace bookstore
@@ -27,15 +26,32 @@ void Refill(List<UserData*>* rows, List<Tollfen::UserInfo*>* answer)
         rows->Add(row.Get());
     }
 }
+
+void RefillGifts(List<RequestData*>* rows, List<Tollfen::RequestInfo*>* answer)
+{
+    rows->Clear();
+    for (int32_t i = 0; answer != nullptr && i < answer->Count(); ++i)
+    {
+        const Ref<Tollfen::RequestInfo> request = (*answer)[i];
+        if (!request)
+            continue;
+        Ref<RequestData> row = New<RequestData>();
+        row->id = request->requestId;
+        row->sender = request->senderId;
+        row->firstname = request->firstName;
+        rows->Add(row.Get());
+    }
+}
 }  // namespace
 
 Ref<List<UserData*>> SocialHelper::topWorld;
 Ref<List<UserData*>> SocialHelper::topFriend;
 Ref<List<UserData*>> SocialHelper::invite;
-Ref<List<UserData*>> SocialHelper::gift;
+Ref<List<RequestData*>> SocialHelper::gift;
 Ref<SocialHelper> SocialHelper::instance;
 Ref<getMeAndFriendCallbackDel> SocialHelper::topWorldCallback;
 Ref<getMeAndFriendCallbackDel> SocialHelper::topFriendCallback;
+Ref<getGiftCallbackDel> SocialHelper::giftCallback;
 
 void SocialHelper::Awake()
 {
@@ -49,7 +65,7 @@ void SocialHelper::Awake()
     topWorld = List<UserData*>::Create();
     topFriend = List<UserData*>::Create();
     invite = List<UserData*>::Create();
-    gift = List<UserData*>::Create();
+    gift = List<RequestData*>::Create();
 }
 
 void SocialHelper::LoginSucceededHandler(bool)
@@ -111,8 +127,53 @@ void SocialHelper::TopFriendArrived()
     if (topFriendCallback)
         topFriendCallback->Invoke();
 }
+
+void SocialHelper::GetGift(getGiftCallbackDel* callback)
+{
+    giftCallback = callback;
+    Tollfen::Social::GetGift(Tollfen::SocialCallback::Create(&GiftsArrived).Get());
+}
+
+void SocialHelper::GiftsArrived()
+{
+    if (gift)
+        RefillGifts(gift.Get(), Tollfen::Social::Gifts().Get());
+    if (giftCallback)
+        giftCallback->Invoke();
+}
+
+void SocialHelper::SendGift(Tollfen::CloudRequestCallback* callback, const Ref<String>& receiver)
+{
+    Tollfen::Social::SendGift(receiver, Str(""), callback);
+}
+
+void SocialHelper::AcceptGift(Tollfen::SocialSuccessCallback* callback, const Ref<String>& giftId)
+{
+    Tollfen::Social::AcceptGift(giftId, callback);
+}
+
+void SocialHelper::GetInvite(inviteCallbackDel* callback)
+{
+    if (callback != nullptr)
+        callback->Invoke();
+}
+
+void SocialHelper::SendInvite(Tollfen::CloudRequestCallback* callback, const Ref<String>&)
+{
+    if (callback != nullptr)
+        callback->Invoke(false, 0);
+}
 }  // namespace bookstore
 
+OSTRAC_GAME_CLASS(bookstore::RequestData, ostrac::Object) { OSTRAC_FIELDS(id, sender, firstname); }
+OSTRAC_GAME_CLASS(bookstore::getGiftCallbackDel, ostrac::MulticastDelegate)
+{
+    MoxelEngine::Events::DelegateBase::DescribeFields(klass);
+}
+OSTRAC_GAME_CLASS(bookstore::inviteCallbackDel, ostrac::MulticastDelegate)
+{
+    MoxelEngine::Events::DelegateBase::DescribeFields(klass);
+}
 OSTRAC_GAME_CLASS(bookstore::UserData, ostrac::Object) { OSTRAC_FIELDS(id, firstName, lastName, score); }
 OSTRAC_GAME_CLASS(bookstore::getMeAndFriendCallbackDel, ostrac::MulticastDelegate)
 {
@@ -132,6 +193,7 @@ OSTRAC_GAME_CLASS(bookstore::SocialHelper, MoxelEngine::MonoBehaviour)
     OSTRAC_STATIC_FIELD(instance).Private();
     OSTRAC_STATIC_FIELD(topWorldCallback).Private();
     OSTRAC_STATIC_FIELD(topFriendCallback).Private();
+    OSTRAC_STATIC_FIELD(giftCallback).Private();
     OSTRAC_METHOD(LoginSucceededHandler);
     OSTRAC_METHOD(LoginFailedHandler);
 }
