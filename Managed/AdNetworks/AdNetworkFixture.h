@@ -31,6 +31,9 @@ public:
     int moxelResult = 2;
     // Whether an AdColony video counts as shown.
     bool adColonyShown = true;
+    // The address Chartboost's page of more applications opens; empty: it
+    // has no such page.
+    std::string chartboostMoreApps;
 
     // "<network>.<call> <argument>", in order.
     std::vector<std::string> calls;

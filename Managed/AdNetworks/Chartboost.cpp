@@ -4,6 +4,8 @@
 
 #include "Managed/AdNetworks/AdNetworkFixture.h"
 #include "Managed/AdNetworks/AdNetworksAssembly.h"
+#include "Managed/Engine/Application.h"
+#include "Managed/Engine/Debug.h"
 
 namespace ChartboostSDK
 {
@@ -113,6 +115,18 @@ void Chartboost::showRewardedVideo(const char* location)
         AdNetworkFixture::Later([completed, at] { completed->Invoke(String::Create(at.c_str()).Get(), 1); });
     }
     RaiseLater(didCloseRewardedVideo, location);
+}
+
+void Chartboost::showMoreApps(const char* location)
+{
+    AdNetworkFixture::Record(std::string("Chartboost.showMoreApps ") + location);
+    const AdNetworkFixture* fixture = AdNetworkFixture::Current();
+    if (fixture == nullptr || fixture->chartboostMoreApps.empty())
+    {
+        MoxelEngine::Debug::Log("Chartboost: no page of more applications is configured; nothing is opened");
+        return;
+    }
+    MoxelEngine::Application::OpenURL(String::Create(fixture->chartboostMoreApps.c_str()));
 }
 
 void Chartboost::ResetForTests()

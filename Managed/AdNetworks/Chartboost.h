@@ -38,6 +38,10 @@ public:
     // Shows whatever is there; an ad that is not there fails to load.
     static void showInterstitial(const char* location);
     static void showRewardedVideo(const char* location);
+    // Opens the page of more applications the fixture names, through the
+    // system's URL opener (which refuses what is no web or mail address);
+    // without a page nothing is opened.
+    static void showMoreApps(const char* location);
 
     static ostrac::Ref<CBLocationHandler> didCacheInterstitial;
     static ostrac::Ref<CBLocationHandler> didCacheRewardedVideo;

@@ -109,6 +109,7 @@ Ref<AdNetworks::AdNetworkFixture> LocalServices::AdsFixtureFrom(const std::strin
     fixture->adColonyVideo = FlagAt(object, "adColonyVideo", false);
     fixture->chartboostVideoCompleted = FlagAt(object, "chartboostVideoCompleted", true);
     fixture->adColonyShown = FlagAt(object, "adColonyShown", true);
+    fixture->chartboostMoreApps = TextAt(object, "chartboostMoreApps");
     auto result = object.find("moxelResult");
     if (result != object.end() && result->is_number_integer())
         fixture->moxelResult = result->get<int>();

@@ -1,5 +1,6 @@
 #include "Tools/DataBuilder/LevelSceneContract.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,12 @@ constexpr const char* kFreeShelfPointsField = "iShelfStandPoint";
 constexpr const char* kShelfTag = "Shelf";
 constexpr const char* kStandPointChild = "StandPoint";
 constexpr int kQueuePlaces = 5;
+constexpr const char* kHudName = "UI_Game_Root";
+constexpr const char* kHudScript = "GuiGameControl";
+constexpr const char* kSkillButtonsField = "skill";
+// The HUD greys a skill out through its button's first child, which is also
+// the icon it knows by this name.
+constexpr const char* kSkillIconChild = "Background";
 
 const char* const kRequiredObjects[] = {"GameManager", "UI_Game_Root",  "AchievementListener",
                                         "Sensor",      "Main Camera",   "Zidi",
@@ -34,6 +41,7 @@ struct SceneObject
     std::string name;
     std::string tag;
     int64_t parent = 0;  // the parent game object; 0 at the root
+    size_t textOrder = 0;  // where the object stands in the scene's text
     // Each script component's class and text.
     std::vector<std::pair<std::string, const ContentObject*>> scripts;
 };
@@ -46,12 +54,14 @@ public:
     {
         std::map<int64_t, int64_t> transformOwner;
         std::map<int64_t, const YAML::Node*> fathers;
-        for (const ContentObject& object : content.objects)
+        for (size_t at = 0; at < content.objects.size(); ++at)
         {
+            const ContentObject& object = content.objects[at];
             if (object.className == "GameObject")
             {
                 SceneObject& entry = m_Objects[object.id];
                 entry.text = &object;
+                entry.textOrder = at;
                 entry.name = Scalar(object.node["m_Name"]);
                 entry.tag = Scalar(object.node["m_Tag"]);
             }
@@ -116,6 +126,28 @@ public:
         }
         return at;
     }
+    // The child of `parent` that comes first in the scene's text; 0 when none.
+    int64_t FirstChild(int64_t parent) const
+    {
+        int64_t first = 0;
+        for (const auto& [id, object] : m_Objects)
+            if (object.text != nullptr && object.parent == parent &&
+                (first == 0 || object.textOrder < m_Objects.at(first).textOrder))
+                first = id;
+        return first;
+    }
+    // The game object a reference names, by its ID or its name; 0 when none.
+    int64_t Referenced(const YAML::Node& reference) const
+    {
+        if (!reference.IsMap())
+            return 0;
+        if (reference["name"].IsDefined())
+            return FindNamed(Scalar(reference["name"]));
+        if (!reference["id"].IsDefined())
+            return 0;
+        const auto found = m_Objects.find(reference["id"].as<int64_t>());
+        return found == m_Objects.end() || found->second.text == nullptr ? 0 : found->first;
+    }
 
 private:
     static std::string Scalar(const YAML::Node& node)
@@ -148,6 +180,28 @@ const ContentObject* ScriptOf(const SceneObject& object, const std::string& scri
         if (name == script)
             return text;
     return nullptr;
+}
+
+// Each skill button the HUD lists must have its icon as its first child.
+void CheckSkillButtons(const SceneTree& tree, const std::function<void(const std::string&)>& refuse)
+{
+    const int64_t hud = tree.FindNamed(kHudName);
+    const ContentObject* hudScript = hud == 0 ? nullptr : ScriptOf(tree.At(hud), kHudScript);
+    if (hudScript == nullptr)
+        return;
+    const YAML::Node buttons = hudScript->node[kSkillButtonsField];
+    if (!buttons.IsDefined() || !buttons.IsSequence())
+        return;
+    for (const YAML::Node& entry : buttons)
+    {
+        const int64_t button = tree.Referenced(entry);
+        if (button == 0)
+            continue;
+        const int64_t first = tree.FirstChild(button);
+        if (first == 0 || tree.At(first).name != kSkillIconChild)
+            refuse(FormatString("has the skill button '%s' without '%s' as its first child",
+                                tree.At(button).name.c_str(), kSkillIconChild));
+    }
 }
 }  // namespace
 
@@ -209,5 +263,6 @@ bool CheckLevelSceneContract(const ContentFile& content, const ContentIndex& ind
     if (listed != standPoints)
         refuse(FormatString("lists %zu free shelf points in '%s', which must be its %zu shelves' stand points",
                             listed.size(), kFreeShelfPointsField, standPoints.size()));
+    CheckSkillButtons(tree, refuse);
     return kept;
 }

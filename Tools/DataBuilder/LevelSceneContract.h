@@ -3,7 +3,8 @@
 // "GameManager" carries the GameManager script must hold the objects, the
 // tagged stations, their queue places and the shelves' stand points those
 // scripts find, and the manager's stored list of free shelf points must
-// name exactly those stand points.
+// name exactly those stand points. Each skill button its HUD lists must
+// have its icon "Background" as its first child.
 #pragma once
 
 #include "Tools/DataBuilder/ContentFile.h"

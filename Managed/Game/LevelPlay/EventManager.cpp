@@ -1,5 +1,6 @@
 #include "Managed/Game/LevelPlay/EventManager.h"
 
+#include "Managed/AdNetworks/Chartboost.h"
 #include "Managed/Engine/AudioListener.h"
 
 namespace bookstore
@@ -69,7 +70,7 @@ void EventManager::OnVideoFinished(bool)
     AudioListener::set_pause(false);
 }
 
-void EventManager::ShowMoreApps() {}
+void EventManager::ShowMoreApps() { ChartboostSDK::Chartboost::showMoreApps(ChartboostSDK::CBLocation::Default); }
 }  // namespace bookstore
 
 OSTRAC_GAME_CLASS(bookstore::EventManager, MoxelEngine::MonoBehaviour)

@@ -31,8 +31,8 @@ public:
     static void OnPause() { ShowAd(); }
     static void OnUnpause() { HideAd(); }
     static void OnEnterResult() { ShowAd(); }
-    // The ad networks of this build offer no page of more applications, so
-    // this does nothing.
+    // Chartboost's page of more applications, which opens the address the
+    // ad folder's manifest names for it and nothing without one.
     static void ShowMoreApps();
 
     // The menu's video hook: logged; it starts no ad and leaves the audio running.

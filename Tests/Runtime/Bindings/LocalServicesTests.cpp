@@ -110,9 +110,11 @@ TEST_F(LocalServicesTest, TextThatIsNoJsonObjectGivesNoFixture)
 TEST_F(LocalServicesTest, TheFixturesTakeTheirAnswersAndFlagsAndKeepTheRestAtTheirStartValues)
 {
     const auto ads = LocalServices::AdsFixtureFrom(
-        R"({"chartboostVideo": true, "moxelResult": 1, "adColonyShown": false, "admobInterstitial": "yes"})");
+        R"({"chartboostVideo": true, "moxelResult": 1, "adColonyShown": false, "admobInterstitial": "yes",
+            "chartboostMoreApps": "https://apps.example/more"})");
     ASSERT_TRUE(ads);
     EXPECT_TRUE(ads->chartboostVideo);
+    EXPECT_EQ("https://apps.example/more", ads->chartboostMoreApps);
     EXPECT_EQ(1, ads->moxelResult);
     EXPECT_FALSE(ads->adColonyShown);
     EXPECT_FALSE(ads->admobInterstitial) << "a flag that is no boolean keeps its start value";

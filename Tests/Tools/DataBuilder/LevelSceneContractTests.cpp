@@ -1,7 +1,7 @@
 // The level scene's contract at build time: a small scene holding every
 // station passes, and each object the level scripts look up without a guard,
 // taken away or doubled, fails with a report naming the scene's text and
-// the object.
+// the object; the HUD's skill buttons must have their icon first.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -194,5 +194,55 @@ TEST(LevelSceneContract, AShelfWithoutItsStandPointScriptFails)
     LogCapture log;
     EXPECT_FALSE(Check(text));
     EXPECT_TRUE(log.Contains("has no 'StandPoint' with an NpcStandPoint below the shelf 'Shelf 1'")) << log.Text();
+}
+
+// The complete scene with a HUD listing one skill button, by name or by ID,
+// whose children are named in text order; their IDs fall along the text, so
+// that only the text's order says which child is first.
+std::string SceneWithSkillButton(const std::vector<std::string>& children, bool byName)
+{
+    std::vector<FixtureObject> objects = CompleteScene();
+    objects.erase(objects.begin());  // "UI_Game_Root", which the HUD text below brings
+    std::string text = SceneText(objects, {1, 2});
+    text += "  - id: 8000\n    class: GameObject\n    m_Name: UI_Game_Root\n    components:\n";
+    text += "      - {id: 8001, class: Transform, m_Father: null}\n";
+    text += "      - id: 8002\n        class: MonoBehaviour\n        m_Script: {name: GuiGameControl}\n";
+    text += std::string("        skill: [") + (byName ? "{name: Skill Button}" : "{id: 8010}") + ", null]\n";
+    text += "  - id: 8010\n    class: GameObject\n    m_Name: Skill Button\n    components:\n";
+    text += "      - {id: 8011, class: Transform, m_Father: {id: 8001}}\n";
+    int id = 8090;
+    for (const std::string& child : children)
+    {
+        text +=
+            "  - id: " + std::to_string(id) + "\n    class: GameObject\n    m_Name: " + child + "\n    components:\n";
+        text += "      - {id: " + std::to_string(id + 1) + ", class: Transform, m_Father: {id: 8011}}\n";
+        id -= 10;
+    }
+    return text;
+}
+
+TEST(LevelSceneContract, ASkillButtonNeedsItsIconAsItsFirstChild)
+{
+    const struct
+    {
+        const char* change;
+        std::vector<std::string> children;
+        bool byName;
+        bool kept;
+    } cases[] = {
+        {"the icon first, named", {"Background", "Count"}, true, true},
+        {"the icon first, by ID", {"Background"}, false, true},
+        {"the icon second", {"Count", "Background"}, true, false},
+        {"no children", {}, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        EXPECT_EQ(c.kept, Check(SceneWithSkillButton(c.children, c.byName))) << c.change << "\n" << log.Text();
+        EXPECT_EQ(!c.kept, log.Contains("the level scene has the skill button 'Skill Button' without 'Background' as "
+                                        "its first child"))
+            << c.change << "\n"
+            << log.Text();
+    }
 }
 }  // namespace

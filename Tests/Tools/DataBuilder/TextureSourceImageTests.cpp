@@ -244,8 +244,11 @@ TEST(TextureSourceImage, ContentRoomTexturesAreBuiltFromTheirSources)
         {"BookCovers", kTexFormatRGBA32}, {"Counter", kTexFormatRGBA32},    {"ShopSign", kTexFormatDXT5},
         {"StreetTree", kTexFormatRGBA32}, {"DustMote", kTexFormatRGBA32},   {"Heart", kTexFormatRGBA32},
         {"HeartEmpty", kTexFormatRGBA32}, {"HoursPlate", kTexFormatRGBA32}, {"Sparkle", kTexFormatRGBA32}};
-    // The interface's atlases are stored here too, as drawn: no room textures.
-    const std::set<std::string> kInterfaceAtlases = {"TitleAtlas", "CommonAtlas", "ShopAtlas"};
+    // The interface's atlases and the level HUD's portraits and flash are
+    // stored here too, as drawn: no room textures.
+    const std::set<std::string> kInterfaceAtlases = {"TitleAtlas",    "CommonAtlas",   "ShopAtlas",     "GameAtlas",
+                                                     "PortraitZidi0", "PortraitZidi1", "PortraitZidi2", "PortraitJill0",
+                                                     "PortraitJill1", "Flash"};
     std::map<std::string, int> found;
     for (const Texture2D* texture : file.Textures())
     {

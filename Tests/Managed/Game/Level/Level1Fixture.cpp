@@ -11,6 +11,7 @@
 #include "Classes/Shell/GameCenter/GameCenterLayer.h"
 #include "Platform/GameKit/GameKit.h"
 #include "Platform/Host/NetworkReachability.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Input/TouchBuffer.h"
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -106,8 +107,10 @@ void InLevel1(void (*body)())
     EXPECT_IN_CHILD_PROCESS({
         ASSERT_TRUE(StartAsAFreshPlayer(folder));
         UseManualClock();
-        // The null device gives no screen to measure taps on.
+        // The null device gives no screen to measure taps on, nor a window
+        // for the cameras to fill.
         GetScreenManager().SetScreenSize(kScreenWidth, kScreenHeight);
+        GetRenderManager().SetWindowRect(RenderWindowRect{0.0f, 0.0f, kScreenWidth, kScreenHeight});
         GetTouchBuffer().Start();
         LoadSceneOperation* load = LoadSceneAsync("Level1", kByName, false, true);
         ASSERT_NE(nullptr, load);

@@ -1,16 +1,20 @@
 // The level-play services the screens call, on the real engine: the menus'
-// ad hooks on the live event manager, and what the tutorial character and
-// the social login do when what they need is missing.
+// ad hooks on the live event manager, the page of more applications, and
+// what the tutorial character and the social login do when what they need
+// is missing.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Managed/AdNetworks/AdNetworkFixture.h"
 #include "Managed/Framework/Ad.h"
 #include "Managed/Game/LevelPlay/EventManager.h"
 #include "Managed/Game/LevelPlay/ZidiTutorial.h"
 #include "Managed/Game/Social/SocialHelper.h"
 #include "Tests/Runtime/Bindings/BindingTestFixture.h"
+#include "Tests/Support/BoundedWait.h"
+#include "Tests/Support/RecordingURLOpener.h"
 
 using bookstore::EventManager;
 using ostrac::Ref;
@@ -127,6 +131,43 @@ TEST_F(LevelPlayServices, AClosedVideoReachesTheLiveEventManager)
     Tollfen::Ad::HandleVideoClosed(false);
     EXPECT_EQ(1u, ReportCount(Reports(), "OnVideoFinished")) << testing::PrintToString(Reports());
     Tollfen::Ad::ResetForTests();
+}
+
+// The menu's "more games" opens Chartboost's page of more applications at
+// the address the ad folder's manifest names, and only a web or mail
+// address: without one nothing is opened.
+TEST_F(LevelPlayServices, TheMoreAppsPageOpensTheAddressTheManifestNames)
+{
+    const RecordingURLOpener opener("more-apps");
+    const struct
+    {
+        bool configured;
+        const char* page;
+        bool opens;
+    } cases[] = {
+        {false, "", false},
+        {true, "", false},
+        {true, "javascript:alert(1)", false},
+        {true, "https://apps.pellmora.example/more", true},
+    };
+    for (const auto& c : cases)
+    {
+        Ref<AdNetworks::AdNetworkFixture> fixture;
+        if (c.configured)
+        {
+            fixture = ostrac::New<AdNetworks::AdNetworkFixture>();
+            fixture->chartboostMoreApps = c.page;
+        }
+        AdNetworks::AdNetworkFixture::Set(fixture);
+        EventManager::ShowMoreApps();
+        EXPECT_EQ(c.opens ? std::string(c.page) : std::string(), opener.Opened(c.opens ? kBoundedWait : kStaysBlocked))
+            << c.page;
+        if (fixture)
+        {
+            EXPECT_EQ(std::vector<std::string>{"Chartboost.showMoreApps Default"}, fixture->calls) << c.page;
+        }
+    }
+    AdNetworks::AdNetworkFixture::Set(nullptr);
 }
 
 TEST_F(LevelPlayServices, TheTutorialCharacterWithoutAnAnimationLogsAndDoesNotTalk)

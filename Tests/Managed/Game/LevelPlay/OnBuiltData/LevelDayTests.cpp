@@ -46,7 +46,9 @@ constexpr int kDayFrameLimit = 800 * 30;
 // A customer destroyed within this of "ShopEnd" left by the street.
 constexpr float kAtShopEnd = 0.5f;
 // What the day of seed 7 on stage 2 comes to, with what its result saved.
-constexpr const char* kPinnedDayHash = "57c6ab443297a4a0bb0acb37a58b9b0e";
+// The stage's daily dialog has no lines in the text tables: its panel
+// pauses play for one frame and closes.
+constexpr const char* kPinnedDayHash = "6c45bad07c5460803759498af3f1778f";
 
 struct Seen
 {

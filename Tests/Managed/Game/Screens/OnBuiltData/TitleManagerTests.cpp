@@ -2,14 +2,11 @@
 // templates in a scratch documents folder, changed through the title's own
 // operations, then read back from the records and the saved documents.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/PlayerPrefs.h"
@@ -17,13 +14,14 @@
 #include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/Screens/TitleManager.h"
 #include "Platform/Host/StandardPaths.h"
-#include "Platform/Host/URLOpener.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Tests/Managed/Game/Screens/OnBuiltData/MenuScreenFixture.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
+#include "Tests/Support/BoundedWait.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/RecordingURLOpener.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace
@@ -175,20 +173,9 @@ TEST_F(TitleSettings, ConfirmingExitEndsTheRunOnlyOnceTheFadeIsOver)
 TEST_F(TitleSettings, TheTeaserButtonOpensOnlyAConfiguredWebAddress)
 {
     const fs::path documents = fs::path(testing::TempDir()) / "pellmora-title-teaser";
-    WithTitle(documents, [&documents](TitleManager& title) {
-        // A stand-in for the desktop's opener that writes down what it was given.
-        const fs::path record = documents / "opened";
-        const fs::path opener = documents / "record-opener";
-        std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << ".part' && mv '"
-                              << record.string() << ".part' '" << record.string() << "'\n";
-        chmod(opener.c_str(), 0700);
-        SetURLOpenerProgram(opener.c_str());
+    WithTitle(documents, [](TitleManager& title) {
+        const RecordingURLOpener opener("title-teaser");
         title.buttonTeaser = MoxelEngine::GameObject::Create(String::Create("Teaser Button"));
-        const auto opened = [&record] {
-            for (int waited = 0; !fs::exists(record) && waited < 200; ++waited)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return fs::exists(record) ? ScratchFolder::Read(record) : std::string();
-        };
         struct Case
         {
             const char* address;
@@ -203,12 +190,12 @@ TEST_F(TitleSettings, TheTeaserButtonOpensOnlyAConfiguredWebAddress)
             const bool warned =
                 log.Text().find("names no teaser video's address; nothing is opened") != std::string::npos;
             EXPECT_EQ(!c.opens, warned) << c.address;
-            EXPECT_EQ(c.opens ? std::string(c.address) : std::string(), c.opens ? opened() : std::string())
+            EXPECT_EQ(c.opens ? std::string(c.address) : std::string(),
+                      opener.Opened(c.opens ? kBoundedWait : kStaysBlocked))
                 << c.address;
         }
-        EXPECT_FALSE(fs::exists(record.string() + ".part"));
+        EXPECT_FALSE(opener.LeftAPart());
         unsetenv("PELLMORA_TEASER_URL");
-        SetURLOpenerProgram(nullptr);
     });
 }
 }  // namespace

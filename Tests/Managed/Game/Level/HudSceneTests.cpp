@@ -1,0 +1,171 @@
+// The HUD the built "Level1" holds: every widget, panel, effect and sound
+// its GuiGameControl reads is in the scene, the skill buttons of a fresh
+// player show their greyed icons, and taps on the HUD's own buttons reach
+// it through the HUD camera: pause, resume, and restart behind its
+// confirmation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Managed/Engine/Camera.h"
+#include "Managed/Engine/EngineObjects.h"
+#include "Managed/Game/Level/GuiGameControl.h"
+#include "Managed/Game/LevelPlay/GameManager.h"
+#include "Managed/Toolkit/Widgets/UISprite.h"
+#include "Runtime/Input/TouchBuffer.h"
+#include "Tests/Managed/Game/Level/Level1Fixture.h"
+#include "Tests/Support/HostFinger.h"
+#include "Tests/Support/StartupTestSupport.h"
+
+namespace hudscenetests
+{
+using bookstore::GuiGameControl;
+using MoxelEngine::GameObject;
+using ostrac::Ref;
+
+using HudScene = StartupTest;
+
+GuiGameControl& SceneHud() { return *level1::Find("UI_Game_Root")->GetComponent<GuiGameControl>(); }
+
+bookstore::GameManager& SceneDay() { return *level1::Find("GameManager")->GetComponent<bookstore::GameManager>(); }
+
+template <class Reference>
+bool IsSet(const Reference& reference)
+{
+    return static_cast<bool>(reference);
+}
+
+bool Shown(const Ref<GameObject>& object) { return MoxelEngine::Object::Exists(object.Get()) && object->activeSelf(); }
+
+uint64_t g_HudFinger = 1;
+
+// A finger down on the button for one frame, lifted in the next, at the
+// point the HUD camera shows the button's centre at.
+void TapHudButton(const char* name)
+{
+    const Ref<MoxelEngine::Camera> camera = level1::Find("HUD Camera")->GetComponent<MoxelEngine::Camera>();
+    const Ref<GameObject> button = level1::Find(name);
+    ASSERT_TRUE(button) << name << " is shown";
+    const MoxelEngine::Vector3 point = camera->WorldToScreenPoint(button->transform()->position());
+    const uint64_t finger = g_HudFinger++;
+    for (const int32_t phase : {kHostTouchBegan, kHostTouchEnded})
+    {
+        HandFingerToTouchBuffer(finger, phase, point.x, point.y, level1::kScreenWidth, level1::kScreenHeight, {finger});
+        GetTouchBuffer().CloseFrame();
+        level1::Frames(1);
+    }
+}
+
+TEST_F(HudScene, EveryWidgetTheHudReadsIsInTheScene)
+{
+    level1::InLevel1([] {
+        const GuiGameControl& hud = SceneHud();
+        const struct
+        {
+            const char* field;
+            bool set;
+        } singles[] = {
+            {"stageTime", IsSet(hud.stageTime)},
+            {"happySprite", IsSet(hud.happySprite)},
+            {"moneySprite", IsSet(hud.moneySprite)},
+            {"arrowDialog", IsSet(hud.arrowDialog)},
+            {"characterImg", IsSet(hud.characterImg)},
+            {"dialogPanel", IsSet(hud.dialogPanel)},
+            {"dialogLabel", IsSet(hud.dialogLabel)},
+            {"pauseButton", IsSet(hud.pauseButton)},
+            {"thermometer", IsSet(hud.thermometer)},
+            {"fxStopTime", IsSet(hud.fxStopTime)},
+            {"fxCoin", IsSet(hud.fxCoin)},
+            {"fxPoint", IsSet(hud.fxPoint)},
+            {"blackFadeScreen", IsSet(hud.blackFadeScreen)},
+            {"resultPanel", IsSet(hud.resultPanel)},
+            {"resultTile", IsSet(hud.resultTile)},
+            {"resultStar", IsSet(hud.resultStar)},
+            {"resultZidi", IsSet(hud.resultZidi)},
+            {"happyLabel", IsSet(hud.happyLabel)},
+            {"moneyLabel", IsSet(hud.moneyLabel)},
+            {"scoreLabel", IsSet(hud.scoreLabel)},
+            {"starPanel", IsSet(hud.starPanel)},
+            {"moodPanel", IsSet(hud.moodPanel)},
+            {"pausePanel", IsSet(hud.pausePanel)},
+            {"confirmPanel", IsSet(hud.confirmPanel)},
+            {"sharePanel", IsSet(hud.sharePanel)},
+            {"screenFilter", IsSet(hud.screenFilter)},
+            {"leftCurtain", IsSet(hud.leftCurtain)},
+            {"rightCurtain", IsSet(hud.rightCurtain)},
+            {"loadingImg", IsSet(hud.loadingImg)},
+            {"buttonNextToShare", IsSet(hud.buttonNextToShare)},
+            {"buttonNextToMood", IsSet(hud.buttonNextToMood)},
+            {"labelTip", IsSet(hud.labelTip)},
+            {"tipTag", IsSet(hud.tipTag)},
+            {"sfx", IsSet(hud.sfx)},
+            {"showResultSound", IsSet(hud.showResultSound)},
+            {"slideSound", IsSet(hud.slideSound)},
+            {"loadingSound", IsSet(hud.loadingSound)},
+            {"happySound", IsSet(hud.happySound)},
+            {"happySound2", IsSet(hud.happySound2)},
+            {"failSound", IsSet(hud.failSound)},
+            {"closeSound", IsSet(hud.closeSound)},
+        };
+        for (const auto& single : singles)
+            EXPECT_TRUE(single.set) << single.field;
+        const auto expectFull = [](const char* field, const auto& array, int32_t length) {
+            ASSERT_TRUE(array) << field;
+            ASSERT_EQ(length, array.Length()) << field;
+            for (int32_t i = 0; i < length; ++i)
+                EXPECT_TRUE(array[i]) << field << "[" << i << "]";
+        };
+        expectFull("stageLevel", hud.stageLevel, 2);
+        expectFull("skill", hud.skill, GuiGameControl::kSkills);
+        expectFull("zidiPic", hud.zidiPic, 3);
+        expectFull("jillPic", hud.jillPic, 2);
+        expectFull("closeSign", hud.closeSign, GuiGameControl::kCloseSigns);
+        expectFull("uiBonusMoney", hud.uiBonusMoney, GuiGameControl::kBonusPopUps);
+        expectFull("fullscreenFX", hud.fullscreenFX, GuiGameControl::kSkills);
+        expectFull("star", hud.star, GuiGameControl::kStars);
+        expectFull("uiPanel", hud.uiPanel, 2);
+    });
+}
+
+// A fresh player owns no special item: each button's icon shows "<n>C".
+TEST_F(HudScene, AFreshPlayersSkillButtonsShowTheirGreyedIcons)
+{
+    level1::InLevel1([] {
+        const GuiGameControl& hud = SceneHud();
+        for (int32_t i = 0; i < GuiGameControl::kSkills; ++i)
+        {
+            ASSERT_GT(hud.skill[i]->transform()->childCount(), 0) << i;
+            const Ref<toolkit::UISprite> icon =
+                hud.skill[i]->transform()->GetChild(0)->GetComponent<toolkit::UISprite>();
+            ASSERT_TRUE(icon) << i;
+            EXPECT_EQ(std::to_string(i + 1) + "C", ostrac::Utf8(icon->spriteName()));
+        }
+    });
+}
+
+TEST_F(HudScene, TheHudsButtonsPauseResumeAndAskBeforeARestart)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = SceneHud();
+        level1::Frames(level1::FramesFor(1.5));
+        ASSERT_FALSE(SceneDay().isPause) << "the day runs once the curtains opened";
+
+        TapHudButton("Pause Button");
+        EXPECT_TRUE(SceneDay().isPause);
+        EXPECT_TRUE(Shown(hud.pausePanel));
+
+        TapHudButton("Resume Button");
+        level1::Frames(level1::FramesFor(0.5));
+        EXPECT_FALSE(SceneDay().isPause);
+        EXPECT_FALSE(Shown(hud.pausePanel));
+
+        TapHudButton("Pause Button");
+        TapHudButton("Restart Button");
+        EXPECT_TRUE(Shown(hud.confirmPanel));
+        TapHudButton("ButtonNo");
+        EXPECT_FALSE(Shown(hud.confirmPanel));
+        EXPECT_TRUE(SceneDay().isPause) << "a refused restart leaves the day paused";
+    });
+}
+}  // namespace hudscenetests
