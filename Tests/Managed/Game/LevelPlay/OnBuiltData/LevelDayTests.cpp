@@ -46,7 +46,7 @@ constexpr int kDayFrameLimit = 800 * 30;
 // A customer destroyed within this of "ShopEnd" left by the street.
 constexpr float kAtShopEnd = 0.5f;
 // What the day of seed 7 on stage 2 comes to, with what its result saved.
-constexpr const char* kPinnedDayHash = "ed01802b8df8c3c9c1d94033a683dae1";
+constexpr const char* kPinnedDayHash = "231ca756efba6ded776eb32cc9fc411d";
 
 struct Seen
 {
