@@ -213,8 +213,7 @@ void NPCControl::AdvanceService(float frameTime)
 
 void NPCControl::DecreaseMood(int32_t amount)
 {
-    if (npcState == StateBehaviour::WalkIn || npcState == StateBehaviour::WalkOut ||
-        npcState == StateBehaviour::QuitShop || isClearing)
+    if (npcState == StateBehaviour::WalkIn || Leaving() || isClearing)
         return;
     characterMood -= static_cast<float>(amount);
 }
@@ -320,6 +319,8 @@ Ref<GameObject> NPCControl::Place(const GameManager::ObjectList& places, int32_t
 }
 
 bool NPCControl::Walking() const { return characterMoving && characterMoving->charStatus->nowWalk; }
+
+bool NPCControl::Leaving() const { return npcState == StateBehaviour::WalkOut || npcState == StateBehaviour::QuitShop; }
 
 bool NPCControl::TextIs(const Ref<String>& text, const char* value) { return text && ostrac::Utf8(text) == value; }
 

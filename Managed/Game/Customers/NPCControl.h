@@ -219,6 +219,8 @@ private:
     // A line's place, or null past its end (a level scene has five).
     static Ref<GameObject> Place(const GameManager::ObjectList& places, int32_t index);
     bool Walking() const;
+    // On its way out of the shop (WalkOut or QuitShop).
+    bool Leaving() const;
     // A step name or service text (null reads as no text) against the value.
     static bool TextIs(const Ref<String>& text, const char* value);
     bool IsTutorialBoy() const;

@@ -104,7 +104,7 @@ void NPCControl::WarnOfDrop()
 {
     if (!heart)
         return;
-    if (npcState == StateBehaviour::WalkOut || npcState == StateBehaviour::QuitShop)
+    if (Leaving())
     {
         heart->StopWarnHeart();
         return;

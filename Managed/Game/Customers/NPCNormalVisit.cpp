@@ -162,14 +162,19 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
         const int32_t place = std::min(gameManager->queueAsking->Count(), kQueuePlaces - 1);
         if (const Ref<Coroutine> walk = WalkTo(Place(gameManager->infoStandPoint, place)))
             co_yield walk;
-        Figure(&NPCCharacter::PlayWait);
-        // Started before the customer joins the line: it reads the index
-        // only after its first wait, by when the customer is in the line.
-        StartCoroutine(CheckNextQueue(String::Create("Ask")));
-        gameManager->queueAsking->Add(gameObject());
-        if (tutorial)
-            OpenTutorialDialog("tutorial1-2-");
-        SetPointer(tutorialName, String::Create("Ask"), true);
+        // Given up on the way (its mood ran out while it stood between two
+        // walks): it is walking out, not joining the line.
+        if (npcState == StateBehaviour::AskInfo)
+        {
+            Figure(&NPCCharacter::PlayWait);
+            // Started before the customer joins the line: it reads the index
+            // only after its first wait, by when the customer is in the line.
+            StartCoroutine(CheckNextQueue(String::Create("Ask")));
+            gameManager->queueAsking->Add(gameObject());
+            if (tutorial)
+                OpenTutorialDialog("tutorial1-2-");
+            SetPointer(tutorialName, String::Create("Ask"), true);
+        }
     }
 
     if (npcState == StateBehaviour::BookShelf)
@@ -224,16 +229,20 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
             if (const Ref<Coroutine> walk =
                     WalkTo(Place(gameManager->counterStandPoint, gameManager->queueBuying->Count())))
                 co_yield walk;
-            Figure(&NPCCharacter::PlayWait);
-            StartCoroutine(CheckNextQueue(String::Create("Buy")));
-            if (!onBuyQueued)
+            // As at the desk: one who gave up on the way walks out.
+            if (npcState == StateBehaviour::BuyBook)
             {
-                onBuyQueued = true;
-                gameManager->queueBuying->Add(gameObject());
+                Figure(&NPCCharacter::PlayWait);
+                StartCoroutine(CheckNextQueue(String::Create("Buy")));
+                if (!onBuyQueued)
+                {
+                    onBuyQueued = true;
+                    gameManager->queueBuying->Add(gameObject());
+                }
+                if (tutorial)
+                    OpenTutorialDialog("tutorial1-6-");
+                SetPointer(tutorialName, String::Create("Buy"), true);
             }
-            if (tutorial)
-                OpenTutorialDialog("tutorial1-6-");
-            SetPointer(tutorialName, String::Create("Buy"), true);
         }
     }
 

@@ -16,10 +16,15 @@ ostrac::Enumerator NPCControl::CheckNextQueue(Ref<String> state)
 {
     const std::string line = state ? ostrac::Utf8(state) : std::string();
     const bool desk = line == "Ask";
-    if ((!desk && line != "Buy") || !gameManager)
+    // A customer walking out has left the line: stopping it or walking it
+    // back to a place would keep it in the shop. It may start leaving
+    // during the stop's frame, so that is asked again after it.
+    if ((!desk && line != "Buy") || !gameManager || Leaving())
         co_return;
     if (const Ref<Coroutine> stop = StopWalking())
         co_yield stop;
+    if (Leaving())
+        co_return;
     const int32_t place = desk ? GetIndexInAskingQueue() : GetIndexInBuyingQueue();
     Figure(&NPCCharacter::PlayWalk);
     if (place >= kLastPlace)
@@ -75,11 +80,14 @@ ostrac::Enumerator NPCControl::LeaveQueue(bool desk)
 
 ostrac::Enumerator NPCControl::MoveToNextQueueAskInfo(int32_t moveOutIndex)
 {
-    if (!gameManager)
+    // Left alone when walking out, as in CheckNextQueue.
+    if (!gameManager || Leaving())
         co_return;
     const int32_t before = GetIndexInAskingQueue();
     if (const Ref<Coroutine> stop = StopWalking())
         co_yield stop;
+    if (Leaving())
+        co_return;
     Figure(&NPCCharacter::PlayWalk);
     const bool behind = before > moveOutIndex;
     const int32_t place = behind ? std::min(GetIndexInAskingQueue(), kLastPlace) : 0;
@@ -92,12 +100,14 @@ ostrac::Enumerator NPCControl::MoveToNextQueueAskInfo(int32_t moveOutIndex)
 
 ostrac::Enumerator NPCControl::MoveToNextQueueBuyBook(int32_t moveOutIndex)
 {
-    if (!gameManager)
+    if (!gameManager || Leaving())
         co_return;
     // Taken once, before the stop, and walked to as it was.
     const int32_t before = GetIndexInBuyingQueue();
     if (const Ref<Coroutine> stop = StopWalking())
         co_yield stop;
+    if (Leaving())
+        co_return;
     const bool behind = before > moveOutIndex;
     if (!behind || before <= kLastPlace)
     {

@@ -46,6 +46,7 @@ ostrac::Enumerator CharacterBehaviour::CharacterMoveTo(Ref<GameObject> TargetObj
 {
     MOXEL_ASSERT(Character && (TargetObject || !thisIsObject));
     charStatus->nowWalk = true;
+    const uint32_t thisWalk = ++m_WalksStarted;
     const Vector3 destination = thisIsObject ? TargetObject->transform()->position() : rayHitPoint;
     const Ref<Transform> moved = Character->transform();
     const Ref<NavMeshPath> nowPath = CalculatePath(destination, moved->position());
@@ -64,7 +65,7 @@ ostrac::Enumerator CharacterBehaviour::CharacterMoveTo(Ref<GameObject> TargetObj
         co_return;
     }
     Quaternion getAngle = SetAngle(Character, corners[point]);
-    while (charStatus->nowWalk)
+    while (charStatus->nowWalk && thisWalk == m_WalksStarted)
     {
         const float frameTime = Time::deltaTime();
         moved->set_position(Vector3::MoveTowards(moved->position(), corners[point], frameTime * charSetting->Speed));

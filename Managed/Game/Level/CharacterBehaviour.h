@@ -30,7 +30,7 @@ public:
     // The walk, first step at once, then one step a frame. It ends one frame
     // after the arrival, at once when no path was found (logged; the caller
     // goes on as after an arrival), or at the first step that finds
-    // charStatus.nowWalk cleared. The destination is TargetObject's position
+    // charStatus.nowWalk cleared or a later walk of this character started. The destination is TargetObject's position
     // when thisIsObject is set, else rayHitPoint; arriving at an object, the
     // character takes that object's rotation.
     ostrac::Enumerator CharacterMoveTo(Ref<GameObject> TargetObject, Ref<GameObject> Character, Vector3 rayHitPoint,
@@ -45,5 +45,12 @@ public:
     // True while a walk step has moved the character and that walk has not
     // arrived; a cancelled walk leaves it set.
     bool playerWalk = false;
+
+private:
+    // Counts the walks started. Two scripts that stop the character in one
+    // frame and then walk it would each move it every frame, towards
+    // different corners, until it stood still between them; a walk's steps
+    // run only while it is the latest.
+    uint32_t m_WalksStarted = 0;
 };
 }  // namespace bookstore

@@ -261,6 +261,27 @@ TEST_F(CharacterWalk, StoppingLeavesTheCharacterWhereItIsAndPlayerWalkSet)
     });
 }
 
+// Two scripts that stopped the character in the same frame each start a
+// walk: the later takes the character, and the earlier ends at its next
+// step instead of pulling the character towards its own corners.
+TEST_F(CharacterWalk, ALaterWalkTakesTheCharacterOverAndTheEarlierEnds)
+{
+    InWalkScenario([](Walk& walk) {
+        walk.Start(walk.target, Vector3::zero(), true);
+        Walk::Frame();
+        Walk::Frame();
+        auto& second = AddScript<walktest::WalkCaller>(CreateGameObject("SecondCaller", "Transform", nullptr));
+        second.StartCoroutine(second.Follow(Ref<CharacterBehaviour>(walk.walker), nullptr, kStart, false));
+        Walk::Frame();
+        EXPECT_TRUE(walk.caller->ended) << "the earlier walk ended";
+        for (int frame = 0; frame < kFrameLimit && walk.walker->charStatus->nowWalk; ++frame)
+            Walk::Frame();
+        EXPECT_EQ(kStart, walk.Position()) << "the later walk arrived";
+        Walk::Frame();
+        EXPECT_TRUE(second.ended);
+    });
+}
+
 // A target the mesh does not reach gives a path without corners: the walk
 // must end at once, or the character would count as walking for ever.
 TEST_F(CharacterWalk, APathWithoutCornersEndsAtOnceWithItsLogLine)

@@ -1,7 +1,8 @@
 // Normal customers in the built first level, walking its navigation mesh:
 // the desk line settles each customer at the place of its arrival, and a
 // customer finding every shelf point taken waits and takes the first one
-// freed; its mood heart shows in the shop only, warns before a level drops
+// freed; one sent out on its way to a line leaves by the street; its mood
+// heart shows in the shop only, warns before a level drops
 // and changes with the level, and its emoticon balloon complains at a full
 // till and is gone with it. The level runs no day (no stage is selected), so
 // only the customers of each case are in the shop.
@@ -147,10 +148,6 @@ TEST_F(NormalVisit, WithEveryShelfPointTakenACustomerWaitsAndTakesTheFirstFreed)
 // destroyed with the customer rather than left on the street.
 TEST_F(NormalVisit, ACustomersHeartShowsOnlyInsideAndItsBalloonGoesWithIt)
 {
-    // The customer sent out from the door's point stands still in its quit
-    // state in about two runs of five, never reaching the street's end; the
-    // case waits until that walk is mended rather than failing by chance.
-    GTEST_SKIP() << "a customer sent out from the door's point sometimes finds no way to the street";
     InLevel1([](const Ref<GameManager>& manager) {
         const Ref<NPCControl> boy = BoyAt(manager, "ShopDoorOut", StateBehaviour::WalkIn);
         Frames(1);
@@ -176,6 +173,60 @@ TEST_F(NormalVisit, ACustomersHeartShowsOnlyInsideAndItsBalloonGoesWithIt)
             << "destroyed at the street's end";
         EXPECT_FALSE(NotYetDestroyed(emoticon.Get()));
         EXPECT_FALSE(NotYetDestroyed(balloon.Get()));
+    });
+}
+
+// Sent out while it walks to the desk's or the till's place (its mood ran
+// out between two walks): it joins neither line and nothing walks it back,
+// so it reaches the street's end and is destroyed there. The walk to the
+// place and the walk out once both ran, and the customer stood still
+// between their targets for good.
+TEST_F(NormalVisit, ACustomerSentOutOnItsWayToALineLeavesByTheStreet)
+{
+    InLevel1([](const Ref<GameManager>& manager) {
+        struct Case
+        {
+            StateBehaviour state;
+            GameManager::ObjectList line;
+        };
+        const Case cases[] = {{StateBehaviour::AskInfo, manager->queueAsking},
+                              {StateBehaviour::BuyBook, manager->queueBuying}};
+        struct Leaver
+        {
+            Ref<NPCControl> customer;
+            GameManager::ObjectList line;
+            MoxelEngine::Vector3 lastSeen;
+            bool joined;
+        };
+        std::vector<Leaver> leavers;
+        for (const Case& c : cases)
+            leavers.push_back({LetIn(manager, c.state), c.line, {}, false});
+        Frames(FramesFor(0.5));
+        for (Leaver& leaver : leavers)
+        {
+            ASSERT_TRUE(leaver.customer->GetComponent<bookstore::CharacterBehaviour>()->charStatus->nowWalk)
+                << "on its way to the place of state " << static_cast<int>(leaver.customer->npcState);
+            leaver.customer->npcState = StateBehaviour::WalkOut;
+        }
+        const MoxelEngine::Vector3 shopEnd = GameObject::Find(String::Create("ShopEnd"))->transform()->position();
+        const bool allGone = RunFramesUntil(30, [&] {
+            bool gone = true;
+            for (Leaver& leaver : leavers)
+            {
+                if (!NotYetDestroyed(leaver.customer.Get()))
+                    continue;
+                gone = false;
+                leaver.lastSeen = leaver.customer->transform()->position();
+                leaver.joined |= GameManager::FindInQueue(leaver.line, leaver.customer->gameObject()) >= 0;
+            }
+            return gone;
+        });
+        ASSERT_TRUE(allGone) << "both reached the street's end";
+        for (const Leaver& leaver : leavers)
+        {
+            EXPECT_FALSE(leaver.joined) << "a customer walking out stays out of the line";
+            EXPECT_LT(MoxelEngine::Vector3::Distance(leaver.lastSeen, shopEnd), kAtPlace);
+        }
     });
 }
 
