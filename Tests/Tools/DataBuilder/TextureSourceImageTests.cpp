@@ -244,11 +244,14 @@ TEST(TextureSourceImage, ContentRoomTexturesAreBuiltFromTheirSources)
         {"BookCovers", kTexFormatRGBA32}, {"Counter", kTexFormatRGBA32},    {"ShopSign", kTexFormatDXT5},
         {"StreetTree", kTexFormatRGBA32}, {"DustMote", kTexFormatRGBA32},   {"Heart", kTexFormatRGBA32},
         {"HeartEmpty", kTexFormatRGBA32}, {"HoursPlate", kTexFormatRGBA32}, {"Sparkle", kTexFormatRGBA32}};
-    // The interface's atlases and the level HUD's portraits and flash are
-    // stored here too, as drawn: no room textures.
-    const std::set<std::string> kInterfaceAtlases = {"TitleAtlas",    "CommonAtlas",   "ShopAtlas",     "GameAtlas",
-                                                     "PortraitZidi0", "PortraitZidi1", "PortraitZidi2", "PortraitJill0",
-                                                     "PortraitJill1", "Flash"};
+    // The interface's atlases and the level's portraits, flash and
+    // customers' overlays are stored here too, as drawn: no room textures.
+    const std::set<std::string> kInterfaceAtlases = {
+        "TitleAtlas",    "CommonAtlas",   "ShopAtlas",       "GameAtlas",     "PortraitZidi0",     "PortraitZidi1",
+        "PortraitZidi2", "PortraitJill0", "PortraitJill1",   "Flash",         "MoodHeart0",        "MoodHeart1",
+        "MoodHeart2",    "MoodHeart3",    "MoodHeart4",      "MoodHeart5",    "Emoticon0",         "Emoticon1",
+        "Emoticon2",     "Emoticon3",     "Emoticon4",       "EmoticonDisturb", "EmoticonSorry",   "EmoticonComplaint",
+        "SpeechBalloon"};
     std::map<std::string, int> found;
     for (const Texture2D* texture : file.Textures())
     {
