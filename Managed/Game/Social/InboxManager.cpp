@@ -31,6 +31,7 @@ int32_t GiftCount() { return SocialHelper::gift ? SocialHelper::gift->Count() : 
 
 void InboxManager::Start()
 {
+    LoadGameDataWhenMissing();
     shopProfile = DataManager::shopProfile;
     StartCoroutine(MoveCurtain(1));
     BeginRequest();

@@ -58,6 +58,7 @@ void SetTableText(const Ref<toolkit::UILabel>& label, const char* key)
 
 void LeaderboardManager::Start()
 {
+    LoadGameDataWhenMissing();
     const Ref<GameObject> listener = GameObject::Find(Str("AchievementListener"));
     acheivement = listener ? listener->GetComponent<AchievementManager>() : nullptr;
     if (!acheivement)

@@ -6,6 +6,9 @@
 #include "Managed/Engine/Shader.h"
 #include "Managed/Engine/WWW.h"
 #include "Managed/Engine/YieldInstructions.h"
+#include "Managed/Framework/LocalServices.h"
+#include "Managed/Game/Data/DataManager.h"
+#include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/Screens/Activation.h"
 #include "Managed/Game/Screens/NewsAnswer.h"
 #include "Managed/Game/Screens/ScreenTransitions.h"
@@ -91,6 +94,15 @@ int32_t SocialScreen::BeginRequest()
 }
 
 void SocialScreen::EndRequest() { loading = false; }
+
+void SocialScreen::LoadGameDataWhenMissing()
+{
+    if (DataManager::IsLoaded)
+        return;
+    DataManager::LoadData();
+    TextManager::Init();
+    Tollfen::LocalServices::ApplyFixtures();
+}
 
 void SocialScreen::StartList(int32_t count)
 {

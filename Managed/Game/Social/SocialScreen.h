@@ -71,6 +71,10 @@ public:
 protected:
     OSTRAC_REGISTRATION_ACCESS;
 
+    // A run that started on this screen has not been through the title,
+    // which loads the game's records and texts, nor the entrance, which
+    // hands the local services their fixtures: both are done here.
+    static void LoadGameDataWhenMissing();
     // A new list of `count` entries: every picture the default, page count
     // anew, earlier picture fetches stopped.
     void StartList(int32_t count);

@@ -18,6 +18,7 @@
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Managed/Game/Social/AchievementManager.h"
+#include "Managed/Game/Social/SocialManager.h"
 #include "Tests/Managed/Game/Level/Level1Fixture.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
@@ -354,11 +355,11 @@ TEST_F(LevelResult, AConnectedPlayersAchievementIsPostedOnlyOnceAccepted)
         level1::SettleGameCenter();
         MoxelEngine::PlayerPrefs::SetInt(ResultText("FacebookConnected"), 1);
         GameManager& manager = DayOf(1, {{0, 0}});
-        LogCapture log;
         EndDay(manager, kStar1, 0, 1);
-        EXPECT_EQ(0u, log.Count("wall post")) << "nothing before the platform's answer";
+        EXPECT_FALSE(bookstore::SocialManager::message) << "nothing before the platform's answer";
         level1::SettleGameCenter();
-        EXPECT_EQ(1u, log.Count("The wall post of " + FullId(".firstday"))) << log.Text();
+        EXPECT_EQ("I have started my first day in Pellmora. Come and see could you achieve this as well!",
+                  ostrac::Utf8(bookstore::SocialManager::message));
     });
 }
 
