@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Runtime/Animation/AvatarPlayback.h"
 #include "Runtime/Animation/Kinetra/Allocators.h"
@@ -22,6 +23,7 @@
 
 class Avatar;
 struct AnimatorStateInfo;
+class Renderer;
 class RuntimeAnimatorController;
 class Transform;
 struct AnimatorSceneBinding;
@@ -132,6 +134,19 @@ public:
     // lossy scale go into the avatar transform of the bound memory.
     void OnTransformChanged(int changeMask);
 
+    // --- Visibility -------------------------------------------------------------
+
+    // Culling mode 0 is always visible; otherwise the animator follows the
+    // renderers under it, and without any it is never visible.
+    void RefreshVisibility();
+    bool IsVisible() const { return m_Visible; }
+    // Becoming visible in a frame with time passing updates the animator
+    // at once, so that it is not drawn in a stale pose.
+    void SetVisible(bool visible);
+    size_t GetRendererCount() const { return m_Renderers.size(); }
+    // A renderer added under the animator joins its renderers.
+    void OnDidAddComponent(Object* component);
+
     // --- Parameters and state queries ------------------------------------------
 
     // The outcome of a parameter change; the values are fixed because
@@ -213,6 +228,8 @@ private:
     // The state machine memory of a layer that passes the layer check.
     const kinetra::StateMachineMemory* LayerStateMachine(int32_t layer, uint32_t& machine) const;
     bool IsPlayingBack() const;
+    static void OnRendererEvent(void* animator, Object* renderer, int eventCode);
+    void ReleaseRenderers();
 
     PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
@@ -231,6 +248,8 @@ private:
     ReferenceLink m_AvatarLink;
     ReferenceLink m_ControllerLink;
     AvatarPlayback m_Recorder;
+    bool m_Visible = false;
+    std::vector<Renderer*> m_Renderers;
     RecorderMode m_RecorderMode = kRecorderOff;
     float m_Speed = 1.0f;
     float m_PlaybackTime = 0.0f;

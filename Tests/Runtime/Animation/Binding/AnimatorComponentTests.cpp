@@ -1,9 +1,9 @@
 // The Animator component bound to a controller on a live game object: what
 // a binding holds, what undoes it (a controller change, deactivation) and
-// binding again, the
-// stored layout with version 2's physics flag, its bool and trigger
-// parameters with their result codes and messages, the state queries of its
-// layers, and seeking its memory back to a recorded frame.
+// binding again, its visibility by the renderers under it, the stored
+// layout with version 2's physics flag, its bool and trigger parameters
+// with their result codes and messages, the state queries of its layers,
+// and seeking its memory back to a recorded frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +18,7 @@
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Tests/Runtime/Animation/Binding/AnimatorClassRegistration.h"
 #include "Tests/Runtime/Animation/Kinetra/ValueSetFixtures.h"
 #include "Tests/Runtime/Animation/StoredControllerLayout.h"
@@ -51,13 +52,7 @@ struct ClerkController
         constant.m_DefaultValues = kinetra::MakeValueArray(*constant.m_Values, built.arena);
         constant.m_DefaultValues->m_FloatValues[0] = 0.5f;
         constant.m_DefaultValues->m_BoolValues[2] = true;
-        OffsetPtrArray<OffsetPtr<kinetra::LayerConstant>> layers;
-        layers.Resize(built.arena, 2);
-        layers[0] = constant.m_LayerArray[0].Get();
-        layers[1] = NewInArena<kinetra::LayerConstant>(built.arena);
-        constant.m_LayerArray.count = 0;
-        constant.m_LayerArray.data = layers.begin();
-        constant.m_LayerArray.count = 2;
+        built.SetLayerCount(2, NewInArena<kinetra::LayerConstant>(built.arena));
         constant.m_LayerArray[0]->m_DefaultWeight = 1.0f;
         built.State(1).m_FullPathID = kServeStateID;
         built.State(1).m_NameID = kServeStateID + 1;
@@ -338,6 +333,38 @@ TEST_F(AnimatorComponent, SeekingPutsTheMemoryBackIntoARecordedFrame)
     m_Animator->SeekPlaybackMemory(0.5f);
     EXPECT_EQ(0.0f, m_Animator->GetPlaybackTime());
     EXPECT_EQ(0u, m_Animator->GetEvaluationData().memoryBlobSize);
+}
+
+TEST_F(AnimatorComponent, VisibilityFollowsTheRenderersUnderTheAnimator)
+{
+    // Always animating is always visible.
+    m_Animator->RefreshVisibility();
+    EXPECT_TRUE(m_Animator->IsVisible());
+    EXPECT_EQ(0u, m_Animator->GetRendererCount());
+
+    // Culled without a renderer: never visible.
+    m_Animator->SetCullingMode(Animator::kCullUpdateTransforms);
+    m_Animator->RefreshVisibility();
+    EXPECT_FALSE(m_Animator->IsVisible());
+
+    if (Object::ClassIDToClassInfo(MeshRenderer::kClassID) == nullptr)
+        RegisterClassInfoOf<MeshRenderer>();
+    Object::RunClassRegistration();
+    auto* renderer =
+        static_cast<MeshRenderer*>(AddComponent(m_Animator->GetGameObject(), MeshRenderer::kClassID, nullptr));
+    ASSERT_NE(nullptr, renderer);
+    m_Animator->OnDidAddComponent(renderer);
+    ASSERT_EQ(1u, m_Animator->GetRendererCount());
+    EXPECT_FALSE(m_Animator->IsVisible());
+    renderer->BecameVisible();
+    EXPECT_TRUE(m_Animator->IsVisible());
+    renderer->BecameInvisible();
+    EXPECT_FALSE(m_Animator->IsVisible());
+    renderer->BecameVisible();
+    // A destroyed renderer leaves the list and takes its visibility along.
+    DestroyObjectWithChecks(renderer, false);
+    EXPECT_EQ(0u, m_Animator->GetRendererCount());
+    EXPECT_FALSE(m_Animator->IsVisible());
 }
 
 // The animator's fields under its class version 2: a physics flag where
