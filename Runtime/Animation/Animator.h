@@ -130,6 +130,15 @@ public:
     // Counts bindings made and undone, so that a walk over records of one
     // binding sees that they were rebuilt.
     uint32_t GetBindingGeneration() const { return m_BindingGeneration; }
+    // The controller's state-machine behaviours as this animator runs them:
+    // its own clone of each script behaviour whose class is not shared
+    // between animators, the controller's own otherwise (0 for a clone that
+    // is no script behaviour). Made with the binding, destroyed with it.
+    const std::vector<int32_t>& GetBehaviourInstances() const { return m_BehaviourInstances; }
+    // A clone is kept out of the scene, of saving and of unloading.
+    static constexpr uint32_t kBehaviourInstanceHideFlags = 61;
+    bool GetMultiThreadedStateMachine() const { return m_MultiThreadedStateMachine; }
+
     // Bits of the transform change mask: the world position, rotation and
     // lossy scale go into the avatar transform of the bound memory.
     void OnTransformChanged(int changeMask);
@@ -223,6 +232,8 @@ private:
     // The controller half: curve bindings and controller memory.
     bool CreateControllerEvaluation(RuntimeAnimatorController& controller);
     void DestroyEvaluationRecords();
+    void CreateBehaviourInstances(RuntimeAnimatorController& controller);
+    void DestroyBehaviourInstances();
     // Leaves the lists and joins again as the present state allows.
     void RefreshListing();
     // The state machine memory of a layer that passes the layer check.
@@ -248,6 +259,8 @@ private:
     ReferenceLink m_AvatarLink;
     ReferenceLink m_ControllerLink;
     AvatarPlayback m_Recorder;
+    std::vector<int32_t> m_BehaviourInstances;
+    bool m_MultiThreadedStateMachine = true;
     bool m_Visible = false;
     std::vector<Renderer*> m_Renderers;
     RecorderMode m_RecorderMode = kRecorderOff;

@@ -3,12 +3,15 @@
 // binding again, its visibility by the renderers under it, the stored
 // layout with version 2's physics flag, its bool and trigger parameters
 // with their result codes and messages, the state queries of its layers,
-// and seeking its memory back to a recorded frame.
+// its state-machine behaviours cloned unless shared, and seeking its
+// memory back to a recorded frame.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Managed/Engine/StateMachineBehaviour.h"
+#include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
@@ -24,6 +27,24 @@
 #include "Tests/Runtime/Animation/StoredControllerLayout.h"
 #include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
+
+namespace animator_component_tests
+{
+// A state's script behaviour that each animator runs a copy of, and one
+// that all animators share.
+class ServeGreeting : public MoxelEngine::StateMachineBehaviour
+{
+};
+class SharedGreeting : public MoxelEngine::StateMachineBehaviour
+{
+};
+}  // namespace animator_component_tests
+
+OSTRAC_GAME_CLASS(animator_component_tests::ServeGreeting, MoxelEngine::StateMachineBehaviour) {}
+OSTRAC_GAME_CLASS(animator_component_tests::SharedGreeting, MoxelEngine::StateMachineBehaviour)
+{
+    klass.Attribute<MoxelEngine::SharedBetweenAnimatorsAttribute>();
+}
 
 namespace animator_component_tests
 {
@@ -333,6 +354,43 @@ TEST_F(AnimatorComponent, SeekingPutsTheMemoryBackIntoARecordedFrame)
     m_Animator->SeekPlaybackMemory(0.5f);
     EXPECT_EQ(0.0f, m_Animator->GetPlaybackTime());
     EXPECT_EQ(0u, m_Animator->GetEvaluationData().memoryBlobSize);
+}
+
+TEST_F(AnimatorComponent, UnsharedBehavioursAreClonedForTheBindingAndSharedOnesAreNot)
+{
+    std::vector<MonoBehaviour*> originals;
+    for (ostrac::Class* klass : {ostrac::ClassOf<ServeGreeting>(), ostrac::ClassOf<SharedGreeting>()})
+    {
+        MonoBehaviour* behaviour = ProduceObject<MonoBehaviour>();
+        behaviour->Reset();
+        behaviour->SetClass(klass);
+        ASSERT_NE(nullptr, behaviour->GetInstance());
+        originals.push_back(behaviour);
+    }
+    m_Controller->SetStateMachineBehaviours({PPtr<MonoBehaviour>(originals[0]->GetInstanceID()),
+                                             PPtr<MonoBehaviour>(originals[1]->GetInstanceID()),
+                                             PPtr<MonoBehaviour>()});
+    m_Animator->CreateEvaluationData();
+
+    const std::vector<int32_t> instances = m_Animator->GetBehaviourInstances();
+    ASSERT_EQ(3u, instances.size());
+    auto* clone = DynamicObjectCast<MonoBehaviour>(InstanceIDToObject(instances[0]));
+    ASSERT_NE(nullptr, clone);
+    EXPECT_NE(originals[0], clone);
+    EXPECT_EQ(ostrac::ClassOf<ServeGreeting>(), clone->GetClass());
+    EXPECT_EQ(Animator::kBehaviourInstanceHideFlags, clone->GetHideFlags());
+    EXPECT_EQ(originals[1]->GetInstanceID(), instances[1]);
+    EXPECT_EQ(0, instances[2]);
+
+    // The clone goes with the binding; the controller's own behaviours stay.
+    m_Animator->ClearEvaluationData();
+    EXPECT_TRUE(m_Animator->GetBehaviourInstances().empty());
+    EXPECT_EQ(nullptr, InstanceIDToObject(instances[0]));
+    for (MonoBehaviour* original : originals)
+    {
+        EXPECT_EQ(original, InstanceIDToObject(original->GetInstanceID()));
+        DestroySingleObject(original);
+    }
 }
 
 TEST_F(AnimatorComponent, VisibilityFollowsTheRenderersUnderTheAnimator)
