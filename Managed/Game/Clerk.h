@@ -11,7 +11,7 @@ namespace bookstore
 class Clerk : public MonoBehaviour
 {
 public:
-    // Logs "<name> serves counter <counter>".
+    // Logs "<name> serves counter <counter>" and sets its animator's "Serve".
     void Serve(int32_t counter);
 };
 }  // namespace bookstore

@@ -30,6 +30,11 @@ void HandleAnimatorTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Animator*>(receiver)->OnTransformChanged(static_cast<int>(data.value));
 }
+
+void HandleAnimatorComponentAdded(Object* receiver, int, MessageData& data)
+{
+    static_cast<Animator*>(receiver)->OnDidAddComponent(reinterpret_cast<Object*>(static_cast<uintptr_t>(data.value)));
+}
 }  // namespace
 
 template <class TransferFunction>
@@ -83,6 +88,8 @@ void Animator::InitializeClass()
         Moxel::GameObject::RegisterMessageHandler(kClassID, *change, &ClearAnimatorEvaluation, change->parameterType);
     Moxel::GameObject::RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleAnimatorTransformChanged,
                                               kMessageIntParameter);
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidAddComponent, &HandleAnimatorComponentAdded,
+                                              kOnDidAddComponent.parameterType);
     CreateAnimatorManager();
 }
 
@@ -92,6 +99,7 @@ void Animator::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
     CreateEvaluationData();
+    RefreshVisibility();
     RefreshListing();
 }
 
@@ -99,11 +107,13 @@ void Animator::Deactivate(int operation)
 {
     Super::Deactivate(operation);
     ClearEvaluationData();
+    ReleaseRenderers();
 }
 
 void Animator::CleanupBeforeDestroy()
 {
     ClearEvaluationData();
+    ReleaseRenderers();
     m_AvatarLink.Unlink();
     m_ControllerLink.Unlink();
     Super::CleanupBeforeDestroy();

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Runtime/Animation/AvatarPlayback.h"
 #include "Runtime/Animation/Kinetra/Allocators.h"
@@ -22,6 +23,7 @@
 
 class Avatar;
 struct AnimatorStateInfo;
+class Renderer;
 class RuntimeAnimatorController;
 class Transform;
 struct AnimatorSceneBinding;
@@ -128,9 +130,31 @@ public:
     // Counts bindings made and undone, so that a walk over records of one
     // binding sees that they were rebuilt.
     uint32_t GetBindingGeneration() const { return m_BindingGeneration; }
+    // The controller's state-machine behaviours as this animator runs them:
+    // its own clone of each script behaviour whose class is not shared
+    // between animators, the controller's own otherwise (0 for a clone that
+    // is no script behaviour). Made with the binding, destroyed with it.
+    const std::vector<int32_t>& GetBehaviourInstances() const { return m_BehaviourInstances; }
+    // A clone is kept out of the scene, of saving and of unloading.
+    static constexpr uint32_t kBehaviourInstanceHideFlags = 61;
+    bool GetMultiThreadedStateMachine() const { return m_MultiThreadedStateMachine; }
+
     // Bits of the transform change mask: the world position, rotation and
     // lossy scale go into the avatar transform of the bound memory.
     void OnTransformChanged(int changeMask);
+
+    // --- Visibility -------------------------------------------------------------
+
+    // Culling mode 0 is always visible; otherwise the animator follows the
+    // renderers under it, and without any it is never visible.
+    void RefreshVisibility();
+    bool IsVisible() const { return m_Visible; }
+    // Becoming visible in a frame with time passing updates the animator
+    // at once, so that it is not drawn in a stale pose.
+    void SetVisible(bool visible);
+    size_t GetRendererCount() const { return m_Renderers.size(); }
+    // A renderer added under the animator joins its renderers.
+    void OnDidAddComponent(Object* component);
 
     // --- Parameters and state queries ------------------------------------------
 
@@ -208,11 +232,15 @@ private:
     // The controller half: curve bindings and controller memory.
     bool CreateControllerEvaluation(RuntimeAnimatorController& controller);
     void DestroyEvaluationRecords();
+    void CreateBehaviourInstances(RuntimeAnimatorController& controller);
+    void DestroyBehaviourInstances();
     // Leaves the lists and joins again as the present state allows.
     void RefreshListing();
     // The state machine memory of a layer that passes the layer check.
     const kinetra::StateMachineMemory* LayerStateMachine(int32_t layer, uint32_t& machine) const;
     bool IsPlayingBack() const;
+    static void OnRendererEvent(void* animator, Object* renderer, int eventCode);
+    void ReleaseRenderers();
 
     PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
@@ -231,6 +259,10 @@ private:
     ReferenceLink m_AvatarLink;
     ReferenceLink m_ControllerLink;
     AvatarPlayback m_Recorder;
+    std::vector<int32_t> m_BehaviourInstances;
+    bool m_MultiThreadedStateMachine = true;
+    bool m_Visible = false;
+    std::vector<Renderer*> m_Renderers;
     RecorderMode m_RecorderMode = kRecorderOff;
     float m_Speed = 1.0f;
     float m_PlaybackTime = 0.0f;

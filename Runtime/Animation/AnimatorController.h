@@ -58,6 +58,12 @@ public:
         return m_StateMachineBehaviourVectorDescription;
     }
     const std::vector<PPtr<MonoBehaviour>>& GetStateMachineBehaviours() const { return m_StateMachineBehaviours; }
+    // Replaces the behaviours the states run; the animators that bound the
+    // old ones keep them until they bind again.
+    void SetStateMachineBehaviours(std::vector<PPtr<MonoBehaviour>> behaviours)
+    {
+        m_StateMachineBehaviours = std::move(behaviours);
+    }
     // The arena's blocks, for inspection.
     const kinetra::memory::ChainedAllocator& GetBlobAllocator() const { return m_BlobAllocator; }
 

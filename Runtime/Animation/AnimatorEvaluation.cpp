@@ -2,6 +2,7 @@
 // undoing it: the records of one binding, made together and freed together.
 #include "Runtime/Animation/Animator.h"
 
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorSceneBinding.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/AvatarRootSearch.h"
@@ -12,7 +13,11 @@
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectCloning.h"
 #include "Runtime/Objects/Transform.h"
 
 void Animator::CreateEvaluationData()
@@ -31,6 +36,8 @@ void Animator::CreateEvaluationData()
     {
         controller->AddControllerUser(m_ControllerLink);
         complete = CreateControllerEvaluation(*controller);
+        if (complete)
+            CreateBehaviourInstances(*controller);
     }
     if (!complete)
     {
@@ -112,6 +119,7 @@ void Animator::ClearEvaluationData()
     DestroyEvaluationRecords();
     m_ControllerLink.Unlink();
     m_AvatarLink.Unlink();
+    DestroyBehaviourInstances();
     // Frames of this binding have its layout; none may be restored into another.
     m_Recorder.Clear();
     if (wasBound)
@@ -150,4 +158,48 @@ bool Animator::IsHuman() const
     const kinetra::AvatarConstant* avatar = m_Evaluation.avatarConstant;
     const kinetra::Human* human = avatar != nullptr ? avatar->m_Human.Get() : nullptr;
     return human != nullptr && kinetra::HumanNodeCount(*human) > 0;
+}
+
+namespace
+{
+// A script behaviour whose class is not marked as shared between animators;
+// null for anything else.
+MonoBehaviour* UnsharedScriptBehaviour(int32_t instanceID)
+{
+    auto* behaviour = DynamicObjectCast<MonoBehaviour>(InstanceIDToObject(instanceID));
+    if (behaviour == nullptr || behaviour->GetClass() == nullptr)
+        return nullptr;
+    const ScriptingManager* scripting = GetScriptingManager();
+    const ScriptingClassPtr shared =
+        scripting != nullptr ? scripting->GetCommonClasses().sharedBetweenAnimatorsAttribute : nullptr;
+    return shared != nullptr && ScriptingClassHasAttribute(behaviour->GetClass(), shared) ? nullptr : behaviour;
+}
+}  // namespace
+
+void Animator::CreateBehaviourInstances(RuntimeAnimatorController& controller)
+{
+    m_MultiThreadedStateMachine = controller.GetMultiThreadedStateMachine();
+    auto* owner = DynamicObjectCast<AnimatorController>(&controller);
+    if (owner == nullptr)
+        return;
+    for (const PPtr<MonoBehaviour>& listed : owner->GetStateMachineBehaviours())
+    {
+        int32_t instanceID = listed.GetInstanceID();
+        if (MonoBehaviour* behaviour = UnsharedScriptBehaviour(instanceID))
+        {
+            auto* clone = DynamicObjectCast<MonoBehaviour>(CloneObject(*behaviour));
+            instanceID = clone != nullptr ? clone->GetInstanceID() : 0;
+            if (clone != nullptr)
+                clone->SetHideFlags(kBehaviourInstanceHideFlags);
+        }
+        m_BehaviourInstances.push_back(instanceID);
+    }
+}
+
+void Animator::DestroyBehaviourInstances()
+{
+    for (int32_t instanceID : m_BehaviourInstances)
+        if (MonoBehaviour* clone = UnsharedScriptBehaviour(instanceID))
+            DestroySingleObject(clone);
+    m_BehaviourInstances.clear();
 }

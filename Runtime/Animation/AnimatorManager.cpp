@@ -66,6 +66,7 @@ void AnimatorManager::WritePhysicsList(const AnimatorFrameTiming& timing)
 
 void AnimatorManager::EvaluateNormalList(const AnimatorFrameTiming& timing)
 {
+    m_FrameTiming = timing;
     if (!m_NormalList.empty() && ShouldUpdateNormalList(timing))
         UpdateAnimators(m_NormalList.data(), m_NormalList.size(), true, false, timing.deltaTime,
                         timing.unscaledDeltaTime);

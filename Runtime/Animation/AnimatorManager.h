@@ -40,8 +40,12 @@ public:
 
     const std::vector<Animator*>& GetNormalList() const { return m_NormalList; }
     const std::vector<Animator*>& GetPhysicsList() const { return m_PhysicsList; }
+    // The timing of the frame's last normal pass, which an animator that
+    // becomes visible later in the frame updates with.
+    const AnimatorFrameTiming& GetFrameTiming() const { return m_FrameTiming; }
 
 private:
+    AnimatorFrameTiming m_FrameTiming;
     std::vector<Animator*> m_NormalList;
     std::vector<Animator*> m_PhysicsList;
 };

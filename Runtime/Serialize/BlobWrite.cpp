@@ -48,8 +48,11 @@ bool BlobWrite::Push(int64_t size, const void* source, int64_t alignment)
         LogError("Blob block size is negative.");
         return false;
     }
-    const int64_t blockOffset = AlignUp(static_cast<int64_t>(m_Output.size()), alignment);
-    m_Output.resize_initialized(static_cast<size_t>(blockOffset + size), 0);
+    const size_t end = m_Output.size();
+    const int64_t blockOffset = AlignUp(static_cast<int64_t>(end), alignment);
+    // One fill of the padding and the block, not a value at a time.
+    m_Output.resize_uninitialized(static_cast<size_t>(blockOffset + size));
+    std::memset(m_Output.data() + end, 0, m_Output.size() - end);
     m_Contexts.push_back(Context{blockOffset, 0, source, size});
     m_PushPending = false;
     return true;
@@ -115,6 +118,21 @@ bool BlobWrite::StoreOffset(int64_t position, int64_t value)
     if (m_Swap)
         stored = SwapByteOrder(stored);
     std::memcpy(at, &stored, sizeof(stored));
+    return true;
+}
+
+bool BlobWrite::WriteBytes(const void* bytes, int64_t size)
+{
+    if (m_Swap)
+    {
+        LogError("Blob bytes cannot be written in swapped byte order.");
+        return false;
+    }
+    if (!CheckTopRange(size))
+        return false;
+    Context& top = m_Contexts.back();
+    std::memcpy(m_Output.data() + top.blockOffset + top.cursor, bytes, static_cast<size_t>(size));
+    top.cursor += size;
     return true;
 }
 

@@ -67,6 +67,10 @@ public:
         return true;
     }
 
+    // Stores `size` bytes as they are at the top cursor and advances; for
+    // plain records of the running platform, so refused when swapping.
+    bool WriteBytes(const void* bytes, int64_t size);
+
     // Writes the offset to the output end rounded up to the alignment (0
     // without a target) and sets push pending when there is a target.
     bool WriteOffsetPtr(bool hasTarget, OffsetPtrRecord* record, int64_t alignment);

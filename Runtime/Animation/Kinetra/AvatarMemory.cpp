@@ -110,14 +110,49 @@ void DestroyAvatarMemory(AvatarMemory* memory, uint64_t blobSize, memory::Alloca
     allocator.Deallocate(memory);
 }
 
+// Records without pointers, laid out as they are: copied whole.
+template <class T>
+constexpr bool kIsPlainRecord =
+    std::is_arithmetic_v<T> || std::is_same_v<T, math::float4> || std::is_same_v<T, math::xform> ||
+    std::is_same_v<T, MotionOutput> || std::is_same_v<T, HumanPose>;
+
+// The size a flattening lays out: only where blocks start and end counts,
+// placed as BlobWrite places them, so nothing is written.
+class FlatSizeCount
+{
+public:
+    bool Push(int64_t size, const void*, int64_t alignment)
+    {
+        m_End = ((m_End + alignment - 1) & ~(alignment - 1)) + size;
+        return true;
+    }
+    void Pop() {}
+    bool Align(int64_t) { return true; }
+    bool WriteBytes(const void*, int64_t) { return true; }
+    bool WriteOffsetPtr(bool, BlobWrite::OffsetPtrRecord*, int64_t) { return true; }
+    int64_t GetSize() const { return m_End; }
+
+private:
+    int64_t m_End = 0;
+};
+
 // Visits the memory's records as their transfers list the fields and lays
 // each field out as the record holds it: at its own alignment, a record
 // ending at its size, a pointer's target appended after its owner's block.
-// The records are only read.
+// The records are only read; the sink is a BlobWrite or a FlatSizeCount.
+template <class Sink>
 class AvatarMemoryFlattening
 {
 public:
-    explicit AvatarMemoryFlattening(BlobWrite& blob) : m_Blob(blob) {}
+    explicit AvatarMemoryFlattening(Sink& blob) : m_Blob(blob) {}
+
+    // Lays out the whole memory from its root.
+    void Flatten(const AvatarMemory& memory)
+    {
+        m_Blob.Push(sizeof(AvatarMemory), &memory, alignof(AvatarMemory));
+        const_cast<AvatarMemory&>(memory).Transfer(*this);
+        m_Blob.Pop();
+    }
 
     bool Succeeded() const { return m_Succeeded; }
 
@@ -128,13 +163,16 @@ public:
     void Transfer(T& value, const char*)
     {
         Place(alignof(T));
-        if constexpr (std::is_same_v<T, bool>)
-            Note(m_Blob.Write(static_cast<uint8_t>(value)));
-        else if constexpr (std::is_arithmetic_v<T>)
-            Note(m_Blob.Write(value));
+        if constexpr (kIsPlainRecord<T>)
+        {
+            Note(m_Blob.WriteBytes(&value, sizeof(T)));
+        }
         else
+        {
             value.Transfer(*this);
-        Place(alignof(T));
+            // A record ends at its size, padding included.
+            Place(alignof(T));
+        }
     }
 
     template <class T>
@@ -178,27 +216,40 @@ private:
         Note(m_Blob.WriteOffsetPtr(count != 0, nullptr, alignof(T)));
         if (count == 0 || !m_Succeeded)
             return;
-        Note(m_Blob.Push(static_cast<int64_t>(sizeof(T)) * count, first.Get(), alignof(T)));
+        const int64_t size = static_cast<int64_t>(sizeof(T)) * count;
+        Note(m_Blob.Push(size, first.Get(), alignof(T)));
         if (!m_Succeeded)
             return;
-        for (uint32_t i = 0; i < count; ++i)
-            Transfer(first.Get()[i], "data");
+        if constexpr (kIsPlainRecord<T>)
+            Note(m_Blob.WriteBytes(first.Get(), size));
+        else
+            for (uint32_t i = 0; i < count; ++i)
+                Transfer(first.Get()[i], "data");
         m_Blob.Pop();
     }
 
-    BlobWrite& m_Blob;
+    Sink& m_Blob;
     bool m_Succeeded = true;
 };
 
+uint64_t GetAvatarMemoryFlatSize(const AvatarMemory& memory)
+{
+    FlatSizeCount count;
+    AvatarMemoryFlattening<FlatSizeCount>(count).Flatten(memory);
+    return static_cast<uint64_t>(count.GetSize());
+}
+
 AvatarMemory* CopyAvatarMemory(const AvatarMemory& memory, memory::Allocator& allocator, uint64_t& size)
 {
+    // The size first, so that the buffer never grows while it is written.
+    const uint64_t flatSize = GetAvatarMemoryFlatSize(memory);
     DynamicArray<uint8_t> flat;
+    flat.reserve(static_cast<size_t>(flatSize));
     BlobWrite blob(flat, 0, BlobWrite::kNativeTarget);
-    AvatarMemoryFlattening flattening(blob);
-    blob.Push(sizeof(AvatarMemory), &memory, alignof(AvatarMemory));
-    const_cast<AvatarMemory&>(memory).Transfer(flattening);
-    blob.Pop();
+    AvatarMemoryFlattening<BlobWrite> flattening(blob);
+    flattening.Flatten(memory);
     size = flat.size();
+    MOXEL_ASSERT(size == flatSize);
     // Only a broken contract between the records and their transfers fails here.
     MOXEL_ASSERT(flattening.Succeeded());
     if (!flattening.Succeeded())

@@ -104,6 +104,9 @@ void DestroyControllerMemory(ControllerMemory* memory, memory::Allocator& alloca
 // it is one flat block and freed as one.
 void DestroyAvatarMemory(AvatarMemory* memory, uint64_t blobSize, memory::Allocator& allocator);
 
+// The bytes the memory's flat copy takes.
+uint64_t GetAvatarMemoryFlatSize(const AvatarMemory& memory);
+
 // The whole memory (tree or flat) as one flat block of `allocator`, 16-byte
 // aligned; `size` receives the block's size also when the allocator
 // refuses, in which case the answer is null.

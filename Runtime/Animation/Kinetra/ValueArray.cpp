@@ -70,9 +70,13 @@ int32_t FindValueByID(const ValueArrayConstant* constant, uint32_t id)
 {
     if (constant == nullptr)
         return -1;
-    for (uint32_t i = 0; i < constant->m_ValueArray.size(); ++i)
-        if (constant->m_ValueArray[i].m_ID == id)
-            return static_cast<int32_t>(i);
+    // Resolved once: an element access through the offset pointer is not
+    // hoisted out of the loop.
+    const ValueConstant* const begin = constant->m_ValueArray.begin();
+    const ValueConstant* const end = constant->m_ValueArray.end();
+    for (const ValueConstant* value = begin; value != end; ++value)
+        if (value->m_ID == id)
+            return static_cast<int32_t>(value - begin);
     return -1;
 }
 

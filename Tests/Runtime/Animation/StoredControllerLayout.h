@@ -99,6 +99,20 @@ struct OneLayerController
         constant.m_DefaultValues = MakeValueArray(*constant.m_Values, arena);
     }
 
+    // `count` layers: the first as built, every later one `later`, or the
+    // first again (over the same state machine) when none is given.
+    void SetLayerCount(uint32_t count, LayerConstant* later = nullptr)
+    {
+        LayerConstant* first = constant.m_LayerArray[0].Get();
+        OffsetPtrArray<OffsetPtr<LayerConstant>> layers;
+        layers.Resize(arena, count);
+        for (uint32_t i = 0; i < count; ++i)
+            layers[i] = i == 0 || later == nullptr ? first : later;
+        constant.m_LayerArray.count = 0;
+        constant.m_LayerArray.data = layers.begin();
+        constant.m_LayerArray.count = count;
+    }
+
     StateMachineConstant& Machine() { return *constant.m_StateMachineArray[0]; }
     StateConstant& State(uint32_t i) { return *Machine().m_StateConstantArray[i]; }
     TransitionConstant& AddTransition(OffsetPtrArray<OffsetPtr<TransitionConstant>>& list, uint32_t id,

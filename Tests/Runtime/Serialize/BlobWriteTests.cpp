@@ -55,6 +55,33 @@ TEST(BlobWrite, OffsetPointerWidthFollowsTheTarget)
     }
 }
 
+TEST(BlobWrite, BytesAreWrittenAsTheyAreWithinTheBlockAndNeverSwapped)
+{
+    LogCapture capture;
+    const uint8_t bytes[] = {1, 2, 3, 4, 5, 6};
+    DynamicArray<uint8_t> output;
+    BlobWrite blob(output, 0, BlobWrite::kNativeTarget);
+    ASSERT_TRUE(blob.Push(8, nullptr, 8));
+    ASSERT_TRUE(blob.Write<uint8_t>(9));
+    ASSERT_TRUE(blob.WriteBytes(bytes, 6));
+    EXPECT_EQ(7, blob.Top().cursor);
+    EXPECT_EQ(9, output[0]);
+    EXPECT_EQ(6, output[6]);
+    EXPECT_EQ(0, output[7]);
+    // One byte past the block is refused and writes nothing.
+    EXPECT_FALSE(blob.WriteBytes(bytes, 2));
+    EXPECT_EQ(7, blob.Top().cursor);
+    EXPECT_EQ(0, output[7]);
+    EXPECT_TRUE(capture.Contains("passes the end of its block"));
+
+    DynamicArray<uint8_t> swappedOutput;
+    BlobWrite swapped(swappedOutput, kTransferSwapByteOrder, 9);
+    ASSERT_TRUE(swapped.Push(8, nullptr, 8));
+    EXPECT_FALSE(swapped.WriteBytes(bytes, 4));
+    EXPECT_EQ(0, swapped.Top().cursor);
+    EXPECT_TRUE(capture.Contains("Blob bytes cannot be written in swapped byte order."));
+}
+
 TEST(BlobWrite, PushAlignsTheBlockAndZeroFillsTheGap)
 {
     DynamicArray<uint8_t> output;

@@ -1,14 +1,17 @@
 // The Animator component bound to a controller on a live game object: what
 // a binding holds, what undoes it (a controller change, deactivation) and
-// binding again, the
-// stored layout with version 2's physics flag, its bool and trigger
-// parameters with their result codes and messages, the state queries of its
-// layers, and seeking its memory back to a recorded frame.
+// binding again, its visibility by the renderers under it, the stored
+// layout with version 2's physics flag, its bool and trigger parameters
+// with their result codes and messages, the state queries of its layers,
+// its state-machine behaviours cloned unless shared, and seeking its
+// memory back to a recorded frame.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Managed/Engine/StateMachineBehaviour.h"
+#include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
@@ -18,11 +21,30 @@
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Tests/Runtime/Animation/Binding/AnimatorClassRegistration.h"
 #include "Tests/Runtime/Animation/Kinetra/ValueSetFixtures.h"
 #include "Tests/Runtime/Animation/StoredControllerLayout.h"
 #include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
+
+namespace animator_component_tests
+{
+// A state's script behaviour that each animator runs a copy of, and one
+// that all animators share.
+class ServeGreeting : public MoxelEngine::StateMachineBehaviour
+{
+};
+class SharedGreeting : public MoxelEngine::StateMachineBehaviour
+{
+};
+}  // namespace animator_component_tests
+
+OSTRAC_GAME_CLASS(animator_component_tests::ServeGreeting, MoxelEngine::StateMachineBehaviour) {}
+OSTRAC_GAME_CLASS(animator_component_tests::SharedGreeting, MoxelEngine::StateMachineBehaviour)
+{
+    klass.Attribute<MoxelEngine::SharedBetweenAnimatorsAttribute>();
+}
 
 namespace animator_component_tests
 {
@@ -51,13 +73,7 @@ struct ClerkController
         constant.m_DefaultValues = kinetra::MakeValueArray(*constant.m_Values, built.arena);
         constant.m_DefaultValues->m_FloatValues[0] = 0.5f;
         constant.m_DefaultValues->m_BoolValues[2] = true;
-        OffsetPtrArray<OffsetPtr<kinetra::LayerConstant>> layers;
-        layers.Resize(built.arena, 2);
-        layers[0] = constant.m_LayerArray[0].Get();
-        layers[1] = NewInArena<kinetra::LayerConstant>(built.arena);
-        constant.m_LayerArray.count = 0;
-        constant.m_LayerArray.data = layers.begin();
-        constant.m_LayerArray.count = 2;
+        built.SetLayerCount(2, NewInArena<kinetra::LayerConstant>(built.arena));
         constant.m_LayerArray[0]->m_DefaultWeight = 1.0f;
         built.State(1).m_FullPathID = kServeStateID;
         built.State(1).m_NameID = kServeStateID + 1;
@@ -338,6 +354,75 @@ TEST_F(AnimatorComponent, SeekingPutsTheMemoryBackIntoARecordedFrame)
     m_Animator->SeekPlaybackMemory(0.5f);
     EXPECT_EQ(0.0f, m_Animator->GetPlaybackTime());
     EXPECT_EQ(0u, m_Animator->GetEvaluationData().memoryBlobSize);
+}
+
+TEST_F(AnimatorComponent, UnsharedBehavioursAreClonedForTheBindingAndSharedOnesAreNot)
+{
+    std::vector<MonoBehaviour*> originals;
+    for (ostrac::Class* klass : {ostrac::ClassOf<ServeGreeting>(), ostrac::ClassOf<SharedGreeting>()})
+    {
+        MonoBehaviour* behaviour = ProduceObject<MonoBehaviour>();
+        behaviour->Reset();
+        behaviour->SetClass(klass);
+        ASSERT_NE(nullptr, behaviour->GetInstance());
+        originals.push_back(behaviour);
+    }
+    m_Controller->SetStateMachineBehaviours({PPtr<MonoBehaviour>(originals[0]->GetInstanceID()),
+                                             PPtr<MonoBehaviour>(originals[1]->GetInstanceID()),
+                                             PPtr<MonoBehaviour>()});
+    m_Animator->CreateEvaluationData();
+
+    const std::vector<int32_t> instances = m_Animator->GetBehaviourInstances();
+    ASSERT_EQ(3u, instances.size());
+    auto* clone = DynamicObjectCast<MonoBehaviour>(InstanceIDToObject(instances[0]));
+    ASSERT_NE(nullptr, clone);
+    EXPECT_NE(originals[0], clone);
+    EXPECT_EQ(ostrac::ClassOf<ServeGreeting>(), clone->GetClass());
+    EXPECT_EQ(Animator::kBehaviourInstanceHideFlags, clone->GetHideFlags());
+    EXPECT_EQ(originals[1]->GetInstanceID(), instances[1]);
+    EXPECT_EQ(0, instances[2]);
+
+    // The clone goes with the binding; the controller's own behaviours stay.
+    m_Animator->ClearEvaluationData();
+    EXPECT_TRUE(m_Animator->GetBehaviourInstances().empty());
+    EXPECT_EQ(nullptr, InstanceIDToObject(instances[0]));
+    for (MonoBehaviour* original : originals)
+    {
+        EXPECT_EQ(original, InstanceIDToObject(original->GetInstanceID()));
+        DestroySingleObject(original);
+    }
+}
+
+TEST_F(AnimatorComponent, VisibilityFollowsTheRenderersUnderTheAnimator)
+{
+    // Always animating is always visible.
+    m_Animator->RefreshVisibility();
+    EXPECT_TRUE(m_Animator->IsVisible());
+    EXPECT_EQ(0u, m_Animator->GetRendererCount());
+
+    // Culled without a renderer: never visible.
+    m_Animator->SetCullingMode(Animator::kCullUpdateTransforms);
+    m_Animator->RefreshVisibility();
+    EXPECT_FALSE(m_Animator->IsVisible());
+
+    if (Object::ClassIDToClassInfo(MeshRenderer::kClassID) == nullptr)
+        RegisterClassInfoOf<MeshRenderer>();
+    Object::RunClassRegistration();
+    auto* renderer =
+        static_cast<MeshRenderer*>(AddComponent(m_Animator->GetGameObject(), MeshRenderer::kClassID, nullptr));
+    ASSERT_NE(nullptr, renderer);
+    m_Animator->OnDidAddComponent(renderer);
+    ASSERT_EQ(1u, m_Animator->GetRendererCount());
+    EXPECT_FALSE(m_Animator->IsVisible());
+    renderer->BecameVisible();
+    EXPECT_TRUE(m_Animator->IsVisible());
+    renderer->BecameInvisible();
+    EXPECT_FALSE(m_Animator->IsVisible());
+    renderer->BecameVisible();
+    // A destroyed renderer leaves the list and takes its visibility along.
+    DestroyObjectWithChecks(renderer, false);
+    EXPECT_EQ(0u, m_Animator->GetRendererCount());
+    EXPECT_FALSE(m_Animator->IsVisible());
 }
 
 // The animator's fields under its class version 2: a physics flag where
