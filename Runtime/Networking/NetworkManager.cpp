@@ -36,8 +36,6 @@ constexpr const char* kNetworkDestroy = "__RPCNetworkDestroy";
 constexpr uint32_t kTimestampedIdentifierOffset = 9;
 constexpr int kEmptyPacketIdentifier = -1;
 constexpr uint32_t kBitsPerBatchNumber = 32;
-constexpr int kLogLevelInfo = 1;
-constexpr int kLogLevelFull = 2;
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr uint32_t kTimestampBits = 64;
 
@@ -129,7 +127,7 @@ void NetworkManager::Log(int mode, const char* format, va_list arguments) const
 
 void NetworkManager::LogInfo(const char* format, ...) const
 {
-    if (m_DebugLevel < kLogLevelInfo)
+    if (m_DebugLevel < kInfoLevel)
         return;
     va_list arguments;
     va_start(arguments, format);
@@ -139,7 +137,7 @@ void NetworkManager::LogInfo(const char* format, ...) const
 
 void NetworkManager::LogFull(const char* format, ...) const
 {
-    if (m_DebugLevel < kLogLevelFull)
+    if (m_DebugLevel < kFullDetailLevel)
         return;
     va_list arguments;
     va_start(arguments, format);

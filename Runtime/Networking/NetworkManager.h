@@ -117,6 +117,9 @@ public:
     };
 
     static constexpr int32_t kProtocolVersion = 1;
+    // m_DebugLevel's levels above errors only.
+    static constexpr int32_t kInfoLevel = 1;
+    static constexpr int32_t kFullDetailLevel = 2;
     static constexpr float kDefaultSendrate = 15.0f;
     static constexpr uint32_t kAllSendingGroups = 0xFFFFFFFFu;
 
@@ -239,11 +242,13 @@ public:
     int32_t GetPlayerIndex() const { return m_PlayerIndex; }
     int32_t GetLastPlayerIndex() const { return m_LastPlayerIndex; }
     size_t GetPlayerCount() const { return m_Players.size(); }
-    std::vector<ConnectedPlayer> GetPlayers() const { return m_Players; }
+    const std::vector<ConnectedPlayer>& GetPlayers() const { return m_Players; }
     const std::vector<bool>& GetUsedPlayerSlots() const { return m_UsedPlayerSlots; }
     const ViewIDBatchAllocator& GetViewIDAllocator() const { return m_ViewIDAllocator; }
     RakNet::SystemAddress GetServerAddress() const { return m_ServerAddress; }
     int32_t GetDebugLevel() const { return m_DebugLevel; }
+    // Whether LogFull writes: callers skip composing what it would not.
+    bool LogsFullDetail() const { return m_DebugLevel >= kFullDetailLevel; }
     void SetDebugLevel(int32_t level) { m_DebugLevel = level; }
     float GetSendrate() const { return m_Sendrate; }
     void SetSendrate(float rate);

@@ -235,8 +235,7 @@ void NetworkView::SendStateTo(const std::vector<RakNet::SystemAddress>& recipien
     static const std::vector<uint8_t> kNoState;
     const std::vector<uint8_t>* previous = !delta ? nullptr : initial ? &kNoState : &m_LastSentState;
     RakNet::BitStream& stream = manager.GetStateStream();
-    std::vector<uint8_t> newState;
-    const bool changed = PackState(stream, previous, identifier, newState);
+    const bool changed = PackState(stream, previous, identifier, m_PackedState);
     if (!initial && !changed)
         return;
     const RakNet::PacketReliability reliability =
@@ -244,18 +243,22 @@ void NetworkView::SendStateTo(const std::vector<RakNet::SystemAddress>& recipien
     for (const RakNet::SystemAddress& recipient : recipients)
         if (!manager.GetPeer().Send(&stream, RakNet::kHighPriority, reliability, 0, recipient, false))
             manager.LogNetworkError(initial ? "Failed to send initial update" : "Failed to send state update");
-    manager.LogFull(initial ? "Sending generic initial state update, broadcast %s, view ID '%s'\n"
-                            : "Sending generic state update, broadcast %s, view ID '%s'\n",
-                    broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+    if (manager.LogsFullDetail())
+        manager.LogFull(initial ? "Sending generic initial state update, broadcast %s, view ID '%s'\n"
+                                : "Sending generic state update, broadcast %s, view ID '%s'\n",
+                        broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+    // The buffers trade places, so a pass allocates no state.
     if (delta)
-        m_LastSentState.swap(newState);
+        m_LastSentState.swap(m_PackedState);
 }
 
 void NetworkView::SendState(const RakNet::SystemAddress& target, bool broadcast)
 {
     NetworkManager& manager = *GetManager();
-    std::vector<RakNet::SystemAddress> updates;
-    std::vector<RakNet::SystemAddress> initials;
+    std::vector<RakNet::SystemAddress>& updates = m_UpdateRecipients;
+    std::vector<RakNet::SystemAddress>& initials = m_InitialRecipients;
+    updates.clear();
+    initials.clear();
     for (const ConnectedPlayer& player : manager.GetPlayers())
     {
         const bool matches = broadcast ? player.address != target : player.address == target;
@@ -326,7 +329,8 @@ void NetworkView::ReceiveState(RakNet::BitStream& stream, const NetworkMessageIn
     }
     if (initial)
         m_InitialStateReceived = true;
-    manager.LogFull("Received state update for view ID %s\n", m_ViewID.ToString().c_str());
+    if (manager.LogsFullDetail())
+        manager.LogFull("Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     if (delta)
         m_LastReceivedState.swap(received);
 }
