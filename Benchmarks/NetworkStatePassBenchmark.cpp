@@ -4,7 +4,11 @@
 // kit), beside raw enet_peer_send calls of the same packed bytes to 4 raw
 // ENet clients, and beside the packing alone (the floor: the work of the
 // pass that no transport leaves out). Every view moves between passes, so
-// every view sends. The clients drain outside the timed part.
+// every view sends. The clients drain outside the timed part. A second pair
+// drains 10,000 state updates at one client once they are off the wire:
+// through NetworkUpdate (the kit's records, dispatch, lookup, unpacking and
+// applying each to its transform), beside unpacking the same ENet packets
+// with the packer.
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
@@ -16,7 +20,9 @@
 #include "Platform/NetworkKit/BitStream.h"
 #include "Platform/NetworkKit/KitClock.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkStatePacker.h"
 #include "Runtime/Networking/NetworkView.h"
+#include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -32,6 +38,8 @@ constexpr int kClients = 4;
 constexpr enet_uint32 kLoopbackHost = 0x0100007F;  // 127.0.0.1 in network byte order
 constexpr auto kSetUpBound = std::chrono::seconds(10);
 constexpr float kStepPerPass = 0.01f;
+// Passes queued before a drain: 10,000 updates at each client.
+constexpr int kQueuedPasses = 10;
 // A transform's state: position, rotation and scale, ten floats.
 constexpr size_t kTransformStateBytes = 10 * sizeof(float);
 
@@ -147,6 +155,14 @@ struct ManagedPass
     }
 };
 
+// Each state a raw receive unpacks, as the view's transform holds it.
+struct UnpackedTransform
+{
+    Vector3f position;
+    Quaternionf rotation;
+    Vector3f scale;
+};
+
 ManagedPass& Managed()
 {
     static ManagedPass pass;
@@ -193,9 +209,8 @@ struct RawPass
         }
     }
 
-    void Drain()
+    void Drain(size_t expected)
     {
-        const size_t expected = states.size();
         const auto deadline = std::chrono::steady_clock::now() + kSetUpBound;
         for (ENetHost* client : clients)
         {
@@ -241,10 +256,83 @@ void BM_RawENetStatePass(benchmark::State& state)
                 enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
         enet_host_flush(pass.server);
         state.PauseTiming();
-        pass.Drain();
+        pass.Drain(pass.states.size());
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kViews * kClients);
+}
+
+void BM_ManagerStateDrain(benchmark::State& state)
+{
+    ManagedPass& pass = Managed();
+    PassPeer& client = *pass.clients.front();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int i = 0; i < kQueuedPasses; ++i)
+        {
+            pass.Move();
+            pass.Pass();
+        }
+        // Every update is at the client's kit before the clock runs.
+        RakSleep(50);
+        state.ResumeTiming();
+        const auto deadline = std::chrono::steady_clock::now() + kSetUpBound;
+        while (pass.lastClientViews.front()->GetGameObject().QueryTransform()->GetLocalPosition().x != pass.x &&
+               std::chrono::steady_clock::now() < deadline)
+            client.manager.NetworkUpdate();
+        state.PauseTiming();
+        pass.Drain();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kViews * kQueuedPasses);
+}
+
+void BM_RawENetStateDrain(benchmark::State& state)
+{
+    static RawPass pass;
+    ENetHost* client = pass.clients.front();
+    std::vector<std::vector<uint8_t>> previous(kViews, std::vector<uint8_t>(kTransformStateBytes, 0));
+    std::vector<uint8_t> next;
+    UnpackedTransform unpacked{};
+    constexpr uint32_t kHeaderBits = (1 + 8 + 1 + 2) * 8;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int i = 0; i < kQueuedPasses; ++i)
+            for (const std::vector<unsigned char>& bytes : pass.states)
+                enet_peer_send(pass.toClients.front(), 0,
+                               enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(pass.server);
+        // As the kit's service thread does for the managed row, the packets
+        // are taken off the wire before the clock runs.
+        std::vector<ENetPacket*> arrived;
+        const auto deadline = std::chrono::steady_clock::now() + kSetUpBound;
+        while (arrived.size() < pass.states.size() * kQueuedPasses && std::chrono::steady_clock::now() < deadline)
+        {
+            ENetEvent event;
+            while (enet_host_service(client, &event, 0) > 0)
+                if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                    arrived.push_back(event.packet);
+            enet_host_service(pass.server, &event, 0);
+        }
+        state.ResumeTiming();
+        for (size_t i = 0; i < arrived.size(); ++i)
+        {
+            ENetPacket* packet = arrived[i];
+            RakNet::BitStream stream(packet->data, static_cast<uint32_t>(packet->dataLength));
+            stream.SetReadOffset(kHeaderBits);
+            std::vector<uint8_t>& last = previous[i % kViews];
+            NetworkStatePacker packer(&stream, last.data(), last.size(), &next, true);
+            packer.Serialize(unpacked.position, 1e-5f);
+            packer.Serialize(unpacked.rotation, 1e-4f);
+            packer.Serialize(unpacked.scale, 1e-5f);
+            last.swap(next);
+            benchmark::DoNotOptimize(unpacked);
+            enet_packet_destroy(packet);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kViews * kQueuedPasses);
 }
 
 // The floor: each view's delta update packed against its last sent state.
@@ -271,6 +359,8 @@ void BM_StatePackingAlone(benchmark::State& state)
 BENCHMARK(BM_ManagerStatePass)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawENetStatePass)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StatePackingAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ManagerStateDrain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawENetStateDrain)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv)
@@ -278,5 +368,7 @@ int main(int argc, char** argv)
     return RatioReporter::RunAll(
         argc, argv,
         {{"state pass to 4 clients / raw ENet sends of its bytes", "BM_ManagerStatePass", "BM_RawENetStatePass"},
-         {"state pass to 4 clients / its packing alone (floor)", "BM_ManagerStatePass", "BM_StatePackingAlone"}});
+         {"state pass to 4 clients / its packing alone (floor)", "BM_ManagerStatePass", "BM_StatePackingAlone"},
+         {"10,000 updates drained by NetworkUpdate / their packets unpacked", "BM_ManagerStateDrain",
+          "BM_RawENetStateDrain"}});
 }

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/NetworkKit/BitStream.h"
@@ -187,8 +188,12 @@ public:
     // synchronise state.
     void AddToAllViews(NetworkView& view);
     void AddToViewList(NetworkView& view);
-    // The enabled view with that ID; null, logged as an error, when none has it.
+    // The enabled view with that ID, the first in list order; null, logged
+    // as an error, when none has it.
     NetworkView* FindView(const NetworkViewID& id);
+    // A view left a list or changed its ID: the lookup index is rebuilt at
+    // the next FindView.
+    void InvalidateViewIndex() { m_ViewIndexValid = false; }
     // Reused for every outgoing state, so a pass allocates no stream.
     RakNet::BitStream& GetStateStream() { return m_StateStream; }
 
@@ -330,6 +335,18 @@ private:
     List<NetworkView> m_SyncedViews;
     List<NetworkView> m_UnsyncedViews;
     List<NetworkView> m_AllViews;
+    // FindView's index of the two lists, first view of an ID kept; a pass
+    // of received states looks each up.
+    struct ViewIDHash
+    {
+        size_t operator()(const NetworkViewID& id) const
+        {
+            return (static_cast<size_t>(id.GetLevelPrefix()) << 40) ^ (static_cast<size_t>(id.GetType()) << 32) ^
+                   id.GetIDNumber();
+        }
+    };
+    std::unordered_map<NetworkViewID, NetworkView*, ViewIDHash> m_ViewIndex;
+    bool m_ViewIndexValid = false;
 };
 
 // The manager in slot 13; null before the global managers are loaded.

@@ -34,7 +34,16 @@ void LogViewError(const NetworkView& view, const std::string& text)
 
 NetworkView::NetworkView(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
-NetworkView::~NetworkView() = default;
+NetworkView::~NetworkView() { LeaveViewLists(); }
+
+void NetworkView::LeaveViewLists()
+{
+    const bool listed = m_SyncListNode.IsInList();
+    m_SyncListNode.RemoveFromList();
+    m_AllViewsNode.RemoveFromList();
+    if (NetworkManager* manager = listed ? GetManager() : nullptr)
+        manager->InvalidateViewIndex();
+}
 
 template <class TransferFunction>
 void NetworkView::Transfer(TransferFunction& transfer)
@@ -52,8 +61,7 @@ NetworkManager* NetworkView::GetManager() const { return m_Manager != nullptr ? 
 
 void NetworkView::SetManager(NetworkManager* manager)
 {
-    m_SyncListNode.RemoveFromList();
-    m_AllViewsNode.RemoveFromList();
+    LeaveViewLists();
     m_Manager = manager;
     if (manager == nullptr)
         return;
@@ -64,8 +72,7 @@ void NetworkView::SetManager(NetworkManager* manager)
 
 void NetworkView::CleanupBeforeDestroy()
 {
-    m_SyncListNode.RemoveFromList();
-    m_AllViewsNode.RemoveFromList();
+    LeaveViewLists();
     Super::CleanupBeforeDestroy();
 }
 
@@ -77,7 +84,10 @@ void NetworkView::AwakeFromLoad(int awakeMode)
         return;
     manager->AddToAllViews(*this);
     if ((awakeMode & kAwakeDidLoadFromDisk) != 0 && m_ViewID.IsSceneID())
+    {
         m_ViewID.SetLevelPrefix(static_cast<uint32_t>(manager->GetLevelPrefix()));
+        manager->InvalidateViewIndex();
+    }
 }
 
 void NetworkView::Reset()
@@ -95,7 +105,14 @@ void NetworkView::AddToManager()
         manager->AddToViewList(*this);
 }
 
-void NetworkView::RemoveFromManager() { m_SyncListNode.RemoveFromList(); }
+void NetworkView::RemoveFromManager()
+{
+    if (!m_SyncListNode.IsInList())
+        return;
+    m_SyncListNode.RemoveFromList();
+    if (NetworkManager* manager = GetManager())
+        manager->InvalidateViewIndex();
+}
 
 void NetworkView::SetViewID(const NetworkViewID& id)
 {
@@ -111,6 +128,7 @@ void NetworkView::SetViewID(const NetworkViewID& id)
         m_OwnerAddress.binaryAddress = 0;
     m_Scope.assign(manager->GetUsedPlayerSlots().size(), true);
     m_ViewID = id;
+    manager->InvalidateViewIndex();
 }
 
 void NetworkView::SetGroup(int32_t group)

@@ -96,6 +96,8 @@ public:
     ListNode<NetworkView>& GetAllViewsNode() { return m_AllViewsNode; }
 
 private:
+    // Out of the manager's lists, its lookup index told.
+    void LeaveViewLists();
     void SendStateTo(const std::vector<RakNet::SystemAddress>& recipients, unsigned char identifier, bool broadcast);
 
     NetworkViewID m_ViewID;
