@@ -5,8 +5,8 @@
 //   1 a packet to a client manager from its (scripted) server,
 //   2 the same as 0 or 1 behind a timestamp marker,
 //   3 a kit frame, a remote-call frame and a view ID decoded from the bytes,
-//   4 a remote call straight into each manager's procedures (the batch
-//     procedures' payloads).
+//   4 a remote call straight into each manager's procedures (the batch,
+//     instantiation and destroy procedures' payloads).
 // After each packet a marker call follows on the same ordered channel, so
 // the packet has been dispatched once the marker has run. Whatever the
 // bytes: no crash, no hang, and the managers stay in a role they can be in.
@@ -179,7 +179,8 @@ void CallProcedures(const FuzzInput& input)
             continue;
         RakNet::BitStream payload;
         payload.WriteBits(input.bytes, static_cast<uint32_t>(input.size) * 8, true);
-        for (const char* name : {"__RPCReceiveViewIDBatch", "__RPCRequestViewIDBatch"})
+        for (const char* name :
+             {"__RPCNetworkInstantiate", "__RPCReceiveViewIDBatch", "__RPCRequestViewIDBatch", "__RPCNetworkDestroy"})
         {
             RakNet::BitStream call;
             RakNet::WriteRemoteCall(call, name, &payload, nullptr);

@@ -36,8 +36,6 @@ constexpr const char* kNetworkDestroy = "__RPCNetworkDestroy";
 constexpr uint32_t kTimestampedIdentifierOffset = 9;
 constexpr int kEmptyPacketIdentifier = -1;
 constexpr uint32_t kBitsPerBatchNumber = 32;
-constexpr int kLogLevelInfo = 1;
-constexpr int kLogLevelFull = 2;
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr uint32_t kTimestampBits = 64;
 
@@ -82,6 +80,7 @@ void NetworkManager::CleanupBeforeDestroy()
     m_SyncedViews.UnlinkAll();
     m_UnsyncedViews.UnlinkAll();
     m_AllViews.UnlinkAll();
+    InvalidateViewIndex();
     Super::CleanupBeforeDestroy();
 }
 
@@ -129,7 +128,7 @@ void NetworkManager::Log(int mode, const char* format, va_list arguments) const
 
 void NetworkManager::LogInfo(const char* format, ...) const
 {
-    if (m_DebugLevel < kLogLevelInfo)
+    if (m_DebugLevel < kInfoLevel)
         return;
     va_list arguments;
     va_start(arguments, format);
@@ -139,7 +138,7 @@ void NetworkManager::LogInfo(const char* format, ...) const
 
 void NetworkManager::LogFull(const char* format, ...) const
 {
-    if (m_DebugLevel < kLogLevelFull)
+    if (m_DebugLevel < kFullDetailLevel)
         return;
     va_list arguments;
     va_start(arguments, format);
@@ -324,7 +323,9 @@ void NetworkManager::ReadPacketIntoScratchStream()
 void NetworkManager::ProcessPacket(int identifier)
 {
     MOXEL_ASSERT(m_Packet != nullptr);
-    const std::string sender = m_Packet->systemAddress.ToString();
+    // Composed only for the messages that name the sender: a state packet
+    // needs no text.
+    const auto sender = [this] { return m_Packet->systemAddress.ToString(); };
     switch (identifier)
     {
         case 1:
@@ -342,14 +343,14 @@ void NetworkManager::ProcessPacket(int identifier)
         case RakNet::kKitConnectionAttemptFailed:
             LogDirect(kLogModeError, FormatString("The connection request to %s failed. Are you sure the server can be "
                                                   "connected to?",
-                                                  sender.c_str()));
+                                                  sender().c_str()));
             OnFailedToConnect(kConnectionFailed);
             break;
         case RakNet::kKitAlreadyConnected:
             LogNetworkError("Failed to connect to %s because this system is already connected. This can occur when the "
                             "network connection is disconnected too quickly for the remote system to receive the "
                             "disconnect notification, for example when using Network.Disconnect(0).",
-                            sender.c_str());
+                            sender().c_str());
             OnFailedToConnect(kAlreadyConnected);
             break;
         case RakNet::kKitNewIncomingConnection:
@@ -392,7 +393,7 @@ void NetworkManager::ProcessPacket(int identifier)
             break;
         default:
             LogNetworkError("Unhandled message %d from %s", m_Packet->length > 0 ? m_Packet->data[0] : identifier,
-                            sender.c_str());
+                            sender().c_str());
             break;
     }
 }
@@ -452,14 +453,22 @@ void NetworkManager::AddToViewList(NetworkView& view)
 {
     List<NetworkView>& list = view.GetStateSynchronization() != NetworkView::kSyncOff ? m_SyncedViews : m_UnsyncedViews;
     list.push_back(view.GetSyncListNode());
+    InvalidateViewIndex();
 }
 
 NetworkView* NetworkManager::FindView(const NetworkViewID& id)
 {
-    for (List<NetworkView>* list : {&m_SyncedViews, &m_UnsyncedViews})
-        for (ListNode<NetworkView>* node = list->begin(); node != list->end(); node = node->GetNext())
-            if (node->GetOwner()->GetViewID() == id)
-                return node->GetOwner();
+    if (!m_ViewIndexValid)
+    {
+        m_ViewIndex.clear();
+        for (List<NetworkView>* list : {&m_SyncedViews, &m_UnsyncedViews})
+            for (ListNode<NetworkView>* node = list->begin(); node != list->end(); node = node->GetNext())
+                m_ViewIndex.emplace(node->GetOwner()->GetViewID(), node->GetOwner());
+        m_ViewIndexValid = true;
+    }
+    const auto found = m_ViewIndex.find(id);
+    if (found != m_ViewIndex.end())
+        return found->second;
     LogDirect(kLogModeError,
               FormatString("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str()));
     return nullptr;

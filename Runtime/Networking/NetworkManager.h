@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/NetworkKit/BitStream.h"
@@ -117,6 +118,9 @@ public:
     };
 
     static constexpr int32_t kProtocolVersion = 1;
+    // m_DebugLevel's levels above errors only.
+    static constexpr int32_t kInfoLevel = 1;
+    static constexpr int32_t kFullDetailLevel = 2;
     static constexpr float kDefaultSendrate = 15.0f;
     static constexpr uint32_t kAllSendingGroups = 0xFFFFFFFFu;
 
@@ -184,8 +188,12 @@ public:
     // synchronise state.
     void AddToAllViews(NetworkView& view);
     void AddToViewList(NetworkView& view);
-    // The enabled view with that ID; null, logged as an error, when none has it.
+    // The enabled view with that ID, the first in list order; null, logged
+    // as an error, when none has it.
     NetworkView* FindView(const NetworkViewID& id);
+    // A view left a list or changed its ID: the lookup index is rebuilt at
+    // the next FindView.
+    void InvalidateViewIndex() { m_ViewIndexValid = false; }
     // Reused for every outgoing state, so a pass allocates no stream.
     RakNet::BitStream& GetStateStream() { return m_StateStream; }
 
@@ -239,11 +247,13 @@ public:
     int32_t GetPlayerIndex() const { return m_PlayerIndex; }
     int32_t GetLastPlayerIndex() const { return m_LastPlayerIndex; }
     size_t GetPlayerCount() const { return m_Players.size(); }
-    std::vector<ConnectedPlayer> GetPlayers() const { return m_Players; }
+    const std::vector<ConnectedPlayer>& GetPlayers() const { return m_Players; }
     const std::vector<bool>& GetUsedPlayerSlots() const { return m_UsedPlayerSlots; }
     const ViewIDBatchAllocator& GetViewIDAllocator() const { return m_ViewIDAllocator; }
     RakNet::SystemAddress GetServerAddress() const { return m_ServerAddress; }
     int32_t GetDebugLevel() const { return m_DebugLevel; }
+    // Whether LogFull writes: callers skip composing what it would not.
+    bool LogsFullDetail() const { return m_DebugLevel >= kFullDetailLevel; }
     void SetDebugLevel(int32_t level) { m_DebugLevel = level; }
     float GetSendrate() const { return m_Sendrate; }
     void SetSendrate(float rate);
@@ -325,6 +335,18 @@ private:
     List<NetworkView> m_SyncedViews;
     List<NetworkView> m_UnsyncedViews;
     List<NetworkView> m_AllViews;
+    // FindView's index of the two lists, first view of an ID kept; a pass
+    // of received states looks each up.
+    struct ViewIDHash
+    {
+        size_t operator()(const NetworkViewID& id) const
+        {
+            return (static_cast<size_t>(id.GetLevelPrefix()) << 40) ^ (static_cast<size_t>(id.GetType()) << 32) ^
+                   id.GetIDNumber();
+        }
+    };
+    std::unordered_map<NetworkViewID, NetworkView*, ViewIDHash> m_ViewIndex;
+    bool m_ViewIndexValid = false;
 };
 
 // The manager in slot 13; null before the global managers are loaded.

@@ -34,7 +34,16 @@ void LogViewError(const NetworkView& view, const std::string& text)
 
 NetworkView::NetworkView(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
-NetworkView::~NetworkView() = default;
+NetworkView::~NetworkView() { LeaveViewLists(); }
+
+void NetworkView::LeaveViewLists()
+{
+    const bool listed = m_SyncListNode.IsInList();
+    m_SyncListNode.RemoveFromList();
+    m_AllViewsNode.RemoveFromList();
+    if (NetworkManager* manager = listed ? GetManager() : nullptr)
+        manager->InvalidateViewIndex();
+}
 
 template <class TransferFunction>
 void NetworkView::Transfer(TransferFunction& transfer)
@@ -52,8 +61,7 @@ NetworkManager* NetworkView::GetManager() const { return m_Manager != nullptr ? 
 
 void NetworkView::SetManager(NetworkManager* manager)
 {
-    m_SyncListNode.RemoveFromList();
-    m_AllViewsNode.RemoveFromList();
+    LeaveViewLists();
     m_Manager = manager;
     if (manager == nullptr)
         return;
@@ -64,8 +72,7 @@ void NetworkView::SetManager(NetworkManager* manager)
 
 void NetworkView::CleanupBeforeDestroy()
 {
-    m_SyncListNode.RemoveFromList();
-    m_AllViewsNode.RemoveFromList();
+    LeaveViewLists();
     Super::CleanupBeforeDestroy();
 }
 
@@ -77,7 +84,10 @@ void NetworkView::AwakeFromLoad(int awakeMode)
         return;
     manager->AddToAllViews(*this);
     if ((awakeMode & kAwakeDidLoadFromDisk) != 0 && m_ViewID.IsSceneID())
+    {
         m_ViewID.SetLevelPrefix(static_cast<uint32_t>(manager->GetLevelPrefix()));
+        manager->InvalidateViewIndex();
+    }
 }
 
 void NetworkView::Reset()
@@ -95,7 +105,14 @@ void NetworkView::AddToManager()
         manager->AddToViewList(*this);
 }
 
-void NetworkView::RemoveFromManager() { m_SyncListNode.RemoveFromList(); }
+void NetworkView::RemoveFromManager()
+{
+    if (!m_SyncListNode.IsInList())
+        return;
+    m_SyncListNode.RemoveFromList();
+    if (NetworkManager* manager = GetManager())
+        manager->InvalidateViewIndex();
+}
 
 void NetworkView::SetViewID(const NetworkViewID& id)
 {
@@ -111,6 +128,7 @@ void NetworkView::SetViewID(const NetworkViewID& id)
         m_OwnerAddress.binaryAddress = 0;
     m_Scope.assign(manager->GetUsedPlayerSlots().size(), true);
     m_ViewID = id;
+    manager->InvalidateViewIndex();
 }
 
 void NetworkView::SetGroup(int32_t group)
@@ -235,8 +253,7 @@ void NetworkView::SendStateTo(const std::vector<RakNet::SystemAddress>& recipien
     static const std::vector<uint8_t> kNoState;
     const std::vector<uint8_t>* previous = !delta ? nullptr : initial ? &kNoState : &m_LastSentState;
     RakNet::BitStream& stream = manager.GetStateStream();
-    std::vector<uint8_t> newState;
-    const bool changed = PackState(stream, previous, identifier, newState);
+    const bool changed = PackState(stream, previous, identifier, m_PackedState);
     if (!initial && !changed)
         return;
     const RakNet::PacketReliability reliability =
@@ -244,18 +261,22 @@ void NetworkView::SendStateTo(const std::vector<RakNet::SystemAddress>& recipien
     for (const RakNet::SystemAddress& recipient : recipients)
         if (!manager.GetPeer().Send(&stream, RakNet::kHighPriority, reliability, 0, recipient, false))
             manager.LogNetworkError(initial ? "Failed to send initial update" : "Failed to send state update");
-    manager.LogFull(initial ? "Sending generic initial state update, broadcast %s, view ID '%s'\n"
-                            : "Sending generic state update, broadcast %s, view ID '%s'\n",
-                    broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+    if (manager.LogsFullDetail())
+        manager.LogFull(initial ? "Sending generic initial state update, broadcast %s, view ID '%s'\n"
+                                : "Sending generic state update, broadcast %s, view ID '%s'\n",
+                        broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+    // The buffers trade places, so a pass allocates no state.
     if (delta)
-        m_LastSentState.swap(newState);
+        m_LastSentState.swap(m_PackedState);
 }
 
 void NetworkView::SendState(const RakNet::SystemAddress& target, bool broadcast)
 {
     NetworkManager& manager = *GetManager();
-    std::vector<RakNet::SystemAddress> updates;
-    std::vector<RakNet::SystemAddress> initials;
+    std::vector<RakNet::SystemAddress>& updates = m_UpdateRecipients;
+    std::vector<RakNet::SystemAddress>& initials = m_InitialRecipients;
+    updates.clear();
+    initials.clear();
     for (const ConnectedPlayer& player : manager.GetPlayers())
     {
         const bool matches = broadcast ? player.address != target : player.address == target;
@@ -326,7 +347,8 @@ void NetworkView::ReceiveState(RakNet::BitStream& stream, const NetworkMessageIn
     }
     if (initial)
         m_InitialStateReceived = true;
-    manager.LogFull("Received state update for view ID %s\n", m_ViewID.ToString().c_str());
+    if (manager.LogsFullDetail())
+        manager.LogFull("Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     if (delta)
         m_LastReceivedState.swap(received);
 }

@@ -96,6 +96,8 @@ public:
     ListNode<NetworkView>& GetAllViewsNode() { return m_AllViewsNode; }
 
 private:
+    // Out of the manager's lists, its lookup index told.
+    void LeaveViewLists();
     void SendStateTo(const std::vector<RakNet::SystemAddress>& recipients, unsigned char identifier, bool broadcast);
 
     NetworkViewID m_ViewID;
@@ -105,6 +107,11 @@ private:
     int32_t m_StateSynchronization = kSyncReliableDelta;
     std::vector<uint8_t> m_LastSentState;
     std::vector<uint8_t> m_LastReceivedState;
+    // Kept from pass to pass, so a pass allocates nothing: the state being
+    // packed and the players it goes to.
+    std::vector<uint8_t> m_PackedState;
+    std::vector<RakNet::SystemAddress> m_UpdateRecipients;
+    std::vector<RakNet::SystemAddress> m_InitialRecipients;
     std::vector<bool> m_InitialStateSent;
     std::vector<bool> m_Scope;
     ListNode<NetworkView> m_SyncListNode{this};

@@ -17,6 +17,7 @@
 #include "Tools/DataBuilder/ContentOcclusion.h"
 #include "Tools/DataBuilder/LevelSceneContract.h"
 #include "Tools/DataBuilder/PlayerDataFiles.h"
+#include "Tools/DataBuilder/SceneViewIDCheck.h"
 
 bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
 {
@@ -72,7 +73,7 @@ bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const 
             continue;
         const ContentFile& text = file;
         const DataFileRecipe recipe = {name, [&](BuiltFile& out) {
-                                           return CheckLevelSceneContract(text, index) &&
+                                           return CheckLevelSceneContract(text, index) && CheckSceneViewIDs(text) &&
                                                   FillFromContent(text, index, out) &&
                                                   BuildContentLightProbes(text, out) &&
                                                   BuildContentOcclusion(text, out) && BakeContentNavMeshes(text, out);

@@ -1,11 +1,12 @@
 // Starts the object model once for the networking tests, so that network
-// views can live on game objects with transforms.
+// views can live on game objects with transforms or body stand-ins.
 #include <gtest/gtest.h>
 
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Tests/Runtime/Networking/BodyStandIn.h"
 
 namespace
 {
@@ -17,6 +18,7 @@ public:
         RegisterObjectModelClasses();
         RegisterClassCallbacksOf<NetworkManager>();
         RegisterClassCallbacksOf<NetworkView>();
+        RegisterClassCallbacksOf<BodyStandIn>();
         StartObjectModel();
     }
 

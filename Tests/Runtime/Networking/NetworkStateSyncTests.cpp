@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -14,10 +15,13 @@
 #include "Platform/NetworkKit/KitClock.h"
 #include "Platform/NetworkKit/KitMessages.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Networking/NetworkStatePacker.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Tests/Runtime/Networking/BodyStandIn.h"
 #include "Tests/Runtime/Networking/ManagedPeers.h"
 #include "Tests/Runtime/Networking/ViewObject.h"
 #include "Tests/Support/LogCapture.h"
@@ -343,4 +347,32 @@ TEST_F(CrateSyncTest, AStateForAViewNobodyHasIsReported)
         return log.Contains("Received state update for view id' SceneID: 1 Level Prefix: 0' but the NetworkView "
                             "doesn't exist");
     }));
+}
+
+TEST_F(CrateSyncTest, ABodysStateTravelsThroughThePhysicsModule)
+{
+    RecordingBodyPhysics physics;
+    SetIPhysics(&physics);
+    ViewObject serverCart(m_Server.manager, NetworkViewID(0, 2, NetworkViewID::kSceneViewID));
+    ViewObject clientCart(m_Client.manager, NetworkViewID(0, 2, NetworkViewID::kSceneViewID));
+    BodyStandIn* bodies[2] = {};
+    ViewObject* carts[2] = {&serverCart, &clientCart};
+    for (int i = 0; i < 2; ++i)
+    {
+        bodies[i] = static_cast<BodyStandIn*>(AddComponent(carts[i]->GetGameObject(), BodyStandIn::kClassID, nullptr));
+        ASSERT_NE(nullptr, bodies[i]);
+        carts[i]->View().SetObserved(bodies[i]);
+    }
+    const RigidbodyState moving = {
+        {1.0f, 2.0f, 3.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 4.0f, 0.0f}, {0.5f, 0.0f, 0.0f}};
+    physics.states[bodies[0]->GetInstanceID()] = moving;
+
+    LogCapture log;
+    const bool arrived = ServerTick({&m_Client}, log, "Received state update for view ID SceneID: 2 Level Prefix: 0");
+    SetIPhysics(nullptr);
+    ASSERT_TRUE(arrived);
+    const RigidbodyState& applied = physics.states[bodies[1]->GetInstanceID()];
+    EXPECT_EQ(1, physics.applied[bodies[1]->GetInstanceID()]);
+    EXPECT_EQ(0, std::memcmp(&moving, &applied, sizeof moving));
+    EXPECT_NEAR(0.0f, m_ClientCrate->GetTransform().GetLocalPosition().x, 1e-6f) << "the transform is not the body";
 }

@@ -43,6 +43,25 @@ TEST_F(NetworkViewTest, AViewWithoutSynchronizationIsFoundInTheUnsyncedList)
     EXPECT_EQ(&quiet.View(), m_Peer.manager.FindView(NetworkViewID(0, 2, NetworkViewID::kSceneViewID)));
 }
 
+TEST_F(NetworkViewTest, TheLookupFollowsListOrderAndIDChanges)
+{
+    // A synchronised view comes before an unsynchronised one of the same ID,
+    // whichever was enabled first.
+    ViewObject quiet(m_Peer.manager, kCrateViewID, NetworkView::kSyncOff);
+    ViewObject second(m_Peer.manager, kCrateViewID);
+    EXPECT_EQ(&m_Crate.View(), m_Peer.manager.FindView(kCrateViewID));
+    m_Crate.View().SetEnabled(false);
+    EXPECT_EQ(&second.View(), m_Peer.manager.FindView(kCrateViewID));
+    second.View().SetEnabled(false);
+    EXPECT_EQ(&quiet.View(), m_Peer.manager.FindView(kCrateViewID));
+
+    const NetworkViewID moved(0, 9, NetworkViewID::kSceneViewID);
+    quiet.View().SetViewID(moved);
+    EXPECT_EQ(&quiet.View(), m_Peer.manager.FindView(moved));
+    LogCapture log;
+    EXPECT_EQ(nullptr, m_Peer.manager.FindView(kCrateViewID));
+}
+
 TEST_F(NetworkViewTest, AScopeAskedBeyondTheSetIsInScopeAndRemembered)
 {
     NetworkView& view = m_Crate.View();
