@@ -401,21 +401,27 @@ TEST_F(ShopOnBuiltData, TheFirstVisitGivesThreeJewelsOnceAndSavesThem)
     });
 }
 
+// The camera "Camera" the shop casts its rays from, looking at the world's
+// origin; the screen point (pixels from the bottom left) it shows it at.
+MoxelEngine::Vector2 RayCameraAtMiddle()
+{
+    const Ref<GameObject> eye = shoptest::Named("Camera");
+    eye->transform()->set_position(MoxelEngine::Vector3(0.0f, 0.0f, -10.0f));
+    const Ref<MoxelEngine::Camera> camera = eye->AddComponent<MoxelEngine::Camera>();
+    camera->set_orthographic(true);
+    camera->set_orthographicSize(5.0f);
+    return MoxelEngine::Vector2(static_cast<float>(camera->pixelWidth()) / 2.0f,
+                                static_cast<float>(camera->pixelHeight()) / 2.0f);
+}
+
 TEST_F(ShopOnBuiltData, TheRotateButtonsAndDragsTurnTheModelAndWrap)
 {
     OnBuiltData("rotate", [] {
         ShopScreen screen = MakeShop();
         shoptest::RunFrames(1);
         ShopManager& shop = *screen.shop;
-        // The ray's camera looks at the screen's middle, where the pressed
-        // control alone is placed.
-        const Ref<GameObject> eye = shoptest::Named("Camera");
-        eye->transform()->set_position(MoxelEngine::Vector3(0.0f, 0.0f, -10.0f));
-        const Ref<MoxelEngine::Camera> camera = eye->AddComponent<MoxelEngine::Camera>();
-        camera->set_orthographic(true);
-        camera->set_orthographicSize(5.0f);
-        const MoxelEngine::Vector2 middle(static_cast<float>(camera->pixelWidth()) / 2.0f,
-                                          static_cast<float>(camera->pixelHeight()) / 2.0f);
+        // The pressed control alone is placed at the screen's middle.
+        const MoxelEngine::Vector2 middle = RayCameraAtMiddle();
         const Ref<GameObject> sweep = shop.sweepArea->gameObject();
         const float step = 54.0f * MoxelEngine::Time::deltaTime();
         ASSERT_GT(step, 0.0f);
