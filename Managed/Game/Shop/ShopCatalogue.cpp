@@ -21,10 +21,10 @@ Ref<String> CatalogueEntry::ItemId() const
 
 namespace
 {
-constexpr float kCurrentPageX = -260.0f;
-constexpr float kOtherPageX = 1000.0f;
+constexpr float kShopCurrentPageX = -260.0f;
+constexpr float kShopOtherPageX = 1000.0f;
 
-void MarkOwned(const Ref<GameObject>& button, bool owned)
+void MarkShopItemOwned(const Ref<GameObject>& button, bool owned)
 {
     if (!Object::Exists(button.Get()))
         return;
@@ -32,7 +32,7 @@ void MarkOwned(const Ref<GameObject>& button, bool owned)
         Activate(tag->gameObject(), owned);
 }
 
-void EnableCollider(const Ref<GameObject>& button, bool enabled)
+void EnableBuyCollider(const Ref<GameObject>& button, bool enabled)
 {
     if (!Object::Exists(button.Get()))
         return;
@@ -42,7 +42,7 @@ void EnableCollider(const Ref<GameObject>& button, bool enabled)
 
 // A catalogue price is outside input: a negative one makes the item not
 // for sale in that currency.
-int32_t PriceForSale(int32_t price, const Ref<String>& id)
+int32_t ShopPriceForSale(int32_t price, const Ref<String>& id)
 {
     if (price >= 0)
         return price;
@@ -54,18 +54,18 @@ int32_t PriceForSale(int32_t price, const Ref<String>& id)
 
 // The prices and id of entry index of an in-store or special list.
 template <class Entry>
-bool PricesAt(const Ref<List<Entry*>>& list, int32_t index, int32_t& money, int32_t& jewel, std::string& key)
+bool ShopPricesAt(const Ref<List<Entry*>>& list, int32_t index, int32_t& money, int32_t& jewel, std::string& key)
 {
     if (!list || index < 0 || index >= list->Count() || !(*list)[index])
         return false;
     const Entry& entry = *(*list)[index];
-    money = PriceForSale(entry.Price, entry.id);
-    jewel = PriceForSale(entry.JewelPrice, entry.id);
+    money = ShopPriceForSale(entry.Price, entry.id);
+    jewel = ShopPriceForSale(entry.JewelPrice, entry.id);
     key = entry.id ? ostrac::Utf8(entry.id) : std::string();
     return true;
 }
 
-void ShowPicture(const Ref<toolkit::UITexture>& image, const ostrac::Array<Ref<Texture>>& pictures, int32_t index)
+void ShowShopPicture(const Ref<toolkit::UITexture>& image, const ostrac::Array<Ref<Texture>>& pictures, int32_t index)
 {
     if (!Object::Exists(image.Get()))
         return;
@@ -110,7 +110,7 @@ void ShopManager::SetItemPanel()
     for (int32_t page = 0; page < kClothesPages; ++page)
     {
         if (const Ref<GameObject> shown = bookstore::At(panelItem, page))
-            Extensions::SetLocalPositionX(shown->transform(), page == shopPage ? kCurrentPageX : kOtherPageX);
+            Extensions::SetLocalPositionX(shown->transform(), page == shopPage ? kShopCurrentPageX : kShopOtherPageX);
     }
     if (Object::Exists(itemPanelDraggable.Get()))
         itemPanelDraggable->ResetPosition();
@@ -152,8 +152,8 @@ void ShopManager::SetPrice()
             const Ref<ShopItem> item = (*shopConfig->shopItems)[i];
             if (item && shop::IdIs(item->id, key))
             {
-                selectedPriceMoney = PriceForSale(item->Price, item->id);
-                selectedPriceJewel = PriceForSale(item->JewelPrice, item->id);
+                selectedPriceMoney = ShopPriceForSale(item->Price, item->id);
+                selectedPriceJewel = ShopPriceForSale(item->JewelPrice, item->id);
                 break;
             }
         }
@@ -174,12 +174,12 @@ void ShopManager::SetPrice()
     else if (shopSelected->Equals("instore") || shopSelected->Equals("special"))
     {
         const bool inStore = shopSelected->Equals("instore");
-        ShowPicture(inStore ? instoreDetailImage : specialDetailImage, inStore ? instoreImage : specialImage,
-                    itemIndex);
+        ShowShopPicture(inStore ? instoreDetailImage : specialDetailImage, inStore ? instoreImage : specialImage,
+                        itemIndex);
         const bool found =
             shopConfig &&
-            (inStore ? PricesAt(shopConfig->shopAccessories, itemIndex, selectedPriceMoney, selectedPriceJewel, key)
-                     : PricesAt(shopConfig->specialItems, itemIndex, selectedPriceMoney, selectedPriceJewel, key));
+            (inStore ? ShopPricesAt(shopConfig->shopAccessories, itemIndex, selectedPriceMoney, selectedPriceJewel, key)
+                     : ShopPricesAt(shopConfig->specialItems, itemIndex, selectedPriceMoney, selectedPriceJewel, key));
         if (!found)
             Debug::LogError(("ShopManager: the catalogue has no entry " + std::to_string(itemIndex) + " for the " +
                              ostrac::Utf8(shopSelected) + " row.")
@@ -193,8 +193,8 @@ void ShopManager::SetPrice()
         selectMoney->set_text(shop::Number(selectedPriceMoney));
     if (Object::Exists(selectJewel.Get()))
         selectJewel->set_text(shop::Number(selectedPriceJewel));
-    EnableCollider(buttonBuybyMoney, selectedPriceMoney > 0);
-    EnableCollider(buttonBuybyJewel, selectedPriceJewel > 0);
+    EnableBuyCollider(buttonBuybyMoney, selectedPriceMoney > 0);
+    EnableBuyCollider(buttonBuybyJewel, selectedPriceJewel > 0);
 }
 
 void ShopManager::CheckHaveItem()
@@ -210,7 +210,8 @@ void ShopManager::CheckHaveItem()
             continue;
         if (const std::optional<int32_t> number =
                 shop::ItemNumber(entry->id, shop::kClothingSlots[*slot], "ShopManager.CheckHaveItem"))
-            MarkOwned(shop::ElementFor(RowOf(*slot), *number - 1, entry->id, "ShopManager.CheckHaveItem"), true);
+            MarkShopItemOwned(shop::ElementFor(RowOf(*slot), *number - 1, entry->id, "ShopManager.CheckHaveItem"),
+                              true);
     }
     if (itemIndex < 0)
     {
@@ -256,7 +257,7 @@ void ShopManager::CheckHaveItem()
             shop::Show(panelEquipItem, false);
             shop::Show(panelConfirmBuy, false);
             if (owned)
-                MarkOwned(shop::ElementFor(itemSpecial, i, entry->id, "ShopManager.CheckHaveItem"), true);
+                MarkShopItemOwned(shop::ElementFor(itemSpecial, i, entry->id, "ShopManager.CheckHaveItem"), true);
         }
     }
 }
@@ -267,7 +268,8 @@ void ShopManager::SetInStoreShop()
     {
         const Ref<StoreAccessories> entry = (*shopProfile->storeAccessories)[i];
         if (entry)
-            MarkOwned(shop::ElementFor(itemInStore, i, entry->id, "ShopManager.SetInStoreShop"), entry->HasItem == 1);
+            MarkShopItemOwned(shop::ElementFor(itemInStore, i, entry->id, "ShopManager.SetInStoreShop"),
+                              entry->HasItem == 1);
     }
     SetSelectItem(itemInStore, itemIndex);
 }
@@ -278,7 +280,7 @@ void ShopManager::SetHaveSpecial()
     {
         const Ref<SpecialItem> entry = (*shopProfile->specialItem)[i];
         if (entry && entry->HasItem == 1)
-            MarkOwned(shop::ElementFor(itemSpecial, i, entry->id, "ShopManager.SetHaveSpecial"), true);
+            MarkShopItemOwned(shop::ElementFor(itemSpecial, i, entry->id, "ShopManager.SetHaveSpecial"), true);
     }
 }
 }  // namespace bookstore

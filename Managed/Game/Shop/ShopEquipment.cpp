@@ -17,13 +17,13 @@ namespace bookstore
 namespace
 {
 // The four work stats of a bonus row or a profile entry.
-struct WorkStats
+struct ShopWorkStats
 {
     int32_t speed = 0, solve = 0, serve = 0, money = 0;
 };
-constexpr int32_t kStatCount = 4;
+constexpr int32_t kShopStatCount = 4;
 
-const Item* BonusOf(const Ref<ItemConfig>& items, const Ref<String>& id)
+const Item* ShopBonusOf(const Ref<ItemConfig>& items, const Ref<String>& id)
 {
     for (int32_t i = 0; items && items->Items && id && i < items->Items->Count(); ++i)
     {
@@ -34,7 +34,7 @@ const Item* BonusOf(const Ref<ItemConfig>& items, const Ref<String>& id)
     return nullptr;
 }
 
-void Add(WorkStats& sum, const Item& bonus)
+void AddShopBonus(ShopWorkStats& sum, const Item& bonus)
 {
     sum.speed += bonus.Speed;
     sum.solve += bonus.Solve;
@@ -44,7 +44,7 @@ void Add(WorkStats& sum, const Item& bonus)
 
 // "7", "7(+2)" or "7(-3)": the shown stat and the change wearing the tried
 // item would bring.
-Ref<String> StatWithChange(int32_t shown, int32_t change)
+Ref<String> ShopStatWithChange(int32_t shown, int32_t change)
 {
     std::string text = std::to_string(shown);
     if (change < 0)
@@ -58,8 +58,8 @@ Ref<String> StatWithChange(int32_t shown, int32_t change)
 Ref<String> ShopManager::StatText(int32_t stat) const
 {
     const Ref<String> texts[] = {statSpeed, statSolve, statServe, statMoney};
-    static_assert(std::size(texts) == kStatCount);
-    return stat >= 0 && stat < kStatCount ? texts[stat] : nullptr;
+    static_assert(std::size(texts) == kShopStatCount);
+    return stat >= 0 && stat < kShopStatCount ? texts[stat] : nullptr;
 }
 
 Ref<GameObject> ShopManager::OnModel(int32_t slot) const { return bookstore::At(_equip, slot); }
@@ -190,14 +190,14 @@ void ShopManager::SetEquipStat(bool clearTryOn)
     Profile* profile = FirstPlayerEntry("ShopManager.SetEquipStat");
     if (profile == nullptr)
         return;
-    WorkStats worn{1, 1, 1, 1};
+    ShopWorkStats worn{1, 1, 1, 1};
     for (int32_t i = 0; shopProfile && shopProfile->equipments && i < shopProfile->equipments->Count(); ++i)
     {
         const Ref<Equipment> entry = (*shopProfile->equipments)[i];
         if (entry && entry->Status == 1)
         {
-            if (const Item* bonus = BonusOf(itemConfig, entry->id))
-                Add(worn, *bonus);
+            if (const Item* bonus = ShopBonusOf(itemConfig, entry->id))
+                AddShopBonus(worn, *bonus);
         }
     }
     profile->Speed = worn.speed;
@@ -206,7 +206,7 @@ void ShopManager::SetEquipStat(bool clearTryOn)
     profile->Money = worn.money;
     if (clearTryOn)
         inSpeed = inSolve = inServe = inMoney = 0;
-    else if (const Item* tried = BonusOf(itemConfig, Str(key)))
+    else if (const Item* tried = ShopBonusOf(itemConfig, Str(key)))
     {
         inSpeed = tried->Speed;
         inSolve = tried->Solve;
@@ -221,19 +221,19 @@ void ShopManager::SetPlayerStat()
     Profile* profile = FirstPlayerEntry("ShopManager.SetPlayerStat");
     if (profile == nullptr)
         return;
-    WorkStats others;
+    ShopWorkStats others;
     const std::string slotType = equipPart ? ostrac::Utf8(equipPart) : std::string();
     for (int32_t i = 0; shopProfile && shopProfile->equipments && i < shopProfile->equipments->Count(); ++i)
     {
         const Ref<Equipment> entry = (*shopProfile->equipments)[i];
         if (!entry || entry->Status != 1 || shop::IdIs(entry->Type, slotType))
             continue;
-        if (const Item* bonus = BonusOf(itemConfig, entry->id))
-            Add(others, *bonus);
+        if (const Item* bonus = ShopBonusOf(itemConfig, entry->id))
+            AddShopBonus(others, *bonus);
     }
     const bool trying = inSpeed != 0 || inSolve != 0 || inServe != 0 || inMoney != 0;
     const auto text = [trying](int32_t base, int32_t level, int32_t other, int32_t tried) {
-        return StatWithChange(base + level, trying ? 1 + other + tried - base : 0);
+        return ShopStatWithChange(base + level, trying ? 1 + other + tried - base : 0);
     };
     statSpeed = text(profile->Speed, profile->LevelSpeed, others.speed, inSpeed);
     statSolve = text(profile->Solve, profile->LevelSolve, others.solve, inSolve);

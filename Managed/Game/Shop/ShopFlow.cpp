@@ -30,16 +30,16 @@ namespace
 {
 constexpr float kShopCurtainSeconds = 1.0f;
 constexpr float kShopCurtainClosedZ = -10.0f;
-constexpr float kRayLength = 100.0f;
+constexpr float kShopRayLength = 100.0f;
 // Degrees a second the rotate buttons turn the model; a drag turns it by
 // this much per pixel a second.
-constexpr float kTurnPerSecond = 54.0f;
-constexpr float kFullTurn = 360.0f;
-constexpr float kClickPixels = 20.0f;
-constexpr float kClickSeconds = 0.2f;
-constexpr float kTapPixels = 10.0f;
+constexpr float kShopTurnPerSecond = 54.0f;
+constexpr float kShopFullTurn = 360.0f;
+constexpr float kShopClickPixels = 20.0f;
+constexpr float kShopClickSeconds = 0.2f;
+constexpr float kShopTapPixels = 10.0f;
 constexpr int32_t kShopCheerPopUp = 2;
-constexpr int32_t kFewJewels = 2;
+constexpr int32_t kShopFewJewels = 2;
 
 void ShopCurtainTo(const Ref<GameObject>& curtain, const Vector3& to)
 {
@@ -47,26 +47,26 @@ void ShopCurtainTo(const Ref<GameObject>& curtain, const Vector3& to)
         toolkit::TweenPosition::Begin(curtain.Get(), kShopCurtainSeconds, to);
 }
 
-void ShowNumber(const Ref<toolkit::UILabel>& label, int32_t value)
+void ShowShopNumber(const Ref<toolkit::UILabel>& label, int32_t value)
 {
     if (Object::Exists(label.Get()))
         label->set_text(shop::Number(value));
 }
 
-void ShowString(const Ref<toolkit::UILabel>& label, const Ref<String>& text)
+void ShowShopString(const Ref<toolkit::UILabel>& label, const Ref<String>& text)
 {
     if (Object::Exists(label.Get()) && text)
         label->set_text(text);
 }
 
-void NameSprite(const Ref<toolkit::UISprite>& sprite, const char* name)
+void NameShopSprite(const Ref<toolkit::UISprite>& sprite, const char* name)
 {
     if (Object::Exists(sprite.Get()))
         sprite->set_spriteName(Str(name));
 }
 
 // Index of the pressed object in the row; -1 when it is none of them.
-int32_t IndexIn(const ostrac::Array<Ref<GameObject>>& row, const Ref<GameObject>& pressed)
+int32_t ShopIndexIn(const ostrac::Array<Ref<GameObject>>& row, const Ref<GameObject>& pressed)
 {
     for (int32_t i = 0; row && i < row.Length(); ++i)
     {
@@ -76,14 +76,14 @@ int32_t IndexIn(const ostrac::Array<Ref<GameObject>>& row, const Ref<GameObject>
     return -1;
 }
 
-bool RayHit(const Vector2& position, RaycastHit& hit)
+bool ShopRayHit(const Vector2& position, RaycastHit& hit)
 {
     const Ref<GameObject> holder = GameObject::Find(Str("Camera"));
     const Ref<Camera> camera = Object::Exists(holder.Get()) ? holder->GetComponent<Camera>() : nullptr;
-    return camera && Physics::Raycast(camera->ScreenPointToRay(Vector3(position)), hit, kRayLength);
+    return camera && Physics::Raycast(camera->ScreenPointToRay(Vector3(position)), hit, kShopRayLength);
 }
 
-bool HitsObject(const RaycastHit& hit, const Ref<GameObject>& object)
+bool ShopRayHitsObject(const RaycastHit& hit, const Ref<GameObject>& object)
 {
     const Ref<Collider> collider = hit.collider();
     return collider && IsObject(collider->gameObject(), object);
@@ -118,14 +118,14 @@ void ShopManager::Update()
 {
     if (shopProfile)
     {
-        ShowNumber(moneyLabel, shopProfile->myMoney);
-        ShowNumber(heartLabel, shopProfile->myHappy);
-        ShowNumber(jewelLabel, shopProfile->myJewel);
+        ShowShopNumber(moneyLabel, shopProfile->myMoney);
+        ShowShopNumber(heartLabel, shopProfile->myHappy);
+        ShowShopNumber(jewelLabel, shopProfile->myJewel);
     }
-    ShowString(labelSpeed, statSpeed);
-    ShowString(labelSolve, statSolve);
-    ShowString(labelServe, statServe);
-    ShowString(labelMoney, statMoney);
+    ShowShopString(labelSpeed, statSpeed);
+    ShowShopString(labelSolve, statSolve);
+    ShowShopString(labelServe, statServe);
+    ShowShopString(labelMoney, statMoney);
 
     struct TabSprites
     {
@@ -143,9 +143,9 @@ void ShopManager::Update()
     {
         if (!shopSelected->Equals(tab.tab))
             continue;
-        NameSprite(tabCloth, tab.cloth);
-        NameSprite(tabInStore, tab.inStore);
-        NameSprite(tabSpecial, tab.special);
+        NameShopSprite(tabCloth, tab.cloth);
+        NameShopSprite(tabInStore, tab.inStore);
+        NameShopSprite(tabSpecial, tab.special);
     }
     if (shopPage >= 0 && shopPage < kClothesPages)
     {
@@ -184,7 +184,7 @@ void ShopManager::ReadPointer()
         if (Input::GetMouseButtonUp(0))
         {
             fingerRelative = mouse - firstPos;
-            if (fingerRelative.magnitude() < kClickPixels && clickTime < kClickSeconds)
+            if (fingerRelative.magnitude() < kShopClickPixels && clickTime < kShopClickSeconds)
                 OpenLevelPanel();
         }
         return;
@@ -203,7 +203,7 @@ void ShopManager::ReadPointer()
                 break;
             case MoxelEngine::TouchPhase::Ended:
                 fingerRelative = Input::mousePosition() - firstPos;
-                if (fingerRelative.magnitude() < kTapPixels)
+                if (fingerRelative.magnitude() < kShopTapPixels)
                     OpenLevelPanel();
                 break;
             default:
@@ -287,7 +287,7 @@ void ShopManager::ClickButton(Ref<GameObject> pressed)
     }
     for (int32_t slot = 0; slot < shop::kSlotCount; ++slot)
     {
-        const int32_t pressedIndex = IndexIn(RowOf(slot), pressed);
+        const int32_t pressedIndex = ShopIndexIn(RowOf(slot), pressed);
         if (pressedIndex < 0)
             continue;
         if (pressedIndex == itemIndex)
@@ -298,12 +298,12 @@ void ShopManager::ClickButton(Ref<GameObject> pressed)
             SetSelectItem(RowOf(slot), pressedIndex);
         }
     }
-    if (const int32_t j = IndexIn(itemInStore, pressed); j >= 0)
+    if (const int32_t j = ShopIndexIn(itemInStore, pressed); j >= 0)
     {
         Debug::Log((name + " : " + std::to_string(j)).c_str());
         SetSelectItem(itemInStore, j);
     }
-    if (const int32_t k = IndexIn(itemSpecial, pressed); k >= 0)
+    if (const int32_t k = ShopIndexIn(itemSpecial, pressed); k >= 0)
         SetSelectItem(itemSpecial, k);
     if (IsObject(pressed, dialogButton))
         ActivateRecursively(dialogPanel, false);
@@ -312,23 +312,23 @@ void ShopManager::ClickButton(Ref<GameObject> pressed)
 void ShopManager::InteractiveInput(Vector2 position, float delta)
 {
     RaycastHit hit;
-    if (!RayHit(position, hit) || !Object::Exists(zidi.Get()))
+    if (!ShopRayHit(position, hit) || !Object::Exists(zidi.Get()))
         return;
     // A device that reports no axis gives no movement, never a lost angle.
     if (!std::isfinite(delta))
         delta = 0.0f;
     const Ref<Transform> model = zidi->transform();
     Vector3 angles = model->localEulerAngles();
-    const float step = kTurnPerSecond * Time::deltaTime();
-    if (HitsObject(hit, buttonRotateLeft))
-        angles.y = angles.y >= kFullTurn ? 0.0f : angles.y + step;
-    if (HitsObject(hit, buttonRotateRight))
-        angles.y = angles.y <= 0.0f ? kFullTurn : angles.y - step;
+    const float step = kShopTurnPerSecond * Time::deltaTime();
+    if (ShopRayHitsObject(hit, buttonRotateLeft))
+        angles.y = angles.y >= kShopFullTurn ? 0.0f : angles.y + step;
+    if (ShopRayHitsObject(hit, buttonRotateRight))
+        angles.y = angles.y <= 0.0f ? kShopFullTurn : angles.y - step;
     if (hit.collider() && Object::Exists(sweepArea.Get()) && hit.collider().Get() == sweepArea.Get())
     {
-        angles.y = angles.y > kFullTurn ? 0.0f : angles.y - step * delta;
+        angles.y = angles.y > kShopFullTurn ? 0.0f : angles.y - step * delta;
         if (angles.y < 0.0f)
-            angles.y = kFullTurn;
+            angles.y = kShopFullTurn;
     }
     model->set_localEulerAngles(angles);
 }
@@ -336,7 +336,7 @@ void ShopManager::InteractiveInput(Vector2 position, float delta)
 void ShopManager::ClickButtonDown(Vector2 position)
 {
     RaycastHit hit;
-    if (RayHit(position, hit) && hit.collider() && Object::Exists(sweepArea.Get()) &&
+    if (ShopRayHit(position, hit) && hit.collider() && Object::Exists(sweepArea.Get()) &&
         hit.collider().Get() == sweepArea.Get())
         firstPos = Vector3(position.x, position.y, 0.0f);
 }
@@ -369,7 +369,7 @@ ostrac::Enumerator ShopManager::StartScene()
         ActivateRecursively(dialogPanel, true);
         SoundManager::PlaySound(sfx, getJewelSound, false);
     }
-    if (shopProfile->myJewel <= kFewJewels && profile->TutorialShop == Profile::kTutorialDone)
+    if (shopProfile->myJewel <= kShopFewJewels && profile->TutorialShop == Profile::kTutorialDone)
         ActivateRecursively(bookstore::At(cheerPopUpMenu, kShopCheerPopUp), true);
 }
 
