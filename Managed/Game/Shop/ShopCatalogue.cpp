@@ -14,11 +14,6 @@
 
 namespace bookstore
 {
-Ref<String> CatalogueEntry::ItemId() const
-{
-    return MoxelEngine::Object::Exists(Name.Get()) ? Name->name() : Ref<String>();
-}
-
 namespace
 {
 constexpr float kShopCurrentPageX = -260.0f;
@@ -285,8 +280,3 @@ void ShopManager::SetHaveSpecial()
 }
 }  // namespace bookstore
 
-OSTRAC_GAME_CLASS(bookstore::HeadList, ostrac::Object) { OSTRAC_FIELDS(Name, price, jewelPrice); }
-OSTRAC_GAME_CLASS(bookstore::BodyList, ostrac::Object) { OSTRAC_FIELDS(Name, price, jewelPrice); }
-OSTRAC_GAME_CLASS(bookstore::ShoesList, ostrac::Object) { OSTRAC_FIELDS(Name, price, jewelPrice); }
-OSTRAC_GAME_CLASS(bookstore::AccList, ostrac::Object) { OSTRAC_FIELDS(Name, price, jewelPrice); }
-OSTRAC_GAME_CLASS(bookstore::ShopItemList, ostrac::Object) { OSTRAC_FIELDS(Name, price, jewelPrice); }
