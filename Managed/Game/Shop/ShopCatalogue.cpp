@@ -279,4 +279,3 @@ void ShopManager::SetHaveSpecial()
     }
 }
 }  // namespace bookstore
-
