@@ -1,6 +1,7 @@
 // The shop as the program draws it on a first visit from a fresh home: the
 // labels on the gift dialog's button, the item buttons and the buy buttons
-// show over their buttons, whichever atlas the button's sprite comes from.
+// show over their buttons, whichever atlas the button's sprite comes from,
+// and a selected in-store item shows its picture.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,16 +15,18 @@ namespace shoppicturetests
 {
 // On the 1136x640 headless screen, origin top-left: the gift dialog's
 // button, then the right page button to the body page and body item 2,
-// which shows the buy buttons.
-constexpr const char kShopVisitTaps[] = "568,380@62,483,190@70,303,260@80";
+// which shows the buy buttons, then the in-store tab and its lamp.
+constexpr const char kShopVisitTaps[] = "568,380@62,483,190@70,303,260@80,258,130@100,303,260@110";
 constexpr int kGiftFrame = 61;
 constexpr int kBodyPageFrame = 95;
+constexpr int kLampFrame = 125;
 
 struct ShopVisitFrames
 {
     std::string output;
     program_runs::RgbaFrame gift;
     program_runs::RgbaFrame bodyPage;
+    program_runs::RgbaFrame lamp;
 };
 
 const ShopVisitFrames& VisitTheShop()
@@ -34,9 +37,10 @@ const ShopVisitFrames& VisitTheShop()
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home);
         const std::string png = (home / "shop-%d.png").string();
-        const std::string arguments = "-level Shop -frames 100 -touches " + std::string(kShopVisitTaps) +
+        const std::string arguments = "-level Shop -frames 130 -touches " + std::string(kShopVisitTaps) +
                                       " -capture-frame " + std::to_string(kGiftFrame) + "," +
-                                      std::to_string(kBodyPageFrame) + " -capture-png " + png;
+                                      std::to_string(kBodyPageFrame) + "," + std::to_string(kLampFrame) +
+                                      " -capture-png " + png;
         ShopVisitFrames run;
         run.output = program_runs::RunProgramOutput(
             "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "data").string() + " XDG_CONFIG_HOME=" +
@@ -47,6 +51,7 @@ const ShopVisitFrames& VisitTheShop()
         };
         run.gift = program_runs::ReadRgbaPng(frameFile(kGiftFrame));
         run.bodyPage = program_runs::ReadRgbaPng(frameFile(kBodyPageFrame));
+        run.lamp = program_runs::ReadRgbaPng(frameFile(kLampFrame));
         std::filesystem::remove_all(home);
         return run;
     }();
@@ -94,5 +99,15 @@ TEST(ShopPicture, TheLabelsOfTheDialogItemAndBuyButtonsShowOverTheirButtons)
         const int fill = Brightness(label.frame.At(label.x + label.fillOffset, label.y));
         EXPECT_LE(DarkestAround(label.frame, label.x, label.y), fill - kTextContrast) << label.label;
     }
+}
+
+TEST(ShopPicture, TheSelectedInStoreItemShowsItsPictureBesideTheButtons)
+{
+    const program_runs::RgbaFrame& frame = VisitTheShop().lamp;
+    ASSERT_EQ(1136, frame.width) << VisitTheShop().output;
+    // The lamp's yellow shade in the picture's upper half; the screen's
+    // pale green ground has almost as much blue as red.
+    const program_runs::Rgb shade = frame.At(540, 246);
+    EXPECT_GT(shade.r - shade.b, 100) << shade.r << "," << shade.g << "," << shade.b;
 }
 }  // namespace shoppicturetests
