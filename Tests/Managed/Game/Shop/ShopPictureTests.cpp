@@ -1,6 +1,7 @@
 // The shop as the program draws it on a first visit from a fresh home: the
 // labels on the gift dialog's button, the item buttons and the buy buttons
 // show over their buttons, whichever atlas the button's sprite comes from,
+// a body item tried on darkens the model's own skin to the one under it,
 // and a selected in-store item shows its picture.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -109,5 +110,18 @@ TEST(ShopPicture, TheSelectedInStoreItemShowsItsPictureBesideTheButtons)
     // pale green ground has almost as much blue as red.
     const program_runs::Rgb shade = frame.At(540, 246);
     EXPECT_GT(shade.r - shade.b, 100) << shade.r << "," << shade.g << "," << shade.b;
+}
+
+TEST(ShopPicture, ABodyItemTriedOnPutsTheSkinUnderItOnTheModel)
+{
+    const ShopVisitFrames& frames = VisitTheShop();
+    ASSERT_EQ(1136, frames.gift.width) << frames.output;
+    ASSERT_EQ(1136, frames.bodyPage.width) << frames.output;
+    // The model's left leg, below the gift dialog; body item 2 is tried on
+    // in the body page's frame.
+    constexpr int kLegX = 700;
+    constexpr int kLegY = 470;
+    constexpr int kDarkerBy = 60;
+    EXPECT_GE(Brightness(frames.gift.At(kLegX, kLegY)) - Brightness(frames.bodyPage.At(kLegX, kLegY)), kDarkerBy);
 }
 }  // namespace shoppicturetests
