@@ -170,7 +170,7 @@ void ShopManager::SetPrice()
     {
         const bool inStore = shopSelected->Equals("instore");
         ShowShopPicture(inStore ? instoreDetailImage : specialDetailImage, inStore ? instoreImage : specialImage,
-                    itemIndex);
+                        itemIndex);
         const bool found =
             shopConfig &&
             (inStore ? ShopPricesAt(shopConfig->shopAccessories, itemIndex, selectedPriceMoney, selectedPriceJewel, key)
@@ -205,7 +205,8 @@ void ShopManager::CheckHaveItem()
             continue;
         if (const std::optional<int32_t> number =
                 shop::ItemNumber(entry->id, shop::kClothingSlots[*slot], "ShopManager.CheckHaveItem"))
-            MarkShopItemOwned(shop::ElementFor(RowOf(*slot), *number - 1, entry->id, "ShopManager.CheckHaveItem"), true);
+            MarkShopItemOwned(shop::ElementFor(RowOf(*slot), *number - 1, entry->id, "ShopManager.CheckHaveItem"),
+                              true);
     }
     if (itemIndex < 0)
     {
@@ -262,7 +263,8 @@ void ShopManager::SetInStoreShop()
     {
         const Ref<StoreAccessories> entry = (*shopProfile->storeAccessories)[i];
         if (entry)
-            MarkShopItemOwned(shop::ElementFor(itemInStore, i, entry->id, "ShopManager.SetInStoreShop"), entry->HasItem == 1);
+            MarkShopItemOwned(shop::ElementFor(itemInStore, i, entry->id, "ShopManager.SetInStoreShop"),
+                              entry->HasItem == 1);
     }
     SetSelectItem(itemInStore, itemIndex);
 }
@@ -277,4 +279,3 @@ void ShopManager::SetHaveSpecial()
     }
 }
 }  // namespace bookstore
-

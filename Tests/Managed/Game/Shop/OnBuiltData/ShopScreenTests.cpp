@@ -6,9 +6,11 @@
 
 #include <cmath>
 
+#include "Managed/Engine/Application.h"
 #include "Managed/Engine/Camera.h"
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/Time.h"
+#include "Managed/Game/Player/PlayerControl.h"
 #include "Managed/Game/Screens/Activation.h"
 #include "Managed/Game/Screens/TutorialManager.h"
 #include "Managed/Game/Shop/EquipmentGenerator.h"
@@ -401,21 +403,27 @@ TEST_F(ShopOnBuiltData, TheFirstVisitGivesThreeJewelsOnceAndSavesThem)
     });
 }
 
+// The camera "Camera" the shop casts its rays from, looking at the world's
+// origin; the screen point (pixels from the bottom left) it shows it at.
+MoxelEngine::Vector2 RayCameraAtMiddle()
+{
+    const Ref<GameObject> eye = shoptest::Named("Camera");
+    eye->transform()->set_position(MoxelEngine::Vector3(0.0f, 0.0f, -10.0f));
+    const Ref<MoxelEngine::Camera> camera = eye->AddComponent<MoxelEngine::Camera>();
+    camera->set_orthographic(true);
+    camera->set_orthographicSize(5.0f);
+    return MoxelEngine::Vector2(static_cast<float>(camera->pixelWidth()) / 2.0f,
+                                static_cast<float>(camera->pixelHeight()) / 2.0f);
+}
+
 TEST_F(ShopOnBuiltData, TheRotateButtonsAndDragsTurnTheModelAndWrap)
 {
     OnBuiltData("rotate", [] {
         ShopScreen screen = MakeShop();
         shoptest::RunFrames(1);
         ShopManager& shop = *screen.shop;
-        // The ray's camera looks at the screen's middle, where the pressed
-        // control alone is placed.
-        const Ref<GameObject> eye = shoptest::Named("Camera");
-        eye->transform()->set_position(MoxelEngine::Vector3(0.0f, 0.0f, -10.0f));
-        const Ref<MoxelEngine::Camera> camera = eye->AddComponent<MoxelEngine::Camera>();
-        camera->set_orthographic(true);
-        camera->set_orthographicSize(5.0f);
-        const MoxelEngine::Vector2 middle(static_cast<float>(camera->pixelWidth()) / 2.0f,
-                                          static_cast<float>(camera->pixelHeight()) / 2.0f);
+        // The pressed control alone is placed at the screen's middle.
+        const MoxelEngine::Vector2 middle = RayCameraAtMiddle();
         const Ref<GameObject> sweep = shop.sweepArea->gameObject();
         const float step = 54.0f * MoxelEngine::Time::deltaTime();
         ASSERT_GT(step, 0.0f);
@@ -452,6 +460,36 @@ TEST_F(ShopOnBuiltData, TheRotateButtonsAndDragsTurnTheModelAndWrap)
         shop.zidi->transform()->set_localEulerAngles(MoxelEngine::Vector3(0.0f, 90.0f, 0.0f));
         shop.InteractiveInput(middle, 5.0f);
         EXPECT_NEAR(90.0f, shop.zidi->transform()->localEulerAngles().y, 0.01f);
+    });
+}
+
+// What the shop saves is what the next level plays with: the base speed
+// with the worn shoes' bonus sets the walk of the level's character.
+TEST_F(ShopOnBuiltData, ShoesBoughtAndWornInTheShopSpeedUpTheNextLevelsWalk)
+{
+    OnBuiltData("nextlevel", [] {
+        FirstPlayer().TutorialShop = bookstore::Profile::kTutorialDone;
+        Wallet().myMoney = 200;
+        ShopScreen screen = OpenShop();
+        ShopManager& shop = *screen.shop;
+        SelectClothing(shop, 2, 1);
+        ASSERT_EQ(200, shop.SelectedPriceMoney()) << "\"Shoes2\"";
+        Press(shop, shop.buttonBuybyMoney);
+        PressNamed(shop, "ButtonConfirmBuy");
+        PressNamed(shop, "Sprite (Equip)");
+        ASSERT_EQ(1, EntryOf("Shoes2")->Status);
+        const int32_t speed = FirstPlayer().Speed;
+        const int32_t levelSpeed = FirstPlayer().LevelSpeed;
+        EXPECT_EQ(2, speed) << "1 and the shoes' 1";
+
+        MoxelEngine::Application::LoadLevel(String::Create("Level1"));
+        shoptest::RunFrames(3);
+        const Ref<GameObject> zidi = GameObject::Find(String::Create("Zidi"));
+        ASSERT_TRUE(zidi);
+        const Ref<bookstore::PlayerControl> player = zidi->GetComponent<bookstore::PlayerControl>();
+        ASSERT_TRUE(player);
+        constexpr float kSceneWalk = 2.5f;
+        EXPECT_FLOAT_EQ(kSceneWalk + static_cast<float>(speed + levelSpeed - 1), player->charSetting->Speed);
     });
 }
 
