@@ -6,6 +6,13 @@
 
 namespace MoxelEngine::UI
 {
+Navigation Navigation::defaultNavigation()
+{
+    Navigation navigation;
+    navigation.m_Mode = Mode::Automatic;
+    return navigation;
+}
+
 bool Navigation::operator==(const Navigation& other) const
 {
     return m_Mode == other.m_Mode && MoxelEngine::Object::CompareBaseObjects(m_SelectOnUp.Get(), other.m_SelectOnUp.Get()) &&
