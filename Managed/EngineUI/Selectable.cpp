@@ -2,8 +2,14 @@
 // lifecycle and registration.
 #include "Managed/EngineUI/Selectable.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "Managed/Engine/ComponentAttributes.h"
 #include "Managed/Engine/GameObject.h"
+#include "Managed/Engine/Quaternion.h"
+#include "Managed/Engine/RectTransform.h"
 #include "Managed/Engine/SerializationAttributes.h"
 #include "Managed/EngineUI/EngineUIAssembly.h"
 #include "Managed/EngineUI/EventSystems/EventSystem.h"
@@ -293,6 +299,114 @@ void Selectable::OnDeselect(BaseEventData* eventData)
     EvaluateAndTransitionToSelectionState(eventData);
 }
 
+Vector3 Selectable::GetPointOnRectEdge(RectTransform* rect, Vector2 dir)
+{
+    if (rect == nullptr)
+        return Vector3(0.0f, 0.0f, 0.0f);
+    if (dir != Vector2(0.0f, 0.0f))
+        dir = dir * (1.0f / std::max(std::fabs(dir.x), std::fabs(dir.y)));
+    const Rect r = rect->rect();
+    const Vector2 point = r.center() + Vector2(r.width() * dir.x * 0.5f, r.height() * dir.y * 0.5f);
+    return Vector3(point.x, point.y, 0.0f);
+}
+
+ostrac::Ref<Selectable> Selectable::FindSelectable(Vector3 dir)
+{
+    dir = dir.normalized();
+    Transform* own = transform().Get();
+    const Vector3 localDir = Quaternion::Inverse(own->rotation()) * dir;
+    const Vector3 pos =
+        own->TransformPoint(GetPointOnRectEdge(ostrac::As<RectTransform>(own).Get(), Vector2(localDir.x, localDir.y)));
+    float maxScore = -std::numeric_limits<float>::infinity();
+    ostrac::Ref<Selectable> bestPick;
+    // By index with the count read at every step: a selection made during
+    // the search may enable or disable selectables.
+    SelectableList& list = allSelectables();
+    for (int32_t i = 0; i < list.Count(); ++i)
+    {
+        ostrac::Ref<Selectable> sel = list[i];
+        if (sel.Get() == this || MoxelEngine::Object::EqualsNull(sel.Get()) || !sel->IsActive())
+            continue;
+        if (!sel->IsInteractable() || sel->navigation().m_Mode == Navigation::Mode::None)
+            continue;
+        Transform* candidate = sel->transform().Get();
+        ostrac::Ref<RectTransform> candidateRect = ostrac::As<RectTransform>(candidate);
+        const Vector2 centre = candidateRect ? candidateRect->rect().center() : Vector2(0.0f, 0.0f);
+        const Vector3 myVector = candidate->TransformPoint(Vector3(centre.x, centre.y, 0.0f)) - pos;
+        const float dot = Vector3::Dot(dir, myVector);
+        // Behind or level with the edge; this also keeps the division away from 0.
+        if (dot <= 0.0f)
+            continue;
+        const float score = dot / myVector.sqrMagnitude();
+        if (score > maxScore)
+        {
+            maxScore = score;
+            bestPick = sel;
+        }
+    }
+    return bestPick;
+}
+
+ostrac::Ref<Selectable> Selectable::FindNeighbour(const ostrac::Ref<Component>& explicitTarget,
+                                                  Navigation::Mode axisBit, Vector3 localAxis)
+{
+    const Navigation::Mode mode = m_Navigation.m_Mode;
+    if (mode == Navigation::Mode::Explicit)
+        return ostrac::As<Selectable>(explicitTarget.Get());
+    if ((static_cast<int32_t>(mode) & static_cast<int32_t>(axisBit)) != 0)
+        return FindSelectable(transform()->rotation() * localAxis);
+    return ostrac::Ref<Selectable>();
+}
+
+ostrac::Ref<Selectable> Selectable::FindSelectableOnLeft()
+{
+    return FindNeighbour(m_Navigation.m_SelectOnLeft, Navigation::Mode::Horizontal, Vector3(-1.0f, 0.0f, 0.0f));
+}
+
+ostrac::Ref<Selectable> Selectable::FindSelectableOnRight()
+{
+    return FindNeighbour(m_Navigation.m_SelectOnRight, Navigation::Mode::Horizontal, Vector3(1.0f, 0.0f, 0.0f));
+}
+
+ostrac::Ref<Selectable> Selectable::FindSelectableOnUp()
+{
+    return FindNeighbour(m_Navigation.m_SelectOnUp, Navigation::Mode::Vertical, Vector3(0.0f, 1.0f, 0.0f));
+}
+
+ostrac::Ref<Selectable> Selectable::FindSelectableOnDown()
+{
+    return FindNeighbour(m_Navigation.m_SelectOnDown, Navigation::Mode::Vertical, Vector3(0.0f, -1.0f, 0.0f));
+}
+
+void Selectable::OnMove(EventSystems::AxisEventData* eventData)
+{
+    ostrac::Ref<Selectable> target;
+    switch (eventData->moveDir)
+    {
+        case EventSystems::MoveDirection::Left:
+            target = FindSelectableOnLeft();
+            break;
+        case EventSystems::MoveDirection::Up:
+            target = FindSelectableOnUp();
+            break;
+        case EventSystems::MoveDirection::Right:
+            target = FindSelectableOnRight();
+            break;
+        case EventSystems::MoveDirection::Down:
+            target = FindSelectableOnDown();
+            break;
+        default:
+            return;
+    }
+    Navigate(eventData, target.Get());
+}
+
+void Selectable::Navigate(EventSystems::AxisEventData* eventData, Selectable* sel)
+{
+    if (!MoxelEngine::Object::EqualsNull(sel) && sel->IsActive())
+        eventData->set_selectedObject(sel->gameObject().Get());
+}
+
 void Selectable::Awake()
 {
     if (MoxelEngine::Object::EqualsNull(m_TargetGraphic.Get()))
@@ -333,6 +447,7 @@ MOXEL_UI_CLASS(MoxelEngine::UI::Selectable, MoxelEngine::EventSystems::UIBehavio
     klass.Implements<MoxelEngine::EventSystems::IPointerExitHandler>();
     klass.Implements<MoxelEngine::EventSystems::ISelectHandler>();
     klass.Implements<MoxelEngine::EventSystems::IDeselectHandler>();
+    klass.Implements<MoxelEngine::EventSystems::IMoveHandler>();
     klass.Attribute<MoxelEngine::DisallowMultipleComponent>();
     klass.Attribute<MoxelEngine::ExecuteInEditMode>();
     auto storedFormerlyAs = [](auto&& fields, const char* formerName) {

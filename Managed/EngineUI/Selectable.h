@@ -2,8 +2,9 @@
 // hears pointer and selection events, derives one of four looks (normal,
 // highlighted, pressed, disabled) and shows it by its transition: a tint
 // of its target graphic, a sprite swap on its image, or animator
-// triggers. Canvas groups above it can make it non-interactable, and every
-// enabled selectable is listed for the navigation's search.
+// triggers. Canvas groups above it can make it non-interactable. A move
+// event hands the selection to an explicit neighbour or to the enabled
+// selectable the automatic search scores best in that direction.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,8 @@ class Selectable : public EventSystems::UIBehaviour,
                    public EventSystems::IPointerEnterHandler,
                    public EventSystems::IPointerExitHandler,
                    public EventSystems::ISelectHandler,
-                   public EventSystems::IDeselectHandler
+                   public EventSystems::IDeselectHandler,
+                   public EventSystems::IMoveHandler
 {
 public:
     enum class Transition : int32_t
@@ -83,6 +85,19 @@ public:
     void OnPointerExit(EventSystems::PointerEventData* eventData) override;
     void OnSelect(EventSystems::BaseEventData* eventData) override;
     void OnDeselect(EventSystems::BaseEventData* eventData) override;
+    // Selects the neighbour in the move's direction; nothing without one.
+    void OnMove(EventSystems::AxisEventData* eventData) override;
+
+    // The explicit neighbour, the automatic search's find along the
+    // control's own rotated axis when the mode has that axis, else null.
+    virtual ostrac::Ref<Selectable> FindSelectableOnLeft();
+    virtual ostrac::Ref<Selectable> FindSelectableOnRight();
+    virtual ostrac::Ref<Selectable> FindSelectableOnUp();
+    virtual ostrac::Ref<Selectable> FindSelectableOnDown();
+    // The enabled, interactable, navigable selectable ahead in the world
+    // direction whose distance along it over its squared distance is the
+    // largest; the earlier enabled of equals; null for none.
+    ostrac::Ref<Selectable> FindSelectable(Vector3 dir);
 
     void Awake() override;
     void OnEnable() override;
@@ -103,6 +118,12 @@ protected:
 private:
     OSTRAC_REGISTRATION_ACCESS;
     void EvaluateAndTransitionToSelectionState(EventSystems::BaseEventData* eventData);
+    // The middle of the edge (or the corner) the direction leaves the rectangle by, in its local space.
+    static Vector3 GetPointOnRectEdge(RectTransform* rect, Vector2 dir);
+    // One neighbour query: the explicit field, or a search along the local axis the mode allows.
+    ostrac::Ref<Selectable> FindNeighbour(const ostrac::Ref<Component>& explicitTarget, Navigation::Mode axisBit,
+                                          Vector3 localAxis);
+    void Navigate(EventSystems::AxisEventData* eventData, Selectable* sel);
     // Shows the stored state, or the disabled look while not interactable.
     void InternalEvaluateAndTransitionToSelectionState(bool instant);
     void OnSetProperty() { InternalEvaluateAndTransitionToSelectionState(false); }
