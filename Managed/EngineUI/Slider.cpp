@@ -4,12 +4,10 @@
 #include <cmath>
 
 #include "Managed/Engine/ComponentAttributes.h"
-#include "Managed/Engine/Debug.h"
-#include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/Mathf.h"
-#include "Managed/Engine/MoxelString.h"
 #include "Managed/Engine/RectTransformUtility.h"
 #include "Managed/Engine/SerializationAttributes.h"
+#include "Managed/EngineUI/AxisControls.h"
 #include "Managed/EngineUI/EngineUIAssembly.h"
 #include "Managed/EngineUI/SetPropertyUtility.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -18,13 +16,9 @@ namespace MoxelEngine::UI
 {
 namespace
 {
-using EventSystems::MoveDirection;
 using EventSystems::PointerEventData;
 
 constexpr DrivenTransformProperties kDrivenBySlider = DrivenTransformProperties::Anchors;
-
-// A stored number that is not finite reads as the field's default.
-float FiniteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 }  // namespace
 
 void Slider::set_fillRect(const ostrac::Ref<RectTransform>& value)
@@ -67,19 +61,7 @@ void Slider::SetBound(float& bound, float input, const char* what)
 
 bool Slider::Refuses(float input, const char* what)
 {
-    if (std::isfinite(input))
-        return false;
-    if (!m_ToldNonFinite)
-    {
-        m_ToldNonFinite = true;
-        ostrac::Ref<GameObject> owner = gameObject();
-        Debug::LogError(MoxelString::FormatInOrder("The slider on \"{}\" refuses a {} that is not a finite number; it "
-                                                   "keeps the one it has.",
-                                                   owner ? owner->name() : nullptr, ostrac::String::Create(what))
-                            .Get(),
-                        this);
-    }
-    return true;
+    return AxisControls::RefusesNonFinite(input, "slider", what, *this, m_ToldNonFinite);
 }
 
 float Slider::value() const { return m_WholeNumbers ? Mathf::Round(m_Value) : m_Value; }
@@ -217,78 +199,40 @@ void Slider::UpdateDrag(PointerEventData* eventData, Camera* cam)
 
 void Slider::OnMove(EventSystems::AxisEventData* eventData)
 {
-    if (!IsActive() || !IsInteractable())
-    {
-        Selectable::OnMove(eventData);
-        return;
-    }
-    // The step's sign for a move towards the axis's far end (right or up).
-    const float towardsEnd = reverseValue() ? -stepSize() : stepSize();
-    const bool horizontal = axis() == 0;
-    switch (eventData->moveDir)
-    {
-        case MoveDirection::Left:
-            if (horizontal && !FindSelectableOnLeft())
-                return Set(value() - towardsEnd, true);
-            break;
-        case MoveDirection::Right:
-            if (horizontal && !FindSelectableOnRight())
-                return Set(value() + towardsEnd, true);
-            break;
-        case MoveDirection::Up:
-            if (!horizontal && !FindSelectableOnUp())
-                return Set(value() + towardsEnd, true);
-            break;
-        case MoveDirection::Down:
-            if (!horizontal && !FindSelectableOnDown())
-                return Set(value() - towardsEnd, true);
-            break;
-        case MoveDirection::None:
-            return;
-    }
-    Selectable::OnMove(eventData);
+    AxisControls::MoveOrNavigate(*this, eventData, stepSize(), [this](float input) { Set(input, true); });
 }
 
 ostrac::Ref<Selectable> Slider::FindSelectableOnLeft()
 {
-    return TakesMovesAlong(0) ? nullptr : Selectable::FindSelectableOnLeft();
+    return AxisControls::TakesMovesAlong(*this, axis(), 0) ? nullptr : Selectable::FindSelectableOnLeft();
 }
 
 ostrac::Ref<Selectable> Slider::FindSelectableOnRight()
 {
-    return TakesMovesAlong(0) ? nullptr : Selectable::FindSelectableOnRight();
+    return AxisControls::TakesMovesAlong(*this, axis(), 0) ? nullptr : Selectable::FindSelectableOnRight();
 }
 
 ostrac::Ref<Selectable> Slider::FindSelectableOnUp()
 {
-    return TakesMovesAlong(1) ? nullptr : Selectable::FindSelectableOnUp();
+    return AxisControls::TakesMovesAlong(*this, axis(), 1) ? nullptr : Selectable::FindSelectableOnUp();
 }
 
 ostrac::Ref<Selectable> Slider::FindSelectableOnDown()
 {
-    return TakesMovesAlong(1) ? nullptr : Selectable::FindSelectableOnDown();
+    return AxisControls::TakesMovesAlong(*this, axis(), 1) ? nullptr : Selectable::FindSelectableOnDown();
 }
 
 void Slider::SetDirection(Direction newDirection, bool includeRectLayouts)
 {
-    const int32_t oldAxis = axis();
-    const bool oldReverse = reverseValue();
-    set_direction(newDirection);
-    if (!includeRectLayouts)
-        return;
-    RectTransform* own = ostrac::As<RectTransform>(transform().Get()).Get();
-    if (axis() != oldAxis)
-        RectTransformUtility::FlipLayoutAxes(own, true, true);
-    if (reverseValue() != oldReverse)
-        RectTransformUtility::FlipLayoutOnAxis(own, axis(), true, true);
+    AxisControls::SetDirection(*this, newDirection, includeRectLayouts);
 }
 
 void Slider::OnEnable()
 {
     Selectable::OnEnable();
-    m_MinValue = FiniteOr(m_MinValue, 0.0f);
-    m_MaxValue = FiniteOr(m_MaxValue, 1.0f);
-    m_Value = FiniteOr(m_Value, 1.0f);
+    m_MinValue = AxisControls::FiniteOr(m_MinValue, 0.0f);
+    m_MaxValue = AxisControls::FiniteOr(m_MaxValue, 1.0f);
+    m_Value = AxisControls::FiniteOr(m_Value, 1.0f);
     UpdateCachedReferences();
     Set(m_Value, false);
     UpdateVisuals();

@@ -12,6 +12,7 @@
 #include "Managed/Engine/Events/MoxelEvent.h"
 #include "Managed/Engine/RectTransform.h"
 #include "Managed/Engine/Vector2.h"
+#include "Managed/EngineUI/AxisControls.h"
 #include "Managed/EngineUI/CanvasUpdateRegistry.h"
 #include "Managed/EngineUI/Image.h"
 #include "Managed/EngineUI/Selectable.h"
@@ -84,16 +85,8 @@ public:
 
 private:
     OSTRAC_REGISTRATION_ACCESS;
-    int32_t axis() const
-    {
-        return m_Direction == Direction::LeftToRight || m_Direction == Direction::RightToLeft ? 0 : 1;
-    }
-    bool reverseValue() const { return m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom; }
-    // Automatic navigation leaves the moves along the slider's own axis to its value.
-    bool TakesMovesAlong(int32_t moveAxis) const
-    {
-        return navigation().m_Mode == Navigation::Mode::Automatic && axis() == moveAxis;
-    }
+    int32_t axis() const { return AxisControls::AxisOf(m_Direction); }
+    bool reverseValue() const { return AxisControls::Reverses(m_Direction); }
     float stepSize() const { return m_WholeNumbers ? 1.0f : (m_MaxValue - m_MinValue) * 0.1f; }
     bool MayDrag(EventSystems::PointerEventData* eventData) const;
     // True, logged once for the control, when the number is not finite.

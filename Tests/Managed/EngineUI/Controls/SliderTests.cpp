@@ -13,6 +13,7 @@
 #include "Managed/EngineUI/EventSystems/EventSystem.h"
 #include "Managed/EngineUI/Image.h"
 #include "Managed/EngineUI/Slider.h"
+#include "Tests/Managed/EngineUI/Controls/AxisControlInput.h"
 #include "Tests/Managed/EngineUI/UIElementFixture.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -23,8 +24,6 @@ namespace
 using MoxelEngine::GameObject;
 using MoxelEngine::RectTransform;
 using MoxelEngine::Vector2;
-using MoxelEngine::Vector3;
-using MoxelEngine::EventSystems::AxisEventData;
 using MoxelEngine::EventSystems::MoveDirection;
 using MoxelEngine::EventSystems::PointerEventData;
 using MoxelEngine::UI::Image;
@@ -57,27 +56,11 @@ protected:
         s_Heard.clear();
     }
 
-    // The screen point at that fraction along the handle area, on its middle line.
     Vector2 Along(float fraction) const
     {
-        ostrac::Array<Vector3> corners = ostrac::Array<Vector3>::Create(4);
-        RectOf(m_Handle->parent()->gameObject().Get())->GetWorldCorners(corners);
-        return Vector2(corners[0].x + (corners[2].x - corners[0].x) * fraction, (corners[0].y + corners[2].y) * 0.5f);
+        return axiscontrolinput::ScreenPointAlong(*RectOf(m_Handle->parent()->gameObject().Get()), fraction);
     }
-    static Ref<PointerEventData> Pointer(Vector2 position,
-                                         PointerEventData::InputButton button = PointerEventData::InputButton::Left)
-    {
-        Ref<PointerEventData> pointer = ostrac::New<PointerEventData>();
-        pointer->position = position;
-        pointer->button = button;
-        return pointer;
-    }
-    void Move(MoveDirection direction)
-    {
-        Ref<AxisEventData> move = ostrac::New<AxisEventData>();
-        move->moveDir = direction;
-        m_Slider->OnMove(move.Get());
-    }
+    void Move(MoveDirection direction) { m_Slider->OnMove(axiscontrolinput::MoveTowards(direction).Get()); }
 
     Ref<MoxelEngine::Canvas> m_Canvas;
     Ref<RectTransform> m_Fill;
@@ -171,14 +154,14 @@ TEST_F(Sliders, GrabbingTheHandleKeepsItsOffsetAndATrackPressJumps)
     m_Slider->set_value(0.5f);
     // Five units right of the handle's centre line.
     const float grabbed = 0.5f + 5.0f / kTrackWidth;
-    m_Slider->OnPointerDown(Pointer(Along(grabbed)).Get());
+    m_Slider->OnPointerDown(axiscontrolinput::PointerAt(Along(grabbed)).Get());
     EXPECT_FLOAT_EQ(0.5f, m_Slider->value()) << "grabbing the handle does not move it";
-    m_Slider->OnDrag(Pointer(Along(grabbed + 0.1f)).Get());
+    m_Slider->OnDrag(axiscontrolinput::PointerAt(Along(grabbed + 0.1f)).Get());
     EXPECT_NEAR(0.6f, m_Slider->value(), 1e-5f) << "the handle keeps the grab offset";
-    m_Slider->OnPointerDown(Pointer(Along(0.9f)).Get());
+    m_Slider->OnPointerDown(axiscontrolinput::PointerAt(Along(0.9f)).Get());
     EXPECT_NEAR(0.9f, m_Slider->value(), 1e-5f) << "a press on the track jumps there";
-    m_Slider->OnPointerDown(Pointer(Along(0.1f), PointerEventData::InputButton::Right).Get());
-    m_Slider->OnDrag(Pointer(Along(0.1f), PointerEventData::InputButton::Right).Get());
+    m_Slider->OnPointerDown(axiscontrolinput::PointerAt(Along(0.1f), PointerEventData::InputButton::Right).Get());
+    m_Slider->OnDrag(axiscontrolinput::PointerAt(Along(0.1f), PointerEventData::InputButton::Right).Get());
     EXPECT_NEAR(0.9f, m_Slider->value(), 1e-5f) << "a right press neither moves the value";
 }
 
