@@ -1,11 +1,14 @@
-// Fuzz target: the UI library's button, toggle and toggle group read from
-// their stored fields (the selectable's under their current and former
-// names among them). Whatever the bytes, reading ends without a fault, the
-// controls' settings can be read, and a group starts with no members. The
-// selector's low two bits pick the reader, the next two the class.
+// Fuzz target: the UI library's button, toggle, toggle group, slider and
+// scrollbar read from their stored fields (the selectable's under their
+// current and former names among them). Whatever the bytes, reading ends
+// without a fault, the controls' settings can be read, and a group starts
+// with no members. The selector's low two bits pick the reader, the rest
+// the class.
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzScriptFieldRead.h"
 #include "Managed/EngineUI/Button.h"
+#include "Managed/EngineUI/Scrollbar.h"
+#include "Managed/EngineUI/Slider.h"
 #include "Managed/EngineUI/Toggle.h"
 #include "Managed/EngineUI/ToggleGroup.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
@@ -13,6 +16,8 @@
 namespace
 {
 using MoxelEngine::UI::Button;
+using MoxelEngine::UI::Scrollbar;
+using MoxelEngine::UI::Slider;
 using MoxelEngine::UI::Toggle;
 using MoxelEngine::UI::ToggleGroup;
 
@@ -26,6 +31,20 @@ void ReadLooks(Control& control)
     control.animationTriggers();
 }
 
+// A slider's or a scrollbar's value as read, and one set through its rules.
+void UseSlider(Slider& slider)
+{
+    ReadLooks(slider);
+    slider.set_normalizedValue(slider.normalizedValue());
+}
+
+void UseScrollbar(Scrollbar& bar)
+{
+    ReadLooks(bar);
+    bar.set_value(bar.value());
+    bar.set_size(bar.size());
+}
+
 void UseGroup(ToggleGroup& group)
 {
     FuzzCheck(!group.AnyTogglesOn());
@@ -36,13 +55,14 @@ void UseGroup(ToggleGroup& group)
 void FuzzSetUp()
 {
     StartFuzzScriptFields();
-    for (ostrac::Class* klass : {ostrac::ClassOf<Button>(), ostrac::ClassOf<Toggle>(), ostrac::ClassOf<ToggleGroup>()})
+    for (ostrac::Class* klass : {ostrac::ClassOf<Button>(), ostrac::ClassOf<Toggle>(), ostrac::ClassOf<ToggleGroup>(),
+                                 ostrac::ClassOf<Slider>(), ostrac::ClassOf<Scrollbar>()})
         ScriptFieldTree(klass);
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    switch ((input.selector >> 2) & 3)
+    switch ((input.selector >> 2) % 5)
     {
         case 0:
             ReadAndUse<Button>(input, ReadLooks<Button>);
@@ -50,8 +70,14 @@ void FuzzOneInput(const FuzzInput& input)
         case 1:
             ReadAndUse<Toggle>(input, ReadLooks<Toggle>);
             break;
-        default:
+        case 2:
             ReadAndUse<ToggleGroup>(input, UseGroup);
+            break;
+        case 3:
+            ReadAndUse<Slider>(input, UseSlider);
+            break;
+        default:
+            ReadAndUse<Scrollbar>(input, UseScrollbar);
             break;
     }
 }
