@@ -10,6 +10,8 @@
 #include "Managed/Engine/Events/MoxelAction.h"
 #include "Managed/Engine/GameObject.h"
 #include "Managed/EngineUI/Scrollbar.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
+#include "Platform/ScriptRuntime/Field.h"
 #include "Tests/Managed/EngineUI/Controls/AxisControlInput.h"
 #include "Tests/Managed/EngineUI/UIElementFixture.h"
 #include "Tests/Support/LogCapture.h"
@@ -181,6 +183,18 @@ TEST_F(Scrollbars, NumbersThatAreNotFiniteAreRefusedAndToldOnce)
     EXPECT_NEAR(0.4f, m_Handle->anchorMin().x, kNear);
     EXPECT_TRUE(TakeReported().empty());
     EXPECT_EQ(1u, log.Messages().size());
+}
+
+TEST_F(Scrollbars, StoredNumbersThatAreNotFiniteReadAsTheDefaultsOnEnabling)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    m_Bar->set_enabled(false);
+    for (const char* field : {"m_Value", "m_Size"})
+        ostrac::ClassOf<Scrollbar>()->FindField(field)->SetValue(m_Bar.Get(), &nan);
+    m_Bar->set_enabled(true);
+    EXPECT_EQ(1.0f, m_Bar->value());
+    EXPECT_EQ(0.2f, m_Bar->size());
+    EXPECT_NEAR(0.8f, m_Handle->anchorMin().x, kNear);
 }
 }  // namespace
 }  // namespace scrollbartest

@@ -13,6 +13,8 @@
 #include "Managed/EngineUI/EventSystems/EventSystem.h"
 #include "Managed/EngineUI/Image.h"
 #include "Managed/EngineUI/Slider.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
+#include "Platform/ScriptRuntime/Field.h"
 #include "Tests/Managed/EngineUI/Controls/AxisControlInput.h"
 #include "Tests/Managed/EngineUI/UIElementFixture.h"
 #include "Tests/Support/LogCapture.h"
@@ -209,6 +211,19 @@ TEST_F(Sliders, NumbersThatAreNotFiniteAreRefusedAndToldOnce)
     EXPECT_FALSE(std::isnan(m_Handle->anchorMin().x));
     EXPECT_TRUE(s_Heard.empty());
     EXPECT_EQ(1u, log.Messages().size()) << "told once for the control";
+}
+
+TEST_F(Sliders, StoredNumbersThatAreNotFiniteReadAsTheDefaultsOnEnabling)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    m_Slider->set_enabled(false);
+    for (const char* field : {"m_MinValue", "m_MaxValue", "m_Value"})
+        ostrac::ClassOf<Slider>()->FindField(field)->SetValue(m_Slider.Get(), &nan);
+    m_Slider->set_enabled(true);
+    EXPECT_EQ(0.0f, m_Slider->minValue());
+    EXPECT_EQ(1.0f, m_Slider->maxValue());
+    EXPECT_EQ(1.0f, m_Slider->value());
+    EXPECT_EQ(Vector2(1, 1), m_Fill->anchorMax());
 }
 }  // namespace
 }  // namespace slidertest
