@@ -27,6 +27,9 @@ struct Navigation
     ostrac::Ref<Component> m_SelectOnLeft;
     ostrac::Ref<Component> m_SelectOnRight;
 
+    // Automatic, with no explicit neighbours: what a new control starts from.
+    static Navigation defaultNavigation();
+
     // The same mode and the same four controls.
     bool operator==(const Navigation& other) const;
 };

@@ -1,5 +1,6 @@
 #include "Tools/DataBuilder/BuilderRuntime.h"
 
+#include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Camera/UmbraModule.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -10,6 +11,9 @@
 void StartBuilderRuntime()
 {
     StartRuntime();
+    // Script fields of the engine's wrapper types (a layout group's padding,
+    // a curve) are made and stored through their internal calls.
+    InstallBindings();
     InitializeScriptingRootDomain();
     CreateAsyncReadManager();
     RegisterAllClasses();

@@ -452,6 +452,33 @@ TEST(ContentText, AScriptFieldKeepsAReferenceToAnObjectOfAnotherFile)
     ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
 }
 
+// A script field of an engine wrapper type is made through its internal
+// calls: the values the text gives are stored, one left out keeps a fresh
+// wrapper's, and nothing is logged.
+TEST(ContentText, AScriptFieldOfAnEngineWrapperTypeKeepsItsValues)
+{
+    ScratchFolder folder;
+    LogCapture log;
+    ASSERT_TRUE(
+        BuildParts({{"scene.yaml",
+                     "file: scene\nobjects:\n"
+                     "  - {id: 1, class: MonoScript, m_ClassName: HorizontalLayoutGroup, m_Namespace: MoxelEngine.UI, "
+                     "m_AssemblyName: MoxelEngine.UI.dll}\n"
+                     "  - {id: 2, class: MonoBehaviour, m_Script: {id: 1}, "
+                     "m_Padding: {m_Left: 3, m_Right: 4, m_Top: 5, m_Bottom: 6}}\n"
+                     "  - {id: 3, class: MonoBehaviour, m_Script: {id: 1}}\n"}},
+                   folder.Path("built")));
+    EXPECT_TRUE(log.Messages().empty());
+    const std::string scene = Dump(folder.Path("built"), "scene");
+    EXPECT_NE(std::string::npos,
+              scene.find("m_Padding:\n      m_Left: 3\n      m_Right: 4\n      m_Top: 5\n      m_Bottom: 6"))
+        << scene;
+    EXPECT_NE(std::string::npos,
+              scene.find("m_Padding:\n      m_Left: 0\n      m_Right: 0\n      m_Top: 0\n      m_Bottom: 0"))
+        << scene;
+    ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
+}
+
 TEST(ContentText, ReferencesToOtherFilesGoThroughTheExternals)
 {
     ScratchFolder folder;

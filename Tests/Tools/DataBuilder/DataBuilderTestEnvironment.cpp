@@ -1,8 +1,9 @@
 // The data builder's tests run with the script runtime started and every
-// engine class registered, as the builder does, plus a class whose read drops a field, and with the read
+// engine class and internal call registered, as the builder does, plus a class whose read drops a field, and with the read
 // manager that opening files needs.
 #include <gtest/gtest.h>
 
+#include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Camera/UmbraModule.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -17,6 +18,9 @@ class DataBuilderEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
+        // The engine's wrapper types in script fields need their internal
+        // calls, as in the builder.
+        InstallBindings();
         InitializeScriptingRootDomain();
         CreateAsyncReadManager();
         RegisterAllClasses();
