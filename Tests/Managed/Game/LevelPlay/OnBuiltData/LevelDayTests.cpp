@@ -48,7 +48,7 @@ constexpr float kAtShopEnd = 0.5f;
 // What the day of seed 7 on stage 2 comes to, with what its result saved.
 // The stage's daily dialog has no lines in the text tables: its panel
 // pauses play for one frame and closes.
-constexpr const char* kPinnedDayHash = "REPIN";
+constexpr const char* kPinnedDayHash = "7de4059782bcfc3df9e140c4195c3046";
 
 struct Seen
 {

@@ -183,7 +183,10 @@ SOCIAL_SCENARIO(Leaderboard, ABoardArrivingAfterACancelIsNotDrawn)
 {
     Submit("p1", 10, "Pat");
     Ref<LeaderboardManager> board = StartedBoard();
+    // The opening's own board first: while it loads, a tab asks for nothing.
+    ASSERT_TRUE(Answered(board));
     board->RequestTopPlayer();
+    ASSERT_TRUE(board->loading);
     Ref<GameObject> cancel = Create("ButtonCancelLoad");
     board->ClickButton(cancel);
     EXPECT_FALSE(board->loading);
