@@ -148,8 +148,10 @@ private:
     void BuildFileIDTables(int32_t streamIndex);
     bool IsDestroyed(int32_t streamIndex, int64_t localID);
     Object* ProduceObject(SerializedFile& file, int32_t streamIndex, int64_t localID, int32_t instanceID);
-    PendingObject* ProduceAndRegisterPending(SerializedFile& file, int32_t streamIndex, int64_t localID,
-                                             int32_t instanceID, bool requestRead);
+    // Registers the object as pending (produced unless it is already) and
+    // answers it; null when it cannot be produced.
+    Object* ProduceAndRegisterPending(SerializedFile& file, int32_t streamIndex, int64_t localID, int32_t instanceID,
+                                      bool requestRead);
     // Reads the object of a registered pending entry and completes it.
     // The progress, when given, queues the object for integration.
     void ReadPendingObject(SerializedFile& file, int32_t streamIndex, int64_t localID, Object& object,

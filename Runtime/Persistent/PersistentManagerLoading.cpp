@@ -97,10 +97,9 @@ Object* PersistentManager::LoadObjectFromDisk(int32_t instanceID)
     SerializedFile* file = GetSerializedFileForObject(ref.serializedFileIndex, ref.localID);
     if (file == nullptr)
         return nullptr;
-    PendingObject* entry = ProduceAndRegisterPending(*file, ref.serializedFileIndex, ref.localID, instanceID, true);
-    if (entry == nullptr)
+    Object* object = ProduceAndRegisterPending(*file, ref.serializedFileIndex, ref.localID, instanceID, true);
+    if (object == nullptr)
         return nullptr;
-    Object* object = entry->object;
     LoadScriptOfBehaviour(*object, ref.serializedFileIndex);
     ReadPendingObject(*file, ref.serializedFileIndex, ref.localID, *object, instanceID, true, nullptr);
     return object;
@@ -137,14 +136,16 @@ void PersistentManager::ReadPendingObject(SerializedFile& file, int32_t streamIn
     CompletePendingObject(instanceID, storedTree, changed, progress);
 }
 
-PendingObject* PersistentManager::ProduceAndRegisterPending(SerializedFile& file, int32_t streamIndex,
-                                                            int64_t localID, int32_t instanceID, bool requestRead)
+Object* PersistentManager::ProduceAndRegisterPending(SerializedFile& file, int32_t streamIndex, int64_t localID,
+                                                     int32_t instanceID, bool requestRead)
 {
+    // The object, not its entry: another thread's insert may move the
+    // table's entries as soon as the lock is let go.
     Mutex::AutoLock integration(m_IntegrationMutex);
     if (PendingObject* entry = m_Pending.Find(instanceID))
     {
         entry->readRequested |= requestRead;
-        return entry;
+        return entry->object;
     }
     Object* object = ProduceObject(file, streamIndex, localID, instanceID);
     if (object == nullptr)
@@ -153,7 +154,8 @@ PendingObject* PersistentManager::ProduceAndRegisterPending(SerializedFile& file
     entry.instanceID = instanceID;
     entry.object = object;
     entry.readRequested = requestRead;
-    return m_Pending.Insert(entry);
+    m_Pending.Insert(entry);
+    return object;
 }
 
 int32_t PersistentManager::ResolveScriptInstanceID(const LocalIdentifier& script, int32_t streamIndex)
@@ -325,10 +327,10 @@ void PersistentManager::LoadObjects(const int32_t* instanceIDs, int count, LoadP
         SerializedFile* file = GetSerializedFileForObject(ref.serializedFileIndex, ref.localID);
         if (file == nullptr)
             continue;
-        PendingObject* entry = ProduceAndRegisterPending(*file, ref.serializedFileIndex, ref.localID, instanceID, true);
-        if (entry == nullptr)
+        Object* object = ProduceAndRegisterPending(*file, ref.serializedFileIndex, ref.localID, instanceID, true);
+        if (object == nullptr)
             continue;
-        ReadPendingObject(*file, ref.serializedFileIndex, ref.localID, *entry->object, instanceID, true, &progress);
+        ReadPendingObject(*file, ref.serializedFileIndex, ref.localID, *object, instanceID, true, &progress);
     }
     LoadPendingReferences();
 }
@@ -388,11 +390,11 @@ bool PersistentManager::LoadWholeFile(const char* path, const int64_t* localIDs,
             progress.Advance();
             if (instanceIDs[i] == 0)
                 continue;
-            PendingObject* entry = ProduceAndRegisterPending(*file, stream, localIDs[i], instanceIDs[i], true);
-            if (entry == nullptr)
+            Object* object = ProduceAndRegisterPending(*file, stream, localIDs[i], instanceIDs[i], true);
+            if (object == nullptr)
                 continue;
             // Block loads produce scene objects, which are not persistent.
-            ReadPendingObject(*file, stream, localIDs[i], *entry->object, instanceIDs[i], !allotBlock, &progress);
+            ReadPendingObject(*file, stream, localIDs[i], *object, instanceIDs[i], !allotBlock, &progress);
         }
     }
     LoadPendingReferences();
@@ -474,8 +476,7 @@ Object* PersistentManager::GetOrProduceForThread(int32_t instanceID)
         return nullptr;
     if (Object* object = FindInObjectMap(instanceID))
         return object;
-    PendingObject* entry = ProduceAndRegisterPending(*file, ref.serializedFileIndex, ref.localID, instanceID, false);
-    return entry != nullptr ? entry->object : nullptr;
+    return ProduceAndRegisterPending(*file, ref.serializedFileIndex, ref.localID, instanceID, false);
 }
 
 bool PersistentManager::VisitForThread(int32_t instanceID, bool produce, ThreadedVisit visit, void* user)

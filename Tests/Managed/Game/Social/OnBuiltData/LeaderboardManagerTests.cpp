@@ -183,8 +183,17 @@ SOCIAL_SCENARIO(Leaderboard, ABoardArrivingAfterACancelIsNotDrawn)
 {
     Submit("p1", 10, "Pat");
     Ref<LeaderboardManager> board = StartedBoard();
-    // The opening's own board first: while it loads, a tab asks for nothing.
+    // The opening's own board first (while it loads, a tab asks for
+    // nothing), and the friends board, from which the world tab asks.
     ASSERT_TRUE(Answered(board));
+    if (board->isGlobal)
+    {
+        board->RequestTopFriends();
+        ASSERT_TRUE(Answered(board));
+    }
+    RunFrame();
+    const std::string indexBefore = LabelText(board->txtIndex[0]);
+    const std::string scoreBefore = LabelText(board->txtScore[0]);
     board->RequestTopPlayer();
     ASSERT_TRUE(board->loading);
     Ref<GameObject> cancel = Create("ButtonCancelLoad");
@@ -194,8 +203,10 @@ SOCIAL_SCENARIO(Leaderboard, ABoardArrivingAfterACancelIsNotDrawn)
     EXPECT_FALSE(IsShown(board->panelLoading[0]));
     ASSERT_TRUE(FramesUntil([] { return SocialHelper::topWorld->Count() == 1; }));
     RunFrame();
-    EXPECT_EQ("", LabelText(board->txtIndex[0])) << "the late list is dropped";
-    EXPECT_EQ(0, board->maxPage);
+    // Pat's 10 would head the world list: the late list is dropped.
+    EXPECT_EQ(indexBefore, LabelText(board->txtIndex[0]));
+    EXPECT_EQ(scoreBefore, LabelText(board->txtScore[0]));
+    EXPECT_NE("10", LabelText(board->txtScore[0]));
 }
 
 SOCIAL_SCENARIO(Leaderboard, ALoginNotAnsweredInThirtySecondsTimesOut)
