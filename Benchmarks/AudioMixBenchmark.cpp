@@ -19,7 +19,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

@@ -28,7 +28,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Runtime/Audio/AudioTestClips.h"
 
 namespace

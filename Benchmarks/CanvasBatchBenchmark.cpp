@@ -20,8 +20,8 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasRenderer.h"
 

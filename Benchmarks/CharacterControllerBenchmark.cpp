@@ -24,7 +24,7 @@
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/CharacterController.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

@@ -31,8 +31,8 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/SphereCollider.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

@@ -18,7 +18,7 @@
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Physics/PhysicsModule.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

@@ -21,7 +21,7 @@
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RendererScene.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

@@ -17,7 +17,7 @@
 #include "Runtime/FileSystem/FileEntry.h"
 #include "Runtime/FileSystem/FileSystemHandler.h"
 #include "Runtime/GI/Enlighten/MoxelGeoStream.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

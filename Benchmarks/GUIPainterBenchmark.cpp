@@ -22,11 +22,11 @@
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIPainter.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/TextRendering/FontFace.h"
-#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

@@ -25,7 +25,7 @@
 #include "Platform/ScriptRuntime/Domain.h"
 #include "Platform/ScriptRuntime/File.h"
 #include "RatioReporter.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

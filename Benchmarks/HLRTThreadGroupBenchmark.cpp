@@ -15,7 +15,7 @@
 
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/GI/Enlighten/HLRTThreadGroup.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

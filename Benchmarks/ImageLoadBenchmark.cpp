@@ -19,7 +19,7 @@
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Memory/MemoryLabels.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "Benchmarks/RatioReporter.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Threading/JobBlockRange.h"
 #include "Runtime/Threading/JobScheduling.h"
 

@@ -24,7 +24,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/HingeJoint.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

@@ -32,7 +32,7 @@
 #include "Runtime/Core/ThreadId.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/MemoryHub.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

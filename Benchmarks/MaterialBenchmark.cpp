@@ -20,8 +20,8 @@
 #include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace

@@ -17,10 +17,10 @@
 #include "Runtime/GfxDevice/ShaderProperties/SubProgram.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/Program.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace

@@ -18,7 +18,7 @@
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/PerObjectLightCulling.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Threading/JobBlockRange.h"
 #include "Runtime/Threading/JobScheduling.h"
 

@@ -19,7 +19,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

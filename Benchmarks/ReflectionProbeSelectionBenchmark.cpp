@@ -14,7 +14,7 @@
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/Lighting/ReflectionProbe.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

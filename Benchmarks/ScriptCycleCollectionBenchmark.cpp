@@ -13,8 +13,8 @@
 #include "Platform/ScriptRuntime/Liveness.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "RatioReporter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace benchcycles
 {

@@ -9,7 +9,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 // The start-up after the classes are listed, for callers that list others.
 inline void FinishScriptingStartupForBenchmark()

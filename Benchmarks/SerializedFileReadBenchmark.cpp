@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "Benchmarks/RatioReporter.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedObjectAdapter.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

@@ -19,7 +19,6 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/StackAllocator.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/Shadrix/ParsedShader.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
@@ -27,6 +26,7 @@
 #include "Runtime/Shaders/Shadrix/ShaderDescriptionParse.h"
 #include "Runtime/Shaders/Shadrix/ShaderErrors.h"
 #include "Runtime/Shaders/Shadrix/ShadrixScanner.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

@@ -24,8 +24,8 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/ShadowCasterCulling.h"
 #include "Runtime/Numerics/MatrixInversion.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Renderers/ShadowCasterDrawing.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

@@ -13,8 +13,8 @@
 
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/Math/Simd/BoneInfluences.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Renderers/MeshSkinning.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Threading/JobBatchDispatcher.h"
 #include "Runtime/Threading/JobScheduling.h"
 

@@ -19,7 +19,7 @@
 
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/Geometry/SpriteOutlineTracer.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

@@ -29,7 +29,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Objects/TransformUpdate.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

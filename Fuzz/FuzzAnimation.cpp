@@ -15,9 +15,9 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Runtime/Animation/StoredAnimationLayout.h"
 
 namespace

@@ -16,8 +16,8 @@
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Runtime/Animation/StoredControllerLayout.h"
 
 namespace

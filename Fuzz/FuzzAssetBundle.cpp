@@ -24,8 +24,8 @@
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/Loading/AssetBundleLoading.h"
 #include "Runtime/Player/Loading/AssetBundleUnloading.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Support/AssetBundleFileSupport.h"
 
 namespace

@@ -14,11 +14,11 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/Animation/Kinetra/AvatarMemory.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Runtime/Animation/StoredControllerLayout.h"
 
 namespace

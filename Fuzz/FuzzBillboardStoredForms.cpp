@@ -14,13 +14,13 @@
 #include "Fuzz/FuzzStoredObject.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Renderers/BillboardAsset.h"
 #include "Runtime/Renderers/BillboardBatchManager.h"
 #include "Runtime/Renderers/BillboardRenderer.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

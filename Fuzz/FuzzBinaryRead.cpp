@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/Transfer.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/UI/CanvasBatching.h"
 
 namespace

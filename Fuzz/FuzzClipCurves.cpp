@@ -10,9 +10,9 @@
 #include "Runtime/Animation/ClipCurvesTransfer.h"
 #include "Runtime/Animation/ClipMuscleConstant.h"
 #include "Runtime/Animation/Kinetra/Allocators.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

@@ -18,7 +18,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Support/Physics2DObjectModel.h"
 
 namespace

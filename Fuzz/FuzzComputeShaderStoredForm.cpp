@@ -15,10 +15,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 #include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace

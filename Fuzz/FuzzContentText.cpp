@@ -9,7 +9,7 @@
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tools/DataBuilder/ContentObjects.h"
 
 void FuzzSetUp()

@@ -15,9 +15,9 @@
 #include "Platform/Host/SystemFonts.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/TextRendering/Module/Font.h"
 #include "Tests/Runtime/TextRendering/Module/StoredFont.h"
 

@@ -16,7 +16,7 @@
 #include "Platform/Host/SystemFonts.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/TextRendering/Module/Font.h"
 
 namespace

@@ -17,7 +17,7 @@
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/TextRendering/FontFace.h"
 #include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/TextRendering/Module/TextGenerator.h"

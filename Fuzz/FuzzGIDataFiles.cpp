@@ -17,7 +17,7 @@
 #include "Runtime/FileSystem/FileSystemHandler.h"
 #include "Runtime/GI/Enlighten/GIDataFiles.h"
 #include "Runtime/GI/Enlighten/MoxelGeoStream.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Support/PathNames.h"
 
 namespace

@@ -16,9 +16,9 @@
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/ScreenRects.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

@@ -10,9 +10,9 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Images/ImageLoading.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Textures/Texture.h"
 
 void FuzzSetUp() { StartRuntime(); }

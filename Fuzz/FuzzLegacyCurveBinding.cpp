@@ -20,11 +20,11 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Runtime/Animation/StoredClipLayout.h"
 
 namespace

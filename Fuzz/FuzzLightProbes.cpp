@@ -13,9 +13,9 @@
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzStoredObject.h"
 #include "Runtime/Lighting/LightProbes.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Runtime/Lighting/LightProbeTestData.h"
 
 namespace

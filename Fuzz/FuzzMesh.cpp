@@ -19,7 +19,6 @@
 #include "Runtime/Meshes/MeshSubRecordsTransfer.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
@@ -27,6 +26,7 @@
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Runtime/Meshes/OldestMeshLayout.h"
 
 namespace

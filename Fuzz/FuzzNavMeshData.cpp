@@ -18,9 +18,9 @@
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshPath.h"
 #include "Runtime/Navigation/NavigationManager.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tools/DataBuilder/NavMeshBake.h"
 
 namespace

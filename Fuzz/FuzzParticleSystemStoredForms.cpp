@@ -23,11 +23,11 @@
 #include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

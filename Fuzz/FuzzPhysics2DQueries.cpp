@@ -17,7 +17,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/PhysicsQuery2D.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Support/Physics2DObjectModel.h"
 
 namespace

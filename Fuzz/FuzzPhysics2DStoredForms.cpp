@@ -36,9 +36,9 @@
 #include "Runtime/Physics2D/SpringJoint2D.h"
 #include "Runtime/Physics2D/SurfaceEffector2D.h"
 #include "Runtime/Physics2D/WheelJoint2D.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Support/Physics2DClassCallbacks.h"
 
 namespace

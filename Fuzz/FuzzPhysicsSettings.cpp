@@ -15,11 +15,11 @@
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzStoredObject.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Support/PhysicsClassCallbacks.h"
 
 namespace

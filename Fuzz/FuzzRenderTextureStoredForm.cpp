@@ -11,9 +11,9 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzStoredObject.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Textures/RenderTexture.h"
 
 namespace

@@ -13,11 +13,11 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

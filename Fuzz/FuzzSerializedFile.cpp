@@ -20,7 +20,6 @@
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Scripting/TextAssetTransfer.h"
@@ -30,6 +29,7 @@
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Support/Hash128.h"
 
 namespace

@@ -15,7 +15,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -26,6 +25,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace

@@ -14,12 +14,12 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/Shadrix/ParsedShader.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Shaders/Shadrix/ShaderBuild.h"
 #include "Runtime/Shaders/Shadrix/ShaderErrors.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

@@ -21,13 +21,13 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/Geometry/OutlineExport.h"
 #include "Runtime/Geometry/SpriteOutlineTracer.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

@@ -14,9 +14,9 @@
 #include "Fuzz/FuzzStoredObject.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Textures/Sprite.h"
 
 namespace

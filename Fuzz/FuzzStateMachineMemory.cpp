@@ -15,11 +15,11 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/Animation/Kinetra/StateMachine.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Runtime/Animation/StoredControllerLayout.h"
 
 namespace

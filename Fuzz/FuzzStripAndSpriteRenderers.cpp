@@ -21,7 +21,6 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Renderers/LineRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Renderers/TrailRenderer.h"
@@ -29,6 +28,7 @@
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 #include "Tests/Runtime/Renderers/StoredStripRenderers.h"
 

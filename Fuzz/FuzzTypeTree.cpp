@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "Fuzz/FuzzHarness.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeStorage.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

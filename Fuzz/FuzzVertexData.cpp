@@ -8,13 +8,13 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/GfxDevice/VertexFormat/VertexData.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

@@ -219,7 +219,7 @@ function(moxel_add_test_suite name)
   if(NOT ARG_MAIN)
     set(ARG_MAIN moxel_test_main)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_MAIN} ${ARG_DEPS} moxel_test_caches GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_MAIN} ${ARG_DEPS} moxel_test_environment GTest::gtest GTest::gmock)
   # GoogleTest's headers, precompiled once for every test program (Tests/),
   # with the definitions they were compiled with.
   target_precompile_headers(${name} REUSE_FROM moxel_test_precompiled)

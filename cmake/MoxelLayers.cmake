@@ -8,7 +8,7 @@ set(MOXEL_LAYERS
   "moxel_threading moxel_builtinparams moxel_host_sdl"
   "moxel_support moxel_urlloading moxel_media moxel_gamekit moxel_backend"
   "moxel_filesystem moxel_numerics moxel_scriptruntime"
-  "moxel_internalcalls"
+  "moxel_internalcalls moxel_startup"
   "moxel_vertexkernels moxel_image moxel_textrendering"
   "moxel_serialize moxel_gfxdevice moxel_adkit moxel_capture moxel_proceduralkit"
   "moxel_meshvertex moxel_shaderproperties moxel_gfxdevice_threaded"

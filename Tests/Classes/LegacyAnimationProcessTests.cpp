@@ -19,9 +19,11 @@ namespace
 {
 using program_runs::RunProgramOutput;
 
+// The poses and events are the subject, not the picture: the run draws on
+// the null device (-batchmode).
 std::string RunPellmoraFrames(int frames)
 {
-    return RunProgramOutput(PELLMORA_EXECUTABLE, "-level Entrance -frames " + std::to_string(frames));
+    return RunProgramOutput(PELLMORA_EXECUTABLE, "-level Entrance -batchmode -frames " + std::to_string(frames));
 }
 
 Quaternionf QuaternionOf(const YAML::Node& node)

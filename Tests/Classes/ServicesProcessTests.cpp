@@ -14,6 +14,8 @@
 
 namespace
 {
+// The run draws on the null device (-batchmode): the framework, not the
+// picture, is the subject.
 TEST(ServicesProcess, TheRoomReachedStartsTheFrameworkAndRecordsTheApplicationOpening)
 {
     const std::filesystem::path home =
@@ -23,7 +25,7 @@ TEST(ServicesProcess, TheRoomReachedStartsTheFrameworkAndRecordsTheApplicationOp
     const std::string command = "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "data").string() +
                                 " XDG_CONFIG_HOME=" + (home / "config").string() +
                                 " XDG_CACHE_HOME=" + (home / "cache").string() + " " + PELLMORA_EXECUTABLE +
-                                " -frames 120 -level Store 2>&1";
+                                " -frames 120 -level Store -batchmode 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(nullptr, pipe);
     std::string output;

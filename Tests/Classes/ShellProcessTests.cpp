@@ -260,6 +260,9 @@ std::string UnderVirtualScreen(const char* script)
            "/SDLLeaks.supp timeout 120 " MOXEL_VIRTUAL_SCREEN " " + std::string(SHELL_TEST_FOLDER) + "/" + script;
 }
 
+// The mix, not the picture, is what the capture runs are for: they draw on
+// the null device (-batchmode), which mixes as a shown run does and spends
+// no time rasterising frames.
 // The game asks for 30 frames a second: each frame-timer frame is two
 // refreshes of the 60 Hz grid, 1600 sample frames at the kit's 48000 Hz.
 constexpr size_t kSampleFramesPerGameFrame = 1600;
@@ -267,7 +270,8 @@ constexpr size_t kSampleFramesPerGameFrame = 1600;
 TEST(ShellAudioCapture, ARunHoldsTheMixOfEveryFrameItRan)
 {
     const std::string wav = (std::filesystem::path(MakeEmptyDataFolder()) / "mix.wav").string();
-    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -frames 120 -capture-wav " + wav);
+    const ProcessResult run =
+        RunPellmora("-bundle " + CompleteBundle() + " -batchmode -frames 120 -capture-wav " + wav);
     ASSERT_EQ(0, run.status) << run.output;
     EXPECT_FALSE(std::filesystem::exists(wav + ".part"));
     const WavContents mix = ReadWav(wav);
@@ -302,7 +306,8 @@ TEST(ShellAudioCapture, TheTitleMusicAndTheBellAreHeardAtTheirLevels)
     const std::filesystem::path folder = MakeEmptyDataFolder();
     const std::string rung = (folder / "bell.wav").string();
     const std::string quiet = (folder / "quiet.wav").string();
-    const std::string common = "-bundle " + CompleteBundle() + " -level ServiceBell -frames 240 -capture-wav ";
+    const std::string common =
+        "-bundle " + CompleteBundle() + " -level ServiceBell -batchmode -frames 240 -capture-wav ";
     const ProcessResult rungRun = RunPellmora(common + rung + " -touches 568,320@3");
     const ProcessResult quietRun = RunPellmora(common + quiet);
     ASSERT_EQ(0, rungRun.status) << rungRun.output;
@@ -362,7 +367,8 @@ TEST(ShellAudioCapture, TheMusicIsDuckedWhileTheBellSounds)
     const std::filesystem::path folder = MakeEmptyDataFolder();
     const std::string rung = (folder / "mix.wav").string();
     const std::string quiet = (folder / "quiet.wav").string();
-    const std::string common = "-bundle " + CompleteBundle() + " -level ServiceBell -frames 300 -capture-wav ";
+    const std::string common =
+        "-bundle " + CompleteBundle() + " -level ServiceBell -batchmode -frames 300 -capture-wav ";
     const ProcessResult rungRun = RunPellmora(common + rung + " -touches 568,320@3");
     const ProcessResult quietRun = RunPellmora(common + quiet);
     ASSERT_EQ(0, rungRun.status) << rungRun.output;
@@ -395,7 +401,7 @@ TEST(ShellAudioCapture, TheFixturesSnapshotTransitionRampsTheMusicDown)
 {
     const std::string wav = (std::filesystem::path(MakeEmptyDataFolder()) / "ramp.wav").string();
     const ProcessResult run =
-        RunPellmora("-bundle " + CompleteBundle() + " -level ServiceBell -frames 300 -capture-wav " + wav);
+        RunPellmora("-bundle " + CompleteBundle() + " -level ServiceBell -batchmode -frames 300 -capture-wav " + wav);
     ASSERT_EQ(0, run.status) << run.output;
     const WavContents mix = ReadWav(wav);
     ASSERT_EQ(300 * kSampleFramesPerGameFrame, mix.Frames());
@@ -469,7 +475,7 @@ TEST(ShellAudioCapture, TheEffectsSceneIsHeardThroughItsFiltersAndRoom)
 {
     const std::string wav = (std::filesystem::path(MakeEmptyDataFolder()) / "effects.wav").string();
     const ProcessResult run =
-        RunPellmora("-bundle " + CompleteBundle() + " -level AudioEffects -frames 300 -capture-wav " + wav);
+        RunPellmora("-bundle " + CompleteBundle() + " -level AudioEffects -batchmode -frames 300 -capture-wav " + wav);
     ASSERT_EQ(0, run.status) << run.output;
     const WavContents mix = ReadWav(wav);
     ASSERT_EQ(2, mix.channels);

@@ -7,7 +7,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Support/Physics2DClassCallbacks.h"
 
 // Starts everything on the first call; later calls give the same settings.

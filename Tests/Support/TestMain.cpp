@@ -1,7 +1,7 @@
 // Test programs run inside a started runtime, as the engine code expects.
 #include <gtest/gtest.h>
 
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 int main(int argc, char** argv)
 {

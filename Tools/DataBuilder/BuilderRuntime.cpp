@@ -6,7 +6,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 void StartBuilderRuntime()
 {

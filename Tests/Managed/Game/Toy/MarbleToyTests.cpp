@@ -38,7 +38,9 @@ std::vector<std::string> ToyLines(const std::string& output)
 }
 
 // One headless run in the shop with its home, data and configuration in a
-// scratch folder of its own; what it printed.
+// scratch folder of its own; what it printed. What the toy logs is the
+// subject, not its picture, so the run draws on the null device
+// (-batchmode) and spends no time rasterising frames.
 std::string RunTheShop(const std::string& name, int frames, const std::string& arguments)
 {
     const std::filesystem::path home =
@@ -49,7 +51,7 @@ std::string RunTheShop(const std::string& name, int frames, const std::string& a
     const std::string command = "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "data").string() +
                                 " XDG_CONFIG_HOME=" + (home / "config").string() +
                                 " XDG_CACHE_HOME=" + (home / "cache").string() + " " + PELLMORA_EXECUTABLE +
-                                " -level Store -frames " + std::to_string(frames) + " " + arguments + " > " +
+                                " -level Store -batchmode -frames " + std::to_string(frames) + " " + arguments + " > " +
                                 output.string() + " 2>&1";
     EXPECT_EQ(0, std::system(command.c_str())) << command;
     std::ifstream in(output);
@@ -71,7 +73,7 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix)
 TEST(MarbleToy, TheLedgeTheFlipperAndTheCupsLogInOrderTheSameWayEveryRun)
 {
     // The two runs are processes of their own with homes of their own, so
-    // they run side by side: a sanitized run takes minutes.
+    // they run side by side.
     auto secondRun = std::async(std::launch::async, RunTheShop, "second", kFramesToTheCups, kLeverTap);
     const std::vector<std::string> first = ToyLines(RunTheShop("first", kFramesToTheCups, kLeverTap));
     const size_t rise = IndexOf(first, "Marble 3 passes up through the Ledge");

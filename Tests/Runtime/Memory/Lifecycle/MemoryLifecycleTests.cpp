@@ -12,7 +12,7 @@
 #include "Runtime/Memory/BaseAllocator.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/MemoryHub.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Support/FixedSizePool.h"
 #include "Runtime/Support/LogMessageOnce.h"
 #include "Tests/Support/LogCapture.h"

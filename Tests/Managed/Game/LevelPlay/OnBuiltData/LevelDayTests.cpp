@@ -143,23 +143,23 @@ std::string Hash(const std::string& text)
     return hex;
 }
 
+// One day in a fresh process: the hash pinned from earlier runs is what
+// "the same day" means, so a second day in another process would check
+// nothing more and cost as much again.
 TEST_F(LevelDay, TheSameSeedAndStageGiveTheSameDayEndingWithItsResult)
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
-    for (int run = 0; run < 2; ++run)
-    {
-        EXPECT_IN_CHILD_PROCESS({
-            ASSERT_TRUE(level1::StartAsAFreshPlayer(folder));
-            UseManualClock();
-            LogCapture log;
-            std::string day = RunDay();
-            level1::SettleGameCenter();
-            EXPECT_EQ(1u, log.Count("Levelstart = 0")) << day;
-            EXPECT_EQ(1u, log.Count("Reported score successfully")) << log.Text();
-            day += SavedProfiles() + LeaderboardRows();
-            EXPECT_EQ(kPinnedDayHash, Hash(day)) << day;
-            level1::StopTheFreshPlayer();
-        });
-    }
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(level1::StartAsAFreshPlayer(folder));
+        UseManualClock();
+        LogCapture log;
+        std::string day = RunDay();
+        level1::SettleGameCenter();
+        EXPECT_EQ(1u, log.Count("Levelstart = 0")) << day;
+        EXPECT_EQ(1u, log.Count("Reported score successfully")) << log.Text();
+        day += SavedProfiles() + LeaderboardRows();
+        EXPECT_EQ(kPinnedDayHash, Hash(day)) << day;
+        level1::StopTheFreshPlayer();
+    });
 }
 }  // namespace

@@ -1,4 +1,4 @@
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Core/ThreadId.h"
@@ -9,7 +9,7 @@
 namespace
 {
 bool g_RuntimeStarted = false;
-}
+}  // namespace
 
 void StartRuntime()
 {
