@@ -98,6 +98,8 @@ protected:
     Ref<LeaderboardManager> m_Board;
 };
 
+SOCIAL_STORES(LeaderboardShare);
+
 SOCIAL_SCENARIO(LeaderboardShare, WithoutAConnectionTheShareOpensTheWebFeedDialogWithEveryValueEncoded)
 {
     Press("ButtonFacebookShare");

@@ -54,6 +54,8 @@ protected:
     Ref<Facebook::FacebookFixture> m_Feeds;
 };
 
+SOCIAL_STORES(SocialLayer);
+
 SOCIAL_SCENARIO(SocialLayer, ALoginReportsTheNetworksAnswerAndRemembersOnlyASuccess)
 {
     const struct
@@ -131,7 +133,7 @@ SOCIAL_SCENARIO(SocialLayer, WaitingGiftsBecomeRecordsWithTheirSenders)
 
 // With the local services on, the fixture's other players and gifts go into
 // the local store this run made, once however often the fixtures are
-// applied, and never into a store that was there.
+// applied, and never into a store that was there nor into a server.
 SOCIAL_SCENARIO(SocialLayer, TheLocalServicesSeedOnlyTheStoreTheRunMadeAndOnlyOnce)
 {
     m_Player->userId = String::Create("local-player");
@@ -141,6 +143,14 @@ SOCIAL_SCENARIO(SocialLayer, TheLocalServicesSeedOnlyTheStoreTheRunMadeAndOnlyOn
     SocialHelper::GetTopWorld(bookstore::getMeAndFriendCallbackDel::Create(&CountLayerCallback).Get(), 50);
     SocialHelper::GetGift(bookstore::getGiftCallbackDel::Create(&CountLayerCallback).Get());
     ASSERT_TRUE(FramesUntil([] { return g_LayerCallbacks == 2; }));
+    if (socialtest::OnServer())
+    {
+        EXPECT_EQ(0u, m_Log.Count("fixture rows written")) << "a configured server gets none";
+        EXPECT_EQ(0, SocialHelper::topWorld->Count());
+        EXPECT_EQ(0, SocialHelper::gift->Count());
+        unsetenv("PELLMORA_LOCAL_SERVICES");
+        return;
+    }
     EXPECT_EQ(1u, m_Log.Count("19 fixture rows written into the new"));
     ASSERT_EQ(8, SocialHelper::topWorld->Count());
     const Ref<bookstore::UserData> best = (*SocialHelper::topWorld)[0];
