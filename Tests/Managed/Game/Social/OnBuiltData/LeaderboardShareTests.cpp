@@ -19,6 +19,7 @@
 #include "Managed/Facebook/FB.h"
 #include "Managed/Game/Screens/ScreenTransitions.h"
 #include "Managed/Game/Screens/TutorialManager.h"
+#include "Managed/Toolkit/Widgets/UIAtlas.h"
 #include "Platform/Host/URLOpener.h"
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -255,4 +256,35 @@ TEST(SocialScenes, TheOpenedCurtainsCoverNoCornerButton)
             }
         });
     }
+}
+
+// The leaderboard's tabs are the scene's, and the faces the screen gives
+// them for either board are sprites of their atlas.
+TEST(SocialScenes, TheTabsFacesForEitherBoardAreInTheirAtlas)
+{
+    socialtest::OnSocialData([] {
+        LoadSceneOperation* load = LoadSceneAsync("Leaderboard", -1, false, true);
+        ASSERT_NE(nullptr, load);
+        load->Release();
+        AdvanceManualClock(1.0 / 50.0);
+        PlayerLoop();
+        const Ref<MoxelEngine::GameObject> holder = MoxelEngine::GameObject::Find(String::Create("BoardManager"));
+        ASSERT_TRUE(holder);
+        const Ref<LeaderboardManager> board = holder->GetComponent<LeaderboardManager>();
+        ASSERT_TRUE(board);
+        const struct
+        {
+            Ref<toolkit::UISprite> tab;
+            const char* faces[2];
+        } kTabs[] = {
+            {board->topPlayerTab, {"world_button", "world_button_pash"}},
+            {board->topFriendsTab, {"friend_button", "friend_button_push"}},
+        };
+        for (const auto& c : kTabs)
+        {
+            ASSERT_TRUE(c.tab && c.tab->atlas()) << c.faces[0];
+            for (const char* face : c.faces)
+                EXPECT_TRUE(c.tab->atlas()->GetSprite(String::Create(face))) << face;
+        }
+    });
 }
