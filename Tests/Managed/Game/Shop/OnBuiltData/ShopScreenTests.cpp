@@ -607,6 +607,43 @@ TEST_F(ShopOnBuiltData, ThePageButtonsScrollTheScenesClothesViewBackToItsStart)
     });
 }
 
+// The road to the shop a player takes: from the level-select menu, a tap
+// on its Shop button, through the curtains, to the shop scene.
+TEST_F(ShopOnBuiltData, ATapOnTheMenusShopButtonOpensTheShop)
+{
+    OnBuiltData("road", [] {
+        FirstPlayer().TutorialShop = bookstore::Profile::kTutorialDone;
+        GetScreenManager().SetScreenSize(1136, 640);
+        GetRenderManager().SetWindowRect(RenderWindowRect{0.0f, 0.0f, 1136.0f, 640.0f});
+        GetTouchBuffer().Start();
+        LoadSceneOperation* load = LoadSceneAsync("NewMenu", -1, false, true);
+        ASSERT_NE(nullptr, load);
+        load->Release();
+        shoptest::RunFrames(shoptest::kOpeningFrames);
+        const Ref<GameObject> eye = GameObject::Find(String::Create("Camera"));
+        const Ref<GameObject> button = GameObject::Find(String::Create("ButtonShop"));
+        ASSERT_TRUE(eye && button);
+        const MoxelEngine::Vector3 point =
+            eye->GetComponent<MoxelEngine::Camera>()->WorldToScreenPoint(button->transform()->position());
+        for (const int32_t phase : {kHostTouchBegan, kHostTouchEnded})
+        {
+            HandFingerToTouchBuffer(1, phase, point.x, point.y, 1136.0f, 640.0f, {1});
+            GetTouchBuffer().CloseFrame();
+            shoptest::RunFrames(1);
+        }
+        Ref<ShopManager> shop;
+        for (int frame = 0; frame < 400 && !shop; ++frame)
+        {
+            shoptest::RunFrames(1);
+            const Ref<GameObject> root = GameObject::Find(String::Create("UI Root (2D)"));
+            shop = root ? root->GetComponent<ShopManager>() : nullptr;
+        }
+        ASSERT_TRUE(shop) << "the shop scene is loaded";
+        shoptest::RunFrames(2 * shoptest::kOpeningFrames);
+        EXPECT_FALSE(shop->screenFilter->activeSelf()) << "its curtains have opened";
+    });
+}
+
 // What the shop saves is what the next level plays with: the base speed
 // with the worn shoes' bonus sets the walk of the level's character.
 TEST_F(ShopOnBuiltData, ShoesBoughtAndWornInTheShopSpeedUpTheNextLevelsWalk)
