@@ -2,8 +2,12 @@
 // handed to the worker and polled until complete) beside the same query as
 // one prepared statement on the same database, for the SQLite store and for
 // a PostgreSQL server the benchmark starts itself, and a floor row: an empty
-// task completed on the worker and polled. Prints the client's time as a
-// ratio of the statement's and of the floor's.
+// task completed on the worker and polled. The game's own request rides on
+// top: SocialHelper.GetTopWorld on an engine started on the built data,
+// through the framework's coroutine and the backend on the same SQLite
+// database, polled a frame at a time until its callback runs, beside the
+// floor of turning 50 fetched rows into the screen's UserData records.
+// Prints the client's time as a ratio of the statement's and of the floors'.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -14,8 +18,23 @@
 #include <thread>
 
 #include "Benchmarks/RatioReporter.h"
+#include "Managed/Engine/GameObject.h"
+#include "Managed/Engine/PlayerPrefs.h"
+#include "Managed/Framework/Cloud.h"
+#include "Managed/Framework/ConfigRecords.h"
+#include "Managed/Framework/Local.h"
+#include "Managed/Framework/Social.h"
+#include "Managed/Game/Social/SocialHelper.h"
+#include "Managed/Parse/ParseClient.h"
 #include "Platform/Backend/BackendClient.h"
+#include "Platform/Host/StandardPaths.h"
+#include "Runtime/Bindings/BindingRegistration.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Player/LoadSceneOperation.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/SceneLoadRequests.h"
 #include "Tests/Support/PostgreSQLTestServer.h"
+#include "Tests/Support/StartupTestSupport.h"
 
 namespace
 {
@@ -91,7 +110,8 @@ BackendClient& Client()
     return *client;
 }
 
-template <class T> void Poll(const BackendTask<T>& task)
+template <class T>
+void Poll(const BackendTask<T>& task)
 {
     while (!task.IsCompleted())
         std::this_thread::yield();
@@ -246,6 +266,106 @@ void BM_EmptyTaskHandOff(benchmark::State& state)
     }
 }
 
+// The engine on the built data with the framework's services over the same
+// database as Client(): the player known to a network controller that
+// fetches no pictures, and the game's social helper. False when it cannot start.
+bool StartGame()
+{
+    Client();
+    InstallBindings();
+    SetDocumentsFolderPath(Folder().c_str());
+    const std::string data = (Folder() / "Data").string();
+    if (!CopyDataFolderTo(data, MainDataContent::kComplete) || !StartEngine(data))
+        return false;
+    UseManualClock();
+    // A quiet scene: the boot scene would start its own services and move on.
+    LoadSceneOperation* load = LoadSceneAsync("Controls", -1, false, true);
+    if (load == nullptr)
+        return false;
+    load->Release();
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        AdvanceManualClock(1.0 / 60.0);
+        PlayerLoop();
+    }
+    using MoxelEngine::PlayerPrefs;
+    using ostrac::String;
+    PlayerPrefs::SetString(String::Create("SocialConfig"), ostrac::New<Tollfen::SocialConfig>()->GetXML());
+    PlayerPrefs::SetString(String::Create("CloudConfig"), ostrac::New<Tollfen::CloudConfig>()->GetXML());
+    PlayerPrefs::SetString(String::Create("AdConfig"), ostrac::New<Tollfen::AdConfig>()->GetXML());
+    PlayerPrefs::SetString(String::Create("PushConfig"), ostrac::New<Tollfen::PushConfig>()->GetXML());
+    Tollfen::Local::Init();
+    Parse::ParseClient::Initialize(String::Create("benchmark"), String::Create("key"));
+    CreateMonoScriptForClass(ostrac::ClassOf<Tollfen::ISocialInterface>());
+    const ostrac::Ref<MoxelEngine::GameObject> services =
+        MoxelEngine::GameObject::Create(String::Create("TollfenObject"));
+    services->AddComponent<Tollfen::ParseCloud>();
+    const ostrac::Ref<Tollfen::ISocialInterface> player = services->AddComponent<Tollfen::ISocialInterface>();
+    player->userId = String::Create("player0");
+    player->isLoggedIn = true;
+    Tollfen::Social::SetController(Tollfen::SocialNetwork::Facebook, player);
+    Tollfen::Social::SelectNetwork(Tollfen::SocialNetwork::Facebook);
+    MoxelEngine::GameObject::Create(String::Create("SocialHelper"))->AddComponent<bookstore::SocialHelper>();
+    return true;
+}
+
+bool g_GameStarted = false;
+int g_TopListsArrived = 0;
+void CountTopList() { ++g_TopListsArrived; }
+
+void BM_GetTopWorldTop50(benchmark::State& state)
+{
+    if (!g_GameStarted)
+    {
+        state.SkipWithError("the engine did not start on the built data");
+        return;
+    }
+    constexpr int kFrameBound = 10000;
+    for (auto _ : state)
+    {
+        const int before = g_TopListsArrived;
+        bookstore::SocialHelper::GetTopWorld(bookstore::getMeAndFriendCallbackDel::Create(&CountTopList).Get(), kTop);
+        for (int frame = 0; g_TopListsArrived == before; ++frame)
+        {
+            if (frame == kFrameBound)
+            {
+                state.SkipWithError("the top list did not arrive");
+                return;
+            }
+            AdvanceManualClock(1.0 / 60.0);
+            PlayerLoop();
+        }
+    }
+    if (bookstore::SocialHelper::topWorld->Count() != kTop)
+        state.SkipWithError("the top list is not 50 rows long");
+}
+
+// The floor: the framework's 50 fetched rows made into the screen's records.
+void BM_UserDataFromFiftyRows(benchmark::State& state)
+{
+    if (!g_GameStarted)
+    {
+        state.SkipWithError("the engine did not start on the built data");
+        return;
+    }
+    const ostrac::Ref<ostrac::List<Tollfen::UserInfo*>> rows = ostrac::List<Tollfen::UserInfo*>::Create();
+    for (int i = 0; i < kTop; ++i)
+    {
+        ostrac::Ref<Tollfen::UserInfo> row = ostrac::New<Tollfen::UserInfo>();
+        row->id = ostrac::String::Create(("player" + std::to_string(i)).c_str());
+        row->firstName = row->lastName = ostrac::String::Create(("Name" + std::to_string(i)).c_str());
+        row->score = i;
+        rows->Add(row.Get());
+    }
+    for (auto _ : state)
+    {
+        bookstore::SocialHelper::Refill(bookstore::SocialHelper::topWorld.Get(), rows.Get());
+        benchmark::DoNotOptimize(bookstore::SocialHelper::topWorld->Count());
+    }
+}
+
+BENCHMARK(BM_GetTopWorldTop50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UserDataFromFiftyRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindAsyncTop50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PreparedStatementTop50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindAsyncTop50PostgreSQL)->Unit(benchmark::kMicrosecond);
@@ -255,9 +375,12 @@ BENCHMARK(BM_EmptyTaskHandOff)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    g_GameStarted = StartGame();
     const int result = RatioReporter::RunAll(
         argc, argv,
         std::vector<RatioReporter::Pair>{
+            {"GetTopWorld top 50 / prepared statement", "BM_GetTopWorldTop50", "BM_PreparedStatementTop50"},
+            {"GetTopWorld top 50 / UserData from 50 rows", "BM_GetTopWorldTop50", "BM_UserDataFromFiftyRows"},
             {"FindAsync top 50 / prepared statement", "BM_FindAsyncTop50", "BM_PreparedStatementTop50"},
             {"FindAsync top 50 / empty task hand-off", "BM_FindAsyncTop50", "BM_EmptyTaskHandOff"},
             {"PostgreSQL FindAsync top 50 / prepared statement", "BM_FindAsyncTop50PostgreSQL",

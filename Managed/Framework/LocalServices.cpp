@@ -6,6 +6,7 @@
 #include "Managed/Engine/Resources.h"
 #include "Managed/Engine/TextAsset.h"
 #include "Managed/Framework/FrameworkText.h"
+#include "Managed/Parse/ParseClient.h"
 #include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/TypeObject.h"
@@ -72,8 +73,26 @@ void LocalServices::ApplyFixtures()
     if (!isEnabled())
         return;
     const std::string social = ResourceText(kSocialFixturePath);
-    if (!social.empty())
-        Facebook::FB::SetFixture(SocialFixtureFrom(social));
+    if (social.empty())
+        return;
+    Facebook::FB::SetFixture(SocialFixtureFrom(social));
+    const std::string rows = BackendRowsFrom(social);
+    if (!rows.empty())
+        Parse::ParseClient::SeedNewLocalStore(String::Create(rows.c_str()));
+}
+
+std::string LocalServices::BackendRowsFrom(const std::string& text)
+{
+    const json object = json::parse(text, nullptr, false);
+    const auto rows = object.is_object() ? object.find("backend") : object.end();
+    if (rows == object.end())
+        return "";
+    if (!rows->is_array())
+    {
+        LogError("The social network's fixture's \"backend\" is no JSON array; no rows are written");
+        return "";
+    }
+    return rows->dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 Ref<Facebook::FacebookFixture> LocalServices::SocialFixtureFrom(const std::string& text)

@@ -18,6 +18,8 @@ void ParseClient::Initialize(const ostrac::Ref<ostrac::String>& applicationId,
     Calls::Initialize(applicationId.Get(), dotnetKey.Get());
 }
 
+void ParseClient::SeedNewLocalStore(const ostrac::Ref<ostrac::String>& rows) { Calls::SeedNewLocalStore(rows.Get()); }
+
 void ParseAnalytics::TrackAppOpenedAsync() { TrackEventAsync(ostrac::String::Create(kAppOpenedEvent)); }
 
 void ParseAnalytics::TrackEventAsync(const ostrac::Ref<ostrac::String>& name, const std::vector<Dimension>& dimensions)

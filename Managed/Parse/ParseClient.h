@@ -17,6 +17,10 @@ public:
     // Must run before the first query.
     static void Initialize(const ostrac::Ref<ostrac::String>& applicationId,
                            const ostrac::Ref<ostrac::String>& dotnetKey);
+    // Rows (a JSON array of {"class", "keys"}) saved once into the local
+    // store when this run made it, now or when the client opens; a store
+    // that was there, or a server, gets none.
+    static void SeedNewLocalStore(const ostrac::Ref<ostrac::String>& rows);
 };
 
 class ParseInitializeBehaviour : public MoxelEngine::MonoBehaviour

@@ -30,10 +30,13 @@ std::unique_ptr<BackendClient> BackendClient::OpenLocal(const std::string& folde
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const std::string path = folder + "/" + kLocalDatabaseName;
+    const bool existed = std::filesystem::exists(path, ignored);
     std::unique_ptr<SQLiteBackendStore> store = SQLiteBackendStore::Open(path);
     if (!store)
         return nullptr;
-    return std::make_unique<BackendClient>(std::move(store), path);
+    std::unique_ptr<BackendClient> client = std::make_unique<BackendClient>(std::move(store), path);
+    client->m_MadeStore = !existed;
+    return client;
 }
 
 std::unique_ptr<BackendClient> BackendClient::OpenServer(const BackendServerAddress& address)

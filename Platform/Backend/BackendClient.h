@@ -54,6 +54,9 @@ public:
     BackendTask<BackendObject> SaveAsync(const BackendObject& object);
     BackendTask<bool> TrackEventAsync(const std::string& name, const std::map<std::string, std::string>& dimensions);
     const std::string& Where() const { return m_Where; }
+    // Whether opening made the store: a local database file that was not
+    // there before.
+    bool MadeStore() const { return m_MadeStore; }
     // A task completed on the worker with nothing done: the hand-off alone.
     BackendTask<bool> EmptyAsync();
 
@@ -75,6 +78,7 @@ private:
 
     std::unique_ptr<BackendStore> m_Store;
     std::string m_Where;
+    bool m_MadeStore = false;
     std::chrono::milliseconds m_CloseBound;
     std::mutex m_OutcomeMutex;
     Outcome m_NextOutcome = Outcome::kRun;

@@ -132,3 +132,44 @@ std::string BackendJsonText(const nlohmann::json& value)
 {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
+
+bool BackendObjectsFromJson(const std::string& text, std::vector<BackendObject>& objects, std::string& error)
+{
+    objects.clear();
+    const nlohmann::json rows = nlohmann::json::parse(text, nullptr, false);
+    if (!rows.is_array())
+    {
+        error = "the rows are no JSON array";
+        return false;
+    }
+    for (size_t row = 0; row < rows.size(); ++row)
+    {
+        const nlohmann::json& entry = rows[row];
+        const auto name = entry.is_object() ? entry.find("class") : entry.end();
+        const auto keys = entry.is_object() ? entry.find("keys") : entry.end();
+        bool valid = name != entry.end() && name->is_string() && !name->get<std::string>().empty() &&
+                     keys != entry.end() && keys->is_object();
+        BackendObject object;
+        if (valid)
+        {
+            object.className = name->get<std::string>();
+            for (auto key = keys->begin(); valid && key != keys->end(); ++key)
+            {
+                if (key->is_string())
+                    object.keys[key.key()] = BackendValue::Text(key->get<std::string>());
+                else if (key->is_number_integer())
+                    object.keys[key.key()] = BackendValue::Integer(key->get<int64_t>());
+                else
+                    valid = false;
+            }
+        }
+        if (!valid)
+        {
+            objects.clear();
+            error = FormatString("row %zu is no object of a class with text and integer keys", row);
+            return false;
+        }
+        objects.push_back(std::move(object));
+    }
+    return true;
+}

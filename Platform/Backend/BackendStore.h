@@ -60,6 +60,10 @@ std::string BackendKeyText(const BackendObject& object, const char* key);
 // UTF-8 in its strings (a script's text cut inside a character) is written
 // as U+FFFD, where a plain dump() would throw.
 std::string BackendJsonText(const nlohmann::json& value);
+// The objects a JSON array of rows describes, each {"class": name, "keys":
+// {key: text or integer}}; false with the error naming the first row that
+// is not of that shape, and no objects.
+bool BackendObjectsFromJson(const std::string& text, std::vector<BackendObject>& objects, std::string& error);
 // A save inside a transaction opened with begin: run executes a statement,
 // save does the work on a copy, and the object takes the copy only once
 // the transaction has committed; any failure rolls it back.

@@ -24,6 +24,11 @@ using ostrac::String;
 
 inline const DeclaredCall<void(String*, String*)> Initialize{
     "Parse.ParseClient::Initialize(System.String,System.String)"};
+// Rows (JSON, as BackendObjectsFromJson reads them) saved once into the
+// local store when this run made it, now or as soon as the client opens;
+// never into a store that was there, nor into a server.
+inline const DeclaredCall<void(String*)> SeedNewLocalStore{
+    "Parse.ParseClient::Internal_SeedNewLocalStore(System.String)"};
 // The event's name and its dimensions as two text arrays of one length.
 inline const DeclaredCall<void(String*, ArrayBase*, ArrayBase*)> TrackEvent{
     "Parse.ParseAnalytics::Internal_TrackEvent(System.String,System.String[],System.String[])"};

@@ -370,11 +370,20 @@ ProcessFolder::~ProcessFolder()
 
 std::string MakeEmptyDataFolder() { return NewFolder(); }
 
+bool CopyDataFolderTo(const std::string& folder, MainDataContent content)
+{
+    const std::filesystem::path* built = BuiltContentFolder(content);
+    if (built == nullptr)
+        return false;
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(*built, folder, std::filesystem::copy_options::recursive);
+    return true;
+}
+
 std::string MakeDataFolder(MainDataContent content)
 {
     const std::string folder = NewFolder();
-    if (const std::filesystem::path* built = BuiltContentFolder(content))
-        std::filesystem::copy(*built, folder, std::filesystem::copy_options::recursive);
+    CopyDataFolderTo(folder, content);
     return folder;
 }
 

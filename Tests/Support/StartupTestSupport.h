@@ -77,6 +77,9 @@ private:
 // so it is built once per process, or once per run of the test command for
 // all the processes of a program run in shards.
 std::string MakeDataFolder(MainDataContent content);
+// The same variant copied into a folder of the caller's, outside any test
+// (a benchmark's engine); false when it cannot be built.
+bool CopyDataFolderTo(const std::string& folder, MainDataContent content);
 // A folder without "mainData".
 std::string MakeEmptyDataFolder();
 

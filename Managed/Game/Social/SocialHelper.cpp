@@ -9,24 +9,6 @@ namespace bookstore
 {
 namespace
 {
-// Empties the list and fills it with one row per entry of the answer.
-void Refill(List<UserData*>* rows, List<Tollfen::UserInfo*>* answer)
-{
-    rows->Clear();
-    for (int32_t i = 0; answer != nullptr && i < answer->Count(); ++i)
-    {
-        const Ref<Tollfen::UserInfo> user = (*answer)[i];
-        if (!user)
-            continue;
-        Ref<UserData> row = New<UserData>();
-        row->id = user->id;
-        row->firstName = user->firstName;
-        row->lastName = user->lastName;
-        row->score = String::Create(std::to_string(user->score).c_str());
-        rows->Add(row.Get());
-    }
-}
-
 void RefillGifts(List<RequestData*>* rows, List<Tollfen::RequestInfo*>* answer)
 {
     rows->Clear();
@@ -43,6 +25,23 @@ void RefillGifts(List<RequestData*>* rows, List<Tollfen::RequestInfo*>* answer)
     }
 }
 }  // namespace
+
+void SocialHelper::Refill(List<UserData*>* rows, List<Tollfen::UserInfo*>* answer)
+{
+    rows->Clear();
+    for (int32_t i = 0; answer != nullptr && i < answer->Count(); ++i)
+    {
+        const Ref<Tollfen::UserInfo> user = (*answer)[i];
+        if (!user)
+            continue;
+        Ref<UserData> row = New<UserData>();
+        row->id = user->id;
+        row->firstName = user->firstName;
+        row->lastName = user->lastName;
+        row->score = String::Create(std::to_string(user->score).c_str());
+        rows->Add(row.Get());
+    }
+}
 
 Ref<List<UserData*>> SocialHelper::topWorld;
 Ref<List<UserData*>> SocialHelper::topFriend;

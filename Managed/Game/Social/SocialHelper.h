@@ -84,6 +84,9 @@ public:
     // callback gets (false, 0) at once.
     static void SendInvite(Tollfen::CloudRequestCallback* callback, const Ref<String>& receiver);
 
+    // Empties rows and fills it with one record per entry of the answer.
+    static void Refill(List<UserData*>* rows, List<Tollfen::UserInfo*>* answer);
+
     static Ref<List<UserData*>> topWorld;
     static Ref<List<UserData*>> topFriend;
     static Ref<List<UserData*>> invite;

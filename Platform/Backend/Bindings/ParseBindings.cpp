@@ -28,6 +28,35 @@ namespace
 std::mutex g_ClientMutex;
 std::unique_ptr<BackendClient> g_Client;
 
+// The rows a run's local services seed a store it makes with, and whether
+// they have been given to a store (or refused for one).
+std::string g_SeedRows;
+bool g_SeedApplied = false;
+
+// Under g_ClientMutex.
+void SeedMadeStore()
+{
+    if (!g_Client || g_SeedRows.empty() || g_SeedApplied)
+        return;
+    g_SeedApplied = true;
+    if (!g_Client->MadeStore())
+        return;
+    std::vector<BackendObject> objects;
+    std::string error;
+    if (!BackendObjectsFromJson(g_SeedRows, objects, error))
+    {
+        LogMessage(FormatString("Parse: the fixture's rows are not written: %s", error.c_str()).c_str(), 0, "", 0,
+                   kLogModeError);
+        return;
+    }
+    for (const BackendObject& object : objects)
+        g_Client->SaveAsync(object);
+    LogMessage(
+        FormatString("Parse: %zu fixture rows written into the new %s", objects.size(), g_Client->Where().c_str())
+            .c_str(),
+        0, "", 0, kLogModeLog);
+}
+
 void Parse_Initialize(ScriptingStringPtr applicationId, ScriptingStringPtr)
 {
     std::lock_guard<std::mutex> lock(g_ClientMutex);
@@ -39,6 +68,16 @@ void Parse_Initialize(ScriptingStringPtr applicationId, ScriptingStringPtr)
                                 ICallString{applicationId}.ToUTF8().c_str(), g_Client->Where().c_str())
                        .c_str(),
                    0, "", 0, kLogModeLog);
+    SeedMadeStore();
+}
+
+void Parse_SeedNewLocalStore(ScriptingStringPtr rows)
+{
+    std::lock_guard<std::mutex> lock(g_ClientMutex);
+    if (g_SeedApplied)
+        return;
+    g_SeedRows = ICallString{rows}.ToUTF8();
+    SeedMadeStore();
 }
 
 std::string TextAt(ostrac::ArrayBase* texts, int32_t index)
@@ -284,6 +323,8 @@ void CloseParseClient()
     }
     std::lock_guard<std::mutex> lock(g_ClientMutex);
     g_Client.reset();
+    g_SeedRows.clear();
+    g_SeedApplied = false;
 }
 
 namespace
@@ -291,6 +332,7 @@ namespace
 void RegisterParseBindings()
 {
     RegisterBinding(Parse::Calls::Initialize, &Parse_Initialize);
+    RegisterBinding(Parse::Calls::SeedNewLocalStore, &Parse_SeedNewLocalStore);
     RegisterBinding(Parse::Calls::TrackEvent, &Parse_TrackEvent);
     RegisterBinding(Parse::Calls::Find, &Parse_Find);
     RegisterBinding(Parse::Calls::Get, &Parse_Get);

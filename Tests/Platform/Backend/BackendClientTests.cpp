@@ -504,3 +504,48 @@ TEST(BackendClientWorker, AStoreThatThrowsFaultsItsTaskAndTheNextTaskRuns)
     EXPECT_TRUE(log.Contains("the query's library threw")) << log.Text();
 }
 }  // namespace
+
+// Only a local database that opening made counts as made: a second client
+// of it, or a client of a server, finds one that was there.
+TEST_P(BackendClientTest, OnlyTheFirstOpeningOfALocalDatabaseMakesIt)
+{
+    EXPECT_EQ(GetParam() == StoreKind::kSQLite, client->MadeStore());
+    EXPECT_FALSE(OpenClient()->MadeStore());
+}
+
+TEST(BackendRows, RowsOfTextAndIntegerKeysBecomeObjectsAndAnythingElseIsRefusedWhole)
+{
+    std::vector<BackendObject> objects;
+    std::string error;
+    ASSERT_TRUE(BackendObjectsFromJson(
+        R"([{"class": "Score", "keys": {"uid": "a", "score": 12}}, {"class": "Gift", "keys": {}}])", objects, error))
+        << error;
+    ASSERT_EQ(2u, objects.size());
+    EXPECT_EQ("Score", objects[0].className);
+    EXPECT_EQ(BackendValue::Text("a"), objects[0].keys.at("uid"));
+    EXPECT_EQ(BackendValue::Integer(12), objects[0].keys.at("score"));
+    EXPECT_TRUE(objects[0].objectId.empty());
+    EXPECT_TRUE(objects[1].keys.empty());
+
+    const struct
+    {
+        const char* rows;
+        const char* error;
+    } kRefused[] = {
+        {"not json", "no JSON array"},
+        {R"({"class": "Score"})", "no JSON array"},
+        {R"([{"class": "Score", "keys": {}}, 7])", "row 1"},
+        {R"([{"keys": {}}])", "row 0"},
+        {R"([{"class": "", "keys": {}}])", "row 0"},
+        {R"([{"class": "Score", "keys": []}])", "row 0"},
+        {R"([{"class": "Score", "keys": {"score": 1.5}}])", "row 0"},
+        {R"([{"class": "Score", "keys": {"uid": null}}])", "row 0"},
+    };
+    for (const auto& c : kRefused)
+    {
+        objects.assign(1, BackendObject{});
+        EXPECT_FALSE(BackendObjectsFromJson(c.rows, objects, error)) << c.rows;
+        EXPECT_TRUE(objects.empty()) << c.rows;
+        EXPECT_NE(std::string::npos, error.find(c.error)) << c.rows << ": " << error;
+    }
+}

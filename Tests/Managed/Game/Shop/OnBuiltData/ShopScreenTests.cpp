@@ -14,7 +14,16 @@
 #include "Managed/Game/Screens/Activation.h"
 #include "Managed/Game/Screens/TutorialManager.h"
 #include "Managed/Game/Shop/EquipmentGenerator.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/KeyNames.h"
+#include "Runtime/Input/TouchBuffer.h"
+#include "Runtime/Input/TouchMouseSimulation.h"
+#include "Runtime/Player/LoadSceneOperation.h"
+#include "Runtime/Player/SceneLoadRequests.h"
+#include "Runtime/Textures/ScreenManager.h"
 #include "Tests/Managed/Game/Shop/OnBuiltData/ShopScreenFixture.h"
+#include "Tests/Support/HostFinger.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -460,6 +469,178 @@ TEST_F(ShopOnBuiltData, TheRotateButtonsAndDragsTurnTheModelAndWrap)
         shop.zidi->transform()->set_localEulerAngles(MoxelEngine::Vector3(0.0f, 90.0f, 0.0f));
         shop.InteractiveInput(middle, 5.0f);
         EXPECT_NEAR(90.0f, shop.zidi->transform()->localEulerAngles().y, 0.01f);
+    });
+}
+
+// The pointer as the shell hands it over each frame: the fingers' events
+// closed into the frame's touches with the mouse following them, the mouse
+// button and position set directly, and the frame's key changes forgotten
+// after it.
+class ShopPointer
+{
+public:
+    explicit ShopPointer(MoxelEngine::Vector2 screen) : m_Screen(screen) { GetTouchBuffer().Start(); }
+
+    void Finger(int32_t phase, MoxelEngine::Vector2 at)
+    {
+        const MoxelEngine::Vector2 from = phase == kHostTouchBegan ? at : m_Finger;
+        HandFingerToTouchBuffer(kFinger, phase, at.x, at.y, m_Screen.x, m_Screen.y, {kFinger},
+                                std::pair{from.x, from.y});
+        m_Finger = at;
+    }
+    void Mouse(bool down, MoxelEngine::Vector2 at)
+    {
+        GetInputManager().SetKeyState(kMouseButtonKeyBase, down);
+        GetInputManager().SetMousePosition(Vector2f(at.x, at.y));
+    }
+    void Frame()
+    {
+        GetTouchBuffer().CloseFrame();
+        GetTouchMouseSimulation().Update(GetTouchBuffer(), GetInputManager(), m_Screen.y);
+        shoptest::RunFrames(1);
+        GetInputManager().EndFrame();
+    }
+
+private:
+    static constexpr uint64_t kFinger = 7;
+    MoxelEngine::Vector2 m_Screen;
+    MoxelEngine::Vector2 m_Finger;
+};
+
+// The per-frame pointer paths on the model's sweep area: a mouse click
+// opens the level panel only when released soon and near, a touch when
+// released near however long it was held; a drag turns the model instead.
+TEST_F(ShopOnBuiltData, ClicksAndTapsOnTheModelOpenTheLevelPanelAndDragsTurnIt)
+{
+    OnBuiltData("pointer", [] {
+        FirstPlayer().TutorialShop = bookstore::Profile::kTutorialDone;
+        ShopScreen screen = OpenShop();
+        ShopManager& shop = *screen.shop;
+        // The game's screen, so the click's and the tap's pixel bounds
+        // measure what a player's do.
+        GetScreenManager().SetScreenSize(1136, 640);
+        GetRenderManager().SetWindowRect(RenderWindowRect{0.0f, 0.0f, 1136.0f, 640.0f});
+        const MoxelEngine::Vector2 middle = RayCameraAtMiddle();
+        for (const Ref<GameObject>& control : {shop.buttonRotateLeft, shop.buttonRotateRight})
+            control->transform()->set_position(MoxelEngine::Vector3(0.0f, 1000.0f, 0.0f));
+        // The sweep area alone under the pointer, three units right of the
+        // buttons at the origin and wide enough that a drag stays on it.
+        shop.sweepArea->transform()->set_position(MoxelEngine::Vector3(3.0f, 0.0f, 0.0f));
+        shop.sweepArea->transform()->set_localScale(MoxelEngine::Vector3(4.0f, 4.0f, 1.0f));
+        const float pixelsPerUnit = middle.y / 5.0f;
+        const MoxelEngine::Vector2 press(middle.x + 3.0f * pixelsPerUnit, middle.y);
+        ShopPointer pointer(middle * 2.0f);
+        struct
+        {
+            const char* what;
+            bool touch;
+            int32_t heldFrames;
+            float movedPixels;
+            bool opens, turns;
+        } const kCases[] = {
+            {"a quick click", false, 1, 0.0f, true, false},
+            {"a click a little off", false, 1, 15.0f, true, false},
+            {"a click held too long", false, 15, 0.0f, false, false},
+            {"a quick mouse drag", false, 2, 40.0f, false, true},
+            {"a quick tap", true, 1, 0.0f, true, false},
+            {"a tap held a second, moved a little", true, 50, 5.0f, true, true},
+            {"a finger dragged", true, 3, 30.0f, false, true},
+        };
+        for (const auto& c : kCases)
+        {
+            shop.zidi->transform()->set_localEulerAngles(MoxelEngine::Vector3(0.0f, 90.0f, 0.0f));
+            const MoxelEngine::Vector2 end(press.x + c.movedPixels, press.y);
+            if (c.touch)
+                pointer.Finger(kHostTouchBegan, press);
+            else
+                pointer.Mouse(true, press);
+            pointer.Frame();
+            for (int32_t held = 1; held < c.heldFrames; ++held)
+            {
+                const MoxelEngine::Vector2 at = held + 1 == c.heldFrames ? end : press;
+                if (c.touch)
+                    pointer.Finger(kHostTouchMoved, at);
+                else
+                {
+                    pointer.Mouse(true, at);
+                    GetInputManager().SetMouseDelta(InputManager::kMouseDeltaX, at.x - press.x);
+                }
+                pointer.Frame();
+            }
+            if (c.touch)
+                pointer.Finger(kHostTouchEnded, end);
+            else
+                pointer.Mouse(false, end);
+            pointer.Frame();
+            EXPECT_EQ(c.opens, Shown(shop.panelLevel)) << c.what;
+            const float angle = shop.zidi->transform()->localEulerAngles().y;
+            EXPECT_EQ(c.turns, std::fabs(angle - 90.0f) > 0.01f) << c.what << ": " << angle;
+            PressNamed(shop, "ButtonCloseLevel");
+        }
+    });
+}
+
+// The built scene's clothes pages lie in its scrolling view, which a page
+// change scrolls back to its start, where the opening left it.
+TEST_F(ShopOnBuiltData, ThePageButtonsScrollTheScenesClothesViewBackToItsStart)
+{
+    OnBuiltData("scene", [] {
+        FirstPlayer().TutorialShop = bookstore::Profile::kTutorialDone;
+        LoadSceneOperation* load = LoadSceneAsync("Shop", -1, false, true);
+        ASSERT_NE(nullptr, load);
+        load->Release();
+        shoptest::RunFrames(shoptest::kOpeningFrames);
+        const Ref<GameObject> root = GameObject::Find(String::Create("UI Root (2D)"));
+        ASSERT_TRUE(root);
+        const Ref<ShopManager> shop = root->GetComponent<ShopManager>();
+        ASSERT_TRUE(shop && shop->itemPanelDraggable) << "the scene names its scrolling view";
+        const Ref<MoxelEngine::Transform> view = shop->itemPanelDraggable->transform();
+        EXPECT_EQ(MoxelEngine::Vector3(260.0f, 0.0f, 0.0f), view->localPosition()) << "the opening keeps the page";
+        for (const Ref<GameObject>& pageButton : {shop->buttonItemRight, shop->buttonItemLeft})
+        {
+            shop->itemPanelDraggable->MoveRelative(MoxelEngine::Vector3(0.0f, 30.0f, 0.0f));
+            Press(*shop, pageButton);
+            EXPECT_EQ(MoxelEngine::Vector3(260.0f, 0.0f, 0.0f), view->localPosition())
+                << ostrac::Utf8(pageButton->name());
+        }
+        EXPECT_EQ(0, shop->Page());
+    });
+}
+
+// The road to the shop a player takes: from the level-select menu, a tap
+// on its Shop button, through the curtains, to the shop scene.
+TEST_F(ShopOnBuiltData, ATapOnTheMenusShopButtonOpensTheShop)
+{
+    OnBuiltData("road", [] {
+        FirstPlayer().TutorialShop = bookstore::Profile::kTutorialDone;
+        GetScreenManager().SetScreenSize(1136, 640);
+        GetRenderManager().SetWindowRect(RenderWindowRect{0.0f, 0.0f, 1136.0f, 640.0f});
+        GetTouchBuffer().Start();
+        LoadSceneOperation* load = LoadSceneAsync("NewMenu", -1, false, true);
+        ASSERT_NE(nullptr, load);
+        load->Release();
+        shoptest::RunFrames(shoptest::kOpeningFrames);
+        const Ref<GameObject> eye = GameObject::Find(String::Create("Camera"));
+        const Ref<GameObject> button = GameObject::Find(String::Create("ButtonShop"));
+        ASSERT_TRUE(eye && button);
+        const MoxelEngine::Vector3 point =
+            eye->GetComponent<MoxelEngine::Camera>()->WorldToScreenPoint(button->transform()->position());
+        for (const int32_t phase : {kHostTouchBegan, kHostTouchEnded})
+        {
+            HandFingerToTouchBuffer(1, phase, point.x, point.y, 1136.0f, 640.0f, {1});
+            GetTouchBuffer().CloseFrame();
+            shoptest::RunFrames(1);
+        }
+        Ref<ShopManager> shop;
+        for (int frame = 0; frame < 400 && !shop; ++frame)
+        {
+            shoptest::RunFrames(1);
+            const Ref<GameObject> root = GameObject::Find(String::Create("UI Root (2D)"));
+            shop = root ? root->GetComponent<ShopManager>() : nullptr;
+        }
+        ASSERT_TRUE(shop) << "the shop scene is loaded";
+        shoptest::RunFrames(2 * shoptest::kOpeningFrames);
+        EXPECT_FALSE(shop->screenFilter->activeSelf()) << "its curtains have opened";
     });
 }
 

@@ -48,6 +48,8 @@ protected:
     }
 };
 
+SOCIAL_STORES(Inbox);
+
 SOCIAL_SCENARIO(Inbox, WithoutGiftsTheEmptySignShowsAndNoRow)
 {
     Ref<InboxManager> inbox = InboxWith(0);

@@ -75,6 +75,8 @@ protected:
     static int ShownRows(const LeaderboardManager& board) { return RowsShown(board); }
 };
 
+SOCIAL_STORES(Leaderboard);
+
 SOCIAL_SCENARIO(Leaderboard, TheBoardHasAPageForEveryTenEntries)
 {
     Ref<LeaderboardManager> board = StartedBoard();

@@ -12,12 +12,20 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Facebook/FB.h"
+#include "Managed/Game/Screens/ScreenTransitions.h"
 #include "Managed/Game/Screens/TutorialManager.h"
+#include "Managed/Toolkit/Widgets/UIAtlas.h"
 #include "Platform/Host/URLOpener.h"
+#include "Runtime/Player/LoadSceneOperation.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/SceneLoadRequests.h"
 #include "Tests/Managed/Game/Social/OnBuiltData/SocialScreenFixture.h"
+#include "Tests/Support/StartupTestSupport.h"
 
 namespace
 {
@@ -90,6 +98,8 @@ protected:
     Ref<Facebook::FacebookFixture> m_Feeds;
     Ref<LeaderboardManager> m_Board;
 };
+
+SOCIAL_STORES(LeaderboardShare);
 
 SOCIAL_SCENARIO(LeaderboardShare, WithoutAConnectionTheShareOpensTheWebFeedDialogWithEveryValueEncoded)
 {
@@ -181,3 +191,100 @@ SOCIAL_SCENARIO(LeaderboardShare, ThePanelSlidesInOverTheBackdropAndOut)
     EXPECT_NEAR(-6000.0f, m_Board->panelShare->transform()->localPosition().x, 1.0f);
 }
 }  // namespace
+
+namespace
+{
+struct SceneRect
+{
+    float left, right, bottom, top;
+};
+
+// The sprite rectangle in world space of the object at the path under
+// "UI Root (2D)" (shown or not): its transform's scale is the sprite's size
+// about its middle.
+SceneRect RectOf(const std::string& path)
+{
+    const Ref<MoxelEngine::GameObject> root = MoxelEngine::GameObject::Find(String::Create("UI Root (2D)"));
+    const Ref<MoxelEngine::Transform> object = root ? root->transform()->Find(String::Create(path.c_str())) : nullptr;
+    EXPECT_TRUE(object) << path;
+    if (!object)
+        return {};
+    const MoxelEngine::Vector3 low = object->TransformPoint(MoxelEngine::Vector3(-0.5f, -0.5f, 0.0f));
+    const MoxelEngine::Vector3 high = object->TransformPoint(MoxelEngine::Vector3(0.5f, 0.5f, 0.0f));
+    return {std::min(low.x, high.x), std::max(low.x, high.x), std::min(low.y, high.y), std::max(low.y, high.y)};
+}
+
+bool Overlap(const SceneRect& a, const SceneRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+}  // namespace
+
+// The opened curtains leave the corner buttons of both social scenes free.
+TEST(SocialScenes, TheOpenedCurtainsCoverNoCornerButton)
+{
+    const struct
+    {
+        const char* scene;
+        std::string panel;
+        std::vector<const char*> buttons;
+    } kScenes[] = {
+        {"Leaderboard", "Board Panel/", {"Back Button", "Share Button", "Inbox Sign", "Previous Page", "Next Page"}},
+        {"Inbox", "Inbox Panel/", {"Back Button", "Inbox/Previous Page", "Inbox/Next Page"}},
+    };
+    for (const auto& c : kScenes)
+    {
+        socialtest::OnSocialData([&] {
+            LoadSceneOperation* load = LoadSceneAsync(c.scene, -1, false, true);
+            ASSERT_NE(nullptr, load);
+            load->Release();
+            AdvanceManualClock(1.0 / 50.0);
+            PlayerLoop();
+            for (const auto& [curtain, x] : {std::pair{"Left Curtain", bookstore::kCurtainOpenX},
+                                             std::pair{"Right Curtain", -bookstore::kCurtainOpenX}})
+            {
+                const Ref<MoxelEngine::GameObject> held = MoxelEngine::GameObject::Find(String::Create(curtain));
+                ASSERT_TRUE(held) << c.scene << " " << curtain;
+                held->transform()->set_localPosition(MoxelEngine::Vector3(x, 0.0f, 0.0f));
+            }
+            const SceneRect cloths[] = {RectOf(c.panel + "Curtains/Left Curtain/Left Curtain Cloth"),
+                                        RectOf(c.panel + "Curtains/Right Curtain/Right Curtain Cloth")};
+            for (const char* button : c.buttons)
+            {
+                for (const SceneRect& cloth : cloths)
+                    EXPECT_FALSE(Overlap(RectOf(c.panel + button), cloth)) << c.scene << ": " << button;
+            }
+        });
+    }
+}
+
+// The leaderboard's tabs are the scene's, and the faces the screen gives
+// them for either board are sprites of their atlas.
+TEST(SocialScenes, TheTabsFacesForEitherBoardAreInTheirAtlas)
+{
+    socialtest::OnSocialData([] {
+        LoadSceneOperation* load = LoadSceneAsync("Leaderboard", -1, false, true);
+        ASSERT_NE(nullptr, load);
+        load->Release();
+        AdvanceManualClock(1.0 / 50.0);
+        PlayerLoop();
+        const Ref<MoxelEngine::GameObject> holder = MoxelEngine::GameObject::Find(String::Create("BoardManager"));
+        ASSERT_TRUE(holder);
+        const Ref<LeaderboardManager> board = holder->GetComponent<LeaderboardManager>();
+        ASSERT_TRUE(board);
+        const struct
+        {
+            Ref<toolkit::UISprite> tab;
+            const char* faces[2];
+        } kTabs[] = {
+            {board->topPlayerTab, {"world_button", "world_button_pash"}},
+            {board->topFriendsTab, {"friend_button", "friend_button_push"}},
+        };
+        for (const auto& c : kTabs)
+        {
+            ASSERT_TRUE(c.tab && c.tab->atlas()) << c.faces[0];
+            for (const char* face : c.faces)
+                EXPECT_TRUE(c.tab->atlas()->GetSprite(String::Create(face))) << face;
+        }
+    });
+}

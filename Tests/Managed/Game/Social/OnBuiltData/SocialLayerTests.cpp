@@ -10,9 +10,12 @@
 
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Facebook/FB.h"
+#include "Managed/Framework/LocalServices.h"
 #include "Managed/Game/Social/AchievementManager.h"
 #include "Managed/Game/Social/SocialHelper.h"
 #include "Managed/Game/Social/SocialManager.h"
+#include "Managed/Parse/ParseClient.h"
+#include "Platform/Backend/Bindings/ParseBindings.h"
 #include "Tests/Managed/Game/Social/OnBuiltData/SocialScreenFixture.h"
 
 namespace
@@ -50,6 +53,8 @@ protected:
 
     Ref<Facebook::FacebookFixture> m_Feeds;
 };
+
+SOCIAL_STORES(SocialLayer);
 
 SOCIAL_SCENARIO(SocialLayer, ALoginReportsTheNetworksAnswerAndRemembersOnlyASuccess)
 {
@@ -124,6 +129,48 @@ SOCIAL_SCENARIO(SocialLayer, WaitingGiftsBecomeRecordsWithTheirSenders)
     }
     std::sort(senders.begin(), senders.end());
     EXPECT_EQ((std::vector<std::string>{"f1 Fay", "f2 Gus"}), senders);
+}
+
+// With the local services on, the fixture's other players and gifts go into
+// the local store this run made, once however often the fixtures are
+// applied, and never into a store that was there nor into a server.
+SOCIAL_SCENARIO(SocialLayer, TheLocalServicesSeedOnlyTheStoreTheRunMadeAndOnlyOnce)
+{
+    m_Player->userId = String::Create("local-player");
+    setenv("PELLMORA_LOCAL_SERVICES", "1", 1);
+    Tollfen::LocalServices::ApplyFixtures();
+    Tollfen::LocalServices::ApplyFixtures();
+    SocialHelper::GetTopWorld(bookstore::getMeAndFriendCallbackDel::Create(&CountLayerCallback).Get(), 50);
+    SocialHelper::GetGift(bookstore::getGiftCallbackDel::Create(&CountLayerCallback).Get());
+    ASSERT_TRUE(FramesUntil([] { return g_LayerCallbacks == 2; }));
+    if (socialtest::OnServer())
+    {
+        EXPECT_EQ(0u, m_Log.Count("fixture rows written")) << "a configured server gets none";
+        EXPECT_EQ(0, SocialHelper::topWorld->Count());
+        EXPECT_EQ(0, SocialHelper::gift->Count());
+        unsetenv("PELLMORA_LOCAL_SERVICES");
+        return;
+    }
+    EXPECT_EQ(1u, m_Log.Count("19 fixture rows written into the new"));
+    ASSERT_EQ(8, SocialHelper::topWorld->Count());
+    const Ref<bookstore::UserData> best = (*SocialHelper::topWorld)[0];
+    EXPECT_EQ("June Baker 12800",
+              ostrac::Utf8(best->firstName) + " " + ostrac::Utf8(best->lastName) + " " + ostrac::Utf8(best->score));
+    std::vector<std::string> senders;
+    for (int32_t i = 0; i < SocialHelper::gift->Count(); ++i)
+        senders.push_back(ostrac::Utf8((*SocialHelper::gift)[i]->firstname));
+    std::sort(senders.begin(), senders.end());
+    EXPECT_EQ((std::vector<std::string>{"Anna", "Maximiliane", "Plato"}), senders);
+
+    // The next run opens the store this one made.
+    CloseParseClient();
+    Parse::ParseClient::Initialize(String::Create("local-placeholder"), String::Create("key"));
+    Tollfen::LocalServices::ApplyFixtures();
+    unsetenv("PELLMORA_LOCAL_SERVICES");
+    SocialHelper::GetGift(bookstore::getGiftCallbackDel::Create(&CountLayerCallback).Get());
+    ASSERT_TRUE(FramesUntil([] { return g_LayerCallbacks == 3; }));
+    EXPECT_EQ(3, SocialHelper::gift->Count());
+    EXPECT_EQ(1u, m_Log.Count("fixture rows written"));
 }
 
 SOCIAL_SCENARIO(SocialLayer, TheStartOfPlayPostIsMadeOnceEver)

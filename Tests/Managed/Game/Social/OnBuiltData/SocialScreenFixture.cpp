@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Framework/Cloud.h"
@@ -17,7 +18,9 @@
 #include "Managed/Game/Screens/TutorialManager.h"
 #include "Managed/Game/Social/SocialManager.h"
 #include "Managed/Parse/ParseClient.h"
+#include "Platform/Backend/BackendClient.h"
 #include "Platform/Backend/Bindings/ParseBindings.h"
+#include "Platform/Host/BundleInfo.h"
 #include "Platform/Host/NetworkReachability.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Bindings/BindingRegistration.h"
@@ -309,7 +312,50 @@ std::filesystem::path SocialDocuments()
     return std::filesystem::path(testing::TempDir()) / ("pellmora-social-" + std::to_string(getpid()));
 }
 
-void OnSocialData(const std::function<void()>& scenario)
+namespace
+{
+bool g_OnServer = false;
+
+// The bundle's settings naming the server, in a bundle folder of the
+// scenario's own.
+void NameTheServer(const std::filesystem::path& bundle, const BackendServerAddress& server)
+{
+    std::filesystem::create_directories(bundle);
+    std::ofstream plist(bundle / kBundleInfoFileName);
+    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& [key, value] :
+         {std::pair{BackendClient::kServerHostKey, server.host}, std::pair{BackendClient::kServerPortKey, server.port},
+          std::pair{BackendClient::kServerDatabaseKey, server.database},
+          std::pair{BackendClient::kServerUserKey, server.user}})
+        plist << "<key>" << key << "</key><string>" << value << "</string>\n";
+    plist << "</dict>\n</plist>\n";
+    plist.close();
+    SetAppBundlePath(bundle.c_str());
+    ResetBundleInfo();
+}
+}  // namespace
+
+bool OnServer() { return g_OnServer; }
+
+void SocialStoreTest::SetUp()
+{
+    if (GetParam() == SocialStore::kPostgreSQL)
+        UseEmptyServer();
+}
+
+std::optional<BackendServerAddress> SocialStoreTest::Server() const
+{
+    if (GetParam() != SocialStore::kPostgreSQL)
+        return std::nullopt;
+    return s_Server->Address();
+}
+
+std::string SocialStoreName(const testing::TestParamInfo<SocialStore>& info)
+{
+    return info.param == SocialStore::kSQLite ? "SQLite" : "PostgreSQL";
+}
+
+void OnSocialData(const std::function<void()>& scenario, const std::optional<BackendServerAddress>& server)
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
@@ -318,6 +364,9 @@ void OnSocialData(const std::function<void()>& scenario)
         InstallBindings();
         SetDocumentsFolderPath(documents.c_str());
         ASSERT_TRUE(StartEngine(folder));
+        g_OnServer = server.has_value();
+        if (server)
+            NameTheServer(documents / "bundle", *server);
         UseManualClock();
         // A quiet scene: the boot scene would move on to the title.
         LoadSceneOperation* load = LoadSceneAsync("Controls", kSocialSceneByName, false, true);

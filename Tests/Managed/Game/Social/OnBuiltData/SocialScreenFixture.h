@@ -8,14 +8,18 @@
 // here so each scenario reads what the screen did.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Managed/Framework/Social.h"
 #include "Managed/Game/Social/InboxManager.h"
 #include "Managed/Game/Social/LeaderboardManager.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
+#include "Tests/Support/BackendTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace socialtest
@@ -95,25 +99,57 @@ private:
 
 std::filesystem::path SocialDocuments();
 // Starts the engine on the built data in a child process and runs the
-// scenario there.
-void OnSocialData(const std::function<void()>& scenario);
-template <class World>
-void RunSocialScenario()
+// scenario there, with the backend on the server when one is given (the
+// bundle's settings name it), else on the local store.
+void OnSocialData(const std::function<void()>& scenario,
+                  const std::optional<BackendServerAddress>& server = std::nullopt);
+// Inside the child: whether the scenario's backend is the server.
+bool OnServer();
+
+// The stores every scenario runs on: the local SQLite store, and a
+// PostgreSQL server the suite starts, with empty tables for each scenario
+// (skipped, saying so, where no server can start).
+enum class SocialStore
 {
-    OnSocialData([] {
-        World world;
-        world.Body();
-    });
-}
+    kSQLite,
+    kPostgreSQL,
+};
+class SocialStoreTest : public WithPostgreSQLServer<testing::TestWithParam<SocialStore>>
+{
+protected:
+    void SetUp() override;
+    std::optional<BackendServerAddress> Server() const;
+
+    template <class World>
+    void RunScenario()
+    {
+        OnSocialData(
+            [] {
+                World world;
+                world.Body();
+            },
+            Server());
+    }
+};
+std::string SocialStoreName(const testing::TestParamInfo<SocialStore>& info);
 }  // namespace socialtest
 
+// The suite of the world class `World`'s scenarios, once a file, on both stores.
+#define SOCIAL_STORES(World)                                                                                           \
+    class World##OnStores : public socialtest::SocialStoreTest                                                         \
+    {                                                                                                                  \
+    };                                                                                                                 \
+    INSTANTIATE_TEST_SUITE_P(Stores, World##OnStores,                                                                  \
+                             testing::Values(socialtest::SocialStore::kSQLite, socialtest::SocialStore::kPostgreSQL),  \
+                             socialtest::SocialStoreName)
+
 // A scenario of the world class `World`: its body is a member of a class
-// derived from it, run in a child process of its own.
+// derived from it, run in a child process of its own on each store.
 #define SOCIAL_SCENARIO(World, Name)                                                                                   \
     class World##_##Name : public World                                                                                \
     {                                                                                                                  \
     public:                                                                                                            \
         void Body();                                                                                                   \
     };                                                                                                                 \
-    TEST(World, Name) { socialtest::RunSocialScenario<World##_##Name>(); }                                             \
+    TEST_P(World##OnStores, Name) { RunScenario<World##_##Name>(); }                                                   \
     void World##_##Name::Body()
