@@ -102,12 +102,17 @@ TEST_F(Tutorials, TheMenuTutorialWalksItsPagesAndRewardsJewelsOnlyTheFirstTime)
         EXPECT_TRUE(tutorial->filer->activeSelf());
         EXPECT_TRUE(tutorial->panelMenu[0]->activeSelf());
         EXPECT_FALSE(Shown(tutorial->otherMenuUI_1));
-        ASSERT_EQ(2, tutorial->LineCount()) << "the built table's first page";
-        const std::string first = TextOf(tutorial->labelMenu[0]);
-        Press(*tutorial, "ButtonNextMenu1");
-        EXPECT_TRUE(tutorial->panelMenu[0]->activeSelf()) << "a further line stays on the page";
-        EXPECT_EQ(2, tutorial->CurrentLine());
-        EXPECT_NE(first, TextOf(tutorial->labelMenu[0]));
+        ASSERT_EQ(3, tutorial->LineCount()) << "the built table's first page";
+        std::vector<std::string> lines{TextOf(tutorial->labelMenu[0])};
+        for (int32_t line = 2; line <= 3; ++line)
+        {
+            Press(*tutorial, "ButtonNextMenu1");
+            EXPECT_TRUE(tutorial->panelMenu[0]->activeSelf()) << "a further line stays on the page";
+            EXPECT_EQ(line, tutorial->CurrentLine());
+            EXPECT_NE(lines.back(), TextOf(tutorial->labelMenu[0]));
+            lines.push_back(TextOf(tutorial->labelMenu[0]));
+        }
+        EXPECT_EQ(ostrac::Utf8(bookstore::TextManager::GetText(String::Create("TutorialMenu1-3"))), lines.back());
         Press(*tutorial, "ButtonNextMenu1");
         EXPECT_FALSE(tutorial->panelMenu[0]->activeSelf());
         EXPECT_TRUE(tutorial->panelMenu[1]->activeSelf());
@@ -115,9 +120,12 @@ TEST_F(Tutorials, TheMenuTutorialWalksItsPagesAndRewardsJewelsOnlyTheFirstTime)
         EXPECT_FALSE(Shown(tutorial->otherMenuUI_2));
         Press(*tutorial, "Unknown Button");
         EXPECT_TRUE(tutorial->panelMenu[1]->activeSelf());
-        for (int page = 2; page <= 6; ++page)
+        for (int page = 2; page <= 5; ++page)
             FinishMenuPage(*tutorial, page);
-        EXPECT_FALSE(TutorialManager::isShowTutorial);
+        ASSERT_TRUE(tutorial->panelMenu[5]->activeSelf());
+        ASSERT_EQ(1, tutorial->LineCount()) << "the built table's last page";
+        Press(*tutorial, "ButtonNextMenu6");
+        EXPECT_FALSE(TutorialManager::isShowTutorial) << "its one line ends the tutorial";
         EXPECT_FALSE(tutorial->filer->activeSelf());
         EXPECT_EQ(1, First().TutorialMenu);
         EXPECT_EQ(1, First().GetBonusMenu);
