@@ -13,6 +13,7 @@
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/Screens/TitleManager.h"
+#include "Managed/Toolkit/Widgets/UILabel.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Input/InputManager.h"
@@ -32,6 +33,8 @@ using bookstore::Profile;
 using bookstore::TextManager;
 using bookstore::TitleManager;
 using menutest::First;
+using menutest::Made;
+using menutest::TextOf;
 using ostrac::Ref;
 using ostrac::String;
 
@@ -93,6 +96,41 @@ TEST_F(TitleSettings, ChineseAndJapaneseAreStoredWithEmptyCaptions)
             EXPECT_EQ(code, ostrac::Utf8(TextManager::currentLang)) << code;
             const std::string caption = ostrac::Utf8(TextManager::GetText(String::Create("ResetTutorial")));
             EXPECT_EQ(index >= 2, caption.empty()) << code;
+        }
+    });
+}
+
+// The credit list's lines are texts of the interface sheet in the chosen
+// language; the panel's other labels keep their scene text.
+TEST_F(TitleSettings, TheCreditLinesFollowTheLanguage)
+{
+    const fs::path documents = fs::path(testing::TempDir()) / "pellmora-title-credits";
+    WithTitle(documents, [](TitleManager& title) {
+        title.creditPanel = Made("Credit Panel", false);
+        const auto label = [&](const char* name) {
+            const Ref<MoxelEngine::GameObject> line = Made(name);
+            line->transform()->set_parent(title.creditPanel->transform().Get());
+            Ref<toolkit::UILabel> text = line->AddComponent<toolkit::UILabel>();
+            text->set_text(String::Create("scene text"));
+            return text;
+        };
+        const Ref<toolkit::UILabel> madeWith = label("Credit Line 04");
+        const Ref<toolkit::UILabel> last = label("Credit Line 26");
+        const Ref<toolkit::UILabel> heading = label("Credit Heading");
+        const Ref<toolkit::UILabel> bare = label("Credit Line ");
+        const struct
+        {
+            int32_t language;
+            const char* madeWith;
+            const char* last;
+        } languages[] = {{1, "สร้างด้วย", "ขอบคุณที่เล่น!"}, {0, "Made with", "Thank you for playing!"}};
+        for (const auto& language : languages)
+        {
+            title.SetLanguage(language.language);
+            EXPECT_EQ(language.madeWith, TextOf(madeWith));
+            EXPECT_EQ(language.last, TextOf(last));
+            EXPECT_EQ("scene text", TextOf(heading));
+            EXPECT_EQ("scene text", TextOf(bare)) << "a line without its number";
         }
     });
 }
