@@ -1,8 +1,5 @@
 #include "Managed/Game/Screens/TitleManager.h"
 
-#include <string>
-#include <string_view>
-
 #include "Managed/Engine/Animation.h"
 #include "Managed/Engine/Application.h"
 #include "Managed/Engine/AudioListener.h"
@@ -18,6 +15,7 @@
 #include "Managed/Game/Screens/Activation.h"
 #include "Managed/Game/Screens/NewsAnswer.h"
 #include "Managed/Game/Screens/ScreenTransitions.h"
+#include "Managed/Game/Screens/TextCaption.h"
 #include "Managed/Game/Social/SocialManager.h"
 #include "Managed/Game/SoundManager.h"
 #include "Managed/Toolkit/Controls/TweenPosition.h"
@@ -77,27 +75,6 @@ void SetLabel(const Ref<toolkit::UILabel>& label, const char* key)
 {
     if (Object::Exists(label.Get()))
         label->set_text(TextManager::GetText(Str(key)));
-}
-
-// The credit list's lines are the labels "Credit Line NN" under the credit
-// panel; line NN shows the text of key "CreditNN", so the list follows the
-// language switch like the screen's other captions.
-constexpr std::string_view kCreditLinePrefix = "Credit Line ";
-constexpr std::string_view kCreditKeyPrefix = "Credit";
-
-void SetCreditLines(const Ref<GameObject>& creditPanel)
-{
-    if (!Object::Exists(creditPanel.Get()))
-        return;
-    const auto labels = creditPanel->GetComponentsInChildren<toolkit::UILabel>(true);
-    for (int32_t i = 0; i < labels.Length(); ++i)
-    {
-        const std::string name = ostrac::Utf8(labels[i]->gameObject()->name());
-        if (name.size() <= kCreditLinePrefix.size() || !name.starts_with(kCreditLinePrefix))
-            continue;
-        const std::string key = std::string(kCreditKeyPrefix) + name.substr(kCreditLinePrefix.size());
-        labels[i]->set_text(TextManager::GetText(Str(key.c_str())));
-    }
 }
 
 void Enable(const Ref<toolkit::TweenAlpha>& tween)
@@ -427,7 +404,7 @@ void TitleManager::SetLabelText()
     SetLabel(resetGameLabel, "ResetGame");
     for (int32_t i = 0; askLabel && i < askLabel.Length(); ++i)
         SetLabel(askLabel[i], "AreYouSure");
-    SetCreditLines(creditPanel);
+    TextCaption::ApplyUnder(creditPanel);
 }
 
 ostrac::Enumerator TitleManager::MoveCurtain(int32_t slideIn)

@@ -89,6 +89,8 @@ TEST(MenuRoad, TheMenuOpensOnTheFirstChapterWithItsTutorialOverTheFilter)
     // cloth, nearer than the filter, not the tinted backdrop.
     const Rgb zidi = run.frame.At(108, 360);
     EXPECT_GT(zidi.b, zidi.r + 60) << "Zidi: " << zidi.r << "," << zidi.g << "," << zidi.b;
+    // Every caption of the menu and the title names a key of the text sheets.
+    EXPECT_EQ(std::string::npos, run.output.find("TextManager: no text has the key")) << run.output;
 }
 
 TEST(MenuRoad, TheTutorialsRewardAndAPlayedLevelAreKeptInTheProfile)

@@ -12,6 +12,7 @@
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Data/TextManager.h"
+#include "Managed/Game/Screens/TextCaption.h"
 #include "Managed/Game/Screens/TitleManager.h"
 #include "Managed/Toolkit/Widgets/UILabel.h"
 #include "Platform/Host/StandardPaths.h"
@@ -30,6 +31,7 @@ namespace
 namespace fs = std::filesystem;
 using bookstore::DataManager;
 using bookstore::Profile;
+using bookstore::TextCaption;
 using bookstore::TextManager;
 using bookstore::TitleManager;
 using menutest::First;
@@ -100,38 +102,45 @@ TEST_F(TitleSettings, ChineseAndJapaneseAreStoredWithEmptyCaptions)
     });
 }
 
-// The credit list's lines are texts of the interface sheet in the chosen
-// language; the panel's other labels keep their scene text.
+// The credit list's lines are captions of the interface sheet in the
+// chosen language; the panel's other labels keep their scene text, and a
+// caption without a label says so once.
 TEST_F(TitleSettings, TheCreditLinesFollowTheLanguage)
 {
     const fs::path documents = fs::path(testing::TempDir()) / "pellmora-title-credits";
     WithTitle(documents, [](TitleManager& title) {
         title.creditPanel = Made("Credit Panel", false);
-        const auto label = [&](const char* name) {
-            const Ref<MoxelEngine::GameObject> line = Made(name);
-            line->transform()->set_parent(title.creditPanel->transform().Get());
-            Ref<toolkit::UILabel> text = line->AddComponent<toolkit::UILabel>();
+        const auto line = [&](const char* name, const char* key) {
+            const Ref<MoxelEngine::GameObject> object = Made(name);
+            object->transform()->set_parent(title.creditPanel->transform().Get());
+            if (key != nullptr)
+                object->AddComponent<TextCaption>()->key = String::Create(key);
+            return object;
+        };
+        const auto label = [&](const char* name, const char* key) {
+            Ref<toolkit::UILabel> text = line(name, key)->AddComponent<toolkit::UILabel>();
             text->set_text(String::Create("scene text"));
             return text;
         };
-        const Ref<toolkit::UILabel> madeWith = label("Credit Line 04");
-        const Ref<toolkit::UILabel> last = label("Credit Line 26");
-        const Ref<toolkit::UILabel> heading = label("Credit Heading");
-        const Ref<toolkit::UILabel> bare = label("Credit Line ");
+        const Ref<toolkit::UILabel> madeWith = label("Credit Line 04", "Credit04");
+        const Ref<toolkit::UILabel> last = label("Credit Line 26", "Credit26");
+        const Ref<toolkit::UILabel> heading = label("Credit Heading", nullptr);
+        line("Credit Line 27", "Credit26");
         const struct
         {
             int32_t language;
             const char* madeWith;
             const char* last;
         } languages[] = {{1, "สร้างด้วย", "ขอบคุณที่เล่น!"}, {0, "Made with", "Thank you for playing!"}};
+        LogCapture log;
         for (const auto& language : languages)
         {
             title.SetLanguage(language.language);
             EXPECT_EQ(language.madeWith, TextOf(madeWith));
             EXPECT_EQ(language.last, TextOf(last));
             EXPECT_EQ("scene text", TextOf(heading));
-            EXPECT_EQ("scene text", TextOf(bare)) << "a line without its number";
         }
+        EXPECT_EQ(1u, log.Count("TextCaption: no label on the object"));
     });
 }
 
