@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "Managed/Engine/AudioSource.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/Screens/TutorialManager.h"
+#include "Managed/Game/SoundManager.h"
 #include "Tests/Managed/Game/Screens/OnBuiltData/MenuScreenFixture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -97,6 +99,14 @@ TEST_F(Tutorials, TheMenuTutorialWalksItsPagesAndRewardsJewelsOnlyTheFirstTime)
         First().GetBonusMenu = 0;
         const int32_t jewels = DataManager::shopProfile->myJewel;
         const Ref<TutorialManager> tutorial = MakeTutorial();
+        // The jewel sound's channel, with the boot scene's music standing in
+        // for the sound.
+        bookstore::SoundManager::soundOn = true;
+        const Ref<GameObject> music = GameObject::Find(String::Create("BGM"));
+        ASSERT_TRUE(music);
+        tutorial->getJewelSound = music->GetComponent<MoxelEngine::AudioSource>()->clip();
+        ASSERT_TRUE(tutorial->getJewelSound);
+        tutorial->sfx = Made("SFX")->AddComponent<MoxelEngine::AudioSource>();
         tutorial->Update();
         ASSERT_TRUE(TutorialManager::isShowTutorial);
         EXPECT_TRUE(tutorial->filer->activeSelf());
@@ -133,11 +143,13 @@ TEST_F(Tutorials, TheMenuTutorialWalksItsPagesAndRewardsJewelsOnlyTheFirstTime)
         EXPECT_TRUE(tutorial->dialogPanel->activeSelf());
         EXPECT_EQ(ostrac::Utf8(bookstore::TextManager::GetText(String::Create("GetJewelFromTutorial"))),
                   TextOf(tutorial->dialogLabel));
+        EXPECT_EQ(tutorial->getJewelSound.Get(), tutorial->sfx->clip().Get()) << "the reward's sound";
         for (const auto* group : MenuGroups(*tutorial))
             EXPECT_TRUE(Shown(*group));
 
         // The replay after the title's reset gives nothing.
         tutorial->dialogPanel->SetActive(false);
+        tutorial->sfx->set_clip(nullptr);
         First().TutorialMenu = 2;
         tutorial->Update();
         ASSERT_TRUE(TutorialManager::isShowTutorial);
@@ -145,6 +157,7 @@ TEST_F(Tutorials, TheMenuTutorialWalksItsPagesAndRewardsJewelsOnlyTheFirstTime)
             FinishMenuPage(*tutorial, page);
         EXPECT_EQ(jewels + TutorialManager::kRewardJewels, DataManager::shopProfile->myJewel);
         EXPECT_FALSE(tutorial->dialogPanel->activeSelf());
+        EXPECT_FALSE(tutorial->sfx->clip()) << "no sound without a reward";
         EXPECT_EQ(1, First().TutorialMenu);
     });
 }
