@@ -15,6 +15,7 @@
 #include "Managed/Game/Screens/Activation.h"
 #include "Managed/Game/Screens/NewsAnswer.h"
 #include "Managed/Game/Screens/ScreenTransitions.h"
+#include "Managed/Game/Screens/TextCaption.h"
 #include "Managed/Game/Social/SocialManager.h"
 #include "Managed/Game/SoundManager.h"
 #include "Managed/Toolkit/Controls/TweenPosition.h"
@@ -403,6 +404,7 @@ void TitleManager::SetLabelText()
     SetLabel(resetGameLabel, "ResetGame");
     for (int32_t i = 0; askLabel && i < askLabel.Length(); ++i)
         SetLabel(askLabel[i], "AreYouSure");
+    TextCaption::ApplyUnder(creditPanel);
 }
 
 ostrac::Enumerator TitleManager::MoveCurtain(int32_t slideIn)

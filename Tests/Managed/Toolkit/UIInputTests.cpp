@@ -2,16 +2,19 @@
 // the on-screen keyboard (the length cut, the right anchoring of a long
 // single line, Return submitting or breaking a line, other submit keys);
 // the validators' cases and a property over arbitrary characters; the
-// saved input; and this platform's on-screen keyboard, through a recording
-// keyboard behind the engine's keyboard bindings, cut to the field's
-// length in both places and submitting when done.
+// saved input; and this platform's on-screen keyboard, the shell's own behind
+// the engine's keyboard bindings, typed on by the host's keyboard: cut and
+// validated in both places, submitting on Return and when hidden.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "Classes/Shell/Engine/EngineInterface.h"
+#include "Classes/Shell/Keyboard/KeyboardDelegate.h"
+#include "Classes/Shell/Keyboard/KeyboardShell.h"
+#include "Classes/Shell/Keyboard/TouchScreenKeyboardBackend.h"
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/Transform.h"
 #include "Managed/Toolkit/Core/ToolkitText.h"
@@ -19,7 +22,7 @@
 #include "Managed/Toolkit/Input/UIInput.h"
 #include "Managed/Toolkit/Input/UIInputSaved.h"
 #include "Managed/Toolkit/Input/UIInputValidator.h"
-#include "Runtime/Bindings/TouchScreenKeyboardBindings.h"
+#include "Platform/Host/HostTextInput.h"
 #include "Tests/Managed/Toolkit/InputFixture.h"
 #include "Tests/Managed/Toolkit/TextFixture.h"
 
@@ -47,41 +50,12 @@ using toolkit::UIInput;
 using toolkit::UIInputValidator;
 using Validation = UIInputValidator::Validation;
 
-// The on-screen keyboard as the engine's bindings see it.
-struct RecordedKeyboard
+// What the host's keyboard sends while the shell's keyboard is up.
+void HostTypes(HostTextEventKind kind, const std::string& text = {})
 {
-    std::string text;
-    bool active = true;
-    bool done = false;
-    int textWrites = 0;
-};
-
-std::vector<std::unique_ptr<RecordedKeyboard>>& OpenedKeyboards()
-{
-    static std::vector<std::unique_ptr<RecordedKeyboard>> s_Opened;
-    return s_Opened;
+    DeliverHostTextEvent(HostTextEvent{kind, text});
 }
-
-RecordedKeyboard& Recorded(const void* record) { return *static_cast<RecordedKeyboard*>(const_cast<void*>(record)); }
-
-const TouchScreenKeyboardBackend kRecordingKeyboard = {
-    [](const TouchScreenKeyboardRequest& request) -> void* {
-        OpenedKeyboards().push_back(std::make_unique<RecordedKeyboard>());
-        OpenedKeyboards().back()->text = request.text;
-        return OpenedKeyboards().back().get();
-    },
-    [](void* record) { Recorded(record).active = false; },
-    [](const void* record) { return Recorded(record).text; },
-    [](const void* record, const char* utf8) {
-        Recorded(record).text = utf8;
-        ++Recorded(record).textWrites;
-    },
-    [](const void* record) { return Recorded(record).active; },
-    [](const void* record, bool active) { Recorded(record).active = active; },
-    [](const void* record) { return Recorded(record).done; },
-    [](const void*) { return false; },
-    [](bool) {},
-};
+void HostTypes(const std::string& text) { HostTypes(HostTextEventKind::kText, text); }
 
 const Color kHintColor(0.5f, 0.5f, 0.5f, 1.0f);
 
@@ -90,8 +64,8 @@ class UIInputTest : public InputTest
 protected:
     UIInputTest()
     {
-        SetTouchScreenKeyboardBackend(&kRecordingKeyboard);
-        OpenedKeyboards().clear();
+        KeyboardDelegate::Destroy();
+        InstallTouchScreenKeyboardBackend();
         ScriptFor(ostrac::ClassOf<toolkit::UIFont>());
         ScriptFor(ostrac::ClassOf<toolkit::UILabel>());
         ScriptFor(ostrac::ClassOf<InputChangeRecorder>());
@@ -104,9 +78,22 @@ protected:
     {
         // Editing ends while the input manager is still there for the input method.
         toolkit::UICamera::set_selectedObject(nullptr);
-        SetTouchScreenKeyboardBackend(nullptr);
+        // The shell's backend stays, as in the program: the fields release
+        // their keyboard records when the scene is torn down, after this.
+        KeyboardDelegate::Destroy();
         UIInput::current = nullptr;
     }
+
+    // Selects the field and lets the next repaint bring the shell's keyboard up.
+    static void OpenKeyboard(const Ref<UIInput>& input)
+    {
+        input->set_selected(true);
+        EngineApplyKeyboardRequest();
+        ASSERT_TRUE(KeyboardShellIsActive());
+        ASSERT_TRUE(KeyboardDelegate::Existing()->textField().firstResponder);
+    }
+    // What the player sees in the keyboard's own one-line field.
+    static std::string KeyboardField() { return KeyboardDelegate::Existing()->textField().text; }
 
     // A field over a label showing the hint, at x 10 with that pivot.
     template <class T = UIInput>
@@ -318,47 +305,76 @@ TEST_F(UIInputTest, ASavedInputShowsAtStartTheTextItHadWhenTheApplicationQuit)
     MoxelEngine::PlayerPrefs::DeleteKey(key);
 }
 
-TEST_F(UIInputTest, TheKeyboardsTextIsCutInBothPlacesAndSettles)
+TEST_F(UIInputTest, TheKeyboardsTextIsCutAndValidatedInBothPlacesAndSettles)
 {
     const struct
     {
         int32_t maxChars;
-        size_t typed;
-        size_t kept;
-    } cases[] = {{3, 6, 3}, {0, UIInput::kMaxTextLength + 100, UIInput::kMaxTextLength}};
+        Validation logic;
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        {3, Validation::None, "abcdef", "abc"},
+        {0, Validation::None, std::string(UIInput::kMaxTextLength + 100, 'x'),
+         std::string(UIInput::kMaxTextLength, 'x')},
+        {0, Validation::Name, "jOHN o'NEIL", "John O'Neil"},
+    };
     for (const auto& c : cases)
     {
         const Ref<UIInput> input = AddField("Typed");
         input->maxChars = c.maxChars;
+        if (c.logic != Validation::None)
+            input->gameObject()->AddComponent<UIInputValidator>()->logic = c.logic;
         TouchFrame();
-        input->set_selected(true);
-        ASSERT_FALSE(OpenedKeyboards().empty());
-        RecordedKeyboard& keyboard = *OpenedKeyboards().back();
-        keyboard.text = std::string(c.typed, 'x');
+        OpenKeyboard(input);
+        HostTypes(c.typed);
         TouchFrame();
-        EXPECT_EQ(c.kept, static_cast<size_t>(input->text()->GetLength())) << c.maxChars;
-        EXPECT_EQ(std::string(c.kept, 'x'), keyboard.text) << c.maxChars;
+        EXPECT_EQ(c.kept, ostrac::Utf8(input->text())) << c.kept.substr(0, 12);
+        EXPECT_EQ(c.kept, KeyboardShellGetText()) << c.kept.substr(0, 12);
+        EXPECT_EQ(c.kept, KeyboardField()) << c.kept.substr(0, 12);
+        // Both agree, so later frames leave them as they are.
         TouchFrame();
         TouchFrame();
-        EXPECT_EQ(1, keyboard.textWrites) << c.maxChars;
+        EXPECT_EQ(c.kept, ostrac::Utf8(input->text())) << c.kept.substr(0, 12);
+        EXPECT_EQ(c.kept, KeyboardShellGetText()) << c.kept.substr(0, 12);
         input->set_selected(false);
         MoxelEngine::Object::DestroyImmediate(input->gameObject());
     }
 }
 
-TEST_F(UIInputTest, TheKeyboardsDoneKeySubmitsItsTextEvenAfterTheFieldLostTheSelection)
+TEST_F(UIInputTest, TheHostKeyboardsEditingReachesTheFieldAndItsReturnSubmits)
 {
     const Ref<UIInput> input = AddField("Typed");
     TouchFrame();
-    input->set_selected(true);
-    ASSERT_EQ(1u, OpenedKeyboards().size());
-    RecordedKeyboard& keyboard = *OpenedKeyboards().back();
-    keyboard.text = "Mai";
+    OpenKeyboard(input);
+    HostTypes("Maj");
+    HostTypes(HostTextEventKind::kDeleteBackward);
+    HostTypes("i");
+    TouchFrame();
+    EXPECT_EQ("Mai|", Shown(input));
+    EXPECT_TRUE(m_Recorder->submitted.empty());
+
+    HostTypes(HostTextEventKind::kReturn);
+    EXPECT_TRUE(KeyboardShellIsDone());
+    TouchFrame();
+    EXPECT_EQ((std::vector<std::string>{"Mai"}), m_Recorder->submitted);
+    // Done: the keyboard is no longer read, so later typing reaches nothing.
+    HostTypes("x");
+    TouchFrame();
+    EXPECT_EQ("Mai", ostrac::Utf8(input->text()));
+    EXPECT_EQ(1u, m_Recorder->submitted.size());
+}
+
+TEST_F(UIInputTest, AFieldThatLosesTheSelectionHidesTheKeyboardAndSubmitsItsText)
+{
+    const Ref<UIInput> input = AddField("Typed");
+    TouchFrame();
+    OpenKeyboard(input);
+    HostTypes("Mai");
     TouchFrame();
     EXPECT_EQ("Mai|", Shown(input));
     input->set_selected(false);
-    EXPECT_FALSE(keyboard.active);
-    keyboard.done = true;
+    EXPECT_TRUE(KeyboardShellIsDone());
     TouchFrame();
     EXPECT_EQ((std::vector<std::string>{"Mai"}), m_Recorder->submitted);
     EXPECT_EQ("Mai", Shown(input));

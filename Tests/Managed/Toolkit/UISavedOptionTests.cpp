@@ -1,10 +1,12 @@
 // Saved options in the preferences: a popup list under "Wisp State: " and
-// its object's name, a single check box, a radio group saved when disabled
-// and restored when enabled, a group with none checked, and an option name
-// the preferences file refuses.
+// its object's name (restored before the list's Start, which announces it
+// once), a single check box, a radio group saved when disabled and restored
+// when enabled, a group with none checked, and an option name the
+// preferences file refuses.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/Transform.h"
@@ -14,6 +16,16 @@
 #include "Platform/Host/PlayerPrefsFormat.h"
 #include "Tests/Support/LogCapture.h"
 #include "ToolkitFixture.h"
+
+// Hears a popup list's selection messages.
+class SelectionRecorder : public MoxelEngine::MonoBehaviour
+{
+public:
+    void OnSelectionChange(ostrac::String* item) { heard.push_back(ostrac::Utf8(item)); }
+    std::vector<std::string> heard;
+};
+
+OSTRAC_GAME_CLASS(SelectionRecorder, MoxelEngine::MonoBehaviour) { OSTRAC_METHOD(OnSelectionChange); }
 
 namespace
 {
@@ -79,6 +91,22 @@ TEST_F(UISavedOptionTest, APopupListSavesUnderItsObjectsNameAndSelectsTheItemAga
     go->SetActive(false);
     go->SetActive(true);
     EXPECT_EQ("Mid", ostrac::Utf8(list->selection()));
+}
+
+TEST_F(UISavedOptionTest, AStoredSelectionIsRestoredBeforeTheListsStartWhichAnnouncesItOnce)
+{
+    PlayerPrefs::SetString(String::Create("Wisp State: Quality"), String::Create("Mid"));
+    const Ref<GameObject> go = Create("Quality");
+    const Ref<toolkit::UIPopupList> list = go->AddComponent<toolkit::UIPopupList>();
+    for (const char* item : {"Low", "Mid", "High"})
+        list->items->Add(String::Create(item));
+    go->AddComponent<UISavedOption>();
+    EXPECT_EQ("Mid", ostrac::Utf8(list->selection())) << "restored when enabled, before Start";
+    const Ref<SelectionRecorder> recorder = Create("Receiver")->AddComponent<SelectionRecorder>();
+    list->eventReceiver = recorder->gameObject();
+    Frame();
+    EXPECT_EQ(std::vector<std::string>{"Mid"}, recorder->heard) << "Start announces the stored item, not the first";
+    EXPECT_EQ("Mid", Stored("Wisp State: Quality"));
 }
 
 TEST_F(UISavedOptionTest, ASingleCheckBoxSavesFalseAndStaysUnchecked)

@@ -131,6 +131,16 @@ TEST(GameStart, TheRunLeavesStoryOnePassedAndTheTitlesStartCountedOnce)
     EXPECT_NE(std::string::npos, preferences.find("\nLaunchCount i 1\n")) << preferences;
     EXPECT_NE(std::string::npos, preferences.find("\nStoryID i 1\n")) << preferences;
 }
+// The boot screen forgets the menu's page and the title's mark of a story
+// opened from its special panel.
+TEST(GameStart, TheBootScreenDeletesTheStoredPageAndSpecialMarks)
+{
+    const GameRun run = RunGame("boot-marks", "-frames 3 -pref Page=4 -pref Special=1", 2);
+    ASSERT_EQ(0, run.status);
+    const std::string preferences = Preferences(run.home);
+    EXPECT_EQ(std::string::npos, preferences.find("\nPage ")) << preferences;
+    EXPECT_EQ(std::string::npos, preferences.find("\nSpecial ")) << preferences;
+}
 // Every start of the title counts once more, and a stored sound setting
 // other than 0 is shown as on and saved as 1 at the next start.
 TEST(GameStart, EachTitleStartCountsAndAStoredSoundOfFiveIsSavedAsOne)

@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 
 // Play on the title, then the story's skip button.
 constexpr const char* kToTheMenu = "568,470@120,1040,40@240";
-// The tutorial's next button, two lines a page for six pages, from frame
-// 420 on; then the reward's OK, level 1-1 and the detail panel's Play.
+// The tutorial's next button for the twelve lines of its six pages (three,
+// then two each, then one), from frame 420 on; then the reward's OK, level
+// 1-1 and the detail panel's Play.
 std::string ThroughTheMenu()
 {
     std::string touches = kToTheMenu;
@@ -84,6 +85,12 @@ TEST(MenuRoad, TheMenuOpensOnTheFirstChapterWithItsTutorialOverTheFilter)
     EXPECT_EQ(locked.r, lockedToo.r);
     EXPECT_EQ(locked.g, lockedToo.g);
     EXPECT_EQ(locked.b, lockedToo.b);
+    // The tutorial's character stands left of its box: the blue of its
+    // cloth, nearer than the filter, not the tinted backdrop.
+    const Rgb zidi = run.frame.At(108, 360);
+    EXPECT_GT(zidi.b, zidi.r + 60) << "Zidi: " << zidi.r << "," << zidi.g << "," << zidi.b;
+    // Every caption of the menu and the title names a key of the text sheets.
+    EXPECT_EQ(std::string::npos, run.output.find("TextManager: no text has the key")) << run.output;
 }
 
 TEST(MenuRoad, TheTutorialsRewardAndAPlayedLevelAreKeptInTheProfile)

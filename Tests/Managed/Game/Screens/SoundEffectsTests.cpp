@@ -1,11 +1,15 @@
 // The one entry of the game's sound effects and the music's switch, on the
 // real engine's audio sources: nothing changes while the switch is off, an
 // effect cuts the one its source played, and the "BGM" source's volume
-// follows the switch.
+// follows the switch; the toolkit's interface volume beside the game's switch.
 #include <gtest/gtest.h>
 
+#include "Managed/Engine/AudioListener.h"
 #include "Managed/Game/SoundManager.h"
+#include "Managed/Toolkit/Controls/UISoundVolume.h"
+#include "Managed/Toolkit/Tools/WispTools.h"
 #include "Platform/AudioKit/Channel.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Tests/Runtime/Bindings/ScriptAudioFixture.h"
 
 // The engine has a SoundManager of its own.
@@ -110,6 +114,37 @@ TEST_F(SoundEffects, TheMusicsVolumeFollowsTheSwitch)
         EXPECT_EQ(on ? 1.0f : 0.0f, music->volume()) << on;
     }
     EXPECT_TRUE(Reports().empty()) << testing::PrintToString(Reports());
+}
+
+// The interface volume slider's message to UISoundVolume sets the volume the
+// toolkit's own sounds play at (the slider itself and the preference are the
+// toolkit's tests); the game's effects go by the profile's switch, which it
+// leaves alone.
+TEST_F(SoundEffects, TheInterfaceVolumeScalesTheToolkitsSoundsAndLeavesTheGamesSwitch)
+{
+    const float saved = toolkit::WispTools::soundVolume();
+    const Ref<toolkit::UISoundVolume> volume = Create("Volume")->AddComponent<toolkit::UISoundVolume>();
+    RegisterEngineClassesForScripts({&RegisterClassInfoOf<::AudioListener>});
+    ASSERT_TRUE(Create("Ears")->AddComponent<MoxelEngine::AudioListener>());
+    const Ref<ScriptClip> click = PlayableClip();
+
+    volume->OnSliderChange(0.5f);
+    const Ref<ScriptSource> played = toolkit::WispTools::PlaySound(click.Get(), 0.8f);
+    ASSERT_TRUE(played) << testing::PrintToString(Reports());
+    ::AudioSource* native = NativeOf<::AudioSource>(played.Get());
+    ASSERT_EQ(1u, native->CountOneShots());
+    float heard = 0.0f;
+    native->GetOneShots().front().GetOwner()->channel.Get()->GetFMODChannel()->getVolume(&heard);
+    EXPECT_FLOAT_EQ(0.4f, heard) << "the clip's volume times the slider's";
+
+    volume->OnSliderChange(0.0f);
+    EXPECT_FALSE(toolkit::WispTools::PlaySound(click.Get(), 0.8f)) << "silent at 0";
+    EXPECT_EQ(1u, native->CountOneShots());
+    EXPECT_TRUE(GameSound::soundOn);
+    GameSound::PlaySound(m_Source, PlayableClip(), false);
+    Frame(0.1);
+    EXPECT_TRUE(m_Native->IsPlaying()) << "the game's effects do not follow the interface volume";
+    toolkit::WispTools::set_soundVolume(saved);
 }
 
 TEST_F(SoundEffects, WithoutTheMusicObjectTheSwitchIsLogged)

@@ -30,7 +30,7 @@ std::string Utf8Of(const Ref<String>& text) { return ostrac::Utf8(text); }
 // A key of each sheet, and its English text.
 const char* const kSheetKeys[][2] = {
     {"ResetTutorial", "Reset tutorial"},
-    {"TutorialMenu1-0", "2"},
+    {"TutorialMenu2-0", "2"},
     {"Acc_Plant", "The plant makes the store cosier."},
     {"Daily1", "Good morning! Day 1 at the bookstore."},
     {"story1-1-0", "2"},

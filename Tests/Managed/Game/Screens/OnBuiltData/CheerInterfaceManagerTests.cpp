@@ -19,8 +19,10 @@
 #include "Managed/Toolkit/Widgets/UISprite.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Support/BoundedWait.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/LoopbackHTTPServer.h"
+#include "Tests/Support/RecordingURLOpener.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace
@@ -199,5 +201,23 @@ TEST_F(NewsPanel, ThePromptsYesButtonActsByModeAndEndsThePanel)
             EXPECT_EQ(0, server.RequestCount()) << mode << ": a prompt asks no news";
         });
     }
+}
+// With a store page configured, the review prompt's yes marks the game
+// reviewed in the same call that hands the page to the URL opener.
+TEST_F(NewsPanel, TheReviewsYesMarksTheGameReviewedAndOpensTheConfiguredStorePage)
+{
+    WithPanelIn("Review", "", [](LoopbackHTTPServer&, LogCapture& log) {
+        constexpr char kPage[] = "https://example.com/review";
+        setenv("PELLMORA_STORE_REVIEW_URL", kPage, 1);
+        const RecordingURLOpener opener("cheer-review");
+        RunFrames(2);
+        const Ref<GameObject> panel = Find("Cheer Panel");
+        ASSERT_TRUE(panel);
+        panel->GetComponent<CheerInterfaceManager>()->ClickYes();
+        EXPECT_EQ(1, MoxelEngine::PlayerPrefs::GetInt(String::Create("GameReviewed"), 0));
+        EXPECT_EQ(kPage, opener.Opened(kBoundedWait));
+        EXPECT_FALSE(Logged(log, "CheerInterfaceManager: this build names no store review page"));
+        unsetenv("PELLMORA_STORE_REVIEW_URL");
+    });
 }
 }  // namespace

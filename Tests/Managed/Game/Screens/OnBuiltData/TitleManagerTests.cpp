@@ -12,7 +12,9 @@
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Data/TextManager.h"
+#include "Managed/Game/Screens/TextCaption.h"
 #include "Managed/Game/Screens/TitleManager.h"
+#include "Managed/Toolkit/Widgets/UILabel.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Input/InputManager.h"
@@ -29,9 +31,12 @@ namespace
 namespace fs = std::filesystem;
 using bookstore::DataManager;
 using bookstore::Profile;
+using bookstore::TextCaption;
 using bookstore::TextManager;
 using bookstore::TitleManager;
 using menutest::First;
+using menutest::Made;
+using menutest::TextOf;
 using ostrac::Ref;
 using ostrac::String;
 
@@ -94,6 +99,48 @@ TEST_F(TitleSettings, ChineseAndJapaneseAreStoredWithEmptyCaptions)
             const std::string caption = ostrac::Utf8(TextManager::GetText(String::Create("ResetTutorial")));
             EXPECT_EQ(index >= 2, caption.empty()) << code;
         }
+    });
+}
+
+// The credit list's lines are captions of the interface sheet in the
+// chosen language; the panel's other labels keep their scene text, and a
+// caption without a label says so once.
+TEST_F(TitleSettings, TheCreditLinesFollowTheLanguage)
+{
+    const fs::path documents = fs::path(testing::TempDir()) / "pellmora-title-credits";
+    WithTitle(documents, [](TitleManager& title) {
+        title.creditPanel = Made("Credit Panel", false);
+        const auto line = [&](const char* name, const char* key) {
+            const Ref<MoxelEngine::GameObject> object = Made(name);
+            object->transform()->set_parent(title.creditPanel->transform().Get());
+            if (key != nullptr)
+                object->AddComponent<TextCaption>()->key = String::Create(key);
+            return object;
+        };
+        const auto label = [&](const char* name, const char* key) {
+            Ref<toolkit::UILabel> text = line(name, key)->AddComponent<toolkit::UILabel>();
+            text->set_text(String::Create("scene text"));
+            return text;
+        };
+        const Ref<toolkit::UILabel> madeWith = label("Credit Line 04", "Credit04");
+        const Ref<toolkit::UILabel> last = label("Credit Line 26", "Credit26");
+        const Ref<toolkit::UILabel> heading = label("Credit Heading", nullptr);
+        line("Credit Line 27", "Credit26");
+        const struct
+        {
+            int32_t language;
+            const char* madeWith;
+            const char* last;
+        } languages[] = {{1, "สร้างด้วย", "ขอบคุณที่เล่น!"}, {0, "Made with", "Thank you for playing!"}};
+        LogCapture log;
+        for (const auto& language : languages)
+        {
+            title.SetLanguage(language.language);
+            EXPECT_EQ(language.madeWith, TextOf(madeWith));
+            EXPECT_EQ(language.last, TextOf(last));
+            EXPECT_EQ("scene text", TextOf(heading));
+        }
+        EXPECT_EQ(1u, log.Count("TextCaption: no label on the object"));
     });
 }
 

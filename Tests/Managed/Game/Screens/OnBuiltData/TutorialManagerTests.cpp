@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "Managed/Engine/AudioSource.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/Screens/TutorialManager.h"
+#include "Managed/Game/SoundManager.h"
 #include "Tests/Managed/Game/Screens/OnBuiltData/MenuScreenFixture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -97,17 +99,30 @@ TEST_F(Tutorials, TheMenuTutorialWalksItsPagesAndRewardsJewelsOnlyTheFirstTime)
         First().GetBonusMenu = 0;
         const int32_t jewels = DataManager::shopProfile->myJewel;
         const Ref<TutorialManager> tutorial = MakeTutorial();
+        // The jewel sound's channel, with the boot scene's music standing in
+        // for the sound.
+        bookstore::SoundManager::soundOn = true;
+        const Ref<GameObject> music = GameObject::Find(String::Create("BGM"));
+        ASSERT_TRUE(music);
+        tutorial->getJewelSound = music->GetComponent<MoxelEngine::AudioSource>()->clip();
+        ASSERT_TRUE(tutorial->getJewelSound);
+        tutorial->sfx = Made("SFX")->AddComponent<MoxelEngine::AudioSource>();
         tutorial->Update();
         ASSERT_TRUE(TutorialManager::isShowTutorial);
         EXPECT_TRUE(tutorial->filer->activeSelf());
         EXPECT_TRUE(tutorial->panelMenu[0]->activeSelf());
         EXPECT_FALSE(Shown(tutorial->otherMenuUI_1));
-        ASSERT_EQ(2, tutorial->LineCount()) << "the built table's first page";
-        const std::string first = TextOf(tutorial->labelMenu[0]);
-        Press(*tutorial, "ButtonNextMenu1");
-        EXPECT_TRUE(tutorial->panelMenu[0]->activeSelf()) << "a further line stays on the page";
-        EXPECT_EQ(2, tutorial->CurrentLine());
-        EXPECT_NE(first, TextOf(tutorial->labelMenu[0]));
+        ASSERT_EQ(3, tutorial->LineCount()) << "the built table's first page";
+        std::vector<std::string> lines{TextOf(tutorial->labelMenu[0])};
+        for (int32_t line = 2; line <= 3; ++line)
+        {
+            Press(*tutorial, "ButtonNextMenu1");
+            EXPECT_TRUE(tutorial->panelMenu[0]->activeSelf()) << "a further line stays on the page";
+            EXPECT_EQ(line, tutorial->CurrentLine());
+            EXPECT_NE(lines.back(), TextOf(tutorial->labelMenu[0]));
+            lines.push_back(TextOf(tutorial->labelMenu[0]));
+        }
+        EXPECT_EQ(ostrac::Utf8(bookstore::TextManager::GetText(String::Create("TutorialMenu1-3"))), lines.back());
         Press(*tutorial, "ButtonNextMenu1");
         EXPECT_FALSE(tutorial->panelMenu[0]->activeSelf());
         EXPECT_TRUE(tutorial->panelMenu[1]->activeSelf());
@@ -115,9 +130,12 @@ TEST_F(Tutorials, TheMenuTutorialWalksItsPagesAndRewardsJewelsOnlyTheFirstTime)
         EXPECT_FALSE(Shown(tutorial->otherMenuUI_2));
         Press(*tutorial, "Unknown Button");
         EXPECT_TRUE(tutorial->panelMenu[1]->activeSelf());
-        for (int page = 2; page <= 6; ++page)
+        for (int page = 2; page <= 5; ++page)
             FinishMenuPage(*tutorial, page);
-        EXPECT_FALSE(TutorialManager::isShowTutorial);
+        ASSERT_TRUE(tutorial->panelMenu[5]->activeSelf());
+        ASSERT_EQ(1, tutorial->LineCount()) << "the built table's last page";
+        Press(*tutorial, "ButtonNextMenu6");
+        EXPECT_FALSE(TutorialManager::isShowTutorial) << "its one line ends the tutorial";
         EXPECT_FALSE(tutorial->filer->activeSelf());
         EXPECT_EQ(1, First().TutorialMenu);
         EXPECT_EQ(1, First().GetBonusMenu);
@@ -125,11 +143,13 @@ TEST_F(Tutorials, TheMenuTutorialWalksItsPagesAndRewardsJewelsOnlyTheFirstTime)
         EXPECT_TRUE(tutorial->dialogPanel->activeSelf());
         EXPECT_EQ(ostrac::Utf8(bookstore::TextManager::GetText(String::Create("GetJewelFromTutorial"))),
                   TextOf(tutorial->dialogLabel));
+        EXPECT_EQ(tutorial->getJewelSound.Get(), tutorial->sfx->clip().Get()) << "the reward's sound";
         for (const auto* group : MenuGroups(*tutorial))
             EXPECT_TRUE(Shown(*group));
 
         // The replay after the title's reset gives nothing.
         tutorial->dialogPanel->SetActive(false);
+        tutorial->sfx->set_clip(nullptr);
         First().TutorialMenu = 2;
         tutorial->Update();
         ASSERT_TRUE(TutorialManager::isShowTutorial);
@@ -137,6 +157,7 @@ TEST_F(Tutorials, TheMenuTutorialWalksItsPagesAndRewardsJewelsOnlyTheFirstTime)
             FinishMenuPage(*tutorial, page);
         EXPECT_EQ(jewels + TutorialManager::kRewardJewels, DataManager::shopProfile->myJewel);
         EXPECT_FALSE(tutorial->dialogPanel->activeSelf());
+        EXPECT_FALSE(tutorial->sfx->clip()) << "no sound without a reward";
         EXPECT_EQ(1, First().TutorialMenu);
     });
 }

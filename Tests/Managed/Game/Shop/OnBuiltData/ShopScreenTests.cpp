@@ -12,6 +12,7 @@
 #include "Managed/Engine/Time.h"
 #include "Managed/Game/Player/PlayerControl.h"
 #include "Managed/Game/Screens/Activation.h"
+#include "Managed/Game/Screens/MenuScreenParts.h"
 #include "Managed/Game/Screens/TutorialManager.h"
 #include "Managed/Game/Shop/EquipmentGenerator.h"
 #include "Runtime/Camera/RenderManager.h"
