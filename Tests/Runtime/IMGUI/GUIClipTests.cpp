@@ -218,12 +218,32 @@ TEST_F(GUIClipTest, TheClipTextureMatrixCoversTheOpaquePixelsAndStaysFiniteWhenE
     }
 }
 
-class GUIClipTextureTest : public TextureTestFixture
+// On the recording device of the texture tests, which the device slot owns
+// while the test runs; this program otherwise runs without one.
+class GUIClipTextureTest : public ::testing::Test
 {
+protected:
+    GUIClipTextureTest()
+    {
+        if (Object::ClassIDToClassInfo(Texture2D::kClassID) == nullptr)
+        {
+            RegisterClassCallbacksOf<Texture2D>();
+            Object::RunClassRegistration();
+        }
+        // Uploaded textures are found by their texture IDs.
+        Texture::InitializeClass();
+        SetGfxDevice(LabelNewObject<TextureTestDevice>(kMemGfxDeviceId));
+    }
+    ~GUIClipTextureTest() override
+    {
+        SetGfxDevice(nullptr);
+        Texture::CleanupClass();
+    }
 };
 
 TEST_F(GUIClipTextureTest, IsOpaqueInsideAOnePixelBorderPointFilteredAndClamped)
 {
+    ASSERT_TRUE(IsGfxDevice());
     Texture2D* texture = CreateGUIClipTexture();
     ASSERT_NE(nullptr, texture);
     EXPECT_STREQ("MoxelGUIClip", texture->GetName());
