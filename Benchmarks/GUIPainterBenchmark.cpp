@@ -170,19 +170,7 @@ struct Scene : HeadlessGLES
     void MakePeer()
     {
         const GLEntryPoints& gl = device->GetDispatch().gl;
-        const auto compile = [&](GLenum kind, const char* text) {
-            const GLuint shader = gl.glCreateShader(kind);
-            gl.glShaderSource(shader, 1, &text, nullptr);
-            gl.glCompileShader(shader);
-            return shader;
-        };
-        program = gl.glCreateProgram();
-        gl.glAttachShader(program, compile(GL_VERTEX_SHADER, kRawVertex));
-        gl.glAttachShader(program, compile(GL_FRAGMENT_SHADER, kRawFragment));
-        gl.glBindAttribLocation(program, 0, "position");
-        gl.glBindAttribLocation(program, 1, "color");
-        gl.glBindAttribLocation(program, 2, "texcoord");
-        gl.glLinkProgram(program);
+        program = CreateQuadPeerProgram(gl, kRawVertex, kRawFragment);
         gl.glGenBuffers(1, &buffer);
         frameTexture = UploadRGBA(frame->GetImageData(0), kFrameTexels, kFrameTexels);
         const GlyphAtlas& atlas = GetBuiltinFontFace().GetAtlas();

@@ -138,6 +138,26 @@ void RunTimedFrames(benchmark::State& state, GfxDeviceGLES& device, int warmUpFr
     state.SetItemsProcessed(state.iterations() * items);
 }
 
+// The program of a straight-GL peer of quads and grids, its attributes
+// "position", "color" and "texcoord" at locations 0, 1 and 2.
+inline GLuint CreateQuadPeerProgram(const GLEntryPoints& gl, const char* vertexText, const char* fragmentText)
+{
+    const auto compile = [&](GLenum kind, const char* text) {
+        const GLuint shader = gl.glCreateShader(kind);
+        gl.glShaderSource(shader, 1, &text, nullptr);
+        gl.glCompileShader(shader);
+        return shader;
+    };
+    const GLuint program = gl.glCreateProgram();
+    gl.glAttachShader(program, compile(GL_VERTEX_SHADER, vertexText));
+    gl.glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentText));
+    gl.glBindAttribLocation(program, 0, "position");
+    gl.glBindAttribLocation(program, 1, "color");
+    gl.glBindAttribLocation(program, 2, "texcoord");
+    gl.glLinkProgram(program);
+    return program;
+}
+
 // A GL texture of the straight-GL peers of uploads, made and bound on unit 0
 // with rows unpacked byte by byte; deleting it also drops the device's
 // cached binding, which still names it.

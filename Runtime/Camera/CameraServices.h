@@ -17,6 +17,10 @@ class CullResults;
 struct SceneCullingParameters;
 struct ShaderPassContext;
 struct VertexChannelMap;
+namespace Shadrix
+{
+class PropertySheet;
+}  // namespace Shadrix
 
 enum CameraScriptEvent : int
 {
@@ -163,6 +167,19 @@ struct CameraServices
     // (found by its script-mapper name, the material made on first need)
     // with the context; the pass's channels, or null without the shader.
     const VertexChannelMap* (*setEffectShaderPass)(const char* shaderName, ShaderPassContext& context) = nullptr;
+    // A new sheet of a built-in effect shader's defaults, whose one
+    // reference the caller holds; null without the shader.
+    Shadrix::PropertySheet* (*createEffectShaderSheet)(const char* shaderName) = nullptr;
+    // The passes of the effect shader's active sub-shader; none without it.
+    int (*effectShaderPassCount)(const char* shaderName) = nullptr;
+    // Sets that pass with the sheet's properties over the context's; the
+    // pass's channels, or null without the shader or the pass.
+    const VertexChannelMap* (*setEffectShaderSheetPass)(const char* shaderName, int pass,
+                                                        const Shadrix::PropertySheet& sheet,
+                                                        ShaderPassContext& context) = nullptr;
+    // Sets a texture property (an instance ID) of a sheet; nothing for an
+    // instance ID that is not a texture.
+    void (*setSheetTexture)(Shadrix::PropertySheet& sheet, int nameID, int32_t texture) = nullptr;
     // Destroys the object through the delayed calls after `delay` seconds;
     // nothing is destroyed without it.
     void (*destroyObjectDelayed)(Object* object, float delay) = nullptr;

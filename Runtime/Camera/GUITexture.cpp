@@ -10,6 +10,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
@@ -37,13 +38,30 @@ bool GUITextureShape(int32_t texture, TextureShape& shape)
 
 bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
-void ScaleCoordinates(GUIGridLines& lines, Vector2f scale)
+int MainTexName()
 {
-    for (int i = 0; i < 4; ++i)
-    {
-        lines.u[i] *= scale.x;
-        lines.v[i] *= scale.y;
-    }
+    static const int s_MainTex = GetPropertyNameIndex("_MainTex");
+    return s_MainTex;
+}
+
+// Sets "_MainTex" of the sheet to the texture; its scale-offset vector
+// takes the part of the allocation the texture's data covers, else the
+// given scale. The scaled texture is bound by its device handle alone, so
+// later UV-scale changes of the texture leave the vector as built.
+void SetSheetMainTexture(Shadrix::PropertySheet& sheet, int32_t texture, const TextureShape& shape, Vector2f unscaled)
+{
+    const CameraServices& services = GetCameraServices();
+    if (services.setSheetTexture == nullptr)
+        return;
+    services.setSheetTexture(sheet, MainTexName(), texture);
+    const Shadrix::TexEnvEntry* entry = sheet.FindTexEnvEntry(MainTexName());
+    Vector4f* scaleOffset = entry != nullptr ? entry->st.Get() : nullptr;
+    if (entry == nullptr || entry->texEnv == nullptr || scaleOffset == nullptr)
+        return;
+    Vector2f scale = unscaled;
+    if (GUITextureAllocationScale(shape, scale))
+        entry->texEnv->SetTextureID(entry->texEnv->resolvedTexture, scale.x, scale.y);
+    *scaleOffset = Vector4f(scale.x, scale.y, 0.0f, 0.0f);
 }
 
 // A rectangle's edges in whole pixels.
@@ -78,26 +96,41 @@ void MakeBorderedLines(float nearEdge, float farEdge, float direction, int32_t n
     outCoordinates[3] = farCoordinate;
 }
 
-// Draws a chunk of triangles the writer fills with the texture through the
-// GUI texture shader; nothing when the buffer or the shader refuses.
+// Draws a chunk of triangles the writer fills through every pass of the GUI
+// texture shader with the sheet; nothing when the buffer refuses.
 template <class Writer>
-void DrawGUIChunk(int32_t texture, uint32_t vertexCount, uint32_t indexCount, Writer&& write)
+void DrawGUIChunk(const Shadrix::PropertySheet& sheet, uint32_t vertexCount, uint32_t indexCount, Writer&& write)
 {
     const CameraServices& services = GetCameraServices();
-    DynamicVBO* vbo = GetGfxDevice().GetDynamicVBO();
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO* vbo = device.GetDynamicVBO();
     void* vertices = nullptr;
     void* indices = nullptr;
-    if (vbo == nullptr || services.setEffectShaderPass == nullptr ||
+    if (vbo == nullptr || services.setEffectShaderSheetPass == nullptr || services.effectShaderPassCount == nullptr ||
         !vbo->AcquireChunk(sizeof(EffectVertex), vertexCount, indexCount, kPrimitiveTriangles, &vertices, &indices))
         return;
     write(static_cast<EffectVertex*>(vertices), static_cast<uint16_t*>(indices));
     vbo->CommitChunk(vertexCount, indexCount);
-    static const int s_MainTex = GetPropertyNameIndex("_MainTex");
     ShaderPassContext& context = GetDefaultPassContext();
-    if (services.bindTexture != nullptr)
-        services.bindTexture(context, s_MainTex, texture);
-    if (const VertexChannelMap* channels = services.setEffectShaderPass(kGUITextureShader, context))
-        vbo->DrawCommittedChunk(*channels, GetEffectVertexDeclaration());
+    const int passCount = services.effectShaderPassCount(kGUITextureShader);
+    for (int pass = 0; pass < passCount; ++pass)
+    {
+        device.AddSetPassCall();
+        if (const VertexChannelMap* channels =
+                services.setEffectShaderSheetPass(kGUITextureShader, pass, sheet, context))
+            vbo->DrawCommittedChunk(*channels, GetEffectVertexDeclaration());
+    }
+}
+
+// The sheet of the GUI-space drawer, set up again for each texture drawn;
+// made on first need and kept for the run.
+Shadrix::PropertySheet* GUISpaceSheet()
+{
+    static Shadrix::PropertySheet* s_Sheet = nullptr;
+    const CameraServices& services = GetCameraServices();
+    if (s_Sheet == nullptr && services.createEffectShaderSheet != nullptr)
+        s_Sheet = services.createEffectShaderSheet(kGUITextureShader);
+    return s_Sheet;
 }
 
 // The stored reference names the texture class, which stands above cameras.
@@ -124,6 +157,19 @@ void GUITexture::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(GUITexture)
+
+GUITexture::~GUITexture()
+{
+    if (m_Sheet != nullptr)
+        m_Sheet->Release();
+}
+
+void GUITexture::CleanupBeforeDestroy()
+{
+    if (m_Sheet != nullptr)
+        m_Sheet->UnregisterTextures();
+    Super::CleanupBeforeDestroy();
+}
 
 void GUITexture::Reset()
 {
@@ -167,13 +213,16 @@ bool GUITexture::CacheTextureSize(const TextureShape& shape)
 void GUITexture::RebuildPropertySheet()
 {
     TextureShape shape;
-    if (!GUITextureShape(m_Texture, shape))
+    const CameraServices& services = GetCameraServices();
+    if (!GUITextureShape(m_Texture, shape) || services.createEffectShaderSheet == nullptr)
         return;
-    auto sheet = std::make_shared<GUITextureSheet>();
-    sheet->texture = m_Texture;
-    if (!GUITextureAllocationScale(shape, sheet->coordinateScale))
-        sheet->coordinateScale = Vector2f(1.0f, 1.0f);
-    m_Sheet = std::move(sheet);
+    Shadrix::PropertySheet* sheet = services.createEffectShaderSheet(kGUITextureShader);
+    if (sheet == nullptr)
+        return;
+    if (m_Sheet != nullptr)
+        m_Sheet->Release();
+    m_Sheet = sheet;
+    SetSheetMainTexture(*m_Sheet, m_Texture, shape, Vector2f(1.0f, 1.0f));
 }
 
 bool GUITextureAllocationScale(const TextureShape& shape, Vector2f& outScale)
@@ -231,11 +280,10 @@ void GUITexture::RenderGUIElement(const Rectf& cameraRect)
         !MakeGUITextureGridLines(GetScreenRect(cameraRect), m_LeftBorder, m_RightBorder, m_TopBorder, m_BottomBorder,
                                  shape.dataWidth, shape.dataHeight, lines))
         return;
-    ScaleCoordinates(lines, m_Sheet->coordinateScale);
     DeviceMatrixScope savedMatrices;
     LoadPixelOrtho(GetGfxDevice(), Rectf{0.0f, 0.0f, cameraRect.width, cameraRect.height}, true, false);
     const ColorRGBA32 color = m_Color.ToRGBA32();
-    DrawGUIChunk(m_Texture, kGUIGridVertexCount, kGUIGridIndexCount,
+    DrawGUIChunk(*m_Sheet, kGUIGridVertexCount, kGUIGridIndexCount,
                  [&](EffectVertex* vertices, uint16_t* indices) { WriteGUIGrid(lines, color, vertices, indices); });
 }
 
@@ -256,11 +304,11 @@ void DrawGUITexture(const Rectf& screenRect, int32_t texture, const Rectf& sourc
     }
     const int textureWidth = shape.dataWidth;
     const int textureHeight = shape.dataHeight;
-    Vector2f scale(shape.uvScaleX, shape.uvScaleY);
-    GUITextureAllocationScale(shape, scale);
+    Shadrix::PropertySheet* sheet = GUISpaceSheet();
     // A texture without pixels has no texel size to measure borders in.
-    if (textureWidth <= 0 || textureHeight <= 0)
+    if (textureWidth <= 0 || textureHeight <= 0 || sheet == nullptr)
         return;
+    SetSheetMainTexture(*sheet, texture, shape, Vector2f(shape.uvScaleX, shape.uvScaleY));
     const RoundedEdges edges = RoundEdges(screenRect);
     const float x0 = edges.x0, x1 = edges.x1, y0 = edges.y0, y1 = edges.y1;
     const float uMin = sourceRect.x;
@@ -270,8 +318,8 @@ void DrawGUITexture(const Rectf& screenRect, int32_t texture, const Rectf& sourc
     if (left == 0 && right == 0 && top == 0 && bottom == 0)
     {
         // GUI space grows downwards: the rectangle's bottom shows the texture's.
-        DrawGUIChunk(texture, kGUIQuadVertexCount, kGUIQuadIndexCount, [&](EffectVertex* vertices, uint16_t* indices) {
-            const float u0 = uMin * scale.x, u1 = uMax * scale.x, v0 = vMin * scale.y, v1 = vMax * scale.y;
+        DrawGUIChunk(*sheet, kGUIQuadVertexCount, kGUIQuadIndexCount, [&](EffectVertex* vertices, uint16_t* indices) {
+            const float u0 = uMin, u1 = uMax, v0 = vMin, v1 = vMax;
             vertices[0] = EffectVertex{Vector3f(x0, y1, 0.0f), color, u0, v0};
             vertices[1] = EffectVertex{Vector3f(x1, y1, 0.0f), color, u1, v0};
             vertices[2] = EffectVertex{Vector3f(x0, y0, 0.0f), color, u0, v1};
@@ -285,8 +333,7 @@ void DrawGUITexture(const Rectf& screenRect, int32_t texture, const Rectf& sourc
     GUIGridLines lines;
     MakeBorderedLines(x0, x1, 1.0f, left, right, uMin, uMax, textureWidth, lines.x, lines.u);
     MakeBorderedLines(y1, y0, -1.0f, bottom, top, vMin, vMax, textureHeight, lines.y, lines.v);
-    ScaleCoordinates(lines, scale);
-    DrawGUIChunk(texture, kGUIGridVertexCount, kGUIGridIndexCount,
+    DrawGUIChunk(*sheet, kGUIGridVertexCount, kGUIGridIndexCount,
                  [&](EffectVertex* vertices, uint16_t* indices) { WriteGUIGrid(lines, color, vertices, indices); });
 }
 

@@ -5,21 +5,16 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/EffectVertex.h"
 #include "Runtime/Camera/GUIElement.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 
-// What a screen image draws with: built again (never changed) when the
-// texture or the tint is set, or the texture's size or mip limit changed.
-struct GUITextureSheet
+namespace Shadrix
 {
-    int32_t texture = 0;
-    // Multiplies the texture coordinates.
-    Vector2f coordinateScale{1.0f, 1.0f};
-};
+class PropertySheet;
+}  // namespace Shadrix
 
 // The part of the device's allocation a texture's data covers (at its mip
 // limit) times its own UV scale; false when the texture's coordinates need
@@ -31,11 +26,13 @@ class GUITexture : public GUIElement
     DECLARE_OBJECT_CLASS(GUITexture, GUIElement, 131, false)
 public:
     GUITexture(MemLabelIdentifier label, ObjectCreationMode mode) : GUIElement(label, mode) {}
+    ~GUITexture() override;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     void Reset() override;
     void AwakeFromLoad(int awakeMode) override;
+    void CleanupBeforeDestroy() override;
 
     // Draws the texture (tinted, as a grid when it has borders) in the
     // camera's pixel rectangle; nothing without a texture with pixels.
@@ -49,8 +46,10 @@ public:
     // An instance ID of a texture; 0 for none.
     int32_t GetTexture() const { return m_Texture; }
     void SetTexture(int32_t texture);
-    // Null until a texture the texture service knows was first resolved.
-    const std::shared_ptr<const GUITextureSheet>& GetPropertySheet() const { return m_Sheet; }
+    // The GUI texture shader's sheet with "_MainTex" set to the texture
+    // and its scale-offset vector holding the coordinate scale; null until
+    // a texture the texture service knows was first resolved.
+    const Shadrix::PropertySheet* GetPropertySheet() const { return m_Sheet; }
     // Read and written directly, without notification.
     Rectf& GetPixelInset() { return m_PixelInset; }
     // Border widths in texture pixels.
@@ -61,7 +60,8 @@ public:
     int32_t GetBottomBorder() const { return m_BottomBorder; }
 
 private:
-    // A new sheet for the texture; the old one stays without a texture.
+    // A new sheet for the texture, replacing the old one; the old one stays
+    // without a texture or a shader.
     void RebuildPropertySheet();
     // Keeps the texture's data size and mip limit; whether they changed.
     bool CacheTextureSize(const TextureShape& shape);
@@ -74,7 +74,8 @@ private:
     // Half intensity is the neutral tint of screen images.
     ColorRGBAf m_Color{0.5f, 0.5f, 0.5f, 0.5f};
     Rectf m_PixelInset;
-    std::shared_ptr<const GUITextureSheet> m_Sheet;
+    // One reference, shared with the render thread's draws.
+    Shadrix::PropertySheet* m_Sheet = nullptr;
     // The texture's data size and mip limit when the sheet was built.
     int m_CachedWidth = 0;
     int m_CachedHeight = 0;

@@ -222,20 +222,47 @@ bool IntersectSegmentPlane(const Vector3f& a, const Vector3f& b, const Plane& pl
     return true;
 }
 
-Vector3f TriangleBarycentricCoordinates(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& p)
+Vector3f TriangleBarycentric(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& p)
 {
-    const Vector3f v0 = b - a;
-    const Vector3f v1 = c - a;
-    const Vector3f v2 = p - a;
-    const float d00 = Dot(v0, v0);
-    const float d01 = Dot(v0, v1);
-    const float d11 = Dot(v1, v1);
-    const float d20 = Dot(v2, v0);
-    const float d21 = Dot(v2, v1);
-    const float denominator = d00 * d11 - d01 * d01;
-    if (denominator == 0.0f)
+    const Vector3f normal = Cross(b - a, c - a);
+    const float nx = std::fabs(normal.x);
+    const float ny = std::fabs(normal.y);
+    const float nz = std::fabs(normal.z);
+    // The two kept axes in the order whose signed area is the dropped
+    // component of the normal.
+    int first = 0;
+    int second = 1;
+    float denominator = normal.z;
+    if (nx >= ny && nx >= nz)
+    {
+        first = 1;
+        second = 2;
+        denominator = normal.x;
+    }
+    else if (ny >= nz)
+    {
+        first = 2;
+        second = 0;
+        denominator = normal.y;
+    }
+    if (denominator == 0.0f || !std::isfinite(denominator))
         return Vector3f(1.0f, 0.0f, 0.0f);
-    const float v = (d11 * d20 - d01 * d21) / denominator;
-    const float w = (d00 * d21 - d01 * d20) / denominator;
-    return Vector3f(1.0f - v - w, v, w);
+    const auto area = [first, second](const Vector3f& q, const Vector3f& r, const Vector3f& s) {
+        return (Axis(r, first) - Axis(q, first)) * (Axis(s, second) - Axis(q, second)) -
+               (Axis(s, first) - Axis(q, first)) * (Axis(r, second) - Axis(q, second));
+    };
+    const float u = area(p, b, c) / denominator;
+    const float v = area(p, c, a) / denominator;
+    return Vector3f(u, v, 1.0f - u - v);
+}
+
+Vector2f ClosestPointOnSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b)
+{
+    Vector2f direction = b - a;
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (length > kMinimumAxisLength)
+        direction = direction / length;
+    const Vector2f toPoint = p - a;
+    const float t = std::clamp(toPoint.x * direction.x + toPoint.y * direction.y, 0.0f, length);
+    return a + direction * t;
 }

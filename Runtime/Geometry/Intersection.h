@@ -8,6 +8,7 @@
 #include "Runtime/Geometry/Plane.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Ray.h"
+#include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Objects/AABB.h"
 
 // Tolerances of the determinant and denominator tests.
@@ -52,6 +53,10 @@ bool IntersectRayPlane(const Ray& ray, const Plane& plane, float* outDistance);
 // The point where the segment a-b crosses the plane, t in [0, 1].
 bool IntersectSegmentPlane(const Vector3f& a, const Vector3f& b, const Plane& plane, Vector3f& outPoint);
 
-// The barycentric coordinates of p projected into the triangle a, b, c;
-// a degenerate triangle gives (1, 0, 0).
-Vector3f TriangleBarycentricCoordinates(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& p);
+// The barycentric coordinates (u, v, w) of p in the triangle a, b, c, from
+// the signed areas in the plane that drops the normal's largest axis (x on
+// a tie, then y); a degenerate triangle gives (1, 0, 0).
+Vector3f TriangleBarycentric(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& p);
+// The point of the segment a-b closest to p; a segment shorter than 1e-5
+// is measured along its unnormalised direction.
+Vector2f ClosestPointOnSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b);

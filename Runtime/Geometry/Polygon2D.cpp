@@ -20,7 +20,9 @@ void Polygon2D::SetPath(int index, const Vector2f* points, int count)
         LogError("Failed setting path. Index is out of bounds.");
         return;
     }
-    m_Paths[static_cast<size_t>(index)].assign(points, points + count);
+    Path& path = m_Paths[static_cast<size_t>(index)];
+    if (points != path.data() || static_cast<size_t>(count) != path.size())
+        path.assign(points, points + count);
 }
 
 void Polygon2D::SetPathCount(int count)

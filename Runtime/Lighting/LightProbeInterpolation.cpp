@@ -140,7 +140,7 @@ void GetOuterTetrahedronWeights(const LightProbeData& data, const Tetrahedron& c
     Vector3f moved[3];
     for (int i = 0; i < 3; ++i)
         moved[i] = v[i] + data.hullRays[static_cast<size_t>(cell.indices[i])] * t;
-    const Vector3f barycentric = TriangleBarycentricCoordinates(moved[0], moved[1], moved[2], p);
+    const Vector3f barycentric = TriangleBarycentric(moved[0], moved[1], moved[2], p);
     weights[0] = barycentric.x;
     weights[1] = barycentric.y;
     weights[2] = barycentric.z;

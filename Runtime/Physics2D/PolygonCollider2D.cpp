@@ -24,10 +24,9 @@ namespace
 {
 constexpr float kFullTurn = 6.2831855f;
 // The sprite outline a default shape traces: alpha threshold, hole
-// detection, no extrusion, detail.
+// detection and detail.
 constexpr int kOutlineAlphaThreshold = 200;
 constexpr int kOutlineHoleFlags = 1;
-constexpr int kOutlineExtrude = 0;
 constexpr float kOutlineDetail = 0.25f;
 
 using PlacedPoints = PlacedPoints2D<Vector2f, PolygonCollider2D::kStackPointCount>;
@@ -78,15 +77,10 @@ void PolygonCollider2D::SmartReset()
     {
         if (const Sprite* sprite = renderer->GetSprite())
         {
-            SpriteOutlinePaths paths;
-            sprite->GenerateOutline(kOutlineAlphaThreshold, kOutlineHoleFlags, paths, kOutlineExtrude, kOutlineDetail);
-            if (!paths.empty())
-            {
-                m_Points.SetPathCount(static_cast<int>(paths.size()));
-                for (size_t i = 0; i < paths.size(); ++i)
-                    m_Points.SetPath(static_cast<int>(i), paths[i].data(), static_cast<int>(paths[i].size()));
+            m_Points.GenerateFromSprite(*sprite, Vector2f(0.0f, 0.0f), kOutlineAlphaThreshold, kOutlineHoleFlags,
+                                        kOutlineDetail);
+            if (m_Points.GetPathCount() != 0)
                 return;
-            }
         }
     }
     AABB bounds;

@@ -90,10 +90,15 @@ bool TextureShapeOf(int32_t instanceID, TextureShape& shape)
     return true;
 }
 
-void BindTexture(ShaderPassContext& context, int nameID, int32_t instanceID)
+void SetSheetTexture(Shadrix::PropertySheet& sheet, int nameID, int32_t instanceID)
 {
     if (Texture* texture = DynamicObjectCast<Texture>(Object::IDToPointer(instanceID)))
-        context.properties.SetTexture(nameID, &texture->GetTexEnvSource());
+        sheet.SetTexture(nameID, &texture->GetTexEnvSource());
+}
+
+void BindTexture(ShaderPassContext& context, int nameID, int32_t instanceID)
+{
+    SetSheetTexture(context.properties, nameID, instanceID);
 }
 
 void SetGlobalTexture(int nameID, RenderTexture* texture)
@@ -269,11 +274,18 @@ void CompleteParticlesAndRenderers()
 
 namespace
 {
-const VertexChannelMap* SetEffectShaderPass(const char* shaderName, ShaderPassContext& context)
+// Kept by instance ID: the materials go with the object model.
+std::map<std::string, int32_t>& EffectShaderMaterials()
 {
-    // Kept by instance ID: the materials go with the object model.
     static std::map<std::string, int32_t> s_Materials;
-    int32_t& materialID = s_Materials[shaderName];
+    return s_Materials;
+}
+
+// The process-wide material of a built-in effect shader, made on first
+// need; null without the shader.
+Material* EffectShaderMaterial(const char* shaderName)
+{
+    int32_t& materialID = EffectShaderMaterials()[shaderName];
     Material* material = DynamicObjectCast<Material>(Object::IDToPointer(materialID));
     if (material == nullptr)
     {
@@ -283,10 +295,44 @@ const VertexChannelMap* SetEffectShaderPass(const char* shaderName, ShaderPassCo
         material = Material::CreateMaterial(shader, Material::kProcessWideHideFlags);
         materialID = material->GetInstanceID();
     }
-    Shader* shader = material->GetShader();
-    if (shader == nullptr)
+    return material->GetShader() != nullptr ? material : nullptr;
+}
+
+const VertexChannelMap* SetEffectShaderPass(const char* shaderName, ShaderPassContext& context)
+{
+    Material* material = EffectShaderMaterial(shaderName);
+    if (material == nullptr)
         return nullptr;
+    Shader* shader = material->GetShader();
     return material->SetPassWithShader(0, shader, context, shader->GetActiveSubShaderIndex());
+}
+
+Shadrix::PropertySheet* CreateEffectShaderSheet(const char* shaderName)
+{
+    Material* material = EffectShaderMaterial(shaderName);
+    return material != nullptr ? material->GetShader()->CreatePropertySheet() : nullptr;
+}
+
+int EffectShaderPassCount(const char* shaderName)
+{
+    Material* material = EffectShaderMaterial(shaderName);
+    return material != nullptr ? material->GetPassCount() : 0;
+}
+
+// The sheet stands in for the material's own; the material's state key
+// still finds the pass's state objects, as the shader's render state
+// reads no property the sheet could change.
+const VertexChannelMap* SetEffectShaderSheetPass(const char* shaderName, int pass, const Shadrix::PropertySheet& sheet,
+                                                 ShaderPassContext& context)
+{
+    Material* material = EffectShaderMaterial(shaderName);
+    if (material == nullptr)
+        return nullptr;
+    material->GetPropertySheet();
+    if (material->AreHashesDirty())
+        material->UpdateHashes();
+    Shader* shader = material->GetShader();
+    return shader->SetPass(shader->GetActiveSubShaderIndex(), pass, material->GetStateKeyHash(), &sheet, context);
 }
 }  // namespace
 
@@ -329,6 +375,10 @@ void InstallPlayerCameraServices()
     services.renderSkybox = &RenderCameraSkybox;
     services.screenHeight = &ScreenHeight;
     services.setEffectShaderPass = &SetEffectShaderPass;
+    services.createEffectShaderSheet = &CreateEffectShaderSheet;
+    services.effectShaderPassCount = &EffectShaderPassCount;
+    services.setEffectShaderSheetPass = &SetEffectShaderSheetPass;
+    services.setSheetTexture = &SetSheetTexture;
     services.renderFlares = &RenderCameraFlares;
     services.renderGUILayer = &RenderCameraGUILayer;
     services.destroyObjectDelayed = &DestroyObjectDelayed;
@@ -336,3 +386,11 @@ void InstallPlayerCameraServices()
 }
 
 void UninstallPlayerCameraServices() { SetCameraServices(CameraServices()); }
+
+void CleanupEffectShaderMaterials()
+{
+    for (const auto& [name, materialID] : EffectShaderMaterials())
+        if (Object* material = Object::IDToPointer(materialID))
+            DestroySingleObject(material);
+    EffectShaderMaterials().clear();
+}

@@ -13,6 +13,9 @@ void InstallPlayerCameraServices();
 // their membership in the renderer scene.
 void CompleteParticlesAndRenderers();
 void UninstallPlayerCameraServices();
+// Destroys the process-wide materials of the built-in effect shaders, kept
+// by instance ID for the run, so that a later start makes its own.
+void CleanupEffectShaderMaterials();
 // The render texture an instance ID names, null for none or another kind of
 // object: the camera and reflection probe services both take textures by ID.
 RenderTexture* ResolveRenderTexture(int32_t instanceID);

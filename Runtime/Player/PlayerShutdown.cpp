@@ -119,6 +119,7 @@ void ShutdownEngine()
     // The deferred lighting materials are kept by instance ID for the run: a
     // later start must not find an ID that names another object by then.
     CleanupLightingStageMaterials();
+    CleanupEffectShaderMaterials();
     // The GI clients let go of the scene's lights and data while they exist.
     if (HasGISceneManager())
         GetGISceneManager()->ResetClients();

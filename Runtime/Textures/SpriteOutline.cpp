@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Geometry/OutlineExport.h"
+#include "Runtime/Geometry/Polygon2D.h"
 #include "Runtime/Geometry/SpriteOutlineTracer.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Textures/Sprite.h"
@@ -137,4 +139,15 @@ void GenerateSpriteOutline(const PPtr<Texture2D>& textureReference, const Rectf&
     }
     if (uvTransform != nullptr)
         *uvTransform = Vector4f(pixelsToUnits, pivotX + x0, pixelsToUnits, pivotY + y0);
+}
+
+void Polygon2D::GenerateFromSprite(const Sprite& sprite, const Vector2f& offset, int alphaThreshold, int holeFlags,
+                                   float detail)
+{
+    static_assert(std::is_same_v<SpriteOutlinePaths, std::vector<Path>>, "the outline fills the paths in place");
+    m_Paths.clear();
+    // An extrude of 0 traces the outline one pixel out, as colliders fit it.
+    sprite.GenerateOutline(alphaThreshold, holeFlags, m_Paths, 0, detail);
+    if (offset != Vector2f(0.0f, 0.0f))
+        Translate(offset);
 }

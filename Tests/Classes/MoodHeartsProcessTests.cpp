@@ -1,8 +1,8 @@
 // The entrance's screen elements in the built program: the customer's row
 // of mood hearts shows three full hearts (the heart texture's red inside
 // each of their rectangles) after three seconds, the shop's hours stand on
-// their plate at the top left, and a tap on the row logs the customer's mood
-// instead of a walk target.
+// their plate at the top left, sized around them once, and a tap on the row
+// logs the customer's mood instead of a walk target.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,13 +34,14 @@ constexpr PixelRect kFullHearts[] = {{759, 273, 770, 284}, {777, 273, 788, 284},
 // The row's fourth and fifth hearts, empty.
 constexpr PixelRect kEmptyHearts[] = {{813, 273, 824, 284}, {831, 273, 842, 284}};
 // The hours plate's fill (drawn with the texture's alpha over the ceiling)
-// at two points beside the text, and the text's box on it.
+// at two points above and below the text, inside the plate its script sized
+// around the hours (x 6 to 216, y 4 to 36), and the text's box on it.
 constexpr Rgb kPlateFill{236, 224, 198};
 constexpr int kPlateTolerance = 8;
 constexpr struct
 {
     int x, y;
-} kPlateFillPoints[] = {{225, 20}, {100, 32}};
+} kPlateFillPoints[] = {{100, 11}, {100, 28}};
 constexpr PixelRect kHoursText{16, 12, 205, 28};
 // Enough dark pixels to be the hours' glyphs.
 constexpr int kGlyphPixels = 200;
@@ -126,10 +127,15 @@ TEST(MoodHeartsProcess, TheShopsHoursStandOnTheirPlateAtTheTopLeft)
     EXPECT_GT(dark, kGlyphPixels);
 }
 
-TEST(MoodHeartsProcess, ATapOnTheHeartsLogsTheMoodAndNoWalkTarget)
+TEST(MoodHeartsProcess, ATapOnTheHeartsLogsTheMoodAndNoWalkTargetAfterThePlateWasSized)
 {
     const std::string output = RunEntrance(std::string("-frames 60 -touches ") + kTapOnHearts);
     EXPECT_NE(std::string::npos, output.find("Mood: Customer 3/5\n")) << output;
+    // The plate was sized around the hours once, when the scene started.
+    const std::string plate = "Shop hours plate: 210 x 32 px at size 14\n";
+    const size_t sized = output.find(plate);
+    EXPECT_NE(std::string::npos, sized) << output;
+    EXPECT_EQ(std::string::npos, output.find(plate, sized + 1)) << output;
     EXPECT_EQ(std::string::npos, output.find("Walk target: ")) << output;
 }
 }  // namespace

@@ -1,6 +1,8 @@
 // Screen images: the texture times the vertex colour, doubled so that the
 // neutral grey 0.5 shows the texture as it is, blended over what is drawn.
-// Screen elements set "_MainTex" to their texture.
+// Screen elements set "_MainTex" to their texture; its scale-offset vector
+// keeps the coordinates inside the texture's data when the device holds it
+// in a larger allocation.
 Shader "Hidden/Internal-GUITexture" {
   SubShader {
     Tags { "Queue" = "Overlay" }
@@ -14,11 +16,12 @@ attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
 varying highp vec2 xlv_TEXCOORD0;
 varying lowp vec4 xlv_COLOR;
 void main() {
   gl_Position = glstate_matrix_mvp * _glesVertex;
-  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
   xlv_COLOR = _glesColor;
 }
 #endif
@@ -39,11 +42,12 @@ in highp vec4 _glesVertex;
 in lowp vec4 _glesColor;
 in highp vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
 out highp vec2 xlv_TEXCOORD0;
 out lowp vec4 xlv_COLOR;
 void main() {
   gl_Position = glstate_matrix_mvp * _glesVertex;
-  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
   xlv_COLOR = _glesColor;
 }
 #endif

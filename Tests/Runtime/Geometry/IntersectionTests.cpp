@@ -1,6 +1,7 @@
 // The touching rules of the box, sphere, ray, plane and triangle tests,
-// each to its comparison operator, and the rays along a face that a zero
-// direction component used to decide by accident.
+// each to its comparison operator, the rays along a face that a zero
+// direction component used to decide by accident, barycentric coordinates
+// in every projection plane and the closest point of a segment.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -197,5 +198,74 @@ TEST(TransformedBoxAgainstSphere, UniformScaleTakesTheSphereIntoBoxSpace)
     EXPECT_TRUE(IntersectTransformedAABBSphere(kUnitBox, sheared, kShearedScale, Sphere{Vector3f(0, 0, 0), 0.1f}));
     EXPECT_FALSE(IntersectTransformedAABBSphere(kUnitBox, sheared, kShearedScale, Sphere{Vector3f(0, 5, 0), 3.9f}));
     EXPECT_TRUE(IntersectTransformedAABBSphere(kUnitBox, sheared, kShearedScale, Sphere{Vector3f(0, 5, 0), 4.1f}));
+}
+
+TEST(TriangleBarycentric, EveryProjectionPlaneGivesTheSameCoordinates)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3f a, b, c;
+    };
+    // Normals along z, x and y, one slanted with x largest, one reversed,
+    // one with |x| and |y| tied.
+    const Case cases[] = {
+        {"flat in z", Vector3f(0, 0, 0), Vector3f(2, 0, 0), Vector3f(0, 2, 0)},
+        {"flat in x", Vector3f(3, 0, 0), Vector3f(3, 2, 0), Vector3f(3, 0, 2)},
+        {"flat in y", Vector3f(0, -1, 0), Vector3f(0, -1, 2), Vector3f(2, -1, 0)},
+        {"slanted", Vector3f(0, 0, 0), Vector3f(0.2f, 2, 0), Vector3f(0.3f, 0, 2)},
+        {"reversed winding", Vector3f(0, 0, 0), Vector3f(0, 2, 0), Vector3f(2, 0, 0)},
+        {"tied x and y", Vector3f(0, 0, 0), Vector3f(1, -1, 0), Vector3f(0, 0, 1)},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const Vector3f weights[] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0.2f, 0.3f, 0.5f),
+                                    Vector3f(-0.5f, 1.0f, 0.5f)};
+        for (const Vector3f& expected : weights)
+        {
+            const Vector3f p = test.a * expected.x + test.b * expected.y + test.c * expected.z;
+            const Vector3f found = TriangleBarycentric(test.a, test.b, test.c, p);
+            EXPECT_NEAR(expected.x, found.x, 1e-5f);
+            EXPECT_NEAR(expected.y, found.y, 1e-5f);
+            EXPECT_NEAR(expected.z, found.z, 1e-5f);
+        }
+    }
+    // A point off the plane is projected along the dropped axis.
+    const Vector3f lifted =
+        TriangleBarycentric(Vector3f(0, 0, 0), Vector3f(2, 0, 0), Vector3f(0, 2, 0), Vector3f(2, 0, 5));
+    EXPECT_FLOAT_EQ(0.0f, lifted.x);
+    EXPECT_FLOAT_EQ(1.0f, lifted.y);
+    EXPECT_FLOAT_EQ(0.0f, lifted.z);
+    // Collinear corners have no plane: the first corner takes everything.
+    const Vector3f degenerate =
+        TriangleBarycentric(Vector3f(0, 0, 0), Vector3f(1, 1, 1), Vector3f(2, 2, 2), Vector3f(1, 1, 1));
+    EXPECT_EQ(1.0f, degenerate.x);
+    EXPECT_EQ(0.0f, degenerate.y);
+    EXPECT_EQ(0.0f, degenerate.z);
+}
+
+TEST(ClosestPointOnSegment, ClampsToTheEndsAndADegenerateSegmentGivesItsStart)
+{
+    struct Case
+    {
+        const char* name;
+        Vector2f p, a, b, expected;
+    };
+    const Case cases[] = {
+        {"beside the middle", Vector2f(2, 3), Vector2f(0, 0), Vector2f(4, 0), Vector2f(2, 0)},
+        {"before the start", Vector2f(-3, 1), Vector2f(0, 0), Vector2f(4, 0), Vector2f(0, 0)},
+        {"past the end", Vector2f(9, -1), Vector2f(0, 0), Vector2f(4, 0), Vector2f(4, 0)},
+        {"slanted", Vector2f(0, 2), Vector2f(0, 0), Vector2f(2, 2), Vector2f(1, 1)},
+        {"degenerate", Vector2f(5, 5), Vector2f(1, 2), Vector2f(1, 2), Vector2f(1, 2)},
+        {"shorter than the tolerance", Vector2f(5, 5), Vector2f(1, 2), Vector2f(1, 2.000001f), Vector2f(1, 2)},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const Vector2f found = ClosestPointOnSegment(test.p, test.a, test.b);
+        EXPECT_NEAR(test.expected.x, found.x, 1e-5f);
+        EXPECT_NEAR(test.expected.y, found.y, 1e-5f);
+    }
 }
 }  // namespace

@@ -1,11 +1,12 @@
 // Sprites: texture coordinates derived from their mesh, bounds, padding and
 // inner rectangle, checked render data, the render fence and the outline a
-// 2D polygon collider takes.
+// 2D polygon collider takes, traced into a polygon's paths.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Geometry/Polygon2D.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Textures/Sprite.h"
@@ -321,6 +322,39 @@ TEST_F(SpriteTest, TheColliderOutlineComesInWorldUnitsAroundThePivot)
     ASSERT_EQ(paths[0].size(), moved[0].size());
     EXPECT_FLOAT_EQ(paths[0][0].x - 1.0f, moved[0][0].x);
     EXPECT_FLOAT_EQ(paths[0][0].y, moved[0][0].y);
+}
+
+TEST_F(SpriteTest, APolygonTakesTheOutlineInPlaceOfItsPathsMovedByTheOffset)
+{
+    Texture2D& texture = MakeAlphaTexture(32, 16, PlateSolid);
+    Sprite& sprite = MakeSprite();
+    sprite.SetRect(Rectf{0, 0, 32, 16});
+    sprite.SetPixelsToUnits(16.0f);
+    sprite.GetRenderData().m_Texture.SetInstanceID(texture.GetInstanceID());
+    SpriteOutlinePaths paths;
+    sprite.GenerateOutline(Sprite::kColliderAlphaThreshold, Sprite::kColliderHoleFlags, paths, 0,
+                           Sprite::kColliderDetail);
+    ASSERT_EQ(2u, paths.size());
+
+    Polygon2D polygon;
+    polygon.SetPathCount(3);
+    const Vector2f offset(0.5f, -2.0f);
+    polygon.GenerateFromSprite(sprite, offset, Sprite::kColliderAlphaThreshold, Sprite::kColliderHoleFlags,
+                               Sprite::kColliderDetail);
+    ASSERT_EQ(2, polygon.GetPathCount()) << "the square and the two empty paths are gone";
+    for (int i = 0; i < 2; ++i)
+    {
+        const Polygon2D::Path& path = polygon.GetPath(i);
+        ASSERT_EQ(paths[i].size(), path.size());
+        for (size_t k = 0; k < path.size(); ++k)
+            EXPECT_EQ(paths[i][k] + offset, path[k]);
+    }
+
+    // A sprite without a texture has no outline: no paths at all.
+    sprite.GetRenderData().m_Texture.SetInstanceID(0);
+    polygon.GenerateFromSprite(sprite, Vector2f(0, 0), Sprite::kColliderAlphaThreshold, Sprite::kColliderHoleFlags,
+                               Sprite::kColliderDetail);
+    EXPECT_EQ(0, polygon.GetPathCount());
 }
 
 TEST_F(SpriteTest, OutlinesThatCannotBeMadeLeaveThePathsAlone)

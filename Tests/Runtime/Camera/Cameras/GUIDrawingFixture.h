@@ -1,14 +1,19 @@
 // The GUI layer and screen-image tests' fixture: the effect device counting
 // wireframe switches, a camera with a GUI layer on the 200 × 100 screen, a
-// fake texture service, and textured images placed in viewport units.
+// fake texture service, fake sheets of the GUI texture shader whose passes
+// record the scale-offset vector of "_MainTex" they draw with, and textured
+// images placed in viewport units.
 #pragma once
 
 #include "EffectDrawingFixture.h"
 #include "Runtime/Camera/GUIElementRegistry.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GUITexture.h"
+#include "Runtime/GfxDevice/ShaderProperties/PropertySheet.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
+#include "Runtime/GfxDevice/ShaderProperties/TexEnvSource.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Support/FastPropertyName.h"
 
 // A 16 × 16 texture the texture service knows, and one without pixels.
 inline constexpr int32_t kFakeTexture = 777001;
@@ -18,6 +23,21 @@ inline constexpr int kFakeTextureSize = 16;
 // holds in a 128 × 64 allocation, without support for its own size.
 inline constexpr int32_t kAllocatedTexture = 777003;
 inline int g_AllocatedTextureWidth = 100;
+
+// What the passes of the GUI texture shader drew with, and the device
+// textures the fake textures bind.
+struct GUISheetPasses
+{
+    static GUISheetPasses& Get()
+    {
+        static GUISheetPasses s_Passes;
+        return s_Passes;
+    }
+    std::vector<const Shadrix::PropertySheet*> sheets;
+    std::vector<Vector4f> scaleOffsets;
+    int passCount = 1;
+    TexEnvSource textures[3];
+};
 
 // The effect device counting wireframe switches.
 class GUIDevice : public EffectDevice
@@ -56,6 +76,31 @@ protected:
             shape.dataWidth = id == kFakeTexture ? kFakeTextureSize : 0;
             shape.dataHeight = shape.dataWidth;
             return true;
+        };
+        GUISheetPasses& passes = GUISheetPasses::Get();
+        passes.sheets.clear();
+        passes.scaleOffsets.clear();
+        passes.passCount = 1;
+        services.createEffectShaderSheet = [](const char*) {
+            return LabelNewObject<Shadrix::PropertySheet>(kMemShaderId);
+        };
+        services.effectShaderPassCount = [](const char*) { return GUISheetPasses::Get().passCount; };
+        services.setEffectShaderSheetPass = [](const char* name, int, const Shadrix::PropertySheet& sheet,
+                                               ShaderPassContext&) -> const VertexChannelMap* {
+            GUISheetPasses::Get().sheets.push_back(&sheet);
+            const Shadrix::TexEnvEntry* entry = sheet.FindTexEnvEntry(GetPropertyNameIndex("_MainTex"));
+            const Vector4f* scaleOffset = entry != nullptr ? entry->st.Get() : nullptr;
+            GUISheetPasses::Get().scaleOffsets.push_back(scaleOffset != nullptr ? *scaleOffset : Vector4f());
+            EffectPasses::Get().shaders.push_back(name);
+            return &EffectPasses::Get().channels;
+        };
+        services.setSheetTexture = [](Shadrix::PropertySheet& sheet, int nameID, int32_t texture) {
+            if (texture >= kFakeTexture && texture <= kAllocatedTexture)
+            {
+                TexEnvSource& source = GUISheetPasses::Get().textures[texture - kFakeTexture];
+                source.textureID = texture;
+                sheet.SetTexture(nameID, &source);
+            }
         };
         SetCameraServices(services);
         GetGUIElementRegistry().Clear();

@@ -96,10 +96,26 @@ TEST_F(GUITextureTest, ATextureInALargerAllocationScalesItsCoordinatesToItsData)
     GUITexture& image = MakeImage("Allocated", Vector3f(0.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 1.0f));
     image.SetTexture(kAllocatedTexture);
     m_Layer->RenderGUILayer();
+    // The vertices span the whole texture; the sheet's "_MainTex" scale
+    // keeps the shader inside its data.
     const std::vector<EffectVertex>& grid = Grid();
-    EXPECT_FLOAT_EQ(100.0f / 128.0f, grid[3].u);
-    EXPECT_FLOAT_EQ(60.0f / 64.0f, grid[12].v);
-    EXPECT_EQ(0.0f, grid[0].u);
+    EXPECT_EQ(1.0f, grid[3].u);
+    EXPECT_EQ(1.0f, grid[12].v);
+    ASSERT_EQ(1u, GUISheetPasses::Get().scaleOffsets.size());
+    EXPECT_EQ(image.GetPropertySheet(), GUISheetPasses::Get().sheets[0]);
+    const Vector4f& drawn = GUISheetPasses::Get().scaleOffsets[0];
+    EXPECT_FLOAT_EQ(100.0f / 128.0f, drawn.x);
+    EXPECT_FLOAT_EQ(60.0f / 64.0f, drawn.y);
+    EXPECT_EQ(0.0f, drawn.z);
+    EXPECT_EQ(0.0f, drawn.w);
+    // A power-of-two texture draws unscaled.
+    image.SetTexture(kFakeTexture);
+    m_Layer->RenderGUILayer();
+    EXPECT_EQ(Vector4f(1.0f, 1.0f, 0.0f, 0.0f), GUISheetPasses::Get().scaleOffsets.back());
+    // The GUI-space drawer scales alike.
+    DrawGUITexture(Rectf{0.0f, 0.0f, 10.0f, 10.0f}, kAllocatedTexture, 0, 0, 0, 0, ColorRGBA32(255, 255, 255, 255));
+    EXPECT_FLOAT_EQ(100.0f / 128.0f, GUISheetPasses::Get().scaleOffsets.back().x);
+    EXPECT_EQ(1.0f, VBO().draws.back()[1].u);
 
     // The coordinate scale of each kind of texture: the UV scale multiplies it.
     struct Case
@@ -147,25 +163,45 @@ TEST_F(GUITextureTest, ATextureWhoseSizeChangedRebuildsTheSheetOnceAtTheNextDraw
 {
     GUITexture& image = MakeImage("Growing", Vector3f(0.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 1.0f));
     image.SetTexture(kAllocatedTexture);
-    // Held here, a replaced sheet keeps its address apart from its successor's.
-    const std::shared_ptr<const GUITextureSheet> first = image.GetPropertySheet();
-    ASSERT_NE(nullptr, first);
+    // A sheet held here keeps its address apart from its successor's.
+    const auto hold = [](const Shadrix::PropertySheet* sheet) {
+        const_cast<Shadrix::PropertySheet*>(sheet)->AddRef();
+        return std::unique_ptr<const Shadrix::PropertySheet, void (*)(const Shadrix::PropertySheet*)>(
+            sheet, [](const Shadrix::PropertySheet* held) { const_cast<Shadrix::PropertySheet*>(held)->Release(); });
+    };
+    ASSERT_NE(nullptr, image.GetPropertySheet());
+    const auto first = hold(image.GetPropertySheet());
     m_Layer->RenderGUILayer();
-    EXPECT_EQ(first, image.GetPropertySheet()) << "an unchanged texture keeps its sheet";
+    EXPECT_EQ(first.get(), image.GetPropertySheet()) << "an unchanged texture keeps its sheet";
 
     g_AllocatedTextureWidth = 120;
     m_Layer->RenderGUILayer();
-    const std::shared_ptr<const GUITextureSheet> rebuilt = image.GetPropertySheet();
-    ASSERT_NE(nullptr, rebuilt);
-    EXPECT_NE(first, rebuilt);
-    EXPECT_FLOAT_EQ(120.0f / 128.0f, rebuilt->coordinateScale.x);
-    EXPECT_FLOAT_EQ(120.0f / 128.0f, VBO().draws.back()[3].u) << "the draw uses the new sheet";
+    ASSERT_NE(nullptr, image.GetPropertySheet());
+    const auto rebuilt = hold(image.GetPropertySheet());
+    EXPECT_NE(first.get(), rebuilt.get());
+    EXPECT_EQ(1, first->GetRefCount()) << "the element let the old sheet go";
+    const Shadrix::TexEnvEntry* entry = rebuilt->FindTexEnvEntry(GetPropertyNameIndex("_MainTex"));
+    ASSERT_NE(nullptr, entry);
+    EXPECT_FLOAT_EQ(120.0f / 128.0f, entry->st.Get()->x);
+    EXPECT_EQ(rebuilt.get(), GUISheetPasses::Get().sheets.back()) << "the draw uses the new sheet";
+    EXPECT_FLOAT_EQ(120.0f / 128.0f, GUISheetPasses::Get().scaleOffsets.back().x);
     m_Layer->RenderGUILayer();
-    EXPECT_EQ(rebuilt, image.GetPropertySheet()) << "rebuilt once";
+    EXPECT_EQ(rebuilt.get(), image.GetPropertySheet()) << "rebuilt once";
 
     // Setting the tint builds a new sheet too.
     image.SetColor(ColorRGBAf{1.0f, 1.0f, 1.0f, 1.0f});
-    EXPECT_NE(rebuilt, image.GetPropertySheet());
+    EXPECT_NE(rebuilt.get(), image.GetPropertySheet());
+}
+
+TEST_F(GUITextureTest, EveryPassOfTheShaderDrawsTheGridAndCountsAPassChange)
+{
+    MakeImage("Twice", Vector3f(0.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 1.0f));
+    GUISheetPasses::Get().passCount = 2;
+    const int before = m_GUIDevice->GetFrameStats().counters.setPassCalls;
+    m_Layer->RenderGUILayer();
+    EXPECT_EQ(1u, VBO().acquired.size());
+    EXPECT_EQ(2u, VBO().draws.size());
+    EXPECT_EQ(2, m_GUIDevice->GetFrameStats().counters.setPassCalls - before);
 }
 
 TEST_F(GUITextureTest, TheTintGoesIntoTheVerticesAsClampedBytes)
