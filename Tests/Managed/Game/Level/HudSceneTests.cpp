@@ -4,7 +4,8 @@
 // it through the HUD camera: pause, resume, and restart behind its
 // confirmation; the confirmation's and the share panel's texts come from the
 // text tables, and the share panel's four buttons open their addresses or
-// post the day's score.
+// post the day's score; every store accessory the level knows has its
+// first-day dialog, whose lines run with their portraits while play stands.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Facebook/FB.h"
+#include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/Level/GuiGameControl.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
@@ -265,6 +267,54 @@ TEST_F(HudScene, TheShareButtonsOpenTheirPagesAndShareTheDaysScore)
         EXPECT_EQ("https://maker.test/icon/icon-256.jpg", network->feeds[0].picture);
         EXPECT_EQ("", opener.Opened(std::chrono::milliseconds(200))) << "the post opens no page";
         Facebook::FB::SetFixture(nullptr);
+    });
+}
+
+// The accessories' ids as the shop profile stores them.
+constexpr const char* kStoreAccessories[] = {"camera",    "scanner",      "toy",     "computer",
+                                             "wallpaper", "aircondition", "musicbox"};
+
+TEST_F(HudScene, EveryStoreAccessoryHasAFirstDayDialogWithAPortraitALine)
+{
+    level1::InLevel1([] {
+        for (const char* accessory : kStoreAccessories)
+        {
+            const int32_t lines = GuiGameControl::DialogLineCount(ostrac::String::Create(accessory));
+            EXPECT_GE(lines, 1) << accessory;
+            for (int32_t line = 1; line <= lines; ++line)
+            {
+                const std::string id = accessory + std::to_string(line);
+                EXPECT_FALSE(TableText(id.c_str()).empty()) << id;
+                bool portrait = false;
+                auto& entries = *bookstore::DataManager::dialogConfig->dialog;
+                for (int32_t i = 0; i < entries.Count(); ++i)
+                    portrait = portrait || (entries[i] && ostrac::Utf8(entries[i]->id) == id);
+                EXPECT_TRUE(portrait) << id << " has no portrait";
+            }
+        }
+    });
+}
+
+TEST_F(HudScene, AnAccessorysDialogShowsItsLinesAndPortraitsWhilePlayStands)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = SceneHud();
+        level1::Frames(level1::FramesFor(1.5));
+        hud.OpenDialog(ostrac::String::Create("toy"));
+        level1::Frames(2);
+        EXPECT_TRUE(SceneDay().isPause);
+        EXPECT_EQ(0.0f, MoxelEngine::Time::timeScale());
+        EXPECT_EQ(TableText("toy1"), LabelText(hud.dialogLabel));
+        EXPECT_EQ(hud.zidiPic[1].Get(), hud.characterImg->mainTexture().Get());
+        hud.NextDialog();
+        level1::Frames(1);
+        EXPECT_EQ(TableText("toy2"), LabelText(hud.dialogLabel));
+        EXPECT_EQ(hud.jillPic[1].Get(), hud.characterImg->mainTexture().Get());
+        hud.NextDialog();
+        level1::Frames(1);
+        EXPECT_FALSE(Shown(hud.dialogPanel));
+        EXPECT_FALSE(SceneDay().isPause);
+        EXPECT_EQ(bookstore::GameManager::gameTimeScale, MoxelEngine::Time::timeScale());
     });
 }
 }  // namespace hudscenetests
