@@ -241,7 +241,7 @@ public:
     // Derived from the transform (the camera looks down its local -Z in
     // camera space, along the transform's +Z in the world) until one is set.
     const Matrix4x4f& GetWorldToCameraMatrix() const;
-    Matrix4x4f GetCameraToWorldMatrix() const;
+    const Matrix4x4f& GetCameraToWorldMatrix() const;
     const Matrix4x4f& GetProjectionMatrix() const;
     const Matrix4x4f& GetWorldToClipMatrix() const;
     Vector3f GetPosition() const;
@@ -407,6 +407,7 @@ private:
         kProjectionSlot,
         kWorldToClipSlot,
         kNonObliqueProjectionSlot,
+        kCameraToWorldSlot,
         kMatrixSlotCount,
     };
     void SetProjectionDirty();
@@ -433,6 +434,9 @@ private:
     mutable Matrix4x4f m_Projection;
     mutable Matrix4x4f m_WorldToClip;
     mutable Matrix4x4f m_NonObliqueProjection;
+    // The inverse of m_WorldToCamera, kept because screen-point conversions
+    // of overlays ask for it many times a frame.
+    mutable Matrix4x4f m_CameraToWorld;
     ShadowMapCache m_ShadowMapCache;
     CameraTargets m_Targets;
 
@@ -459,7 +463,7 @@ private:
     void (*m_DestroyRenderLoop)(RenderLoop*) = nullptr;
     void (*m_ReleaseRenderLoopTextures)(RenderLoop*) = nullptr;
     uint32_t m_DepthTextureMode = 0;
-    mutable bool m_Dirty[kMatrixSlotCount] = {true, true, true, true};
+    mutable bool m_Dirty[kMatrixSlotCount] = {true, true, true, true, true};
     bool m_ImplicitWorldToCamera = true;
     bool m_ImplicitProjection = true;
     bool m_ImplicitNonObliqueProjection = true;

@@ -62,12 +62,22 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
         else
             worldToLocal.SetIdentity();
         m_WorldToCamera = flip * worldToLocal;
+        m_Dirty[kCameraToWorldSlot] = true;
     }
     m_Dirty[kWorldToCameraSlot] = false;
     return m_WorldToCamera;
 }
 
-Matrix4x4f Camera::GetCameraToWorldMatrix() const { return Inverse(GetWorldToCameraMatrix()); }
+const Matrix4x4f& Camera::GetCameraToWorldMatrix() const
+{
+    const Matrix4x4f& worldToCamera = GetWorldToCameraMatrix();
+    if (m_Dirty[kCameraToWorldSlot])
+    {
+        m_CameraToWorld = Inverse(worldToCamera);
+        m_Dirty[kCameraToWorldSlot] = false;
+    }
+    return m_CameraToWorld;
+}
 
 void Camera::ComputeProjection(Matrix4x4f& outMatrix, float nearDistance, float farDistance) const
 {
@@ -110,7 +120,7 @@ void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
 {
     m_WorldToCamera = matrix;
     m_ImplicitWorldToCamera = false;
-    m_Dirty[kWorldToClipSlot] = true;
+    m_Dirty[kWorldToClipSlot] = m_Dirty[kCameraToWorldSlot] = true;
 }
 
 void Camera::ResetWorldToCameraMatrix()

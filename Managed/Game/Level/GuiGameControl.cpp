@@ -1,6 +1,8 @@
 #include "Managed/Game/Level/GuiGameControl.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Managed/Engine/Animation.h"
 #include "Managed/Engine/AnimationState.h"
@@ -11,11 +13,13 @@
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/Shader.h"
 #include "Managed/Engine/YieldInstructions.h"
+#include "Managed/Facebook/FB.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/Level/LevelText.h"
 #include "Managed/Game/LevelPlay/EventManager.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
+#include "Managed/Game/Social/SocialAddresses.h"
 #include "Managed/Toolkit/Controls/TweenPosition.h"
 #include "Managed/Toolkit/Input/UIImageButton.h"
 
@@ -82,6 +86,16 @@ void SetScaleX(const Ref<Transform>& transform, float x)
     transform->set_localScale(scale);
 }
 
+void SetTableText(const Ref<toolkit::UILabel>& label, const char* key)
+{
+    if (Object::Exists(label.Get()))
+        label->set_text(TextManager::GetText(Str(key)));
+}
+
+std::string TableText(const char* key) { return ostrac::Utf8(TextManager::GetText(Str(key))); }
+
+std::string ShareIcon() { return SocialSetting(SocialAddress::ShareIconFolder) + "icon-256.jpg"; }
+
 void SetWidgetColor(const Ref<toolkit::UISlicedSprite>& sprite, const Color& color)
 {
     if (sprite)
@@ -92,6 +106,7 @@ void SetWidgetColor(const Ref<toolkit::UISlicedSprite>& sprite, const Color& col
 
 void GuiGameControl::Start()
 {
+    GameManager::ReadGameDataForADirectStart();
     if (const Ref<GameObject> holder = GameObject::Find(Str("GameManager")))
         gameManager = holder->GetComponent<GameManager>();
     EventManager::OnEnterGameplay();
@@ -103,6 +118,8 @@ void GuiGameControl::Start()
     for (const Ref<toolkit::UISlicedSprite>& bar : {happyUI, moneyUI})
         if (bar)
             bar->set_alpha(0.0f);
+    SetTableText(askLabel, "AreYouSure");
+    SetTableText(shareLabel, "TextShare");
 }
 
 void GuiGameControl::GreyOutSkill(int32_t i)
@@ -336,6 +353,47 @@ ostrac::Enumerator GuiGameControl::ClickButton(Ref<GameObject> button)
                 toolkit::UITweener::Method::EaseIn;
         StartCoroutine(ShowMood());
     }
+    else if (button.Get() == buttonFacebook.Get())
+        OpenCheckedAddress(SocialSetting(SocialAddress::GamePageRedirect), "ClickButton");
+    else if (button.Get() == buttonFacebookShare.Get())
+    {
+        if (!PlayerPrefs::HasKey(Str("FacebookConnected")))
+        {
+            RedirectShareFacebook();
+            co_return;
+        }
+        const Ref<String> none = Str("");
+        Facebook::FB::Feed(none, Str(SocialSetting(SocialAddress::GamePage)), Str(TableText("FB_LinkName")),
+                           Str(ScoreCaption() + " Pellmora"), Str(TableText("FB_Description")), Str(ShareIcon()), none,
+                           none, none, none, nullptr);
+    }
+    else if (button.Get() == buttonTwitter.Get())
+        OpenCheckedAddress(SocialSetting(SocialAddress::MicroblogPage), "ClickButton");
+    else if (button.Get() == buttonTwitterShare.Get())
+        OpenCheckedAddress(AddressWithQuery(SocialSetting(SocialAddress::MicroblogShare),
+                                            {{"text", ScoreCaption()}, {"hashtags", "Pellmora"}}),
+                           "ClickButton");
+}
+
+std::string GuiGameControl::ScoreCaption() const
+{
+    const int32_t total = Object::Exists(gameManager.Get()) ? gameManager->totalScore : 0;
+    return "Yes! I just scored " + std::to_string(total) + " on level " + std::to_string(GetLevel()) + "-" +
+           std::to_string(GetSubLevel()) + " in";
+}
+
+void GuiGameControl::RedirectShareFacebook()
+{
+    const std::vector<std::pair<std::string, std::string>> query = {
+        {"app_id", SocialSetting(SocialAddress::ApplicationId)},
+        {"link", SocialSetting(SocialAddress::GamePage)},
+        {"picture", ShareIcon()},
+        {"name", TableText("FB_LinkName")},
+        {"caption", ScoreCaption() + " Pellmora"},
+        {"description", TableText("FB_Description")},
+        {"redirect_uri", SocialSetting(SocialAddress::SocialHome)},
+    };
+    OpenCheckedAddress(AddressWithQuery(SocialSetting(SocialAddress::FeedDialog), query), "RedirectShareFacebook");
 }
 
 ostrac::Enumerator GuiGameControl::ShowMood()
@@ -652,7 +710,8 @@ OSTRAC_GAME_CLASS(bookstore::GuiGameControl, MoxelEngine::MonoBehaviour)
                   doorClosing, fullscreenFX, fxStopTime, fxCoin, fxPoint, closeSign, uiBonusMoney, sfx, closeSound);
     OSTRAC_FIELDS(blackFadeScreen, resultPanel, resultTile, resultStar, resultZidi, happyLabel, moneyLabel, scoreLabel,
                   star, starPanel, moodPanel, uiPanel, pausePanel, confirmPanel, sharePanel, screenFilter, leftCurtain,
-                  rightCurtain, loadingImg, buttonNextToShare, buttonNextToMood, labelTip, tipTag, showResultSound,
+                  rightCurtain, loadingImg, buttonNextToShare, buttonNextToMood, buttonFacebook, buttonFacebookShare,
+                  buttonTwitter, buttonTwitterShare, askLabel, shareLabel, labelTip, tipTag, showResultSound,
                   slideSound, loadingSound, happySound, happySound2, failSound);
     OSTRAC_METHOD(UseSkill);
     OSTRAC_METHOD(MoveCurtain);
@@ -665,6 +724,7 @@ OSTRAC_GAME_CLASS(bookstore::GuiGameControl, MoxelEngine::MonoBehaviour)
     OSTRAC_METHOD(ClickButton);
     OSTRAC_METHOD(ShowStar);
     OSTRAC_METHOD(ShowMood);
+    OSTRAC_METHOD(RedirectShareFacebook);
     OSTRAC_METHOD(TimeUpSkill);
     OSTRAC_METHOD(NextDialog);
 }

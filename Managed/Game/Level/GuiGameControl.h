@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Managed/Engine/AudioClip.h"
 #include "Managed/Engine/AudioSource.h"
@@ -76,8 +77,13 @@ public:
     // "ButtonNo" closes the confirmation; "ButtonYes" restarts or quits
     // once: the curtains closing ignore a second press.
     ostrac::Enumerator ClickConfirm(Ref<GameObject> button);
-    // The result's next buttons: to the share panel, then to the mood screen.
+    // The result's next buttons (to the share panel, then to the mood
+    // screen) and the share panel's four: the game's page on the social
+    // network, a post of the day's score there (the browser's share page for
+    // a player not connected), the microblog's page and a share on it.
     ostrac::Enumerator ClickButton(Ref<GameObject> button);
+    // The social network's share page in the browser, with the day's score.
+    void RedirectShareFacebook();
     // The result's score count-up and star reveal, one star after another.
     ostrac::Enumerator ShowStar();
     // The guide's mood after the day, then back to the menu.
@@ -115,6 +121,8 @@ public:
     Ref<GameObject> pausePanel, confirmPanel, sharePanel;
     Ref<GameObject> screenFilter, leftCurtain, rightCurtain, loadingImg;
     Ref<GameObject> buttonNextToShare, buttonNextToMood;
+    Ref<GameObject> buttonFacebook, buttonFacebookShare, buttonTwitter, buttonTwitterShare;
+    Ref<toolkit::UILabel> askLabel, shareLabel;
     Ref<toolkit::UILabel> labelTip;
     Ref<GameObject> tipTag;
     Ref<AudioSource> sfx;
@@ -127,6 +135,8 @@ private:
     void ResultStep();
     void RevealStars();
     void PlaySound(const Ref<AudioClip>& clip);
+    // "Yes! I just scored <score> on level <chapter>-<level> in" as shared.
+    std::string ScoreCaption() const;
     void DialogStep();
     void ShowLine();
     // Enables the collider of every skill button whose special item the

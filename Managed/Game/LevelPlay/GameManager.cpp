@@ -15,6 +15,7 @@
 #include "Managed/Framework/Social.h"
 #include "Managed/Game/Customers/NPCControl.h"
 #include "Managed/Game/Data/DataManager.h"
+#include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/Level/LevelText.h"
 #include "Runtime/Core/Assert.h"
 
@@ -185,13 +186,23 @@ void GameManager::Awake()
         xmasPoints->Add(point);
 }
 
+bool GameManager::ReadGameDataForADirectStart()
+{
+    if (DataManager::IsLoaded)
+        return false;
+    DataManager::LoadData();
+    TextManager::Init();
+    return true;
+}
+
 void GameManager::Start()
 {
     guiGameControl = GameObject::Find(String::Create("UI_Game_Root"))->GetComponent<GuiGameControl>();
     // Each level scene carries a listener for runs that start there; the
     // first one lives on and the scene's own destroys itself.
     acheivement = AchievementManager::instance;
-    DataManager::LoadData();
+    if (!ReadGameDataForADirectStart())
+        DataManager::LoadData();
     LoadStageConfig();
     CheckHaveNewStoreAccessory();
     if (m_HasStage)

@@ -36,6 +36,10 @@ public:
     void CheckHaveNewStoreAccessory();
     // The Happy stat of the first item of that exact id; 0 when none.
     static int32_t GetStat(const Ref<String>& id);
+    // A run that starts in a level has had no title screen to read the
+    // game's data and the texts its dialogs and labels show: the first of
+    // the level's scripts to start reads them, and answers true.
+    static bool ReadGameDataForADirectStart();
     ostrac::Enumerator StartScene();
     // Seconds left of the day.
     float GetTime() const { return wholeGameTime - gameTime; }

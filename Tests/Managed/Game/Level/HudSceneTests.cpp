@@ -2,20 +2,30 @@
 // its GuiGameControl reads is in the scene, the skill buttons of a fresh
 // player show their greyed icons, and taps on the HUD's own buttons reach
 // it through the HUD camera: pause, resume, and restart behind its
-// confirmation.
+// confirmation; the confirmation's and the share panel's texts come from the
+// text tables, and the share panel's four buttons open their addresses or
+// post the day's score; every store accessory the level knows has its
+// first-day dialog, whose lines run with their portraits while play stands.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Managed/Engine/Camera.h"
 #include "Managed/Engine/EngineObjects.h"
+#include "Managed/Engine/PlayerPrefs.h"
+#include "Managed/Facebook/FB.h"
+#include "Managed/Game/Data/DataManager.h"
+#include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/Level/GuiGameControl.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Managed/Toolkit/Widgets/UISprite.h"
 #include "Runtime/Input/TouchBuffer.h"
 #include "Tests/Managed/Game/Level/Level1Fixture.h"
 #include "Tests/Support/HostFinger.h"
+#include "Tests/Support/RecordingURLOpener.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace hudscenetests
@@ -97,6 +107,12 @@ TEST_F(HudScene, EveryWidgetTheHudReadsIsInTheScene)
             {"loadingImg", IsSet(hud.loadingImg)},
             {"buttonNextToShare", IsSet(hud.buttonNextToShare)},
             {"buttonNextToMood", IsSet(hud.buttonNextToMood)},
+            {"buttonFacebook", IsSet(hud.buttonFacebook)},
+            {"buttonFacebookShare", IsSet(hud.buttonFacebookShare)},
+            {"buttonTwitter", IsSet(hud.buttonTwitter)},
+            {"buttonTwitterShare", IsSet(hud.buttonTwitterShare)},
+            {"askLabel", IsSet(hud.askLabel)},
+            {"shareLabel", IsSet(hud.shareLabel)},
             {"labelTip", IsSet(hud.labelTip)},
             {"tipTag", IsSet(hud.tipTag)},
             {"sfx", IsSet(hud.sfx)},
@@ -166,6 +182,139 @@ TEST_F(HudScene, TheHudsButtonsPauseResumeAndAskBeforeARestart)
         TapHudButton("ButtonNo");
         EXPECT_FALSE(Shown(hud.confirmPanel));
         EXPECT_TRUE(SceneDay().isPause) << "a refused restart leaves the day paused";
+    });
+}
+}  // namespace hudscenetests
+
+namespace hudscenetests
+{
+std::string LabelText(const Ref<toolkit::UILabel>& label) { return label ? ostrac::Utf8(label->text()) : "<none>"; }
+
+std::string TableText(const char* key)
+{
+    return ostrac::Utf8(bookstore::TextManager::GetText(ostrac::String::Create(key)));
+}
+
+TEST_F(HudScene, TheConfirmationAndTheShareCaptionAreTheTextTablesOwn)
+{
+    level1::InLevel1([] {
+        const GuiGameControl& hud = SceneHud();
+        ASSERT_FALSE(TableText("AreYouSure").empty());
+        EXPECT_EQ(TableText("AreYouSure"), LabelText(hud.askLabel));
+        EXPECT_EQ(TableText("TextShare"), LabelText(hud.shareLabel));
+    });
+}
+
+// Level 7 is the second chapter's second level; a blank or an "&" in a
+// setting or a text never reaches an address unencoded.
+TEST_F(HudScene, TheShareButtonsOpenTheirPagesAndShareTheDaysScore)
+{
+    level1::InLevel1([] {
+        const struct
+        {
+            const char* variable;
+            const char* value;
+        } settings[] = {
+            {"PELLMORA_SOCIAL_PAGE_URL", "https://social.test/pellmora"},
+            {"PELLMORA_SOCIAL_REDIRECT_URL", "https://maker.test/fb-redirect"},
+            {"PELLMORA_MICROBLOG_PAGE_URL", "https://microblog.test/pellmora"},
+            {"PELLMORA_MICROBLOG_SHARE_URL", "https://microblog.test/share"},
+            {"PELLMORA_FEED_DIALOG_URL", "https://social.test/dialog/feed"},
+            {"PELLMORA_SOCIAL_HOME_URL", "https://social.test/"},
+            {"PELLMORA_SHARE_ICON_URL", "https://maker.test/icon/"},
+            {"PELLMORA_SOCIAL_APP_ID", "app 7&x"},
+        };
+        for (const auto& setting : settings)
+            setenv(setting.variable, setting.value, 1);
+        RecordingURLOpener opener("level-share");
+        const Ref<Facebook::FacebookFixture> network = ostrac::New<Facebook::FacebookFixture>();
+        Facebook::FB::SetFixture(network);
+        MoxelEngine::PlayerPrefs::SetInt(ostrac::String::Create("SelectedLevel"), 7);
+        MoxelEngine::PlayerPrefs::DeleteKey(ostrac::String::Create("FacebookConnected"));
+        GuiGameControl& hud = SceneHud();
+        SceneDay().totalScore = 1234;
+        const auto press = [&hud](const Ref<GameObject>& button) {
+            ASSERT_TRUE(button);
+            hud.StartCoroutine(hud.ClickButton(button));
+        };
+        const std::chrono::seconds bound(10);
+        const std::string caption = "Yes%21%20I%20just%20scored%201234%20on%20level%202-2%20in";
+
+        press(hud.buttonFacebook);
+        EXPECT_EQ("https://maker.test/fb-redirect", opener.Opened(bound));
+        press(hud.buttonTwitter);
+        EXPECT_EQ("https://microblog.test/pellmora", opener.Opened(bound));
+        press(hud.buttonTwitterShare);
+        EXPECT_EQ("https://microblog.test/share?text=" + caption + "&hashtags=Pellmora", opener.Opened(bound));
+
+        press(hud.buttonFacebookShare);
+        const std::string redirect = opener.Opened(bound);
+        EXPECT_EQ(0u, redirect.find("https://social.test/dialog/feed?app_id=app%207%26x&link=https%3A%2F%2Fsocial.test"
+                                    "%2Fpellmora&picture=https%3A%2F%2Fmaker.test%2Ficon%2Ficon-256.jpg&name="))
+            << redirect;
+        EXPECT_NE(std::string::npos, redirect.find("&caption=" + caption + "%20Pellmora&description=")) << redirect;
+        EXPECT_NE(std::string::npos, redirect.find("&redirect_uri=https%3A%2F%2Fsocial.test%2F")) << redirect;
+        EXPECT_EQ(std::string::npos, redirect.find(' ')) << redirect;
+        EXPECT_TRUE(network->feeds.empty()) << "a player not connected shares in the browser";
+
+        MoxelEngine::PlayerPrefs::SetInt(ostrac::String::Create("FacebookConnected"), 1);
+        press(hud.buttonFacebookShare);
+        ASSERT_EQ(1u, network->feeds.size());
+        EXPECT_EQ("https://social.test/pellmora", network->feeds[0].link);
+        EXPECT_EQ("Yes! I just scored 1234 on level 2-2 in Pellmora", network->feeds[0].linkCaption);
+        EXPECT_EQ(TableText("FB_LinkName"), network->feeds[0].linkName);
+        EXPECT_EQ(TableText("FB_Description"), network->feeds[0].linkDescription);
+        EXPECT_EQ("https://maker.test/icon/icon-256.jpg", network->feeds[0].picture);
+        EXPECT_EQ("", opener.Opened(std::chrono::milliseconds(200))) << "the post opens no page";
+        Facebook::FB::SetFixture(nullptr);
+    });
+}
+
+// The accessories' ids as the shop profile stores them.
+constexpr const char* kStoreAccessories[] = {"camera",    "scanner",      "toy",     "computer",
+                                             "wallpaper", "aircondition", "musicbox"};
+
+TEST_F(HudScene, EveryStoreAccessoryHasAFirstDayDialogWithAPortraitALine)
+{
+    level1::InLevel1([] {
+        for (const char* accessory : kStoreAccessories)
+        {
+            const int32_t lines = GuiGameControl::DialogLineCount(ostrac::String::Create(accessory));
+            EXPECT_GE(lines, 1) << accessory;
+            for (int32_t line = 1; line <= lines; ++line)
+            {
+                const std::string id = accessory + std::to_string(line);
+                EXPECT_FALSE(TableText(id.c_str()).empty()) << id;
+                bool portrait = false;
+                auto& entries = *bookstore::DataManager::dialogConfig->dialog;
+                for (int32_t i = 0; i < entries.Count(); ++i)
+                    portrait = portrait || (entries[i] && ostrac::Utf8(entries[i]->id) == id);
+                EXPECT_TRUE(portrait) << id << " has no portrait";
+            }
+        }
+    });
+}
+
+TEST_F(HudScene, AnAccessorysDialogShowsItsLinesAndPortraitsWhilePlayStands)
+{
+    level1::InLevel1([] {
+        GuiGameControl& hud = SceneHud();
+        level1::Frames(level1::FramesFor(1.5));
+        hud.OpenDialog(ostrac::String::Create("toy"));
+        level1::Frames(2);
+        EXPECT_TRUE(SceneDay().isPause);
+        EXPECT_EQ(0.0f, MoxelEngine::Time::timeScale());
+        EXPECT_EQ(TableText("toy1"), LabelText(hud.dialogLabel));
+        EXPECT_EQ(hud.zidiPic[1].Get(), hud.characterImg->mainTexture().Get());
+        hud.NextDialog();
+        level1::Frames(1);
+        EXPECT_EQ(TableText("toy2"), LabelText(hud.dialogLabel));
+        EXPECT_EQ(hud.jillPic[1].Get(), hud.characterImg->mainTexture().Get());
+        hud.NextDialog();
+        level1::Frames(1);
+        EXPECT_FALSE(Shown(hud.dialogPanel));
+        EXPECT_FALSE(SceneDay().isPause);
+        EXPECT_EQ(bookstore::GameManager::gameTimeScale, MoxelEngine::Time::timeScale());
     });
 }
 }  // namespace hudscenetests

@@ -101,17 +101,22 @@ void StopTheFreshPlayer()
     StopEngine();
 }
 
+void TakeTaps()
+{
+    // The null device gives no screen to measure taps on, nor a window
+    // for the cameras to fill.
+    GetScreenManager().SetScreenSize(kScreenWidth, kScreenHeight);
+    GetRenderManager().SetWindowRect(RenderWindowRect{0.0f, 0.0f, kScreenWidth, kScreenHeight});
+    GetTouchBuffer().Start();
+}
+
 void InLevel1(void (*body)())
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
         ASSERT_TRUE(StartAsAFreshPlayer(folder));
         UseManualClock();
-        // The null device gives no screen to measure taps on, nor a window
-        // for the cameras to fill.
-        GetScreenManager().SetScreenSize(kScreenWidth, kScreenHeight);
-        GetRenderManager().SetWindowRect(RenderWindowRect{0.0f, 0.0f, kScreenWidth, kScreenHeight});
-        GetTouchBuffer().Start();
+        TakeTaps();
         LoadSceneOperation* load = LoadSceneAsync("Level1", kByName, false, true);
         ASSERT_NE(nullptr, load);
         load->Release();

@@ -30,6 +30,9 @@ constexpr const char* kBundleIdentifier = "local.pellmora";
 // and no Game Center records, as InLevel1 does; in a child process.
 bool StartAsAFreshPlayer(const std::string& folder);
 void StopTheFreshPlayer();
+// Gives the started engine the screen taps are measured on and starts the
+// touch buffer, as InLevel1 does.
+void TakeTaps();
 // Where the running child's saved profiles are written.
 std::string SavedProfilesFolder();
 // The Game Center database of the running child.

@@ -350,6 +350,39 @@ TEST_F(CameraSettings, HDRThatCannotBeUsedIsWarnedAboutAndDropped)
     caps = saved;
 }
 
+// The inverse is kept between calls: each way the view can change must
+// reach it, or screen points would be measured from the old place.
+TEST_F(CameraSettings, TheKeptCameraToWorldMatrixFollowsEveryChangeOfTheView)
+{
+    Camera& camera = MakeCamera("Camera");
+    Transform& transform = *camera.GetGameObject().QueryTransform();
+    const auto origin = [&camera] { return camera.GetCameraToWorldMatrix().MultiplyPoint3(Vector3f(0, 0, 0)); };
+    const auto depth = [&camera] { return camera.WorldToScreenPoint(Vector3f(0, 0, 10)).z; };
+    EXPECT_NEAR(10.0f, depth(), kTolerance);
+
+    transform.SetPosition(Vector3f(1, 2, 3));
+    EXPECT_NEAR(3.0f, origin().z, kTolerance) << "a moved transform";
+    EXPECT_NEAR(7.0f, depth(), kTolerance);
+
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(0, 0, -4));
+    camera.SetWorldToCameraMatrix(view);
+    EXPECT_NEAR(4.0f, origin().z, kTolerance) << "a set view";
+
+    camera.ResetWorldToCameraMatrix();
+    EXPECT_NEAR(3.0f, origin().z, kTolerance) << "the view derived again";
+
+    Camera::MatrixState state;
+    camera.SaveMatrixState(state);
+    camera.SetWorldToCameraMatrix(view);
+    EXPECT_NEAR(4.0f, origin().z, kTolerance);
+    camera.RestoreMatrixState(state);
+    EXPECT_NEAR(3.0f, origin().z, kTolerance) << "a restored state";
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    ExpectMatrixNear(identity, camera.GetWorldToCameraMatrix() * camera.GetCameraToWorldMatrix());
+}
+
 TEST_F(CameraSettings, SavedMatricesComeBackWithTheirImplicitFlags)
 {
     Camera& camera = MakeCamera("Camera");

@@ -1,7 +1,10 @@
-// A whole day of the first level with no player, on the built data, for a
-// fresh player: the same seed and stage give the same day, pinned by a hash
-// of what the day came to, when each customer left, the profiles its result
-// saved and the leaderboard row it reported.
+// A whole day of the first level on the built data, for a fresh player, to
+// the menu: nobody serves the customers, and after the day the taps of
+// "Level1Day.touches", which the real program replays too, lead through the
+// result and share panels and the mood screen to "NewMenu". The same seed
+// and stage give the same day, pinned by a hash of what the day came to,
+// when each customer left, when the menu came, the profiles its result
+// saved, the leaderboard row it reported and the analytics events logged.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -12,10 +15,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Classes/Shell/App/TouchesFile.h"
+#include "Managed/Engine/Application.h"
+#include "Managed/Engine/Camera.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/PlayerPrefs.h"
+#include "Managed/Facebook/FB.h"
 #include "Managed/Game/Customers/NPCControl.h"
+#include "Managed/Game/Level/GuiGameControl.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
 #include "Platform/GameKit/GameKitStore.h"
 #include "Runtime/Player/LoadSceneOperation.h"
@@ -24,6 +33,7 @@
 #include "Runtime/Player/ScriptingRandomState.h"
 #include "Runtime/Support/SpookyHash.h"
 #include "Tests/Managed/Game/Level/Level1Fixture.h"
+#include "Tests/Support/HostFinger.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -43,12 +53,16 @@ constexpr int32_t kStage = 2;
 // Unserved customers wait until their mood runs out, up to six minutes for
 // the most patient kind, after a day of three: well inside this.
 constexpr int kDayFrameLimit = 800 * 30;
+// The result, the share panel, the mood screen and the curtains take well
+// under this after the day's last tap.
+constexpr int kMenuFrameLimit = 60 * 30;
 // A customer destroyed within this of "ShopEnd" left by the street.
 constexpr float kAtShopEnd = 0.5f;
 // What the day of seed 7 on stage 2 comes to, with what its result saved.
 // The stage's daily dialog has no lines in the text tables: its panel
-// pauses play for one frame and closes.
-constexpr const char* kPinnedDayHash = "7de4059782bcfc3df9e140c4195c3046";
+// pauses play for one frame and closes. Nothing the day runs logs an
+// analytics event.
+constexpr const char* kPinnedDayHash = "b0840160545e184e78e9155f380dad45";
 
 struct Seen
 {
@@ -56,10 +70,98 @@ struct Seen
     Vector3 position;
 };
 
+std::vector<ScheduledTap> DayTaps()
+{
+    std::vector<ScheduledTap> taps;
+    std::string problem;
+    EXPECT_TRUE(ReadTouchesFile(MOXEL_GAME_TESTS_FOLDER "/Level1Day.touches", level1::kScreenWidth,
+                                level1::kScreenHeight, taps, problem))
+        << problem;
+    return taps;
+}
+
+// Lays the finger down for a frame as the player would, at the file's
+// point (origin top-left); the finger lifts in the next frame.
+class DayFingers
+{
+public:
+    explicit DayFingers(std::vector<ScheduledTap> taps) : m_Taps(std::move(taps)) {}
+    void BeforeFrame(int frame)
+    {
+        if (m_Down != 0)
+        {
+            Hand(kHostTouchEnded, m_Taps[m_Next - 1]);
+            m_Down = 0;
+        }
+        else if (m_Next < m_Taps.size() && m_Taps[m_Next].afterFrame <= frame)
+        {
+            m_Down = m_Next + 1;
+            Hand(kHostTouchBegan, m_Taps[m_Next++]);
+        }
+    }
+    bool AllLifted() const { return m_Next == m_Taps.size() && m_Down == 0; }
+    bool TapDue(int frame) const { return m_Down == 0 && m_Next < m_Taps.size() && m_Taps[m_Next].afterFrame <= frame; }
+
+private:
+    void Hand(int32_t phase, const ScheduledTap& tap) const
+    {
+        HandFingerToTouchBuffer(m_Down, phase, tap.x, level1::kScreenHeight - tap.y, level1::kScreenWidth,
+                                level1::kScreenHeight, {m_Down});
+        GetTouchBuffer().CloseFrame();
+    }
+    std::vector<ScheduledTap> m_Taps;
+    size_t m_Next = 0;
+    uint64_t m_Down = 0;
+};
+
+std::string LoadedScene() { return ostrac::Utf8(MoxelEngine::Application::loadedLevelName()); }
+
+// After the day, its taps through the result and share panels: the frame
+// "NewMenu" was loaded at, once the mood screen had shown.
+std::string ToTheMenu(int frame, DayFingers& fingers)
+{
+    const Ref<bookstore::GuiGameControl> hud =
+        GameObject::Find(String::Create("UI_Game_Root"))->GetComponent<bookstore::GuiGameControl>();
+    bool moodShown = false;
+    // Where the next buttons were, top-left, at each tap, for a tap that misses.
+    std::string buttonsSeen;
+    const Ref<MoxelEngine::Camera> hudCamera =
+        GameObject::Find(String::Create("HUD Camera"))->GetComponent<MoxelEngine::Camera>();
+    const auto noteButton = [&](const char* name, const Ref<GameObject>& button) {
+        if (!button || !button->activeInHierarchy())
+            return;
+        const Vector3 at = hudCamera->WorldToScreenPoint(button->transform()->position());
+        buttonsSeen += std::string(name) + " at " + std::to_string(at.x) + "," +
+                       std::to_string(level1::kScreenHeight - at.y) + " in frame " + std::to_string(frame) + "; ";
+    };
+    const int limit = frame + kMenuFrameLimit;
+    for (; frame < limit && LoadedScene() != "NewMenu"; ++frame)
+    {
+        if (MoxelEngine::Object::Exists(hud.Get()) && fingers.TapDue(frame))
+        {
+            noteButton("next to share", hud->buttonNextToShare);
+            noteButton("next to mood", hud->buttonNextToMood);
+        }
+        fingers.BeforeFrame(frame);
+        AdvanceManualClock(kFrameSeconds);
+        PlayerLoop();
+        // The frame that loads the menu destroys the level's HUD.
+        if (MoxelEngine::Object::Exists(hud.Get()) && MoxelEngine::Object::Exists(hud->moodPanel.Get()) &&
+            hud->moodPanel->transform()->localPosition().y == 0.0f)
+            moodShown = true;
+    }
+    EXPECT_EQ("NewMenu", LoadedScene()) << "the menu within " << kMenuFrameLimit << " frames of the day's end; "
+                                        << buttonsSeen;
+    EXPECT_TRUE(moodShown) << "the mood screen came before the menu";
+    EXPECT_TRUE(fingers.AllLifted()) << "every tap of the file was made by the day's end";
+    return ";menu=" + std::to_string(frame);
+}
+
 // Runs the day in this process and returns its canonical text; every
 // customer it saw must have left at the shop's end.
 std::string RunDay()
 {
+    DayFingers fingers(DayTaps());
     MoxelEngine::PlayerPrefs::SetInt(String::Create("SelectedLevel"), kStage);
     SeedScriptingRandomState(kSeed);
     LoadSceneOperation* load = LoadSceneAsync("Level1", kByName, false, true);
@@ -74,6 +176,7 @@ std::string RunDay()
     int frame = 0;
     for (; frame < kDayFrameLimit && !(manager && manager->isTimeUp); ++frame)
     {
+        fingers.BeforeFrame(frame);
         AdvanceManualClock(kFrameSeconds);
         PlayerLoop();
         if (!manager)
@@ -102,9 +205,11 @@ std::string RunDay()
         return "";
     EXPECT_GE(manager->countNPC, manager->maximumNPC) << "customers up to the stage's cap came in";
     EXPECT_TRUE(inside.empty());
-    return "happy=" + std::to_string(manager->totalHappy) + ";money=" + std::to_string(manager->totalMoney) +
-           ";score=" + std::to_string(manager->totalScore) + ";countNPC=" + std::to_string(manager->countNPC) +
-           ";ended=" + std::to_string(frame) + ";left=" + left;
+    std::string day = "happy=" + std::to_string(manager->totalHappy) + ";money=" + std::to_string(manager->totalMoney) +
+                      ";score=" + std::to_string(manager->totalScore) +
+                      ";countNPC=" + std::to_string(manager->countNPC) + ";ended=" + std::to_string(frame) +
+                      ";left=" + left;
+    return day + ToTheMenu(frame, fingers);
 }
 
 // The five saved profiles' bytes, in a fixed order.
@@ -152,9 +257,16 @@ TEST_F(LevelDay, TheSameSeedAndStageGiveTheSameDayEndingWithItsResult)
     EXPECT_IN_CHILD_PROCESS({
         ASSERT_TRUE(level1::StartAsAFreshPlayer(folder));
         UseManualClock();
+        level1::TakeTaps();
         LogCapture log;
+        const Ref<Facebook::FacebookFixture> analytics = ostrac::New<Facebook::FacebookFixture>();
+        Facebook::FB::SetFixture(analytics);
         std::string day = RunDay();
         level1::SettleGameCenter();
+        day += ";analytics=";
+        for (const Facebook::LoggedAppEvent& event : analytics->appEvents)
+            day += event.name + ",";
+        Facebook::FB::SetFixture(nullptr);
         EXPECT_EQ(1u, log.Count("Levelstart = 0")) << day;
         EXPECT_EQ(1u, log.Count("Reported score successfully")) << log.Text();
         day += SavedProfiles() + LeaderboardRows();
