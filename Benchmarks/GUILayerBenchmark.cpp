@@ -34,10 +34,10 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/PlayerCameraServices.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
