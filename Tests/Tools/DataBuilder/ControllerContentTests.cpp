@@ -1,7 +1,7 @@
 // Controllers compiled from their text: parameters into the value layout
-// and its defaults, layers into state machines, clips and 1D blend trees
-// into leaves of a clip list in state order, transitions with their
-// conditions; read back through the stored form into a fresh controller
+// and its defaults, layers into state machines (or a motion set of the one
+// they follow) with their masks, clips and 1D or direct blend trees into
+// leaves of a clip list in state order, transitions with their conditions; read back through the stored form into a fresh controller
 // that wakes with its binding set in one block; and each text the builder
 // refuses, at its file, line and column.
 #include <gtest/gtest.h>
@@ -176,6 +176,68 @@ TEST_F(ControllerContent, TheTextGivesValuesLayersStatesLeavesAndTransitions)
     EXPECT_EQ(0u, still.m_BlendTreeConstantArray.size());
 }
 
+// A masked layer following the base: its motion set of the base's state
+// machine plays "Stand" in Walk and nothing in Wait; the base's Wait weighs
+// two clips by their own parameters.
+const std::string kSyncedMoves =
+    "{parameters: [{name: A, type: float}, {name: B, type: float, default: 1}], "
+    "layers: [{name: Base, states: [{name: Walk, motion: Walk}, {name: Wait, "
+    "motion: {blend: direct, normalized: true, children: [{clip: Stroll, parameter: A}, {clip: Stand, parameter: "
+    "B}]}}]}, "
+    "{name: Arms, follows: Base, timing: true, mask: [Hips/Spine, Hips/Spine/LeftArm], motions: {Walk: Stand}}]}";
+
+TEST_F(ControllerContent, ASyncedLayerPlaysItsOwnMotionSetOfTheLayerItFollows)
+{
+    LogCapture log;
+    auto content = Load(ClipsWithController(kSyncedMoves));
+    const BuiltAssetReadBack<AnimatorController> built(content, "data", "Moves", {}, false);
+    ASSERT_TRUE(built.filled) << log.Text();
+    EXPECT_EQ(1u, built.asset->GetBlobAllocator().GetBlockCount());
+    built.asset->AwakeFromLoad(0);
+    const kinetra::ControllerConstant* constant = built.asset->GetControllerConstant();
+    ASSERT_NE(nullptr, constant) << log.Text();
+    EXPECT_TRUE(log.Messages().empty()) << log.Text();
+    ASSERT_EQ(2u, constant->m_LayerArray.size());
+    ASSERT_EQ(1u, constant->m_StateMachineArray.size());
+    const kinetra::LayerConstant& base = *constant->m_LayerArray[0];
+    const kinetra::LayerConstant& arms = *constant->m_LayerArray[1];
+    EXPECT_EQ(0u, base.m_StateMachineMotionSetIndex);
+    EXPECT_EQ(0u, base.m_SkeletonMask->m_Data.size());
+    EXPECT_FALSE(base.m_SyncedLayerAffectsTiming);
+    EXPECT_EQ(0u, arms.m_StateMachineIndex);
+    EXPECT_EQ(1u, arms.m_StateMachineMotionSetIndex);
+    EXPECT_TRUE(arms.m_SyncedLayerAffectsTiming);
+    ASSERT_EQ(2u, arms.m_SkeletonMask->m_Data.size());
+    EXPECT_EQ(TextHash("Hips/Spine/LeftArm"), arms.m_SkeletonMask->m_Data[1].m_PathHash);
+    EXPECT_FLOAT_EQ(1.0f, arms.m_SkeletonMask->m_Data[1].m_Weight);
+    EXPECT_EQ("Hips/Spine", built.asset->GetNameFromID(TextHash("Hips/Spine")));
+
+    const kinetra::StateMachineConstant& machine = *constant->m_StateMachineArray[0];
+    EXPECT_EQ(2u, machine.m_MotionSetCount);
+    const kinetra::StateConstant& walk = *machine.m_StateConstantArray[0];
+    const kinetra::StateConstant& wait = *machine.m_StateConstantArray[1];
+    ASSERT_EQ(2u, walk.m_BlendTreeConstantIndexArray.size());
+    EXPECT_EQ(0, walk.m_BlendTreeConstantIndexArray[0]);
+    EXPECT_EQ(1, walk.m_BlendTreeConstantIndexArray[1]);
+    ASSERT_EQ(2u, walk.m_LeafInfoArray.size());
+    // Walk; Stroll and Stand of the direct tree; then the synced layer's Stand.
+    EXPECT_EQ(0u, walk.m_LeafInfoArray[0].m_IndexOffset);
+    EXPECT_EQ(3u, walk.m_LeafInfoArray[1].m_IndexOffset);
+    EXPECT_EQ(4u, built.asset->GetAnimationClipList().size());
+    ASSERT_EQ(2u, wait.m_BlendTreeConstantIndexArray.size());
+    EXPECT_EQ(-1, wait.m_BlendTreeConstantIndexArray[1]);
+    EXPECT_EQ(0u, wait.m_LeafInfoArray[1].m_IDArray.size());
+
+    const kinetra::BlendTreeConstant& tree = *wait.m_BlendTreeConstantArray[0];
+    const kinetra::BlendTreeNodeConstant& root = *tree.m_NodeArray[0];
+    EXPECT_EQ(kinetra::kBlendDirect, root.m_BlendType);
+    ASSERT_EQ(2u, root.m_BlendDirectData->m_ChildBlendEventIDArray.size());
+    EXPECT_EQ(TextHash("A"), root.m_BlendDirectData->m_ChildBlendEventIDArray[0]);
+    EXPECT_EQ(TextHash("B"), root.m_BlendDirectData->m_ChildBlendEventIDArray[1]);
+    EXPECT_TRUE(root.m_BlendDirectData->m_NormalizedBlendValues);
+    EXPECT_EQ(2u, kinetra::GetMaxBlendedClipCount(tree));
+}
+
 TEST_F(ControllerContent, AControllerWithoutLayersHasEmptyValueRecords)
 {
     auto content = Load(ClipsWithController("{}"));
@@ -315,6 +377,31 @@ INSTANTIATE_TEST_SUITE_P(
             ClipsWithController("{parameters: [{name: P, type: float}], layers: [{name: Base, states: "
                                 "[{name: A, motion: {blend: 1d, parameter: P, children: [{clip: Walk}]}}]}]}"),
             "a blend tree's child needs a threshold"},
+        ContentTextCase{"FollowsNoLayer", ClipsWithController("{layers: [{name: Base}, {name: Arms, follows: Legs}]}"),
+                        "'Legs' names no earlier layer"},
+        ContentTextCase{"SyncedLayerWithStates",
+                        ClipsWithController("{layers: [{name: Base}, {name: Arms, follows: Base, states: []}]}"),
+                        "a layer that follows another plays that layer's states"},
+        ContentTextCase{"SyncedMotionOfNoState",
+                        ClipsWithController("{layers: [{name: Base, states: [{name: A}]}, "
+                                            "{name: Arms, follows: Base, motions: {B: Walk}}]}"),
+                        "'B' names no state of the layer 'Base'"},
+        ContentTextCase{"TimingOnAnOwnLayer", ClipsWithController("{layers: [{name: Base, timing: true}]}"),
+                        "only a layer that follows another takes 'timing'"},
+        ContentTextCase{"LayerNamedTwice", ClipsWithController("{layers: [{name: Base}, {name: Base}]}"),
+                        "the layer 'Base' is named twice"},
+        ContentTextCase{"MaskOfNoPath", ClipsWithController("{layers: [{name: Base, mask: [[Hips]]}]}"),
+                        "a mask entry is a node path"},
+        ContentTextCase{"DirectChildByABool",
+                        ClipsWithController("{parameters: [{name: P, type: bool}], layers: [{name: Base, states: "
+                                            "[{name: A, motion: {blend: direct, children: "
+                                            "[{clip: Walk, parameter: P}]}}]}]}"),
+                        "a child's weight parameter is a float"},
+        ContentTextCase{"DirectTreeWithOneParameter",
+                        ClipsWithController("{parameters: [{name: P, type: float}], layers: [{name: Base, states: "
+                                            "[{name: A, motion: {blend: direct, parameter: P, children: "
+                                            "[{clip: Walk, parameter: P}]}}]}]}"),
+                        "a direct blend tree weighs each child by its own parameter"},
         ContentTextCase{"StateWithoutName", ClipsWithController("{layers: [{name: Base, states: [{motion: Walk}]}]}"),
                         "a state needs a name"},
         ContentTextCase{"KeyOnAnotherClass", kClips + "  - {id: 9, class: Material, controller: {}}\n",
