@@ -16,14 +16,19 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorManager.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/ClipBindingSet.h"
+#include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/AvatarMemory.h"
+#include "Runtime/Animation/Kinetra/BuiltinNames.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Tests/Runtime/Animation/Binding/AnimatorClassRegistration.h"
 #include "Tests/Runtime/Animation/Kinetra/ValueSetFixtures.h"
+#include "Tests/Runtime/Animation/StoredAvatarLayout.h"
 #include "Tests/Runtime/Animation/StoredControllerLayout.h"
 #include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
@@ -147,6 +152,44 @@ TEST_F(AnimatorComponent, ABindingHoldsTheControllerMemoryWithItsParametersAtThe
     // A generic avatar without root motion bone needs neither motion nor pose.
     EXPECT_TRUE(memory.m_BlendingStateArray[0].m_MotionBlending.IsNull());
     EXPECT_TRUE(memory.m_BlendingStateArray[0].m_HumanPoseBlending.IsNull());
+}
+
+// The avatar's skeleton (a root and "Hips" below it) sits two levels below
+// the animator's object; once its names match nothing, the animator's own
+// transform is the root.
+TEST_F(AnimatorComponent, TheBindingRootIsFoundTwoLevelsDownOrIsTheAnimatorsOwn)
+{
+    if (Object::ClassIDToClassInfo(Avatar::kClassID) == nullptr)
+        RegisterClassInfoOf<Avatar>();
+    Object::RunClassRegistration();
+    Transform& clerk = *m_Animator->GetGameObject().QueryTransform();
+    Transform* parent = &clerk;
+    for (const char* name : {"Model", "Armature", "Hips"})
+    {
+        Transform& child = *MakeGameObject(name).QueryTransform();
+        SetParent(child, parent, false);
+        parent = &child;
+    }
+    Transform& armature = *parent->GetParent();
+    for (const auto& [hipsPath, expected] :
+         {std::pair<const char*, Transform*>{"Hips", &armature}, std::pair<const char*, Transform*>{"Tail", &clerk}})
+    {
+        SCOPED_TRACE(hipsPath);
+        Avatar* avatar = ProduceObject<Avatar>();
+        kinetra::memory::ChainedAllocator& arena = avatar->ResetArena(0);
+        kinetra::AvatarConstant* constant = MakeTestAvatarConstant(arena, 2);
+        constant->m_AvatarSkeleton->m_ID[0] = kinetra::NameID("");
+        constant->m_AvatarSkeleton->m_ID[1] = kinetra::NameID(hipsPath);
+        ASSERT_TRUE(constant->m_SkeletonNameIDArray.Resize(arena, 2));
+        constant->m_SkeletonNameIDArray[0] = kinetra::NameID("Armature");
+        constant->m_SkeletonNameIDArray[1] = kinetra::NameID(hipsPath);
+        avatar->AdoptConstant(constant, 0, {});
+        m_Animator->SetAvatar(avatar);
+        ASSERT_TRUE(m_Animator->EnsureEvaluationData());
+        EXPECT_EQ(expected, m_Animator->GetEvaluationData().root);
+        m_Animator->SetAvatar(nullptr);
+        DestroySingleObject(avatar);
+    }
 }
 
 TEST_F(AnimatorComponent, AMovedTransformReachesTheAvatarTransformByItsChangeBits)
