@@ -5,6 +5,7 @@
 #include "Tools/DataBuilder/ControllerContent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -74,7 +75,9 @@ struct MotionPlan
     bool blended = false;
     uint32_t blendType = kinetra::kBlend1D;
     uint32_t blendParameterID = kinetra::kNoBlendID;
+    uint32_t blendParameterYID = kinetra::kNoBlendID;
     std::vector<float> thresholds;
+    std::vector<Vector2f> positions;
     // A direct blend's weight parameter per leaf.
     std::vector<uint32_t> weightParameterIDs;
     bool normalized = false;
@@ -143,6 +146,11 @@ const NamedCode kParameterTypes[] = {{"float", kinetra::kFloatValueType},
                                      {"int", kinetra::kIntValueType},
                                      {"bool", kinetra::kBoolValueType},
                                      {"trigger", kinetra::kTriggerValueType}};
+const NamedCode kBlendKinds[] = {{"1d", kinetra::kBlend1D},
+                                 {"simpleDirectional", kinetra::kBlendSimpleDirectional2D},
+                                 {"freeformDirectional", kinetra::kBlendFreeformDirectional2D},
+                                 {"freeformCartesian", kinetra::kBlendFreeformCartesian2D},
+                                 {"direct", kinetra::kBlendDirect}};
 const NamedCode kBlendingModes[] = {{"override", kinetra::kLayerBlendingOverride},
                                     {"additive", kinetra::kLayerBlendingAdditive}};
 const NamedCode kInterruptionSources[] = {{"none", kinetra::kInterruptionNone},
@@ -221,6 +229,78 @@ BlendTreeNodeConstant* MakeTreeNode(OffsetPtr<BlendTreeNodeConstant>& slot, memo
     return node;
 }
 
+float DotOf(const Vector2f& a, const Vector2f& b) { return a.x * b.x + a.y * b.y; }
+float LengthOf(const Vector2f& v) { return std::sqrt(DotOf(v, v)); }
+
+// The signed angle from a to b, positive counter-clockwise; 0 when either is
+// at the origin.
+float SignedAngle(const Vector2f& a, const Vector2f& b)
+{
+    const float lengths = LengthOf(a) * LengthOf(b);
+    if (lengths == 0.0f)
+        return 0.0f;
+    const float angle = std::acos(std::clamp(DotOf(a, b) / lengths, -1.0f, 1.0f));
+    return a.x * b.y - a.y * b.x < 0.0f ? -angle : angle;
+}
+
+// A 2D node's positions with what its weights read of each pair of
+// children (entry j x n + i for child i against neighbour j): the
+// cartesian kind the offset to the neighbour and its inverse squared
+// length, the directional kinds the angle and the magnitude difference over
+// the pair's average magnitude, and that average's inverse. Every child
+// lists every other as its neighbour.
+bool Make2dData(const MotionPlan& motion, kinetra::Blend2dDataConstant& data, memory::Allocator& allocator)
+{
+    const auto n = static_cast<uint32_t>(motion.positions.size());
+    const bool pairs = motion.blendType != kinetra::kBlendSimpleDirectional2D;
+    if (!data.m_ChildPositionArray.Resize(allocator, n) || !data.m_ChildMagnitudeArray.Resize(allocator, n) ||
+        !data.m_ChildPairVectorArray.Resize(allocator, pairs ? n * n : 0) ||
+        !data.m_ChildPairAvgMagInvArray.Resize(allocator, pairs ? n * n : 0) ||
+        !data.m_ChildNeighborListArray.Resize(allocator, pairs ? n : 0))
+        return false;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        data.m_ChildPositionArray[i] = motion.positions[i];
+        data.m_ChildMagnitudeArray[i] = LengthOf(motion.positions[i]);
+    }
+    if (!pairs)
+        return true;
+    const bool cartesian = motion.blendType == kinetra::kBlendFreeformCartesian2D;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        OffsetPtrArray<uint32_t>& neighbours = data.m_ChildNeighborListArray[i].m_NeighborArray;
+        if (!neighbours.Resize(allocator, n - 1))
+            return false;
+        uint32_t next = 0;
+        for (uint32_t j = 0; j < n; ++j)
+        {
+            if (j == i)
+                continue;
+            neighbours[next++] = j;
+            const Vector2f& from = motion.positions[i];
+            const Vector2f& to = motion.positions[j];
+            Vector2f pair;
+            float factor = 0.0f;
+            if (cartesian)
+            {
+                pair = to - from;
+                const float squared = DotOf(pair, pair);
+                factor = squared > 0.0f ? 1.0f / squared : 0.0f;
+            }
+            else
+            {
+                const float average = 0.5f * (data.m_ChildMagnitudeArray[i] + data.m_ChildMagnitudeArray[j]);
+                factor = average > 0.0f ? 1.0f / average : 0.0f;
+                pair = Vector2f(SignedAngle(from, to),
+                                (data.m_ChildMagnitudeArray[j] - data.m_ChildMagnitudeArray[i]) * factor);
+            }
+            data.m_ChildPairVectorArray[j * n + i] = pair;
+            data.m_ChildPairAvgMagInvArray[j * n + i] = factor;
+        }
+    }
+    return true;
+}
+
 // One blend tree: a root over the leaves when blended, the leaves' clips
 // from the motion's first clip on.
 bool MakeTree(const MotionPlan& motion, bool mirror, OffsetPtr<BlendTreeConstant>& slot,
@@ -239,19 +319,19 @@ bool MakeTree(const MotionPlan& motion, bool mirror, OffsetPtr<BlendTreeConstant
             return false;
         root->m_BlendType = motion.blendType;
         root->m_BlendEventID = motion.blendParameterID;
-        const bool direct = motion.blendType == kinetra::kBlendDirect;
-        if (!(direct ? root->m_BlendDirectData->m_ChildBlendEventIDArray.Resize(allocator, motion.leafCount)
-                     : root->m_Blend1dData->m_ChildThresholdArray.Resize(allocator, motion.leafCount)))
-            return false;
+        root->m_BlendEventYID = motion.blendParameterYID;
         root->m_BlendDirectData->m_NormalizedBlendValues = motion.normalized;
-        for (uint32_t leaf = 0; leaf < motion.leafCount; ++leaf)
-        {
+        const uint32_t leafCount = motion.leafCount;
+        if (!root->m_BlendDirectData->m_ChildBlendEventIDArray.Resize(allocator, motion.weightParameterIDs.size()) ||
+            !root->m_Blend1dData->m_ChildThresholdArray.Resize(allocator, motion.thresholds.size()) ||
+            !Make2dData(motion, *root->m_Blend2dData, allocator))
+            return false;
+        std::copy(motion.weightParameterIDs.begin(), motion.weightParameterIDs.end(),
+                  root->m_BlendDirectData->m_ChildBlendEventIDArray.begin());
+        std::copy(motion.thresholds.begin(), motion.thresholds.end(),
+                  root->m_Blend1dData->m_ChildThresholdArray.begin());
+        for (uint32_t leaf = 0; leaf < leafCount; ++leaf)
             root->m_ChildIndices[leaf] = rootCount + leaf;
-            if (direct)
-                root->m_BlendDirectData->m_ChildBlendEventIDArray[leaf] = motion.weightParameterIDs[leaf];
-            else
-                root->m_Blend1dData->m_ChildThresholdArray[leaf] = motion.thresholds[leaf];
-        }
     }
     for (uint32_t leaf = 0; leaf < motion.leafCount; ++leaf)
     {
@@ -711,17 +791,27 @@ private:
             motion.leafCount = 1;
             return AddClip(given);
         }
-        if (!CheckKeys(given, {"blend", "parameter", "normalized", "children"}, "a blend tree"))
+        if (!CheckKeys(given, {"blend", "parameter", "parameterY", "normalized", "children"}, "a blend tree"))
             return false;
-        const YAML::Node kind = given["blend"];
-        const bool direct = kind.IsScalar() && kind.Scalar() == "direct";
-        if (!direct && !(kind.IsScalar() && kind.Scalar() == "1d"))
-            return Refuse(kind.IsDefined() ? kind : given, "a blend tree's blend is 1d or direct");
+        if (!given["blend"].IsDefined())
+            return Refuse(given, "a blend tree needs its blend");
+        if (!ReadChoice(given, "blend", kBlendKinds, motion.blendType))
+            return false;
         const YAML::Node children = given["children"];
         if (!children.IsSequence() || children.size() == 0)
             return Refuse(children.IsDefined() ? children : given, "a blend tree's children are a list of clips");
         motion.blended = true;
-        motion.blendType = direct ? kinetra::kBlendDirect : kinetra::kBlend1D;
+        const bool direct = motion.blendType == kinetra::kBlendDirect;
+        const bool planar = !direct && motion.blendType != kinetra::kBlend1D;
+        if (planar)
+        {
+            const ParameterPlan* y = nullptr;
+            if (!FindFloatParameter(given, "parameterY", "a blend tree's parameter is a float", y))
+                return false;
+            motion.blendParameterYID = y->id;
+        }
+        else if (given["parameterY"].IsDefined())
+            return Refuse(given["parameterY"], "only a 2D blend tree takes 'parameterY'");
         if (direct)
         {
             if (given["parameter"].IsDefined())
@@ -740,8 +830,10 @@ private:
         }
         for (const YAML::Node& child : children)
         {
-            if (!(direct ? ReadDirectChild(child, motion) : ReadThresholdChild(child, motion)) ||
-                !AddClip(child["clip"]))
+            const bool read = direct   ? ReadDirectChild(child, motion)
+                              : planar ? ReadPositionChild(child, motion)
+                                       : ReadThresholdChild(child, motion);
+            if (!read || !AddClip(child["clip"]))
                 return false;
             ++motion.leafCount;
         }
@@ -760,6 +852,22 @@ private:
         if (!motion.thresholds.empty() && threshold < motion.thresholds.back())
             return Refuse(child["threshold"], "a blend tree's thresholds rise from child to child");
         motion.thresholds.push_back(threshold);
+        return true;
+    }
+
+    bool ReadPositionChild(const YAML::Node& child, MotionPlan& motion)
+    {
+        if (!CheckKeys(child, {"clip", "position"}, "a 2D blend tree's child"))
+            return false;
+        const YAML::Node position = child["position"];
+        float xy[2] = {};
+        if (!position.IsSequence() || position.size() != 2 || !YAML::convert<float>::decode(position[0], xy[0]) ||
+            !YAML::convert<float>::decode(position[1], xy[1]) || !std::isfinite(xy[0]) || !std::isfinite(xy[1]))
+            return Refuse(position.IsDefined() ? position : child, "a 2D blend tree's child has a position [x, y]");
+        const Vector2f at(xy[0], xy[1]);
+        if (std::find(motion.positions.begin(), motion.positions.end(), at) != motion.positions.end())
+            return Refuse(position, "two children of a 2D blend tree share a position");
+        motion.positions.push_back(at);
         return true;
     }
 

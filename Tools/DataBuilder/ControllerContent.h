@@ -16,8 +16,11 @@
 //         motions: {Wait: {blend: direct, normalized: true,
 //                          children: [{clip: Stand, parameter: Rest}, {clip: Wave, parameter: Greet}]}}
 // Parameter types are float, int, bool and trigger; a motion is the name of
-// a clip of the file, a 1D blend tree of such clips by a float, or a direct
-// one weighing each by a float of its own. A layer that follows an earlier
+// a clip of the file, a 1D blend tree of such clips by a float (children
+// with thresholds), a 2D one by `parameter` and `parameterY` (blend
+// simpleDirectional, freeformDirectional or freeformCartesian; children
+// with positions [x, y]), or a direct one weighing each by a float of its
+// own. A layer that follows an earlier
 // one plays that layer's state machine in a motion set of its own, its
 // `motions` giving the states' motions there; a mask names the node paths
 // the layer animates. A state's name ID is

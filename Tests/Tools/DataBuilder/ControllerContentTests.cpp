@@ -1,6 +1,6 @@
 // Controllers compiled from their text: parameters into the value layout
 // and its defaults, layers into state machines (or a motion set of the one
-// they follow) with their masks, clips and 1D or direct blend trees into
+// they follow) with their masks, clips and blend trees of every kind into
 // leaves of a clip list in state order, transitions with their conditions; read back through the stored form into a fresh controller
 // that wakes with its binding set in one block; and each text the builder
 // refuses, at its file, line and column.
@@ -238,6 +238,70 @@ TEST_F(ControllerContent, ASyncedLayerPlaysItsOwnMotionSetOfTheLayerItFollows)
     EXPECT_EQ(2u, kinetra::GetMaxBlendedClipCount(tree));
 }
 
+// Three children of a 2D tree at (0, 0), (1, 0) and (0, 2): positions,
+// magnitudes, every other child a neighbour, and the pair entries (child i
+// against neighbour j at j x 3 + i) the weights read.
+TEST_F(ControllerContent, A2DBlendTreeHoldsItsPositionsAndPairsOfChildren)
+{
+    struct PlanarCase
+    {
+        const char* blend;
+        uint32_t type;
+        // Entry of child 1 against neighbour 2 (index 7).
+        float pairX;
+        float pairY;
+        float factor;
+    };
+    const float angle = 1.5707964f;
+    const PlanarCase cases[] = {
+        {"freeformCartesian", kinetra::kBlendFreeformCartesian2D, -1.0f, 2.0f, 0.2f},
+        {"freeformDirectional", kinetra::kBlendFreeformDirectional2D, angle, 1.0f / 1.5f, 1.0f / 1.5f},
+        {"simpleDirectional", kinetra::kBlendSimpleDirectional2D, 0.0f, 0.0f, 0.0f},
+    };
+    for (const PlanarCase& planar : cases)
+    {
+        SCOPED_TRACE(planar.blend);
+        LogCapture log;
+        auto content = Load(ClipsWithController(
+            std::string("{parameters: [{name: X, type: float}, {name: Y, type: float}], layers: [{name: Base, "
+                        "states: [{name: Move, motion: {blend: ") +
+            planar.blend +
+            ", parameter: X, parameterY: Y, children: [{clip: Stand, position: [0, 0]}, "
+            "{clip: Walk, position: [1, 0]}, {clip: Stroll, position: [0, 2]}]}}]}]}"));
+        const BuiltAssetReadBack<AnimatorController> built(content, "data", "Moves", {}, false);
+        ASSERT_TRUE(built.filled) << log.Text();
+        built.asset->AwakeFromLoad(0);
+        const kinetra::ControllerConstant* constant = built.asset->GetControllerConstant();
+        ASSERT_NE(nullptr, constant) << log.Text();
+        const kinetra::BlendTreeConstant& tree =
+            *constant->m_StateMachineArray[0]->m_StateConstantArray[0]->m_BlendTreeConstantArray[0];
+        const kinetra::BlendTreeNodeConstant& root = *tree.m_NodeArray[0];
+        EXPECT_EQ(planar.type, root.m_BlendType);
+        EXPECT_EQ(TextHash("X"), root.m_BlendEventID);
+        EXPECT_EQ(TextHash("Y"), root.m_BlendEventYID);
+        EXPECT_EQ(3u, kinetra::GetMaxBlendedClipCount(tree));
+        const kinetra::Blend2dDataConstant& data = *root.m_Blend2dData;
+        ASSERT_EQ(3u, data.m_ChildPositionArray.size());
+        EXPECT_FLOAT_EQ(2.0f, data.m_ChildPositionArray[2].y);
+        EXPECT_FLOAT_EQ(2.0f, data.m_ChildMagnitudeArray[2]);
+        if (planar.type == kinetra::kBlendSimpleDirectional2D)
+        {
+            EXPECT_EQ(0u, data.m_ChildPairVectorArray.size());
+            EXPECT_EQ(0u, data.m_ChildNeighborListArray.size());
+            continue;
+        }
+        ASSERT_EQ(9u, data.m_ChildPairVectorArray.size());
+        ASSERT_EQ(3u, data.m_ChildNeighborListArray.size());
+        const OffsetPtrArray<uint32_t>& neighbours = data.m_ChildNeighborListArray[1].m_NeighborArray;
+        ASSERT_EQ(2u, neighbours.size());
+        EXPECT_EQ(0u, neighbours[0]);
+        EXPECT_EQ(2u, neighbours[1]);
+        EXPECT_NEAR(planar.pairX, data.m_ChildPairVectorArray[7].x, 1e-6f);
+        EXPECT_NEAR(planar.pairY, data.m_ChildPairVectorArray[7].y, 1e-6f);
+        EXPECT_NEAR(planar.factor, data.m_ChildPairAvgMagInvArray[7], 1e-6f);
+    }
+}
+
 TEST_F(ControllerContent, AControllerWithoutLayersHasEmptyValueRecords)
 {
     auto content = Load(ClipsWithController("{}"));
@@ -361,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
         ContentTextCase{"BlendOfAnotherKind",
                         ClipsWithController("{parameters: [{name: P, type: float}], layers: [{name: Base, states: "
                                             "[{name: A, motion: {blend: 3d, parameter: P, children: []}}]}]}"),
-                        "a blend tree's blend is 1d"},
+                        "'blend' is one of 1d, simpleDirectional, freeformDirectional, freeformCartesian, direct"},
         ContentTextCase{"BlendByABool",
                         ClipsWithController("{parameters: [{name: P, type: bool}], layers: [{name: Base, states: "
                                             "[{name: A, motion: {blend: 1d, parameter: P, children: "
@@ -377,6 +441,22 @@ INSTANTIATE_TEST_SUITE_P(
             ClipsWithController("{parameters: [{name: P, type: float}], layers: [{name: Base, states: "
                                 "[{name: A, motion: {blend: 1d, parameter: P, children: [{clip: Walk}]}}]}]}"),
             "a blend tree's child needs a threshold"},
+        ContentTextCase{"PlanarWithoutY",
+                        ClipsWithController("{parameters: [{name: P, type: float}], layers: [{name: Base, states: "
+                                            "[{name: A, motion: {blend: freeformCartesian, parameter: P, children: "
+                                            "[{clip: Walk, position: [0, 1]}]}}]}]}"),
+                        "'' names no parameter of the controller"},
+        ContentTextCase{"SharedPosition",
+                        ClipsWithController("{parameters: [{name: P, type: float}], layers: [{name: Base, states: "
+                                            "[{name: A, motion: {blend: simpleDirectional, parameter: P, parameterY: "
+                                            "P, children: [{clip: Walk, position: [0, 1]}, {clip: Stand, position: "
+                                            "[0, 1]}]}}]}]}"),
+                        "two children of a 2D blend tree share a position"},
+        ContentTextCase{"PositionOfOneNumber",
+                        ClipsWithController("{parameters: [{name: P, type: float}], layers: [{name: Base, states: "
+                                            "[{name: A, motion: {blend: freeformDirectional, parameter: P, "
+                                            "parameterY: P, children: [{clip: Walk, position: [1]}]}}]}]}"),
+                        "a 2D blend tree's child has a position [x, y]"},
         ContentTextCase{"FollowsNoLayer", ClipsWithController("{layers: [{name: Base}, {name: Arms, follows: Legs}]}"),
                         "'Legs' names no earlier layer"},
         ContentTextCase{"SyncedLayerWithStates",
