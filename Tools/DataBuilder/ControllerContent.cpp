@@ -17,6 +17,7 @@
 #include "Runtime/Animation/AnimatorHash.h"
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Tools/DataBuilder/CountingAllocator.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
@@ -100,6 +101,8 @@ struct StatePlan
     // Per motion set: the owning layer's first, then each synced layer's.
     std::vector<MotionPlan> motions;
     std::vector<TransitionPlan> transitions;
+    // Positions in the controller's behaviour list.
+    std::vector<uint32_t> behaviours;
 };
 
 struct StateMachinePlan
@@ -501,6 +504,8 @@ public:
         ControllerConstant* constant = MakeControllerConstant(m_Plan, controller.ResetArena(size));
         if (constant == nullptr)
             return Refuse(text, "the controller's constant cannot be allocated");
+        controller.SetStateMachineBehaviours(std::move(m_Behaviours));
+        controller.SetStateMachineBehaviourDescription(DescribeBehaviours());
         controller.AdoptConstant(constant, size, std::move(m_Clips), std::move(m_Names));
         if (controller.GetControllerConstant() == nullptr)
             return Refuse(text, "the controller's constant breaks a rule of its validation");
@@ -672,7 +677,7 @@ private:
             std::string name;
             if (!CheckKeys(state,
                            {"name", "motion", "speed", "speedParameter", "cycleOffset", "mirror", "loop",
-                            "writeDefaults", "ikOnFeet", "tag", "transitions"},
+                            "writeDefaults", "ikOnFeet", "tag", "behaviours", "transitions"},
                            "a state") ||
                 !ReadName(state, "a state", name))
                 return false;
@@ -777,6 +782,8 @@ private:
         if (speedParameter != nullptr)
             state.speedParameterID = speedParameter->id;
         state.tagID = tag.empty() ? 0 : NameID(tag);
+        if (!ReadBehaviours(given["behaviours"], state.behaviours))
+            return false;
         return ReadTransitions(given["transitions"], name, state.transitions);
     }
 
@@ -889,6 +896,66 @@ private:
         return parameter->type == kinetra::kFloatValueType || Refuse(given[key], refusal);
     }
 
+    // Script names, each that of one behaviour of the file; a behaviour on
+    // several states takes one place in the controller's list.
+    bool ReadBehaviours(const YAML::Node& list, std::vector<uint32_t>& positions)
+    {
+        if (!CheckList(list, "a state's behaviours"))
+            return false;
+        for (const YAML::Node& name : list)
+        {
+            const MonoBehaviour* found = nullptr;
+            for (const BuiltObject& object : m_File.objects)
+            {
+                const auto* behaviour = DynamicObjectCast<MonoBehaviour>(object.object);
+                if (behaviour == nullptr || !name.IsScalar() || behaviour->GetScriptClassName() != name.Scalar())
+                    continue;
+                if (found != nullptr)
+                    return Refuse(name, FormatString("several behaviours of the file run '%s'", name.Scalar().c_str()));
+                found = behaviour;
+            }
+            if (found == nullptr)
+                return Refuse(name, FormatString("no behaviour of the file runs the script '%s'",
+                                                 name.IsScalar() ? name.Scalar().c_str() : "?"));
+            const auto known =
+                std::find_if(m_Behaviours.begin(), m_Behaviours.end(),
+                             [&](const PPtr<MonoBehaviour>& b) { return b.GetInstanceID() == found->GetInstanceID(); });
+            positions.push_back(static_cast<uint32_t>(known - m_Behaviours.begin()));
+            if (known == m_Behaviours.end())
+                m_Behaviours.emplace_back(found->GetInstanceID());
+        }
+        return true;
+    }
+
+    // Each own layer's states with behaviours: a run of list positions under
+    // (full path ID, layer), the keys rising as the dispatch searches them.
+    StateMachineBehaviourVectorDescription DescribeBehaviours() const
+    {
+        StateMachineBehaviourVectorDescription description;
+        auto& ranges = description.m_StateMachineBehaviourRanges.entries;
+        auto& indices = description.m_StateMachineBehaviourIndices;
+        for (uint32_t l = 0; l < m_Plan.layers.size(); ++l)
+        {
+            const LayerPlan& layer = m_Plan.layers[l];
+            if (layer.motionSet != 0)
+                continue;
+            for (const StatePlan& state : m_Plan.stateMachines[layer.stateMachine].states)
+            {
+                if (state.behaviours.empty())
+                    continue;
+                ranges.push_back({StateKey{state.pathID, static_cast<int32_t>(l)},
+                                  StateRange{static_cast<uint32_t>(indices.size()),
+                                             static_cast<uint32_t>(state.behaviours.size())}});
+                indices.insert(indices.end(), state.behaviours.begin(), state.behaviours.end());
+            }
+        }
+        std::sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) {
+            return std::make_pair(a.first.m_StateID, a.first.m_LayerIndex) <
+                   std::make_pair(b.first.m_StateID, b.first.m_LayerIndex);
+        });
+        return description;
+    }
+
     // The clip of the file with that name, as the next entry of the clip list.
     bool AddClip(const YAML::Node& name)
     {
@@ -980,6 +1047,7 @@ private:
     std::map<std::string, uint32_t> m_LayerStateMachines;
     std::string m_Layer;
     AnimationClipList m_Clips;
+    std::vector<PPtr<MonoBehaviour>> m_Behaviours;
     std::map<uint32_t, std::string> m_Names;
 };
 }  // namespace

@@ -23,7 +23,9 @@
 // own. A layer that follows an earlier
 // one plays that layer's state machine in a motion set of its own, its
 // `motions` giving the states' motions there; a mask names the node paths
-// the layer animates. A state's name ID is
+// the layer animates. A state's `behaviours` name scripts, each run by one
+// MonoBehaviour of the file, listed once in the controller and described
+// under the state's full path ID and its layer. A state's name ID is
 // the CRC-32 of its name, its path and full path IDs that of
 // "<layer>.<state>", a parameter's ID that of its name. The clip list holds
 // one entry per leaf in state order, "m_ControllerSize" is the exact block the

@@ -6,6 +6,7 @@
 // refuses, at its file, line and column.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -302,6 +303,36 @@ TEST_F(ControllerContent, A2DBlendTreeHoldsItsPositionsAndPairsOfChildren)
     }
 }
 
+// A behaviour of the file run by two states: one place in the list, a run
+// under each state's full path in layer 0.
+const std::string kGreeter = "  - {id: 4, class: MonoScript, m_ClassName: Greeter, m_AssemblyName: Game.dll}\n"
+                             "  - {id: 5, class: MonoBehaviour, m_Script: {id: 4}}\n";
+
+TEST_F(ControllerContent, StatesRunTheFilesBehavioursByScript)
+{
+    LogCapture log;
+    std::string text = ClipsWithController(
+        "{layers: [{name: Base, states: [{name: A, behaviours: [Greeter]}, {name: B, behaviours: [Greeter]}]}]}");
+    text.insert(text.find("objects:\n") + std::strlen("objects:\n"), kGreeter);
+    auto content = Load(text);
+    const BuiltAssetReadBack<AnimatorController> built(content, "data", "Moves", {}, false);
+    ASSERT_TRUE(built.filled) << log.Text();
+    built.asset->AwakeFromLoad(0);
+    ASSERT_NE(nullptr, built.asset->GetControllerConstant()) << log.Text();
+    ASSERT_EQ(1u, built.asset->GetStateMachineBehaviours().size());
+    const StateMachineBehaviourVectorDescription& description = built.asset->GetStateMachineBehaviourDescription();
+    const auto& ranges = description.m_StateMachineBehaviourRanges.entries;
+    ASSERT_EQ(2u, ranges.size());
+    EXPECT_LT(ranges[0].first.m_StateID, ranges[1].first.m_StateID);
+    for (const auto& [key, range] : ranges)
+    {
+        EXPECT_TRUE(key.m_StateID == TextHash("Base.A") || key.m_StateID == TextHash("Base.B")) << key.m_StateID;
+        EXPECT_EQ(0, key.m_LayerIndex);
+        ASSERT_EQ(1u, range.m_Count);
+        EXPECT_EQ(0u, description.m_StateMachineBehaviourIndices[range.m_StartIndex]);
+    }
+}
+
 TEST_F(ControllerContent, AControllerWithoutLayersHasEmptyValueRecords)
 {
     auto content = Load(ClipsWithController("{}"));
@@ -457,6 +488,9 @@ INSTANTIATE_TEST_SUITE_P(
                                             "[{name: A, motion: {blend: freeformDirectional, parameter: P, "
                                             "parameterY: P, children: [{clip: Walk, position: [1]}]}}]}]}"),
                         "a 2D blend tree's child has a position [x, y]"},
+        ContentTextCase{"BehaviourOfNoScript",
+                        ClipsWithController("{layers: [{name: Base, states: [{name: A, behaviours: [Greeter]}]}]}"),
+                        "no behaviour of the file runs the script 'Greeter'"},
         ContentTextCase{"FollowsNoLayer", ClipsWithController("{layers: [{name: Base}, {name: Arms, follows: Legs}]}"),
                         "'Legs' names no earlier layer"},
         ContentTextCase{"SyncedLayerWithStates",
