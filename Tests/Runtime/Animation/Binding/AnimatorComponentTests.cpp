@@ -4,9 +4,11 @@
 // layout with version 2's physics flag, its bool and trigger parameters
 // with their result codes and messages, the state queries of its layers,
 // its state-machine behaviours cloned unless shared, and seeking its
-// memory back to a recorded frame.
+// memory back to a recorded frame, and mapping skinned meshes' bones onto
+// its avatar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/AvatarMemory.h"
 #include "Runtime/Animation/Kinetra/BuiltinNames.h"
+#include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -102,9 +105,24 @@ protected:
     ~AnimatorComponent() override
     {
         m_Animator->RemoveEvent(&CountClearedEvents, &m_ClearedEvents);
+        m_Animator->SetAvatar(nullptr);
+        for (Avatar* avatar : m_Avatars)
+            DestroySingleObject(avatar);
         for (AnimatorController* controller : m_Controllers)
             DestroySingleObject(controller);
         Animator::CleanupClass();
+    }
+
+    // An avatar named `name` over the constant that `build` makes in its
+    // arena, destroyed with the fixture.
+    template <class Build>
+    Avatar* MakeAvatar(const char* name, const Build& build)
+    {
+        Avatar* avatar = ProduceObject<Avatar>();
+        avatar->SetName(name);
+        avatar->AdoptConstant(build(avatar->ResetArena(0)), 0, {});
+        m_Avatars.push_back(avatar);
+        return avatar;
     }
 
     AnimatorController* MakeController(ClerkController& source)
@@ -128,6 +146,7 @@ protected:
     }
 
     ClerkController m_Clerk;
+    std::vector<Avatar*> m_Avatars;
     std::vector<AnimatorController*> m_Controllers;
     AnimatorController* m_Controller = nullptr;
     Animator* m_Animator = nullptr;
@@ -159,9 +178,6 @@ TEST_F(AnimatorComponent, ABindingHoldsTheControllerMemoryWithItsParametersAtThe
 // transform is the root.
 TEST_F(AnimatorComponent, TheBindingRootIsFoundTwoLevelsDownOrIsTheAnimatorsOwn)
 {
-    if (Object::ClassIDToClassInfo(Avatar::kClassID) == nullptr)
-        RegisterClassInfoOf<Avatar>();
-    Object::RunClassRegistration();
     Transform& clerk = *m_Animator->GetGameObject().QueryTransform();
     Transform* parent = &clerk;
     for (const char* name : {"Model", "Armature", "Hips"})
@@ -175,21 +191,59 @@ TEST_F(AnimatorComponent, TheBindingRootIsFoundTwoLevelsDownOrIsTheAnimatorsOwn)
          {std::pair<const char*, Transform*>{"Hips", &armature}, std::pair<const char*, Transform*>{"Tail", &clerk}})
     {
         SCOPED_TRACE(hipsPath);
-        Avatar* avatar = ProduceObject<Avatar>();
-        kinetra::memory::ChainedAllocator& arena = avatar->ResetArena(0);
-        kinetra::AvatarConstant* constant = MakeTestAvatarConstant(arena, 2);
-        constant->m_AvatarSkeleton->m_ID[0] = kinetra::NameID("");
-        constant->m_AvatarSkeleton->m_ID[1] = kinetra::NameID(hipsPath);
-        ASSERT_TRUE(constant->m_SkeletonNameIDArray.Resize(arena, 2));
-        constant->m_SkeletonNameIDArray[0] = kinetra::NameID("Armature");
-        constant->m_SkeletonNameIDArray[1] = kinetra::NameID(hipsPath);
-        avatar->AdoptConstant(constant, 0, {});
+        Avatar* avatar = MakeAvatar("Figure", [hipsPath = hipsPath](kinetra::memory::ChainedAllocator& arena) {
+            kinetra::AvatarConstant* constant = MakeTestAvatarConstant(arena, 2);
+            constant->m_AvatarSkeleton->m_ID[0] = kinetra::NameID("");
+            constant->m_AvatarSkeleton->m_ID[1] = kinetra::NameID(hipsPath);
+            EXPECT_TRUE(constant->m_SkeletonNameIDArray.Resize(arena, 2));
+            constant->m_SkeletonNameIDArray[0] = kinetra::NameID("Armature");
+            constant->m_SkeletonNameIDArray[1] = kinetra::NameID(hipsPath);
+            return constant;
+        });
         m_Animator->SetAvatar(avatar);
         ASSERT_TRUE(m_Animator->EnsureEvaluationData());
         EXPECT_EQ(expected, m_Animator->GetEvaluationData().root);
-        m_Animator->SetAvatar(nullptr);
-        DestroySingleObject(avatar);
     }
+}
+
+// Bones map by their IDs onto the skeleton of an optimized animator's
+// avatar (nodes 100, 101, 102), which the mapping binds when unbound.
+TEST_F(AnimatorComponent, BonesMapOntoTheSkeletonOfAnOptimizedAnimatorsAvatar)
+{
+    KinetraAnimation module;
+    constexpr uint16_t kUntouched = 77;
+    uint16_t indices[3] = {kUntouched, kUntouched, kUntouched};
+    // The animator's own empty avatar has no skeleton; with its hierarchy
+    // an animator maps nothing. Neither says why.
+    m_Animator->SetHasTransformHierarchy(false);
+    EXPECT_FALSE(module.GetSkeletonIndices(*m_Animator, nullptr, 0, indices));
+    Avatar* avatar =
+        MakeAvatar("Hero", [](kinetra::memory::ChainedAllocator& arena) { return MakeTestAvatarConstant(arena, 3); });
+    m_Animator->SetAvatar(avatar);
+    m_Animator->SetHasTransformHierarchy(true);
+    EXPECT_FALSE(module.GetSkeletonIndices(*m_Animator, nullptr, 0, indices));
+    EXPECT_TRUE(Reports().empty());
+
+    m_Animator->SetHasTransformHierarchy(false);
+    ASSERT_EQ(nullptr, m_Animator->GetEvaluationData().avatarConstant);
+    EXPECT_TRUE(module.GetSkeletonIndices(*m_Animator, nullptr, 0, indices));
+    EXPECT_EQ(avatar->GetAvatarConstant(), m_Animator->GetEvaluationData().avatarConstant);
+    const uint32_t known[] = {102, 100};
+    EXPECT_TRUE(module.GetSkeletonIndices(*m_Animator, known, 2, indices));
+    EXPECT_EQ(2, indices[0]);
+    EXPECT_EQ(0, indices[1]);
+
+    // The first missing bone ends the mapping with the avatar's name.
+    const uint32_t bones[] = {101, 99, 100};
+    std::fill(std::begin(indices), std::end(indices), kUntouched);
+    EXPECT_FALSE(module.GetSkeletonIndices(*m_Animator, bones, 3, indices));
+    EXPECT_EQ(1, indices[0]);
+    EXPECT_EQ(KinetraAnimation::kMissingBoneIndex, indices[1]);
+    EXPECT_EQ(kUntouched, indices[2]);
+    EXPECT_TRUE(Reported("The input bones do not match the skeleton of the Avatar(Hero).\nPlease check if the "
+                         "Avatar is generated in optimized mode, or if the Avatar is valid for the attached "
+                         "SkinnedMeshRenderer.",
+                         avatar->GetInstanceID()));
 }
 
 TEST_F(AnimatorComponent, AMovedTransformReachesTheAvatarTransformByItsChangeBits)
