@@ -3,16 +3,18 @@
 // binding again, its visibility by the renderers under it, the stored
 // layout with version 2's physics flag, its bool and trigger parameters
 // with their result codes and messages, the state queries of its layers,
-// its state-machine behaviours cloned unless shared, and seeking its
-// memory back to a recorded frame, and mapping skinned meshes' bones onto
-// its avatar.
+// its state-machine behaviours cloned unless shared and their messages,
+// seeking its memory back to a recorded frame, and mapping skinned meshes'
+// bones onto its avatar.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Managed/Engine/Animator.h"
 #include "Managed/Engine/StateMachineBehaviour.h"
+#include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/Animator.h"
@@ -24,6 +26,7 @@
 #include "Runtime/Animation/Kinetra/AvatarMemory.h"
 #include "Runtime/Animation/Kinetra/BuiltinNames.h"
 #include "Runtime/Animation/KinetraAnimation.h"
+#include "Runtime/Animation/StateMachineBehaviourDispatch.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -46,6 +49,43 @@ class ServeGreeting : public MoxelEngine::StateMachineBehaviour
 class SharedGreeting : public MoxelEngine::StateMachineBehaviour
 {
 };
+
+// Behaviours that note their messages in the journal: one that throws on
+// entering its state, and one that deactivates and reactivates the
+// animator it is told of, which rebuilds the animator's behaviours.
+class NotingGreeting : public MoxelEngine::StateMachineBehaviour
+{
+public:
+    void OnStateEnter(MoxelEngine::Animator*, MoxelEngine::AnimatorStateInfo info, int32_t layer) override
+    {
+        Note("enter " + std::to_string(info.fullPathHash()) + " " + std::to_string(layer));
+    }
+    void OnStateMachineEnter(MoxelEngine::Animator*, int32_t pathHash) override
+    {
+        Note("machine " + std::to_string(pathHash));
+    }
+};
+class ThrowingGreeting : public MoxelEngine::StateMachineBehaviour
+{
+public:
+    void OnStateEnter(MoxelEngine::Animator*, MoxelEngine::AnimatorStateInfo, int32_t) override
+    {
+        Note("throw");
+        ostrac::Raise<ostrac::ArgumentException>("no greeting");
+    }
+};
+class ReactivatingGreeting : public MoxelEngine::StateMachineBehaviour
+{
+public:
+    void OnStateEnter(MoxelEngine::Animator*, MoxelEngine::AnimatorStateInfo, int32_t) override
+    {
+        Note("reactivate");
+        s_Animator->GetGameObject().SetActive(false);
+        s_Animator->GetGameObject().SetActive(true);
+        s_Animator->CreateEvaluationData();
+    }
+    static inline Animator* s_Animator = nullptr;
+};
 }  // namespace animator_component_tests
 
 OSTRAC_GAME_CLASS(animator_component_tests::ServeGreeting, MoxelEngine::StateMachineBehaviour) {}
@@ -53,6 +93,9 @@ OSTRAC_GAME_CLASS(animator_component_tests::SharedGreeting, MoxelEngine::StateMa
 {
     klass.Attribute<MoxelEngine::SharedBetweenAnimatorsAttribute>();
 }
+OSTRAC_GAME_CLASS(animator_component_tests::NotingGreeting, MoxelEngine::StateMachineBehaviour) {}
+OSTRAC_GAME_CLASS(animator_component_tests::ThrowingGreeting, MoxelEngine::StateMachineBehaviour) {}
+OSTRAC_GAME_CLASS(animator_component_tests::ReactivatingGreeting, MoxelEngine::StateMachineBehaviour) {}
 
 namespace animator_component_tests
 {
@@ -62,6 +105,7 @@ constexpr uint32_t kSpeedID = 11;
 constexpr uint32_t kServeID = 12;
 constexpr uint32_t kOpenID = 13;
 constexpr uint32_t kServeStateID = 77;
+constexpr uint32_t kMachinePath = 55;
 
 // A controller of two states whose parameters are a float (speed), two
 // triggers of which the second shares the first's ID (serve), and a bool
@@ -106,6 +150,9 @@ protected:
     {
         m_Animator->RemoveEvent(&CountClearedEvents, &m_ClearedEvents);
         m_Animator->SetAvatar(nullptr);
+        m_Animator->ClearEvaluationData();
+        for (MonoBehaviour* behaviour : m_Behaviours)
+            DestroySingleObject(behaviour);
         for (Avatar* avatar : m_Avatars)
             DestroySingleObject(avatar);
         for (AnimatorController* controller : m_Controllers)
@@ -123,6 +170,36 @@ protected:
         avatar->AdoptConstant(build(avatar->ResetArena(0)), 0, {});
         m_Avatars.push_back(avatar);
         return avatar;
+    }
+
+    // A script behaviour of the class, not in any scene.
+    MonoBehaviour* MakeBehaviour(ostrac::Class* klass)
+    {
+        MonoBehaviour* behaviour = ProduceObject<MonoBehaviour>();
+        behaviour->Reset();
+        behaviour->SetClass(klass);
+        EXPECT_NE(nullptr, behaviour->GetInstance());
+        m_Behaviours.push_back(behaviour);
+        return behaviour;
+    }
+
+    // Gives the controller the behaviours, all of them run by the serve
+    // state of layer 0 and by the state machine path kMachinePath, and binds.
+    void RunBehaviours(const std::vector<MonoBehaviour*>& behaviours)
+    {
+        std::vector<PPtr<MonoBehaviour>> listed;
+        StateMachineBehaviourVectorDescription description;
+        for (MonoBehaviour* behaviour : behaviours)
+        {
+            description.m_StateMachineBehaviourIndices.push_back(static_cast<uint32_t>(listed.size()));
+            listed.emplace_back(behaviour->GetInstanceID());
+        }
+        const StateRange all{0, static_cast<uint32_t>(listed.size())};
+        description.m_StateMachineBehaviourRanges.entries = {{StateKey{kMachinePath, 0}, all},
+                                                             {StateKey{kServeStateID, 0}, all}};
+        m_Controller->SetStateMachineBehaviours(listed);
+        m_Controller->SetStateMachineBehaviourDescription(std::move(description));
+        m_Animator->CreateEvaluationData();
     }
 
     AnimatorController* MakeController(ClerkController& source)
@@ -147,6 +224,7 @@ protected:
 
     ClerkController m_Clerk;
     std::vector<Avatar*> m_Avatars;
+    std::vector<MonoBehaviour*> m_Behaviours;
     std::vector<AnimatorController*> m_Controllers;
     AnimatorController* m_Controller = nullptr;
     Animator* m_Animator = nullptr;
@@ -488,6 +566,91 @@ TEST_F(AnimatorComponent, UnsharedBehavioursAreClonedForTheBindingAndSharedOnesA
         EXPECT_EQ(original, InstanceIDToObject(original->GetInstanceID()));
         DestroySingleObject(original);
     }
+}
+
+// Each behaviour listed for a state runs its message; one that throws is
+// logged and the next still runs.
+TEST_F(AnimatorComponent, BehavioursOfAStateRunTheirMessageEachPastAThrowingOne)
+{
+    MonoBehaviour* throwing = MakeBehaviour(ostrac::ClassOf<ThrowingGreeting>());
+    RunBehaviours({throwing, MakeBehaviour(ostrac::ClassOf<NotingGreeting>())});
+    Journal().clear();
+    BehaviourSenderContext context;
+    context.Init(*m_Animator);
+    AnimatorStateInfo info;
+    info.m_FullPath = static_cast<int32_t>(kServeStateID);
+    EXPECT_TRUE(SendStateMessage(context, info, 0, kinetra::kOnStateEnter));
+    EXPECT_EQ(std::vector<std::string>({"throw", "enter 77 0"}), Journal());
+    // The exception is logged once.
+    EXPECT_EQ(1u, m_Log.Count("no greeting"));
+
+    // The state machine's key is its path on layer 0; a state not listed
+    // and a layer not listed run nothing.
+    Journal().clear();
+    EXPECT_TRUE(SendStateMachineMessage(context, kMachinePath, kinetra::kOnStateMachineEnter));
+    EXPECT_EQ(std::vector<std::string>({"machine 55"}), Journal());
+    EXPECT_FALSE(SendStateMessage(context, info, 1, kinetra::kOnStateEnter));
+    info.m_FullPath = 78;
+    EXPECT_FALSE(SendStateMessage(context, info, 0, kinetra::kOnStateEnter));
+    // The dispatch through the animator is the same.
+    m_Animator->SendStateMachineMessage(kMachinePath, kinetra::kOnStateMachineEnter);
+    EXPECT_EQ(std::vector<std::string>({"machine 55", "machine 55"}), Journal());
+}
+
+TEST_F(AnimatorComponent, AnUnknownMessageWarnsOncePerBehaviourAndCallsNothing)
+{
+    RunBehaviours({MakeBehaviour(ostrac::ClassOf<NotingGreeting>()), MakeBehaviour(ostrac::ClassOf<NotingGreeting>())});
+    Journal().clear();
+    BehaviourSenderContext context;
+    context.Init(*m_Animator);
+    AnimatorStateInfo info;
+    info.m_FullPath = static_cast<int32_t>(kServeStateID);
+    EXPECT_FALSE(SendStateMessage(context, info, 0, 3));
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_EQ(std::vector<std::string>(2, "Unknow Message ID: 3"), Reports());
+    EXPECT_TRUE(Reported("Unknow Message ID: 3", m_Animator->GetInstanceID()));
+}
+
+// Reactivating the animator rebuilds its behaviour list under the walk;
+// the walk ends there, and a context begun before it stays ended.
+TEST_F(AnimatorComponent, ABehaviourThatReactivatesItsAnimatorEndsTheWalk)
+{
+    ReactivatingGreeting::s_Animator = m_Animator;
+    RunBehaviours(
+        {MakeBehaviour(ostrac::ClassOf<ReactivatingGreeting>()), MakeBehaviour(ostrac::ClassOf<NotingGreeting>())});
+    Journal().clear();
+    BehaviourSenderContext context;
+    context.Init(*m_Animator);
+    AnimatorStateInfo info;
+    info.m_FullPath = static_cast<int32_t>(kServeStateID);
+    EXPECT_TRUE(SendStateMessage(context, info, 0, kinetra::kOnStateEnter));
+    EXPECT_EQ(std::vector<std::string>({"reactivate"}), Journal());
+    EXPECT_TRUE(m_Animator->HasEvaluationMemory());
+    EXPECT_FALSE(context.IsValid());
+    EXPECT_FALSE(SendStateMachineMessage(context, kMachinePath, kinetra::kOnStateMachineEnter));
+    EXPECT_TRUE(Reports().empty());
+    ReactivatingGreeting::s_Animator = nullptr;
+}
+
+// Indices past the behaviour list and disabled behaviours are skipped.
+TEST_F(AnimatorComponent, BehavioursThatCannotRunAreSkipped)
+{
+    RunBehaviours({MakeBehaviour(ostrac::ClassOf<NotingGreeting>()), MakeBehaviour(ostrac::ClassOf<NotingGreeting>())});
+    StateMachineBehaviourVectorDescription description = m_Controller->GetStateMachineBehaviourDescription();
+    description.m_StateMachineBehaviourIndices = {7, 0, 1};
+    description.m_StateMachineBehaviourRanges.entries = {{StateKey{kServeStateID, 0}, StateRange{0, 3}}};
+    m_Controller->SetStateMachineBehaviourDescription(std::move(description));
+    ASSERT_TRUE(m_Animator->EnsureEvaluationData());
+    auto* clone = DynamicObjectCast<MonoBehaviour>(InstanceIDToObject(m_Animator->GetBehaviourInstances()[0]));
+    ASSERT_NE(nullptr, clone);
+    clone->SetEnabled(false);
+    Journal().clear();
+    BehaviourSenderContext context;
+    context.Init(*m_Animator);
+    AnimatorStateInfo info;
+    info.m_FullPath = static_cast<int32_t>(kServeStateID);
+    EXPECT_TRUE(SendStateMessage(context, info, 0, kinetra::kOnStateEnter));
+    EXPECT_EQ(std::vector<std::string>({"enter 77 0"}), Journal());
 }
 
 TEST_F(AnimatorComponent, VisibilityFollowsTheRenderersUnderTheAnimator)
