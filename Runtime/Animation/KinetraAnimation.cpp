@@ -87,13 +87,15 @@ void KinetraAnimation::RunSkinPoseJob(void* record)
     const SkinPoseJobRecord& job = *static_cast<const SkinPoseJobRecord*>(record);
     auto& module = *static_cast<KinetraAnimation*>(GetIAnimation());
     ++module.m_SkinPoseJobs;
+    // Without a pose every matrix is the identity, so that the mesh draws in
+    // its bind pose rather than from whatever the output held.
     const Pose* pose = module.FindPose(job.animator->GetInstanceID());
     if (pose == nullptr)
-        return;
+        LogError("no animated pose. thread failure.");
     // Indices come from a mapping made against a skeleton that may since
     // have been replaced, and a missing bone is mapped kMissingBoneIndex:
     // whatever lies outside the pose reads as the identity.
-    const size_t poseCount = pose->size();
+    const size_t poseCount = pose != nullptr ? pose->size() : 0;
     Matrix4x4f identity;
     identity.SetIdentity();
     Matrix4x4f rootInverse = identity;

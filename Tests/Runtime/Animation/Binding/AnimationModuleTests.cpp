@@ -76,7 +76,6 @@ TEST_F(AnimationModule, SkinMatricesOfBonesOutsideThePoseAreTheIdentity)
         m.SetTR(Vector3f(0, y, 0), Quaternionf(0, 0, 0, 1));
         return m;
     };
-    module.SetPose(animator.GetInstanceID(), {moved(1), moved(2), moved(3)});
     // A bone left unmapped, one mapped against a larger skeleton since
     // replaced, and one in the pose.
     const uint16_t indices[] = {KinetraAnimation::kMissingBoneIndex, 3, 1};
@@ -89,16 +88,24 @@ TEST_F(AnimationModule, SkinMatricesOfBonesOutsideThePoseAreTheIdentity)
         int32_t rootIndex;
         const Matrix4x4f* bindPoses;
         float lastY;
+        bool posed = true;
     };
     const RootCase cases[] = {
         {"without bind poses", 0, nullptr, 2.0f},
         {"root in the pose", 0, bindPoses, 11.0f},
         {"root outside the pose", 9, bindPoses, 12.0f},
         {"negative root", -1, bindPoses, 12.0f},
+        // The last one is the identity too, and the job says why.
+        {"without a pose", 0, bindPoses, 0.0f, false},
     };
     for (const RootCase& rootCase : cases)
     {
         SCOPED_TRACE(rootCase.label);
+        m_Log.Clear();
+        if (rootCase.posed)
+            module.SetPose(animator.GetInstanceID(), {moved(1), moved(2), moved(3)});
+        else
+            module.RemovePose(animator.GetInstanceID());
         Matrix4x4f output[3];
         for (Matrix4x4f& m : output)
             m = moved(99);
@@ -114,6 +121,9 @@ TEST_F(AnimationModule, SkinMatricesOfBonesOutsideThePoseAreTheIdentity)
             for (int element = 0; element < 16; ++element)
                 EXPECT_EQ(identity.m_Data[element], output[i].m_Data[element]) << i << " " << element;
         EXPECT_NEAR(rootCase.lastY, output[2].Get(1, 3), 1e-5f);
+        EXPECT_EQ(rootCase.posed ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"no animated pose. thread failure."},
+                  Reports());
     }
     SetIAnimation(nullptr);
 }
