@@ -1,12 +1,17 @@
-// Fuzz target: a state machine's stored memory read by the plain or the
-// byte-swapped binary reader (the top bit of the first byte), the input
-// XORed over the memory a fresh machine starts with so that mutations move
-// its indices and times, then ten evaluations against a fixed machine of six
-// states: a transition chain on a trigger, any-state transitions with
-// interruption sources, an entry and exit node leading to each other, and a
-// goto whose target the selector's low bits pick. Whatever was read, every
-// evaluation keeps the memory's indices inside the machine and writes no
-// more clips than a list holds.
+// Fuzz target: a state machine's stored memory read by the plain, the
+// byte-swapped or the converting reader (bits 5 and 6 of the first byte
+// pick), the input XORed over the memory a fresh machine starts with so that
+// mutations move its indices and times, then ten evaluations against a fixed
+// machine of six states: a transition chain on a trigger, any-state
+// transitions with interruption sources, an entry and exit node leading to
+// each other, and a goto whose target the selector's low bits pick. The
+// fourth pick reads the machine itself from fuzzed bytes instead: the fixed
+// machine's controller stored as a file, the input laid over it, read
+// through the controller's transfer and woken; a constant that passes the
+// validation is evaluated ten times from a fresh memory, without checks.
+// Whatever was read, every evaluation keeps the memory's indices inside the
+// machine and writes no more clips than a list holds.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,11 +19,19 @@
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
+#include "Fuzz/FuzzStoredSeeds.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Kinetra/StateMachine.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TypeConversions.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Startup/RuntimeStartup.h"
 #include "Tests/Runtime/Animation/StoredControllerLayout.h"
 
@@ -74,57 +87,118 @@ struct FixedMachine
 
 FixedMachine* g_Machine = nullptr;
 DynamicArray<uint8_t>* g_FreshMemory = nullptr;
+TypeTree* g_FreshMemoryTree = nullptr;
+std::vector<DynamicArray<uint8_t>>* g_ControllerSeeds = nullptr;
+
+enum ReadPick
+{
+    kPlainRead,
+    kSwappedRead,
+    kConvertingRead,
+    kControllerRead,
+};
 
 template <class Transfer>
-void ReadMemory(const DynamicArray<uint8_t>& bytes, kinetra::StateMachineMemory& memory,
-                kinetra::memory::Allocator& allocator)
+void ReadMemoryWith(Transfer& transfer, const DynamicArray<uint8_t>& bytes, kinetra::StateMachineMemory& memory,
+                    kinetra::memory::Allocator& allocator)
 {
     MemoryCacheReader reader(bytes);
-    Transfer transfer(kNoTransferInstructionFlags, kMemSerializationId);
     transfer.SetAllocator(&allocator);
     transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
     transfer.Transfer(memory, "Base");
     transfer.GetCachedReader().End();
 }
 
-void EvaluateFrames(kinetra::StateMachineMemory& memory, uint8_t selector, HeapAllocator& allocator)
+// The machine evaluated, its parameters and the clips its leaves index.
+struct EvaluatedMachine
+{
+    const kinetra::StateMachineConstant& machine;
+    const kinetra::ValueArrayConstant& parameters;
+    const kinetra::ClipMuscleConstant* const* clips;
+    uint32_t clipCount;
+    uint32_t leafCapacity;
+};
+
+void EvaluateFrames(const EvaluatedMachine& evaluated, kinetra::StateMachineMemory& memory, uint8_t selector,
+                    HeapAllocator& allocator)
 {
     using namespace kinetra;
-    const StateMachineConstant& machine = g_Machine->built.Machine();
-    StateMachineOutput* output = CreateStateMachineOutput(machine, kLeafCapacity, allocator);
-    StateMachineWorkspace* workspace = CreateStateMachineWorkspace(machine, kLeafCapacity, allocator);
-    ValueArray* values = MakeValueArray(*g_Machine->built.constant.m_Values, allocator);
-    uint8_t consumed[1] = {};
-    workspace->valuesConstant = g_Machine->built.constant.m_Values.Get();
-    workspace->consumedTriggers = consumed;
-    workspace->consumedTriggerCount = 1;
+    const StateMachineConstant& machine = evaluated.machine;
+    const uint32_t stateCount = machine.m_StateConstantArray.size();
+    StateMachineOutput* output = CreateStateMachineOutput(machine, evaluated.leafCapacity, allocator);
+    StateMachineWorkspace* workspace = CreateStateMachineWorkspace(machine, evaluated.leafCapacity, allocator);
+    ValueArray* values = MakeValueArray(evaluated.parameters, allocator);
+    FuzzCheck(output != nullptr && workspace != nullptr && values != nullptr);
+    std::vector<uint8_t> consumed(values->m_BoolValues.size() + 1);
+    workspace->valuesConstant = &evaluated.parameters;
+    workspace->consumedTriggers = consumed.data();
+    workspace->consumedTriggerCount = values->m_BoolValues.size();
     GotoStateInfo gotoState;
     gotoState.stateID = 100 + (selector & 7);
-    const float weights[] = {1.0f};
+    const std::vector<float> weights(machine.m_MotionSetCount + 1, 1.0f);
     StateMachineInput input;
     input.values = values;
-    input.motionSetWeights = weights;
+    input.motionSetWeights = weights.data();
     input.gotoState = &gotoState;
     for (int frame = 0; frame < kFrames; ++frame)
     {
         input.deltaTime = kStateMachineMemoryFrameSeconds * float(frame & 3);
         input.firstEvaluation = frame == 0 ? 1 : 0;
-        values->m_BoolValues[0] = (frame & 1) != 0;
-        EvaluateStateMachine(machine, input, *output, memory, *workspace, g_Machine->clipPointers.data(), kStateCount);
-        FuzzCheck(memory.m_CurrentStateIndex < kStateCount);
-        FuzzCheck(!memory.m_InTransition || memory.m_NextStateIndex < kStateCount);
+        if (values->m_BoolValues.size() != 0)
+            values->m_BoolValues[0] = (frame & 1) != 0;
+        EvaluateStateMachine(machine, input, *output, memory, *workspace, evaluated.clips, evaluated.clipCount);
+        FuzzCheck(stateCount == 0 || memory.m_CurrentStateIndex < stateCount);
+        FuzzCheck(!memory.m_InTransition || memory.m_NextStateIndex < stateCount);
         for (const StateOutput* side : {&output->current, &output->next})
-            FuzzCheck(side->clipLists[0].count <= kLeafCapacity);
+            for (uint32_t set = 0; set < machine.m_MotionSetCount; ++set)
+                FuzzCheck(side->clipLists[set].count <= evaluated.leafCapacity);
     }
     FreeValueArray(values, allocator);
     DestroyStateMachineWorkspace(workspace, allocator);
     DestroyStateMachineOutput(output, allocator);
+}
+EvaluatedMachine FixedEvaluation()
+{
+    return {g_Machine->built.Machine(), *g_Machine->built.constant.m_Values, g_Machine->clipPointers.data(),
+            kStateCount, kLeafCapacity};
+}
+
+// The most clips one state plays in one motion set; at least 1.
+uint32_t LeafCapacity(const kinetra::StateMachineConstant& machine)
+{
+    uint32_t capacity = 1;
+    for (const OffsetPtr<kinetra::StateConstant>& state : machine.m_StateConstantArray)
+        for (const OffsetPtr<kinetra::BlendTreeConstant>& tree : state->m_BlendTreeConstantArray)
+            capacity = std::max(capacity, kinetra::GetMaxBlendedClipCount(*tree));
+    return capacity;
+}
+
+void EvaluateReadController(AnimatorController& controller, uint8_t selector)
+{
+    controller.AwakeFromLoad(0);
+    const kinetra::ControllerConstant* constant = controller.GetControllerConstant();
+    if (constant == nullptr || constant->m_StateMachineArray.size() == 0)
+        return;
+    const kinetra::StateMachineConstant& machine = *constant->m_StateMachineArray[0];
+    const auto clipCount = static_cast<uint32_t>(controller.GetAnimationClipList().size());
+    std::vector<const kinetra::ClipMuscleConstant*> clips(clipCount, g_Machine->clipPointers[0]);
+    HeapAllocator allocator;
+    kinetra::StateMachineMemory* memory = kinetra::CreateStateMachineMemory(machine, allocator);
+    FuzzCheck(memory != nullptr);
+    EvaluateFrames({machine, *constant->m_Values, clips.data(), clipCount, LeafCapacity(machine)}, *memory, selector,
+                   allocator);
+    kinetra::DestroyStateMachineMemory(memory, allocator);
 }
 }  // namespace
 
 void FuzzSetUp()
 {
     StartRuntime();
+    RegisterAllConverters();
+    RegisterObjectModelClasses();
+    RegisterClassCallbacksOf<AnimationClip>();
+    RegisterClassCallbacksOf<AnimatorController>(&AnimatorController::InitializeClass);
+    StartObjectModel();
     g_Machine = new FixedMachine();
     HeapAllocator allocator;
     kinetra::StateMachineMemory* fresh = kinetra::CreateStateMachineMemory(g_Machine->built.Machine(), allocator);
@@ -134,19 +208,47 @@ void FuzzSetUp()
     transfer.GetCachedWriter().InitWrite(writer);
     transfer.Transfer(*fresh, "Base");
     transfer.GetCachedWriter().CompleteWriting();
+    g_FreshMemoryTree = new TypeTree();
+    GenerateTypeTree(*fresh, *g_FreshMemoryTree, kNoTransferInstructionFlags);
     kinetra::DestroyStateMachineMemory(fresh, allocator);
+
+    StoredController stored;
+    stored.constant = &g_Machine->built.constant;
+    stored.controllerSize = 4096;
+    stored.clips.resize(kStateCount);
+    g_ControllerSeeds = new std::vector<DynamicArray<uint8_t>>();
+    AddStoredSeeds<AnimatorController>(*g_ControllerSeeds, stored);
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
+    const auto pick = static_cast<ReadPick>((input.selector >> 5) & 3);
+    if (pick == kControllerRead)
+    {
+        const DynamicArray<uint8_t> bytes = PickSeed(*g_ControllerSeeds, input);
+        AnimatorController controller(kMemBaseObjectId, kCreateAndRegister);
+        ReadStoredFileInto(bytes, controller, [&] { EvaluateReadController(controller, input.selector); });
+        return;
+    }
     DynamicArray<uint8_t> bytes = *g_FreshMemory;
     XorInputInto(bytes, input);
     kinetra::memory::ChainedAllocator arena(1024);
     kinetra::StateMachineMemory memory;
-    if (input.selector & 0x80)
-        ReadMemory<SwappedBinaryReadTransfer>(bytes, memory, arena);
+    if (pick == kSwappedRead)
+    {
+        SwappedBinaryReadTransfer transfer(kNoTransferInstructionFlags, kMemSerializationId);
+        ReadMemoryWith(transfer, bytes, memory, arena);
+    }
+    else if (pick == kConvertingRead)
+    {
+        ConvertingReadTransfer transfer(g_FreshMemoryTree->Root(), 0, kNoTransferInstructionFlags, kMemSerializationId);
+        ReadMemoryWith(transfer, bytes, memory, arena);
+    }
     else
-        ReadMemory<BinaryReadTransfer>(bytes, memory, arena);
+    {
+        BinaryReadTransfer transfer(kNoTransferInstructionFlags, kMemSerializationId);
+        ReadMemoryWith(transfer, bytes, memory, arena);
+    }
     HeapAllocator allocator;
-    EvaluateFrames(memory, input.selector, allocator);
+    EvaluateFrames(FixedEvaluation(), memory, input.selector, allocator);
 }

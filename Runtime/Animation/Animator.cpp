@@ -7,6 +7,7 @@
 #include "Runtime/Animation/AnimatorManager.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Kinetra/AvatarMemory.h"
+#include "Runtime/Animation/Kinetra/Human.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -91,9 +92,14 @@ void Animator::InitializeClass()
     Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidAddComponent, &HandleAnimatorComponentAdded,
                                               kOnDidAddComponent.parameterType);
     CreateAnimatorManager();
+    kinetra::InitHumanTraitNames();
 }
 
-void Animator::CleanupClass() { DestroyAnimatorManager(); }
+void Animator::CleanupClass()
+{
+    kinetra::ReleaseHumanTraitNames();
+    DestroyAnimatorManager();
+}
 
 void Animator::AwakeFromLoad(int awakeMode)
 {

@@ -6,7 +6,8 @@
 // controller's parameters and state machines) and a recorder of that
 // memory. A change of avatar, controller or clip, or deactivation, unbinds;
 // the next update binds again. Scripts set its bool and trigger parameters
-// by ID, with a result code, and query each layer's states. While enabled,
+// by ID, with a result code, and query each layer's states. It is the
+// sender of its state-machine behaviours' messages. While enabled,
 // active and given a controller it is listed for update by the animator
 // manager in the list its update mode picks.
 #pragma once
@@ -17,6 +18,7 @@
 
 #include "Runtime/Animation/AvatarPlayback.h"
 #include "Runtime/Animation/Kinetra/Allocators.h"
+#include "Runtime/Animation/Kinetra/StateMachine.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ReferenceLink.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -55,7 +57,7 @@ struct AnimatorEvaluationData
     Transform* root = nullptr;
 };
 
-class Animator : public Behaviour
+class Animator : public Behaviour, public kinetra::IStateMachineBehaviourSender
 {
     DECLARE_OBJECT_CLASS(Animator, Behaviour, 95, false)
 public:
@@ -129,12 +131,19 @@ public:
     const AnimatorEvaluationData& GetEvaluationData() const { return m_Evaluation; }
     // Counts bindings made and undone, so that a walk over records of one
     // binding sees that they were rebuilt.
-    uint32_t GetBindingGeneration() const { return m_BindingGeneration; }
+    uint32_t GetBindingGeneration() const override { return m_BindingGeneration; }
     // The controller's state-machine behaviours as this animator runs them:
     // its own clone of each script behaviour whose class is not shared
     // between animators, the controller's own otherwise (0 for a clone that
     // is no script behaviour). Made with the binding, destroyed with it.
-    const std::vector<int32_t>& GetBehaviourInstances() const { return m_BehaviourInstances; }
+    const std::vector<int32_t>& GetBehaviourInstances() const override { return m_BehaviourInstances; }
+    // The animator controller's description of its behaviours; null for
+    // another kind of controller or none.
+    const StateMachineBehaviourVectorDescription* GetBehaviourDescription() const override;
+    // The messages go to the behaviours while the animator has its memory.
+    bool IsValid() const override { return HasEvaluationMemory(); }
+    Object* GetOwner() override { return this; }
+    void SendStateMachineMessage(uint32_t fullPathID, uint32_t message) override;
     // A clone is kept out of the scene, of saving and of unloading.
     static constexpr uint32_t kBehaviourInstanceHideFlags = 61;
     bool GetMultiThreadedStateMachine() const { return m_MultiThreadedStateMachine; }

@@ -2,6 +2,8 @@
 // binding set, clip links and name table.
 #include "Runtime/Animation/AnimatorController.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -53,11 +55,41 @@ void AnimatorController::AwakeFromLoad(int /*awakeMode*/)
     m_ClipBindingSet = CreateClipBindingSet(m_Controller, m_AnimationClips, m_BlobAllocator);
 }
 
+namespace
+{
+// Empty when the behaviours' keys rise strictly (state ID, then layer), as
+// their lower-bound search needs, and every run lies inside the index list.
+std::string CheckBehaviourDescription(const StateMachineBehaviourVectorDescription& description)
+{
+    const auto& ranges = description.m_StateMachineBehaviourRanges.entries;
+    const uint64_t indexCount = description.m_StateMachineBehaviourIndices.size();
+    for (size_t r = 0; r < ranges.size(); ++r)
+    {
+        const StateKey& key = ranges[r].first;
+        const StateRange& range = ranges[r].second;
+        if (r != 0)
+        {
+            const StateKey& previous = ranges[r - 1].first;
+            if (std::make_pair(previous.m_StateID, previous.m_LayerIndex) >=
+                std::make_pair(key.m_StateID, key.m_LayerIndex))
+                return FormatString("behaviour range %zu of state %u, layer %d is out of order", r, key.m_StateID,
+                                    key.m_LayerIndex);
+        }
+        if (uint64_t(range.m_StartIndex) + range.m_Count > indexCount)
+            return FormatString("behaviour range %zu of state %u, layer %d passes the %llu behaviour indices", r,
+                                key.m_StateID, key.m_LayerIndex, static_cast<unsigned long long>(indexCount));
+    }
+    return std::string();
+}
+}  // namespace
+
 void AnimatorController::ValidateStoredController()
 {
     std::vector<uint32_t> dropped;
-    const std::string fault = kinetra::ValidateControllerConstant(
-        *m_StoredController, static_cast<uint32_t>(m_AnimationClips.size()), dropped);
+    std::string fault = kinetra::ValidateControllerConstant(*m_StoredController,
+                                                            static_cast<uint32_t>(m_AnimationClips.size()), dropped);
+    if (fault.empty())
+        fault = CheckBehaviourDescription(m_StateMachineBehaviourVectorDescription);
     for (uint32_t transition : dropped)
         LogError(FormatString("AnimatorController '%s': transition %u leads to no state or selector and is dropped",
                               GetName(), transition)

@@ -64,6 +64,12 @@ public:
     {
         m_StateMachineBehaviours = std::move(behaviours);
     }
+    // Which behaviours each state runs; the validation of the next wake
+    // checks it.
+    void SetStateMachineBehaviourDescription(StateMachineBehaviourVectorDescription description)
+    {
+        m_StateMachineBehaviourVectorDescription = std::move(description);
+    }
     // The arena's blocks, for inspection.
     const kinetra::memory::ChainedAllocator& GetBlobAllocator() const { return m_BlobAllocator; }
 

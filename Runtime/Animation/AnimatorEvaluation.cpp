@@ -1,5 +1,6 @@
 // Binding an animator to its avatar, its controller and its hierarchy, and
-// undoing it: the records of one binding, made together and freed together.
+// undoing it: the records of one binding, made together and freed together,
+// and the behaviours that run with it.
 #include "Runtime/Animation/Animator.h"
 
 #include "Runtime/Animation/AnimatorController.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Animation/Kinetra/AvatarMemory.h"
 #include "Runtime/Animation/Kinetra/Human.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/Animation/StateMachineBehaviourDispatch.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -202,4 +204,17 @@ void Animator::DestroyBehaviourInstances()
         if (MonoBehaviour* clone = UnsharedScriptBehaviour(instanceID))
             DestroySingleObject(clone);
     m_BehaviourInstances.clear();
+}
+
+const StateMachineBehaviourVectorDescription* Animator::GetBehaviourDescription() const
+{
+    const auto* controller = DynamicObjectCast<AnimatorController>(GetRuntimeAnimatorController());
+    return controller != nullptr ? &controller->GetStateMachineBehaviourDescription() : nullptr;
+}
+
+void Animator::SendStateMachineMessage(uint32_t fullPathID, uint32_t message)
+{
+    BehaviourSenderContext context;
+    context.Init(*this);
+    ::SendStateMachineMessage(context, fullPathID, message);
 }

@@ -2,14 +2,17 @@
 // mapping and skin poses.
 #include "Runtime/Animation/KinetraAnimation.h"
 
-#include <algorithm>
+#include <utility>
 
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/Kinetra/AvatarConstant.h"
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Memory/TempString.h"
 #include "Runtime/Numerics/MatrixInversion.h"
-#include "Runtime/Objects/NamedObject.h"
 
 void KinetraAnimation::RegisterAnimationBinding(int classID, int bindingType, IAnimationBinding* binding)
 {
@@ -25,42 +28,48 @@ IAnimationBinding* KinetraAnimation::FindBinding(int classID, int bindingType) c
     return found != m_Bindings.end() ? found->second : nullptr;
 }
 
-void KinetraAnimation::SetSkeleton(int32_t animatorInstanceID, Skeleton skeleton)
+void KinetraAnimation::SetPose(int32_t animatorInstanceID, Pose pose) { m_Poses[animatorInstanceID] = std::move(pose); }
+
+const KinetraAnimation::Pose* KinetraAnimation::FindPose(int32_t animatorInstanceID) const
 {
-    m_Skeletons[animatorInstanceID] = std::move(skeleton);
+    auto found = m_Poses.find(animatorInstanceID);
+    return found != m_Poses.end() ? &found->second : nullptr;
 }
 
-KinetraAnimation::Skeleton* KinetraAnimation::FindSkeleton(int32_t animatorInstanceID)
+bool KinetraAnimation::GetSkeletonIndices(Object& object, const uint32_t* hashes, int count, uint16_t* indices)
 {
-    auto found = m_Skeletons.find(animatorInstanceID);
-    return found != m_Skeletons.end() ? &found->second : nullptr;
-}
-
-bool KinetraAnimation::GetSkeletonIndices(Object& animator, const uint32_t* hashes, int count, uint16_t* indices)
-{
-    const Skeleton* skeleton = FindSkeleton(animator.GetInstanceID());
+    auto* animator = DynamicObjectCast<Animator>(&object);
+    if (animator == nullptr || animator->GetHasTransformHierarchy())
+        return false;
+    if (animator->GetEvaluationData().avatarConstant == nullptr)
+        animator->CreateEvaluationData();
+    const kinetra::AvatarConstant* constant = animator->GetEvaluationData().avatarConstant;
+    const kinetra::Skeleton* skeleton = constant != nullptr ? constant->m_AvatarSkeleton.Get() : nullptr;
     if (skeleton == nullptr)
         return false;
+    MOXEL_ASSERT(count == 0 || (hashes != nullptr && indices != nullptr));
     for (int i = 0; i < count; ++i)
     {
-        auto bone = std::find(skeleton->hashes.begin(), skeleton->hashes.end(), hashes[i]);
-        if (bone == skeleton->hashes.end())
+        const int32_t node = kinetra::FindSkeletonNode(*skeleton, hashes[i]);
+        // A node past the 16-bit range cannot be told from a missing bone.
+        if (node < 0 || node >= kMissingBoneIndex)
         {
             indices[i] = kMissingBoneIndex;
+            const Avatar* avatar = animator->GetAvatar();
             LogError(FormatTempString("The input bones do not match the skeleton of the Avatar(%s).\nPlease check if "
                                       "the Avatar is generated in optimized mode, or if the Avatar is valid for the "
                                       "attached SkinnedMeshRenderer.",
-                                      skeleton->avatarName.empty() ? "NULL" : skeleton->avatarName.c_str())
+                                      avatar != nullptr ? avatar->GetName() : "NULL")
                          .c_str(),
-                     0, skeleton->avatarInstanceID);
+                     0, avatar != nullptr ? avatar->GetInstanceID() : 0);
             return false;
         }
-        indices[i] = static_cast<uint16_t>(bone - skeleton->hashes.begin());
+        indices[i] = static_cast<uint16_t>(node);
     }
     return true;
 }
 
-const void* KinetraAnimation::GetSkinningPoseSource(Object& animator) { return FindSkeleton(animator.GetInstanceID()); }
+const void* KinetraAnimation::GetSkinningPoseSource(Object& animator) { return FindPose(animator.GetInstanceID()); }
 
 void KinetraAnimation::GetAnimatorJobFence(Object& animator, JobFence& fence)
 {
@@ -78,18 +87,20 @@ void KinetraAnimation::RunSkinPoseJob(void* record)
     const SkinPoseJobRecord& job = *static_cast<const SkinPoseJobRecord*>(record);
     auto& module = *static_cast<KinetraAnimation*>(GetIAnimation());
     ++module.m_SkinPoseJobs;
-    const Skeleton* skeleton = module.FindSkeleton(job.animator->GetInstanceID());
-    if (skeleton == nullptr)
-        return;
+    // Without a pose every matrix is the identity, so that the mesh draws in
+    // its bind pose rather than from whatever the output held.
+    const Pose* pose = module.FindPose(job.animator->GetInstanceID());
+    if (pose == nullptr)
+        LogError("no animated pose. thread failure.");
     // Indices come from a mapping made against a skeleton that may since
     // have been replaced, and a missing bone is mapped kMissingBoneIndex:
     // whatever lies outside the pose reads as the identity.
-    const size_t poseCount = skeleton->poses.size();
+    const size_t poseCount = pose != nullptr ? pose->size() : 0;
     Matrix4x4f identity;
     identity.SetIdentity();
     Matrix4x4f rootInverse = identity;
     if (job.bindPoses != nullptr && job.rootIndex >= 0 && static_cast<size_t>(job.rootIndex) < poseCount)
-        InvertMatrix4x4Full(skeleton->poses[static_cast<size_t>(job.rootIndex)], rootInverse);
+        InvertMatrix4x4Full((*pose)[static_cast<size_t>(job.rootIndex)], rootInverse);
     for (int i = 0; i < job.matrixCount; ++i)
     {
         const uint16_t index = job.skeletonIndices[i];
@@ -98,7 +109,7 @@ void KinetraAnimation::RunSkinPoseJob(void* record)
             job.output[i] = identity;
             continue;
         }
-        const Matrix4x4f& pose = skeleton->poses[index];
-        job.output[i] = job.bindPoses != nullptr ? rootInverse * pose * job.bindPoses[i] : pose;
+        const Matrix4x4f& bone = (*pose)[index];
+        job.output[i] = job.bindPoses != nullptr ? rootInverse * bone * job.bindPoses[i] : bone;
     }
 }

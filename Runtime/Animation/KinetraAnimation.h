@@ -1,13 +1,13 @@
 // KinetraAnimation: the animation module's IAnimation. Custom bindings
 // registered with it go to the property binding cache (when it exists) and
 // are kept by (class ID, custom binding type), each registration recorded
-// in the order made; the skeletons of animators, each bone a name hash and
-// a world pose, are what the skinning-pose hook reads.
+// in the order made. Bones map onto the skeleton of an optimized animator's
+// avatar; the world pose of that skeleton, one matrix per node and kept per
+// animator, is what the skinning-pose hook reads.
 #pragma once
 
 #include <atomic>
 #include <map>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,23 +33,20 @@ public:
     // The binding in force for the class and type; null when none was registered.
     IAnimationBinding* FindBinding(int classID, int bindingType) const;
 
-    // The animator's skeleton: one name hash and one world pose per bone.
-    struct Skeleton
-    {
-        std::vector<uint32_t> hashes;
-        std::vector<Matrix4x4f> poses;
-        // The avatar the skeleton comes from; an empty name is no avatar.
-        std::string avatarName = {};
-        int32_t avatarInstanceID = 0;
-    };
+    // The animator's world pose: one matrix per node of its avatar's skeleton.
+    using Pose = std::vector<Matrix4x4f>;
     // The index written for the bone that is not in the skeleton.
     static constexpr uint16_t kMissingBoneIndex = 0xFFFF;
-    void SetSkeleton(int32_t animatorInstanceID, Skeleton skeleton);
-    void RemoveSkeleton(int32_t animatorInstanceID) { m_Skeletons.erase(animatorInstanceID); }
-    Skeleton* FindSkeleton(int32_t animatorInstanceID);
+    void SetPose(int32_t animatorInstanceID, Pose pose);
+    void RemovePose(int32_t animatorInstanceID) { m_Poses.erase(animatorInstanceID); }
+    const Pose* FindPose(int32_t animatorInstanceID) const;
 
+    // The node indices of the bones in the skeleton of the animator's avatar,
+    // binding the animator first when it is unbound. Only an optimized
+    // animator (one without its transform hierarchy) maps bones; the others,
+    // and an animator whose avatar has no skeleton, answer false quietly.
     bool GetSkeletonIndices(Object& animator, const uint32_t* hashes, int count, uint16_t* indices) override;
-    // The animator's Skeleton.
+    // The animator's Pose.
     const void* GetSkinningPoseSource(Object& animator) override;
     void GetAnimatorJobFence(Object& animator, JobFence& fence) override;
     void SetAnimatorJobFence(Object& animator, const JobFence& fence) override;
@@ -61,7 +58,7 @@ public:
     int GetSkinPoseJobCount() const { return m_SkinPoseJobs.load(); }
 
 private:
-    std::map<int32_t, Skeleton> m_Skeletons;
+    std::map<int32_t, Pose> m_Poses;
     std::map<int32_t, JobFence> m_Fences;
     std::atomic<int> m_SkinPoseJobs{0};
     std::vector<Registration> m_Registrations;

@@ -27,8 +27,12 @@ using kinetra::AllocateAvatarConstant;
 using kinetra::AvatarConstant;
 using kinetra::CreateSkeleton;
 using kinetra::CreateSkeletonPose;
+using kinetra::FingerBoneName;
+using kinetra::GetHumanBoneName;
 using kinetra::Hand;
 using kinetra::Human;
+using kinetra::kHandBoneCount;
+using kinetra::kHumanBoneCount;
 using kinetra::Skeleton;
 using kinetra::SkeletonPose;
 using kinetra::ValidateAvatarConstant;
@@ -41,6 +45,36 @@ struct RigNode
     math::xform pose;
     math::xform defaultPose;
 };
+
+// Which avatar nodes the human skeleton holds (the mapped bones and every
+// node above them, in the avatar's order) and each bone's human node.
+struct HumanMapping
+{
+    std::vector<int32_t> avatarNodes;
+    int32_t bodyBones[kHumanBoneCount];
+    int32_t handBones[2][kHandBoneCount];
+
+    HumanMapping()
+    {
+        std::fill(std::begin(bodyBones), std::end(bodyBones), -1);
+        for (auto& hand : handBones)
+            std::fill(std::begin(hand), std::end(hand), -1);
+    }
+};
+
+// The body bones first, then the left and the right hand's; -1 for none.
+int32_t FindHumanBone(const std::string& name)
+{
+    for (uint32_t bone = 0; bone < kHumanBoneCount; ++bone)
+        if (name == GetHumanBoneName(bone))
+            return static_cast<int32_t>(bone);
+    int32_t next = kHumanBoneCount;
+    for (const char* side : {"Left ", "Right "})
+        for (int32_t bone = 0; bone < static_cast<int32_t>(kHandBoneCount); ++bone, ++next)
+            if (name == FingerBoneName(side, bone))
+                return next;
+    return -1;
+}
 
 uint32_t PathID(const std::string& text) { return static_cast<uint32_t>(StringToHash(text)); }
 
@@ -68,7 +102,53 @@ SkeletonPose* MakePose(const Skeleton& skeleton, const std::vector<RigNode>& nod
 
 // Every record the stored form holds is made here, none left null: a reader
 // makes a default record for each null one, and the count must cover it.
-AvatarConstant* MakeConstant(const std::vector<RigNode>& nodes, int32_t rootMotionNode, memory::Allocator& allocator)
+// The human skeleton takes the default pose of its nodes, so a human pose
+// of zero muscles stands as the text poses the figure.
+Human* MakeHuman(const std::vector<RigNode>& nodes, const Skeleton& avatarSkeleton, const HumanMapping& mapping,
+                 AvatarConstant& constant, memory::Allocator& allocator)
+{
+    const auto humanCount = static_cast<uint32_t>(mapping.avatarNodes.size());
+    const auto nodeCount = static_cast<uint32_t>(nodes.size());
+    Human* human = NewInArena<Human>(allocator);
+    Skeleton* humanSkeleton = human != nullptr ? CreateSkeleton(humanCount, 0, allocator) : nullptr;
+    if (humanSkeleton == nullptr || !constant.m_HumanSkeletonIndexArray.Resize(allocator, humanCount) ||
+        !constant.m_HumanSkeletonReverseIndexArray.Resize(allocator, nodeCount))
+        return nullptr;
+    std::fill(constant.m_HumanSkeletonReverseIndexArray.begin(), constant.m_HumanSkeletonReverseIndexArray.end(), -1);
+    for (uint32_t node = 0; node < humanCount; ++node)
+    {
+        const auto avatarNode = static_cast<uint32_t>(mapping.avatarNodes[node]);
+        const int32_t parent = nodes[avatarNode].parent;
+        humanSkeleton->m_Node[node].m_ParentId =
+            parent == -1 ? -1 : constant.m_HumanSkeletonReverseIndexArray[static_cast<uint32_t>(parent)];
+        humanSkeleton->m_ID[node] = avatarSkeleton.m_ID[avatarNode];
+        constant.m_HumanSkeletonIndexArray[node] = mapping.avatarNodes[node];
+        constant.m_HumanSkeletonReverseIndexArray[avatarNode] = static_cast<int32_t>(node);
+    }
+    human->m_Skeleton = humanSkeleton;
+    SkeletonPose* pose = CreateSkeletonPose(*humanSkeleton, allocator);
+    if (pose != nullptr)
+        for (uint32_t node = 0; node < humanCount; ++node)
+            pose->m_X[node] = nodes[static_cast<uint32_t>(mapping.avatarNodes[node])].defaultPose;
+    human->m_SkeletonPose = pose;
+    std::copy(std::begin(mapping.bodyBones), std::end(mapping.bodyBones), std::begin(human->m_HumanBoneIndex.values));
+    Hand* hands[2] = {NewInArena<Hand>(allocator), NewInArena<Hand>(allocator)};
+    bool* hasHand[2] = {&human->m_HasLeftHand, &human->m_HasRightHand};
+    for (uint32_t side = 0; side < 2; ++side)
+    {
+        if (hands[side] == nullptr)
+            return nullptr;
+        const int32_t* bones = mapping.handBones[side];
+        std::copy(bones, bones + kHandBoneCount, std::begin(hands[side]->m_HandBoneIndex.values));
+        *hasHand[side] = std::any_of(bones, bones + kHandBoneCount, [](int32_t node) { return node != -1; });
+    }
+    human->m_LeftHand = hands[0];
+    human->m_RightHand = hands[1];
+    return pose != nullptr ? human : nullptr;
+}
+
+AvatarConstant* MakeConstant(const std::vector<RigNode>& nodes, int32_t rootMotionNode, const HumanMapping& mapping,
+                             memory::Allocator& allocator)
 {
     const uint32_t nodeCount = static_cast<uint32_t>(nodes.size());
     AvatarConstant* constant = AllocateAvatarConstant(allocator);
@@ -85,18 +165,10 @@ AvatarConstant* MakeConstant(const std::vector<RigNode>& nodes, int32_t rootMoti
     constant->m_AvatarSkeletonPose = MakePose(*skeleton, nodes, &RigNode::pose, allocator);
     constant->m_DefaultPose = MakePose(*skeleton, nodes, &RigNode::defaultPose, allocator);
 
-    Human* human = NewInArena<Human>(allocator);
-    Skeleton* humanSkeleton = human != nullptr ? CreateSkeleton(0, 0, allocator) : nullptr;
-    if (humanSkeleton == nullptr)
+    Human* human = MakeHuman(nodes, *skeleton, mapping, *constant, allocator);
+    if (human == nullptr)
         return nullptr;
-    human->m_Skeleton = humanSkeleton;
-    human->m_SkeletonPose = CreateSkeletonPose(*humanSkeleton, allocator);
-    human->m_LeftHand = NewInArena<Hand>(allocator);
-    human->m_RightHand = NewInArena<Hand>(allocator);
     constant->m_Human = human;
-    if (!constant->m_HumanSkeletonReverseIndexArray.Resize(allocator, nodeCount))
-        return nullptr;
-    std::fill(constant->m_HumanSkeletonReverseIndexArray.begin(), constant->m_HumanSkeletonReverseIndexArray.end(), -1);
 
     constant->m_RootMotionBoneIndex = rootMotionNode;
     if (rootMotionNode != -1)
@@ -113,8 +185,7 @@ AvatarConstant* MakeConstant(const std::vector<RigNode>& nodes, int32_t rootMoti
         constant->m_RootMotionSkeletonPose = CreateSkeletonPose(*none, allocator);
     }
     const bool complete = constant->m_AvatarSkeletonPose.Get() != nullptr && constant->m_DefaultPose.Get() != nullptr &&
-                          human->m_SkeletonPose.Get() != nullptr && human->m_LeftHand.Get() != nullptr &&
-                          human->m_RightHand.Get() != nullptr && constant->m_RootMotionSkeleton.Get() != nullptr &&
+                          constant->m_RootMotionSkeleton.Get() != nullptr &&
                           constant->m_RootMotionSkeletonPose.Get() != nullptr;
     return complete ? constant : nullptr;
 }
@@ -129,7 +200,7 @@ public:
         m_Description = description;
         if (!description.IsMap())
             return Refuse(description, "an avatar description is a map");
-        static const char* const kKeys[] = {"root", "rootMotionNode", "defaultPose"};
+        static const char* const kKeys[] = {"root", "rootMotionNode", "human", "defaultPose"};
         for (const auto& entry : description)
             if (std::find(std::begin(kKeys), std::end(kKeys), entry.first.Scalar()) == std::end(kKeys))
                 return Refuse(entry.first, FormatString("'%s' is no part of an avatar", entry.first.Scalar().c_str()));
@@ -138,16 +209,18 @@ public:
             return false;
         Walk(*root, -1, "");
         int32_t rootMotionNode = -1;
+        HumanMapping mapping;
         if (!ReadDefaultPose(description["defaultPose"]) ||
-            !FindNode(description["rootMotionNode"], "the root-motion node", rootMotionNode))
+            !FindNode(description["rootMotionNode"], "the root-motion node", rootMotionNode) ||
+            !ReadHuman(description["human"], mapping))
             return false;
 
         memory::ChainedAllocator scratch(1);
         CountingAllocator counting(scratch);
-        if (MakeConstant(m_Nodes, rootMotionNode, counting) == nullptr || counting.GetBytes() > UINT32_MAX)
+        if (MakeConstant(m_Nodes, rootMotionNode, mapping, counting) == nullptr || counting.GetBytes() > UINT32_MAX)
             return Refuse(description, "the avatar's constant cannot be allocated");
         const auto size = static_cast<uint32_t>(counting.GetBytes());
-        AvatarConstant* constant = MakeConstant(m_Nodes, rootMotionNode, avatar.ResetArena(size));
+        AvatarConstant* constant = MakeConstant(m_Nodes, rootMotionNode, mapping, avatar.ResetArena(size));
         if (constant == nullptr)
             return Refuse(description, "the avatar's constant cannot be allocated");
         std::map<uint32_t, std::string> tos;
@@ -215,6 +288,51 @@ private:
             return Refuse(path, FormatString("%s '%s' is no path below the avatar's root", what,
                                              path.IsScalar() ? path.Scalar().c_str() : "?"));
         node = static_cast<int32_t>(found - m_Nodes.begin());
+        return true;
+    }
+
+    // Bone names to node paths; each node plays one bone at most.
+    bool ReadHuman(const YAML::Node& bones, HumanMapping& mapping)
+    {
+        if (!bones.IsDefined())
+            return true;
+        if (!bones.IsMap() || bones.size() == 0)
+            return Refuse(bones, "an avatar's human description maps bone names to node paths");
+        std::vector<int32_t> boneOfNode(m_Nodes.size(), -1);
+        for (const auto& entry : bones)
+        {
+            const int32_t bone = FindHumanBone(entry.first.Scalar());
+            if (bone == -1)
+                return Refuse(entry.first, FormatString("'%s' is no human bone", entry.first.Scalar().c_str()));
+            int32_t node = -1;
+            if (!FindNode(entry.second, "the bone's node", node))
+                return false;
+            if (boneOfNode[static_cast<uint32_t>(node)] != -1)
+                return Refuse(entry.second, FormatString("the node '%s' plays two human bones",
+                                                         m_Nodes[static_cast<uint32_t>(node)].path.c_str()));
+            boneOfNode[static_cast<uint32_t>(node)] = bone;
+        }
+        // A mapped node's parents join it; the order stays the avatar's, parents first.
+        std::vector<bool> held(m_Nodes.size(), false);
+        for (uint32_t node = 0; node < m_Nodes.size(); ++node)
+            for (int32_t up = boneOfNode[node] != -1 ? static_cast<int32_t>(node) : -1; up != -1 && !held[up];
+                 up = m_Nodes[static_cast<uint32_t>(up)].parent)
+                held[static_cast<uint32_t>(up)] = true;
+        for (uint32_t node = 0; node < m_Nodes.size(); ++node)
+        {
+            if (!held[node])
+                continue;
+            const auto humanNode = static_cast<int32_t>(mapping.avatarNodes.size());
+            mapping.avatarNodes.push_back(static_cast<int32_t>(node));
+            const int32_t bone = boneOfNode[node];
+            if (bone >= static_cast<int32_t>(kHumanBoneCount))
+            {
+                const auto handBone = static_cast<uint32_t>(bone) - kHumanBoneCount;
+                mapping.handBones[handBone / kHandBoneCount][handBone % kHandBoneCount] = humanNode;
+            }
+            else if (bone != -1)
+                mapping.bodyBones[bone] = humanNode;
+        }
         return true;
     }
 

@@ -5,6 +5,7 @@
 #include "Tools/DataBuilder/ControllerContent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Runtime/Animation/AnimatorHash.h"
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Tools/DataBuilder/CountingAllocator.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
@@ -66,6 +68,24 @@ struct TransitionPlan
     bool toSelf = false;
 };
 
+// One motion set's motion of a state.
+struct MotionPlan
+{
+    bool present = false;
+    // A blend over the leaves when set, else the one leaf plays alone.
+    bool blended = false;
+    uint32_t blendType = kinetra::kBlend1D;
+    uint32_t blendParameterID = kinetra::kNoBlendID;
+    uint32_t blendParameterYID = kinetra::kNoBlendID;
+    std::vector<float> thresholds;
+    std::vector<Vector2f> positions;
+    // A direct blend's weight parameter per leaf.
+    std::vector<uint32_t> weightParameterIDs;
+    bool normalized = false;
+    uint32_t firstClip = 0;
+    uint32_t leafCount = 0;
+};
+
 struct StatePlan
 {
     uint32_t nameID = 0;
@@ -78,14 +98,19 @@ struct StatePlan
     bool loop = false;
     bool writeDefaults = true;
     bool ikOnFeet = true;
-    bool hasMotion = false;
-    // A 1D blend over the leaves when set, else the one leaf plays alone.
-    bool blended = false;
-    uint32_t blendParameterID = kinetra::kNoBlendID;
-    std::vector<float> thresholds;
-    uint32_t firstClip = 0;
-    uint32_t leafCount = 0;
+    // Per motion set: the owning layer's first, then each synced layer's.
+    std::vector<MotionPlan> motions;
     std::vector<TransitionPlan> transitions;
+    // Positions in the controller's behaviour list.
+    std::vector<uint32_t> behaviours;
+};
+
+struct StateMachinePlan
+{
+    uint32_t defaultState = 0;
+    uint32_t motionSetCount = 1;
+    std::vector<StatePlan> states;
+    std::vector<TransitionPlan> anyState;
 };
 
 struct LayerPlan
@@ -94,14 +119,16 @@ struct LayerPlan
     float weight = 1.0f;
     int32_t blending = kinetra::kLayerBlendingOverride;
     bool ikPass = false;
-    uint32_t defaultState = 0;
-    std::vector<StatePlan> states;
-    std::vector<TransitionPlan> anyState;
+    uint32_t stateMachine = 0;
+    uint32_t motionSet = 0;
+    bool syncedTiming = false;
+    std::vector<uint32_t> maskPathIDs;
 };
 
 struct ControllerPlan
 {
     std::vector<ParameterPlan> parameters;
+    std::vector<StateMachinePlan> stateMachines;
     std::vector<LayerPlan> layers;
 };
 
@@ -122,6 +149,11 @@ const NamedCode kParameterTypes[] = {{"float", kinetra::kFloatValueType},
                                      {"int", kinetra::kIntValueType},
                                      {"bool", kinetra::kBoolValueType},
                                      {"trigger", kinetra::kTriggerValueType}};
+const NamedCode kBlendKinds[] = {{"1d", kinetra::kBlend1D},
+                                 {"simpleDirectional", kinetra::kBlendSimpleDirectional2D},
+                                 {"freeformDirectional", kinetra::kBlendFreeformDirectional2D},
+                                 {"freeformCartesian", kinetra::kBlendFreeformCartesian2D},
+                                 {"direct", kinetra::kBlendDirect}};
 const NamedCode kBlendingModes[] = {{"override", kinetra::kLayerBlendingOverride},
                                     {"additive", kinetra::kLayerBlendingAdditive}};
 const NamedCode kInterruptionSources[] = {{"none", kinetra::kInterruptionNone},
@@ -200,56 +232,158 @@ BlendTreeNodeConstant* MakeTreeNode(OffsetPtr<BlendTreeNodeConstant>& slot, memo
     return node;
 }
 
-// The state's one motion set: its tree (a root over the leaves when
-// blended) and the leaves' clips from the state's first clip on.
-bool MakeMotion(const StatePlan& plan, StateConstant& state, memory::Allocator& allocator)
+float DotOf(const Vector2f& a, const Vector2f& b) { return a.x * b.x + a.y * b.y; }
+float LengthOf(const Vector2f& v) { return std::sqrt(DotOf(v, v)); }
+
+// The signed angle from a to b, positive counter-clockwise; 0 when either is
+// at the origin.
+float SignedAngle(const Vector2f& a, const Vector2f& b)
 {
-    const uint32_t motionSets = plan.hasMotion ? 1 : 0;
-    if (!state.m_BlendTreeConstantIndexArray.Resize(allocator, 1) || !state.m_LeafInfoArray.Resize(allocator, 1) ||
-        !state.m_BlendTreeConstantArray.Resize(allocator, motionSets))
+    const float lengths = LengthOf(a) * LengthOf(b);
+    if (lengths == 0.0f)
+        return 0.0f;
+    const float angle = std::acos(std::clamp(DotOf(a, b) / lengths, -1.0f, 1.0f));
+    return a.x * b.y - a.y * b.x < 0.0f ? -angle : angle;
+}
+
+// A 2D node's positions with what its weights read of each pair of
+// children (entry j x n + i for child i against neighbour j): the
+// cartesian kind the offset to the neighbour and its inverse squared
+// length, the directional kinds the angle and the magnitude difference over
+// the pair's average magnitude, and that average's inverse. Every child
+// lists every other as its neighbour.
+bool Make2dData(const MotionPlan& motion, kinetra::Blend2dDataConstant& data, memory::Allocator& allocator)
+{
+    const auto n = static_cast<uint32_t>(motion.positions.size());
+    const bool pairs = motion.blendType != kinetra::kBlendSimpleDirectional2D;
+    if (!data.m_ChildPositionArray.Resize(allocator, n) || !data.m_ChildMagnitudeArray.Resize(allocator, n) ||
+        !data.m_ChildPairVectorArray.Resize(allocator, pairs ? n * n : 0) ||
+        !data.m_ChildPairAvgMagInvArray.Resize(allocator, pairs ? n * n : 0) ||
+        !data.m_ChildNeighborListArray.Resize(allocator, pairs ? n : 0))
         return false;
-    state.m_BlendTreeConstantIndexArray[0] = plan.hasMotion ? 0 : -1;
-    kinetra::LeafInfoConstant& leaves = state.m_LeafInfoArray[0];
-    leaves.m_IndexOffset = plan.firstClip;
-    if (!plan.hasMotion)
-        return true;
-    if (!leaves.m_IDArray.Resize(allocator, plan.leafCount))
-        return false;
-    BlendTreeConstant* tree = PlaceInArena(state.m_BlendTreeConstantArray[0], allocator);
-    const uint32_t rootCount = plan.blended ? 1 : 0;
-    if (tree == nullptr || !tree->m_NodeArray.Resize(allocator, rootCount + plan.leafCount))
-        return false;
-    if (plan.blended)
+    for (uint32_t i = 0; i < n; ++i)
     {
-        BlendTreeNodeConstant* root = MakeTreeNode(tree->m_NodeArray[0], allocator);
-        if (root == nullptr || !root->m_ChildIndices.Resize(allocator, plan.leafCount) ||
-            !root->m_Blend1dData->m_ChildThresholdArray.Resize(allocator, plan.leafCount))
+        data.m_ChildPositionArray[i] = motion.positions[i];
+        data.m_ChildMagnitudeArray[i] = LengthOf(motion.positions[i]);
+    }
+    if (!pairs)
+        return true;
+    const bool cartesian = motion.blendType == kinetra::kBlendFreeformCartesian2D;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        OffsetPtrArray<uint32_t>& neighbours = data.m_ChildNeighborListArray[i].m_NeighborArray;
+        if (!neighbours.Resize(allocator, n - 1))
             return false;
-        root->m_BlendType = kinetra::kBlend1D;
-        root->m_BlendEventID = plan.blendParameterID;
-        for (uint32_t leaf = 0; leaf < plan.leafCount; ++leaf)
+        uint32_t next = 0;
+        for (uint32_t j = 0; j < n; ++j)
         {
-            root->m_ChildIndices[leaf] = rootCount + leaf;
-            root->m_Blend1dData->m_ChildThresholdArray[leaf] = plan.thresholds[leaf];
+            if (j == i)
+                continue;
+            neighbours[next++] = j;
+            const Vector2f& from = motion.positions[i];
+            const Vector2f& to = motion.positions[j];
+            Vector2f pair;
+            float factor = 0.0f;
+            if (cartesian)
+            {
+                pair = to - from;
+                const float squared = DotOf(pair, pair);
+                factor = squared > 0.0f ? 1.0f / squared : 0.0f;
+            }
+            else
+            {
+                const float average = 0.5f * (data.m_ChildMagnitudeArray[i] + data.m_ChildMagnitudeArray[j]);
+                factor = average > 0.0f ? 1.0f / average : 0.0f;
+                pair = Vector2f(SignedAngle(from, to),
+                                (data.m_ChildMagnitudeArray[j] - data.m_ChildMagnitudeArray[i]) * factor);
+            }
+            data.m_ChildPairVectorArray[j * n + i] = pair;
+            data.m_ChildPairAvgMagInvArray[j * n + i] = factor;
         }
     }
-    for (uint32_t leaf = 0; leaf < plan.leafCount; ++leaf)
+    return true;
+}
+
+// One blend tree: a root over the leaves when blended, the leaves' clips
+// from the motion's first clip on.
+bool MakeTree(const MotionPlan& motion, bool mirror, OffsetPtr<BlendTreeConstant>& slot,
+              kinetra::LeafInfoConstant& leaves, memory::Allocator& allocator)
+{
+    if (!leaves.m_IDArray.Resize(allocator, motion.leafCount))
+        return false;
+    BlendTreeConstant* tree = PlaceInArena(slot, allocator);
+    const uint32_t rootCount = motion.blended ? 1 : 0;
+    if (tree == nullptr || !tree->m_NodeArray.Resize(allocator, rootCount + motion.leafCount))
+        return false;
+    if (motion.blended)
+    {
+        BlendTreeNodeConstant* root = MakeTreeNode(tree->m_NodeArray[0], allocator);
+        if (root == nullptr || !root->m_ChildIndices.Resize(allocator, motion.leafCount))
+            return false;
+        root->m_BlendType = motion.blendType;
+        root->m_BlendEventID = motion.blendParameterID;
+        root->m_BlendEventYID = motion.blendParameterYID;
+        root->m_BlendDirectData->m_NormalizedBlendValues = motion.normalized;
+        const uint32_t leafCount = motion.leafCount;
+        if (!root->m_BlendDirectData->m_ChildBlendEventIDArray.Resize(allocator, motion.weightParameterIDs.size()) ||
+            !root->m_Blend1dData->m_ChildThresholdArray.Resize(allocator, motion.thresholds.size()) ||
+            !Make2dData(motion, *root->m_Blend2dData, allocator))
+            return false;
+        std::copy(motion.weightParameterIDs.begin(), motion.weightParameterIDs.end(),
+                  root->m_BlendDirectData->m_ChildBlendEventIDArray.begin());
+        std::copy(motion.thresholds.begin(), motion.thresholds.end(),
+                  root->m_Blend1dData->m_ChildThresholdArray.begin());
+        for (uint32_t leaf = 0; leaf < leafCount; ++leaf)
+            root->m_ChildIndices[leaf] = rootCount + leaf;
+    }
+    for (uint32_t leaf = 0; leaf < motion.leafCount; ++leaf)
     {
         BlendTreeNodeConstant* node = MakeTreeNode(tree->m_NodeArray[rootCount + leaf], allocator);
         if (node == nullptr)
             return false;
         node->m_ClipID = leaf;
-        node->m_Mirror = plan.mirror;
-        leaves.m_IDArray[leaf] = plan.firstClip + leaf;
+        node->m_Mirror = mirror;
+        leaves.m_IDArray[leaf] = motion.firstClip + leaf;
     }
     return true;
 }
 
-bool MakeState(const StatePlan& plan, OffsetPtr<StateConstant>& slot, memory::Allocator& allocator)
+// A tree and a leaf table per motion set; a set without a motion has tree
+// index -1 and no leaves.
+bool MakeMotion(const StatePlan& plan, uint32_t motionSetCount, StateConstant& state, memory::Allocator& allocator)
+{
+    const MotionPlan absent;
+    const auto motionOf = [&](uint32_t set) -> const MotionPlan& {
+        return set < plan.motions.size() ? plan.motions[set] : absent;
+    };
+    uint32_t treeCount = 0;
+    for (uint32_t set = 0; set < motionSetCount; ++set)
+        treeCount += motionOf(set).present;
+    if (!state.m_BlendTreeConstantIndexArray.Resize(allocator, motionSetCount) ||
+        !state.m_LeafInfoArray.Resize(allocator, motionSetCount) ||
+        !state.m_BlendTreeConstantArray.Resize(allocator, treeCount))
+        return false;
+    int32_t nextTree = 0;
+    for (uint32_t set = 0; set < motionSetCount; ++set)
+    {
+        const MotionPlan& motion = motionOf(set);
+        kinetra::LeafInfoConstant& leaves = state.m_LeafInfoArray[set];
+        leaves.m_IndexOffset = motion.firstClip;
+        state.m_BlendTreeConstantIndexArray[set] = motion.present ? nextTree : -1;
+        if (motion.present &&
+            !MakeTree(motion, plan.mirror, state.m_BlendTreeConstantArray[static_cast<uint32_t>(nextTree++)], leaves,
+                      allocator))
+            return false;
+    }
+    return true;
+}
+
+bool MakeState(const StatePlan& plan, uint32_t motionSetCount, OffsetPtr<StateConstant>& slot,
+               memory::Allocator& allocator)
 {
     StateConstant* state = PlaceInArena(slot, allocator);
     if (state == nullptr || !MakeTransitions(plan.transitions, state->m_TransitionConstantArray, allocator) ||
-        !MakeMotion(plan, *state, allocator))
+        !MakeMotion(plan, motionSetCount, *state, allocator))
         return false;
     state->m_NameID = plan.nameID;
     state->m_PathID = plan.pathID;
@@ -265,25 +399,37 @@ bool MakeState(const StatePlan& plan, OffsetPtr<StateConstant>& slot, memory::Al
     return true;
 }
 
-bool MakeLayer(const LayerPlan& plan, uint32_t index, ControllerConstant& controller, memory::Allocator& allocator)
+bool MakeStateMachine(const StateMachinePlan& plan, OffsetPtr<StateMachineConstant>& slot, memory::Allocator& allocator)
 {
-    LayerConstant* layer = PlaceInArena(controller.m_LayerArray[index], allocator);
-    StateMachineConstant* stateMachine = PlaceInArena(controller.m_StateMachineArray[index], allocator);
-    if (layer == nullptr || stateMachine == nullptr || PlaceInArena(layer->m_SkeletonMask, allocator) == nullptr)
+    StateMachineConstant* stateMachine = PlaceInArena(slot, allocator);
+    if (stateMachine == nullptr)
         return false;
-    layer->m_StateMachineIndex = index;
-    layer->m_Binding = plan.nameID;
-    layer->m_LayerBlendingMode = plan.blending;
-    layer->m_DefaultWeight = plan.weight;
-    layer->m_IKPass = plan.ikPass;
     stateMachine->m_DefaultState = plan.defaultState;
-    stateMachine->m_MotionSetCount = 1;
+    stateMachine->m_MotionSetCount = plan.motionSetCount;
     if (!stateMachine->m_StateConstantArray.Resize(allocator, static_cast<uint32_t>(plan.states.size())) ||
         !MakeTransitions(plan.anyState, stateMachine->m_AnyStateTransitionConstantArray, allocator))
         return false;
     for (uint32_t s = 0; s < plan.states.size(); ++s)
-        if (!MakeState(plan.states[s], stateMachine->m_StateConstantArray[s], allocator))
+        if (!MakeState(plan.states[s], plan.motionSetCount, stateMachine->m_StateConstantArray[s], allocator))
             return false;
+    return true;
+}
+
+bool MakeLayer(const LayerPlan& plan, OffsetPtr<LayerConstant>& slot, memory::Allocator& allocator)
+{
+    LayerConstant* layer = PlaceInArena(slot, allocator);
+    kinetra::SkeletonMask* mask = layer != nullptr ? PlaceInArena(layer->m_SkeletonMask, allocator) : nullptr;
+    if (mask == nullptr || !mask->m_Data.Resize(allocator, static_cast<uint32_t>(plan.maskPathIDs.size())))
+        return false;
+    for (uint32_t e = 0; e < plan.maskPathIDs.size(); ++e)
+        mask->m_Data[e] = {plan.maskPathIDs[e], 1.0f};
+    layer->m_StateMachineIndex = plan.stateMachine;
+    layer->m_StateMachineMotionSetIndex = plan.motionSet;
+    layer->m_Binding = plan.nameID;
+    layer->m_LayerBlendingMode = plan.blending;
+    layer->m_DefaultWeight = plan.weight;
+    layer->m_IKPass = plan.ikPass;
+    layer->m_SyncedLayerAffectsTiming = plan.syncedTiming;
     return true;
 }
 
@@ -325,12 +471,16 @@ ControllerConstant* MakeControllerConstant(const ControllerPlan& plan, memory::A
 {
     ControllerConstant* controller = NewInArena<ControllerConstant>(allocator);
     const auto layerCount = static_cast<uint32_t>(plan.layers.size());
+    const auto stateMachineCount = static_cast<uint32_t>(plan.stateMachines.size());
     if (controller == nullptr || !MakeValues(plan.parameters, *controller, allocator) ||
         !controller->m_LayerArray.Resize(allocator, layerCount) ||
-        !controller->m_StateMachineArray.Resize(allocator, layerCount))
+        !controller->m_StateMachineArray.Resize(allocator, stateMachineCount))
         return nullptr;
+    for (uint32_t m = 0; m < stateMachineCount; ++m)
+        if (!MakeStateMachine(plan.stateMachines[m], controller->m_StateMachineArray[m], allocator))
+            return nullptr;
     for (uint32_t l = 0; l < layerCount; ++l)
-        if (!MakeLayer(plan.layers[l], l, *controller, allocator))
+        if (!MakeLayer(plan.layers[l], controller->m_LayerArray[l], allocator))
             return nullptr;
     return controller;
 }
@@ -354,6 +504,8 @@ public:
         ControllerConstant* constant = MakeControllerConstant(m_Plan, controller.ResetArena(size));
         if (constant == nullptr)
             return Refuse(text, "the controller's constant cannot be allocated");
+        controller.SetStateMachineBehaviours(std::move(m_Behaviours));
+        controller.SetStateMachineBehaviourDescription(DescribeBehaviours());
         controller.AdoptConstant(constant, size, std::move(m_Clips), std::move(m_Names));
         if (controller.GetControllerConstant() == nullptr)
             return Refuse(text, "the controller's constant breaks a rule of its validation");
@@ -487,40 +639,112 @@ private:
         for (const YAML::Node& given : list)
         {
             LayerPlan layer;
-            if (!CheckKeys(given, {"name", "weight", "blending", "ikPass", "defaultState", "states", "anyState"},
+            if (!CheckKeys(given,
+                           {"name", "weight", "blending", "ikPass", "mask", "follows", "timing", "motions",
+                            "defaultState", "states", "anyState"},
                            "a layer") ||
                 !ReadName(given, "a layer", m_Layer) || !ReadValue(given, "weight", layer.weight) ||
                 !ReadChoice(given, "blending", kBlendingModes, layer.blending) ||
-                !ReadValue(given, "ikPass", layer.ikPass) || !CheckList(given["states"], "a layer's states") ||
-                !CheckList(given["anyState"], "a layer's any-state transitions"))
+                !ReadValue(given, "ikPass", layer.ikPass) || !ReadMask(given["mask"], layer.maskPathIDs))
                 return false;
+            if (m_LayerStateMachines.count(m_Layer) != 0)
+                return Refuse(given["name"], FormatString("the layer '%s' is named twice", m_Layer.c_str()));
             layer.nameID = NameID(m_Layer);
-            // Every state is named before any transition looks one up.
-            m_States.clear();
-            for (const YAML::Node& state : given["states"])
-            {
-                std::string name;
-                if (!CheckKeys(state,
-                               {"name", "motion", "speed", "speedParameter", "cycleOffset", "mirror", "loop",
-                                "writeDefaults", "ikOnFeet", "tag", "transitions"},
-                               "a state") ||
-                    !ReadName(state, "a state", name))
-                    return false;
-                if (!m_States.emplace(name, static_cast<uint32_t>(m_States.size())).second)
-                    return Refuse(state["name"],
-                                  FormatString("the state '%s' is named twice in its layer", name.c_str()));
-            }
-            if (given["defaultState"].IsDefined() && !FindState(given, "defaultState", layer.defaultState))
+            const bool read = given["follows"].IsDefined() ? ReadSyncedLayer(given, layer) : ReadOwnLayer(given, layer);
+            if (!read)
                 return false;
-            for (const YAML::Node& state : given["states"])
-            {
-                layer.states.emplace_back();
-                if (!ReadState(state, layer.states.back()))
-                    return false;
-            }
-            if (!ReadTransitions(given["anyState"], "AnyState", layer.anyState))
-                return false;
+            m_LayerStateMachines.emplace(m_Layer, layer.stateMachine);
             m_Plan.layers.push_back(std::move(layer));
+        }
+        return true;
+    }
+
+    // The layer's own state machine, its states and transitions.
+    bool ReadOwnLayer(const YAML::Node& given, LayerPlan& layer)
+    {
+        for (const char* key : {"timing", "motions"})
+            if (given[key].IsDefined())
+                return Refuse(given[key], FormatString("only a layer that follows another takes '%s'", key));
+        if (!CheckList(given["states"], "a layer's states") ||
+            !CheckList(given["anyState"], "a layer's any-state transitions"))
+            return false;
+        StateMachinePlan stateMachine;
+        layer.stateMachine = static_cast<uint32_t>(m_Plan.stateMachines.size());
+        // Every state is named before any transition looks one up.
+        m_States.clear();
+        for (const YAML::Node& state : given["states"])
+        {
+            std::string name;
+            if (!CheckKeys(state,
+                           {"name", "motion", "speed", "speedParameter", "cycleOffset", "mirror", "loop",
+                            "writeDefaults", "ikOnFeet", "tag", "behaviours", "transitions"},
+                           "a state") ||
+                !ReadName(state, "a state", name))
+                return false;
+            if (!m_States.emplace(name, static_cast<uint32_t>(m_States.size())).second)
+                return Refuse(state["name"], FormatString("the state '%s' is named twice in its layer", name.c_str()));
+        }
+        if (given["defaultState"].IsDefined() && !FindState(given, "defaultState", stateMachine.defaultState))
+            return false;
+        for (const YAML::Node& state : given["states"])
+        {
+            stateMachine.states.emplace_back();
+            if (!ReadState(state, stateMachine.states.back()))
+                return false;
+        }
+        if (!ReadTransitions(given["anyState"], "AnyState", stateMachine.anyState))
+            return false;
+        m_StateMachineStates.push_back(m_States);
+        m_Plan.stateMachines.push_back(std::move(stateMachine));
+        return true;
+    }
+
+    // A layer following an earlier one plays that layer's states in a motion
+    // set of its own: `motions` maps state names to their motions there.
+    bool ReadSyncedLayer(const YAML::Node& given, LayerPlan& layer)
+    {
+        for (const char* key : {"defaultState", "states", "anyState"})
+            if (given[key].IsDefined())
+                return Refuse(given[key], "a layer that follows another plays that layer's states");
+        std::string followed;
+        if (!ReadValue(given, "follows", followed) || !ReadValue(given, "timing", layer.syncedTiming))
+            return false;
+        const auto found = m_LayerStateMachines.find(followed);
+        if (found == m_LayerStateMachines.end())
+            return Refuse(given["follows"], FormatString("'%s' names no earlier layer", followed.c_str()));
+        layer.stateMachine = found->second;
+        StateMachinePlan& stateMachine = m_Plan.stateMachines[layer.stateMachine];
+        layer.motionSet = stateMachine.motionSetCount++;
+        const YAML::Node motions = given["motions"];
+        if (!motions.IsDefined())
+            return true;
+        if (!motions.IsMap())
+            return Refuse(motions, "a synced layer's motions map state names to motions");
+        const std::map<std::string, uint32_t>& states = m_StateMachineStates[layer.stateMachine];
+        for (const auto& entry : motions)
+        {
+            const auto state = states.find(entry.first.Scalar());
+            if (state == states.end())
+                return Refuse(entry.first, FormatString("'%s' names no state of the layer '%s'",
+                                                        entry.first.Scalar().c_str(), followed.c_str()));
+            std::vector<MotionPlan>& motionSets = stateMachine.states[state->second].motions;
+            motionSets.resize(layer.motionSet + 1);
+            if (!ReadMotion(entry.second, motionSets[layer.motionSet]))
+                return false;
+        }
+        return true;
+    }
+
+    // Node paths below the animator's root, each fully in the layer.
+    bool ReadMask(const YAML::Node& list, std::vector<uint32_t>& pathIDs)
+    {
+        if (!CheckList(list, "a layer's mask paths"))
+            return false;
+        for (const YAML::Node& path : list)
+        {
+            if (!path.IsScalar())
+                return Refuse(path, "a mask entry is a node path");
+            pathIDs.push_back(NameID(path.Scalar()));
         }
         return true;
     }
@@ -549,59 +773,187 @@ private:
             !ReadValue(given, "mirror", state.mirror) || !ReadValue(given, "loop", state.loop) ||
             !ReadValue(given, "writeDefaults", state.writeDefaults) || !ReadValue(given, "ikOnFeet", state.ikOnFeet) ||
             !ReadValue(given, "tag", tag) ||
-            (given["speedParameter"].IsDefined() && !FindParameter(given, "speedParameter", speedParameter)) ||
-            !ReadMotion(given["motion"], state))
+            (given["speedParameter"].IsDefined() &&
+             !FindFloatParameter(given, "speedParameter", "a state's speed parameter is a float", speedParameter)))
+            return false;
+        state.motions.resize(1);
+        if (!ReadMotion(given["motion"], state.motions[0]))
             return false;
         if (speedParameter != nullptr)
-        {
-            if (speedParameter->type != kinetra::kFloatValueType)
-                return Refuse(given["speedParameter"], "a state's speed parameter is a float");
             state.speedParameterID = speedParameter->id;
-        }
         state.tagID = tag.empty() ? 0 : NameID(tag);
+        if (!ReadBehaviours(given["behaviours"], state.behaviours))
+            return false;
         return ReadTransitions(given["transitions"], name, state.transitions);
     }
 
-    bool ReadMotion(const YAML::Node& motion, StatePlan& state)
+    bool ReadMotion(const YAML::Node& given, MotionPlan& motion)
     {
-        state.firstClip = static_cast<uint32_t>(m_Clips.size());
-        if (!motion.IsDefined())
+        motion.firstClip = static_cast<uint32_t>(m_Clips.size());
+        if (!given.IsDefined())
             return true;
-        state.hasMotion = true;
-        if (motion.IsScalar())
+        motion.present = true;
+        if (given.IsScalar())
         {
-            state.leafCount = 1;
-            return AddClip(motion);
+            motion.leafCount = 1;
+            return AddClip(given);
         }
-        const ParameterPlan* parameter = nullptr;
-        if (!CheckKeys(motion, {"blend", "parameter", "children"}, "a blend tree"))
+        if (!CheckKeys(given, {"blend", "parameter", "parameterY", "normalized", "children"}, "a blend tree"))
             return false;
-        if (!motion["blend"].IsScalar() || motion["blend"].Scalar() != "1d")
-            return Refuse(motion["blend"].IsDefined() ? motion["blend"] : motion, "a blend tree's blend is 1d");
-        if (!FindParameter(motion, "parameter", parameter))
+        if (!given["blend"].IsDefined())
+            return Refuse(given, "a blend tree needs its blend");
+        if (!ReadChoice(given, "blend", kBlendKinds, motion.blendType))
             return false;
-        if (parameter->type != kinetra::kFloatValueType)
-            return Refuse(motion["parameter"], "a blend tree's parameter is a float");
-        const YAML::Node children = motion["children"];
+        const YAML::Node children = given["children"];
         if (!children.IsSequence() || children.size() == 0)
-            return Refuse(children.IsDefined() ? children : motion, "a blend tree's children are a list of clips");
-        state.blended = true;
-        state.blendParameterID = parameter->id;
+            return Refuse(children.IsDefined() ? children : given, "a blend tree's children are a list of clips");
+        motion.blended = true;
+        const bool direct = motion.blendType == kinetra::kBlendDirect;
+        const bool planar = !direct && motion.blendType != kinetra::kBlend1D;
+        if (planar)
+        {
+            const ParameterPlan* y = nullptr;
+            if (!FindFloatParameter(given, "parameterY", "a blend tree's parameter is a float", y))
+                return false;
+            motion.blendParameterYID = y->id;
+        }
+        else if (given["parameterY"].IsDefined())
+            return Refuse(given["parameterY"], "only a 2D blend tree takes 'parameterY'");
+        if (direct)
+        {
+            if (given["parameter"].IsDefined())
+                return Refuse(given["parameter"], "a direct blend tree weighs each child by its own parameter");
+            if (!ReadValue(given, "normalized", motion.normalized))
+                return false;
+        }
+        else
+        {
+            if (given["normalized"].IsDefined())
+                return Refuse(given["normalized"], "only a direct blend tree takes 'normalized'");
+            const ParameterPlan* parameter = nullptr;
+            if (!FindFloatParameter(given, "parameter", "a blend tree's parameter is a float", parameter))
+                return false;
+            motion.blendParameterID = parameter->id;
+        }
         for (const YAML::Node& child : children)
         {
-            float threshold = 0.0f;
-            if (!CheckKeys(child, {"clip", "threshold"}, "a blend tree's child"))
+            const bool read = direct   ? ReadDirectChild(child, motion)
+                              : planar ? ReadPositionChild(child, motion)
+                                       : ReadThresholdChild(child, motion);
+            if (!read || !AddClip(child["clip"]))
                 return false;
-            if (!child["threshold"].IsDefined())
-                return Refuse(child, "a blend tree's child needs a threshold");
-            if (!ReadValue(child, "threshold", threshold) || !AddClip(child["clip"]))
-                return false;
-            if (!state.thresholds.empty() && threshold < state.thresholds.back())
-                return Refuse(child["threshold"], "a blend tree's thresholds rise from child to child");
-            state.thresholds.push_back(threshold);
-            ++state.leafCount;
+            ++motion.leafCount;
         }
         return true;
+    }
+
+    bool ReadThresholdChild(const YAML::Node& child, MotionPlan& motion)
+    {
+        float threshold = 0.0f;
+        if (!CheckKeys(child, {"clip", "threshold"}, "a blend tree's child"))
+            return false;
+        if (!child["threshold"].IsDefined())
+            return Refuse(child, "a blend tree's child needs a threshold");
+        if (!ReadValue(child, "threshold", threshold))
+            return false;
+        if (!motion.thresholds.empty() && threshold < motion.thresholds.back())
+            return Refuse(child["threshold"], "a blend tree's thresholds rise from child to child");
+        motion.thresholds.push_back(threshold);
+        return true;
+    }
+
+    bool ReadPositionChild(const YAML::Node& child, MotionPlan& motion)
+    {
+        if (!CheckKeys(child, {"clip", "position"}, "a 2D blend tree's child"))
+            return false;
+        const YAML::Node position = child["position"];
+        float xy[2] = {};
+        if (!position.IsSequence() || position.size() != 2 || !YAML::convert<float>::decode(position[0], xy[0]) ||
+            !YAML::convert<float>::decode(position[1], xy[1]) || !std::isfinite(xy[0]) || !std::isfinite(xy[1]))
+            return Refuse(position.IsDefined() ? position : child, "a 2D blend tree's child has a position [x, y]");
+        const Vector2f at(xy[0], xy[1]);
+        if (std::find(motion.positions.begin(), motion.positions.end(), at) != motion.positions.end())
+            return Refuse(position, "two children of a 2D blend tree share a position");
+        motion.positions.push_back(at);
+        return true;
+    }
+
+    bool ReadDirectChild(const YAML::Node& child, MotionPlan& motion)
+    {
+        const ParameterPlan* parameter = nullptr;
+        if (!CheckKeys(child, {"clip", "parameter"}, "a direct blend tree's child") ||
+            !FindFloatParameter(child, "parameter", "a child's weight parameter is a float", parameter))
+            return false;
+        motion.weightParameterIDs.push_back(parameter->id);
+        return true;
+    }
+
+    bool FindFloatParameter(const YAML::Node& given, const char* key, const char* refusal,
+                            const ParameterPlan*& parameter)
+    {
+        if (!FindParameter(given, key, parameter))
+            return false;
+        return parameter->type == kinetra::kFloatValueType || Refuse(given[key], refusal);
+    }
+
+    // Script names, each that of one behaviour of the file; a behaviour on
+    // several states takes one place in the controller's list.
+    bool ReadBehaviours(const YAML::Node& list, std::vector<uint32_t>& positions)
+    {
+        if (!CheckList(list, "a state's behaviours"))
+            return false;
+        for (const YAML::Node& name : list)
+        {
+            const MonoBehaviour* found = nullptr;
+            for (const BuiltObject& object : m_File.objects)
+            {
+                const auto* behaviour = DynamicObjectCast<MonoBehaviour>(object.object);
+                if (behaviour == nullptr || !name.IsScalar() || behaviour->GetScriptClassName() != name.Scalar())
+                    continue;
+                if (found != nullptr)
+                    return Refuse(name, FormatString("several behaviours of the file run '%s'", name.Scalar().c_str()));
+                found = behaviour;
+            }
+            if (found == nullptr)
+                return Refuse(name, FormatString("no behaviour of the file runs the script '%s'",
+                                                 name.IsScalar() ? name.Scalar().c_str() : "?"));
+            const auto known =
+                std::find_if(m_Behaviours.begin(), m_Behaviours.end(),
+                             [&](const PPtr<MonoBehaviour>& b) { return b.GetInstanceID() == found->GetInstanceID(); });
+            positions.push_back(static_cast<uint32_t>(known - m_Behaviours.begin()));
+            if (known == m_Behaviours.end())
+                m_Behaviours.emplace_back(found->GetInstanceID());
+        }
+        return true;
+    }
+
+    // Each own layer's states with behaviours: a run of list positions under
+    // (full path ID, layer), the keys rising as the dispatch searches them.
+    StateMachineBehaviourVectorDescription DescribeBehaviours() const
+    {
+        StateMachineBehaviourVectorDescription description;
+        auto& ranges = description.m_StateMachineBehaviourRanges.entries;
+        auto& indices = description.m_StateMachineBehaviourIndices;
+        for (uint32_t l = 0; l < m_Plan.layers.size(); ++l)
+        {
+            const LayerPlan& layer = m_Plan.layers[l];
+            if (layer.motionSet != 0)
+                continue;
+            for (const StatePlan& state : m_Plan.stateMachines[layer.stateMachine].states)
+            {
+                if (state.behaviours.empty())
+                    continue;
+                ranges.push_back({StateKey{state.pathID, static_cast<int32_t>(l)},
+                                  StateRange{static_cast<uint32_t>(indices.size()),
+                                             static_cast<uint32_t>(state.behaviours.size())}});
+                indices.insert(indices.end(), state.behaviours.begin(), state.behaviours.end());
+            }
+        }
+        std::sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) {
+            return std::make_pair(a.first.m_StateID, a.first.m_LayerIndex) <
+                   std::make_pair(b.first.m_StateID, b.first.m_LayerIndex);
+        });
+        return description;
     }
 
     // The clip of the file with that name, as the next entry of the clip list.
@@ -687,10 +1039,15 @@ private:
     const BuiltFile& m_File;
     ControllerPlan m_Plan;
     std::map<std::string, ParameterPlan> m_Parameters;
-    // The states of the layer being read, by name.
+    // The states of the layer being read, by name, and those of every
+    // state machine read.
     std::map<std::string, uint32_t> m_States;
+    std::vector<std::map<std::string, uint32_t>> m_StateMachineStates;
+    // Each layer's state machine by the layer's name.
+    std::map<std::string, uint32_t> m_LayerStateMachines;
     std::string m_Layer;
     AnimationClipList m_Clips;
+    std::vector<PPtr<MonoBehaviour>> m_Behaviours;
     std::map<uint32_t, std::string> m_Names;
 };
 }  // namespace

@@ -11,8 +11,21 @@
 //             transitions: [{to: Wait, duration: 0.3, conditions: [{parameter: Queued, mode: if}]}]
 //           - {name: Wait, motion: Stand}
 //         anyState: [<transitions as a state's>]
+//       - name: Arms
+//         follows: Base, timing: true, mask: [Hips/Spine/LeftArm]
+//         motions: {Wait: {blend: direct, normalized: true,
+//                          children: [{clip: Stand, parameter: Rest}, {clip: Wave, parameter: Greet}]}}
 // Parameter types are float, int, bool and trigger; a motion is the name of
-// a clip of the file or a 1D blend tree of such clips. A state's name ID is
+// a clip of the file, a 1D blend tree of such clips by a float (children
+// with thresholds), a 2D one by `parameter` and `parameterY` (blend
+// simpleDirectional, freeformDirectional or freeformCartesian; children
+// with positions [x, y]), or a direct one weighing each by a float of its
+// own. A layer that follows an earlier
+// one plays that layer's state machine in a motion set of its own, its
+// `motions` giving the states' motions there; a mask names the node paths
+// the layer animates. A state's `behaviours` name scripts, each run by one
+// MonoBehaviour of the file, listed once in the controller and described
+// under the state's full path ID and its layer. A state's name ID is
 // the CRC-32 of its name, its path and full path IDs that of
 // "<layer>.<state>", a parameter's ID that of its name. The clip list holds
 // one entry per leaf in state order, "m_ControllerSize" is the exact block the

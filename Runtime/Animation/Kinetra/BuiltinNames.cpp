@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "Runtime/Animation/Kinetra/Human.h"
 #include "Runtime/Core/Assert.h"
 
 namespace kinetra
@@ -120,69 +121,12 @@ constexpr const char* kBuiltinNames[kBuiltinNameCount] = {
     "DynamicCurve",
 };
 
-constexpr const char* kBodyMuscleNames[52] = {
-    "Spine Front-Back",
-    "Spine Left-Right",
-    "Spine Twist Left-Right",
-    "Chest Front-Back",
-    "Chest Left-Right",
-    "Chest Twist Left-Right",
-    "Neck Nod Down-Up",
-    "Neck Tilt Left-Right",
-    "Neck Turn Left-Right",
-    "Head Nod Down-Up",
-    "Head Tilt Left-Right",
-    "Head Turn Left-Right",
-    "Left Eye Down-Up",
-    "Left Eye In-Out",
-    "Right Eye Down-Up",
-    "Right Eye In-Out",
-    "Jaw Close",
-    "Jaw Left-Right",
-    "Left Upper Leg Front-Back",
-    "Left Upper Leg In-Out",
-    "Left Upper Leg Twist In-Out",
-    "Left Lower Leg Stretch",
-    "Left Lower Leg Twist In-Out",
-    "Left Foot Up-Down",
-    "Left Foot Twist In-Out",
-    "Left Toes Up-Down",
-    "Right Upper Leg Front-Back",
-    "Right Upper Leg In-Out",
-    "Right Upper Leg Twist In-Out",
-    "Right Lower Leg Stretch",
-    "Right Lower Leg Twist In-Out",
-    "Right Foot Up-Down",
-    "Right Foot Twist In-Out",
-    "Right Toes Up-Down",
-    "Left Shoulder Down-Up",
-    "Left Shoulder Front-Back",
-    "Left Arm Down-Up",
-    "Left Arm Front-Back",
-    "Left Arm Twist In-Out",
-    "Left Forearm Stretch",
-    "Left Forearm Twist In-Out",
-    "Left Hand Down-Up",
-    "Left Hand In-Out",
-    "Right Shoulder Down-Up",
-    "Right Shoulder Front-Back",
-    "Right Arm Down-Up",
-    "Right Arm Front-Back",
-    "Right Arm Twist In-Out",
-    "Right Forearm Stretch",
-    "Right Forearm Twist In-Out",
-    "Right Hand Down-Up",
-    "Right Hand In-Out",
-};
-
 constexpr const char* kRootChannels[] = {
     "MotionT.x", "MotionT.y", "MotionT.z", "MotionQ.x", "MotionQ.y", "MotionQ.z", "MotionQ.w",
     "RootT.x",   "RootT.y",   "RootT.z",   "RootQ.x",   "RootQ.y",   "RootQ.z",   "RootQ.w",
 };
 constexpr const char* kGoals[] = {"LeftFoot", "RightFoot", "LeftHand", "RightHand"};
 constexpr const char* kGoalChannels[] = {"T.x", "T.y", "T.z", "Q.x", "Q.y", "Q.z", "Q.w"};
-constexpr const char* kFingers[] = {"Thumb", "Index", "Middle", "Ring", "Little"};
-constexpr const char* kFingerDegrees[] = {"1 Stretched", "Spread", "2 Stretched", "3 Stretched"};
 
 struct AttributeTable
 {
@@ -198,12 +142,12 @@ struct AttributeTable
         for (const char* goal : kGoals)
             for (const char* channel : kGoalChannels)
                 names[next++] = std::string(goal) + channel;
-        for (const char* muscle : kBodyMuscleNames)
-            names[next++] = muscle;
+        for (uint32_t muscle = 0; muscle < kBodyMuscleCount; ++muscle)
+            names[next++] = GetBodyMuscleName(muscle);
         for (const char* hand : {"LeftHand.", "RightHand."})
-            for (const char* finger : kFingers)
-                for (const char* degree : kFingerDegrees)
-                    names[next++] = std::string(hand) + finger + "." + degree;
+            for (uint32_t finger = 0; finger < kFingerCount; ++finger)
+                for (uint32_t muscle = 0; muscle < kFingerMuscleCount; ++muscle)
+                    names[next++] = std::string(hand) + GetFingerName(finger) + "." + GetFingerMuscleName(muscle);
         MOXEL_ASSERT(next == kAnimationAttributeCount);
         for (size_t i = 0; i < kAnimationAttributeCount; ++i)
             byID[i] = {NameID(names[i]), static_cast<int32_t>(i)};

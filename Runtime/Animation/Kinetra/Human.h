@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Runtime/Animation/Kinetra/Skeleton.h"
 
@@ -14,6 +15,14 @@ constexpr uint32_t kHumanBoneCount = 24;
 constexpr uint32_t kHandBoneCount = 15;
 // A handle's parent or ID that names nothing.
 constexpr uint32_t kNoHumanIndex = 0xFFFFFFFFu;
+constexpr uint32_t kFingerCount = 5;
+constexpr uint32_t kPhalangeCount = 3;
+constexpr uint32_t kFingerMuscleCount = 4;
+constexpr uint32_t kBodyMuscleCount = 52;
+// The body bones, then the left hand's and the right hand's bones.
+constexpr uint32_t kHumanBoneNameCount = kHumanBoneCount + 2 * kHandBoneCount;
+// The body muscles, then the left hand's and the right hand's finger muscles.
+constexpr uint32_t kMuscleNameCount = kBodyMuscleCount + 2 * kFingerCount * kFingerMuscleCount;
 
 struct Hand
 {
@@ -79,6 +88,28 @@ struct Human
 
 // The human skeleton's node count; 0 without a skeleton.
 uint32_t HumanNodeCount(const Human& human);
+
+// The constant names, unchecked: finger 0-4, phalange 0-2, finger muscle
+// 0-3, body bone 0-23, body muscle 0-51.
+const char* GetFingerName(uint32_t finger);
+const char* GetPhalangeName(uint32_t phalange);
+const char* GetFingerMuscleName(uint32_t muscle);
+const char* GetHumanBoneName(uint32_t bone);
+const char* GetBodyMuscleName(uint32_t muscle);
+
+// `side` ("Left " or "Right ") followed by the hand bone's finger and
+// phalange ("Left Thumb Proximal"), or by the finger muscle's finger and
+// degree ("Left Thumb 1 Stretched"); the bare side outside 0-14 or 0-19.
+std::string FingerBoneName(const char* side, int32_t bone);
+std::string FingerMuscleName(const char* side, int32_t muscle);
+
+// The 54 bone names and the 92 muscle names, made by InitHumanTraitNames
+// and freed by ReleaseHumanTraitNames (the Animator class's set-up and
+// clean-up); null outside them.
+void InitHumanTraitNames();
+void ReleaseHumanTraitNames();
+const std::string* HumanBoneNames();
+const std::string* MuscleNames();
 
 template <class TransferFunction>
 void Hand::Transfer(TransferFunction& transfer)

@@ -8,8 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Animation/Kinetra/StateMachineRecords.h"
+
+class Object;
+struct StateMachineBehaviourVectorDescription;
 
 namespace kinetra
 {
@@ -56,6 +60,15 @@ class IStateMachineBehaviourSender
 {
 public:
     virtual bool IsValid() const = 0;
+    // The instance IDs of the behaviours the sender runs, in the order the
+    // description's indices count them.
+    virtual const std::vector<int32_t>& GetBehaviourInstances() const = 0;
+    // Which behaviours run for which state; null without one.
+    virtual const StateMachineBehaviourVectorDescription* GetBehaviourDescription() const = 0;
+    // The object the messages come from; null for none.
+    virtual Object* GetOwner() = 0;
+    // Changes whenever the behaviour list is destroyed or rebuilt.
+    virtual uint32_t GetBindingGeneration() const = 0;
     // kOnStateMachineEnter or kOnStateMachineExit for the sub-state machine of that full path.
     virtual void SendStateMachineMessage(uint32_t fullPathID, uint32_t message) = 0;
 

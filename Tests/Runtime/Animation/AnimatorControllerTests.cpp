@@ -1,7 +1,7 @@
 // The controller asset's stored form: every read kind and the bytes written
 // back, the arena reserved from the stored size, the binding set built once,
 // the validation that drops transitions leading nowhere and refuses damaged
-// constants, counts the stream cannot hold, older layouts, and clean-up.
+// constants and behaviour ranges, counts the stream cannot hold, older layouts, and clean-up.
 #include "Runtime/Animation/AnimatorController.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +208,55 @@ TEST_F(AnimatorControllerTest, DamagedConstantBuildsNoBindingsAndSaysWhy)
     EXPECT_EQ("AnimatorController 'ClerkController' has no usable constant: state machine 0 its selectors lead back "
               "to themselves",
               log.Entries()[0].message);
+}
+
+// The behaviours' runs must lie in the index list and their keys rise, as
+// the dispatch's search takes them.
+TEST_F(AnimatorControllerTest, DamagedBehaviourRangesBuildNoBindingsAndSayWhy)
+{
+    struct RangeCase
+    {
+        const char* name;
+        std::vector<std::pair<StateKey, StateRange>> ranges;
+        const char* fault;  // empty: loads
+    };
+    const RangeCase cases[] = {
+        {"in order", {{StateKey{5, 0}, StateRange{0, 1}}, {StateKey{5, 1}, StateRange{1, 1}}}, ""},
+        {"past the indices",
+         {{StateKey{5, 0}, StateRange{1, 2}}},
+         "behaviour range 0 of state 5, layer 0 passes the 2 behaviour indices"},
+        {"a start that wraps",
+         {{StateKey{5, 0}, StateRange{0xFFFFFFFFu, 2}}},
+         "behaviour range 0 of state 5, layer 0 passes the 2 behaviour indices"},
+        {"out of order",
+         {{StateKey{6, 0}, StateRange{0, 1}}, {StateKey{5, 2}, StateRange{1, 1}}},
+         "behaviour range 1 of state 5, layer 2 is out of order"},
+        {"a key twice",
+         {{StateKey{5, 0}, StateRange{0, 1}}, {StateKey{5, 0}, StateRange{1, 1}}},
+         "behaviour range 1 of state 5, layer 0 is out of order"},
+    };
+    for (const RangeCase& rangeCase : cases)
+    {
+        SCOPED_TRACE(rangeCase.name);
+        OneLayerController built;
+        StoredController stored;
+        stored.constant = &built.constant;
+        stored.description.m_StateMachineBehaviourRanges.entries = rangeCase.ranges;
+        stored.description.m_StateMachineBehaviourIndices = {0, 1};
+        LogCapture log;
+        AnimatorController& controller = Load(stored);
+        if (rangeCase.fault[0] == '\0')
+        {
+            EXPECT_NE(nullptr, controller.GetControllerConstant());
+            EXPECT_TRUE(log.Entries().empty());
+            continue;
+        }
+        EXPECT_EQ(nullptr, controller.GetControllerConstant());
+        EXPECT_EQ(nullptr, controller.GetClipBindings());
+        ASSERT_EQ(1u, log.Entries().size());
+        EXPECT_EQ(std::string("AnimatorController 'ClerkController' has no usable constant: ") + rangeCase.fault,
+                  log.Entries()[0].message);
+    }
 }
 
 TEST_F(AnimatorControllerTest, CountsTheStreamCannotHoldAreRefusedBeforeAllocation)

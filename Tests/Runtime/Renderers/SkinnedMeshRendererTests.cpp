@@ -5,15 +5,18 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
 
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransformHierarchy.h"
@@ -21,6 +24,7 @@
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Threading/JobScheduling.h"
+#include "Tests/Runtime/Animation/StoredAvatarLayout.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"
 #include "Tests/Support/LogCapture.h"
@@ -403,7 +407,8 @@ TEST_F(SkinnedMeshRendererTest, RecordSizesRefuseWhatDoesNotFitTheJobAllocator)
 
 namespace
 {
-// The animation module over a test skeleton, installed for one test.
+// The animation module, installed for one test, and the avatars it gives
+// optimized animators.
 class InstalledAnimation
 {
 public:
@@ -411,15 +416,38 @@ public:
     {
         SetIAnimation(&module);
         SetSkinningPoseHook(&KinetraAnimation::RunSkinPoseJob);
+        if (Object::ClassIDToClassInfo(Avatar::kClassID) == nullptr)
+        {
+            RegisterClassInfoOf<Avatar>();
+            Object::RunClassRegistration();
+        }
     }
     ~InstalledAnimation()
     {
+        for (Avatar* avatar : m_Avatars)
+            DestroySingleObject(avatar);
         SetSkinningPoseHook(nullptr);
         SetIAnimation(nullptr);
     }
     InstalledAnimation(const InstalledAnimation&) = delete;
     InstalledAnimation& operator=(const InstalledAnimation&) = delete;
+
+    // Makes the animator optimized, over an avatar whose skeleton is a
+    // chain of nodes with IDs 100, 101, ..., one per matrix of its pose.
+    void Pose(Animator& animator, KinetraAnimation::Pose pose)
+    {
+        Avatar* avatar = ProduceObject<Avatar>();
+        avatar->AdoptConstant(MakeTestAvatarConstant(avatar->ResetArena(0), static_cast<uint32_t>(pose.size())), 0, {});
+        m_Avatars.push_back(avatar);
+        animator.SetHasTransformHierarchy(false);
+        animator.SetAvatar(avatar);
+        module.SetPose(animator.GetInstanceID(), std::move(pose));
+    }
+
     KinetraAnimation module;
+
+private:
+    std::vector<Avatar*> m_Avatars;
 };
 
 Matrix4x4f Translation(const Vector3f& offset)
@@ -438,9 +466,7 @@ TEST_F(SkinnedMeshRendererTest, WithoutBonesTheAnimatorsSkeletonPosesTheMesh)
     mesh.SetBoneNameHashes(hashes, 2, 0);
     Moxel::GameObject& owner = NewObject();
     Animator& animator = Add<Animator>(owner);
-    animation.module.SetSkeleton(
-        animator.GetInstanceID(),
-        {{100, 101, 102}, {Translation({0, 0, 0}), Translation({0, 0, 0}), Translation({0, 7, 0})}});
+    animation.Pose(animator, {Translation({0, 0, 0}), Translation({0, 0, 0}), Translation({0, 7, 0})});
     SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(owner);
     renderer.SetMesh(mesh.GetInstanceID());
     renderer.SetQuality(1);
@@ -465,8 +491,7 @@ TEST_F(SkinnedMeshRendererTest, RemovingTheAnimatorClearsTheMappingAndRebuildsIt
     Moxel::GameObject& parent = NewObject();
     Moxel::GameObject& child = NewObject(parent.QueryTransform());
     Animator* animator = &Add<Animator>(parent);
-    animation.module.SetSkeleton(animator->GetInstanceID(),
-                                 {{101, 102, 103}, std::vector<Matrix4x4f>(3, Translation({}))});
+    animation.Pose(*animator, std::vector<Matrix4x4f>(4, Translation({})));
     mesh.SetBoneNameHashes(hashes, 2, 103);
     SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(child);
     renderer.SetMesh(mesh.GetInstanceID());

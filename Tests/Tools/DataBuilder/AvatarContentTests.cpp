@@ -1,6 +1,6 @@
 // Avatars written from transform hierarchies: the skeleton in parent order
-// with path IDs, both poses, the root-motion skeleton and the one block the
-// constant needs, read back through the stored form into a fresh avatar
+// with path IDs, both poses, the root-motion skeleton, the human skeleton
+// with its tables and the one block the constant needs, read back through the stored form into a fresh avatar
 // that wakes valid; the game's "Figure" against the figure mesh's bones; and
 // each description the builder refuses, at its place.
 #include <gtest/gtest.h>
@@ -146,6 +146,67 @@ TEST(AvatarContent, WithoutARootMotionNodeTheRootMotionSkeletonIsEmpty)
     EXPECT_EQ(1u, built.avatar->GetBlobAllocator().GetBlockCount());
 }
 
+// Head and Body mapped as body bones, Tail as a hand bone or left out.
+struct HumanCase
+{
+    const char* name;
+    const char* human;
+    std::vector<int32_t> reverse;
+    bool rightHand;
+};
+
+class AvatarContentHuman : public testing::TestWithParam<HumanCase>
+{
+};
+
+TEST_P(AvatarContentHuman, HoldsTheMappedNodesAndTheirParentsWithBothTables)
+{
+    const HumanCase& humanCase = GetParam();
+    ScratchFolder folder;
+    LogCapture log;
+    auto content = LoadText(folder, RigWithAvatar(std::string("{root: {id: 2}, human: ") + humanCase.human + "}"));
+    const BuiltAvatar built(content, "data", "Rig");
+    const kinetra::AvatarConstant* constant = built.Constant();
+    ASSERT_NE(nullptr, constant) << log.Text();
+    EXPECT_TRUE(log.Messages().empty()) << log.Text();
+    EXPECT_TRUE(built.avatar->IsHuman());
+    const kinetra::Human& human = *constant->m_Human;
+    const kinetra::Skeleton& avatarSkeleton = *constant->m_AvatarSkeleton;
+    const kinetra::Skeleton& humanSkeleton = *human.m_Skeleton;
+
+    std::vector<int32_t> reverse(constant->m_HumanSkeletonReverseIndexArray.begin(),
+                                 constant->m_HumanSkeletonReverseIndexArray.end());
+    EXPECT_EQ(humanCase.reverse, reverse);
+    const uint32_t humanCount = humanSkeleton.m_Node.size();
+    ASSERT_EQ(humanCount, constant->m_HumanSkeletonIndexArray.size());
+    ASSERT_EQ(humanCount, human.m_SkeletonPose->m_X.size());
+    for (uint32_t node = 0; node < humanCount; ++node)
+    {
+        const auto avatarNode = static_cast<uint32_t>(constant->m_HumanSkeletonIndexArray[node]);
+        EXPECT_EQ(static_cast<int32_t>(node), reverse[avatarNode]);
+        EXPECT_EQ(avatarSkeleton.m_ID[avatarNode], humanSkeleton.m_ID[node]);
+        const int32_t parent = humanSkeleton.m_Node[node].m_ParentId;
+        EXPECT_EQ(avatarSkeleton.m_Node[avatarNode].m_ParentId,
+                  parent == -1 ? -1 : constant->m_HumanSkeletonIndexArray[static_cast<uint32_t>(parent)]);
+        EXPECT_FLOAT_EQ(constant->m_DefaultPose->m_X[avatarNode].t.y, human.m_SkeletonPose->m_X[node].t.y);
+    }
+    EXPECT_EQ(reverse[1], human.m_HumanBoneIndex[0]);  // Hips: Body
+    EXPECT_EQ(reverse[2], human.m_HumanBoneIndex[10]);  // Head: Body/Head
+    EXPECT_EQ(-1, human.m_HumanBoneIndex[7]);
+    EXPECT_FALSE(human.m_HasLeftHand);
+    EXPECT_EQ(humanCase.rightHand, human.m_HasRightHand);
+    EXPECT_EQ(humanCase.rightHand ? reverse[3] : -1, human.m_RightHand->m_HandBoneIndex[0]);
+    EXPECT_EQ(1u, built.avatar->GetBlobAllocator().GetBlockCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mappings, AvatarContentHuman,
+                         testing::Values(HumanCase{"BodyOnly", "{Head: Body/Head, Hips: Body}", {0, 1, 2, -1}, false},
+                                         HumanCase{"WithAThumb",
+                                                   "{Hips: Body, Right Thumb Proximal: Tail, Head: Body/Head}",
+                                                   {0, 1, 2, 3},
+                                                   true}),
+                         [](const testing::TestParamInfo<HumanCase>& info) { return std::string(info.param.name); });
+
 // The customers' and the clerk's figure: eight nodes from the rig's root,
 // every bone of the figure mesh (and its root bone) found by its hash, and
 // both arms down in the default pose though the rig raises the right one.
@@ -169,6 +230,35 @@ TEST(AvatarContent, TheGamesFigureAvatarWakesValidWithTheFigureMeshsBones)
     ASSERT_NE(-1, rightArm);
     EXPECT_FLOAT_EQ(1.0f, constant->m_DefaultPose->m_X[static_cast<uint32_t>(rightArm)].q.w);
     EXPECT_LT(constant->m_AvatarSkeletonPose->m_X[static_cast<uint32_t>(rightArm)].q.w, 0.5f);
+    EXPECT_EQ(1u, built.avatar->GetBlobAllocator().GetBlockCount());
+}
+
+// "FigureHuman": the figure's eight nodes, the seven bones on their nodes.
+TEST(AvatarContent, TheGamesFigureHumanMapsItsSevenBones)
+{
+    std::map<std::string, ContentFile> content;
+    ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
+    LogCapture log;
+    const BuiltAvatar built(content, "sharedassets0.assets", "FigureHuman");
+    const kinetra::AvatarConstant* constant = built.Constant();
+    ASSERT_NE(nullptr, constant) << log.Text();
+    EXPECT_TRUE(built.avatar->IsHuman());
+    const kinetra::Human& human = *constant->m_Human;
+    ASSERT_EQ(8u, human.m_Skeleton->m_Node.size());
+    const std::pair<uint32_t, const char*> bones[] = {{0, "Hips"},
+                                                      {7, "Hips/Spine"},
+                                                      {10, "Hips/Spine/Head"},
+                                                      {13, "Hips/Spine/LeftArm"},
+                                                      {14, "Hips/Spine/RightArm"},
+                                                      {1, "Hips/LeftLeg"},
+                                                      {2, "Hips/RightLeg"}};
+    for (const auto& [bone, path] : bones)
+    {
+        const int32_t node = human.m_HumanBoneIndex[bone];
+        ASSERT_NE(-1, node) << path;
+        EXPECT_EQ(PathID(path), human.m_Skeleton->m_ID[static_cast<uint32_t>(node)]) << path;
+    }
+    EXPECT_EQ(-1, human.m_HumanBoneIndex[8]);  // no chest
     EXPECT_EQ(1u, built.avatar->GetBlobAllocator().GetBlockCount());
 }
 
@@ -200,6 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
                         "a list of 4 numbers is expected"},
         ContentTextCase{"NotANumber", RigWithAvatar("{root: {id: 2}, defaultPose: {Tail: {scale: [1, x, 1]}}}"),
                         "a number is expected"},
+        ContentTextCase{"HumanNotAMap", RigWithAvatar("{root: {id: 2}, human: [Body]}"),
+                        "scene.yaml:26:36: an avatar's human description maps bone names to node paths"},
+        ContentTextCase{"UnknownBone", RigWithAvatar("{root: {id: 2}, human: {Tail: Tail}}"),
+                        "scene.yaml:26:37: 'Tail' is no human bone"},
+        ContentTextCase{"UnknownBoneNode", RigWithAvatar("{root: {id: 2}, human: {Hips: Neck}}"),
+                        "the bone's node 'Neck' is no path below the avatar's root"},
+        ContentTextCase{"TwoBonesOnOneNode", RigWithAvatar("{root: {id: 2}, human: {Hips: Body, Spine: Body}}"),
+                        "the node 'Body' plays two human bones"},
         ContentTextCase{"KeyOnAnotherClass", kRig + "  - {id: 9, class: Material, avatar: {root: {id: 2}}}\n",
                         "only an Avatar takes 'avatar'"}),
     ContentTextCaseName);

@@ -1,11 +1,12 @@
 // Controllers compiled from their text: parameters into the value layout
-// and its defaults, layers into state machines, clips and 1D blend trees
-// into leaves of a clip list in state order, transitions with their
-// conditions; read back through the stored form into a fresh controller
+// and its defaults, layers into state machines (or a motion set of the one
+// they follow) with their masks, clips and blend trees of every kind into
+// leaves of a clip list in state order, transitions with their conditions; read back through the stored form into a fresh controller
 // that wakes with its binding set in one block; and each text the builder
 // refuses, at its file, line and column.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -176,6 +177,162 @@ TEST_F(ControllerContent, TheTextGivesValuesLayersStatesLeavesAndTransitions)
     EXPECT_EQ(0u, still.m_BlendTreeConstantArray.size());
 }
 
+// A masked layer following the base: its motion set of the base's state
+// machine plays "Stand" in Walk and nothing in Wait; the base's Wait weighs
+// two clips by their own parameters.
+const std::string kSyncedMoves =
+    "{parameters: [{name: A, type: float}, {name: B, type: float, default: 1}], "
+    "layers: [{name: Base, states: [{name: Walk, motion: Walk}, {name: Wait, "
+    "motion: {blend: direct, normalized: true, children: [{clip: Stroll, parameter: A}, {clip: Stand, parameter: "
+    "B}]}}]}, "
+    "{name: Arms, follows: Base, timing: true, mask: [Hips/Spine, Hips/Spine/LeftArm], motions: {Walk: Stand}}]}";
+
+TEST_F(ControllerContent, ASyncedLayerPlaysItsOwnMotionSetOfTheLayerItFollows)
+{
+    LogCapture log;
+    auto content = Load(ClipsWithController(kSyncedMoves));
+    const BuiltAssetReadBack<AnimatorController> built(content, "data", "Moves", {}, false);
+    ASSERT_TRUE(built.filled) << log.Text();
+    EXPECT_EQ(1u, built.asset->GetBlobAllocator().GetBlockCount());
+    built.asset->AwakeFromLoad(0);
+    const kinetra::ControllerConstant* constant = built.asset->GetControllerConstant();
+    ASSERT_NE(nullptr, constant) << log.Text();
+    EXPECT_TRUE(log.Messages().empty()) << log.Text();
+    ASSERT_EQ(2u, constant->m_LayerArray.size());
+    ASSERT_EQ(1u, constant->m_StateMachineArray.size());
+    const kinetra::LayerConstant& base = *constant->m_LayerArray[0];
+    const kinetra::LayerConstant& arms = *constant->m_LayerArray[1];
+    EXPECT_EQ(0u, base.m_StateMachineMotionSetIndex);
+    EXPECT_EQ(0u, base.m_SkeletonMask->m_Data.size());
+    EXPECT_FALSE(base.m_SyncedLayerAffectsTiming);
+    EXPECT_EQ(0u, arms.m_StateMachineIndex);
+    EXPECT_EQ(1u, arms.m_StateMachineMotionSetIndex);
+    EXPECT_TRUE(arms.m_SyncedLayerAffectsTiming);
+    ASSERT_EQ(2u, arms.m_SkeletonMask->m_Data.size());
+    EXPECT_EQ(TextHash("Hips/Spine/LeftArm"), arms.m_SkeletonMask->m_Data[1].m_PathHash);
+    EXPECT_FLOAT_EQ(1.0f, arms.m_SkeletonMask->m_Data[1].m_Weight);
+    EXPECT_EQ("Hips/Spine", built.asset->GetNameFromID(TextHash("Hips/Spine")));
+
+    const kinetra::StateMachineConstant& machine = *constant->m_StateMachineArray[0];
+    EXPECT_EQ(2u, machine.m_MotionSetCount);
+    const kinetra::StateConstant& walk = *machine.m_StateConstantArray[0];
+    const kinetra::StateConstant& wait = *machine.m_StateConstantArray[1];
+    ASSERT_EQ(2u, walk.m_BlendTreeConstantIndexArray.size());
+    EXPECT_EQ(0, walk.m_BlendTreeConstantIndexArray[0]);
+    EXPECT_EQ(1, walk.m_BlendTreeConstantIndexArray[1]);
+    ASSERT_EQ(2u, walk.m_LeafInfoArray.size());
+    // Walk; Stroll and Stand of the direct tree; then the synced layer's Stand.
+    EXPECT_EQ(0u, walk.m_LeafInfoArray[0].m_IndexOffset);
+    EXPECT_EQ(3u, walk.m_LeafInfoArray[1].m_IndexOffset);
+    EXPECT_EQ(4u, built.asset->GetAnimationClipList().size());
+    ASSERT_EQ(2u, wait.m_BlendTreeConstantIndexArray.size());
+    EXPECT_EQ(-1, wait.m_BlendTreeConstantIndexArray[1]);
+    EXPECT_EQ(0u, wait.m_LeafInfoArray[1].m_IDArray.size());
+
+    const kinetra::BlendTreeConstant& tree = *wait.m_BlendTreeConstantArray[0];
+    const kinetra::BlendTreeNodeConstant& root = *tree.m_NodeArray[0];
+    EXPECT_EQ(kinetra::kBlendDirect, root.m_BlendType);
+    ASSERT_EQ(2u, root.m_BlendDirectData->m_ChildBlendEventIDArray.size());
+    EXPECT_EQ(TextHash("A"), root.m_BlendDirectData->m_ChildBlendEventIDArray[0]);
+    EXPECT_EQ(TextHash("B"), root.m_BlendDirectData->m_ChildBlendEventIDArray[1]);
+    EXPECT_TRUE(root.m_BlendDirectData->m_NormalizedBlendValues);
+    EXPECT_EQ(2u, kinetra::GetMaxBlendedClipCount(tree));
+}
+
+// Three children of a 2D tree at (0, 0), (1, 0) and (0, 2): positions,
+// magnitudes, every other child a neighbour, and the pair entries (child i
+// against neighbour j at j x 3 + i) the weights read.
+TEST_F(ControllerContent, A2DBlendTreeHoldsItsPositionsAndPairsOfChildren)
+{
+    struct PlanarCase
+    {
+        const char* blend;
+        uint32_t type;
+        // Entry of child 1 against neighbour 2 (index 7).
+        float pairX;
+        float pairY;
+        float factor;
+    };
+    const float angle = 1.5707964f;
+    const PlanarCase cases[] = {
+        {"freeformCartesian", kinetra::kBlendFreeformCartesian2D, -1.0f, 2.0f, 0.2f},
+        {"freeformDirectional", kinetra::kBlendFreeformDirectional2D, angle, 1.0f / 1.5f, 1.0f / 1.5f},
+        {"simpleDirectional", kinetra::kBlendSimpleDirectional2D, 0.0f, 0.0f, 0.0f},
+    };
+    for (const PlanarCase& planar : cases)
+    {
+        SCOPED_TRACE(planar.blend);
+        LogCapture log;
+        auto content = Load(ClipsWithController(
+            std::string("{parameters: [{name: X, type: float}, {name: Y, type: float}], layers: [{name: Base, "
+                        "states: [{name: Move, motion: {blend: ") +
+            planar.blend +
+            ", parameter: X, parameterY: Y, children: [{clip: Stand, position: [0, 0]}, "
+            "{clip: Walk, position: [1, 0]}, {clip: Stroll, position: [0, 2]}]}}]}]}"));
+        const BuiltAssetReadBack<AnimatorController> built(content, "data", "Moves", {}, false);
+        ASSERT_TRUE(built.filled) << log.Text();
+        built.asset->AwakeFromLoad(0);
+        const kinetra::ControllerConstant* constant = built.asset->GetControllerConstant();
+        ASSERT_NE(nullptr, constant) << log.Text();
+        const kinetra::BlendTreeConstant& tree =
+            *constant->m_StateMachineArray[0]->m_StateConstantArray[0]->m_BlendTreeConstantArray[0];
+        const kinetra::BlendTreeNodeConstant& root = *tree.m_NodeArray[0];
+        EXPECT_EQ(planar.type, root.m_BlendType);
+        EXPECT_EQ(TextHash("X"), root.m_BlendEventID);
+        EXPECT_EQ(TextHash("Y"), root.m_BlendEventYID);
+        EXPECT_EQ(3u, kinetra::GetMaxBlendedClipCount(tree));
+        const kinetra::Blend2dDataConstant& data = *root.m_Blend2dData;
+        ASSERT_EQ(3u, data.m_ChildPositionArray.size());
+        EXPECT_FLOAT_EQ(2.0f, data.m_ChildPositionArray[2].y);
+        EXPECT_FLOAT_EQ(2.0f, data.m_ChildMagnitudeArray[2]);
+        if (planar.type == kinetra::kBlendSimpleDirectional2D)
+        {
+            EXPECT_EQ(0u, data.m_ChildPairVectorArray.size());
+            EXPECT_EQ(0u, data.m_ChildNeighborListArray.size());
+            continue;
+        }
+        ASSERT_EQ(9u, data.m_ChildPairVectorArray.size());
+        ASSERT_EQ(3u, data.m_ChildNeighborListArray.size());
+        const OffsetPtrArray<uint32_t>& neighbours = data.m_ChildNeighborListArray[1].m_NeighborArray;
+        ASSERT_EQ(2u, neighbours.size());
+        EXPECT_EQ(0u, neighbours[0]);
+        EXPECT_EQ(2u, neighbours[1]);
+        EXPECT_NEAR(planar.pairX, data.m_ChildPairVectorArray[7].x, 1e-6f);
+        EXPECT_NEAR(planar.pairY, data.m_ChildPairVectorArray[7].y, 1e-6f);
+        EXPECT_NEAR(planar.factor, data.m_ChildPairAvgMagInvArray[7], 1e-6f);
+    }
+}
+
+// A behaviour of the file run by two states: one place in the list, a run
+// under each state's full path in layer 0.
+const std::string kGreeter = "  - {id: 4, class: MonoScript, m_ClassName: Greeter, m_AssemblyName: Game.dll}\n"
+                             "  - {id: 5, class: MonoBehaviour, m_Script: {id: 4}}\n";
+
+TEST_F(ControllerContent, StatesRunTheFilesBehavioursByScript)
+{
+    LogCapture log;
+    std::string text = ClipsWithController(
+        "{layers: [{name: Base, states: [{name: A, behaviours: [Greeter]}, {name: B, behaviours: [Greeter]}]}]}");
+    text.insert(text.find("objects:\n") + std::strlen("objects:\n"), kGreeter);
+    auto content = Load(text);
+    const BuiltAssetReadBack<AnimatorController> built(content, "data", "Moves", {}, false);
+    ASSERT_TRUE(built.filled) << log.Text();
+    built.asset->AwakeFromLoad(0);
+    ASSERT_NE(nullptr, built.asset->GetControllerConstant()) << log.Text();
+    ASSERT_EQ(1u, built.asset->GetStateMachineBehaviours().size());
+    const StateMachineBehaviourVectorDescription& description = built.asset->GetStateMachineBehaviourDescription();
+    const auto& ranges = description.m_StateMachineBehaviourRanges.entries;
+    ASSERT_EQ(2u, ranges.size());
+    EXPECT_LT(ranges[0].first.m_StateID, ranges[1].first.m_StateID);
+    for (const auto& [key, range] : ranges)
+    {
+        EXPECT_TRUE(key.m_StateID == TextHash("Base.A") || key.m_StateID == TextHash("Base.B")) << key.m_StateID;
+        EXPECT_EQ(0, key.m_LayerIndex);
+        ASSERT_EQ(1u, range.m_Count);
+        EXPECT_EQ(0u, description.m_StateMachineBehaviourIndices[range.m_StartIndex]);
+    }
+}
+
 TEST_F(ControllerContent, AControllerWithoutLayersHasEmptyValueRecords)
 {
     auto content = Load(ClipsWithController("{}"));
@@ -299,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
         ContentTextCase{"BlendOfAnotherKind",
                         ClipsWithController("{parameters: [{name: P, type: float}], layers: [{name: Base, states: "
                                             "[{name: A, motion: {blend: 3d, parameter: P, children: []}}]}]}"),
-                        "a blend tree's blend is 1d"},
+                        "'blend' is one of 1d, simpleDirectional, freeformDirectional, freeformCartesian, direct"},
         ContentTextCase{"BlendByABool",
                         ClipsWithController("{parameters: [{name: P, type: bool}], layers: [{name: Base, states: "
                                             "[{name: A, motion: {blend: 1d, parameter: P, children: "
@@ -315,6 +472,50 @@ INSTANTIATE_TEST_SUITE_P(
             ClipsWithController("{parameters: [{name: P, type: float}], layers: [{name: Base, states: "
                                 "[{name: A, motion: {blend: 1d, parameter: P, children: [{clip: Walk}]}}]}]}"),
             "a blend tree's child needs a threshold"},
+        ContentTextCase{"PlanarWithoutY",
+                        ClipsWithController("{parameters: [{name: P, type: float}], layers: [{name: Base, states: "
+                                            "[{name: A, motion: {blend: freeformCartesian, parameter: P, children: "
+                                            "[{clip: Walk, position: [0, 1]}]}}]}]}"),
+                        "'' names no parameter of the controller"},
+        ContentTextCase{"SharedPosition",
+                        ClipsWithController("{parameters: [{name: P, type: float}], layers: [{name: Base, states: "
+                                            "[{name: A, motion: {blend: simpleDirectional, parameter: P, parameterY: "
+                                            "P, children: [{clip: Walk, position: [0, 1]}, {clip: Stand, position: "
+                                            "[0, 1]}]}}]}]}"),
+                        "two children of a 2D blend tree share a position"},
+        ContentTextCase{"PositionOfOneNumber",
+                        ClipsWithController("{parameters: [{name: P, type: float}], layers: [{name: Base, states: "
+                                            "[{name: A, motion: {blend: freeformDirectional, parameter: P, "
+                                            "parameterY: P, children: [{clip: Walk, position: [1]}]}}]}]}"),
+                        "a 2D blend tree's child has a position [x, y]"},
+        ContentTextCase{"BehaviourOfNoScript",
+                        ClipsWithController("{layers: [{name: Base, states: [{name: A, behaviours: [Greeter]}]}]}"),
+                        "no behaviour of the file runs the script 'Greeter'"},
+        ContentTextCase{"FollowsNoLayer", ClipsWithController("{layers: [{name: Base}, {name: Arms, follows: Legs}]}"),
+                        "'Legs' names no earlier layer"},
+        ContentTextCase{"SyncedLayerWithStates",
+                        ClipsWithController("{layers: [{name: Base}, {name: Arms, follows: Base, states: []}]}"),
+                        "a layer that follows another plays that layer's states"},
+        ContentTextCase{"SyncedMotionOfNoState",
+                        ClipsWithController("{layers: [{name: Base, states: [{name: A}]}, "
+                                            "{name: Arms, follows: Base, motions: {B: Walk}}]}"),
+                        "'B' names no state of the layer 'Base'"},
+        ContentTextCase{"TimingOnAnOwnLayer", ClipsWithController("{layers: [{name: Base, timing: true}]}"),
+                        "only a layer that follows another takes 'timing'"},
+        ContentTextCase{"LayerNamedTwice", ClipsWithController("{layers: [{name: Base}, {name: Base}]}"),
+                        "the layer 'Base' is named twice"},
+        ContentTextCase{"MaskOfNoPath", ClipsWithController("{layers: [{name: Base, mask: [[Hips]]}]}"),
+                        "a mask entry is a node path"},
+        ContentTextCase{"DirectChildByABool",
+                        ClipsWithController("{parameters: [{name: P, type: bool}], layers: [{name: Base, states: "
+                                            "[{name: A, motion: {blend: direct, children: "
+                                            "[{clip: Walk, parameter: P}]}}]}]}"),
+                        "a child's weight parameter is a float"},
+        ContentTextCase{"DirectTreeWithOneParameter",
+                        ClipsWithController("{parameters: [{name: P, type: float}], layers: [{name: Base, states: "
+                                            "[{name: A, motion: {blend: direct, parameter: P, children: "
+                                            "[{clip: Walk, parameter: P}]}}]}]}"),
+                        "a direct blend tree weighs each child by its own parameter"},
         ContentTextCase{"StateWithoutName", ClipsWithController("{layers: [{name: Base, states: [{motion: Walk}]}]}"),
                         "a state needs a name"},
         ContentTextCase{"KeyOnAnotherClass", kClips + "  - {id: 9, class: Material, controller: {}}\n",

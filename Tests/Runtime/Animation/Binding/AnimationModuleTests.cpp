@@ -1,6 +1,6 @@
 // The animation module through the engine's module registry: its create and
 // release callbacks with what they install, the engine's binders
-// registering through it, bone mapping onto an animator's skeleton, and the
+// registering through it, skin matrices from an animator's pose, and the
 // legacy states as the network exchanges them.
 #include <gtest/gtest.h>
 
@@ -29,17 +29,7 @@ namespace
 {
 using Registration = KinetraAnimation::Registration;
 
-class AnimationModule : public DeliveryTest
-{
-protected:
-    bool Logged(const std::string& text) const
-    {
-        for (const std::string& message : Reports())
-            if (message.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-};
+using AnimationModule = DeliveryTest;
 
 TEST_F(AnimationModule, CreateInstallsTheModuleAndTheBindersRegisterThroughIt)
 {
@@ -76,42 +66,6 @@ TEST_F(AnimationModule, CreateInstallsTheModuleAndTheBindersRegisterThroughIt)
     EXPECT_EQ(nullptr, GetPropertyBindingCache());
 }
 
-TEST_F(AnimationModule, BoneMappingStopsAtTheFirstMissingBone)
-{
-    KinetraAnimation module;
-    Moxel::GameObject& animator = MakeGameObject("Animator");
-    constexpr uint16_t kUntouched = 77;
-    const uint32_t bones[] = {20, 99, 10};
-    uint16_t indices[3] = {kUntouched, kUntouched, kUntouched};
-    // Without a skeleton: no mapping and no message.
-    EXPECT_FALSE(module.GetSkeletonIndices(animator, bones, 3, indices));
-    EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(kUntouched, indices[0]);
-
-    struct Case
-    {
-        const char* avatarName;
-        const char* shown;
-    };
-    const Case cases[] = {{"Hero", "Avatar(Hero)"}, {"", "Avatar(NULL)"}};
-    for (const Case& c : cases)
-    {
-        module.SetSkeleton(animator.GetInstanceID(), {{10, 20, 30}, {}, c.avatarName, 0});
-        std::fill(std::begin(indices), std::end(indices), kUntouched);
-        EXPECT_FALSE(module.GetSkeletonIndices(animator, bones, 3, indices)) << c.shown;
-        EXPECT_EQ(1, indices[0]) << c.shown;
-        EXPECT_EQ(KinetraAnimation::kMissingBoneIndex, indices[1]) << c.shown;
-        EXPECT_EQ(kUntouched, indices[2]) << c.shown;
-        EXPECT_TRUE(Logged(std::string("The input bones do not match the skeleton of the ") + c.shown)) << c.shown;
-    }
-    EXPECT_TRUE(module.GetSkeletonIndices(animator, bones, 0, indices));
-    const uint32_t known[] = {30, 10};
-    EXPECT_TRUE(module.GetSkeletonIndices(animator, known, 2, indices));
-    EXPECT_EQ(2, indices[0]);
-    EXPECT_EQ(0, indices[1]);
-    EXPECT_EQ(module.FindSkeleton(animator.GetInstanceID()), module.GetSkinningPoseSource(animator));
-}
-
 TEST_F(AnimationModule, SkinMatricesOfBonesOutsideThePoseAreTheIdentity)
 {
     KinetraAnimation module;
@@ -122,7 +76,6 @@ TEST_F(AnimationModule, SkinMatricesOfBonesOutsideThePoseAreTheIdentity)
         m.SetTR(Vector3f(0, y, 0), Quaternionf(0, 0, 0, 1));
         return m;
     };
-    module.SetSkeleton(animator.GetInstanceID(), {{10, 20, 30}, {moved(1), moved(2), moved(3)}});
     // A bone left unmapped, one mapped against a larger skeleton since
     // replaced, and one in the pose.
     const uint16_t indices[] = {KinetraAnimation::kMissingBoneIndex, 3, 1};
@@ -135,16 +88,24 @@ TEST_F(AnimationModule, SkinMatricesOfBonesOutsideThePoseAreTheIdentity)
         int32_t rootIndex;
         const Matrix4x4f* bindPoses;
         float lastY;
+        bool posed = true;
     };
     const RootCase cases[] = {
         {"without bind poses", 0, nullptr, 2.0f},
         {"root in the pose", 0, bindPoses, 11.0f},
         {"root outside the pose", 9, bindPoses, 12.0f},
         {"negative root", -1, bindPoses, 12.0f},
+        // The last one is the identity too, and the job says why.
+        {"without a pose", 0, bindPoses, 0.0f, false},
     };
     for (const RootCase& rootCase : cases)
     {
         SCOPED_TRACE(rootCase.label);
+        m_Log.Clear();
+        if (rootCase.posed)
+            module.SetPose(animator.GetInstanceID(), {moved(1), moved(2), moved(3)});
+        else
+            module.RemovePose(animator.GetInstanceID());
         Matrix4x4f output[3];
         for (Matrix4x4f& m : output)
             m = moved(99);
@@ -160,6 +121,9 @@ TEST_F(AnimationModule, SkinMatricesOfBonesOutsideThePoseAreTheIdentity)
             for (int element = 0; element < 16; ++element)
                 EXPECT_EQ(identity.m_Data[element], output[i].m_Data[element]) << i << " " << element;
         EXPECT_NEAR(rootCase.lastY, output[2].Get(1, 3), 1e-5f);
+        EXPECT_EQ(rootCase.posed ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"no animated pose. thread failure."},
+                  Reports());
     }
     SetIAnimation(nullptr);
 }

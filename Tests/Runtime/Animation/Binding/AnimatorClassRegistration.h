@@ -1,9 +1,10 @@
-// The animator's classes and its controllers' registered for a test that
+// The animator's classes, its avatars' and its controllers' registered for a test that
 // makes them, whether or not an earlier test of the program did.
 #pragma once
 
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Objects/ClassRegistration.h"
 
 inline void RegisterAnimatorClassesForTest()
@@ -14,5 +15,7 @@ inline void RegisterAnimatorClassesForTest()
         RegisterClassInfoOf<AnimatorController>();
     if (Object::ClassIDToClassInfo(Animator::kClassID) == nullptr)
         RegisterClassInfoOf<Animator>();
+    if (Object::ClassIDToClassInfo(Avatar::kClassID) == nullptr)
+        RegisterClassInfoOf<Avatar>();
     Object::RunClassRegistration();
 }

@@ -3,27 +3,38 @@
 // binding again, its visibility by the renderers under it, the stored
 // layout with version 2's physics flag, its bool and trigger parameters
 // with their result codes and messages, the state queries of its layers,
-// its state-machine behaviours cloned unless shared, and seeking its
-// memory back to a recorded frame.
+// its state-machine behaviours cloned unless shared and their messages,
+// seeking its memory back to a recorded frame, and mapping skinned meshes'
+// bones onto its avatar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Managed/Engine/Animator.h"
 #include "Managed/Engine/StateMachineBehaviour.h"
+#include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorManager.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/ClipBindingSet.h"
+#include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/AvatarMemory.h"
+#include "Runtime/Animation/Kinetra/BuiltinNames.h"
+#include "Runtime/Animation/KinetraAnimation.h"
+#include "Runtime/Animation/StateMachineBehaviourDispatch.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Tests/Runtime/Animation/Binding/AnimatorClassRegistration.h"
 #include "Tests/Runtime/Animation/Kinetra/ValueSetFixtures.h"
+#include "Tests/Runtime/Animation/StoredAvatarLayout.h"
 #include "Tests/Runtime/Animation/StoredControllerLayout.h"
 #include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
@@ -38,6 +49,43 @@ class ServeGreeting : public MoxelEngine::StateMachineBehaviour
 class SharedGreeting : public MoxelEngine::StateMachineBehaviour
 {
 };
+
+// Behaviours that note their messages in the journal: one that throws on
+// entering its state, and one that deactivates and reactivates the
+// animator it is told of, which rebuilds the animator's behaviours.
+class NotingGreeting : public MoxelEngine::StateMachineBehaviour
+{
+public:
+    void OnStateEnter(MoxelEngine::Animator*, MoxelEngine::AnimatorStateInfo info, int32_t layer) override
+    {
+        Note("enter " + std::to_string(info.fullPathHash()) + " " + std::to_string(layer));
+    }
+    void OnStateMachineEnter(MoxelEngine::Animator*, int32_t pathHash) override
+    {
+        Note("machine " + std::to_string(pathHash));
+    }
+};
+class ThrowingGreeting : public MoxelEngine::StateMachineBehaviour
+{
+public:
+    void OnStateEnter(MoxelEngine::Animator*, MoxelEngine::AnimatorStateInfo, int32_t) override
+    {
+        Note("throw");
+        ostrac::Raise<ostrac::ArgumentException>("no greeting");
+    }
+};
+class ReactivatingGreeting : public MoxelEngine::StateMachineBehaviour
+{
+public:
+    void OnStateEnter(MoxelEngine::Animator*, MoxelEngine::AnimatorStateInfo, int32_t) override
+    {
+        Note("reactivate");
+        s_Animator->GetGameObject().SetActive(false);
+        s_Animator->GetGameObject().SetActive(true);
+        s_Animator->CreateEvaluationData();
+    }
+    static inline Animator* s_Animator = nullptr;
+};
 }  // namespace animator_component_tests
 
 OSTRAC_GAME_CLASS(animator_component_tests::ServeGreeting, MoxelEngine::StateMachineBehaviour) {}
@@ -45,6 +93,9 @@ OSTRAC_GAME_CLASS(animator_component_tests::SharedGreeting, MoxelEngine::StateMa
 {
     klass.Attribute<MoxelEngine::SharedBetweenAnimatorsAttribute>();
 }
+OSTRAC_GAME_CLASS(animator_component_tests::NotingGreeting, MoxelEngine::StateMachineBehaviour) {}
+OSTRAC_GAME_CLASS(animator_component_tests::ThrowingGreeting, MoxelEngine::StateMachineBehaviour) {}
+OSTRAC_GAME_CLASS(animator_component_tests::ReactivatingGreeting, MoxelEngine::StateMachineBehaviour) {}
 
 namespace animator_component_tests
 {
@@ -54,6 +105,7 @@ constexpr uint32_t kSpeedID = 11;
 constexpr uint32_t kServeID = 12;
 constexpr uint32_t kOpenID = 13;
 constexpr uint32_t kServeStateID = 77;
+constexpr uint32_t kMachinePath = 55;
 
 // A controller of two states whose parameters are a float (speed), two
 // triggers of which the second shares the first's ID (serve), and a bool
@@ -97,9 +149,57 @@ protected:
     ~AnimatorComponent() override
     {
         m_Animator->RemoveEvent(&CountClearedEvents, &m_ClearedEvents);
+        m_Animator->SetAvatar(nullptr);
+        m_Animator->ClearEvaluationData();
+        for (MonoBehaviour* behaviour : m_Behaviours)
+            DestroySingleObject(behaviour);
+        for (Avatar* avatar : m_Avatars)
+            DestroySingleObject(avatar);
         for (AnimatorController* controller : m_Controllers)
             DestroySingleObject(controller);
         Animator::CleanupClass();
+    }
+
+    // An avatar named `name` over the constant that `build` makes in its
+    // arena, destroyed with the fixture.
+    template <class Build>
+    Avatar* MakeAvatar(const char* name, const Build& build)
+    {
+        Avatar* avatar = ProduceObject<Avatar>();
+        avatar->SetName(name);
+        avatar->AdoptConstant(build(avatar->ResetArena(0)), 0, {});
+        m_Avatars.push_back(avatar);
+        return avatar;
+    }
+
+    // A script behaviour of the class, not in any scene.
+    MonoBehaviour* MakeBehaviour(ostrac::Class* klass)
+    {
+        MonoBehaviour* behaviour = ProduceObject<MonoBehaviour>();
+        behaviour->Reset();
+        behaviour->SetClass(klass);
+        EXPECT_NE(nullptr, behaviour->GetInstance());
+        m_Behaviours.push_back(behaviour);
+        return behaviour;
+    }
+
+    // Gives the controller the behaviours, all of them run by the serve
+    // state of layer 0 and by the state machine path kMachinePath, and binds.
+    void RunBehaviours(const std::vector<MonoBehaviour*>& behaviours)
+    {
+        std::vector<PPtr<MonoBehaviour>> listed;
+        StateMachineBehaviourVectorDescription description;
+        for (MonoBehaviour* behaviour : behaviours)
+        {
+            description.m_StateMachineBehaviourIndices.push_back(static_cast<uint32_t>(listed.size()));
+            listed.emplace_back(behaviour->GetInstanceID());
+        }
+        const StateRange all{0, static_cast<uint32_t>(listed.size())};
+        description.m_StateMachineBehaviourRanges.entries = {{StateKey{kMachinePath, 0}, all},
+                                                             {StateKey{kServeStateID, 0}, all}};
+        m_Controller->SetStateMachineBehaviours(listed);
+        m_Controller->SetStateMachineBehaviourDescription(std::move(description));
+        m_Animator->CreateEvaluationData();
     }
 
     AnimatorController* MakeController(ClerkController& source)
@@ -123,6 +223,8 @@ protected:
     }
 
     ClerkController m_Clerk;
+    std::vector<Avatar*> m_Avatars;
+    std::vector<MonoBehaviour*> m_Behaviours;
     std::vector<AnimatorController*> m_Controllers;
     AnimatorController* m_Controller = nullptr;
     Animator* m_Animator = nullptr;
@@ -147,6 +249,79 @@ TEST_F(AnimatorComponent, ABindingHoldsTheControllerMemoryWithItsParametersAtThe
     // A generic avatar without root motion bone needs neither motion nor pose.
     EXPECT_TRUE(memory.m_BlendingStateArray[0].m_MotionBlending.IsNull());
     EXPECT_TRUE(memory.m_BlendingStateArray[0].m_HumanPoseBlending.IsNull());
+}
+
+// The avatar's skeleton (a root and "Hips" below it) sits two levels below
+// the animator's object; once its names match nothing, the animator's own
+// transform is the root.
+TEST_F(AnimatorComponent, TheBindingRootIsFoundTwoLevelsDownOrIsTheAnimatorsOwn)
+{
+    Transform& clerk = *m_Animator->GetGameObject().QueryTransform();
+    Transform* parent = &clerk;
+    for (const char* name : {"Model", "Armature", "Hips"})
+    {
+        Transform& child = *MakeGameObject(name).QueryTransform();
+        SetParent(child, parent, false);
+        parent = &child;
+    }
+    Transform& armature = *parent->GetParent();
+    for (const auto& [hipsPath, expected] :
+         {std::pair<const char*, Transform*>{"Hips", &armature}, std::pair<const char*, Transform*>{"Tail", &clerk}})
+    {
+        SCOPED_TRACE(hipsPath);
+        Avatar* avatar = MakeAvatar("Figure", [hipsPath = hipsPath](kinetra::memory::ChainedAllocator& arena) {
+            kinetra::AvatarConstant* constant = MakeTestAvatarConstant(arena, 2);
+            constant->m_AvatarSkeleton->m_ID[0] = kinetra::NameID("");
+            constant->m_AvatarSkeleton->m_ID[1] = kinetra::NameID(hipsPath);
+            EXPECT_TRUE(constant->m_SkeletonNameIDArray.Resize(arena, 2));
+            constant->m_SkeletonNameIDArray[0] = kinetra::NameID("Armature");
+            constant->m_SkeletonNameIDArray[1] = kinetra::NameID(hipsPath);
+            return constant;
+        });
+        m_Animator->SetAvatar(avatar);
+        ASSERT_TRUE(m_Animator->EnsureEvaluationData());
+        EXPECT_EQ(expected, m_Animator->GetEvaluationData().root);
+    }
+}
+
+// Bones map by their IDs onto the skeleton of an optimized animator's
+// avatar (nodes 100, 101, 102), which the mapping binds when unbound.
+TEST_F(AnimatorComponent, BonesMapOntoTheSkeletonOfAnOptimizedAnimatorsAvatar)
+{
+    KinetraAnimation module;
+    constexpr uint16_t kUntouched = 77;
+    uint16_t indices[3] = {kUntouched, kUntouched, kUntouched};
+    // The animator's own empty avatar has no skeleton; with its hierarchy
+    // an animator maps nothing. Neither says why.
+    m_Animator->SetHasTransformHierarchy(false);
+    EXPECT_FALSE(module.GetSkeletonIndices(*m_Animator, nullptr, 0, indices));
+    Avatar* avatar =
+        MakeAvatar("Hero", [](kinetra::memory::ChainedAllocator& arena) { return MakeTestAvatarConstant(arena, 3); });
+    m_Animator->SetAvatar(avatar);
+    m_Animator->SetHasTransformHierarchy(true);
+    EXPECT_FALSE(module.GetSkeletonIndices(*m_Animator, nullptr, 0, indices));
+    EXPECT_TRUE(Reports().empty());
+
+    m_Animator->SetHasTransformHierarchy(false);
+    ASSERT_EQ(nullptr, m_Animator->GetEvaluationData().avatarConstant);
+    EXPECT_TRUE(module.GetSkeletonIndices(*m_Animator, nullptr, 0, indices));
+    EXPECT_EQ(avatar->GetAvatarConstant(), m_Animator->GetEvaluationData().avatarConstant);
+    const uint32_t known[] = {102, 100};
+    EXPECT_TRUE(module.GetSkeletonIndices(*m_Animator, known, 2, indices));
+    EXPECT_EQ(2, indices[0]);
+    EXPECT_EQ(0, indices[1]);
+
+    // The first missing bone ends the mapping with the avatar's name.
+    const uint32_t bones[] = {101, 99, 100};
+    std::fill(std::begin(indices), std::end(indices), kUntouched);
+    EXPECT_FALSE(module.GetSkeletonIndices(*m_Animator, bones, 3, indices));
+    EXPECT_EQ(1, indices[0]);
+    EXPECT_EQ(KinetraAnimation::kMissingBoneIndex, indices[1]);
+    EXPECT_EQ(kUntouched, indices[2]);
+    EXPECT_TRUE(Reported("The input bones do not match the skeleton of the Avatar(Hero).\nPlease check if the "
+                         "Avatar is generated in optimized mode, or if the Avatar is valid for the attached "
+                         "SkinnedMeshRenderer.",
+                         avatar->GetInstanceID()));
 }
 
 TEST_F(AnimatorComponent, AMovedTransformReachesTheAvatarTransformByItsChangeBits)
@@ -391,6 +566,91 @@ TEST_F(AnimatorComponent, UnsharedBehavioursAreClonedForTheBindingAndSharedOnesA
         EXPECT_EQ(original, InstanceIDToObject(original->GetInstanceID()));
         DestroySingleObject(original);
     }
+}
+
+// Each behaviour listed for a state runs its message; one that throws is
+// logged and the next still runs.
+TEST_F(AnimatorComponent, BehavioursOfAStateRunTheirMessageEachPastAThrowingOne)
+{
+    MonoBehaviour* throwing = MakeBehaviour(ostrac::ClassOf<ThrowingGreeting>());
+    RunBehaviours({throwing, MakeBehaviour(ostrac::ClassOf<NotingGreeting>())});
+    Journal().clear();
+    BehaviourSenderContext context;
+    context.Init(*m_Animator);
+    AnimatorStateInfo info;
+    info.m_FullPath = static_cast<int32_t>(kServeStateID);
+    EXPECT_TRUE(SendStateMessage(context, info, 0, kinetra::kOnStateEnter));
+    EXPECT_EQ(std::vector<std::string>({"throw", "enter 77 0"}), Journal());
+    // The exception is logged once.
+    EXPECT_EQ(1u, m_Log.Count("no greeting"));
+
+    // The state machine's key is its path on layer 0; a state not listed
+    // and a layer not listed run nothing.
+    Journal().clear();
+    EXPECT_TRUE(SendStateMachineMessage(context, kMachinePath, kinetra::kOnStateMachineEnter));
+    EXPECT_EQ(std::vector<std::string>({"machine 55"}), Journal());
+    EXPECT_FALSE(SendStateMessage(context, info, 1, kinetra::kOnStateEnter));
+    info.m_FullPath = 78;
+    EXPECT_FALSE(SendStateMessage(context, info, 0, kinetra::kOnStateEnter));
+    // The dispatch through the animator is the same.
+    m_Animator->SendStateMachineMessage(kMachinePath, kinetra::kOnStateMachineEnter);
+    EXPECT_EQ(std::vector<std::string>({"machine 55", "machine 55"}), Journal());
+}
+
+TEST_F(AnimatorComponent, AnUnknownMessageWarnsOncePerBehaviourAndCallsNothing)
+{
+    RunBehaviours({MakeBehaviour(ostrac::ClassOf<NotingGreeting>()), MakeBehaviour(ostrac::ClassOf<NotingGreeting>())});
+    Journal().clear();
+    BehaviourSenderContext context;
+    context.Init(*m_Animator);
+    AnimatorStateInfo info;
+    info.m_FullPath = static_cast<int32_t>(kServeStateID);
+    EXPECT_FALSE(SendStateMessage(context, info, 0, 3));
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_EQ(std::vector<std::string>(2, "Unknow Message ID: 3"), Reports());
+    EXPECT_TRUE(Reported("Unknow Message ID: 3", m_Animator->GetInstanceID()));
+}
+
+// Reactivating the animator rebuilds its behaviour list under the walk;
+// the walk ends there, and a context begun before it stays ended.
+TEST_F(AnimatorComponent, ABehaviourThatReactivatesItsAnimatorEndsTheWalk)
+{
+    ReactivatingGreeting::s_Animator = m_Animator;
+    RunBehaviours(
+        {MakeBehaviour(ostrac::ClassOf<ReactivatingGreeting>()), MakeBehaviour(ostrac::ClassOf<NotingGreeting>())});
+    Journal().clear();
+    BehaviourSenderContext context;
+    context.Init(*m_Animator);
+    AnimatorStateInfo info;
+    info.m_FullPath = static_cast<int32_t>(kServeStateID);
+    EXPECT_TRUE(SendStateMessage(context, info, 0, kinetra::kOnStateEnter));
+    EXPECT_EQ(std::vector<std::string>({"reactivate"}), Journal());
+    EXPECT_TRUE(m_Animator->HasEvaluationMemory());
+    EXPECT_FALSE(context.IsValid());
+    EXPECT_FALSE(SendStateMachineMessage(context, kMachinePath, kinetra::kOnStateMachineEnter));
+    EXPECT_TRUE(Reports().empty());
+    ReactivatingGreeting::s_Animator = nullptr;
+}
+
+// Indices past the behaviour list and disabled behaviours are skipped.
+TEST_F(AnimatorComponent, BehavioursThatCannotRunAreSkipped)
+{
+    RunBehaviours({MakeBehaviour(ostrac::ClassOf<NotingGreeting>()), MakeBehaviour(ostrac::ClassOf<NotingGreeting>())});
+    StateMachineBehaviourVectorDescription description = m_Controller->GetStateMachineBehaviourDescription();
+    description.m_StateMachineBehaviourIndices = {7, 0, 1};
+    description.m_StateMachineBehaviourRanges.entries = {{StateKey{kServeStateID, 0}, StateRange{0, 3}}};
+    m_Controller->SetStateMachineBehaviourDescription(std::move(description));
+    ASSERT_TRUE(m_Animator->EnsureEvaluationData());
+    auto* clone = DynamicObjectCast<MonoBehaviour>(InstanceIDToObject(m_Animator->GetBehaviourInstances()[0]));
+    ASSERT_NE(nullptr, clone);
+    clone->SetEnabled(false);
+    Journal().clear();
+    BehaviourSenderContext context;
+    context.Init(*m_Animator);
+    AnimatorStateInfo info;
+    info.m_FullPath = static_cast<int32_t>(kServeStateID);
+    EXPECT_TRUE(SendStateMessage(context, info, 0, kinetra::kOnStateEnter));
+    EXPECT_EQ(std::vector<std::string>({"enter 77 0"}), Journal());
 }
 
 TEST_F(AnimatorComponent, VisibilityFollowsTheRenderersUnderTheAnimator)

@@ -1,11 +1,14 @@
 // The runtime's name tables: IDs as the standard CRC-32, the positions the
-// clip code relies on, and the attribute lookup by name.
+// clip code relies on, the attribute lookup by name, and the human
+// description's bone and muscle names.
 #include "Runtime/Animation/Kinetra/BuiltinNames.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "Runtime/Animation/Kinetra/Human.h"
 
 namespace
 {
@@ -61,3 +64,52 @@ TEST(AnimationAttributes, PositionsOfTheChannelGroups)
         EXPECT_EQ(c.index, GetMuscleCurveIndex(c.name)) << c.name;
 }
 }  // namespace
+
+namespace human_trait_names
+{
+using namespace kinetra;
+
+TEST(HumanTraitNames, ListTheBodyThenEachHandAndLiveBetweenSetUpAndCleanUp)
+{
+    InitHumanTraitNames();
+    const std::string* bones = HumanBoneNames();
+    const std::string* muscles = MuscleNames();
+    ASSERT_NE(nullptr, bones);
+    ASSERT_NE(nullptr, muscles);
+    struct Entry
+    {
+        const std::string* list;
+        uint32_t index;
+        const char* name;
+    };
+    const Entry entries[] = {{bones, 0, "Hips"},
+                             {bones, 23, "Jaw"},
+                             {bones, 24, "Left Thumb Proximal"},
+                             {bones, 28, "Left Index Intermediate"},
+                             {bones, 38, "Left Little Distal"},
+                             {bones, 39, "Right Thumb Proximal"},
+                             {bones, kHumanBoneNameCount - 1, "Right Little Distal"},
+                             {muscles, 0, "Spine Front-Back"},
+                             {muscles, 51, "Right Hand In-Out"},
+                             {muscles, 52, "Left Thumb 1 Stretched"},
+                             {muscles, 57, "Left Index Spread"},
+                             {muscles, 72, "Right Thumb 1 Stretched"},
+                             {muscles, kMuscleNameCount - 1, "Right Little 3 Stretched"}};
+    for (const Entry& entry : entries)
+        EXPECT_EQ(entry.name, entry.list[entry.index]) << entry.index;
+    // The clip attributes of the body and the fingers use the same words.
+    EXPECT_EQ(std::string("LeftHand.Index.Spread"), GetAnimationAttributeName(kFirstGoalAttribute + 28 + 52 + 5));
+    ReleaseHumanTraitNames();
+    EXPECT_EQ(nullptr, HumanBoneNames());
+    EXPECT_EQ(nullptr, MuscleNames());
+}
+
+TEST(HumanTraitNames, AnIndexOutsideTheHandGivesTheBareSide)
+{
+    EXPECT_EQ("Left ", FingerBoneName("Left ", 15));
+    EXPECT_EQ("Right ", FingerBoneName("Right ", -1));
+    EXPECT_EQ("Left ", FingerMuscleName("Left ", 20));
+    EXPECT_EQ("Right Ring Distal", FingerBoneName("Right ", 11));
+    EXPECT_EQ("Right Ring 2 Stretched", FingerMuscleName("Right ", 14));
+}
+}  // namespace human_trait_names

@@ -85,6 +85,10 @@ class RecordingSender : public IStateMachineBehaviourSender
 {
 public:
     bool IsValid() const override { return valid; }
+    const std::vector<int32_t>& GetBehaviourInstances() const override { return instances; }
+    const StateMachineBehaviourVectorDescription* GetBehaviourDescription() const override { return nullptr; }
+    Object* GetOwner() override { return nullptr; }
+    uint32_t GetBindingGeneration() const override { return 0; }
     void SendStateMachineMessage(uint32_t fullPathID, uint32_t message) override
     {
         sent.emplace_back(fullPathID, message);
@@ -97,6 +101,7 @@ public:
     // Turns invalid after this many messages, so that a loop of them ends.
     size_t invalidAfter = 64;
     std::vector<std::pair<uint32_t, uint32_t>> sent;
+    std::vector<int32_t> instances;
 };
 
 class Machine
