@@ -1615,13 +1615,20 @@ TEST_F(ShellProcess, TheShopsCounterLampCastsTheCountersShadowOnTheFloor)
     EXPECT_GT(shadowed, 40) << "the shadow keeps the daylight's and the ambient light";
 }
 
-// Frame 29 of the shop floor's HUD, laid out for 1136 x 640: the title's
-// cream glyphs inside its rectangle, the first cover of the grid red, the
-// day's clock three quarters full clockwise from the top (its upper left
+// Frame 29 of the shop floor's HUD, laid out for 1136 x 640: the stock
+// panel's teal frame at its lower left corner and the room beside it, the
+// title's cream glyphs inside its rectangle, the first cover of the grid red,
+// the day's clock three quarters full clockwise from the top (its upper left
 // quarter shows the room). On an 800 x 600 screen the scaler matches width
 // and height half each (scale 0.8125), so the first cover sits that much
-// nearer the screen's upper right corner.
-TEST_F(ShellProcess, TheStoresHudDrawsItsTitleGridAndClockScaledToTheScreen)
+// nearer the screen's upper right corner and the panel's corner that much
+// nearer the lower left. A tap on the panel's right end, where the till lies
+// behind it on screen, reaches the panel's trigger and not the till's.
+// On the 1136 x 640 screen, origin top left: the panel's right end over the
+// till's left end.
+constexpr char kPanelOverTheTill[] = "720,392";
+
+TEST_F(ShellProcess, TheStoresHudDrawsItsPanelTitleGridAndClockScaledToTheScreen)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
     struct Screen
@@ -1635,11 +1642,15 @@ TEST_F(ShellProcess, TheStoresHudDrawsItsTitleGridAndClockScaledToTheScreen)
     {
         SCOPED_TRACE(screen.size);
         const std::string png = bundle + "/store-hud-" + screen.size + ".png";
-        const ProcessResult run = RunPellmora("-bundle " + bundle + " -screen-size " + screen.size +
-                                              " -frames 30 -level Store -capture-frame 29 -capture-png " + png);
+        const bool layoutSize = screen.scale == 1.0f;
+        const ProcessResult run =
+            RunPellmora("-bundle " + bundle + " -screen-size " + screen.size +
+                        " -frames 30 -level Store -capture-frame 29 -capture-png " + png +
+                        (layoutSize ? std::string(" -touches ") + kPanelOverTheTill + "@10" : std::string()));
         ASSERT_EQ(0, run.status) << run.output;
         const PngImage image = ReadPng(png);
         ASSERT_EQ(screen.width, image.width) << run.output;
+        const int height = image.height;
         auto at = [&](float x, float y) {
             return &image.rgba[(static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4];
         };
@@ -1647,8 +1658,22 @@ TEST_F(ShellProcess, TheStoresHudDrawsItsTitleGridAndClockScaledToTheScreen)
         const uint8_t* cover = at(static_cast<float>(screen.width) - 264.0f * screen.scale, 75.0f * screen.scale);
         EXPECT_GT(cover[0], 150) << "the first cover is red";
         EXPECT_LT(cover[1], 90) << "the first cover is red";
-        if (screen.scale != 1.0f)
+        // The panel's lower left corner stands 548 units from the left and 160
+        // from the bottom; its frame 5 units in is teal, the room 5 units out is not.
+        const auto panel = [&](float dx, float dy) {
+            return at((548.0f + dx) * screen.scale, static_cast<float>(height) - (160.0f + dy) * screen.scale);
+        };
+        const uint8_t* frame = panel(5.0f, 5.0f);
+        EXPECT_NEAR(46, frame[0], 12) << "the panel's frame is teal";
+        EXPECT_NEAR(120, frame[1], 12) << "the panel's frame is teal";
+        EXPECT_NEAR(128, frame[2], 12) << "the panel's frame is teal";
+        const uint8_t* room = panel(-5.0f, -5.0f);
+        EXPECT_GT(std::abs(room[0] - 46) + std::abs(room[1] - 120) + std::abs(room[2] - 128), 60)
+            << "the room beside the panel";
+        if (!layoutSize)
             continue;
+        EXPECT_EQ(1u, CountOf(run.output, "Stock panel tapped")) << run.output;
+        EXPECT_EQ(std::string::npos, run.output.find("The till opens")) << run.output;
         int brightestGlyph = 0;
         for (int y = 24; y < 56; ++y)
             for (int x = 24; x < 150; ++x)
