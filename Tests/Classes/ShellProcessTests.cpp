@@ -1615,19 +1615,19 @@ TEST_F(ShellProcess, TheShopsCounterLampCastsTheCountersShadowOnTheFloor)
     EXPECT_GT(shadowed, 40) << "the shadow keeps the daylight's and the ambient light";
 }
 
-// Frame 29 of the shop floor's HUD, laid out for 1136 x 640: the stock
-// panel's teal frame at its lower left corner and the room beside it, the
-// title's cream glyphs inside its rectangle, the first cover of the grid red,
-// the day's clock three quarters full clockwise from the top (its upper left
-// quarter shows the room). On an 800 x 600 screen the scaler matches width
-// and height half each (scale 0.8125), so the first cover sits that much
-// nearer the screen's upper right corner and the panel's corner that much
-// nearer the lower left. A tap on the panel's right end, where the till lies
-// behind it on screen, reaches the panel's trigger and not the till's.
 // On the 1136 x 640 screen, origin top left: the panel's right end over the
 // till's left end.
 constexpr char kPanelOverTheTill[] = "720,392";
 
+// Frame 29 of the shop floor's HUD, laid out for 1136 x 640: the stock
+// panel's teal frame at its lower left corner and the room beside it, the
+// title's cream glyphs inside its rectangle, the first cover of the grid
+// showing the red spine it was cut around, the day's clock three quarters
+// full clockwise from the top (its upper left quarter shows the room). On an 800 x 600 screen the scaler matches width
+// and height half each (scale 0.8125), so the first cover sits that much
+// nearer the screen's upper right corner and the panel's corner that much
+// nearer the lower left. A tap on the panel's right end, where the till lies
+// behind it on screen, reaches the panel's trigger and not the till's.
 TEST_F(ShellProcess, TheStoresHudDrawsItsPanelTitleGridAndClockScaledToTheScreen)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
@@ -1656,8 +1656,9 @@ TEST_F(ShellProcess, TheStoresHudDrawsItsPanelTitleGridAndClockScaledToTheScreen
         };
         // The first cover's centre: 264 units left of the right edge, 75 below the top.
         const uint8_t* cover = at(static_cast<float>(screen.width) - 264.0f * screen.scale, 75.0f * screen.scale);
-        EXPECT_GT(cover[0], 150) << "the first cover is red";
-        EXPECT_LT(cover[1], 90) << "the first cover is red";
+        // Cut around a red spine of the spines' texture (150, 38, 42).
+        EXPECT_NEAR(150, cover[0], 12) << "the first cover's red spine";
+        EXPECT_NEAR(38, cover[1], 12) << "the first cover's red spine";
         // The panel's lower left corner stands 548 units from the left and 160
         // from the bottom; its frame 5 units in is teal, the room 5 units out is not.
         const auto panel = [&](float dx, float dy) {
