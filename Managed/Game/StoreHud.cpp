@@ -3,6 +3,12 @@
 namespace bookstore
 {
 void StoreHud::PanelTapped() { Debug::Log("Stock panel tapped"); }
+
+void StoreHud::Restock() { Debug::Log(("Restocked: " + std::to_string(kRestockBooks) + " books").c_str()); }
 }  // namespace bookstore
 
-OSTRAC_GAME_CLASS(bookstore::StoreHud, MoxelEngine::MonoBehaviour) { OSTRAC_METHOD(PanelTapped); }
+OSTRAC_GAME_CLASS(bookstore::StoreHud, MoxelEngine::MonoBehaviour)
+{
+    OSTRAC_METHOD(PanelTapped);
+    OSTRAC_METHOD(Restock);
+}

@@ -1616,8 +1616,8 @@ TEST_F(ShellProcess, TheShopsCounterLampCastsTheCountersShadowOnTheFloor)
 }
 
 // On the 1136 x 640 screen, origin top left: the panel's right end over the
-// till's left end.
-constexpr char kPanelOverTheTill[] = "720,392";
+// till's left end at frame 10, then the restock button at frame 14.
+constexpr char kHudTaps[] = "720,392@10,1042,484@14";
 
 // Frame 29 of the shop floor's HUD, laid out for 1136 x 640: the stock
 // panel's teal frame at its lower left corner and the room beside it, the
@@ -1627,7 +1627,8 @@ constexpr char kPanelOverTheTill[] = "720,392";
 // and height half each (scale 0.8125), so the first cover sits that much
 // nearer the screen's upper right corner and the panel's corner that much
 // nearer the lower left. A tap on the panel's right end, where the till lies
-// behind it on screen, reaches the panel's trigger and not the till's.
+// behind it on screen, reaches the panel's trigger and not the till's; a tap
+// on the restock button calls its stored click.
 TEST_F(ShellProcess, TheStoresHudDrawsItsPanelTitleGridAndClockScaledToTheScreen)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
@@ -1643,10 +1644,9 @@ TEST_F(ShellProcess, TheStoresHudDrawsItsPanelTitleGridAndClockScaledToTheScreen
         SCOPED_TRACE(screen.size);
         const std::string png = bundle + "/store-hud-" + screen.size + ".png";
         const bool layoutSize = screen.scale == 1.0f;
-        const ProcessResult run =
-            RunPellmora("-bundle " + bundle + " -screen-size " + screen.size +
-                        " -frames 30 -level Store -capture-frame 29 -capture-png " + png +
-                        (layoutSize ? std::string(" -touches ") + kPanelOverTheTill + "@10" : std::string()));
+        const ProcessResult run = RunPellmora("-bundle " + bundle + " -screen-size " + screen.size +
+                                              " -frames 30 -level Store -capture-frame 29 -capture-png " + png +
+                                              (layoutSize ? std::string(" -touches ") + kHudTaps : std::string()));
         ASSERT_EQ(0, run.status) << run.output;
         const PngImage image = ReadPng(png);
         ASSERT_EQ(screen.width, image.width) << run.output;
@@ -1675,6 +1675,7 @@ TEST_F(ShellProcess, TheStoresHudDrawsItsPanelTitleGridAndClockScaledToTheScreen
             continue;
         EXPECT_EQ(1u, CountOf(run.output, "Stock panel tapped")) << run.output;
         EXPECT_EQ(std::string::npos, run.output.find("The till opens")) << run.output;
+        EXPECT_EQ(1u, CountOf(run.output, "Restocked: 12 books")) << run.output;
         int brightestGlyph = 0;
         for (int y = 24; y < 56; ++y)
             for (int x = 24; x < 150; ++x)
