@@ -2,7 +2,8 @@
 // spring back, inertia on unscaled time and its stop, clamped drags and
 // wheels, small content grown from its pivot, the wheel of a one-axis
 // view, normalized positions, right-button pointers, a bound scrollbar,
-// re-enabling, and a frame without time.
+// re-enabling, a frame without time, and a finger's drag through the
+// touch module.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,10 +12,15 @@
 
 #include "Managed/Engine/Events/MoxelAction.h"
 #include "Managed/Engine/GameObject.h"
+#include "Managed/EngineUI/GraphicRaycaster.h"
+#include "Managed/EngineUI/Image.h"
 #include "Managed/EngineUI/ScrollRect.h"
 #include "Managed/EngineUI/Scrollbar.h"
+#include "Platform/Host/HostTouch.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
+#include "Runtime/UI/Canvas.h"
 #include "Tests/Managed/EngineUI/Controls/AxisControlInput.h"
+#include "Tests/Managed/EngineUI/EventSystems/EventSystemFixture.h"
 #include "Tests/Managed/EngineUI/UIElementFixture.h"
 
 namespace scrollrecttest
@@ -284,6 +290,76 @@ TEST_F(ScrollRects, WithoutContentNothingMoves)
     Frame();
     EXPECT_EQ(0.0f, At().x);
     EXPECT_TRUE(s_Reported.empty());
+}
+// The same view and content behind an image on an overlay canvas with a
+// graphic raycaster, under the event system's touch module.
+class TouchedScrollRects : public UIElementTestOn<eventsystemtest::EventSystemTest>
+{
+protected:
+    TouchedScrollRects()
+    {
+        for (ostrac::Class* klass : {ostrac::ClassOf<ScrollRect>(), ostrac::ClassOf<MoxelEngine::UI::Image>(),
+                                     ostrac::ClassOf<MoxelEngine::UI::GraphicRaycaster>()})
+            ScriptFor(klass);
+        Ref<MoxelEngine::Canvas> canvas = AddCanvas("Canvas");
+        NativeOf<UI::Canvas>(canvas.Get())
+            ->SetRenderMode(static_cast<int>(MoxelEngine::RenderMode::ScreenSpaceOverlay));
+        canvas->gameObject()->AddComponent<MoxelEngine::UI::GraphicRaycaster>();
+        // Where the player's frame would put an overlay canvas: over the whole screen.
+        RectOf(canvas->gameObject().Get())->set_sizeDelta({kScreenWidth, kScreenHeight});
+        canvas->transform()->set_position({kScreenWidth / 2.0f, kScreenHeight / 2.0f, 0.0f});
+        Ref<GameObject> view = Element("TitlesView", canvas->gameObject().Get(), "CanvasRenderer", {500, 500});
+        view->AddComponent<MoxelEngine::UI::Image>();
+        // Batched, the image has the depth the graphic raycaster needs.
+        RenderCanvases();
+        NativeOf<UI::Canvas>(canvas.Get())->UpdateBatches();
+        m_Content = RectOf(Element("Content", view.Get(), nullptr, {1000, 1000}).Get());
+        m_Content->set_anchorMin({0, 1});
+        m_Content->set_anchorMax({0, 1});
+        m_Content->set_pivot({0, 1});
+        m_Content->set_anchoredPosition({0, 0});
+        m_View = view->AddComponent<ScrollRect>();
+        m_View->set_content(m_Content);
+    }
+    Vector2 Centre() const { return axiscontrolinput::ScreenPointAlong(*RectOf(m_View->gameObject().Get()), 0.5f); }
+
+    Ref<RectTransform> m_Content;
+    Ref<ScrollRect> m_View;
+};
+
+TEST_F(TouchedScrollRects, AFingersDragMovesTheContentAndItsReleaseCarriesOn)
+{
+    TouchFrame();
+    const Vector2 centre = Centre();
+    Finger(1, kHostTouchBegan, centre.x, centre.y);
+    TouchFrame();
+    for (int step = 1; step <= 10; ++step)
+    {
+        Finger(1, kHostTouchMoved, centre.x, centre.y + 15.0f * static_cast<float>(step));
+        TouchFrame();
+    }
+    const float dragged = m_Content->anchoredPosition().y;
+    EXPECT_GT(dragged, 100.0f) << "the content follows the finger up, less the drag threshold's first step";
+    EXPECT_LE(dragged, 150.0f);
+    EXPECT_EQ(0.0f, m_Content->anchoredPosition().x) << "straight up";
+    EXPECT_GT(m_View->velocity().y, 0.0f);
+
+    Finger(1, kHostTouchEnded, centre.x, centre.y + 150.0f);
+    TouchFrame();
+    for (int frame = 0; frame < 5; ++frame)
+        TouchFrame();
+    EXPECT_GT(m_Content->anchoredPosition().y, dragged) << "inertia after the release";
+    for (int frame = 0; frame < 150; ++frame)
+        TouchFrame();
+    EXPECT_EQ(0.0f, m_View->velocity().y) << "and it comes to rest";
+
+    // A new touch stops the motion at once.
+    m_View->set_velocity({0, 500});
+    Finger(2, kHostTouchBegan, centre.x, centre.y);
+    TouchFrame();
+    EXPECT_EQ(0.0f, m_View->velocity().y);
+    Finger(2, kHostTouchEnded, centre.x, centre.y);
+    TouchFrame();
 }
 }  // namespace
 }  // namespace scrollrecttest
