@@ -1,5 +1,5 @@
-// Fuzz target: the UI library's button, toggle, toggle group, slider and
-// scrollbar read from their stored fields (the selectable's under their
+// Fuzz target: the UI library's button, toggle, toggle group, slider,
+// scrollbar and scroll view read from their stored fields (the selectable's under their
 // current and former names among them). Whatever the bytes, reading ends
 // without a fault, the controls' settings can be read, and a group starts
 // with no members. The selector's low two bits pick the reader, the rest
@@ -7,6 +7,7 @@
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzScriptFieldRead.h"
 #include "Managed/EngineUI/Button.h"
+#include "Managed/EngineUI/ScrollRect.h"
 #include "Managed/EngineUI/Scrollbar.h"
 #include "Managed/EngineUI/Slider.h"
 #include "Managed/EngineUI/Toggle.h"
@@ -17,6 +18,7 @@ namespace
 {
 using MoxelEngine::UI::Button;
 using MoxelEngine::UI::Scrollbar;
+using MoxelEngine::UI::ScrollRect;
 using MoxelEngine::UI::Slider;
 using MoxelEngine::UI::Toggle;
 using MoxelEngine::UI::ToggleGroup;
@@ -45,6 +47,18 @@ void UseScrollbar(Scrollbar& bar)
     bar.set_size(bar.size());
 }
 
+// Settings and the motion only: a view outside a scene has no viewport.
+void UseScrollRect(ScrollRect& view)
+{
+    view.movementType();
+    view.content();
+    view.horizontalScrollbar();
+    view.verticalScrollbar();
+    view.onValueChanged();
+    view.StopMovement();
+    FuzzCheck(view.velocity().x == 0.0f && view.velocity().y == 0.0f);
+}
+
 void UseGroup(ToggleGroup& group)
 {
     FuzzCheck(!group.AnyTogglesOn());
@@ -55,14 +69,15 @@ void UseGroup(ToggleGroup& group)
 void FuzzSetUp()
 {
     StartFuzzScriptFields();
-    for (ostrac::Class* klass : {ostrac::ClassOf<Button>(), ostrac::ClassOf<Toggle>(), ostrac::ClassOf<ToggleGroup>(),
-                                 ostrac::ClassOf<Slider>(), ostrac::ClassOf<Scrollbar>()})
+    for (ostrac::Class* klass :
+         {ostrac::ClassOf<Button>(), ostrac::ClassOf<Toggle>(), ostrac::ClassOf<ToggleGroup>(),
+          ostrac::ClassOf<Slider>(), ostrac::ClassOf<Scrollbar>(), ostrac::ClassOf<ScrollRect>()})
         ScriptFieldTree(klass);
 }
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    switch ((input.selector >> 2) % 5)
+    switch ((input.selector >> 2) % 6)
     {
         case 0:
             ReadAndUse<Button>(input, ReadLooks<Button>);
@@ -76,8 +91,11 @@ void FuzzOneInput(const FuzzInput& input)
         case 3:
             ReadAndUse<Slider>(input, UseSlider);
             break;
-        default:
+        case 4:
             ReadAndUse<Scrollbar>(input, UseScrollbar);
+            break;
+        default:
+            ReadAndUse<ScrollRect>(input, UseScrollRect);
             break;
     }
 }

@@ -25,9 +25,11 @@ constexpr uint32_t kChannelsDrawnWhenRead = (1u << kShaderChannelNormal) | (1u <
 static_assert(kAlwaysDrawnChannels == 0x0D && kChannelsDrawnWhenRead == 0x82, "the sprite's vertex channels");
 }  // namespace
 
+// Loaded on first use: a sprite packed into an atlas of its file is often
+// the first to reach for the atlas, as UI images are.
 Texture2D* SpriteRenderData::GetTexture() const
 {
-    return DynamicObjectCast<Texture2D>(Object::IDToPointer(m_Texture.GetInstanceID()));
+    return DynamicObjectCast<Texture2D>(InstanceIDToObject(m_Texture.GetInstanceID()));
 }
 
 void SpriteRenderData::UpdateUVs(bool force)

@@ -60,6 +60,7 @@ struct SpriteRenderData
     // device size, when dirty or forced. Without a texture, or while it has
     // no device size, the coordinates stay dirty for a later call.
     void UpdateUVs(bool force);
+    // Main thread: loads the texture when it is not loaded yet.
     Texture2D* GetTexture() const;
 
     static const char* GetTypeString() { return "SpriteRenderData"; }

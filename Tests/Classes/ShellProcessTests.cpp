@@ -1621,13 +1621,22 @@ TEST_F(ShellProcess, TheShopsCounterLampCastsTheCountersShadowOnTheFloor)
     EXPECT_GT(shadowed, 40) << "the shadow keeps the daylight's and the ambient light";
 }
 
-// Frame 29 of the shop floor's HUD, laid out for 1136 x 640: the title's
-// cream glyphs inside its rectangle, the first cover of the grid red, the
-// day's clock three quarters full clockwise from the top (its upper left
-// quarter shows the room). On an 800 x 600 screen the scaler matches width
+// On the 1136 x 640 screen, origin top left: the panel's right end over the
+// till's left end at frame 10, then the restock button at frame 14.
+constexpr char kHudTaps[] = "720,392@10,1042,484@14";
+
+// Frame 29 of the shop floor's HUD, laid out for 1136 x 640: the stock
+// panel's teal frame at its lower left corner and the room beside it, the
+// title's cream glyphs inside its rectangle, the first cover of the grid
+// showing the red spine it was cut around, the day's clock three quarters
+// full clockwise from the top (its upper left quarter shows the room). On an 800 x 600 screen the scaler matches width
 // and height half each (scale 0.8125), so the first cover sits that much
-// nearer the screen's upper right corner.
-TEST_F(ShellProcess, TheStoresHudDrawsItsTitleGridAndClockScaledToTheScreen)
+// nearer the screen's upper right corner and the panel's corner that much
+// nearer the lower left. A tap on the panel's right end, where the till lies
+// behind it on screen, reaches the panel's trigger and not the till's; a tap
+// on the restock button calls its stored click. The shop monitor's picture
+// is clipped round by its mask.
+TEST_F(ShellProcess, TheStoresHudDrawsItsPanelTitleGridAndClockScaledToTheScreen)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
     struct Screen
@@ -1641,20 +1650,48 @@ TEST_F(ShellProcess, TheStoresHudDrawsItsTitleGridAndClockScaledToTheScreen)
     {
         SCOPED_TRACE(screen.size);
         const std::string png = bundle + "/store-hud-" + screen.size + ".png";
+        const bool layoutSize = screen.scale == 1.0f;
         const ProcessResult run = RunPellmora("-bundle " + bundle + " -screen-size " + screen.size +
-                                              " -frames 30 -level Store -capture-frame 29 -capture-png " + png);
+                                              " -frames 30 -level Store -capture-frame 29 -capture-png " + png +
+                                              (layoutSize ? std::string(" -touches ") + kHudTaps : std::string()));
         ASSERT_EQ(0, run.status) << run.output;
         const PngImage image = ReadPng(png);
         ASSERT_EQ(screen.width, image.width) << run.output;
+        const int height = image.height;
         auto at = [&](float x, float y) {
             return &image.rgba[(static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4];
         };
         // The first cover's centre: 264 units left of the right edge, 75 below the top.
         const uint8_t* cover = at(static_cast<float>(screen.width) - 264.0f * screen.scale, 75.0f * screen.scale);
-        EXPECT_GT(cover[0], 150) << "the first cover is red";
-        EXPECT_LT(cover[1], 90) << "the first cover is red";
-        if (screen.scale != 1.0f)
+        // Cut around a red spine of the spines' texture (150, 38, 42).
+        EXPECT_NEAR(150, cover[0], 12) << "the first cover's red spine";
+        EXPECT_NEAR(38, cover[1], 12) << "the first cover's red spine";
+        // The panel's lower left corner stands 548 units from the left and 160
+        // from the bottom; its frame 5 units in is teal, the room 5 units out is not.
+        const auto panel = [&](float dx, float dy) {
+            return at((548.0f + dx) * screen.scale, static_cast<float>(height) - (160.0f + dy) * screen.scale);
+        };
+        const uint8_t* frame = panel(5.0f, 5.0f);
+        EXPECT_NEAR(46, frame[0], 12) << "the panel's frame is teal";
+        EXPECT_NEAR(120, frame[1], 12) << "the panel's frame is teal";
+        EXPECT_NEAR(128, frame[2], 12) << "the panel's frame is teal";
+        const uint8_t* room = panel(-5.0f, -5.0f);
+        EXPECT_GT(std::abs(room[0] - 46) + std::abs(room[1] - 120) + std::abs(room[2] - 128), 60)
+            << "the room beside the panel";
+        if (!layoutSize)
             continue;
+        EXPECT_EQ(1u, CountOf(run.output, "Stock panel tapped")) << run.output;
+        EXPECT_EQ(std::string::npos, run.output.find("The till opens")) << run.output;
+        EXPECT_EQ(1u, CountOf(run.output, "Restocked: 12 books")) << run.output;
+        // The monitor's rounded mask, 160 x 80 from (24, 120): its corner shows
+        // the back room's colour, 10 pixels in along the diagonal the feed's.
+        const uint8_t* maskCorner = at(26, 122);
+        EXPECT_NEAR(92, maskCorner[0], 10) << "the mask's corner shows the room";
+        EXPECT_NEAR(64, maskCorner[1], 10) << "the mask's corner shows the room";
+        EXPECT_NEAR(46, maskCorner[2], 10) << "the mask's corner shows the room";
+        const uint8_t* feed = at(36, 132);
+        EXPECT_GT(std::abs(feed[0] - 92) + std::abs(feed[1] - 64) + std::abs(feed[2] - 46), 60)
+            << "the monitor's picture inside the mask";
         int brightestGlyph = 0;
         for (int y = 24; y < 56; ++y)
             for (int x = 24; x < 150; ++x)

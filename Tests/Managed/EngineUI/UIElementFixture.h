@@ -1,7 +1,8 @@
 // UI elements on the real engine: game objects with rect transforms under
 // canvases, made by name with the components a test names, destroyed with
 // the fixture together with the white texture and the default canvas
-// material that graphics draw with.
+// material that graphics draw with. On the toolkit's fixture by default; on
+// its input fixture for elements that meet cameras and colliders.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +14,12 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Tests/Managed/Toolkit/InputFixture.h"
 #include "Tests/Managed/Toolkit/ToolkitFixture.h"
 #include "Tests/Runtime/Textures/BuiltinTexturesTestSupport.h"
 
-class UIElementTest : public ToolkitTest
+template <class Base>
+class UIElementTestOn : public Base
 {
 protected:
     // A new object with a rect transform of that size and the named native component (none: only the transform).
@@ -34,7 +37,8 @@ protected:
     }
     ostrac::Ref<MoxelEngine::Canvas> AddCanvas(const char* name)
     {
-        return Element(name, nullptr, "Canvas")->GetComponent<MoxelEngine::Canvas>();
+        const ostrac::Ref<MoxelEngine::GameObject> go = Element(name, nullptr, "Canvas");
+        return go->GetComponent<MoxelEngine::Canvas>();
     }
     static ostrac::Ref<MoxelEngine::RectTransform> RectOf(MoxelEngine::GameObject* go)
     {
@@ -51,7 +55,7 @@ protected:
         m_Made.clear();
     }
 
-    ~UIElementTest() override
+    ~UIElementTestOn() override
     {
         DestroyMade();
         // The white texture and the default material the graphics drew
@@ -64,3 +68,5 @@ protected:
 
     std::vector<int32_t> m_Made;
 };
+
+using UIElementTest = UIElementTestOn<ToolkitTest>;

@@ -1,10 +1,13 @@
 // The physics raycaster against real colliders: layers left out by the
 // camera or the event mask, hits nearest first with their list positions,
-// and the raycaster's depth.
+// the raycaster's depth, and a raycaster whose own camera is gone (a scene
+// stored by hand) falling back to the main camera or to none.
 #include <gtest/gtest.h>
 
 #include "EventSystemFixture.h"
 #include "Managed/Engine/Camera.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 
 using MoxelEngine::GameObject;
 using ostrac::Ref;
@@ -77,6 +80,31 @@ TEST_F(PhysicsRaycasting, TheDepthIsTheCamerasDepthTruncatedTowardZero)
 {
     EXPECT_EQ(-1, AddRaycastCamera("Below", -1.5f)->depth());
     EXPECT_EQ(2, AddRaycastCamera("Above", 2.7f)->depth());
+}
+// The required camera removed past the dependency check, as a file without
+// it loads; nothing has asked for the event camera yet, so none is cached.
+TEST_F(PhysicsRaycasting, WithoutItsOwnCameraTheRaycasterUsesTheMainCameraOrReportsNothing)
+{
+    Ref<PhysicsRaycaster> raycaster = AddRaycastCamera("Bare");
+    DestroyObjectWithChecks(NativeOf<::Camera>(raycaster->GetComponent<MoxelEngine::Camera>().Get()), true);
+    ASSERT_TRUE(MoxelEngine::Object::EqualsNull(raycaster->GetComponent<MoxelEngine::Camera>().Get()));
+    AddBox("Shelf", kPointX, kPointY);
+
+    EXPECT_TRUE(MoxelEngine::Object::EqualsNull(raycaster->eventCamera().Get()));
+    EXPECT_EQ(PhysicsRaycaster::kNoCameraDepth, raycaster->depth());
+    EXPECT_EQ(16777215, raycaster->depth());
+    EXPECT_EQ(PhysicsRaycaster::kNoEventMaskSet, raycaster->finalEventMask());
+    EXPECT_EQ(0, Cast(raycaster.Get())->Count());
+
+    Ref<GameObject> main = AddPixelCamera("Main", 3.0f, ~(1u << kShelfLayer));
+    main->set_tag(ostrac::String::Create("MainCamera"));
+    Ref<MoxelEngine::Camera> mainCamera = main->GetComponent<MoxelEngine::Camera>();
+    EXPECT_EQ(mainCamera.Get(), raycaster->eventCamera().Get());
+    EXPECT_EQ(3, raycaster->depth());
+    EXPECT_EQ(~(1 << kShelfLayer), raycaster->finalEventMask());
+    Ref<EventSystem::RaycastResultList> hits = Cast(raycaster.Get());
+    ASSERT_EQ(1, hits->Count());
+    EXPECT_EQ("Shelf", ostrac::Utf8((*hits)[0].gameObject()->name()));
 }
 }  // namespace
 }  // namespace eventsystemtest
