@@ -27,6 +27,8 @@ class BootLogin : public socialtest::SocialWorld
 {
 };
 
+SOCIAL_STORES(BootLogin);
+
 SOCIAL_SCENARIO(BootLogin, OnlyAConnectedPlayerLogsInAgainAndAKnownUserIsNotConnectedAnew)
 {
     const Ref<String> connectedKey = String::Create("FacebookConnected");

@@ -87,6 +87,8 @@ protected:
     Ref<LeaderboardManager> m_Board;
 };
 
+SOCIAL_STORES(SocialTutorial);
+
 SOCIAL_SCENARIO(SocialTutorial, AnAcceptedLoginShowsTheThirdPageOverTheFriendsScores)
 {
     const Ref<TutorialManager> tutorial = OnTheLoginPage(LoginAnswer::Accept);
