@@ -41,6 +41,8 @@ constexpr uint32_t kTimestampBits = 64;
 
 void LogDirect(int mode, const std::string& text) { LogMessage(text.c_str(), 0, "", 0, mode); }
 
+bool IsSendrate(float rate) { return rate > 0.0f && rate != std::numeric_limits<float>::infinity(); }
+
 NetworkManager::Hooks EngineHooks()
 {
     return {
@@ -87,6 +89,14 @@ void NetworkManager::CleanupBeforeDestroy()
 void NetworkManager::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    // A stored rate of zero, below it or not a number would stop every state
+    // pass or run one each frame.
+    if (!IsSendrate(m_Sendrate))
+    {
+        LogDirect(kLogModeError, FormatString("NetworkManager: the stored send rate %g is not a rate; %g is used",
+                                              static_cast<double>(m_Sendrate), static_cast<double>(kDefaultSendrate)));
+        m_Sendrate = kDefaultSendrate;
+    }
     m_PrefabToAsset.clear();
     for (const auto& [guid, prefab] : m_AssetToPrefab)
         m_PrefabToAsset.emplace(prefab.GetInstanceID(), guid);
@@ -170,7 +180,7 @@ void NetworkManager::SendMessageToEveryone(const MessageDescriptor& message) con
 
 void NetworkManager::SetSendrate(float rate)
 {
-    if (!(rate > 0.0f) || rate == std::numeric_limits<float>::infinity())
+    if (!IsSendrate(rate))
     {
         LogDirect(kLogModeError, FormatString("NetworkManager: a send rate of %g is not a rate; it stays %g",
                                               static_cast<double>(rate), static_cast<double>(m_Sendrate)));
