@@ -23,8 +23,8 @@
 
 #include "Benchmarks/RatioReporter.h"
 #include "Platform/NetworkKit/BitStream.h"
-#include "Platform/NetworkKit/KitFrame.h"
 #include "Platform/NetworkKit/KitClock.h"
+#include "Platform/NetworkKit/KitFrame.h"
 #include "Platform/NetworkKit/RakPeer.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkStatePacker.h"
@@ -329,8 +329,9 @@ void BM_RawENetCallRelay(benchmark::State& state)
     {
         state.PauseTiming();
         for (int i = 0; i < kRelayedCalls; ++i)
-            enet_peer_send(pass.toServer.front(), 0,
-                           enet_packet_create(framed.GetData(), framed.GetNumberOfBytesUsed(), ENET_PACKET_FLAG_RELIABLE));
+            enet_peer_send(
+                pass.toServer.front(), 0,
+                enet_packet_create(framed.GetData(), framed.GetNumberOfBytesUsed(), ENET_PACKET_FLAG_RELIABLE));
         std::vector<ENetEvent> arrived;
         const auto deadline = std::chrono::steady_clock::now() + kSetUpBound;
         while (arrived.size() < kRelayedCalls && std::chrono::steady_clock::now() < deadline)
@@ -346,9 +347,9 @@ void BM_RawENetCallRelay(benchmark::State& state)
         {
             for (ENetPeer* peer : pass.toClients)
                 if (peer != call.peer)
-                    enet_peer_send(peer, 0,
-                                   enet_packet_create(call.packet->data, call.packet->dataLength,
-                                                      ENET_PACKET_FLAG_RELIABLE));
+                    enet_peer_send(
+                        peer, 0,
+                        enet_packet_create(call.packet->data, call.packet->dataLength, ENET_PACKET_FLAG_RELIABLE));
             enet_packet_destroy(call.packet);
         }
         enet_host_flush(pass.server);

@@ -229,8 +229,10 @@ struct RakPeer::Host
 
     void FlushSendQueue()
     {
-        std::stable_sort(sendQueue.begin(), sendQueue.end(),
-                         [](const QueuedSend& a, const QueuedSend& b) { return a.priority < b.priority; });
+        const auto byPriority = [](const QueuedSend& a, const QueuedSend& b) { return a.priority < b.priority; };
+        // Most frames queue one priority only: no sort then.
+        if (!std::is_sorted(sendQueue.begin(), sendQueue.end(), byPriority))
+            std::stable_sort(sendQueue.begin(), sendQueue.end(), byPriority);
         for (QueuedSend& send : sendQueue)
         {
             for (ENetPeer* target : send.targets)
