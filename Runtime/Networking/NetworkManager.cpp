@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Platform/NetworkKit/IcmpEcho.h"
 #include "Platform/NetworkKit/KitClock.h"
 #include "Platform/NetworkKit/KitMessages.h"
 #include "Platform/NetworkKit/RakPeer.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Networking/NetworkMessageInfo.h"
+#include "Runtime/Networking/NetworkPing.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/ObjectOperations/GameObjectQueries.h"
@@ -74,11 +76,15 @@ NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode
     Disconnect(0, true);
 }
 
-NetworkManager::~NetworkManager() = default;
+NetworkManager::~NetworkManager() { JoinPingThread(); }
 
 void NetworkManager::CleanupBeforeDestroy()
 {
     m_Peer->Shutdown(0);
+    for (PingTime* ping : m_PingQueue)
+        ping->Release();
+    m_PingQueue.clear();
+    JoinPingThread();
     m_SyncedViews.UnlinkAll();
     m_UnsyncedViews.UnlinkAll();
     m_AllViews.UnlinkAll();
@@ -209,9 +215,43 @@ void NetworkManager::NetworkUpdate()
         m_Packet = m_Peer->ReceiveIgnoreRPC();
     }
     m_Packet = nullptr;
+    StartQueuedPing();
     if (m_Peer->IsActive())
         SendStates();
     RakSleep(0);
+}
+
+void NetworkManager::QueuePing(PingTime& ping)
+{
+    ping.Retain();
+    m_PingQueue.push_back(&ping);
+}
+
+void NetworkManager::StartQueuedPing()
+{
+    if (m_PingQueue.empty() || m_PingRunning.load(std::memory_order_acquire))
+        return;
+    JoinPingThread();
+    PingTime* ping = m_PingQueue.front();
+    m_PingQueue.pop_front();
+    m_PingRunning.store(true, std::memory_order_release);
+    // The queue's reference passes to the routine, which releases it.
+    m_PingThread = std::thread([this, ping] {
+        RakNet::EchoSocket socket;
+        RunPing(*ping, socket);
+        m_PingRunning.store(false, std::memory_order_release);
+    });
+}
+
+void NetworkManager::JoinPingThread()
+{
+    if (m_PingThread.joinable())
+        m_PingThread.join();
+}
+
+int NetworkManager::GetLocalAddresses(RakNet::LocalAddressEntries& entries) const
+{
+    return RakNet::GetLocalAddresses(entries);
 }
 
 void NetworkManager::SendStates()
@@ -271,6 +311,7 @@ void NetworkManager::NetworkReset()
     Disconnect(kQuitDisconnectMilliseconds, true);
     m_MinViewIDCount = ViewIDBatchAllocator::kDefaultMinimumCount;
     m_ConnectionLimit = 0;
+    JoinPingThread();
 }
 
 bool NetworkManager::InitializeServer(uint16_t port, uint16_t maxConnections)

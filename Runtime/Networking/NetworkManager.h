@@ -11,16 +11,20 @@
 // and each repeated request by a setting, before anything is allocated.
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "Platform/NetworkKit/BitStream.h"
+#include "Platform/NetworkKit/LocalAddresses.h"
 #include "Platform/NetworkKit/RakPeer.h"
 #include "Platform/NetworkKit/SystemAddress.h"
 #include "Runtime/Networking/ConnectedPlayer.h"
@@ -32,6 +36,7 @@
 #include "Runtime/Support/Guid.h"
 
 class NetworkView;
+class PingTime;
 class Transform;
 struct MessageData;
 namespace Moxel
@@ -273,7 +278,19 @@ public:
     RakNet::SystemAddress GetOwnAddress() const;
     uint16_t GetPort() const;
 
+    // Queues a ping, which takes a reference of its own; the frames start
+    // one ping at a time on the ping thread, oldest first.
+    void QueuePing(PingTime& ping);
+    size_t GetQueuedPingCount() const { return m_PingQueue.size(); }
+    // The device's own IPv4 addresses, loopback left out; the number filled.
+    int GetLocalAddresses(RakNet::LocalAddressEntries& entries) const;
+
 private:
+    // Starts the oldest queued ping when no ping runs.
+    void StartQueuedPing();
+    // Waits for a running ping to end.
+    void JoinPingThread();
+
     void SendMessageToEveryone(const MessageDescriptor& message, int32_t value) const;
     void SendMessageToEveryone(const MessageDescriptor& message) const;
     void Log(int mode, const char* format, va_list arguments) const;
@@ -332,6 +349,9 @@ private:
     size_t m_RPCBufferBytes = 0;
     size_t m_MaxBufferedRPCs = kDefaultMaxBufferedRPCs;
     size_t m_MaxBufferedRPCBytes = kDefaultMaxBufferedRPCBytes;
+    std::deque<PingTime*> m_PingQueue;
+    std::thread m_PingThread;
+    std::atomic<bool> m_PingRunning{false};
     List<NetworkView> m_SyncedViews;
     List<NetworkView> m_UnsyncedViews;
     List<NetworkView> m_AllViews;
