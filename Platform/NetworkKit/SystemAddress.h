@@ -31,6 +31,11 @@ struct SystemAddress
 
 inline constexpr SystemAddress UNASSIGNED_SYSTEM_ADDRESS{};
 
+// An address whose IPv4 part is not 0 stays as it is; otherwise the default
+// host, a name or a dotted text, gives its first IPv4 address (the port is
+// kept). False, with errorText logged, when the host does not resolve.
+bool ResolveAddress(SystemAddress& address, const char* defaultHost, const char* errorText);
+
 struct RakNetGUID
 {
     static constexpr uint64_t kUnassignedValue = UINT64_MAX;

@@ -1,5 +1,6 @@
-// The echo request's layout and checksum, the raw socket's reply check, and
-// the local address list on injected interface lists and the real one.
+// The echo request's layout and checksum, the raw socket's reply check, the
+// local address list on injected interface lists and the real one, and a
+// service's address resolved from its default host.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -14,6 +15,8 @@
 
 #include "Platform/NetworkKit/IcmpEcho.h"
 #include "Platform/NetworkKit/LocalAddresses.h"
+#include "Platform/NetworkKit/SystemAddress.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -166,6 +169,37 @@ TEST(LocalAddresses, TheRealListHoldsNoLoopbackAndOnlyDottedTexts)
         in_addr parsed{};
         EXPECT_EQ(1, inet_pton(AF_INET, entries[static_cast<size_t>(i)].data(), &parsed));
         EXPECT_STRNE("127.0.0.1", entries[static_cast<size_t>(i)].data());
+    }
+}
+TEST(ResolveAddress, AnAssignedAddressStaysAndAnUnassignedOneTakesTheDefaultHost)
+{
+    constexpr const char* kError = "Cannot resolve the test's service address";
+    struct Case
+    {
+        const char* what;
+        uint32_t address;
+        const char* host;
+        bool resolved;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"an assigned address", 0x0A000001, "127.0.0.1", true, 0x0A000001},
+        {"a dotted default", 0, "10.1.2.3", true, 0x0A010203},
+        {"a name", 0, "localhost", true, 0x7F000001},
+        {"nothing to resolve", 0, "", false, 0},
+        {"no default host", 0, nullptr, false, 0},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.what);
+        RakNet::SystemAddress address;
+        address.binaryAddress = each.address;
+        address.port = 50005;
+        LogCapture log;
+        EXPECT_EQ(each.resolved, RakNet::ResolveAddress(address, each.host, kError));
+        EXPECT_EQ(each.expected, address.binaryAddress);
+        EXPECT_EQ(50005, address.port) << "the port is kept";
+        EXPECT_EQ(each.resolved ? 0u : 1u, log.Count(kError));
     }
 }
 }  // namespace
