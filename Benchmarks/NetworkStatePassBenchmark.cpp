@@ -74,7 +74,8 @@ struct PassPeer
 
     PassPeer()
     {
-        manager.SetHooks({[](const MessageDescriptor&, MessageData&) {}, [] { return false; }, [this] { return now; }});
+        manager.SetHooks(
+            {[](const MessageDescriptor&, MessageData&) {}, [] { return false; }, [this] { return now; }, {}});
     }
 };
 

@@ -14,6 +14,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkMessageInfo.h"
 #include "Runtime/Networking/NetworkPing.h"
 #include "Runtime/Networking/NetworkView.h"
@@ -53,7 +54,8 @@ NetworkManager::Hooks EngineHooks()
             const InputManager* input = GetInputManagerPtr();
             return input != nullptr && input->ShouldQuit();
         },
-        [] { return static_cast<double>(RakNet::GetTime()) / kMillisecondsPerSecond; }};
+        [] { return static_cast<double>(RakNet::GetTime()) / kMillisecondsPerSecond; },
+        [] { return GetMasterServerInterfacePtr(); }};
 }
 }  // namespace
 
@@ -207,7 +209,11 @@ void NetworkManager::NetworkUpdate()
             if (identifier == RakNet::kKitTimestamp && m_Packet->length > kTimestampedIdentifierOffset)
                 identifier = m_Packet->data[kTimestampedIdentifierOffset];
         }
-        ProcessPacket(identifier);
+        MasterServerInterface* masterServer = m_Hooks.masterServer ? m_Hooks.masterServer() : nullptr;
+        if (masterServer != nullptr && m_Packet->systemAddress == masterServer->GetMasterServerAddress())
+            masterServer->HandleMasterServerPacket(*m_Packet);
+        else
+            ProcessPacket(identifier);
         m_Peer->DeallocatePacket(m_Packet);
         m_Packet = nullptr;
         if (!m_ProcessMessages)
@@ -278,6 +284,11 @@ void NetworkManager::SendStates()
 
 void NetworkManager::Disconnect(uint32_t timeoutMilliseconds, bool resetParameters)
 {
+    if (MasterServerInterface* masterServer = m_Hooks.masterServer ? m_Hooks.masterServer() : nullptr)
+    {
+        masterServer->UnregisterHost();
+        masterServer->DisconnectQueryPeer();
+    }
     m_Peer->Shutdown(timeoutMilliseconds, 0, RakNet::kLowPriority);
     if (m_PeerRole == kServer || m_PeerRole == kClient)
         SendMessageToEveryone(kOnDisconnectedFromServer, kNetworkDisconnected);

@@ -36,6 +36,7 @@
 #include "Runtime/Support/Guid.h"
 
 class NetworkView;
+class MasterServerInterface;
 class PingTime;
 class Transform;
 struct MessageData;
@@ -131,13 +132,15 @@ public:
 
     // What the manager asks of the engine around it; by default the
     // engine's own message to every active game object, the input
-    // manager's quit request and the monotonic clock in seconds, which
-    // spaces the state passes.
+    // manager's quit request, the monotonic clock in seconds, which
+    // spaces the state passes, and the master-server interface of slot 14
+    // (none when left empty).
     struct Hooks
     {
         std::function<void(const MessageDescriptor& message, MessageData& data)> sendMessageToEveryone;
         std::function<bool()> isQuitting;
         std::function<double()> realtime;
+        std::function<MasterServerInterface*()> masterServer;
     };
 
     NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode);
@@ -271,6 +274,13 @@ public:
     bool GetProcessMessages() const { return m_ProcessMessages; }
     void SetProcessMessages(bool process) { m_ProcessMessages = process; }
     uint16_t GetConnectionLimit() const { return m_ConnectionLimit; }
+    bool UsesNAT() const { return m_UsingNAT; }
+    // A master server this host was redirected away from.
+    void SetPreviousMasterServerAddress(const RakNet::SystemAddress& address)
+    {
+        m_PreviousMasterServerAddress = address;
+    }
+    RakNet::SystemAddress GetPreviousMasterServerAddress() const { return m_PreviousMasterServerAddress; }
     int32_t GetLevelPrefix() const { return m_LevelPrefix; }
     void SetLevelPrefix(int32_t prefix) { m_LevelPrefix = prefix; }
     bool HasIncomingPassword() const;
@@ -342,6 +352,8 @@ private:
     uint32_t m_SendingGroups = 0;
     std::vector<bool> m_UsedPlayerSlots;
     uint16_t m_ConnectionLimit = 0;
+    bool m_UsingNAT = false;
+    RakNet::SystemAddress m_PreviousMasterServerAddress;
     RakNet::BitStream m_StateStream;
     std::vector<BufferedRPC> m_RPCBuffer;
     NetworkPrefabMap m_AssetToPrefab;

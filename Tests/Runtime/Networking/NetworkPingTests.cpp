@@ -155,7 +155,7 @@ TEST(NetworkPing, AnEchoNeverAnsweredEndsAfterTheSecondsTimeOut)
 TEST(NetworkPing, TheManagersPingThreadMeasuresLoopback)
 {
     NetworkManager manager(kMemManagerId, kCreateAndRegister);
-    manager.SetHooks({[](const MessageDescriptor&, MessageData&) {}, [] { return true; }, [] { return 0.0; }});
+    manager.SetHooks({[](const MessageDescriptor&, MessageData&) {}, [] { return true; }, [] { return 0.0; }, {}});
     PingTime* ping = PingTime::Create("127.0.0.1");
     manager.QueuePing(*ping);
     EXPECT_EQ(1u, manager.GetQueuedPingCount());
