@@ -9,6 +9,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "Platform/NetworkKit/BitStream.h"
 #include "Runtime/Core/LogMessage.h"
 
 namespace RakNet
@@ -45,5 +46,24 @@ bool ResolveAddress(SystemAddress& address, const char* defaultHost, const char*
     address.binaryAddress = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
     freeaddrinfo(found);
     return true;
+}
+bool ReadInvertedAddress(BitStream& stream, SystemAddress& address)
+{
+    uint32_t inverted = 0;
+    uint16_t port = 0;
+    const uint32_t start = stream.GetReadOffset();
+    if (!stream.ReadBigEndian(inverted) || !stream.ReadBigEndian(port))
+    {
+        stream.SetReadOffset(start);
+        return false;
+    }
+    address = SystemAddress{~inverted, port};
+    return true;
+}
+
+void WriteInvertedAddress(BitStream& stream, const SystemAddress& address)
+{
+    stream.WriteBigEndian(~address.binaryAddress);
+    stream.WriteBigEndian(address.port);
 }
 }  // namespace RakNet

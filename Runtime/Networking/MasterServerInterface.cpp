@@ -461,6 +461,7 @@ void MasterServerInterface::ReadHostListReply(const RakNet::Packet& packet)
     if (NetworkManager* manager = m_Hooks.networkManager())
         manager->LogInfo("Incoming host list query response from master server.");
     ::ReadHostListReply(packet.data, packet.length, m_GameType, m_HostList);
+    ++m_HostListReplyCount;
     SendMessageToEveryone(kOnMasterServerEvent, kHostListReceived);
 }
 

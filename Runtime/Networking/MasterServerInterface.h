@@ -92,6 +92,8 @@ public:
     RakNet::SystemAddress GetMasterServerAddress() const { return m_MasterServerAddress; }
     void SetMasterServerAddress(const RakNet::SystemAddress& address) { m_MasterServerAddress = address; }
     const std::vector<HostEntry>& GetHostList() const { return m_HostList; }
+    // How many host-list replies arrived, so a caller sees a new one.
+    uint32_t GetHostListReplyCount() const { return m_HostListReplyCount; }
     const std::vector<RakNet::DataCellUpdate>& GetHostRow() const { return m_HostRow; }
     int32_t GetHostIdentifier() const { return m_HostIdentifier; }
     bool IsRegistered() const { return m_Registered; }
@@ -130,6 +132,7 @@ private:
     std::string m_GameName;
     std::string m_Comment;
     std::vector<HostEntry> m_HostList;
+    uint32_t m_HostListReplyCount = 0;
     int32_t m_HostIdentifier = kNoHostIdentifier;
     bool m_Registered = false;
     // Monotonic seconds; far in the past, so the first registration is not held off.

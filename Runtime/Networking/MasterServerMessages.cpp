@@ -108,22 +108,6 @@ bool ReadMasterServerIdentifier(const unsigned char* data, uint32_t length, int3
     return true;
 }
 
-bool ReadInvertedAddress(RakNet::BitStream& stream, RakNet::SystemAddress& address)
-{
-    uint32_t inverted = 0;
-    uint16_t port = 0;
-    if (!stream.ReadBigEndian(inverted) || !stream.ReadBigEndian(port))
-        return false;
-    address = RakNet::SystemAddress{~inverted, port};
-    return true;
-}
-
-void WriteInvertedAddress(RakNet::BitStream& stream, const RakNet::SystemAddress& address)
-{
-    stream.WriteBigEndian(~address.binaryAddress);
-    stream.WriteBigEndian(address.port);
-}
-
 bool ReadMasterServerRedirect(const unsigned char* data, uint32_t length, RakNet::SystemAddress& masterServer,
                               RakNet::SystemAddress& facilitator)
 {
@@ -131,7 +115,7 @@ bool ReadMasterServerRedirect(const unsigned char* data, uint32_t length, RakNet
     RakNet::SystemAddress readMaster;
     RakNet::SystemAddress readFacilitator;
     if (!OpenMasterServerMessage(data, length, kMasterServerRedirect, stream) ||
-        !ReadInvertedAddress(stream, readMaster) || !ReadInvertedAddress(stream, readFacilitator))
+        !RakNet::ReadInvertedAddress(stream, readMaster) || !RakNet::ReadInvertedAddress(stream, readFacilitator))
         return false;
     masterServer = readMaster;
     facilitator = readFacilitator;

@@ -75,9 +75,6 @@ bool ReadMasterServerIdentifier(const unsigned char* data, uint32_t length, int3
 // bit-inverted IPv4 bytes and a port; false when short.
 bool ReadMasterServerRedirect(const unsigned char* data, uint32_t length, RakNet::SystemAddress& masterServer,
                               RakNet::SystemAddress& facilitator);
-// An address in the bit-inverted form the master server and relay use.
-bool ReadInvertedAddress(RakNet::BitStream& stream, RakNet::SystemAddress& address);
-void WriteInvertedAddress(RakNet::BitStream& stream, const RakNet::SystemAddress& address);
 enum class MasterServerTextResult
 {
     kText,

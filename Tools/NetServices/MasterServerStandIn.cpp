@@ -118,8 +118,8 @@ void MasterServerStandIn::OnNewConnection(const RakNet::Packet& packet)
     {
         RakNet::BitStream redirect;
         redirect.WriteBigEndian(static_cast<uint8_t>(kMasterServerRedirect));
-        WriteInvertedAddress(redirect, *m_Scenario.redirectMasterServer);
-        WriteInvertedAddress(redirect, m_Scenario.redirectFacilitator);
+        RakNet::WriteInvertedAddress(redirect, *m_Scenario.redirectMasterServer);
+        RakNet::WriteInvertedAddress(redirect, m_Scenario.redirectFacilitator);
         Reply(redirect.GetData(), redirect.GetNumberOfBytesUsed(), packet.systemAddress);
     }
 }

@@ -194,8 +194,8 @@ TEST(MasterServerMessages, ARedirectCarriesTwoBitInvertedAddresses)
     const RakNet::SystemAddress master{0x7F000001, 23467};
     const RakNet::SystemAddress facilitator{0x0A000102, 50006};
     RakNet::BitStream payload;
-    WriteInvertedAddress(payload, master);
-    WriteInvertedAddress(payload, facilitator);
+    RakNet::WriteInvertedAddress(payload, master);
+    RakNet::WriteInvertedAddress(payload, facilitator);
     const auto bytes = Message(kMasterServerRedirect, payload);
     EXPECT_EQ(bytes[1], 0x80);
     EXPECT_EQ(bytes[4], 0xFE);
