@@ -8,10 +8,15 @@
 // drains 10,000 state updates at one client once they are off the wire:
 // through NetworkUpdate (the kit's records, dispatch, lookup, unpacking and
 // applying each to its transform), beside unpacking the same ENet packets
-// with the packer.
+// with the packer. A third pair relays 10,000 procedure calls that one
+// client sent to the others, once they are at the server: through
+// NetworkUpdate (the kit's call framing, the shared handler's checks, the
+// view lookup and a send to each of the three other players), beside raw
+// ENet forwarding of the same framed calls to the same three peers.
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -19,6 +24,8 @@
 #include "Benchmarks/RatioReporter.h"
 #include "Platform/NetworkKit/BitStream.h"
 #include "Platform/NetworkKit/KitClock.h"
+#include "Platform/NetworkKit/KitFrame.h"
+#include "Platform/NetworkKit/RakPeer.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkStatePacker.h"
 #include "Runtime/Networking/NetworkView.h"
@@ -42,6 +49,23 @@ constexpr float kStepPerPass = 0.01f;
 constexpr int kQueuedPasses = 10;
 // A transform's state: position, rotation and scale, ten floats.
 constexpr size_t kTransformStateBytes = 10 * sizeof(float);
+constexpr int kRelayedCalls = 10000;
+constexpr const char* kRelayedCall = "RestockShelf";
+// Long enough for every call of a batch to reach the server's kit on
+// loopback; the relay row then checks that the server had them all.
+constexpr auto kCallsArrive = std::chrono::milliseconds(300);
+
+// A call to the other players naming the first view, with two arguments.
+RakNet::BitStream RelayedCallPayload()
+{
+    RakNet::BitStream payload;
+    NetworkViewID(0, 1, NetworkViewID::kSceneViewID).Write(payload);
+    const uint8_t mode = kRPCToOthers;
+    payload.WriteBits(&mode, kRPCModeBits, true);
+    payload.WriteBigEndian<int32_t>(12);
+    payload.WriteBigEndian<float>(0.5f);
+    return payload;
+}
 
 struct PassPeer
 {
@@ -50,7 +74,8 @@ struct PassPeer
 
     PassPeer()
     {
-        manager.SetHooks({[](const MessageDescriptor&, MessageData&) {}, [] { return false; }, [this] { return now; }});
+        manager.SetHooks(
+            {[](const MessageDescriptor&, MessageData&) {}, [] { return false; }, [this] { return now; }, {}});
     }
 };
 
@@ -84,6 +109,8 @@ struct ManagedPass
     std::vector<std::unique_ptr<PassPeer>> clients;
     std::vector<NetworkView*> serverViews;
     std::vector<NetworkView*> lastClientViews;
+    // The relayed calls each client's kit has taken.
+    std::vector<int> callsReceived = std::vector<int>(kClients, 0);
     float x = 0.0f;
 
     ManagedPass()
@@ -94,10 +121,13 @@ struct ManagedPass
         RegisterClassCallbacksOf<NetworkView>();
         StartObjectModel();
         server.manager.InitializeServer(0, kClients);
+        server.manager.RegisterRPCName(kRelayedCall);
         for (int i = 0; i < kClients; ++i)
         {
             clients.push_back(std::make_unique<PassPeer>());
             clients.back()->manager.Connect("127.0.0.1", server.manager.GetPort(), "");
+            clients.back()->manager.GetPeer().RegisterAsRemoteProcedureCall(
+                kRelayedCall, [this, i](const RakNet::RPCParameters&) { ++callsReceived[i]; });
         }
         PumpUntil(Everyone(), [&] { return server.manager.GetPlayerCount() == kClients && AllClientsSetUp(); });
         for (uint32_t id = 1; id <= kViews; ++id)
@@ -141,6 +171,36 @@ struct ManagedPass
         server.manager.NetworkUpdate();
         server.manager.NetworkUpdate();
     }
+    // The first client's calls, at the server's kit when this returns.
+    void SendCalls()
+    {
+        const RakNet::BitStream payload = RelayedCallPayload();
+        RakNet::RakPeer& peer = clients.front()->manager.GetPeer();
+        const uint64_t now = RakNet::GetTime();
+        for (int i = 0; i < kRelayedCalls; ++i)
+            peer.RPC(kRelayedCall, &payload, RakNet::kHighPriority, RakNet::kReliableOrdered, 0,
+                     clients.front()->manager.GetServerAddress(), false, &now);
+        clients.front()->manager.NetworkUpdate();
+        RakSleep(static_cast<uint32_t>(kCallsArrive.count()));
+    }
+    // Frames of the other clients only until each has every relayed call:
+    // false when the server had not relayed them all in its one receive.
+    bool DrainCalls()
+    {
+        std::vector<PassPeer*> others;
+        for (size_t i = 1; i < clients.size(); ++i)
+            others.push_back(clients[i].get());
+        const auto allArrived = [&] {
+            for (size_t i = 1; i < clients.size(); ++i)
+                if (callsReceived[i] < kRelayedCalls)
+                    return false;
+            return true;
+        };
+        PumpUntil(others, allArrived);
+        const bool arrived = allArrived();
+        std::fill(callsReceived.begin(), callsReceived.end(), 0);
+        return arrived;
+    }
     void Drain()
     {
         std::vector<PassPeer*> peers;
@@ -174,6 +234,7 @@ struct RawPass
     ENetHost* server = nullptr;
     std::vector<ENetHost*> clients;
     std::vector<ENetPeer*> toClients;
+    std::vector<ENetPeer*> toServer;
     // Each view's update as the managed pass packs it.
     std::vector<std::vector<unsigned char>> states;
 
@@ -186,7 +247,7 @@ struct RawPass
         {
             clients.push_back(enet_host_create(&address, 1, 1, 0, 0));
             ENetAddress target{kLoopbackHost, server->address.port};
-            enet_host_connect(clients.back(), &target, 1, 0);
+            toServer.push_back(enet_host_connect(clients.back(), &target, 1, 0));
         }
         const auto deadline = std::chrono::steady_clock::now() + kSetUpBound;
         while (toClients.size() < kClients && std::chrono::steady_clock::now() < deadline)
@@ -211,24 +272,95 @@ struct RawPass
 
     void Drain(size_t expected)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kSetUpBound;
         for (ENetHost* client : clients)
+            DrainClient(client, expected);
+    }
+    void DrainClient(ENetHost* client, size_t expected)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kSetUpBound;
+        size_t received = 0;
+        while (received < expected && std::chrono::steady_clock::now() < deadline)
         {
-            size_t received = 0;
-            while (received < expected && std::chrono::steady_clock::now() < deadline)
-            {
-                ENetEvent event;
-                while (enet_host_service(client, &event, 0) > 0)
-                    if (event.type == ENET_EVENT_TYPE_RECEIVE)
-                    {
-                        ++received;
-                        enet_packet_destroy(event.packet);
-                    }
-                enet_host_service(server, &event, 0);
-            }
+            ENetEvent event;
+            while (enet_host_service(client, &event, 0) > 0)
+                if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                {
+                    ++received;
+                    enet_packet_destroy(event.packet);
+                }
+            enet_host_service(server, &event, 0);
         }
     }
 };
+
+// The server's receive that relays every queued call, and the next one, at
+// which the kit sends.
+void BM_ManagerCallRelay(benchmark::State& state)
+{
+    ManagedPass& pass = Managed();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        pass.SendCalls();
+        state.ResumeTiming();
+        pass.server.manager.NetworkUpdate();
+        pass.server.manager.NetworkUpdate();
+        state.PauseTiming();
+        const bool relayed = pass.DrainCalls();
+        state.ResumeTiming();
+        if (!relayed)
+        {
+            state.SkipWithError("the server had not every call at its kit, or a relayed call was lost");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRelayedCalls);
+}
+
+// The same framed calls off the wire at a raw server, each forwarded to
+// the three other peers.
+void BM_RawENetCallRelay(benchmark::State& state)
+{
+    static RawPass pass;
+    RakNet::BitStream framed;
+    const RakNet::BitStream payload = RelayedCallPayload();
+    const uint64_t now = RakNet::GetTime();
+    RakNet::WriteRemoteCall(framed, kRelayedCall, &payload, &now);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int i = 0; i < kRelayedCalls; ++i)
+            enet_peer_send(
+                pass.toServer.front(), 0,
+                enet_packet_create(framed.GetData(), framed.GetNumberOfBytesUsed(), ENET_PACKET_FLAG_RELIABLE));
+        std::vector<ENetEvent> arrived;
+        const auto deadline = std::chrono::steady_clock::now() + kSetUpBound;
+        while (arrived.size() < kRelayedCalls && std::chrono::steady_clock::now() < deadline)
+        {
+            ENetEvent event;
+            enet_host_service(pass.clients.front(), &event, 0);
+            while (enet_host_service(pass.server, &event, 0) > 0)
+                if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                    arrived.push_back(event);
+        }
+        state.ResumeTiming();
+        for (const ENetEvent& call : arrived)
+        {
+            for (ENetPeer* peer : pass.toClients)
+                if (peer != call.peer)
+                    enet_peer_send(
+                        peer, 0,
+                        enet_packet_create(call.packet->data, call.packet->dataLength, ENET_PACKET_FLAG_RELIABLE));
+            enet_packet_destroy(call.packet);
+        }
+        enet_host_flush(pass.server);
+        state.PauseTiming();
+        for (size_t i = 1; i < pass.clients.size(); ++i)
+            pass.DrainClient(pass.clients[i], arrived.size());
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRelayedCalls);
+}
 
 void BM_ManagerStatePass(benchmark::State& state)
 {
@@ -361,6 +493,8 @@ BENCHMARK(BM_RawENetStatePass)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StatePackingAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ManagerStateDrain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawENetStateDrain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ManagerCallRelay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawENetCallRelay)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv)
@@ -370,5 +504,7 @@ int main(int argc, char** argv)
         {{"state pass to 4 clients / raw ENet sends of its bytes", "BM_ManagerStatePass", "BM_RawENetStatePass"},
          {"state pass to 4 clients / its packing alone (floor)", "BM_ManagerStatePass", "BM_StatePackingAlone"},
          {"10,000 updates drained by NetworkUpdate / their packets unpacked", "BM_ManagerStateDrain",
-          "BM_RawENetStateDrain"}});
+          "BM_RawENetStateDrain"},
+         {"10,000 calls relayed to 3 players / raw ENet forwarding of them", "BM_ManagerCallRelay",
+          "BM_RawENetCallRelay"}});
 }

@@ -32,7 +32,7 @@ constexpr auto kPumpLimit = std::chrono::milliseconds(2000);
 std::unique_ptr<NetworkManager> QuietManager()
 {
     auto manager = std::make_unique<NetworkManager>(kMemManagerId, kCreateAndRegister);
-    manager->SetHooks({[](const MessageDescriptor&, MessageData&) {}, [] { return false; }, [] { return 0.0; }});
+    manager->SetHooks({[](const MessageDescriptor&, MessageData&) {}, [] { return false; }, [] { return 0.0; }, {}});
     return manager;
 }
 

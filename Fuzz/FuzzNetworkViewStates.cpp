@@ -63,7 +63,8 @@ void FuzzSetUp()
     RegisterClassCallbacksOf<NetworkView>();
     StartObjectModel();
     g_ViewManager = new NetworkManager(kMemManagerId, kCreateAndRegister);
-    g_ViewManager->SetHooks({[](const MessageDescriptor&, MessageData&) {}, [] { return false; }, [] { return 0.0; }});
+    g_ViewManager->SetHooks(
+        {[](const MessageDescriptor&, MessageData&) {}, [] { return false; }, [] { return 0.0; }, {}});
     FuzzCheck(g_ViewManager->InitializeServer(0, 4));
     g_ViewManager->RegisterRPCName(kFuzzedCall);
     g_FuzzedViews = new std::vector<NetworkView*>{&MakeFuzzedView(NetworkView::kSyncReliableDelta, 1),

@@ -31,6 +31,14 @@ enum KitMessageID : unsigned char
     kKitInvalidPassword = 23,
     // Followed by 64 bits of the sender's kit time, then the message itself.
     kKitTimestamp = 27,
+    // The lightweight database's requests and replies.
+    kKitDatabaseQueryRequest = 75,
+    kKitDatabaseUpdateRow = 76,
+    kKitDatabaseRemoveRow = 77,
+    // Followed by the table.
+    kKitDatabaseQueryReply = 78,
+    kKitDatabaseUnknownTable = 79,
+    kKitDatabaseIncorrectPassword = 80,
 };
 
 // Within one service of the peer, queued sends leave in this order.

@@ -127,6 +127,9 @@ unsigned char RefusalMessageOf(enet_uint32 reason)
 
 struct RakPeer::Host
 {
+    // Touched on the owner's thread only.
+    std::vector<PluginInterface*> plugins;
+
     enum class Stage
     {
         // Outgoing: ENet's connect is under way, then the challenge awaited.
@@ -229,8 +232,10 @@ struct RakPeer::Host
 
     void FlushSendQueue()
     {
-        std::stable_sort(sendQueue.begin(), sendQueue.end(),
-                         [](const QueuedSend& a, const QueuedSend& b) { return a.priority < b.priority; });
+        const auto byPriority = [](const QueuedSend& a, const QueuedSend& b) { return a.priority < b.priority; };
+        // Most frames queue one priority only: no sort then.
+        if (!std::is_sorted(sendQueue.begin(), sendQueue.end(), byPriority))
+            std::stable_sort(sendQueue.begin(), sendQueue.end(), byPriority);
         for (QueuedSend& send : sendQueue)
         {
             for (ENetPeer* target : send.targets)
@@ -419,7 +424,38 @@ RakPeer::RakPeer() : m_Host(std::make_unique<Host>())
         m_Host->guid.g = 0;
 }
 
-RakPeer::~RakPeer() { Shutdown(0); }
+RakPeer::~RakPeer()
+{
+    Shutdown(0);
+    while (!m_Host->plugins.empty())
+        DetachPlugin(m_Host->plugins.back());
+}
+
+PluginInterface::~PluginInterface()
+{
+    if (m_Peer != nullptr)
+        m_Peer->DetachPlugin(this);
+}
+
+void RakPeer::AttachPlugin(PluginInterface* plugin)
+{
+    MOXEL_ASSERT(plugin != nullptr);
+    if (plugin->m_Peer == this)
+        return;
+    if (plugin->m_Peer != nullptr)
+        plugin->m_Peer->DetachPlugin(plugin);
+    m_Host->plugins.push_back(plugin);
+    plugin->m_Peer = this;
+}
+
+void RakPeer::DetachPlugin(PluginInterface* plugin)
+{
+    MOXEL_ASSERT(plugin != nullptr);
+    if (plugin->m_Peer != this)
+        return;
+    std::erase(m_Host->plugins, plugin);
+    plugin->m_Peer = nullptr;
+}
 
 bool RakPeer::Startup(uint16_t maxConnections, uint16_t port)
 {

@@ -37,6 +37,23 @@ struct RPCParameters
 
 using RemoteProcedure = std::function<void(const RPCParameters&)>;
 
+// Work that rides on a peer, such as the database client: attached, it
+// sends through the peer. A plugin leaves its peer when either ends.
+class PluginInterface
+{
+public:
+    PluginInterface() = default;
+    virtual ~PluginInterface();
+    PluginInterface(const PluginInterface&) = delete;
+    PluginInterface& operator=(const PluginInterface&) = delete;
+
+    RakPeer* GetPeer() const { return m_Peer; }
+
+private:
+    friend class RakPeer;
+    RakPeer* m_Peer = nullptr;
+};
+
 class RakPeer
 {
 public:
@@ -97,6 +114,11 @@ public:
     // Runs the call a kKitRemoteProcedureCall message carries. Empty on
     // success, else what went wrong (a malformed call, an unknown name).
     std::string HandleRPCPacket(const unsigned char* data, uint32_t length, SystemAddress sender);
+
+    // A plugin attached to another peer leaves it first; attaching twice
+    // or detaching one not attached here changes nothing.
+    void AttachPlugin(PluginInterface* plugin);
+    void DetachPlugin(PluginInterface* plugin);
 
     // This peer's own socket address.
     SystemAddress GetInternalID() const;

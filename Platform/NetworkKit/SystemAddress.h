@@ -9,6 +9,8 @@
 
 namespace RakNet
 {
+class BitStream;
+
 struct SystemAddress
 {
     static constexpr uint16_t kNoSystemIndex = 0xFFFF;
@@ -30,6 +32,17 @@ struct SystemAddress
 };
 
 inline constexpr SystemAddress UNASSIGNED_SYSTEM_ADDRESS{};
+
+// An address whose IPv4 part is not 0 stays as it is; otherwise the default
+// host, a name or a dotted text, gives its first IPv4 address (the port is
+// kept). False, with errorText logged, when the host does not resolve.
+bool ResolveAddress(SystemAddress& address, const char* defaultHost, const char* errorText);
+
+// An address in the bit-inverted form the master server and the relay
+// carry: the four IPv4 bytes with every bit inverted, then the port. False,
+// with address unchanged, when the stream holds less.
+bool ReadInvertedAddress(BitStream& stream, SystemAddress& address);
+void WriteInvertedAddress(BitStream& stream, const SystemAddress& address);
 
 struct RakNetGUID
 {

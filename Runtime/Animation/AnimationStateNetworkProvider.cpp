@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationState.h"
@@ -11,30 +12,40 @@
 
 namespace
 {
-int ClampCount(Animation& animation, int count) { return std::clamp(count, 0, animation.GetStateCount()); }
-}  // namespace
-
-int AnimationStateNetworkProvider::GetNetworkAnimationStateCount(Animation& animation)
+Animation* AsAnimation(Object& object)
 {
-    return animation.GetStateCount();
+    return object.IsDerivedFrom<Animation>() ? static_cast<Animation*>(&object) : nullptr;
 }
 
-void AnimationStateNetworkProvider::GetNetworkAnimationStates(Animation& animation,
-                                                              AnimationStateNetworkRecord* records, int count)
+int ClampCount(Animation* animation, int count)
 {
+    return animation != nullptr ? std::clamp(count, 0, animation->GetStateCount()) : 0;
+}
+}  // namespace
+
+int AnimationStateNetworkProvider::GetNetworkAnimationStateCount(Object& object)
+{
+    return ClampCount(AsAnimation(object), std::numeric_limits<int>::max());
+}
+
+void AnimationStateNetworkProvider::GetNetworkAnimationStates(Object& object, AnimationStateNetworkRecord* records,
+                                                              int count)
+{
+    Animation* animation = AsAnimation(object);
     count = ClampCount(animation, count);
     for (int i = 0; i < count; ++i)
     {
-        const AnimationState& state = animation.GetStateAtIndex(i);
+        const AnimationState& state = animation->GetStateAtIndex(i);
         records[i].enabled = state.IsEnabled() ? 1 : 0;
         records[i].weight = state.GetWeight();
         records[i].time = static_cast<float>(state.GetTime());
     }
 }
 
-void AnimationStateNetworkProvider::SetNetworkAnimationStates(Animation& animation,
+void AnimationStateNetworkProvider::SetNetworkAnimationStates(Object& object,
                                                               const AnimationStateNetworkRecord* records, int count)
 {
+    Animation* animation = AsAnimation(object);
     count = ClampCount(animation, count);
     for (int i = 0; i < count; ++i)
     {
@@ -43,7 +54,7 @@ void AnimationStateNetworkProvider::SetNetworkAnimationStates(Animation& animati
         // float-to-integer conversions of the state's time.
         if (!std::isfinite(record.weight) || !std::isfinite(record.time))
             continue;
-        AnimationState& state = animation.GetStateAtIndex(i);
+        AnimationState& state = animation->GetStateAtIndex(i);
         state.SetEnabled(record.enabled != 0);
         state.SetWeight(std::clamp(record.weight, 0.0f, 1.0f));
         state.SetTime(record.time);

@@ -9,10 +9,9 @@
 class AnimationStateNetworkProvider final : public IAnimationStateNetworkProvider
 {
 public:
-    int GetNetworkAnimationStateCount(Animation& animation) override;
-    void GetNetworkAnimationStates(Animation& animation, AnimationStateNetworkRecord* records, int count) override;
-    void SetNetworkAnimationStates(Animation& animation, const AnimationStateNetworkRecord* records,
-                                   int count) override;
+    int GetNetworkAnimationStateCount(Object& object) override;
+    void GetNetworkAnimationStates(Object& object, AnimationStateNetworkRecord* records, int count) override;
+    void SetNetworkAnimationStates(Object& object, const AnimationStateNetworkRecord* records, int count) override;
 };
 
 // The Animation class's set-up and clean-up: the provider in its engine slot.

@@ -1,11 +1,13 @@
 // IAnimationStateNetworkProvider: how the networking side reads and writes
 // the states of a legacy Animation component, one record per state in the
-// component's state order.
+// component's state order. The component is passed as the object a network
+// view observes, so the networking side never names the animation module's
+// class; an object that is not an Animation has no states.
 #pragma once
 
 #include <cstdint>
 
-class Animation;
+class Object;
 
 struct AnimationStateNetworkRecord
 {
@@ -18,11 +20,11 @@ class IAnimationStateNetworkProvider
 {
 public:
     // The number of states, queued clones included.
-    virtual int GetNetworkAnimationStateCount(Animation& animation) = 0;
+    virtual int GetNetworkAnimationStateCount(Object& animation) = 0;
     // Fills records for states 0 .. count - 1.
-    virtual void GetNetworkAnimationStates(Animation& animation, AnimationStateNetworkRecord* records, int count) = 0;
+    virtual void GetNetworkAnimationStates(Object& animation, AnimationStateNetworkRecord* records, int count) = 0;
     // Applies records to states 0 .. count - 1.
-    virtual void SetNetworkAnimationStates(Animation& animation, const AnimationStateNetworkRecord* records,
+    virtual void SetNetworkAnimationStates(Object& animation, const AnimationStateNetworkRecord* records,
                                            int count) = 0;
 
 protected:

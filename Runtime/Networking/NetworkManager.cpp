@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Platform/NetworkKit/IcmpEcho.h"
 #include "Platform/NetworkKit/KitClock.h"
 #include "Platform/NetworkKit/KitMessages.h"
 #include "Platform/NetworkKit/RakPeer.h"
@@ -13,7 +14,9 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkMessageInfo.h"
+#include "Runtime/Networking/NetworkPing.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/ObjectOperations/GameObjectQueries.h"
@@ -41,6 +44,8 @@ constexpr uint32_t kTimestampBits = 64;
 
 void LogDirect(int mode, const std::string& text) { LogMessage(text.c_str(), 0, "", 0, mode); }
 
+bool IsSendrate(float rate) { return rate > 0.0f && rate != std::numeric_limits<float>::infinity(); }
+
 NetworkManager::Hooks EngineHooks()
 {
     return {
@@ -49,7 +54,8 @@ NetworkManager::Hooks EngineHooks()
             const InputManager* input = GetInputManagerPtr();
             return input != nullptr && input->ShouldQuit();
         },
-        [] { return static_cast<double>(RakNet::GetTime()) / kMillisecondsPerSecond; }};
+        [] { return static_cast<double>(RakNet::GetTime()) / kMillisecondsPerSecond; },
+        [] { return GetMasterServerInterfacePtr(); }};
 }
 }  // namespace
 
@@ -72,11 +78,15 @@ NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode
     Disconnect(0, true);
 }
 
-NetworkManager::~NetworkManager() = default;
+NetworkManager::~NetworkManager() { JoinPingThread(); }
 
 void NetworkManager::CleanupBeforeDestroy()
 {
     m_Peer->Shutdown(0);
+    for (PingTime* ping : m_PingQueue)
+        ping->Release();
+    m_PingQueue.clear();
+    JoinPingThread();
     m_SyncedViews.UnlinkAll();
     m_UnsyncedViews.UnlinkAll();
     m_AllViews.UnlinkAll();
@@ -87,6 +97,14 @@ void NetworkManager::CleanupBeforeDestroy()
 void NetworkManager::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    // A stored rate of zero, below it or not a number would stop every state
+    // pass or run one each frame.
+    if (!IsSendrate(m_Sendrate))
+    {
+        LogDirect(kLogModeError, FormatString("NetworkManager: the stored send rate %g is not a rate; %g is used",
+                                              static_cast<double>(m_Sendrate), static_cast<double>(kDefaultSendrate)));
+        m_Sendrate = kDefaultSendrate;
+    }
     m_PrefabToAsset.clear();
     for (const auto& [guid, prefab] : m_AssetToPrefab)
         m_PrefabToAsset.emplace(prefab.GetInstanceID(), guid);
@@ -170,7 +188,7 @@ void NetworkManager::SendMessageToEveryone(const MessageDescriptor& message) con
 
 void NetworkManager::SetSendrate(float rate)
 {
-    if (!(rate > 0.0f) || rate == std::numeric_limits<float>::infinity())
+    if (!IsSendrate(rate))
     {
         LogDirect(kLogModeError, FormatString("NetworkManager: a send rate of %g is not a rate; it stays %g",
                                               static_cast<double>(rate), static_cast<double>(m_Sendrate)));
@@ -191,7 +209,11 @@ void NetworkManager::NetworkUpdate()
             if (identifier == RakNet::kKitTimestamp && m_Packet->length > kTimestampedIdentifierOffset)
                 identifier = m_Packet->data[kTimestampedIdentifierOffset];
         }
-        ProcessPacket(identifier);
+        MasterServerInterface* masterServer = m_Hooks.masterServer ? m_Hooks.masterServer() : nullptr;
+        if (masterServer != nullptr && m_Packet->systemAddress == masterServer->GetMasterServerAddress())
+            masterServer->HandleMasterServerPacket(*m_Packet);
+        else
+            ProcessPacket(identifier);
         m_Peer->DeallocatePacket(m_Packet);
         m_Packet = nullptr;
         if (!m_ProcessMessages)
@@ -199,9 +221,43 @@ void NetworkManager::NetworkUpdate()
         m_Packet = m_Peer->ReceiveIgnoreRPC();
     }
     m_Packet = nullptr;
+    StartQueuedPing();
     if (m_Peer->IsActive())
         SendStates();
     RakSleep(0);
+}
+
+void NetworkManager::QueuePing(PingTime& ping)
+{
+    ping.Retain();
+    m_PingQueue.push_back(&ping);
+}
+
+void NetworkManager::StartQueuedPing()
+{
+    if (m_PingQueue.empty() || m_PingRunning.load(std::memory_order_acquire))
+        return;
+    JoinPingThread();
+    PingTime* ping = m_PingQueue.front();
+    m_PingQueue.pop_front();
+    m_PingRunning.store(true, std::memory_order_release);
+    // The queue's reference passes to the routine, which releases it.
+    m_PingThread = std::thread([this, ping] {
+        RakNet::EchoSocket socket;
+        RunPing(*ping, socket);
+        m_PingRunning.store(false, std::memory_order_release);
+    });
+}
+
+void NetworkManager::JoinPingThread()
+{
+    if (m_PingThread.joinable())
+        m_PingThread.join();
+}
+
+int NetworkManager::GetLocalAddresses(RakNet::LocalAddressEntries& entries) const
+{
+    return RakNet::GetLocalAddresses(entries);
 }
 
 void NetworkManager::SendStates()
@@ -228,6 +284,11 @@ void NetworkManager::SendStates()
 
 void NetworkManager::Disconnect(uint32_t timeoutMilliseconds, bool resetParameters)
 {
+    if (MasterServerInterface* masterServer = m_Hooks.masterServer ? m_Hooks.masterServer() : nullptr)
+    {
+        masterServer->UnregisterHost();
+        masterServer->DisconnectQueryPeer();
+    }
     m_Peer->Shutdown(timeoutMilliseconds, 0, RakNet::kLowPriority);
     if (m_PeerRole == kServer || m_PeerRole == kClient)
         SendMessageToEveryone(kOnDisconnectedFromServer, kNetworkDisconnected);
@@ -261,6 +322,7 @@ void NetworkManager::NetworkReset()
     Disconnect(kQuitDisconnectMilliseconds, true);
     m_MinViewIDCount = ViewIDBatchAllocator::kDefaultMinimumCount;
     m_ConnectionLimit = 0;
+    JoinPingThread();
 }
 
 bool NetworkManager::InitializeServer(uint16_t port, uint16_t maxConnections)

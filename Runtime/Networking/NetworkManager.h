@@ -11,16 +11,20 @@
 // and each repeated request by a setting, before anything is allocated.
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "Platform/NetworkKit/BitStream.h"
+#include "Platform/NetworkKit/LocalAddresses.h"
 #include "Platform/NetworkKit/RakPeer.h"
 #include "Platform/NetworkKit/SystemAddress.h"
 #include "Runtime/Networking/ConnectedPlayer.h"
@@ -32,6 +36,8 @@
 #include "Runtime/Support/Guid.h"
 
 class NetworkView;
+class MasterServerInterface;
+class PingTime;
 class Transform;
 struct MessageData;
 namespace Moxel
@@ -126,13 +132,15 @@ public:
 
     // What the manager asks of the engine around it; by default the
     // engine's own message to every active game object, the input
-    // manager's quit request and the monotonic clock in seconds, which
-    // spaces the state passes.
+    // manager's quit request, the monotonic clock in seconds, which
+    // spaces the state passes, and the master-server interface of slot 14
+    // (none when left empty).
     struct Hooks
     {
         std::function<void(const MessageDescriptor& message, MessageData& data)> sendMessageToEveryone;
         std::function<bool()> isQuitting;
         std::function<double()> realtime;
+        std::function<MasterServerInterface*()> masterServer;
     };
 
     NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode);
@@ -266,6 +274,13 @@ public:
     bool GetProcessMessages() const { return m_ProcessMessages; }
     void SetProcessMessages(bool process) { m_ProcessMessages = process; }
     uint16_t GetConnectionLimit() const { return m_ConnectionLimit; }
+    bool UsesNAT() const { return m_UsingNAT; }
+    // A master server this host was redirected away from.
+    void SetPreviousMasterServerAddress(const RakNet::SystemAddress& address)
+    {
+        m_PreviousMasterServerAddress = address;
+    }
+    RakNet::SystemAddress GetPreviousMasterServerAddress() const { return m_PreviousMasterServerAddress; }
     int32_t GetLevelPrefix() const { return m_LevelPrefix; }
     void SetLevelPrefix(int32_t prefix) { m_LevelPrefix = prefix; }
     bool HasIncomingPassword() const;
@@ -273,7 +288,19 @@ public:
     RakNet::SystemAddress GetOwnAddress() const;
     uint16_t GetPort() const;
 
+    // Queues a ping, which takes a reference of its own; the frames start
+    // one ping at a time on the ping thread, oldest first.
+    void QueuePing(PingTime& ping);
+    size_t GetQueuedPingCount() const { return m_PingQueue.size(); }
+    // The device's own IPv4 addresses, loopback left out; the number filled.
+    int GetLocalAddresses(RakNet::LocalAddressEntries& entries) const;
+
 private:
+    // Starts the oldest queued ping when no ping runs.
+    void StartQueuedPing();
+    // Waits for a running ping to end.
+    void JoinPingThread();
+
     void SendMessageToEveryone(const MessageDescriptor& message, int32_t value) const;
     void SendMessageToEveryone(const MessageDescriptor& message) const;
     void Log(int mode, const char* format, va_list arguments) const;
@@ -325,6 +352,8 @@ private:
     uint32_t m_SendingGroups = 0;
     std::vector<bool> m_UsedPlayerSlots;
     uint16_t m_ConnectionLimit = 0;
+    bool m_UsingNAT = false;
+    RakNet::SystemAddress m_PreviousMasterServerAddress;
     RakNet::BitStream m_StateStream;
     std::vector<BufferedRPC> m_RPCBuffer;
     NetworkPrefabMap m_AssetToPrefab;
@@ -332,6 +361,9 @@ private:
     size_t m_RPCBufferBytes = 0;
     size_t m_MaxBufferedRPCs = kDefaultMaxBufferedRPCs;
     size_t m_MaxBufferedRPCBytes = kDefaultMaxBufferedRPCBytes;
+    std::deque<PingTime*> m_PingQueue;
+    std::thread m_PingThread;
+    std::atomic<bool> m_PingRunning{false};
     List<NetworkView> m_SyncedViews;
     List<NetworkView> m_UnsyncedViews;
     List<NetworkView> m_AllViews;

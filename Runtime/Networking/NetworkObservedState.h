@@ -10,6 +10,7 @@ enum class NetworkObservedKind
 {
     kRigidbody,
     kTransform,
+    kAnimation,
     kUnsupported,
 };
 

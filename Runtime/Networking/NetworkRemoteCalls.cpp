@@ -7,6 +7,7 @@
 
 #include "Platform/NetworkKit/BitStream.h"
 #include "Platform/NetworkKit/KitClock.h"
+#include "Platform/NetworkKit/KitFrame.h"
 #include "Platform/NetworkKit/RakPeer.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Networking/NetworkManager.h"
@@ -44,23 +45,25 @@ void NetworkManager::SetBufferedRPCLimits(size_t calls, size_t bytes)
 void NetworkManager::OnScriptRPC(const RakNet::RPCParameters& parameters)
 {
     const char* name = parameters.functionName;
-    const std::string sender = parameters.sender.ToString();
+    // Text only for a log line: a relayed call is on the busiest path.
+    const auto sender = [&parameters] { return parameters.sender.ToString(); };
     RakNet::BitStream payload = PayloadOf(parameters);
     NetworkViewID viewID;
     uint8_t mode = 0;
     if (!viewID.Read(payload) || !ReadMode(payload, mode))
     {
-        LogNetworkError("Received RPC '%s' from %s without its view ID and mode", name, sender.c_str());
+        LogNetworkError("Received RPC '%s' from %s without its view ID and mode", name, sender().c_str());
         return;
     }
     const int target = mode & kRPCTargetMask;
-    LogFull("Received RPC '%s'- mode %d - sender %s", name, target, sender.c_str());
+    if (LogsFullDetail())
+        LogFull("Received RPC '%s'- mode %d - sender %s", name, target, sender().c_str());
     const uint64_t* timestamp = parameters.hasTimestamp ? &parameters.remoteTimestamp : nullptr;
 
     uint8_t targetFollows = 0;
     if (target == kRPCToPlayer && !payload.ReadBits(&targetFollows, 1, true))
     {
-        LogNetworkError("Received RPC '%s' from %s for one player without its target bit", name, sender.c_str());
+        LogNetworkError("Received RPC '%s' from %s for one player without its target bit", name, sender().c_str());
         return;
     }
     if (targetFollows != 0)
@@ -68,7 +71,7 @@ void NetworkManager::OnScriptRPC(const RakNet::RPCParameters& parameters)
         int32_t playerIndex = 0;
         if (payload.GetNumberOfUnreadBits() < kPlayerIndexBits || !payload.ReadBigEndian(playerIndex))
         {
-            LogNetworkError("Received RPC '%s' from %s for one player without the player", name, sender.c_str());
+            LogNetworkError("Received RPC '%s' from %s for one player without the player", name, sender().c_str());
             return;
         }
         RakNet::BitStream forwarded;
@@ -101,7 +104,8 @@ void NetworkManager::RelayAndBufferRPC(const char* name, int mode, const Network
                                        const RakNet::BitStream& payload)
 {
     const int target = mode & kRPCTargetMask;
-    LogFull("Relay RPC - name: %s - mode %d - sender %s", name, target, sender.ToString().c_str());
+    if (LogsFullDetail())
+        LogFull("Relay RPC - name: %s - mode %d - sender %s", name, target, sender.ToString().c_str());
     if (!IsServer())
         return;
     if (target == kRPCToOthers || target == kRPCToAll)
@@ -113,11 +117,18 @@ void NetworkManager::RelayAndBufferRPC(const char* name, int mode, const Network
 void NetworkManager::BroadcastRPC(const char* name, const RakNet::BitStream& payload, RakNet::PacketPriority priority,
                                   const RakNet::SystemAddress& excluded, const uint64_t* timestamp, int group)
 {
+    // Framed once for every player, as the kit would frame it for each.
+    RakNet::BitStream call;
+    if (!RakNet::WriteRemoteCall(call, name, &payload, timestamp))
+    {
+        LogNetworkError("Couldn't send RPC function '%s'\n", name);
+        return;
+    }
     for (const ConnectedPlayer& player : m_Players)
     {
         if (player.address == excluded || !MaySendToPlayer(player.address, group) || player.disconnected)
             continue;
-        if (!m_Peer->RPC(name, &payload, priority, RakNet::kReliableOrdered, 0, player.address, false, timestamp))
+        if (!m_Peer->Send(&call, priority, RakNet::kReliableOrdered, 0, player.address, false))
             LogNetworkError("Couldn't send RPC function '%s'\n", name);
     }
 }

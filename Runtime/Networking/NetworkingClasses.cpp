@@ -1,7 +1,7 @@
-// The networking module's classes: the network manager, the network view,
-// and a placeholder of the master-server interface so that stored data
-// naming it still reads.
+// The networking module's classes: the network manager, the network view
+// and the master-server interface.
 #include "Runtime/Modules/ClassListMacros.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkView.h"
 
@@ -10,7 +10,7 @@ namespace
 const ClassListEntry kNetworkingClasses[] = {
     MOXEL_BUILT_CLASS(NetworkManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(NetworkView, nullptr, nullptr, nullptr),
-    MOXEL_GLOBAL_MANAGER(MasterServerInterface, 155),
+    MOXEL_BUILT_CLASS(MasterServerInterface, nullptr, nullptr, nullptr),
 };
 }  // namespace
 

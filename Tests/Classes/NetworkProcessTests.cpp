@@ -1,8 +1,9 @@
 // Copies of the built program on 127.0.0.1: a server started with
 // -net-server on a free port and a client started with -net-connect beside
 // it, which the server admits through the setup handshake as player 1 and
-// which shows the delivery crate where the server slid it; and a client
-// whose server is not there.
+// which shows the delivery crate where the server slid it; a client whose
+// server is not there; and a server that registers with the stand-in
+// master server beside a client that finds it there.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "Tests/Support/ProgramRuns.h"
+#include "Tools/NetServices/MasterServerStandIn.h"
 
 extern char** environ;
 
@@ -260,4 +263,44 @@ TEST(NetworkedProcesses, AClientWithoutAServerReportsTheFailedConnection)
                                          " failed. Are you sure the server can be connected to?",
                                      kNetworkedStartBound))
         << client.Output();
+}
+
+TEST(NetworkedProcesses, AServerRegisteredWithTheMasterServerIsInTheHostListAClientQueries)
+{
+    MasterServerStandIn masterServer;
+    ASSERT_TRUE(masterServer.Start(0));
+    std::atomic<bool> serving{true};
+    std::thread service([&] {
+        while (serving)
+        {
+            masterServer.Service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const std::string master = "127.0.0.1:" + std::to_string(masterServer.GetPort());
+    const uint16_t port = FreeLoopbackUdpPort();
+    NetworkedRun server("master-server", {"-level", "Store", "-net-server", std::to_string(port) + ",8", "-net-debug",
+                                          "1", "-master-server", master, "-register-host",
+                                          "Pellmora,Store evening,Open till late", "-frames", kEndlessFrames});
+    ASSERT_TRUE(server.Started());
+    EXPECT_TRUE(server.WaitForOutput("Connected to master server at " + master, kNetworkedStartBound))
+        << server.Output();
+    EXPECT_TRUE(server.WaitForOutput("Received identifier 1 from master server", kNetworkedLineBound))
+        << server.Output();
+    const std::string serverOutput = server.Output();
+    EXPECT_LT(serverOutput.find("Connected to master server"), serverOutput.find("Received identifier 1"));
+
+    NetworkedRun client("master-query", {"-level", "Store", "-net-debug", "1", "-master-server", master, "-query-hosts",
+                                         "Pellmora", "-frames", kEndlessFrames});
+    ASSERT_TRUE(client.Started());
+    EXPECT_TRUE(client.WaitForOutput("Incoming host list query response from master server.", kNetworkedStartBound))
+        << client.Output();
+    EXPECT_TRUE(client.WaitForOutput("Host: Store evening, 1/9 players, ", kNetworkedLineBound)) << client.Output();
+    const std::string clientOutput = client.Output();
+    const size_t host = clientOutput.find("Host: Store evening");
+    ASSERT_NE(host, std::string::npos);
+    const std::string line = clientOutput.substr(host, clientOutput.find_first_of("\r\n", host) - host);
+    EXPECT_EQ(line.substr(line.size() - std::to_string(port).size() - 1), ":" + std::to_string(port)) << line;
+    serving = false;
+    service.join();
 }

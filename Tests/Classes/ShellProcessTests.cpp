@@ -653,6 +653,10 @@ const RefusedCommandLine kRefusedCommandLines[] = {
     {"-net-debug 3", "-net-debug needs a level from 0 to 2, not '3'"},
     {"-net-server 25000 -net-connect 127.0.0.1:25000",
      "-net-server needs to be left out when -net-connect is given, not '25000'"},
+    {"-master-server 127.0.0.1", "-master-server needs <host>:<port>, not '127.0.0.1'"},
+    {"-net-server 25000 -register-host Pellmora,Store",
+     "-register-host needs <game type>,<game name>,<comment>, not 'Pellmora,Store'"},
+    {"-register-host Pellmora,Store,", "-register-host needs to be given with -net-server, not 'Pellmora,Store,'"},
 };
 
 // What a native message logged from a script call without a file would show

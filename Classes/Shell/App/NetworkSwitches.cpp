@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "Platform/NetworkKit/SystemAddress.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Support/CommandLine.h"
@@ -14,6 +17,9 @@ namespace
 constexpr const char* kServerSwitch = "net-server";
 constexpr const char* kConnectSwitch = "net-connect";
 constexpr const char* kDebugSwitch = "net-debug";
+constexpr const char* kMasterServerSwitch = "master-server";
+constexpr const char* kRegisterHostSwitch = "register-host";
+constexpr const char* kQueryHostsSwitch = "query-hosts";
 constexpr long kHighestDebugLevel = 2;
 
 // A whole decimal number from first to last, inclusive.
@@ -81,16 +87,88 @@ bool ParseNetDebugSwitch(const std::string& text, int32_t& level)
     return true;
 }
 
+bool ParseRegisterHostSwitch(const std::string& text, RegisterHostSwitch& value)
+{
+    const size_t first = text.find(',');
+    const size_t second = first == std::string::npos ? first : text.find(',', first + 1);
+    if (second == std::string::npos)
+        return false;
+    value = {text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1)};
+    return true;
+}
+
+namespace
+{
+// Points the master-server client at -master-server, then registers the
+// server or starts the query the switches ask for.
+void ApplyMasterServerSwitches(const NetworkManager& manager)
+{
+    const bool registerHost = HasCommandLineArgument(kRegisterHostSwitch);
+    const bool queryHosts = HasCommandLineArgument(kQueryHostsSwitch);
+    if (!HasCommandLineArgument(kMasterServerSwitch) && !registerHost && !queryHosts)
+        return;
+    MasterServerInterface* master = GetMasterServerInterfacePtr();
+    if (master == nullptr)
+    {
+        LogError("The master-server switches need the master-server interface, which the build's data does not hold");
+        return;
+    }
+    NetConnectSwitch endpoint;
+    if (HasCommandLineArgument(kMasterServerSwitch) &&
+        ParseNetConnectSwitch(GetCommandLineValue(kMasterServerSwitch), endpoint))
+    {
+        RakNet::SystemAddress address{0, endpoint.port};
+        const std::string error = "Cannot resolve the master server " + endpoint.host;
+        if (RakNet::ResolveAddress(address, endpoint.host.c_str(), error.c_str()))
+            master->SetMasterServerAddress(address);
+    }
+    RegisterHostSwitch host;
+    if (registerHost && manager.IsServer() && ParseRegisterHostSwitch(GetCommandLineValue(kRegisterHostSwitch), host))
+        master->RegisterHost(host.gameType, host.gameName, host.comment);
+    if (queryHosts)
+        master->QueryHostList(GetCommandLineValue(kQueryHostsSwitch));
+}
+
+// "Host: <name>, <players>/<limit> players, <addresses>:<port>" for each
+// host of a host list that arrived since the last call.
+void LogArrivedHosts()
+{
+    static uint32_t seenReplies = 0;
+    const MasterServerInterface* master = GetMasterServerInterfacePtr();
+    if (master == nullptr || master->GetHostListReplyCount() == seenReplies)
+        return;
+    seenReplies = master->GetHostListReplyCount();
+    for (const HostEntry& host : master->GetHostList())
+    {
+        std::string addresses;
+        for (const std::string& address : host.ipAddresses)
+            addresses += (addresses.empty() ? "" : ", ") + address;
+        LogMessage(FormatString("Host: %s, %d/%d players, %s:%d", host.gameName.c_str(), host.connectedPlayers,
+                                host.playerLimit, addresses.c_str(), host.port)
+                       .c_str(),
+                   0, "", 0, kLogModeLog);
+    }
+}
+}  // namespace
+
 void ApplyNetworkSwitchesOnceLoaded()
 {
     static bool applied = false;
-    if (applied || GetPreloadManager().IsLoadingOrQueued())
+    if (applied)
+    {
+        if (HasCommandLineArgument(kQueryHostsSwitch))
+            LogArrivedHosts();
+        return;
+    }
+    if (GetPreloadManager().IsLoadingOrQueued())
         return;
     applied = true;
     const bool serve = HasCommandLineArgument(kServerSwitch);
     const bool connect = HasCommandLineArgument(kConnectSwitch);
     const bool debug = HasCommandLineArgument(kDebugSwitch);
-    if (!serve && !connect && !debug)
+    const bool master = HasCommandLineArgument(kMasterServerSwitch) || HasCommandLineArgument(kRegisterHostSwitch) ||
+                        HasCommandLineArgument(kQueryHostsSwitch);
+    if (!serve && !connect && !debug && !master)
         return;
     NetworkManager* manager = GetNetworkManagerPtr();
     if (manager == nullptr)
@@ -110,4 +188,5 @@ void ApplyNetworkSwitchesOnceLoaded()
     NetConnectSwitch client;
     if (connect && ParseNetConnectSwitch(GetCommandLineValue(kConnectSwitch), client))
         manager->Connect(client.host.c_str(), client.port, PasswordFromEnvironment());
+    ApplyMasterServerSwitches(*manager);
 }

@@ -1,6 +1,8 @@
-// "-net-server <port>[,<max connections>]", "-net-connect <host>:<port>" and
-// "-net-debug <level>": the entry points a script would call to serve or
-// join a game, for a run from the command line. A connection password never
+// "-net-server <port>[,<max connections>]", "-net-connect <host>:<port>",
+// "-net-debug <level>", "-master-server <host>:<port>", "-register-host
+// <game type>,<game name>,<comment>" and "-query-hosts <game type>": the
+// entry points a script would call to serve, join, announce or find a
+// game, for a run from the command line. A connection password never
 // travels on the command line, where every user of the machine can read it:
 // it comes from the environment variable kNetworkPasswordVariable, for the
 // server's incoming password as for the client's.
@@ -25,14 +27,26 @@ struct NetConnectSwitch
     uint16_t port = 0;
 };
 
+struct RegisterHostSwitch
+{
+    std::string gameType;
+    std::string gameName;
+    // May hold commas of its own.
+    std::string comment;
+};
+
 // Each false for text that is not the switch's form.
 bool ParseNetServerSwitch(const std::string& text, NetServerSwitch& value);
 bool ParseNetConnectSwitch(const std::string& text, NetConnectSwitch& value);
 bool ParseNetDebugSwitch(const std::string& text, int32_t& level);
+bool ParseRegisterHostSwitch(const std::string& text, RegisterHostSwitch& value);
 
 // Sets the debug level, then starts the server or the connection, on the
-// network manager of the loaded global managers; logs what fails. Called
-// after every frame, it acts once, after the frame in which the scene the
-// run starts with has loaded, so that the scene's scripts hear the server
-// start or the connection.
+// network manager of the loaded global managers, then points the
+// master-server client at its master server and registers the server or
+// queries the hosts; logs what fails. Called after every frame, it acts
+// once, after the frame in which the scene the run starts with has loaded,
+// so that the scene's scripts hear the server start or the connection; at
+// later frames it logs each host of every host list that arrived for
+// -query-hosts.
 void ApplyNetworkSwitchesOnceLoaded();

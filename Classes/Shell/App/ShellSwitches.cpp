@@ -226,6 +226,25 @@ std::string CheckNetConnect(const std::string& value, const GivenValues&)
                  std::string("<host>:<port> (a password comes from ") + kNetworkPasswordVariable + ")");
 }
 
+std::string CheckRegisterHost(const std::string& value, const GivenValues& given)
+{
+    RegisterHostSwitch host;
+    if (given.Find("net-server") == nullptr)
+        return "to be given with -net-server";
+    return Needs(ParseRegisterHostSwitch(value, host), "<game type>,<game name>,<comment>");
+}
+
+std::string CheckMasterServer(const std::string& value, const GivenValues&)
+{
+    NetConnectSwitch endpoint;
+    return Needs(ParseNetConnectSwitch(value, endpoint), "<host>:<port>");
+}
+
+std::string CheckQueryHosts(const std::string& value, const GivenValues&)
+{
+    return Needs(!value.empty(), "a game type");
+}
+
 std::string CheckNetDebug(const std::string& value, const GivenValues&)
 {
     int32_t level = 0;
@@ -307,6 +326,12 @@ const ShellSwitch kShellSwitches[] = {
      &CheckNetConnect},
     {"net-debug", "<0-2>", "the network manager's log level for the run: errors, information, full detail",
      &CheckNetDebug},
+    {"master-server", "<host>:<port>", "the master server that -register-host and -query-hosts talk to",
+     &CheckMasterServer},
+    {"register-host", "<game type>,<game name>,<comment>",
+     "announces the -net-server game on the master server and keeps its entry current", &CheckRegisterHost},
+    {"query-hosts", "<game type>", "asks the master server for the hosts of the game type and logs each of them",
+     &CheckQueryHosts},
 };
 
 // The name after the leading "-"; "--help" stands for "-help".

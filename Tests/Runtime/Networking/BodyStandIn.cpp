@@ -4,3 +4,4 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 
 IMPLEMENT_OBJECT_TRANSFERS(BodyStandIn)
+IMPLEMENT_OBJECT_TRANSFERS(AnimationStandIn)

@@ -30,6 +30,8 @@ struct ManagerUnderTest
     // Seconds; state passes are spaced by it, so a test decides when one is due.
     double now = 0.0;
     std::function<void(const ScriptMessage&)> onMessage;
+    // The master-server interface the manager routes to and unregisters; none by default.
+    MasterServerInterface* masterServer = nullptr;
     NetworkManager manager{kMemManagerId, kCreateAndRegister};
 
     ManagerUnderTest()
@@ -42,7 +44,7 @@ struct ManagerUnderTest
                               if (onMessage)
                                   onMessage(heard.back());
                           },
-                          [this] { return quitting; }, [this] { return now; }});
+                          [this] { return quitting; }, [this] { return now; }, [this] { return masterServer; }});
     }
 
     bool Heard(const ScriptMessage& message) const

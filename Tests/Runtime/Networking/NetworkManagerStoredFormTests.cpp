@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Networking/NetworkManager.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -61,4 +63,50 @@ TEST(NetworkManagerStoredForm, TwoEntriesOfOnePrefabLeaveTheLowestGUIDInTheRever
     EXPECT_EQ(0, std::memcmp(&kLowGUID, manager->FindPrefabAsset(kCratePrefab), sizeof(GUID)));
     EXPECT_EQ(0, std::memcmp(&kOtherGUID, manager->FindPrefabAsset(kSignPrefab), sizeof(GUID)));
     EXPECT_EQ(nullptr, manager->FindPrefabAsset(1));
+}
+
+namespace
+{
+// The manager's first two stored fields, with any send rate.
+struct StoredRate
+{
+    static const char* GetTypeString() { return "NetworkManager"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(debugLevel, "m_DebugLevel");
+        transfer.Transfer(sendrate, "m_Sendrate");
+    }
+    int32_t debugLevel = 1;
+    float sendrate = 0.0f;
+};
+}  // namespace
+
+TEST(NetworkManagerStoredForm, AStoredSendRateThatIsNotARateGivesTheDefault)
+{
+    struct Case
+    {
+        float stored;
+        float used;
+    };
+    const Case cases[] = {
+        {0.0f, NetworkManager::kDefaultSendrate},
+        {-4.0f, NetworkManager::kDefaultSendrate},
+        {std::numeric_limits<float>::quiet_NaN(), NetworkManager::kDefaultSendrate},
+        {std::numeric_limits<float>::infinity(), NetworkManager::kDefaultSendrate},
+        {60.0f, 60.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        StoredRate stored;
+        stored.sendrate = c.stored;
+        const DynamicArray<uint8_t> file = WriteSingleObjectFile(stored, NetworkManager::kClassID);
+        LocalManager<NetworkManager> read;
+        LogCapture log;
+        ASSERT_TRUE(ReadSingleObjectFile(file, read.manager).read);
+        read->AwakeFromLoad(0);
+        EXPECT_EQ(c.used, read->GetSendrate());
+        EXPECT_EQ(c.used == c.stored ? 0u : 1u, log.Count("is not a rate"));
+    }
 }

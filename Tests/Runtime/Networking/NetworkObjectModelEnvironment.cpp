@@ -1,5 +1,5 @@
 // Starts the object model once for the networking tests, so that network
-// views can live on game objects with transforms or body stand-ins.
+// views can live on game objects with transforms or body and animation stand-ins.
 #include <gtest/gtest.h>
 
 #include "Runtime/Networking/NetworkManager.h"
@@ -19,6 +19,7 @@ public:
         RegisterClassCallbacksOf<NetworkManager>();
         RegisterClassCallbacksOf<NetworkView>();
         RegisterClassCallbacksOf<BodyStandIn>();
+        RegisterClassCallbacksOf<AnimationStandIn>();
         StartObjectModel();
     }
 

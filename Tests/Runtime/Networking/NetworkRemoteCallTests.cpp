@@ -190,6 +190,28 @@ TEST_F(NetworkRemoteCallTest, ABroadcastSkipsTheCallerAndPlayersWhoseSendingGrou
     EXPECT_EQ(1u, third.calls.size());
 }
 
+// A script that calls everybody when it hears of a player leaving: the
+// leaving player is still listed, marked, and gets nothing.
+TEST_F(NetworkRemoteCallTest, ABroadcastWhileAPlayerDisconnectsSkipsThatPlayer)
+{
+    const RakNet::BitStream payload = CallPayload(kRPCToOthers);
+    bool heardLeaving = false;
+    m_Server.onMessage = [&](const ScriptMessage& message) {
+        if (message.name != "OnPlayerDisconnected")
+            return;
+        heardLeaving = true;
+        m_Server.manager.BroadcastRPC(kCallName, payload, RakNet::kHighPriority, RakNet::UNASSIGNED_SYSTEM_ADDRESS,
+                                      nullptr, 0);
+    };
+    LogCapture log;
+    m_Second.peer.manager.Disconnect(200, true);
+    ASSERT_TRUE(Frames([&] { return heardLeaving && !m_First.calls.empty(); }));
+    m_Server.onMessage = nullptr;
+    EXPECT_EQ(1u, m_First.calls.size());
+    EXPECT_TRUE(m_Second.calls.empty());
+    EXPECT_FALSE(log.Contains("Couldn't send RPC function")) << log.Text();
+}
+
 TEST_F(NetworkRemoteCallTest, RemovingBufferedCallsMatchesPlayerViewAndGroup)
 {
     const NetworkViewID otherView(0, 2, NetworkViewID::kSceneViewID);

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "Platform/NetworkKit/BitStream.h"
 #include "Platform/NetworkKit/KitClock.h"
@@ -349,20 +350,24 @@ TEST_F(CrateSyncTest, AStateForAViewNobodyHasIsReported)
     }));
 }
 
+// A stand-in component added to the view's object and observed by its view.
+template <class StandIn>
+StandIn* ObserveStandIn(ViewObject& object)
+{
+    auto* added = static_cast<StandIn*>(AddComponent(object.GetGameObject(), StandIn::kClassID, nullptr));
+    if (added != nullptr)
+        object.View().SetObserved(added);
+    return added;
+}
+
 TEST_F(CrateSyncTest, ABodysStateTravelsThroughThePhysicsModule)
 {
     RecordingBodyPhysics physics;
     SetIPhysics(&physics);
     ViewObject serverCart(m_Server.manager, NetworkViewID(0, 2, NetworkViewID::kSceneViewID));
     ViewObject clientCart(m_Client.manager, NetworkViewID(0, 2, NetworkViewID::kSceneViewID));
-    BodyStandIn* bodies[2] = {};
-    ViewObject* carts[2] = {&serverCart, &clientCart};
-    for (int i = 0; i < 2; ++i)
-    {
-        bodies[i] = static_cast<BodyStandIn*>(AddComponent(carts[i]->GetGameObject(), BodyStandIn::kClassID, nullptr));
-        ASSERT_NE(nullptr, bodies[i]);
-        carts[i]->View().SetObserved(bodies[i]);
-    }
+    BodyStandIn* bodies[2] = {ObserveStandIn<BodyStandIn>(serverCart), ObserveStandIn<BodyStandIn>(clientCart)};
+    ASSERT_TRUE(bodies[0] != nullptr && bodies[1] != nullptr);
     const RigidbodyState moving = {
         {1.0f, 2.0f, 3.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 4.0f, 0.0f}, {0.5f, 0.0f, 0.0f}};
     physics.states[bodies[0]->GetInstanceID()] = moving;
@@ -375,4 +380,50 @@ TEST_F(CrateSyncTest, ABodysStateTravelsThroughThePhysicsModule)
     EXPECT_EQ(1, physics.applied[bodies[1]->GetInstanceID()]);
     EXPECT_EQ(0, std::memcmp(&moving, &applied, sizeof moving));
     EXPECT_NEAR(0.0f, m_ClientCrate->GetTransform().GetLocalPosition().x, 1e-6f) << "the transform is not the body";
+}
+
+TEST_F(CrateSyncTest, AnAnimationsStatesTravelThroughTheProvider)
+{
+    RecordingAnimationProvider provider;
+    SetIAnimationStateNetworkProvider(&provider);
+    ViewObject serverClerk(m_Server.manager, NetworkViewID(0, 3, NetworkViewID::kSceneViewID));
+    ViewObject clientClerk(m_Client.manager, NetworkViewID(0, 3, NetworkViewID::kSceneViewID));
+    AnimationStandIn* animations[2] = {ObserveStandIn<AnimationStandIn>(serverClerk),
+                                       ObserveStandIn<AnimationStandIn>(clientClerk)};
+    ASSERT_TRUE(animations[0] != nullptr && animations[1] != nullptr);
+    std::vector<AnimationStateNetworkRecord>& sent = provider.states[animations[0]->GetInstanceID()];
+    std::vector<AnimationStateNetworkRecord>& received = provider.states[animations[1]->GetInstanceID()];
+    sent = {{1, 0.75f, 1.5f}, {0, 0.25f, 0.0f}};
+    received.resize(2);
+
+    constexpr const char* kClerkState = "Received state update for view ID SceneID: 3 Level Prefix: 0";
+    LogCapture log;
+    const bool initial = ServerTick({&m_Client}, log, kClerkState);
+    // Within the 0.01 threshold of what was sent: nothing moves but the
+    // second state's enabled flag, which always travels as itself.
+    sent[0].time += 0.005f;
+    sent[1].enabled = 1;
+    const bool update = initial && ServerTick({&m_Client}, log, kClerkState);
+    SetIAnimationStateNetworkProvider(nullptr);
+    ASSERT_TRUE(update);
+    EXPECT_EQ(2, provider.applied[animations[1]->GetInstanceID()]);
+    EXPECT_EQ(1, received[0].enabled);
+    EXPECT_FLOAT_EQ(0.75f, received[0].weight);
+    EXPECT_FLOAT_EQ(1.5f, received[0].time) << "a change within the threshold is not sent";
+    EXPECT_EQ(1, received[1].enabled);
+    EXPECT_FLOAT_EQ(0.25f, received[1].weight);
+    EXPECT_EQ(0, Errors(log));
+}
+
+TEST_F(CrateSyncTest, AnAnimationWithoutAProviderSendsAnEmptyState)
+{
+    ViewObject serverClerk(m_Server.manager, NetworkViewID(0, 3, NetworkViewID::kSceneViewID));
+    ViewObject clientClerk(m_Client.manager, NetworkViewID(0, 3, NetworkViewID::kSceneViewID));
+    ASSERT_NE(nullptr, ObserveStandIn<AnimationStandIn>(serverClerk));
+    ASSERT_NE(nullptr, ObserveStandIn<AnimationStandIn>(clientClerk));
+    ASSERT_EQ(nullptr, GetIAnimationStateNetworkProvider());
+
+    LogCapture log;
+    EXPECT_TRUE(ServerTick({&m_Client}, log, "Received state update for view ID SceneID: 3 Level Prefix: 0"));
+    EXPECT_EQ(0, Errors(log));
 }

@@ -20,6 +20,7 @@
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/BlendShapeAnimationBinding.h"
 #include "Runtime/Renderers/RendererAnimationBinding.h"
 #include "Tests/Runtime/Animation/LegacyClipFixtures.h"
@@ -219,5 +220,16 @@ TEST_F(NetworkStates, APeersRecordsAreAppliedOnlyWhenFiniteWithWeightsHeldToOne)
     const AnimationStateNetworkRecord many[4] = {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}};
     Provider().SetNetworkAnimationStates(*animation, many, 4);
     EXPECT_EQ(2, animation->GetStateCount());
+}
+
+// A network view may observe anything; only an Animation has states.
+TEST_F(NetworkStates, AnObjectThatIsNotAnAnimationHasNoStates)
+{
+    Object& transform = *animation->GetGameObject().QueryTransform();
+    EXPECT_EQ(0, Provider().GetNetworkAnimationStateCount(transform));
+    AnimationStateNetworkRecord record{7, 0.5f, 0.5f};
+    Provider().GetNetworkAnimationStates(transform, &record, 1);
+    EXPECT_EQ(7, record.enabled);
+    Provider().SetNetworkAnimationStates(transform, &record, 1);
 }
 }  // namespace
