@@ -20,8 +20,8 @@
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeConversions.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {
