@@ -14,8 +14,6 @@ namespace
 constexpr double kTickPerItem = 0.25;
 constexpr float kFullMood = 100.0f;
 constexpr int32_t kTopHeartLevel = 5;
-constexpr int32_t kMoneySkill = 0;
-constexpr int32_t kHeartSkill = 1;
 constexpr int32_t kBonusMoneyFactor = 4;
 
 // Lower bounds of heart levels 5 down to 1 (exclusive) and of point bands 1
@@ -67,14 +65,15 @@ void NPCControl::AdvanceMoodTimer(float frameTime)
         return;
     }
     const bool seasonalHolds = npcType == NPCType::Normal && gameManager && gameManager->xmasHappyBonus;
-    if (!Skill(gameManager, kHeartSkill) && !seasonalHolds)
+    if (!Skill(gameManager, GameManager::kHeartSkill) && !seasonalHolds)
         decreaseMoodTime += frameTime;
 }
 
 void NPCControl::ChangeHeart()
 {
     const bool seasonal = LowerCase(npcName).find(kSeasonalMark) != std::string::npos;
-    const bool refillOffered = Skill(gameManager, kHeartSkill) || (gameManager && gameManager->xmasHappyBonus);
+    const bool refillOffered =
+        Skill(gameManager, GameManager::kHeartSkill) || (gameManager && gameManager->xmasHappyBonus);
     if (!seasonal && refillOffered && !isShowEffect && gameManager && !gameManager->haveUseItemHeart)
     {
         isShowEffect = true;
@@ -146,7 +145,7 @@ void NPCControl::AddPointAndMoney()
         if (const Ref<TextMesh> mesh = text->GetComponent<TextMesh>())
             mesh->set_text(MakeText("+" + std::to_string(money)));
     }
-    const bool boosted = Skill(gameManager, kMoneySkill) || gameManager->xmasMoneyBonus;
+    const bool boosted = Skill(gameManager, GameManager::kCoinSkill) || gameManager->xmasMoneyBonus;
     gameManager->totalMoney += boosted ? kBonusMoneyFactor * money : money;
 }
 

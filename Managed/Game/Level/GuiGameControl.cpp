@@ -40,9 +40,6 @@ constexpr int32_t kHappyTargetPopUp = 2;
 constexpr int32_t kMoneyTargetPopUp = 3;
 constexpr const char* kThiefDialog = "theif_event";
 constexpr float kThiefShare = 0.2f;
-constexpr int32_t kCoinSkill = 0;
-constexpr int32_t kHeartSkill = 1;
-constexpr int32_t kStopTimeSkill = 2;
 // Skill 2 refills the customers' moods only this long after it starts.
 constexpr float kHeartRefillSeconds = 0.2f;
 constexpr float kPanelSlideSeconds = 1.0f;
@@ -159,14 +156,14 @@ ostrac::Enumerator GuiGameControl::UseSkill(Ref<GameObject> button)
     gameManager->activeSkill[used] = true;
     (*DataManager::shopProfile->specialItem)[used]->HasItem = 0;
     DataManager::SaveData();
-    if (used == kCoinSkill)
+    if (used == GameManager::kCoinSkill)
         ShowCoinFX();
     if (Object::Exists(fullscreenFX[used].Get()))
         Object::Instantiate(Ref<Object>(fullscreenFX[used]), Vector3(0.5f, 0.5f, 100.0f), Quaternion::identity());
-    if (used == kStopTimeSkill && Object::Exists(fxStopTime.Get()))
+    if (used == GameManager::kStopTimeSkill && Object::Exists(fxStopTime.Get()))
         fxStopTime->SetActive(true);
     StartCoroutine(TimeUpSkill(used));
-    if (used == kHeartSkill)
+    if (used == GameManager::kHeartSkill)
     {
         co_yield WaitForSeconds::Create(kHeartRefillSeconds);
         gameManager->haveUseItemHeart = true;

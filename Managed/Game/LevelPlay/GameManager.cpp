@@ -37,7 +37,6 @@ constexpr float kLastSpawnSeconds = 10.0f;
 constexpr float kThiefEventSeconds = 60.0f;
 constexpr float kThiefShareOfMoneyTarget = 0.2f;
 constexpr int32_t kWallpaperBuyChance = 5;
-constexpr int32_t kClockStoppingSkill = 2;
 constexpr const char* kFacebookConnected = "FacebookConnected";
 constexpr int32_t kLowDaysForCheer = 3;
 constexpr int32_t kLevelsPerChapter = 5;
@@ -454,7 +453,7 @@ void GameManager::Update()
             else if (listNPCDisturb->Count() > 0 && !haveTutorial && countNPCInScene - disturbNPCInScene <= maximumNPC)
                 SpawnStep(true);
         }
-        if (!haveTutorial && !activeSkill[kClockStoppingSkill])
+        if (!haveTutorial && !activeSkill[kStopTimeSkill])
             gameTime += Time::deltaTime();
         if (gameTime >= kThiefEventSeconds && haveTheifEvent)
         {

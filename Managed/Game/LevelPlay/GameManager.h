@@ -133,7 +133,13 @@ public:
     ostrac::Array<Ref<Texture>> carpetTex;
     Ref<GameObject> airConObj, audioObj;
     bool showCheerPopUp = false;
-    ostrac::Array<bool> activeSkill = ostrac::Array<bool>::Create(3);
+    // The skills' places in activeSkill: the coins, the hearts that refill
+    // the customers' moods, the clock stopped.
+    static constexpr int32_t kCoinSkill = 0;
+    static constexpr int32_t kHeartSkill = 1;
+    static constexpr int32_t kStopTimeSkill = 2;
+    static constexpr int32_t kSkillCount = 3;
+    ostrac::Array<bool> activeSkill = ostrac::Array<bool>::Create(kSkillCount);
     bool xmasMoneyBonus = false;
     bool xmasHappyBonus = false;
     int32_t bonusMoneyEffect = 0;
