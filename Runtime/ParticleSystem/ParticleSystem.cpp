@@ -260,6 +260,7 @@ void ParticleSystem::Clear(bool updateBounds)
     m_Particles.Clear();
     m_Particles.collisionEvents.Release();
     m_Pending.Clear();
+    m_Playback.recordedEmissions.clear();
     if (m_Playback.stopEmitting)
     {
         m_Playback.playing = false;

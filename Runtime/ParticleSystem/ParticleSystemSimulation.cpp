@@ -116,7 +116,7 @@ void ParticleSystem::LogPendingFaults()
     }
 }
 
-void ParticleSystem::Update(float deltaTime, float fixedStep)
+void ParticleSystem::Update(float deltaTime, float fixedStep, bool closedForm)
 {
     m_Playback.collisionBudget = m_CollisionBudget.budget;
     float span = std::max(m_Config.speed, 0.0f) * deltaTime;
@@ -142,12 +142,14 @@ void ParticleSystem::Update(float deltaTime, float fixedStep)
                                                     m_Config.lengthInSec, m_Playback.emissionState);
             Emit(counts, at, span, 0);
         }
-        StepLoop(step);
+        StepLoop(step, closedForm);
+        if (closedForm)
+            FinishClosedForm();
     }
     UpdateBounds();
 }
 
-void ParticleSystem::StepLoop(float step)
+void ParticleSystem::StepLoop(float step, bool closedForm)
 {
     ParticleSystemPlayback& playback = m_Playback;
     if (playback.delayRemaining > 0.0f)
@@ -179,21 +181,92 @@ void ParticleSystem::StepLoop(float step)
             playback.needRestart = true;
             playback.stopEmitting = true;
         }
-        StepParticles(0, step);
-        m_SubEmitters.AgeRecords(step);
+        if (closedForm)
+        {
+            for (RecordedEmission& batch : playback.recordedEmissions)
+                batch.age += step;
+        }
+        else
+        {
+            StepParticles(0, step);
+            m_SubEmitters.AgeRecords(step);
+        }
         if (!m_Emission.EmitsByDistance() && !playback.stopEmitting)
         {
             EmissionCounts counts;
             if (m_Emission.enabled)
                 counts = m_Emission.ComputeEmission(playback.emitterVelocity, before, after, step, m_Config.lengthInSec,
                                                     playback.emissionState);
-            Emit(counts, after, step, steps - k);
+            if (closedForm)
+                RecordEmission(counts.interpolated, static_cast<int32_t>(counts.total), after, step);
+            else
+                Emit(counts, after, step, steps - k);
         }
         playback.accumulatedTime -= step;
         MergePending();
-        if (playback.accumulatedTime >= step && m_ExternalForces->enabled)
+        if (!closedForm && playback.accumulatedTime >= step && m_ExternalForces->enabled)
             UpdateBounds();
     }
+}
+
+void ParticleSystem::RecordEmission(uint64_t interpolatedCount, int32_t count, float time, float step)
+{
+    std::vector<RecordedEmission>& batches = m_Playback.recordedEmissions;
+    int64_t total = 0;
+    for (const RecordedEmission& batch : batches)
+        total += batch.count;
+    const int64_t newTotal = std::min<int64_t>(m_Initial.maxNumParticles, total + std::max(count, 0));
+    if (newTotal <= total)
+        return;
+    batches.push_back(RecordedEmission{time, 0.0f, m_Playback.emissionState[1], m_Playback.emissionState[0] * step,
+                                       static_cast<int32_t>(newTotal - total), interpolatedCount});
+}
+
+void ParticleSystem::FinishClosedForm()
+{
+    m_Particles.Clear();
+    Matrix4x4f emission;
+    emission.SetIdentity();
+    const Vector3f gravity = m_Initial.GetGravity(m_Config, m_Playback);
+    std::vector<RecordedEmission>& batches = m_Playback.recordedEmissions;
+    for (size_t b = 0; b < batches.size();)
+    {
+        const RecordedEmission& batch = batches[b];
+        const size_t first = m_Particles.GetCount();
+        if (!ResizeParticles(m_Particles, first + static_cast<size_t>(batch.count)))
+            break;
+        const size_t end = m_Initial.CreateBatchParticles(m_Config, m_Playback, m_Particles, batch, first);
+        m_Particles.Resize(end);
+        if (end == first)
+        {
+            // Nothing of it lives any more: the last batch takes its place.
+            batches[b] = batches.back();
+            batches.pop_back();
+            continue;
+        }
+        if (m_Shape.enabled)
+            m_Shape.Start(m_Playback, m_Particles, emission, first);
+        const float u = batch.time / m_Config.lengthInSec;
+        for (size_t i = first; i < end; ++i)
+        {
+            const float speed =
+                m_Initial.startSpeed.Evaluate(u, ParticleRandom01(m_Particles.randomSeed[i], kStartSpeedRandomOffset));
+            Vector3f& velocity = m_Particles.velocity[i];
+            velocity *= speed;
+            // The age is what the lifetime lost, so a particle left out in
+            // the middle of a batch shifts no other particle's age.
+            const float age = m_Particles.startLifetime[i] - m_Particles.lifetime[i];
+            m_Particles.position[i] += velocity * age + gravity * (0.5f * age * age);
+            velocity += gravity * age;
+        }
+        ++b;
+    }
+    if (m_Rotation->enabled)
+        m_Rotation->ApplyClosedForm(m_Particles);
+    if (m_Velocity->enabled)
+        m_Velocity->ApplyClosedForm(m_Config, m_Playback, m_Particles);
+    if (m_Force->enabled)
+        m_Force->ApplyClosedForm(m_Config, m_Playback, m_Particles);
 }
 
 void ParticleSystem::Emit(EmissionCounts counts, float time, float step, int stepsRemaining)
