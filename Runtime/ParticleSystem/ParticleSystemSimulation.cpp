@@ -182,10 +182,7 @@ void ParticleSystem::StepLoop(float step, bool closedForm)
             playback.stopEmitting = true;
         }
         if (closedForm)
-        {
-            for (RecordedEmission& batch : playback.recordedEmissions)
-                batch.age += step;
-        }
+            playback.recordedTime += step;
         else
         {
             StepParticles(0, step);
@@ -211,15 +208,14 @@ void ParticleSystem::StepLoop(float step, bool closedForm)
 
 void ParticleSystem::RecordEmission(uint64_t interpolatedCount, int32_t count, float time, float step)
 {
-    std::vector<RecordedEmission>& batches = m_Playback.recordedEmissions;
-    int64_t total = 0;
-    for (const RecordedEmission& batch : batches)
-        total += batch.count;
+    const int64_t total = m_Playback.recordedCount;
     const int64_t newTotal = std::min<int64_t>(m_Initial.maxNumParticles, total + std::max(count, 0));
     if (newTotal <= total)
         return;
-    batches.push_back(RecordedEmission{time, 0.0f, m_Playback.emissionState[1], m_Playback.emissionState[0] * step,
-                                       static_cast<int32_t>(newTotal - total), interpolatedCount});
+    m_Playback.recordedCount = newTotal;
+    m_Playback.recordedEmissions.push_back(RecordedEmission{time, -m_Playback.recordedTime, m_Playback.emissionState[1],
+                                                            m_Playback.emissionState[0] * step,
+                                                            static_cast<int32_t>(newTotal - total), interpolatedCount});
 }
 
 void ParticleSystem::FinishClosedForm()
@@ -229,6 +225,9 @@ void ParticleSystem::FinishClosedForm()
     emission.SetIdentity();
     const Vector3f gravity = m_Initial.GetGravity(m_Config, m_Playback);
     std::vector<RecordedEmission>& batches = m_Playback.recordedEmissions;
+    for (RecordedEmission& batch : batches)
+        batch.age += m_Playback.recordedTime;
+    m_Playback.recordedTime = 0.0f;
     for (size_t b = 0; b < batches.size();)
     {
         const RecordedEmission& batch = batches[b];
@@ -240,6 +239,7 @@ void ParticleSystem::FinishClosedForm()
         if (end == first)
         {
             // Nothing of it lives any more: the last batch takes its place.
+            m_Playback.recordedCount -= batch.count;
             batches[b] = batches.back();
             batches.pop_back();
             continue;
