@@ -1,6 +1,6 @@
 // Starts the object model with the particle system and its renderer, the
-// renderer base, cameras, meshes, materials, shaders and wind zones once for the whole
-// program; the job queue starts per test where a test wants workers.
+// renderer base, cameras, meshes, materials, shaders, wind zones and the
+// physics classes once for the whole program; the job queue starts per test where a test wants workers.
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/Camera.h"
@@ -16,6 +16,7 @@
 #include "Runtime/Terrain/WindZone.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/ParticleSystem/ParticleCollisionRecorder.h"
+#include "Tests/Support/PhysicsClassCallbacks.h"
 
 namespace
 {
@@ -36,6 +37,8 @@ public:
                                                  &ParticleSystem::CleanupClass);
         RegisterClassCallbacksOf<ParticleSystemRenderer>(&InitializeRendererWithCollisionRecorder);
         RegisterClassCallbacksOf<WindZone>();
+        // World collisions against a real physics scene.
+        RegisterPhysicsClassCallbacks();
         ExecuteStaticInitializations();
         StartObjectModel();
     }
