@@ -208,7 +208,13 @@ TEST_F(WorldCollisionFrames, SixteenSystemsOnWorkersMatchTheInlineRun)
         }
         for (int frame = 0; frame < 20; ++frame)
         {
-            Frame(0.033f);
+            BeginParticleUpdate(0.033f, 0.0);
+            // The collision group is over when the frame's particle update
+            // returns, before the behaviours' LateUpdate: the physics scene,
+            // stepped only in the fixed steps before, never steps under it.
+            for (ParticleSystem* system : systems)
+                ASSERT_NEAR(0.033f * static_cast<float>(frame + 1), system->GetPlayback().time, 1e-4f);
+            EndParticleUpdate();
             CompleteParticleUpdate();
         }
         for (ParticleSystem* system : systems)
