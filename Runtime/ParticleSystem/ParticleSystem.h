@@ -113,6 +113,9 @@ public:
     // emitting by itself.
     void EmitSubEmission(const SubEmission& record, bool toPending);
     void WakeAsSubEmitter();
+    // An upper estimate of the particle-steps of an update of deltaTime:
+    // the particles living after each step, summed, with some slack.
+    uint64_t EstimateEmissions(float deltaTime);
     ParticleSubEmitters& GetSubEmitters() { return m_SubEmitters; }
 
     // The update list's slot, kept by ParticleSystemManager.
@@ -186,8 +189,9 @@ private:
     void InitializeNewParticles(ParticleBuffer& buffer, size_t first, EmissionCounts counts, float step,
                                 int stepsRemaining, const NewParticleSource& source);
     void UpdateModules(ParticleBuffer& buffer, size_t first, size_t end, float step);
-    // Snapshots of the sub-emitter targets and the birth accumulators.
-    void PrepareSubEmitters();
+    // Snapshots of the sub-emitter targets and the birth accumulators, with
+    // room for the frame's records.
+    void PrepareSubEmitters(float deltaTime);
     void RecomputeSupportsProcedural();
     void StoreTransform();
     // Grows a buffer to n; a refusal is logged once per system.

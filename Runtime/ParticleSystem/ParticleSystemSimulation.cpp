@@ -24,6 +24,22 @@ constexpr float kBoundsSizePadding = 0.71f;
 // otherwise ask for steps without end.
 constexpr float kMaxSpanPerUpdate = 30.0f;
 
+// The system time one step later: a looping system wraps (true), another
+// stops at its end.
+bool AdvanceTime(const ParticleSystemConfig& config, float& time, float step)
+{
+    time += step;
+    if (!config.looping)
+    {
+        time = std::min(config.lengthInSec, time);
+        return false;
+    }
+    if (time <= config.lengthInSec)
+        return false;
+    time -= config.lengthInSec;
+    return true;
+}
+
 void Grow(Vector3f& low, Vector3f& high, const Vector3f& point)
 {
     low = Vector3f(std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z));
@@ -76,7 +92,7 @@ void ParticleSystem::PrepareUpdate(float deltaTime, double timeSinceSceneLoad)
     }
     if (m_Collision->enabled)
         m_Collision->PreparePlanes(m_Config, m_Playback);
-    PrepareSubEmitters();
+    PrepareSubEmitters(deltaTime);
     if (m_ExternalForces->enabled)
         m_ExternalForces->GatherWindZones(timeSinceSceneLoad);
     if (m_Rotation->enabled || m_RotationBySpeed->enabled)
@@ -164,17 +180,8 @@ void ParticleSystem::StepLoop(float step, bool closedForm)
     for (int k = 0; playback.accumulatedTime >= step; ++k)
     {
         const float before = playback.time;
-        playback.time += step;
-        if (m_Config.looping)
-        {
-            if (playback.time > m_Config.lengthInSec)
-            {
-                playback.time -= m_Config.lengthInSec;
-                playback.loopCount += 1;
-            }
-        }
-        else
-            playback.time = std::min(m_Config.lengthInSec, playback.time);
+        if (AdvanceTime(m_Config, playback.time, step))
+            playback.loopCount += 1;
         const float after = playback.time;
         if (!m_Config.looping && after >= m_Config.lengthInSec)
         {
@@ -204,6 +211,32 @@ void ParticleSystem::StepLoop(float step, bool closedForm)
         if (!closedForm && playback.accumulatedTime >= step && m_ExternalForces->enabled)
             UpdateBounds();
     }
+}
+
+uint64_t ParticleSystem::EstimateEmissions(float deltaTime)
+{
+    constexpr uint64_t kSlack = 5;
+    const float span = std::min(std::max(m_Config.speed, 0.0f) * deltaTime, kMaxSpanPerUpdate);
+    const float step = GetSimulationStep(false, 0.0f, span);
+    uint64_t n = m_Particles.GetCount();
+    if (!(step >= kMinSimulatedStep) || step > span)
+        return kSlack + n;
+    // The frame's steps as the step loop walks them, with a fresh emission state.
+    float emissionState[2] = {0.0f, 0.0f};
+    float time = m_Playback.time;
+    uint64_t sum = 0;
+    for (float left = m_Playback.accumulatedTime + span; left >= step; left -= step)
+    {
+        const float before = time;
+        AdvanceTime(m_Config, time, step);
+        if (m_Emission.enabled && !m_Emission.EmitsByDistance())
+            n += m_Emission
+                     .ComputeEmission(m_Playback.emitterVelocity, before, time, step, m_Config.lengthInSec,
+                                      emissionState)
+                     .total;
+        sum += n;
+    }
+    return sum + kSlack + n;
 }
 
 void ParticleSystem::RecordEmission(uint64_t interpolatedCount, int32_t count, float time, float step)
