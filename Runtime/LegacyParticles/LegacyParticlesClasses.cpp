@@ -1,16 +1,19 @@
-// The legacy particle components: the mesh emitter is built, the others are
-// placeholders.
+// The legacy particle module's classes, in registration order; the animator,
+// renderer and collider are placeholders.
+#include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
 #include "Runtime/LegacyParticles/MeshParticleEmitter.h"
+#include "Runtime/LegacyParticles/ParticleEmitter.h"
 #include "Runtime/Modules/ClassListMacros.h"
 
 namespace
 {
 const ClassListEntry kLegacyParticlesClasses[] = {
     MOXEL_COMPONENT(ParticleAnimator, 12, 2),
-    MOXEL_COMPONENT(EllipsoidParticleEmitter, 15, 88),
+    MOXEL_BUILT_CLASS(EllipsoidParticleEmitter, &EllipsoidParticleEmitter::InitializeClass, nullptr,
+                      &EllipsoidParticleEmitter::CleanupClass),
     MOXEL_COMPONENT(WorldParticleCollider, 76, 2),
     MOXEL_BUILT_OVER_PLACEHOLDER(MeshParticleEmitter, MeshParticleEmitter::kParticleEmitterClassID),
-    MOXEL_ABSTRACT_COMPONENT(ParticleEmitter, 88, 2),
+    MOXEL_BUILT_CLASS(ParticleEmitter, &ParticleEmitter::InitializeClass, nullptr, &ParticleEmitter::CleanupClass),
 };
 }  // namespace
 

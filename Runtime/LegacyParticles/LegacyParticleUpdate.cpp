@@ -1,0 +1,33 @@
+#include "Runtime/LegacyParticles/LegacyParticleUpdate.h"
+
+#include "Runtime/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/Objects/GameObject.h"
+
+namespace
+{
+constexpr float kMinDeltaTime = 1e-4f;
+}  // namespace
+
+void UpdateLegacyParticles(float deltaTime)
+{
+    if (deltaTime < kMinDeltaTime)
+        return;
+    // Message handlers of one emitter may deactivate or destroy another, so
+    // the walk follows IDs taken before it starts, never the list's links.
+    const DynamicArray<int32_t> emitters = ParticleEmitter::SnapshotActiveEmitters();
+    for (int32_t instanceID : emitters)
+    {
+        auto* emitter = dynamic_cast<ParticleEmitter*>(Object::IDToPointer(instanceID));
+        if (emitter != nullptr && emitter->IsInActiveList())
+            UpdateEmitter(*emitter, deltaTime);
+    }
+}
+
+void UpdateEmitter(ParticleEmitter& emitter, float deltaTime)
+{
+    if (emitter.GetGameObjectPtr() == nullptr || !emitter.GetGameObject().IsActive() || !emitter.GetEnabled())
+        return;
+    emitter.UpdateFrameState();
+    if (emitter.GetEmit())
+        emitter.Emit(deltaTime);
+}

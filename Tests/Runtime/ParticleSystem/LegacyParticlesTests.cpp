@@ -1,0 +1,269 @@
+// The legacy particles: the per-class generators and their reseed after a
+// level load, the frame update over the active emitters, and the ellipsoid
+// emitter's counts, start values and stored form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
+#include "Runtime/LegacyParticles/LegacyParticleUpdate.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
+
+namespace
+{
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+class LegacyParticles : public ParticleScene
+{
+protected:
+    LegacyParticles()
+    {
+        for (int i = 0; i < static_cast<int>(LegacyGenerator::kCount); ++i)
+            ReseedLegacyRandom(static_cast<LegacyGenerator>(i));
+    }
+
+    EllipsoidParticleEmitter* AddEmitter(const Vector3f& position = Vector3f(0, 0, 0))
+    {
+        Moxel::GameObject* gameObject = MakeGameObject(position);
+        auto* emitter = static_cast<EllipsoidParticleEmitter*>(
+            AddComponentToGameObject(*gameObject, EllipsoidParticleEmitter::kClassID, nullptr));
+        emitter->AwakeFromLoad(4);
+        return emitter;
+    }
+
+    static void Frames(int count, float deltaTime)
+    {
+        for (int i = 0; i < count; ++i)
+            UpdateLegacyParticles(deltaTime);
+    }
+};
+
+TEST(LegacyRandom, SeedsAndStepsAsXorshift128)
+{
+    LegacyRandom random(2);
+    uint32_t x = 2, y = x * 1812433253u + 1u, z = y * 1812433253u + 1u, w = z * 1812433253u + 1u;
+    for (int i = 0; i < 5; ++i)
+    {
+        const uint32_t t = x ^ (x << 11);
+        x = y;
+        y = z;
+        z = w;
+        w = w ^ (w >> 19) ^ t ^ (t >> 8);
+        const float expected = static_cast<float>(w & 0x7FFFFFu) / 8388608.0f;
+        EXPECT_EQ(expected, random.Next01()) << i;
+    }
+    // The first bound is weighted by the draw.
+    LegacyRandom a(9), b(9);
+    const float r = a.Next01();
+    EXPECT_FLOAT_EQ(10.0f * r + 20.0f * (1.0f - r), b.Range(10.0f, 20.0f));
+}
+
+TEST_F(LegacyParticles, TheDefaultsReserve151AndHoldNoMoreWithoutAnAnimator)
+{
+    EllipsoidParticleEmitter* emitter = AddEmitter();
+    Frames(1, 0.02f);
+    EXPECT_EQ(151u, emitter->GetParticles().capacity());
+    const LegacyParticle first = emitter->GetParticles()[0];
+    Frames(400, 0.02f);
+    ASSERT_EQ(151u, emitter->GetParticles().size());
+    // Nothing ages or moves them.
+    EXPECT_EQ(first.energy, emitter->GetParticles()[0].energy);
+    EXPECT_EQ(first.position, emitter->GetParticles()[0].position);
+}
+
+TEST_F(LegacyParticles, OneShotBurstsOnlyIntoAnEmptyArray)
+{
+    EllipsoidParticleEmitter* emitter = AddEmitter();
+    emitter->SetOneShot(true);
+    emitter->SetEmission(10.0f, 10.0f);
+    Frames(1, 0.02f);
+    EXPECT_EQ(10u, emitter->GetParticles().size());
+    Frames(5, 0.02f);
+    EXPECT_EQ(10u, emitter->GetParticles().size());
+    emitter->GetParticles().clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(10u, emitter->GetParticles().size());
+}
+
+TEST_F(LegacyParticles, ARateCarriesItsFractionAcrossFrames)
+{
+    EllipsoidParticleEmitter* emitter = AddEmitter();
+    emitter->SetEnergy(100.0f, 100.0f);
+    size_t previous = 0;
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        UpdateLegacyParticles(1.0f / 30.0f);
+        const size_t made = emitter->GetParticles().size() - previous;
+        EXPECT_TRUE(made == 1 || made == 2) << frame << ": " << made;
+        previous = emitter->GetParticles().size();
+    }
+    EXPECT_NEAR(50.0, static_cast<double>(previous), 1.0);
+}
+
+TEST_F(LegacyParticles, ANewParticleCarriesTheFramesStepInItsEnergy)
+{
+    EllipsoidParticleEmitter* emitter = AddEmitter();
+    Frames(1, 0.02f);
+    const LegacyParticle& particle = emitter->GetParticles()[0];
+    EXPECT_FLOAT_EQ(3.0f, particle.startEnergy);
+    EXPECT_FLOAT_EQ(3.021f, particle.energy);
+    EXPECT_EQ(0xFF, particle.color.a);
+    EXPECT_FLOAT_EQ(0.1f, particle.size);
+}
+
+TEST_F(LegacyParticles, TheInnerRangeDecidesBetweenShellAndVolume)
+{
+    const Vector3f radii(2.0f, 1.0f, 0.5f);
+    const Vector3f center(3.0f, 0.0f, -1.0f);
+    for (float range : {1.0f, 0.0f})
+    {
+        EllipsoidParticleEmitter* emitter = AddEmitter(center);
+        emitter->SetEllipsoid(radii, range);
+        Frames(5, 0.02f);
+        ASSERT_GE(emitter->GetParticles().size(), 5u);
+        float smallest = 2.0f;
+        for (const LegacyParticle& particle : emitter->GetParticles())
+        {
+            const Vector3f o = particle.position - center;
+            const float radius = std::sqrt(o.x * o.x / (radii.x * radii.x) + o.y * o.y / (radii.y * radii.y) +
+                                           o.z * o.z / (radii.z * radii.z));
+            smallest = std::min(smallest, radius);
+            if (range == 1.0f)
+            {
+                EXPECT_NEAR(1.0f, radius, 1e-4f);
+            }
+            else
+            {
+                EXPECT_LE(radius, 1.0f + 1e-4f);
+            }
+        }
+        if (range == 0.0f)
+        {
+            EXPECT_LT(smallest, 0.6f);
+        }
+    }
+}
+
+TEST_F(LegacyParticles, TinyStepsAndADisabledEmitterChangeNothing)
+{
+    EllipsoidParticleEmitter* emitter = AddEmitter();
+    Frames(3, 0.00005f);
+    EXPECT_TRUE(emitter->GetParticles().empty());
+    EXPECT_FALSE(emitter->GetFrameState().hasEmitted);
+    Frames(3, 0.02f);
+    const size_t made = emitter->GetParticles().size();
+    ASSERT_GT(made, 0u);
+    emitter->SetEnabled(false);
+    Frames(10, 0.02f);
+    EXPECT_EQ(made, emitter->GetParticles().size());
+}
+
+TEST_F(LegacyParticles, DeactivationLeavesTheListAndDestroyedEmittersAreSkipped)
+{
+    EllipsoidParticleEmitter* kept = AddEmitter();
+    EllipsoidParticleEmitter* removed = AddEmitter();
+    Frames(1, 0.02f);
+    EXPECT_TRUE(removed->GetFrameState().hasEmitted);
+    removed->Deactivate(0);
+    EXPECT_FALSE(removed->IsInActiveList());
+    EXPECT_FALSE(removed->GetFrameState().hasEmitted);
+    const size_t before = removed->GetParticles().size();
+    DestroyObjectWithChecks(&kept->GetGameObject(), false);
+    Frames(2, 0.02f);
+    EXPECT_EQ(before, removed->GetParticles().size());
+}
+
+TEST_F(LegacyParticles, ALevelLoadReplaysTheSameParticles)
+{
+    auto run = [this] {
+        EllipsoidParticleEmitter* emitter = AddEmitter();
+        emitter->SetEmission(20.0f, 80.0f);
+        emitter->SetEnergy(1.0f, 4.0f);
+        Frames(4, 0.02f);
+        std::vector<Vector3f> positions;
+        for (const LegacyParticle& particle : emitter->GetParticles())
+            positions.push_back(particle.position);
+        DestroyObjectWithChecks(&emitter->GetGameObject(), false);
+        return positions;
+    };
+    GetGlobalCallbacks().didLoadScene.Invoke();
+    const std::vector<Vector3f> first = run();
+    GetGlobalCallbacks().didLoadScene.Invoke();
+    const std::vector<Vector3f> second = run();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, run());
+}
+
+TEST_F(LegacyParticles, NonFiniteStoredValuesTakeTheirDefaults)
+{
+    EllipsoidParticleEmitter* emitter = AddEmitter();
+    emitter->SetEmission(kNaN, std::numeric_limits<float>::infinity());
+    emitter->SetEnergy(kNaN, kNaN);
+    emitter->SetSize(kNaN, -kNaN);
+    Frames(1, 0.02f);
+    EXPECT_EQ(151u, emitter->GetParticles().capacity());
+    EXPECT_FLOAT_EQ(0.1f, emitter->GetParticles()[0].size);
+}
+
+TEST_F(LegacyParticles, HugeEmissionSaturatesAtTheParticleLimit)
+{
+    EllipsoidParticleEmitter* emitter = AddEmitter();
+    emitter->SetEmission(1e30f, 1e30f);
+    emitter->SetEnergy(1e30f, 1e30f);
+    Frames(2, 1.0f);
+    EXPECT_EQ(kMaxLegacyParticles + 1, emitter->GetParticles().capacity());
+    EXPECT_EQ(kMaxLegacyParticles, emitter->GetParticles().size());
+}
+
+// The first layout kept the emitter's velocity share 40 times larger.
+struct StoredFirstLayoutEmitter
+{
+    float emitterVelocityScale = 2.0f;
+    float minEnergy = kNaN;
+    static const char* GetTypeString() { return "EllipsoidParticleEmitter"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        TRANSFER(emitterVelocityScale);
+        TRANSFER(minEnergy);
+    }
+};
+
+TEST_F(LegacyParticles, FirstLayoutDataDividesTheVelocityShare)
+{
+    for (bool bigEndian : {false, true})
+    {
+        StoredFirstLayoutEmitter stored;
+        EllipsoidParticleEmitter* read = AddEmitter();
+        Convert(stored, *read, bigEndian);
+        EXPECT_FLOAT_EQ(0.05f, read->GetEmitterVelocityScale());
+    }
+}
+
+TEST_F(LegacyParticles, TheEmitterReadsBackAsItWasWritten)
+{
+    for (bool bigEndian : {false, true})
+    {
+        EllipsoidParticleEmitter* written = AddEmitter();
+        written->SetEmission(7.0f, 7.0f);
+        written->SetOneShot(true);
+        written->SetEllipsoid(Vector3f(2.4f, 0.05f, 0.05f), 0.5f);
+        const StoredForm form = Store(*written, bigEndian);
+        EllipsoidParticleEmitter* read = AddEmitter();
+        ReadConverting(form, *read, bigEndian);
+        EXPECT_TRUE(read->IsOneShot());
+        EXPECT_FLOAT_EQ(0.05f, read->GetEmitterVelocityScale());
+        // A burst of the stored 7.
+        read->SetEnergy(5.0f, 5.0f);
+        read->GetParticles().clear();
+        UpdateEmitter(*read, 0.02f);
+        EXPECT_EQ(7u, read->GetParticles().size());
+    }
+}
+}  // namespace
