@@ -63,7 +63,7 @@ void EllipsoidParticleEmitter::InitParticles(LegacyParticleArray& particles, con
         const Vector3f offset = EllipsoidPoint(u, phi, std::cbrt(m_MinEmitterRange * r + (1.0f - r)), m_Ellipsoid);
         particle.position += rotation.MultiplyVector3(offset);
 
-        DrawMotion(particle, random, frame);
+        DrawMotion(particle, random, frame, frame.baseVelocity);
         const Vector3f tangent =
             TangentTerm(Vector3f(offset.z, 0, -offset.x), std::sqrt(offset.x * offset.x + offset.z * offset.z),
                         m_TangentVelocity.x) +

@@ -12,7 +12,8 @@ const ClassListEntry kLegacyParticlesClasses[] = {
     MOXEL_BUILT_CLASS(EllipsoidParticleEmitter, &EllipsoidParticleEmitter::InitializeClass, nullptr,
                       &EllipsoidParticleEmitter::CleanupClass),
     MOXEL_COMPONENT(WorldParticleCollider, 76, 2),
-    MOXEL_BUILT_OVER_PLACEHOLDER(MeshParticleEmitter, MeshParticleEmitter::kParticleEmitterClassID),
+    MOXEL_BUILT_CLASS(MeshParticleEmitter, &MeshParticleEmitter::InitializeClass, nullptr,
+                      &MeshParticleEmitter::CleanupClass),
     MOXEL_BUILT_CLASS(ParticleEmitter, &ParticleEmitter::InitializeClass, nullptr, &ParticleEmitter::CleanupClass),
 };
 }  // namespace

@@ -268,9 +268,10 @@ void ParticleEmitter::DrawStartPlace(LegacyParticle& particle, LegacyRandom& ran
     particle.position += (m_EmitterPosition - m_PreviousEmitterPosition) * random.Next01();
 }
 
-void ParticleEmitter::DrawMotion(LegacyParticle& particle, LegacyRandom& random, const SpawnFrame& frame) const
+void ParticleEmitter::DrawMotion(LegacyParticle& particle, LegacyRandom& random, const SpawnFrame& frame,
+                                 const Vector3f& startVelocity) const
 {
-    particle.velocity = frame.baseVelocity + frame.rotation.MultiplyVector3(DrawInEllipsoid(random, m_RndVelocity));
+    particle.velocity = startVelocity + frame.rotation.MultiplyVector3(DrawInEllipsoid(random, m_RndVelocity));
     particle.rotation = m_RndRotation ? (1.0f - random.Next01()) * 2.0f * std::numbers::pi_v<float> : 0.0f;
     particle.angularVelocity =
         (m_AngularVelocity + m_RndAngularVelocity * (1.0f - 2.0f * random.Next01())) / 360.0f * 2.0f * 3.1415927f;

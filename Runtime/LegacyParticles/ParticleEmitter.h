@@ -59,6 +59,7 @@ public:
     void SetEmission(float minEmission, float maxEmission);
     void SetSize(float minSize, float maxSize);
     float GetEmitterVelocityScale() const { return m_EmitterVelocityScale; }
+    void SetEmitterVelocityShare(float scale) { m_EmitterVelocityScale = FiniteOrDefault(scale, 0.05f); }
     float GetCarriedEmission() const { return m_CarriedEmission; }
 
 protected:
@@ -72,7 +73,9 @@ protected:
     };
     void DrawEnergy(LegacyParticle& particle, LegacyRandom& random, float deltaTime) const;
     void DrawStartPlace(LegacyParticle& particle, LegacyRandom& random, const SpawnFrame& frame) const;
-    void DrawMotion(LegacyParticle& particle, LegacyRandom& random, const SpawnFrame& frame) const;
+    // Velocity = start velocity plus the random velocity; rotation, spin, colour.
+    void DrawMotion(LegacyParticle& particle, LegacyRandom& random, const SpawnFrame& frame,
+                    const Vector3f& startVelocity) const;
     void DrawSize(LegacyParticle& particle, LegacyRandom& random) const;
     SpawnFrame CurrentSpawnFrame(const Vector3f& baseVelocity, const Matrix3x3f& rotation) const;
     void CheckConsistency();

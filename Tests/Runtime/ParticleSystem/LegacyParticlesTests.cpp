@@ -1,6 +1,7 @@
 // The legacy particles: the per-class generators and their reseed after a
 // level load, the frame update over the active emitters, and the ellipsoid
-// emitter's counts, start values and stored form.
+// emitter's counts, start values and stored form, and the mesh emitter's
+// sources.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,9 @@
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
 #include "Runtime/LegacyParticles/LegacyParticleUpdate.h"
+#include "Runtime/LegacyParticles/MeshParticleEmitter.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
@@ -265,5 +269,113 @@ TEST_F(LegacyParticles, TheEmitterReadsBackAsItWasWritten)
         UpdateEmitter(*read, 0.02f);
         EXPECT_EQ(7u, read->GetParticles().size());
     }
+}
+
+const Vector3f kQuad[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+
+class LegacyMeshEmitter : public LegacyParticles
+{
+protected:
+    ~LegacyMeshEmitter() override
+    {
+        for (Mesh* mesh : m_Meshes)
+            DestroySingleObject(mesh);
+    }
+
+    MeshParticleEmitter* AddMeshEmitter(const std::vector<uint16_t>& indices, int32_t topology)
+    {
+        Mesh* mesh = ProduceObject<Mesh>();
+        m_Meshes.push_back(mesh);
+        mesh->SetVertices(kQuad, 4);
+        const std::vector<Vector3f> normals(4, Vector3f(0, 0, 1));
+        mesh->SetNormals(normals.data(), 4);
+        EXPECT_TRUE(
+            mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, topology, Mesh::kIndices16Bit));
+        Moxel::GameObject* gameObject = MakeGameObject();
+        auto* emitter = static_cast<MeshParticleEmitter*>(
+            AddComponentToGameObject(*gameObject, MeshParticleEmitter::kClassID, nullptr));
+        emitter->SetMesh(mesh->GetInstanceID());
+        emitter->SetEmitterVelocityShare(0.0f);
+        emitter->AwakeFromLoad(4);
+        return emitter;
+    }
+
+    static size_t VertexOf(const LegacyParticle& particle)
+    {
+        for (size_t v = 0; v < 4; ++v)
+            if (particle.position == kQuad[v])
+                return v;
+        return 4;
+    }
+
+    std::vector<Mesh*> m_Meshes;
+};
+
+TEST_F(LegacyMeshEmitter, SystematicEmissionWalksTheVerticesAcrossFrames)
+{
+    MeshParticleEmitter* emitter = AddMeshEmitter({0, 1, 2, 0, 2, 3}, kMeshTopologyTriangles);
+    emitter->SetSources(false, true);
+    emitter->SetOneShot(true);
+    emitter->SetEmission(6.0f, 6.0f);
+    Frames(1, 0.02f);
+    ASSERT_EQ(6u, emitter->GetParticles().size());
+    const size_t expected[] = {0, 1, 2, 3, 0, 1};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(expected[i], VertexOf(emitter->GetParticles()[i])) << i;
+    emitter->GetParticles().clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(2u, VertexOf(emitter->GetParticles()[0]));
+}
+
+TEST_F(LegacyMeshEmitter, SourcesWithoutAUsableTriangleFallBackOnRandomVertices)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<uint16_t> indices;
+        int32_t topology;
+    } cases[] = {
+        {"degenerate strip", {0, 0, 1, 1, 2, 2}, kMeshTopologyTriangleStrip},
+        {"two-index strip", {0, 1}, kMeshTopologyTriangleStrip},
+    };
+    for (const auto& c : cases)
+    {
+        MeshParticleEmitter* emitter = AddMeshEmitter(c.indices, c.topology);
+        emitter->SetSources(true, false);
+        Frames(3, 0.02f);
+        ASSERT_FALSE(emitter->GetParticles().empty()) << c.name;
+        for (const LegacyParticle& particle : emitter->GetParticles())
+            EXPECT_LT(VertexOf(particle), 4u) << c.name;
+    }
+}
+
+TEST_F(LegacyMeshEmitter, InterpolatedParticlesLieOnTheTrianglesAndLeaveAlongTheNormal)
+{
+    for (int32_t topology : {kMeshTopologyTriangles, kMeshTopologyTriangleStrip})
+    {
+        MeshParticleEmitter* emitter = AddMeshEmitter({0, 1, 2, 0, 2, 3}, topology);
+        emitter->SetSources(true, false);
+        emitter->SetNormalVelocity(2.0f, 2.0f);
+        Frames(3, 0.02f);
+        ASSERT_FALSE(emitter->GetParticles().empty());
+        for (const LegacyParticle& particle : emitter->GetParticles())
+        {
+            EXPECT_NEAR(0.0f, particle.position.z, 1e-6f);
+            EXPECT_GE(particle.position.x, -1e-6f);
+            EXPECT_LE(particle.position.x, 1.0f + 1e-6f);
+            EXPECT_NEAR(2.0f, particle.velocity.z, 1e-5f);
+            EXPECT_GT(particle.energy, 0.0f);
+        }
+    }
+}
+
+TEST_F(LegacyMeshEmitter, ATopologyWithoutTrianglesLeavesItsParticlesZeroed)
+{
+    MeshParticleEmitter* emitter = AddMeshEmitter({0, 1, 2, 3}, kMeshTopologyPoints);
+    emitter->SetSources(true, false);
+    Frames(2, 0.02f);
+    ASSERT_FALSE(emitter->GetParticles().empty());
+    for (const LegacyParticle& particle : emitter->GetParticles())
+        EXPECT_EQ(0.0f, particle.energy);
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
+#include "Runtime/LegacyParticles/MeshParticleEmitter.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
@@ -43,6 +44,8 @@ public:
                                                   &ParticleEmitter::CleanupClass);
         RegisterClassCallbacksOf<EllipsoidParticleEmitter>(&EllipsoidParticleEmitter::InitializeClass, nullptr,
                                                            &EllipsoidParticleEmitter::CleanupClass);
+        RegisterClassCallbacksOf<MeshParticleEmitter>(&MeshParticleEmitter::InitializeClass, nullptr,
+                                                      &MeshParticleEmitter::CleanupClass);
         // World collisions against a real physics scene.
         RegisterPhysicsClassCallbacks();
         ExecuteStaticInitializations();
