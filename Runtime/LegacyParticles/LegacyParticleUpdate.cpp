@@ -1,5 +1,6 @@
 #include "Runtime/LegacyParticles/LegacyParticleUpdate.h"
 
+#include "Runtime/LegacyParticles/ParticleAnimator.h"
 #include "Runtime/LegacyParticles/ParticleEmitter.h"
 #include "Runtime/Objects/GameObject.h"
 
@@ -28,6 +29,12 @@ void UpdateEmitter(ParticleEmitter& emitter, float deltaTime)
     if (emitter.GetGameObjectPtr() == nullptr || !emitter.GetGameObject().IsActive() || !emitter.GetEnabled())
         return;
     emitter.UpdateFrameState();
-    if (emitter.GetEmit())
+    ParticleAnimator* animator = emitter.GetGameObject().QueryComponent<ParticleAnimator>();
+    // A spent one-shot that would destroy itself does not burst again.
+    const bool spent = animator != nullptr && emitter.IsOneShot() && emitter.GetParticles().empty() &&
+                       animator->WouldAutodestruct(emitter.GetFrameState());
+    if (emitter.GetEmit() && !spent)
         emitter.Emit(deltaTime);
+    if (animator != nullptr)
+        animator->AnimateParticles(emitter.GetParticles(), emitter.GetFrameState(), deltaTime);
 }

@@ -1,14 +1,15 @@
-// The legacy particle module's classes, in registration order; the animator,
-// renderer and collider are placeholders.
+// The legacy particle module's classes, in registration order; the collider
+// is a placeholder and the renderer's stands with the renderers.
 #include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
 #include "Runtime/LegacyParticles/MeshParticleEmitter.h"
+#include "Runtime/LegacyParticles/ParticleAnimator.h"
 #include "Runtime/LegacyParticles/ParticleEmitter.h"
 #include "Runtime/Modules/ClassListMacros.h"
 
 namespace
 {
 const ClassListEntry kLegacyParticlesClasses[] = {
-    MOXEL_COMPONENT(ParticleAnimator, 12, 2),
+    MOXEL_BUILT_CLASS(ParticleAnimator, &ParticleAnimator::InitializeClass, nullptr, &ParticleAnimator::CleanupClass),
     MOXEL_BUILT_CLASS(EllipsoidParticleEmitter, &EllipsoidParticleEmitter::InitializeClass, nullptr,
                       &EllipsoidParticleEmitter::CleanupClass),
     MOXEL_COMPONENT(WorldParticleCollider, 76, 2),

@@ -1,7 +1,7 @@
 // The legacy particles: the per-class generators and their reseed after a
 // level load, the frame update over the active emitters, and the ellipsoid
 // emitter's counts, start values and stored form, and the mesh emitter's
-// sources.
+// sources, and the animator.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,8 +12,11 @@
 #include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
 #include "Runtime/LegacyParticles/LegacyParticleUpdate.h"
 #include "Runtime/LegacyParticles/MeshParticleEmitter.h"
+#include "Runtime/LegacyParticles/ParticleAnimator.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
@@ -377,5 +380,128 @@ TEST_F(LegacyMeshEmitter, ATopologyWithoutTrianglesLeavesItsParticlesZeroed)
     ASSERT_FALSE(emitter->GetParticles().empty());
     for (const LegacyParticle& particle : emitter->GetParticles())
         EXPECT_EQ(0.0f, particle.energy);
+}
+
+class LegacyAnimator : public LegacyParticles
+{
+protected:
+    // One particle of the given life and velocity, emitted once and animated.
+    ParticleAnimator* AddAnimated(EllipsoidParticleEmitter*& emitter, float energy = 3.0f)
+    {
+        emitter = AddEmitter();
+        emitter->SetOneShot(true);
+        emitter->SetEmission(1.0f, 1.0f);
+        emitter->SetEnergy(energy, energy);
+        emitter->SetEllipsoid(Vector3f(0, 0, 0), 0.0f);
+        return static_cast<ParticleAnimator*>(
+            AddComponentToGameObject(emitter->GetGameObject(), ParticleAnimator::kClassID, nullptr));
+    }
+};
+
+TEST_F(LegacyAnimator, TheDefaultKeysFadeInAndOutOverALife)
+{
+    EllipsoidParticleEmitter* emitter = nullptr;
+    AddAnimated(emitter, 4.0f);
+    // Born at key 0, then at each quarter of the life the next key.
+    const int expected[] = {10, 180, 255, 180, 10};
+    const float steps[] = {0.0f, 1.0f, 1.0f, 1.0f, 0.999f};
+    UpdateLegacyParticles(0.0001f);
+    for (size_t k = 0; k < 5; ++k)
+    {
+        if (k > 0)
+            UpdateLegacyParticles(steps[k]);
+        ASSERT_EQ(1u, emitter->GetParticles().size()) << k;
+        EXPECT_NEAR(expected[k], emitter->GetParticles()[0].color.a, 2) << k;
+    }
+}
+
+TEST_F(LegacyAnimator, EnergyReachingZeroRemovesTheParticleThatFrame)
+{
+    EllipsoidParticleEmitter* emitter = nullptr;
+    AddAnimated(emitter, 1.0f);
+    emitter->SetEmit(true);
+    UpdateLegacyParticles(0.5f);
+    ASSERT_EQ(1u, emitter->GetParticles().size());
+    emitter->SetEmit(false);
+    // What is left is exactly the next step.
+    emitter->GetParticles()[0].energy = 0.25f;
+    UpdateLegacyParticles(0.25f);
+    EXPECT_TRUE(emitter->GetParticles().empty());
+}
+
+TEST_F(LegacyAnimator, DampingIsPerSecondAtAnyFrameRate)
+{
+    for (int frames : {10, 60})
+    {
+        EllipsoidParticleEmitter* emitter = nullptr;
+        ParticleAnimator* animator = AddAnimated(emitter, 100.0f);
+        animator->SetDamping(0.5f);
+        UpdateLegacyParticles(0.0001f);
+        emitter->SetEmit(false);
+        emitter->GetParticles()[0].velocity = Vector3f(8, 0, 0);
+        Frames(frames, 1.0f / static_cast<float>(frames));
+        EXPECT_NEAR(4.0f, emitter->GetParticles()[0].velocity.x, 1e-3f) << frames;
+    }
+}
+
+TEST_F(LegacyAnimator, GrowthWidensTheGrownMaximumOnlyWhenItGrows)
+{
+    const struct
+    {
+        float grow, size, grownMax;
+    } cases[] = {
+        {-0.5f, 0.05f, 0.1f},
+        {1.0f, 0.2f, 0.1f * 8.0f},
+    };
+    for (const auto& c : cases)
+    {
+        EllipsoidParticleEmitter* emitter = nullptr;
+        ParticleAnimator* animator = AddAnimated(emitter);
+        animator->SetSizeGrow(c.grow);
+        UpdateLegacyParticles(1.0f);
+        EXPECT_NEAR(c.size, emitter->GetParticles()[0].size, 1e-5f) << c.grow;
+        EXPECT_NEAR(c.grownMax, emitter->GetFrameState().grownMaxSize, 1e-5f) << c.grow;
+    }
+}
+
+TEST_F(LegacyAnimator, StoppedSimulationFreezesWhileEmissionGoesOn)
+{
+    EllipsoidParticleEmitter* emitter = nullptr;
+    ParticleAnimator* animator = AddAnimated(emitter);
+    emitter->SetOneShot(false);
+    emitter->SetEmission(50.0f, 50.0f);
+    animator->SetStopSimulation(true);
+    animator->SetForce(Vector3f(0, -10, 0));
+    Frames(2, 0.1f);
+    const size_t count = emitter->GetParticles().size();
+    const LegacyParticle first = emitter->GetParticles()[0];
+    Frames(2, 0.1f);
+    EXPECT_GT(emitter->GetParticles().size(), count);
+    EXPECT_EQ(first.energy, emitter->GetParticles()[0].energy);
+    EXPECT_EQ(first.velocity, emitter->GetParticles()[0].velocity);
+}
+
+TEST_F(LegacyAnimator, AnAutodestructingBurstDestroysItsObjectWithoutASecondBurst)
+{
+    auto* delayedCalls = ProduceObject<DelayedCallManager>();
+    SetManagerPtrInContext(8, delayedCalls);
+    EllipsoidParticleEmitter* emitter = nullptr;
+    ParticleAnimator* animator = AddAnimated(emitter, 0.5f);
+    emitter->SetEmission(4.0f, 4.0f);
+    animator->SetAutodestruct(true);
+    const int32_t objectID = emitter->GetGameObject().GetInstanceID();
+    UpdateLegacyParticles(0.1f);
+    EXPECT_EQ(4u, emitter->GetParticles().size());
+    EXPECT_EQ(ParticleAnimator::kAutodestructAfterParticles, animator->GetAutodestructState());
+    Frames(6, 0.1f);
+    EXPECT_TRUE(emitter->GetParticles().empty());
+    Frames(1, 0.1f);
+    EXPECT_TRUE(emitter->GetParticles().empty());
+    // The queued destruction runs when the calls are cleared.
+    EXPECT_NE(nullptr, Object::IDToPointer(objectID));
+    delayedCalls->ClearAll();
+    EXPECT_EQ(nullptr, Object::IDToPointer(objectID));
+    SetManagerPtrInContext(8, nullptr);
+    DestroySingleObject(delayedCalls);
 }
 }  // namespace

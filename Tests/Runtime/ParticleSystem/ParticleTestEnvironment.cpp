@@ -1,6 +1,6 @@
 // Starts the object model with the particle system and its renderer, the
 // renderer base, cameras, meshes, materials, shaders, wind zones, the legacy
-// emitters and the physics classes once for the whole program; the job queue
+// emitters and animator, the delayed calls and the physics classes once for the whole program; the job queue
 // starts per test where a test wants workers.
 #include <gtest/gtest.h>
 
@@ -8,8 +8,10 @@
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
 #include "Runtime/LegacyParticles/MeshParticleEmitter.h"
+#include "Runtime/LegacyParticles/ParticleAnimator.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
@@ -46,6 +48,9 @@ public:
                                                            &EllipsoidParticleEmitter::CleanupClass);
         RegisterClassCallbacksOf<MeshParticleEmitter>(&MeshParticleEmitter::InitializeClass, nullptr,
                                                       &MeshParticleEmitter::CleanupClass);
+        RegisterClassCallbacksOf<DelayedCallManager>();
+        RegisterClassCallbacksOf<ParticleAnimator>(&ParticleAnimator::InitializeClass, nullptr,
+                                                   &ParticleAnimator::CleanupClass);
         // World collisions against a real physics scene.
         RegisterPhysicsClassCallbacks();
         ExecuteStaticInitializations();
