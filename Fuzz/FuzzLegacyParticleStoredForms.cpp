@@ -1,7 +1,7 @@
-// Fuzz target: the stored forms of the legacy ellipsoid and mesh emitters and
-// the particle animator, in both byte orders with and without type trees,
-// each read into its component on a game object that holds an emitter and
-// an animator, then ten legacy updates. Whatever was read, no emitter holds
+// Fuzz target: the stored forms of the legacy ellipsoid and mesh emitters,
+// the particle animator and the world collider, in both byte orders with and
+// without type trees, each read into its component on a game object that
+// holds an emitter, an animator and a collider, then ten legacy updates. Whatever was read, no emitter holds
 // more than the particle limit.
 #include <cstdint>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "Runtime/LegacyParticles/LegacyParticleUpdate.h"
 #include "Runtime/LegacyParticles/MeshParticleEmitter.h"
 #include "Runtime/LegacyParticles/ParticleAnimator.h"
+#include "Runtime/LegacyParticles/WorldParticleCollider.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ComponentCreation.h"
@@ -49,7 +50,8 @@ void AddSeedsOf(T& value)
         }
 }
 
-// A game object with a transform, an emitter of the given class and an animator.
+// A game object with a transform, an emitter of the given class, an animator
+// and a collider.
 Moxel::GameObject& MakeHolder(int emitterClassID)
 {
     auto* holder = static_cast<Moxel::GameObject*>(
@@ -60,6 +62,7 @@ Moxel::GameObject& MakeHolder(int emitterClassID)
     holder->Activate();
     AddComponentToGameObject(*holder, emitterClassID, nullptr);
     AddComponentToGameObject(*holder, ParticleAnimator::kClassID, nullptr);
+    AddComponentToGameObject(*holder, WorldParticleCollider::kClassID, nullptr);
     return *holder;
 }
 
@@ -96,6 +99,7 @@ void FuzzSetUp()
                                                   &MeshParticleEmitter::CleanupClass);
     RegisterClassCallbacksOf<ParticleAnimator>(&ParticleAnimator::InitializeClass, nullptr,
                                                &ParticleAnimator::CleanupClass);
+    RegisterClassCallbacksOf<WorldParticleCollider>();
     StartObjectModel();
     g_LegacySeeds = new std::vector<LegacySeed>();
     auto* ellipsoid = ProduceObject<EllipsoidParticleEmitter>();
@@ -115,6 +119,11 @@ void FuzzSetUp()
     animator->SetAutodestruct(true);
     AddSeedsOf(*animator);
     DestroySingleObject(animator);
+    auto* collider = ProduceObject<WorldParticleCollider>();
+    collider->SetBounce(0.1f, 1.0f, 0.5f);
+    collider->SetSendCollisionMessage(true);
+    AddSeedsOf(*collider);
+    DestroySingleObject(collider);
 }
 
 void FuzzOneInput(const FuzzInput& input)

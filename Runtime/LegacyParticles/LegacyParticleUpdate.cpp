@@ -2,7 +2,9 @@
 
 #include "Runtime/LegacyParticles/ParticleAnimator.h"
 #include "Runtime/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/LegacyParticles/WorldParticleCollider.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ImmediateDestructionGuard.h"
 
 namespace
 {
@@ -16,6 +18,8 @@ void UpdateLegacyParticles(float deltaTime)
     // Message handlers of one emitter may deactivate or destroy another, so
     // the walk follows IDs taken before it starts, never the list's links.
     const DynamicArray<int32_t> emitters = ParticleEmitter::SnapshotActiveEmitters();
+    // Collision handlers destroy with Destroy meanwhile, which waits for the frame's end.
+    ImmediateDestructionGuard guard;
     for (int32_t instanceID : emitters)
     {
         auto* emitter = dynamic_cast<ParticleEmitter*>(Object::IDToPointer(instanceID));
@@ -37,4 +41,6 @@ void UpdateEmitter(ParticleEmitter& emitter, float deltaTime)
         emitter.Emit(deltaTime);
     if (animator != nullptr)
         animator->AnimateParticles(emitter.GetParticles(), emitter.GetFrameState(), deltaTime);
+    if (WorldParticleCollider* collider = emitter.GetGameObject().QueryComponent<WorldParticleCollider>())
+        collider->CollideParticles(emitter, deltaTime);
 }

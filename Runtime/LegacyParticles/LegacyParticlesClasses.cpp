@@ -1,9 +1,10 @@
-// The legacy particle module's classes, in registration order; the collider
-// is a placeholder and the renderer's stands with the renderers.
+// The legacy particle module's classes, in registration order; the
+// renderer's placeholder stands with the renderers.
 #include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
 #include "Runtime/LegacyParticles/MeshParticleEmitter.h"
 #include "Runtime/LegacyParticles/ParticleAnimator.h"
 #include "Runtime/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/LegacyParticles/WorldParticleCollider.h"
 #include "Runtime/Modules/ClassListMacros.h"
 
 namespace
@@ -12,7 +13,7 @@ const ClassListEntry kLegacyParticlesClasses[] = {
     MOXEL_BUILT_CLASS(ParticleAnimator, &ParticleAnimator::InitializeClass, nullptr, &ParticleAnimator::CleanupClass),
     MOXEL_BUILT_CLASS(EllipsoidParticleEmitter, &EllipsoidParticleEmitter::InitializeClass, nullptr,
                       &EllipsoidParticleEmitter::CleanupClass),
-    MOXEL_COMPONENT(WorldParticleCollider, 76, 2),
+    MOXEL_BUILT_CLASS(WorldParticleCollider, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(MeshParticleEmitter, &MeshParticleEmitter::InitializeClass, nullptr,
                       &MeshParticleEmitter::CleanupClass),
     MOXEL_BUILT_CLASS(ParticleEmitter, &ParticleEmitter::InitializeClass, nullptr, &ParticleEmitter::CleanupClass),

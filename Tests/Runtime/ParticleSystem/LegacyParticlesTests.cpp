@@ -1,7 +1,7 @@
 // The legacy particles: the per-class generators and their reseed after a
 // level load, the frame update over the active emitters, and the ellipsoid
 // emitter's counts, start values and stored form, and the mesh emitter's
-// sources, and the animator.
+// sources, the animator, and the world collider.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,14 +9,19 @@
 #include <vector>
 
 #include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
 #include "Runtime/LegacyParticles/LegacyParticleUpdate.h"
 #include "Runtime/LegacyParticles/MeshParticleEmitter.h"
 #include "Runtime/LegacyParticles/ParticleAnimator.h"
+#include "Runtime/LegacyParticles/WorldParticleCollider.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Physics/RaycastHit.h"
+#include "Tests/Runtime/ParticleSystem/ParticleCollisionRecorder.h"
 #include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
@@ -503,5 +508,137 @@ TEST_F(LegacyAnimator, AnAutodestructingBurstDestroysItsObjectWithoutASecondBurs
     EXPECT_EQ(nullptr, Object::IDToPointer(objectID));
     SetManagerPtrInContext(8, nullptr);
     DestroySingleObject(delayedCalls);
+}
+
+// The floor y = 0, hit from above by rays on any layer of the mask.
+class LegacyFloor final : public IRaycast
+{
+public:
+    int BatchIntersect(const BatchedSegment*, int, BatchedHit*, uint32_t, bool) override { return 0; }
+    bool Raycast(const Ray& ray, uint32_t layerMask, RaycastHit& hit, float maxDistance) override
+    {
+        ++rays;
+        if (layerMask == 0 || ray.direction.y >= 0.0f || ray.origin.y < 0.0f)
+            return false;
+        const float distance = ray.origin.y / -ray.direction.y;
+        if (distance > maxDistance)
+            return false;
+        hit = RaycastHit{};
+        hit.point = ray.GetPoint(distance);
+        hit.normal = Vector3f(0, 1, 0);
+        hit.distance = distance;
+        return true;
+    }
+    void RaycastAll(const Ray&, uint32_t, std::vector<RaycastHit>&, float) override {}
+    Moxel::GameObject* GetHitGameObject(const RaycastHit&) override { return floor; }
+
+    Moxel::GameObject* floor = nullptr;
+    int rays = 0;
+};
+
+class LegacyCollider : public LegacyParticles
+{
+protected:
+    LegacyCollider()
+    {
+        SetIRaycast(&m_Floor);
+        ParticleCollisionMessages().clear();
+    }
+    ~LegacyCollider() override { SetIRaycast(nullptr); }
+
+    // A one-particle emitter 0.05 above the floor whose particle falls at 10.
+    WorldParticleCollider* AddFalling(EllipsoidParticleEmitter*& emitter)
+    {
+        emitter = AddEmitter(Vector3f(0, 0.05f, 0));
+        emitter->SetOneShot(true);
+        emitter->SetEmission(1.0f, 1.0f);
+        emitter->SetEllipsoid(Vector3f(0, 0, 0), 0.0f);
+        emitter->SetEmit(false);
+        emitter->SpawnParticles(1, 50.0f);
+        LegacyParticle& particle = emitter->GetParticles()[0];
+        particle.position = Vector3f(0, -0.05f, 0);
+        particle.velocity = Vector3f(0, -10.0f, 0);
+        particle.size = 0.2f;
+        return static_cast<WorldParticleCollider*>(
+            AddComponentToGameObject(emitter->GetGameObject(), WorldParticleCollider::kClassID, nullptr));
+    }
+
+    LegacyFloor m_Floor;
+};
+
+TEST_F(LegacyCollider, AFallBouncesUpAtTheFactorAboveTheHit)
+{
+    EllipsoidParticleEmitter* emitter = nullptr;
+    AddFalling(emitter);
+    UpdateLegacyParticles(0.01f);
+    ASSERT_EQ(1u, emitter->GetParticles().size());
+    const LegacyParticle& particle = emitter->GetParticles()[0];
+    EXPECT_NEAR(5.0f, particle.velocity.y, 1e-4f);
+    EXPECT_NEAR(0.51f * 0.2f, particle.position.y, 1e-5f);
+}
+
+TEST_F(LegacyCollider, LossesKillsAndMasksDecideWhatSurvives)
+{
+    const struct
+    {
+        const char* name;
+        float energyLoss, minKillVelocity;
+        uint32_t mask;
+        bool survives, hits;
+    } cases[] = {
+        {"plain bounce", 0.0f, 0.0f, ~0u, true, true},
+        {"loss of the whole life", 3.1f, 0.0f, ~0u, false, true},
+        {"bounce slower than the kill speed", 0.0f, 6.0f, ~0u, false, true},
+        {"bounce above the kill speed", 0.0f, 1.0f, ~0u, true, true},
+        {"no layers", 0.0f, 0.0f, 0u, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        EllipsoidParticleEmitter* emitter = nullptr;
+        WorldParticleCollider* collider = AddFalling(emitter);
+        collider->SetBounce(0.5f, c.energyLoss, c.minKillVelocity);
+        collider->SetCollidesWith(c.mask);
+        UpdateLegacyParticles(0.01f);
+        EXPECT_EQ(c.survives ? 1u : 0u, emitter->GetParticles().size()) << c.name;
+        if (c.survives)
+        {
+            EXPECT_EQ(c.hits, emitter->GetParticles()[0].velocity.y > 0.0f) << c.name;
+        }
+    }
+}
+
+TEST_F(LegacyCollider, EachHitTellsTheParticlesObjectFirstThenTheHitOne)
+{
+    EllipsoidParticleEmitter* emitter = nullptr;
+    WorldParticleCollider* collider = AddFalling(emitter);
+    collider->SetSendCollisionMessage(true);
+    emitter->GetGameObject().SetName("Drips");
+    AddRenderer(emitter->GetGameObject());
+    Moxel::GameObject* floor = MakeGameObject();
+    floor->SetName("Floor");
+    AddRenderer(*floor);
+    m_Floor.floor = floor;
+    UpdateLegacyParticles(0.01f);
+    ASSERT_EQ(2u, ParticleCollisionMessages().size());
+    EXPECT_EQ("Drips", ParticleCollisionMessages()[0].receiver);
+    EXPECT_EQ("Floor", ParticleCollisionMessages()[0].other);
+    EXPECT_EQ("Floor", ParticleCollisionMessages()[1].receiver);
+    EXPECT_EQ("Drips", ParticleCollisionMessages()[1].other);
+}
+
+TEST_F(LegacyCollider, AHandlerThatDeactivatesAnotherEmitterStopsItsUpdate)
+{
+    EllipsoidParticleEmitter* first = nullptr;
+    WorldParticleCollider* collider = AddFalling(first);
+    collider->SetSendCollisionMessage(true);
+    AddRenderer(first->GetGameObject());
+    m_Floor.floor = MakeGameObject();
+    AddRenderer(*m_Floor.floor);
+    EllipsoidParticleEmitter* second = AddEmitter();
+    OnParticleCollisionReceived() = [second](Moxel::GameObject&) { second->Deactivate(0); };
+    UpdateLegacyParticles(0.02f);
+    OnParticleCollisionReceived() = nullptr;
+    EXPECT_FALSE(second->IsInActiveList());
+    EXPECT_TRUE(second->GetParticles().empty());
 }
 }  // namespace

@@ -1,6 +1,6 @@
 // Starts the object model with the particle system and its renderer, the
 // renderer base, cameras, meshes, materials, shaders, wind zones, the legacy
-// emitters and animator, the delayed calls and the physics classes once for the whole program; the job queue
+// emitters, animator and collider, the delayed calls and the physics classes once for the whole program; the job queue
 // starts per test where a test wants workers.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
 #include "Runtime/LegacyParticles/MeshParticleEmitter.h"
 #include "Runtime/LegacyParticles/ParticleAnimator.h"
+#include "Runtime/LegacyParticles/WorldParticleCollider.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -49,6 +50,7 @@ public:
         RegisterClassCallbacksOf<MeshParticleEmitter>(&MeshParticleEmitter::InitializeClass, nullptr,
                                                       &MeshParticleEmitter::CleanupClass);
         RegisterClassCallbacksOf<DelayedCallManager>();
+        RegisterClassCallbacksOf<WorldParticleCollider>();
         RegisterClassCallbacksOf<ParticleAnimator>(&ParticleAnimator::InitializeClass, nullptr,
                                                    &ParticleAnimator::CleanupClass);
         // World collisions against a real physics scene.
