@@ -3,9 +3,13 @@
 // in eight touching one), through the collision module, beside a flat loop
 // doing the same dot products, reflections, lifetime loss and kill test on
 // the same parallel arrays;
-// floor: the flat loop's contact search alone. Every round starts from the
-// same particles. After the table, prints ours and the floor as time
-// ratios of the peer.
+// floor: the flat loop's contact search alone. World collisions of 2,000
+// particles at quality 0 falling onto the service bell's counter (a box
+// collider in a real physics scene over the kit layer), through the
+// collision module, beside IRaycast::BatchIntersect called with the same
+// segments, which is also the row's floor. Every round starts from the same
+// particles. After the table, prints ours and the floors as time ratios of
+// the peers.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,11 +17,22 @@
 #include <cstring>
 #include <vector>
 
+#include "Benchmarks/PhysicsBenchmarkStartup.h"
 #include "Benchmarks/RatioReporter.h"
-#include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/ParticleBuffer.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/PhysXRaycast.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Startup/RuntimeStartup.h"
 
 namespace
 {
@@ -65,7 +80,7 @@ struct ModuleWorld
     ParticleBuffer particles;
     ModuleWorld()
     {
-        ExecuteStaticInitializations();
+        StartRuntime();
         module.enabled = true;
         module.bounce = kBounce;
         module.dampen = kDampen;
@@ -185,9 +200,116 @@ void BM_FlatContactSearch(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kCollidingParticles));
 }
 
+constexpr size_t kWorldParticles = 2000;
+
+// The service bell's counter, a 3 × 1 × 1.5 box whose top is at y = -0.5,
+// as the only collider of a physics scene, and particles falling onto it.
+struct CounterWorld
+{
+    PhysicsModule physicsModule;
+    CollisionModule module;
+    ParticleSystemConfig config;
+    ParticleSystemPlayback playback;
+    ParticleBuffer particles;
+    std::vector<Vector3f> position = std::vector<Vector3f>(kWorldParticles);
+    std::vector<Vector3f> velocity = std::vector<Vector3f>(kWorldParticles);
+    std::vector<BatchedSegment> segments = std::vector<BatchedSegment>(kWorldParticles);
+    std::vector<BatchedHit> hits = std::vector<BatchedHit>(kWorldParticles);
+    int lastHits = 0;
+
+    CounterWorld()
+    {
+        StartRuntime();
+        RegisterObjectModelClasses();
+        RegisterPhysicsClassCallbacks();
+        StartObjectModel();
+        SetIPhysics(&physicsModule);
+        CreatePhysicsManagerForBenchmark();
+        InstallPhysXRaycast();
+        Moxel::GameObject& counter = CreateGameObject("Bell Counter", "Transform", nullptr);
+        Transform& transform = *counter.QueryTransform();
+        transform.SetPosition(Vector3f(0.0f, -1.0f, 5.0f));
+        transform.SetLocalScale(Vector3f(3.0f, 1.0f, 1.5f));
+        AddComponent(counter, BoxCollider::kClassID, nullptr);
+        GetIRaycast()->FlushQueryUpdates();
+
+        module.enabled = true;
+        module.type = CollisionModule::kWorldType;
+        module.quality = 0;
+        module.bounce = kBounce;
+        module.dampen = kDampen;
+        module.particleRadius = kRadius;
+        config.moveWithTransform = false;
+        particles.Resize(kWorldParticles);
+        for (size_t i = 0; i < kWorldParticles; ++i)
+        {
+            const float f = static_cast<float>(i);
+            // Over the counter and a little past its edges, from just below its
+            // top to a metre up: those ending the step within 6 cm below the
+            // top crossed it.
+            position[i] = Vector3f(1.6f * std::sin(f), -0.56f + 0.5f + 0.5f * std::cos(f * 0.7f),
+                                   5.0f + 0.8f * std::sin(f * 1.3f));
+            velocity[i] = Vector3f(0.1f * std::cos(f), -3.0f, 0.1f * std::sin(f * 0.3f));
+            particles.moduleVelocity[i] = Vector3f(0, 0, 0);
+            particles.lifetime[i] = particles.startLifetime[i] = kLifetime;
+            const Vector3f start = position[i] - velocity[i] * kCollisionStep;
+            segments[i] =
+                BatchedSegment{0.0f, {start.x, start.y, start.z}, {position[i].x, position[i].y, position[i].z}};
+        }
+    }
+
+    void Restore()
+    {
+        particles.Resize(kWorldParticles);
+        std::fill(particles.lifetime, particles.lifetime + kWorldParticles, kLifetime);
+        std::memcpy(particles.position, position.data(), kWorldParticles * sizeof(Vector3f));
+        std::memcpy(particles.velocity, velocity.data(), kWorldParticles * sizeof(Vector3f));
+    }
+};
+
+CounterWorld& Counter()
+{
+    static CounterWorld s_World;
+    return s_World;
+}
+
+void BM_WorldCollisions(benchmark::State& state)
+{
+    CounterWorld& world = Counter();
+    size_t bounced = 0;
+    for (auto _ : state)
+    {
+        world.Restore();
+        world.module.Update(world.config, world.playback, world.particles, 0, kCollisionStep);
+        benchmark::DoNotOptimize(world.particles.velocity);
+        benchmark::ClobberMemory();
+    }
+    for (size_t i = 0; i < world.particles.GetCount(); ++i)
+        bounced += world.particles.velocity[i].y > 0.0f ? 1 : 0;
+    state.counters["bounced"] = static_cast<double>(bounced);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kWorldParticles));
+}
+
+void BM_BatchIntersect(benchmark::State& state)
+{
+    CounterWorld& world = Counter();
+    IRaycast& raycast = *GetIRaycast();
+    for (auto _ : state)
+    {
+        world.lastHits = raycast.BatchIntersect(world.segments.data(), static_cast<int>(kWorldParticles),
+                                                world.hits.data(), ~0u, false);
+        benchmark::DoNotOptimize(world.hits.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["hits"] = static_cast<double>(world.lastHits);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kWorldParticles));
+}
+
 BENCHMARK(BM_PlaneCollisions);
 BENCHMARK(BM_FlatPlaneCollisions);
 BENCHMARK(BM_FlatContactSearch);
+BENCHMARK(BM_WorldCollisions);
+BENCHMARK(BM_BatchIntersect);
 }  // namespace
 
 int main(int argc, char** argv)
@@ -195,5 +317,7 @@ int main(int argc, char** argv)
     return RatioReporter::RunAll(
         argc, argv,
         {{"plane collisions / flat loop (goal at most 1.2)", "BM_PlaneCollisions", "BM_FlatPlaneCollisions"},
-         {"floor: the flat loop's contact search / flat loop", "BM_FlatContactSearch", "BM_FlatPlaneCollisions"}});
+         {"floor: the flat loop's contact search / flat loop", "BM_FlatContactSearch", "BM_FlatPlaneCollisions"},
+         {"world collisions at quality 0 / the same segments' batch call (goal at most 1.2)", "BM_WorldCollisions",
+          "BM_BatchIntersect"}});
 }

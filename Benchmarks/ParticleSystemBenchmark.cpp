@@ -16,7 +16,10 @@
 //   the same table lookups and products; floor: copying colours and sizes;
 // - a frame of 64 playing systems of 500 particles through the particle
 //   update's job groups, beside the same step's flat loop for 64 arrays of
-//   500 run as one job each on the same job queue.
+//   500 run as one job each on the same job queue;
+// - catching up a culled system of 1,000 particles after 10 s in closed
+//   form, beside stepping the same window at the fixed step; floor:
+//   emitting the particles the catch-up leaves at once.
 // After the table, prints ours and the floors as time ratios of the peers.
 #include <benchmark/benchmark.h>
 
@@ -518,6 +521,18 @@ constexpr size_t kFrameParticles = 500;
 // Lives far longer than any run, so every frame steps the same count.
 constexpr float kFrameLifetime = 1e6f;
 
+// A system on an active game object of its own.
+ParticleSystem* AddSystemOnGameObject()
+{
+    auto* object = static_cast<Moxel::GameObject*>(
+        Object::Produce(Moxel::GameObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
+    object->Reset();
+    object->AwakeFromLoad(4);
+    AddComponentToGameObject(*object, Transform::kClassID, nullptr);
+    object->Activate();
+    return static_cast<ParticleSystem*>(AddComponentToGameObject(*object, ParticleSystem::kClassID, nullptr));
+}
+
 // 64 playing systems on active game objects, with the job queue's workers.
 struct FrameWorld
 {
@@ -529,14 +544,7 @@ struct FrameWorld
         CreateJobQueue();
         for (int s = 0; s < kFrameSystems; ++s)
         {
-            auto* object = static_cast<Moxel::GameObject*>(
-                Object::Produce(Moxel::GameObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
-            object->Reset();
-            object->AwakeFromLoad(4);
-            AddComponentToGameObject(*object, Transform::kClassID, nullptr);
-            object->Activate();
-            auto* system =
-                static_cast<ParticleSystem*>(AddComponentToGameObject(*object, ParticleSystem::kClassID, nullptr));
+            ParticleSystem* system = AddSystemOnGameObject();
             system->GetEmissionModule().enabled = false;
             system->GetInitialModule().gravityModifier = 1.0f;
             system->GetShapeModule().enabled = false;
@@ -632,6 +640,63 @@ void BM_FlatFrame(benchmark::State& state)
                             static_cast<int64_t>(kFrameParticles));
 }
 
+constexpr float kCatchUpLifetime = 10.0f;
+constexpr int32_t kCatchUpParticles = 1000;
+
+// A looping system that keeps 1,000 particles of 10 s alive, spinning by
+// its rotation module, caught up after 10 s unseen: in closed form, or
+// stepped through the same window when closed form is ruled out.
+ParticleSystem& CatchUpSystem(bool closedForm)
+{
+    static ParticleSystem* s_Systems[2] = {};
+    ParticleSystem*& system = s_Systems[closedForm ? 1 : 0];
+    if (system != nullptr)
+        return *system;
+    Shared();
+    system = AddSystemOnGameObject();
+    system->GetConfig().randomSeed = 5;
+    InitialModule& initial = system->GetInitialModule();
+    initial.startLifetime.scalar = kCatchUpLifetime;
+    initial.startLifetime.baked = initial.startLifetime.Bake(kCatchUpLifetime);
+    initial.maxNumParticles = kCatchUpParticles;
+    EmissionModule& emission = system->GetEmissionModule();
+    emission.rate.scalar = static_cast<float>(kCatchUpParticles) / kCatchUpLifetime;
+    emission.rate.baked = emission.rate.Bake(emission.rate.scalar);
+    system->GetRotationModule().enabled = true;
+    system->GetPlayback().supportsProcedural = closedForm;
+    return *system;
+}
+
+void CatchUp(benchmark::State& state, bool closedForm)
+{
+    ParticleSystem& system = CatchUpSystem(closedForm);
+    for (auto _ : state)
+    {
+        system.Simulate(true, 10.0f + 1.0f);
+        benchmark::DoNotOptimize(system.GetParticles().position);
+    }
+    state.counters["particles"] = static_cast<double>(system.GetParticles().GetCount());
+}
+
+void BM_ClosedFormCatchUp(benchmark::State& state) { CatchUp(state, true); }
+void BM_SteppedCatchUp(benchmark::State& state) { CatchUp(state, false); }
+
+// The particles a catch-up leaves, emitted at once: their start values and
+// shape placement, which neither way of catching up can leave out.
+void BM_EmitCatchUpParticles(benchmark::State& state)
+{
+    ParticleSystem& system = CatchUpSystem(true);
+    EmissionCounts counts;
+    counts.total = kCatchUpParticles;
+    for (auto _ : state)
+    {
+        system.Clear(false);
+        system.Emit(counts, 1.0f, 0.02f, 0);
+        benchmark::DoNotOptimize(system.GetParticles().position);
+    }
+    state.counters["particles"] = static_cast<double>(system.GetParticles().GetCount());
+}
+
 BENCHMARK(BM_SimulateStep);
 BENCHMARK(BM_FlatStep);
 BENCHMARK(BM_FlatStepWithoutRemovals);
@@ -646,6 +711,9 @@ BENCHMARK(BM_FlatRenderData);
 BENCHMARK(BM_CopyRenderData);
 BENCHMARK(BM_ParticleFrame)->UseRealTime();
 BENCHMARK(BM_FlatFrame)->UseRealTime();
+BENCHMARK(BM_ClosedFormCatchUp);
+BENCHMARK(BM_SteppedCatchUp);
+BENCHMARK(BM_EmitCatchUpParticles);
 }  // namespace
 
 int main(int argc, char** argv)
@@ -662,5 +730,9 @@ int main(int argc, char** argv)
           "BM_FlatRenderData"},
          {"floor: copying colours and sizes / flat loop", "BM_CopyRenderData", "BM_FlatRenderData"},
          {"frame of 64 systems on the job queue / flat loop on the same queue", "BM_ParticleFrame/real_time",
-          "BM_FlatFrame/real_time"}});
+          "BM_FlatFrame/real_time"},
+         {"closed-form catch-up of 10 s / stepping the same window (goal at most 0.1)", "BM_ClosedFormCatchUp",
+          "BM_SteppedCatchUp"},
+         {"floor: emitting the particles it leaves / stepping the same window", "BM_EmitCatchUpParticles",
+          "BM_SteppedCatchUp"}});
 }

@@ -1,33 +1,49 @@
 // Fuzz target: a particle system's and a particle renderer's stored forms
 // read from a serialized file by the plain and byte-swapped readers, with
-// and without type trees. The seeds are files the tools' writer makes of a
-// system (a box shape, world collisions, sub-emitters and a texture sheet
-// on) and of a renderer, in both byte orders; the first byte picks the
-// seed, the rest is laid over it. Whatever was read, the shape's and the
-// sheet's settings are in their ranges, and the read system prewarms,
-// emits, steps ten times against a floor plane with a death sub-emitter
-// target, bounds and computes its drawing values without a fault; the
-// renderer's sizes are never negative or NaN. Other inputs give raw curve
-// and gradient bytes, or a duration, a lifetime and a time to plan and run
-// a fast-forward with.
+// and without type trees, into components of a game object of their own.
+// The seeds are files the tools' writer makes of a system (a box shape,
+// world collisions, sub-emitters and a texture sheet on) and of a renderer,
+// and of every system and renderer of the game's scenes as the data
+// builder encodes them from the content text, in both byte orders; the
+// first byte picks the seed, the rest is laid over it. Whatever was read,
+// the shape's and the sheet's settings are in their ranges, and the read
+// system wakes, prewarms, emits, steps ten times against a floor plane with
+// a death sub-emitter target, bounds, computes its drawing values and is
+// drawn into the null device (recording its draws) with four vertices a
+// particle; the renderer's sizes are never negative or NaN, and it draws a
+// few particles. Other inputs give raw curve and gradient bytes, or a
+// duration, a lifetime and a time to plan and run a fast-forward with.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include <yaml-cpp/yaml.h>
 
 #include "Fuzz/FuzzHarness.h"
 #include "Fuzz/FuzzStoredObject.h"
+#include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/Numerics/OptimizedGradient.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ComponentCreation.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/ParticleSystem/CurveIntegration.h"
 #include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 #include "Runtime/Startup/RuntimeStartup.h"
+#include "Tests/Runtime/GfxDevice/RecordingDevice.h"
+#include "Tools/DataBuilder/FieldEncoder.h"
+#include "Tools/DataBuilder/ObjectStoredForm.h"
 
 namespace
 {
@@ -45,6 +61,11 @@ struct ParticleSystemSeed
 std::vector<ParticleSystemSeed>* g_ParticleSystemSeeds = nullptr;
 // The death sub-emitter every read system emits into.
 ParticleSystem* g_SubEmitterTarget = nullptr;
+VertexChannelMap* g_Channels = nullptr;
+RecordingDevice* g_Device = nullptr;
+// The game's scenes that hold particle systems, below the content folder.
+const char* const kSceneParts[] = {"Scenes/Entrance.yaml", "Scenes/ServiceBell.yaml", "Scenes/Store.yaml",
+                                   "Prefabs/HudEffects.yaml"};
 
 template <class T>
 void AddParticleSystemSeed(T& value, bool bigEndian, bool typeTrees)
@@ -54,6 +75,113 @@ void AddParticleSystemSeed(T& value, bool bigEndian, bool typeTrees)
     writer.AddObject(value, static_cast<uint16_t>(T::kClassID));
     g_ParticleSystemSeeds->push_back({DynamicArray<uint8_t>(), T::kClassID});
     writer.Write(g_ParticleSystemSeeds->back().bytes);
+}
+
+template <class T>
+void AddSeedsInEveryForm(T& value)
+{
+    for (bool bigEndian : {false, true})
+        for (bool typeTrees : {false, true})
+            AddParticleSystemSeed(value, bigEndian, typeTrees);
+}
+
+// References of a seed name nothing outside it: every one is stored null.
+class NullReferences : public ReferenceResolver
+{
+public:
+    bool Resolve(const YAML::Node&, const char*, const char*, LocalIdentifier& stored) override
+    {
+        stored = LocalIdentifier{};
+        return true;
+    }
+};
+
+// One content object's fields encoded and read into a fresh T, as the
+// data builder fills its built files.
+template <class T>
+void AddBuiltSeeds(const std::string& part, const YAML::Node& object)
+{
+    T* value = ProduceObject<T>();
+    TypeTree classTree;
+    ObjectReadTarget(*value).GenerateTypeTree(classTree, kNoTransferInstructionFlags);
+    NullReferences references;
+    FieldEncoder encoder(part, references);
+    TypeTree partial;
+    DynamicArray<uint8_t> bytes(kMemSerializationId);
+    FuzzCheck(encoder.EncodeObject(classTree, object, {"id", "class"}, partial, bytes));
+    FuzzCheck(ReadObjectStoredForm(*value, partial, bytes));
+    AddSeedsInEveryForm(*value);
+    DestroySingleObject(value);
+}
+
+// Every particle system and renderer the text holds, at any depth (a
+// game object lists its components inside it).
+void AddSeedsOfNode(const std::string& part, const YAML::Node& node)
+{
+    if (node.IsSequence())
+        for (const YAML::Node& item : node)
+            AddSeedsOfNode(part, item);
+    if (!node.IsMap())
+        return;
+    const YAML::Node className = node["class"];
+    const std::string name = className.IsDefined() && className.IsScalar() ? className.Scalar() : std::string();
+    if (name == "ParticleSystem")
+        AddBuiltSeeds<ParticleSystem>(part, node);
+    else if (name == "ParticleSystemRenderer")
+        AddBuiltSeeds<ParticleSystemRenderer>(part, node);
+    else
+        for (const auto& entry : node)
+            AddSeedsOfNode(part, entry.second);
+}
+
+void AddSeedsOfTheGamesSystems()
+{
+    for (const char* part : kSceneParts)
+        AddSeedsOfNode(part, YAML::LoadFile(std::string(MOXEL_CONTENT_FOLDER) + "/" + part));
+}
+
+// Draws the holder's particles into the recording device; every quad mode
+// writes four vertices per particle.
+void DrawInto(ParticleSystemRenderer& renderer, size_t particles)
+{
+    g_Device->draws.clear();
+    renderer.Render(0, *g_Channels);
+    uint64_t vertices = 0;
+    for (const RecordingDevice::Draw& draw : g_Device->draws)
+        for (const DrawBuffersRange& range : draw.ranges)
+            vertices += range.vertexCount;
+    if (renderer.GetRenderMode() != kParticleRenderMesh)
+        FuzzCheck(vertices == 4 * static_cast<uint64_t>(particles));
+}
+
+// A game object with a transform, a particle system and its renderer.
+Moxel::GameObject& MakeHolder()
+{
+    auto* holder = static_cast<Moxel::GameObject*>(
+        Object::Produce(Moxel::GameObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
+    holder->Reset();
+    holder->AwakeFromLoad(4);
+    AddComponentToGameObject(*holder, Transform::kClassID, nullptr);
+    holder->Activate();
+    AddComponentToGameObject(*holder, ParticleSystem::kClassID, nullptr);
+    if (holder->QueryComponent<ParticleSystemRenderer>() == nullptr)
+        AddComponentToGameObject(*holder, ParticleSystemRenderer::kClassID, nullptr);
+    return *holder;
+}
+
+// Reads the seed into the holder's component of class T, which the stored
+// game object reference would otherwise take off the holder, then checks it.
+template <class T, class Check>
+void ReadIntoHolder(const DynamicArray<uint8_t>& bytes, const Check& check)
+{
+    Moxel::GameObject& holder = MakeHolder();
+    T& component = *holder.QueryComponent<T>();
+    ReadStoredFileInto(bytes, component, [&] {
+        component.SetGameObjectInternal(&holder);
+        component.AwakeFromLoad(4);
+        check(component, *holder.QueryComponent<ParticleSystem>(), *holder.QueryComponent<ParticleSystemRenderer>());
+    });
+    DestroyObjectWithChecks(&holder, false);
 }
 
 void CheckSheet(const UVModule& sheet)
@@ -74,7 +202,7 @@ void CheckShape(const ShapeModule& shape)
     FuzzCheck(shape.length >= 0.0f && shape.boxX >= 0.0f && shape.boxY >= 0.0f && shape.boxZ >= 0.0f);
 }
 
-void CheckSystem(ParticleSystem& system)
+void CheckSystem(ParticleSystem& system, ParticleSystem&, ParticleSystemRenderer& renderer)
 {
     CheckShape(system.GetShapeModule());
     CheckSheet(system.GetUVModule());
@@ -102,6 +230,7 @@ void CheckSystem(ParticleSystem& system)
     system.ComputeRenderData(colors.data(), sizes.data(), 0, count, sheet.data());
     for (float position : sheet)
         FuzzCheck(!std::isnan(position));
+    DrawInto(renderer, count);
     system.Clear(false);
     g_SubEmitterTarget->Clear(false);
     g_SubEmitterTarget->GetPendingParticles().Clear();
@@ -182,10 +311,17 @@ void CheckRawValues(const FuzzInput& input, bool gradient)
     integral.Evaluate(0.7f, 0.3f);
 }
 
-void CheckParticleSystemRenderer(const ParticleSystemRenderer& renderer)
+void CheckParticleSystemRenderer(ParticleSystemRenderer& renderer, ParticleSystem& system, ParticleSystemRenderer&)
 {
     FuzzCheck(renderer.GetMaxParticleSize() >= 0.0f);
     FuzzCheck(renderer.GetNormalDirection() >= 0.0f && renderer.GetNormalDirection() <= 1.0f);
+    system.PrepareUpdate(ParticleSystem::kMaxStep, 0.0);
+    EmissionCounts counts;
+    counts.total = kEmitted;
+    system.Emit(counts, 0.0f, ParticleSystem::kMaxStep, 0);
+    system.UpdateBounds();
+    system.FinishUpdate();
+    DrawInto(renderer, system.GetParticles().GetCount());
 }
 }  // namespace
 
@@ -193,9 +329,18 @@ void FuzzSetUp()
 {
     StartRuntime();
     RegisterAllConverters();
-    RegisterClassCallbacksOf<ParticleSystem>();
-    RegisterClassCallbacksOf<ParticleSystemRenderer>();
-    Object::RunClassRegistration();
+    RegisterObjectModelClasses();
+    RegisterClassCallbacksOf<Renderer>(&Renderer::InitializeClass, &Renderer::PostInitializeClass,
+                                       &Renderer::CleanupClass);
+    RegisterClassCallbacksOf<ParticleSystem>(&ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass);
+    RegisterClassCallbacksOf<ParticleSystemRenderer>(&ParticleSystemRenderer::InitializeClass);
+    StartObjectModel();
+    g_Device = new RecordingDevice;
+    SetGfxDevice(g_Device);
+    g_Channels = new VertexChannelMap;
+    g_Channels->Bind(kShaderChannelVertex, 0);
+    g_Channels->Bind(kShaderChannelColor, 1);
+    g_Channels->Bind(kShaderChannelTexCoord0, 2);
     g_ParticleSystemSeeds = new std::vector<ParticleSystemSeed>();
     g_SubEmitterTarget = ProduceObject<ParticleSystem>();
     for (bool bigEndian : {false, true})
@@ -225,6 +370,7 @@ void FuzzSetUp()
             AddParticleSystemSeed(*renderer, bigEndian, typeTrees);
             DestroySingleObject(renderer);
         }
+    AddSeedsOfTheGamesSystems();
 }
 
 void FuzzOneInput(const FuzzInput& input)
@@ -247,7 +393,7 @@ void FuzzOneInput(const FuzzInput& input)
     DynamicArray<uint8_t> bytes = seed.bytes;
     XorInputInto(bytes, input);
     if (seed.classID == ParticleSystem::kClassID)
-        ReadStoredFileIntoNew<ParticleSystem>(bytes, CheckSystem);
+        ReadIntoHolder<ParticleSystem>(bytes, CheckSystem);
     else
-        ReadStoredFileIntoNew<ParticleSystemRenderer>(bytes, CheckParticleSystemRenderer);
+        ReadIntoHolder<ParticleSystemRenderer>(bytes, CheckParticleSystemRenderer);
 }

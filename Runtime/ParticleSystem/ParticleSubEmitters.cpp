@@ -45,7 +45,7 @@ Matrix4x4f EmissionFrameAlong(const Vector3f& position, const Vector3f& velocity
 }
 }  // namespace
 
-int ParticleSubEmitters::Snapshot(const ParticleSystem& owner, const SubModule& module)
+int ParticleSubEmitters::Snapshot(const ParticleSystem& owner, const SubModule& module, uint64_t emissions)
 {
     int total = 0;
     for (int kind = 0; kind < SubModule::kKindCount; ++kind)
@@ -68,8 +68,8 @@ int ParticleSubEmitters::Snapshot(const ParticleSystem& owner, const SubModule& 
         total += m_Counts[kind];
     }
     m_Records.clear();
-    if (total > 0)
-        m_Records.reserve(kMaxRecords);
+    m_Capacity = total > 0 ? static_cast<size_t>(std::min<uint64_t>(kMaxRecords, emissions * total)) : 0;
+    m_Records.reserve(m_Capacity);
     return total;
 }
 
@@ -96,7 +96,7 @@ void ParticleSubEmitters::Trigger(const ParticleSystemConfig& config, const Part
                              span,     t0,       0.0f};
     if (!playback.inJob)
         snapshot.target->EmitSubEmission(record, true);
-    else if (m_Records.size() < kMaxRecords)
+    else if (m_Records.size() < m_Capacity)
         m_Records.push_back(record);
 }
 
@@ -142,17 +142,18 @@ void ParticleSubEmitters::Apply(const ParticleSystem& owner, const SubModule& mo
 void ParticleSubEmitters::Reset()
 {
     m_Records.clear();
+    m_Capacity = 0;
     std::fill(m_Counts, m_Counts + SubModule::kKindCount, 0);
 }
 
-void ParticleSystem::PrepareSubEmitters()
+void ParticleSystem::PrepareSubEmitters(float deltaTime)
 {
     if (!m_Sub->enabled)
     {
         m_SubEmitters.Reset();
         return;
     }
-    m_SubEmitters.Snapshot(*this, *m_Sub);
+    m_SubEmitters.Snapshot(*this, *m_Sub, EstimateEmissions(deltaTime));
     const int births = m_SubEmitters.GetCount(SubModule::kBirth);
     if (!m_Particles.SetEmitAccumulatorCount(births) || !m_Pending.SetEmitAccumulatorCount(births))
         LogError("A particle system could not make room for its birth sub-emitters' emission", 0, GetInstanceID());

@@ -51,8 +51,11 @@ public:
     static constexpr size_t kMaxRecords = 1024;
 
     // Main thread, before the update: copies the targets' settings and marks
-    // them as sub-emitters (they never emit by themselves); the number of targets.
-    int Snapshot(const ParticleSystem& owner, const SubModule& module);
+    // them as sub-emitters (they never emit by themselves); the number of
+    // targets. The frame holds min(kMaxRecords, emissions × targets)
+    // records, emissions being the owner's estimate of its particle-steps.
+    int Snapshot(const ParticleSystem& owner, const SubModule& module, uint64_t emissions);
+    size_t GetRecordCapacity() const { return m_Capacity; }
     int GetCount(int kind) const { return m_Counts[kind]; }
     const SubEmitterSnapshot& Get(int kind, int slot) const { return m_Snapshots[kind][slot]; }
 
@@ -81,6 +84,7 @@ public:
 
 private:
     SubEmitterSnapshot m_Snapshots[SubModule::kKindCount][SubModule::kSlotsPerKind];
+    size_t m_Capacity = 0;
     int m_Counts[SubModule::kKindCount] = {0, 0, 0};
     DynamicArray<SubEmission> m_Records{kMemParticlesId};
 };

@@ -260,6 +260,9 @@ void ParticleSystem::Clear(bool updateBounds)
     m_Particles.Clear();
     m_Particles.collisionEvents.Release();
     m_Pending.Clear();
+    m_Playback.recordedEmissions.clear();
+    m_Playback.recordedCount = 0;
+    m_Playback.recordedTime = 0.0f;
     if (m_Playback.stopEmitting)
     {
         m_Playback.playing = false;

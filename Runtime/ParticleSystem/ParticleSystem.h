@@ -85,8 +85,10 @@ public:
     static float GetSimulationStep(bool useFixedStep, float fixedStep, float span);
     // The wind zones' pulse runs on the time since the scene loaded.
     void PrepareUpdate(float deltaTime, double timeSinceSceneLoad);
-    // Steps of at most kMaxStep, or of fixedStep when it is above 0.
-    void Update(float deltaTime, float fixedStep = 0.0f);
+    // Steps of at most kMaxStep, or of fixedStep when it is above 0. In
+    // closed form the steps only record emissions, and the particles are
+    // rebuilt from them at the end.
+    void Update(float deltaTime, float fixedStep = 0.0f, bool closedForm = false);
     void MergePending();
     void UpdateBounds();
     // Main thread, after the job: the finish step and the faults the job found.
@@ -111,6 +113,9 @@ public:
     // emitting by itself.
     void EmitSubEmission(const SubEmission& record, bool toPending);
     void WakeAsSubEmitter();
+    // An upper estimate of the particle-steps of an update of deltaTime:
+    // the particles living after each step, summed, with some slack.
+    uint64_t EstimateEmissions(float deltaTime);
     ParticleSubEmitters& GetSubEmitters() { return m_SubEmitters; }
 
     // The update list's slot, kept by ParticleSystemManager.
@@ -157,10 +162,14 @@ private:
     // The thirteen modules held by pointer, in stored order.
     template <class Visit>
     void VisitPointerModules(Visit&& visit);
-    void StepLoop(float step);
+    void StepLoop(float step, bool closedForm);
+    // A closed-form step's emission, within the particle limit.
+    void RecordEmission(uint64_t interpolatedCount, int32_t count, float time, float step);
+    // The live particles rebuilt from the recorded batches.
+    void FinishClosedForm();
     // Once: the list holds a system at most once.
     void AddToUpdateList();
-    void SimulateNow(float t);
+    void SimulateNow(float t, bool closedForm);
     void Cull();
     // The initial and shape modules' generators from the stored seed.
     void ResetSeeds();
@@ -180,8 +189,9 @@ private:
     void InitializeNewParticles(ParticleBuffer& buffer, size_t first, EmissionCounts counts, float step,
                                 int stepsRemaining, const NewParticleSource& source);
     void UpdateModules(ParticleBuffer& buffer, size_t first, size_t end, float step);
-    // Snapshots of the sub-emitter targets and the birth accumulators.
-    void PrepareSubEmitters();
+    // Snapshots of the sub-emitter targets and the birth accumulators, with
+    // room for the frame's records.
+    void PrepareSubEmitters(float deltaTime);
     void RecomputeSupportsProcedural();
     void StoreTransform();
     // Grows a buffer to n; a refusal is logged once per system.

@@ -60,7 +60,7 @@ void ParticleSystem::Simulate(bool restart, float t)
     if (!restart)
     {
         m_Playback.playing = true;
-        SimulateNow(t);
+        SimulateNow(t, false);
     }
     else
     {
@@ -83,7 +83,7 @@ void ParticleSystem::Simulate(bool restart, float t)
             Clear(true);
             return;
         }
-        SimulateNow(plan.window);
+        SimulateNow(plan.window, CanUseProcedural());
     }
     m_Playback.playing = false;
     m_Playback.needRestart = false;
@@ -91,11 +91,11 @@ void ParticleSystem::Simulate(bool restart, float t)
         manager->Remove(*this);
 }
 
-void ParticleSystem::SimulateNow(float t)
+void ParticleSystem::SimulateNow(float t, bool closedForm)
 {
     m_Playback.inJob = false;
     PrepareUpdate(t, 0.0);
-    Update(t, FixedStep());
+    Update(t, FixedStep(), closedForm);
     FinishUpdate();
 }
 

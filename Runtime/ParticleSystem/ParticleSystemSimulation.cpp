@@ -24,6 +24,22 @@ constexpr float kBoundsSizePadding = 0.71f;
 // otherwise ask for steps without end.
 constexpr float kMaxSpanPerUpdate = 30.0f;
 
+// The system time one step later: a looping system wraps (true), another
+// stops at its end.
+bool AdvanceTime(const ParticleSystemConfig& config, float& time, float step)
+{
+    time += step;
+    if (!config.looping)
+    {
+        time = std::min(config.lengthInSec, time);
+        return false;
+    }
+    if (time <= config.lengthInSec)
+        return false;
+    time -= config.lengthInSec;
+    return true;
+}
+
 void Grow(Vector3f& low, Vector3f& high, const Vector3f& point)
 {
     low = Vector3f(std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z));
@@ -76,7 +92,7 @@ void ParticleSystem::PrepareUpdate(float deltaTime, double timeSinceSceneLoad)
     }
     if (m_Collision->enabled)
         m_Collision->PreparePlanes(m_Config, m_Playback);
-    PrepareSubEmitters();
+    PrepareSubEmitters(deltaTime);
     if (m_ExternalForces->enabled)
         m_ExternalForces->GatherWindZones(timeSinceSceneLoad);
     if (m_Rotation->enabled || m_RotationBySpeed->enabled)
@@ -116,7 +132,7 @@ void ParticleSystem::LogPendingFaults()
     }
 }
 
-void ParticleSystem::Update(float deltaTime, float fixedStep)
+void ParticleSystem::Update(float deltaTime, float fixedStep, bool closedForm)
 {
     m_Playback.collisionBudget = m_CollisionBudget.budget;
     float span = std::max(m_Config.speed, 0.0f) * deltaTime;
@@ -142,12 +158,14 @@ void ParticleSystem::Update(float deltaTime, float fixedStep)
                                                     m_Config.lengthInSec, m_Playback.emissionState);
             Emit(counts, at, span, 0);
         }
-        StepLoop(step);
+        StepLoop(step, closedForm);
+        if (closedForm)
+            FinishClosedForm();
     }
     UpdateBounds();
 }
 
-void ParticleSystem::StepLoop(float step)
+void ParticleSystem::StepLoop(float step, bool closedForm)
 {
     ParticleSystemPlayback& playback = m_Playback;
     if (playback.delayRemaining > 0.0f)
@@ -162,38 +180,126 @@ void ParticleSystem::StepLoop(float step)
     for (int k = 0; playback.accumulatedTime >= step; ++k)
     {
         const float before = playback.time;
-        playback.time += step;
-        if (m_Config.looping)
-        {
-            if (playback.time > m_Config.lengthInSec)
-            {
-                playback.time -= m_Config.lengthInSec;
-                playback.loopCount += 1;
-            }
-        }
-        else
-            playback.time = std::min(m_Config.lengthInSec, playback.time);
+        if (AdvanceTime(m_Config, playback.time, step))
+            playback.loopCount += 1;
         const float after = playback.time;
         if (!m_Config.looping && after >= m_Config.lengthInSec)
         {
             playback.needRestart = true;
             playback.stopEmitting = true;
         }
-        StepParticles(0, step);
-        m_SubEmitters.AgeRecords(step);
+        if (closedForm)
+            playback.recordedTime += step;
+        else
+        {
+            StepParticles(0, step);
+            m_SubEmitters.AgeRecords(step);
+        }
         if (!m_Emission.EmitsByDistance() && !playback.stopEmitting)
         {
             EmissionCounts counts;
             if (m_Emission.enabled)
                 counts = m_Emission.ComputeEmission(playback.emitterVelocity, before, after, step, m_Config.lengthInSec,
                                                     playback.emissionState);
-            Emit(counts, after, step, steps - k);
+            if (closedForm)
+                RecordEmission(counts.interpolated, static_cast<int32_t>(counts.total), after, step);
+            else
+                Emit(counts, after, step, steps - k);
         }
         playback.accumulatedTime -= step;
         MergePending();
-        if (playback.accumulatedTime >= step && m_ExternalForces->enabled)
+        if (!closedForm && playback.accumulatedTime >= step && m_ExternalForces->enabled)
             UpdateBounds();
     }
+}
+
+uint64_t ParticleSystem::EstimateEmissions(float deltaTime)
+{
+    constexpr uint64_t kSlack = 5;
+    const float span = std::min(std::max(m_Config.speed, 0.0f) * deltaTime, kMaxSpanPerUpdate);
+    const float step = GetSimulationStep(false, 0.0f, span);
+    uint64_t n = m_Particles.GetCount();
+    if (!(step >= kMinSimulatedStep) || step > span)
+        return kSlack + n;
+    // The frame's steps as the step loop walks them, with a fresh emission state.
+    float emissionState[2] = {0.0f, 0.0f};
+    float time = m_Playback.time;
+    uint64_t sum = 0;
+    for (float left = m_Playback.accumulatedTime + span; left >= step; left -= step)
+    {
+        const float before = time;
+        AdvanceTime(m_Config, time, step);
+        if (m_Emission.enabled && !m_Emission.EmitsByDistance())
+            n += m_Emission
+                     .ComputeEmission(m_Playback.emitterVelocity, before, time, step, m_Config.lengthInSec,
+                                      emissionState)
+                     .total;
+        sum += n;
+    }
+    return sum + kSlack + n;
+}
+
+void ParticleSystem::RecordEmission(uint64_t interpolatedCount, int32_t count, float time, float step)
+{
+    const int64_t total = m_Playback.recordedCount;
+    const int64_t newTotal = std::min<int64_t>(m_Initial.maxNumParticles, total + std::max(count, 0));
+    if (newTotal <= total)
+        return;
+    m_Playback.recordedCount = newTotal;
+    m_Playback.recordedEmissions.push_back(RecordedEmission{time, -m_Playback.recordedTime, m_Playback.emissionState[1],
+                                                            m_Playback.emissionState[0] * step,
+                                                            static_cast<int32_t>(newTotal - total), interpolatedCount});
+}
+
+void ParticleSystem::FinishClosedForm()
+{
+    m_Particles.Clear();
+    Matrix4x4f emission;
+    emission.SetIdentity();
+    const Vector3f gravity = m_Initial.GetGravity(m_Config, m_Playback);
+    std::vector<RecordedEmission>& batches = m_Playback.recordedEmissions;
+    for (RecordedEmission& batch : batches)
+        batch.age += m_Playback.recordedTime;
+    m_Playback.recordedTime = 0.0f;
+    for (size_t b = 0; b < batches.size();)
+    {
+        const RecordedEmission& batch = batches[b];
+        const size_t first = m_Particles.GetCount();
+        if (!ResizeParticles(m_Particles, first + static_cast<size_t>(batch.count)))
+            break;
+        const size_t end = m_Initial.CreateBatchParticles(m_Config, m_Playback, m_Particles, batch, first);
+        m_Particles.Resize(end);
+        if (end == first)
+        {
+            // Nothing of it lives any more: the last batch takes its place.
+            m_Playback.recordedCount -= batch.count;
+            batches[b] = batches.back();
+            batches.pop_back();
+            continue;
+        }
+        if (m_Shape.enabled)
+            m_Shape.Start(m_Playback, m_Particles, emission, first);
+        const float u = batch.time / m_Config.lengthInSec;
+        for (size_t i = first; i < end; ++i)
+        {
+            const float speed =
+                m_Initial.startSpeed.Evaluate(u, ParticleRandom01(m_Particles.randomSeed[i], kStartSpeedRandomOffset));
+            Vector3f& velocity = m_Particles.velocity[i];
+            velocity *= speed;
+            // The age is what the lifetime lost, so a particle left out in
+            // the middle of a batch shifts no other particle's age.
+            const float age = m_Particles.startLifetime[i] - m_Particles.lifetime[i];
+            m_Particles.position[i] += velocity * age + gravity * (0.5f * age * age);
+            velocity += gravity * age;
+        }
+        ++b;
+    }
+    if (m_Rotation->enabled)
+        m_Rotation->ApplyClosedForm(m_Particles);
+    if (m_Velocity->enabled)
+        m_Velocity->ApplyClosedForm(m_Config, m_Playback, m_Particles);
+    if (m_Force->enabled)
+        m_Force->ApplyClosedForm(m_Config, m_Playback, m_Particles);
 }
 
 void ParticleSystem::Emit(EmissionCounts counts, float time, float step, int stepsRemaining)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Geometry/Plane.h"
 #include "Runtime/Numerics/Matrix4x4.h"
@@ -61,6 +62,23 @@ struct ParticleFaultReport
     }
 };
 
+// One emission batch of a closed-form run, rebuilt into particles once the
+// run's steps are done.
+struct RecordedEmission
+{
+    // System time of the emission, where the new particles' curves are read.
+    float time;
+    // Time since the emission; while the run goes on, minus the run's
+    // time at the emission (ParticleSystemPlayback::recordedTime).
+    float age;
+    // The emission carry and spacing × step length the batch was emitted with.
+    float carry;
+    float spacingStep;
+    int32_t count;
+    // The part of count spread over the batch's step.
+    uint64_t interpolatedCount;
+};
+
 // The matrix that brings a module's vectors into the simulation space
 // (ParticleSystemSimulation.cpp).
 struct ModuleSpace
@@ -102,6 +120,13 @@ struct ParticleSystemPlayback
     float time = 0.0f;
     // The emission module's spacing of rate-emitted particles and its carry.
     float emissionState[2] = {0.0f, 0.0f};
+    // The batches of a closed-form run, emptied by Clear, with their
+    // particles' total and the run's time so far (each batch's age is the
+    // time the run went on after it, taken once at the end rather than
+    // added to every batch at every step).
+    std::vector<RecordedEmission> recordedEmissions;
+    int64_t recordedCount = 0;
+    float recordedTime = 0.0f;
     ParticleRenderSettings renderSettings;
     // An emission the buffer could not hold, and an update longer than the
     // longest one simulates.

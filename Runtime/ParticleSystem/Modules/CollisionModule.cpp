@@ -123,8 +123,7 @@ void CollisionModule::Update(const ParticleSystemConfig& config, ParticleSystemP
         CollideWithPlanes(motion, particles, first);
     else
     {
-        ContactList contacts(kMemTempAllocId);
-        contacts.resize_initialized(count, ParticleContact());
+        ContactList contacts(count);
         rays = FindWorldContacts(motion, particles, first, rayStart, contacts);
         ApplyContacts(motion, particles, first, contacts);
     }
@@ -150,6 +149,22 @@ void CollisionModule::CollideWithPlanes(const Motion& motion, ParticleBuffer& pa
             !ApplyContact(motion, particles, i, ParticleContact{touched->normal, touched->distance}))
             ++i;
     }
+}
+
+CollisionModule::ContactList::ContactList(size_t count) : slot(kMemTempAllocId), found(kMemTempAllocId)
+{
+    slot.resize_initialized(count, -1);
+}
+
+void CollisionModule::ContactList::Set(size_t i, const ParticleContact& contact)
+{
+    if (slot[i] >= 0)
+    {
+        found[slot[i]] = contact;
+        return;
+    }
+    slot[i] = static_cast<int32_t>(found.size());
+    found.push_back(contact);
 }
 
 size_t CollisionModule::FindWorldContacts(const Motion& motion, const ParticleBuffer& particles, size_t first,
@@ -187,7 +202,7 @@ size_t CollisionModule::FindWorldContacts(const Motion& motion, const ParticleBu
             local = playback.worldToLocal.MultiplyPoint3(point);
             normal = playback.worldToLocal.MultiplyVector3(normal);
         }
-        contacts[i] = ParticleContact{normal, -Dot(local, normal), exact, collider, body};
+        contacts.Set(i, ParticleContact{normal, -Dot(local, normal), exact, collider, body});
     };
 
     const size_t freshCount = freshEnd > freshBegin ? freshEnd - freshBegin : 0;
@@ -250,13 +265,14 @@ void CollisionModule::ApplyContacts(const Motion& motion, ParticleBuffer& partic
 {
     for (size_t i = first; i < particles.GetCount();)
     {
-        if (!contacts[i].Found() || !ApplyContact(motion, particles, i, contacts[i]))
+        const ParticleContact* contact = contacts.Find(i);
+        if (contact == nullptr || !contact->Found() || !ApplyContact(motion, particles, i, *contact))
         {
             ++i;
             continue;
         }
         // The last particle moved into slot i, its contact with it.
-        contacts[i] = contacts[particles.GetCount()];
+        contacts.slot[i] = contacts.slot[particles.GetCount()];
     }
 }
 

@@ -74,7 +74,17 @@ public:
     PPtr<Transform> planes[kMaxPlanes];
 
 private:
-    using ContactList = DynamicArray<ParticleContact>;
+    // The contacts found in one step, with each particle's index into them
+    // (-1 for none): only a few particles touch anything, so the per-particle
+    // array stays small to clear.
+    struct ContactList
+    {
+        explicit ContactList(size_t count);
+        void Set(size_t i, const ParticleContact& contact);
+        const ParticleContact* Find(size_t i) const { return slot[i] < 0 ? nullptr : &found[slot[i]]; }
+        DynamicArray<int32_t> slot;
+        DynamicArray<ParticleContact> found;
+    };
     struct Motion;
 
     void CollideWithPlanes(const Motion& motion, ParticleBuffer& particles, size_t first) const;

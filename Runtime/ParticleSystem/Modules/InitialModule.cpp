@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -92,33 +93,73 @@ void InitialModule::Update(const ParticleSystemConfig& config, const ParticleSys
         std::fill(angular + first, angular + end, 0.0f);
 }
 
+float InitialModule::WriteStartValues(const StartFrame& frame, ParticleBuffer& particles, size_t i)
+{
+    const uint32_t bits = random.Next();
+    const float r = RandomBitsTo01(bits);
+    particles.color[i] = startColor.Evaluate(frame.gradientTime, RandomBitsToByte(bits));
+    particles.size[i] = std::max(startSize.Evaluate(frame.u, r), 0.0f);
+    particles.rotation[i] = startRotation.Evaluate(frame.u, r);
+    particles.position[i] = frame.origin;
+    particles.velocity[i] = frame.forward;
+    particles.moduleVelocity[i] = Vector3f(0, 0, 0);
+    if (float* angular = particles.angularVelocity())
+        angular[i] = 0.0f;
+    if (Vector3f* axis = particles.rotationAxis())
+        axis[i] = Vector3f(0, 0, 1);
+    for (int k = 0; k < particles.GetEmitAccumulatorCount(); ++k)
+        particles.emitAccumulator[k][i] = 0.0f;
+    return startLifetime.Evaluate(frame.u, r);
+}
+
+InitialModule::StartFrame InitialModule::MakeStartFrame(const ParticleSystemConfig& config,
+                                                        const Matrix4x4f& emissionMatrix, float time)
+{
+    StartFrame frame;
+    frame.u = time / config.lengthInSec;
+    frame.gradientTime = GradientTimeOf(frame.u);
+    frame.origin = Vector3f(emissionMatrix.Get(0, 3), emissionMatrix.Get(1, 3), emissionMatrix.Get(2, 3));
+    frame.forward = Vector3f(emissionMatrix.Get(0, 2), emissionMatrix.Get(1, 2), emissionMatrix.Get(2, 2));
+    return frame;
+}
+
 void InitialModule::InitializeParticles(const ParticleSystemConfig& config, ParticleBuffer& particles,
                                         const Matrix4x4f& emissionMatrix, size_t first, float time)
 {
-    const float u = time / config.lengthInSec;
-    const uint32_t gradientTime = GradientTimeOf(u);
-    const Vector3f origin(emissionMatrix.Get(0, 3), emissionMatrix.Get(1, 3), emissionMatrix.Get(2, 3));
-    const Vector3f forward(emissionMatrix.Get(0, 2), emissionMatrix.Get(1, 2), emissionMatrix.Get(2, 2));
+    const StartFrame frame = MakeStartFrame(config, emissionMatrix, time);
     for (size_t i = first; i < particles.GetCount(); ++i)
     {
-        const uint32_t bits = random.Next();
-        const float r = RandomBitsTo01(bits);
-        particles.color[i] = startColor.Evaluate(gradientTime, RandomBitsToByte(bits));
-        particles.size[i] = std::max(startSize.Evaluate(u, r), 0.0f);
-        const float lifetime = std::max(startLifetime.Evaluate(u, r), kMinParticleLifetime);
-        particles.rotation[i] = startRotation.Evaluate(u, r);
-        particles.position[i] = origin;
-        particles.velocity[i] = forward;
-        particles.moduleVelocity[i] = Vector3f(0, 0, 0);
+        const float lifetime = std::max(WriteStartValues(frame, particles, i), kMinParticleLifetime);
         particles.lifetime[i] = particles.startLifetime[i] = lifetime;
         particles.randomSeed[i] = random.Next();
-        if (float* angular = particles.angularVelocity())
-            angular[i] = 0.0f;
-        if (Vector3f* axis = particles.rotationAxis())
-            axis[i] = Vector3f(0, 0, 1);
-        for (int k = 0; k < particles.GetEmitAccumulatorCount(); ++k)
-            particles.emitAccumulator[k][i] = 0.0f;
     }
+}
+
+size_t InitialModule::CreateBatchParticles(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback,
+                                           ParticleBuffer& particles, const RecordedEmission& batch, size_t first)
+{
+    MOXEL_ASSERT(first + static_cast<size_t>(std::max(batch.count, 0)) <= particles.GetCount());
+    Matrix4x4f emission;
+    if (config.moveWithTransform)
+        emission.SetIdentity();
+    else
+        emission = playback.localToWorld;
+    const StartFrame frame = MakeStartFrame(config, emission, batch.time);
+    size_t end = first;
+    for (int32_t j = 0; j < batch.count; ++j)
+    {
+        const float lifetime = std::max(WriteStartValues(frame, particles, end), 0.0f);
+        const float spread = static_cast<uint64_t>(j) < batch.interpolatedCount ? 1.0f : 0.0f;
+        const float elapsed = batch.age + (static_cast<float>(j) + batch.carry) * batch.spacingStep * spread;
+        const float remaining = lifetime - elapsed;
+        if (remaining < 0.0f)
+            continue;
+        particles.lifetime[end] = remaining;
+        particles.startLifetime[end] = lifetime;
+        particles.randomSeed[end] = random.Next();
+        ++end;
+    }
+    return end;
 }
 
 #include "Runtime/Objects/ObjectTransfers.h"

@@ -14,6 +14,7 @@ class ParticleBuffer;
 struct Matrix4x4f;
 struct ParticleSystemConfig;
 struct ParticleSystemPlayback;
+struct RecordedEmission;
 
 // The offset of the start speed's per-particle random value.
 constexpr uint32_t kStartSpeedRandomOffset = 0x96AA4DE3u;
@@ -39,6 +40,12 @@ public:
     void InitializeParticles(const ParticleSystemConfig& config, ParticleBuffer& particles,
                              const Matrix4x4f& emissionMatrix, size_t first, float time);
 
+    // A closed-form batch's particles into [first, first + batch.count),
+    // which the caller made room for: those whose lifetime is already over
+    // at the batch's age are left out. Returns the end of the created ones.
+    size_t CreateBatchParticles(const ParticleSystemConfig& config, const ParticleSystemPlayback& playback,
+                                ParticleBuffer& particles, const RecordedEmission& batch, size_t first);
+
     // Forgets that the missing-physics warning was shown (tests only).
     static void ResetGravityWarningForTests();
 
@@ -51,6 +58,21 @@ public:
     float inheritVelocity = 0.0f;
     int32_t maxNumParticles = 1000;
     ParticleRandomState random;
+
+private:
+    // Where and when new particles start: the emission's normalized time,
+    // as a gradient time too, and the emission frame's origin and forward axis.
+    struct StartFrame
+    {
+        float u;
+        uint32_t gradientTime;
+        Vector3f origin;
+        Vector3f forward;
+    };
+    static StartFrame MakeStartFrame(const ParticleSystemConfig& config, const Matrix4x4f& emissionMatrix, float time);
+    // Slot i's start values from one draw, less its lifetime and random
+    // seed; returns the lifetime the draw gives.
+    float WriteStartValues(const StartFrame& frame, ParticleBuffer& particles, size_t i);
 };
 
 // Normalized time as a 16-bit gradient time: saturated, NaN as 0.

@@ -153,6 +153,19 @@ TEST_F(CollisionModuleTest, LifetimeLossKillsAtTheSecondHitAndSlowParticlesDie)
     EXPECT_FLOAT_EQ(3.0f, m_Particles.position[0].y);
 }
 
+TEST_F(CollisionModuleTest, AParticleMovedIntoAKilledOnesSlotKeepsItsOwnWorldContact)
+{
+    // Every hit kills: each killed particle's slot takes the last one, whose
+    // own ray hit too, except the one left high above the floor.
+    m_Module.type = CollisionModule::kWorldType;
+    m_Module.minKillSpeed = 6.0f;
+    FallThroughFloor(5);
+    m_Particles.position[2] = Vector3f(2, 3, 0);
+    Step();
+    ASSERT_EQ(1u, m_Particles.GetCount());
+    EXPECT_EQ(3.0f, m_Particles.position[0].y);
+}
+
 TEST_F(CollisionModuleTest, PlanesTypeWithoutPlanesLeavesParticlesAlone)
 {
     FallThroughFloor(4);

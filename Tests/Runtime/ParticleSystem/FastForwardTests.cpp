@@ -2,8 +2,13 @@
 // catch-up keeping the loop position, a non-looping system's end, the
 // precision check and its message), prewarmed particles before the first
 // frame, culling while unseen and the catch-up when seen, and the
-// sub-emitter lifetimes behind a window, through chains that come back.
+// sub-emitter lifetimes behind a window, through chains that come back;
+// a closed-form rebuild against stepping the same system.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
@@ -36,6 +41,58 @@ protected:
         // The renderer joins the scene as the frame's start would take it in.
         Renderer::ProcessPendingSceneUpdates();
         return *system;
+    }
+
+    // The dust system with every start value and module value either drawn
+    // between two constants or fixed, spinning and drifting by its modules.
+    ParticleSystem& MakeDriftingSystem(bool drawn)
+    {
+        ParticleSystem& system = MakeDustSystem(true);
+        system.GetConfig().randomSeed = 77;
+        InitialModule& initial = system.GetInitialModule();
+        SetValue(initial.startSpeed, 1.0f, drawn ? 2.0f : 1.0f);
+        SetValue(initial.startRotation, 0.25f, drawn ? 1.0f : 0.25f);
+        SetValue(initial.startSize, 0.1f, drawn ? 0.3f : 0.1f);
+        system.GetShapeModule().enabled = drawn;
+        RotationModule& rotation = system.GetRotationModule();
+        rotation.enabled = true;
+        SetValue(rotation.curve, 1.5f, drawn ? 3.0f : 1.5f);
+        VelocityModule& velocity = system.GetVelocityModule();
+        velocity.enabled = true;
+        SetValue(velocity.x, 0.2f, drawn ? -0.4f : 0.2f);
+        SetValue(velocity.y, 0.5f, drawn ? 1.0f : 0.5f);
+        SetValue(velocity.z, 0.0f, drawn ? 0.3f : 0.0f);
+        return system;
+    }
+
+    static void SetValue(MinMaxCurve& curve, float low, float high)
+    {
+        if (low == high)
+        {
+            curve.minMaxState = kMinMaxScalar;
+            curve.scalar = low;
+        }
+        else
+        {
+            curve.minMaxState = kMinMaxTwoScalars;
+            curve.scalar = 1.0f;
+            const Keyframe lowKey(0.0f, low), highKey(0.0f, high);
+            curve.minCurve.Assign(&lowKey, &lowKey + 1);
+            curve.maxCurve.Assign(&highKey, &highKey + 1);
+        }
+        curve.baked = curve.Bake(curve.scalar);
+    }
+
+    // The particles' indices from the youngest up, ties in buffer order.
+    static std::vector<size_t> ByAge(const ParticleBuffer& particles)
+    {
+        std::vector<size_t> order(particles.GetCount());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&particles](size_t a, size_t b) {
+            return particles.startLifetime[a] - particles.lifetime[a] <
+                   particles.startLifetime[b] - particles.lifetime[b];
+        });
+        return order;
     }
 
     static void Advance(double seconds)
@@ -146,6 +203,67 @@ TEST_F(FastForward, AnUnseenSystemIsCulledAndCaughtUpWhenSeen)
     EXPECT_NEAR(kLifetime * 20.0f, static_cast<float>(system.GetParticles().GetCount()), 2.0f);
     EXPECT_TRUE(system.IsPlaying());
     EXPECT_GE(system.GetUpdateListIndex(), 0);
+}
+
+TEST_F(FastForward, AClosedFormRebuildMatchesSteppingTheSameSystem)
+{
+    constexpr float kClosedFormTolerance = 1e-4f;
+    const struct
+    {
+        const char* what;
+        float t;
+        bool drawn;
+    } cases[] = {
+        // Nothing dies, so both runs draw the same numbers in the same order.
+        {"a start shorter than a lifetime, every value drawn", 1.5f, true},
+        // The oldest particles die (stepped) or are never made (closed form).
+        {"a catch-up whose oldest particles are gone, fixed values", 11.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        ParticleSystem& closed = MakeDriftingSystem(c.drawn);
+        ParticleSystem& stepped = MakeDriftingSystem(c.drawn);
+        stepped.GetPlayback().supportsProcedural = false;
+        ASSERT_TRUE(closed.CanUseProcedural()) << c.what;
+        closed.Simulate(true, c.t);
+        stepped.Simulate(true, c.t);
+        EXPECT_FALSE(closed.GetPlayback().recordedEmissions.empty()) << c.what << ": the closed form recorded batches";
+        EXPECT_TRUE(stepped.GetPlayback().recordedEmissions.empty()) << c.what;
+        const ParticleBuffer& a = closed.GetParticles();
+        const ParticleBuffer& b = stepped.GetParticles();
+        ASSERT_GT(b.GetCount(), 20u) << c.what;
+        ASSERT_EQ(b.GetCount(), a.GetCount()) << c.what;
+        const std::vector<size_t> orderA = ByAge(a), orderB = ByAge(b);
+        for (size_t k = 0; k < orderA.size(); ++k)
+        {
+            const size_t i = orderA[k], j = orderB[k];
+            SCOPED_TRACE(testing::Message() << c.what << ", particle " << k);
+            EXPECT_NEAR(b.lifetime[j], a.lifetime[i], kClosedFormTolerance);
+            EXPECT_NEAR(b.rotation[j], a.rotation[i], kClosedFormTolerance);
+            auto expectNear = [](const Vector3f& expected, const Vector3f& actual, const char* what) {
+                EXPECT_NEAR(expected.x, actual.x, kClosedFormTolerance) << what;
+                EXPECT_NEAR(expected.y, actual.y, kClosedFormTolerance) << what;
+                EXPECT_NEAR(expected.z, actual.z, kClosedFormTolerance) << what;
+            };
+            expectNear(b.position[j], a.position[i], "position");
+            expectNear(b.velocity[j], a.velocity[i], "velocity");
+            expectNear(b.moduleVelocity[j], a.moduleVelocity[i], "module velocity");
+        }
+    }
+}
+
+TEST_F(FastForward, AClosedFormRunKeepsToTheParticleLimit)
+{
+    ParticleSystem& system = MakeDriftingSystem(false);
+    system.GetInitialModule().maxNumParticles = 7;
+    system.Simulate(true, 1.5f);
+    int32_t recorded = 0;
+    for (const RecordedEmission& batch : system.GetPlayback().recordedEmissions)
+        recorded += batch.count;
+    EXPECT_EQ(7, recorded);
+    EXPECT_EQ(7u, system.GetParticles().GetCount());
+    system.Clear(false);
+    EXPECT_TRUE(system.GetPlayback().recordedEmissions.empty()) << "Clear forgets the batches";
 }
 
 TEST_F(FastForward, ANonLoopingSystemUnseenPastItsLifeStops)

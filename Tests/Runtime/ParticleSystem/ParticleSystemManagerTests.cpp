@@ -1,11 +1,19 @@
 // The frame update of every listed system: paused time, systems dropped at
-// the frame start, the retiring of finished systems, and one frame of many
-// systems run on job workers and inline.
+// the frame start, the retiring of finished systems, and frames of many
+// systems run on job workers and inline, also colliding with a real
+// physics scene (the ThreadSanitizer run covers these).
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/PhysXRaycast.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Threading/JobScheduling.h"
 #include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
 
@@ -136,6 +144,97 @@ TEST_F(ParticleFrameUpdate, ManySystemsOnWorkersMatchTheInlineRun)
 
 namespace
 {
+// A physics scene over the kit layer with one floor box, top at y = 0, and
+// the kit's raycast service.
+class WorldCollisionFrames : public ParticleFrameUpdate
+{
+protected:
+    WorldCollisionFrames() : m_Interface(GetIPhysics()), m_Raycast(GetIRaycast())
+    {
+        SetIPhysics(&m_Physics);
+        m_Manager = ProduceObject<PhysicsManager>();
+        SetManagerPtrInContext(PhysicsManager::kManagerContextSlot, m_Manager);
+        m_Manager->AwakeFromLoad(0);
+        InstallPhysXRaycast();
+        m_Floor = MakeGameObject(Vector3f(0, -0.1f, 0));
+        m_Floor->QueryTransform()->SetLocalScale(Vector3f(40, 0.2f, 40));
+        AddComponentToGameObject(*m_Floor, BoxCollider::kClassID, nullptr);
+    }
+    ~WorldCollisionFrames() override
+    {
+        // Its collider goes before the scene it is in.
+        DestroyObjectWithChecks(m_Floor, false);
+        ReleasePhysXRaycast();
+        SetIRaycast(m_Raycast);
+        SetManagerPtrInContext(PhysicsManager::kManagerContextSlot, nullptr);
+        DestroySingleObject(m_Manager);
+        SetIPhysics(m_Interface);
+    }
+
+    PhysicsModule m_Physics;
+    IPhysics* m_Interface;
+    IRaycast* m_Raycast;
+    PhysicsManager* m_Manager = nullptr;
+    Moxel::GameObject* m_Floor = nullptr;
+};
+
+// Sixteen systems falling onto the floor, exact and budgeted, query the
+// scene from the collision group's workers at once; the particles they
+// keep and those that bounced match the same frames run inline.
+TEST_F(WorldCollisionFrames, SixteenSystemsOnWorkersMatchTheInlineRun)
+{
+    constexpr int kSystems = 16;
+    std::vector<size_t> counts[2], bounced[2];
+    for (int withWorkers = 0; withWorkers < 2; ++withWorkers)
+    {
+        if (withWorkers)
+            CreateJobQueue();
+        std::vector<ParticleSystem*> systems;
+        for (int i = 0; i < kSystems; ++i)
+        {
+            ParticleSystem* system = MakePlayingSystem(200.0f);
+            system->GetGameObject().QueryTransform()->SetPosition(Vector3f(0.5f * static_cast<float>(i), 0.5f, 0));
+            system->GetConfig().randomSeed = static_cast<uint32_t>(i + 1);
+            system->GetConfig().moveWithTransform = false;
+            system->GetInitialModule().ResetSeed(system->GetConfig());
+            system->GetShapeModule().ResetSeed(system->GetConfig());
+            system->GetInitialModule().gravityModifier = 1.0f;
+            CollisionModule& collision = system->GetCollisionModule();
+            collision.enabled = true;
+            collision.type = CollisionModule::kWorldType;
+            collision.quality = i % 2;
+            collision.bounce = 0.5f;
+            systems.push_back(system);
+        }
+        for (int frame = 0; frame < 20; ++frame)
+        {
+            BeginParticleUpdate(0.033f, 0.0);
+            // The collision group is over when the frame's particle update
+            // returns, before the behaviours' LateUpdate: the physics scene,
+            // stepped only in the fixed steps before, never steps under it.
+            for (ParticleSystem* system : systems)
+                ASSERT_NEAR(0.033f * static_cast<float>(frame + 1), system->GetPlayback().time, 1e-4f);
+            EndParticleUpdate();
+            CompleteParticleUpdate();
+        }
+        for (ParticleSystem* system : systems)
+        {
+            const ParticleBuffer& particles = system->GetParticles();
+            size_t up = 0;
+            for (size_t k = 0; k < particles.GetCount(); ++k)
+                up += particles.velocity[k].y > 0.0f ? 1 : 0;
+            counts[withWorkers].push_back(particles.GetCount());
+            bounced[withWorkers].push_back(up);
+            system->Deactivate(0);
+        }
+        if (withWorkers)
+            DestroyJobQueue();
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(bounced[0], bounced[1]);
+    EXPECT_GT(bounced[0].front(), 0u) << "particles of an exact system bounced off the floor";
+}
+
 class CollisionBudgets : public ParticleFrameUpdate
 {
 protected:

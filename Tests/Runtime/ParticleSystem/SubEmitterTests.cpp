@@ -186,6 +186,28 @@ TEST_F(SubEmitters, TriggersBeyondTheFramesCapacityAreLost)
     EXPECT_EQ(ParticleSubEmitters::kMaxRecords, m_Target.GetParticles().GetCount());
 }
 
+TEST_F(SubEmitters, TheFramesCapacityFollowsItsParticleStepsAndTargets)
+{
+    Name(4, m_Target);
+    Name(2, m_Target);
+    m_Parent.GetEmissionModule().enabled = false;
+    PlaceMoving(10, Vector3f(0, 0, 1), 1.0f);
+    // One step of 0.02 s: 10 particles after it, 10 + 5 + 10, for two targets.
+    m_Parent.PrepareUpdate(0.02f, 0.0);
+    EXPECT_EQ(25u, m_Parent.EstimateEmissions(0.02f));
+    EXPECT_EQ(50u, m_Parent.GetSubEmitters().GetRecordCapacity());
+    // Two steps of 0.03 s with 100 new particles in each.
+    m_Parent.GetEmissionModule().enabled = true;
+    m_Parent.GetEmissionModule().rate.scalar = 100.0f / 0.03f;
+    m_Parent.GetEmissionModule().rate.baked = m_Parent.GetEmissionModule().rate.Bake(100.0f / 0.03f);
+    EXPECT_NEAR(110 + 210 + 5 + 210, static_cast<double>(m_Parent.EstimateEmissions(0.06f)), 2.0);
+    m_Parent.PrepareUpdate(0.06f, 0.0);
+    EXPECT_EQ(ParticleSubEmitters::kMaxRecords, m_Parent.GetSubEmitters().GetRecordCapacity()) << "capped";
+    m_Parent.GetSubModule().enabled = false;
+    m_Parent.PrepareUpdate(0.02f, 0.0);
+    EXPECT_EQ(0u, m_Parent.GetSubEmitters().GetRecordCapacity()) << "no targets, no records";
+}
+
 TEST_F(SubEmitters, ABirthChildEmitsOnlyWithinItsDelayAndDuration)
 {
     Name(1, m_Target);
