@@ -14,7 +14,7 @@ namespace
 {
 Animation* AsAnimation(Object& object)
 {
-    return object.IsDerivedFrom<Animation>() ? static_cast<Animation*>(&object) : nullptr;
+    return DynamicObjectCast<Animation>(&object);
 }
 
 int ClampCount(Animation* animation, int count)
