@@ -419,6 +419,23 @@ private:
         }
     }
 
+    // A list the text gives names the same objects as the derived one, in an
+    // order of its own: a dumped file keeps an order that is not its
+    // objects' (a child added later drawn before older siblings).
+    static bool SameItems(const YAML::Node& given, const YAML::Node& derived)
+    {
+        if (!given.IsSequence())
+            return CanonicalText(given) == CanonicalText(derived);
+        std::vector<std::string> givenItems, derivedItems;
+        for (const auto& entry : given)
+            givenItems.push_back(CanonicalText(entry));
+        for (const auto& entry : derived)
+            derivedItems.push_back(CanonicalText(entry));
+        std::sort(givenItems.begin(), givenItems.end());
+        std::sort(derivedItems.begin(), derivedItems.end());
+        return givenItems == derivedItems;
+    }
+
     void GiveDerivedList(const ContentObject& object, const char* field, std::map<int64_t, YAML::Node>& derived)
     {
         if (!HasField(object.id, field))
@@ -430,7 +447,7 @@ private:
         const YAML::Node given = node[field];
         if (!given.IsDefined())
             node[field] = list;
-        else if (CanonicalText(given) != CanonicalText(list))
+        else if (!SameItems(given, list))
             Refuse(object.part, given,
                    FormatString("'%s' does not agree with the objects that name this one: %s", field,
                                 CanonicalText(list).c_str()));

@@ -247,7 +247,7 @@ TEST(TextureSourceImage, ContentRoomTexturesAreBuiltFromTheirSources)
     // The interface's atlases and the level's portraits, flash and
     // customers' overlays are stored here too, as drawn: no room textures.
     const std::set<std::string> kInterfaceAtlases = {
-        "TitleAtlas",        "CommonAtlas",   "ShopAtlas",     "GameAtlas",     "MenuAtlas",       "PortraitZidi0",
+        "TitleAtlas",        "CommonAtlas",   "ShopAtlas",     "GameAtlas",     "MenuAtlas",   "SocialAtlas",       "PortraitZidi0",
         "PortraitZidi1",     "PortraitZidi2", "PortraitJill0", "PortraitJill1", "Flash",           "MoodHeart0",
         "MoodHeart1",        "MoodHeart2",    "MoodHeart3",    "MoodHeart4",    "MoodHeart5",      "Emoticon0",
         "Emoticon1",         "Emoticon2",     "Emoticon3",     "Emoticon4",     "EmoticonDisturb", "EmoticonSorry",
