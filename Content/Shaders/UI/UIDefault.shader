@@ -1,7 +1,6 @@
 // Canvas elements: the texture times the vertex colour and the tint, blended over what is drawn;
 // masks drive the stencil through the five stencil values, overlays ignore depth through
-// the canvas manager's moxel_GUIZTestMode. Clear fragments are discarded, so that a mask
-// writes the stencil only where its graphic shows (a rounded sprite clips round).
+// the canvas manager's moxel_GUIZTestMode.
 Shader "UI/Default" {
   Properties {
     [PerRendererData] _MainTex ("Texture", 2D) = "white" {}
@@ -48,9 +47,7 @@ uniform sampler2D _MainTex;
 varying highp vec2 xlv_TEXCOORD0;
 varying lowp vec4 xlv_COLOR;
 void main() {
-  lowp vec4 c = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
-  if (c.a < 0.001) discard;
-  gl_FragColor = c;
+  gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
 }
 #endif
 " }
@@ -79,7 +76,6 @@ in lowp vec4 xlv_COLOR;
 out vec4 color;
 void main() {
   color = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
-  if (color.a < 0.001) discard;
 }
 #endif
 " }
