@@ -19,7 +19,9 @@
 #include "Managed/Facebook/FB.h"
 #include "Managed/Game/Screens/ScreenTransitions.h"
 #include "Managed/Game/Screens/TutorialManager.h"
+#include "Managed/Toolkit/Core/UIPanel.h"
 #include "Managed/Toolkit/Widgets/UIAtlas.h"
+#include "Managed/Toolkit/Widgets/UITexture.h"
 #include "Platform/Host/URLOpener.h"
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -287,4 +289,45 @@ TEST(SocialScenes, TheTabsFacesForEitherBoardAreInTheirAtlas)
                 EXPECT_TRUE(c.tab->atlas()->GetSprite(String::Create(face))) << face;
         }
     });
+}
+
+// The rows' pictures are drawn with the alpha-clipped shader, which shows
+// nothing outside a clipping panel: the panel that holds them clips, in
+// both scenes, to a rectangle that holds every picture.
+TEST(SocialScenes, TheRowPicturesLieInAClippingPanel)
+{
+    const struct
+    {
+        const char* scene;
+        const char* manager;
+    } kScenes[] = {{"Leaderboard", "BoardManager"}, {"Inbox", "InboxManager"}};
+    for (const auto& c : kScenes)
+    {
+        socialtest::OnSocialData([&] {
+            LoadSceneOperation* load = LoadSceneAsync(c.scene, -1, false, true);
+            ASSERT_NE(nullptr, load);
+            load->Release();
+            AdvanceManualClock(1.0 / 50.0);
+            PlayerLoop();
+            const Ref<MoxelEngine::GameObject> holder = MoxelEngine::GameObject::Find(String::Create(c.manager));
+            ASSERT_TRUE(holder) << c.scene;
+            const Ref<bookstore::SocialScreen> screen = holder->GetComponent<bookstore::SocialScreen>();
+            ASSERT_TRUE(screen && screen->profilePic &&
+                        screen->profilePic.Length() == bookstore::SocialScreen::kRowsPerPage)
+                << c.scene;
+            for (int32_t row = 0; row < screen->profilePic.Length(); ++row)
+            {
+                const Ref<toolkit::UITexture> picture = screen->profilePic[row];
+                ASSERT_TRUE(picture) << c.scene << " row " << row;
+                const Ref<toolkit::UIPanel> panel = toolkit::UIPanel::Find(picture->transform(), false);
+                ASSERT_TRUE(panel) << c.scene << " row " << row;
+                EXPECT_EQ(toolkit::UIDrawCall::Clipping::AlphaClip, panel->clipping()) << c.scene << " row " << row;
+                const MoxelEngine::Vector3 at =
+                    panel->transform()->InverseTransformPoint(picture->transform()->position());
+                const MoxelEngine::Vector4 range = panel->clipRange();
+                EXPECT_LE(std::abs(at.x - range.x), range.z / 2) << c.scene << " row " << row;
+                EXPECT_LE(std::abs(at.y - range.y), range.w / 2) << c.scene << " row " << row;
+            }
+        });
+    }
 }
