@@ -17,6 +17,7 @@
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/Level/LevelText.h"
+#include "Managed/Game/LevelPlay/StageEntry.h"
 #include "Runtime/Core/Assert.h"
 
 namespace bookstore
@@ -111,14 +112,6 @@ const TutorialVariant kTutorialVariants[] = {
 };
 constexpr const char* kSeasonalTutorial = "santa1";
 
-// The stage's switches, in the order the kinds enter the pools.
-struct PoolSwitch
-{
-    int32_t value;
-    int32_t on;
-    const char* kind;
-};
-
 const SpawnEntry* FindSpawn(const std::string& spawnName)
 {
     for (const SpawnEntry& entry : kSpawnTable)
@@ -133,14 +126,6 @@ void ShowWithChildren(const Ref<GameObject>& object)
         object->SetActiveRecursively(true);
 }
 
-// Logs a configured value that cannot be used and gives 0 in its place.
-float FiniteOrZero(float value, const char* field, int32_t level)
-{
-    if (std::isfinite(value))
-        return value;
-    Debug::LogError(("Stage " + std::to_string(level) + ": " + field + " is not a finite number; 0 is used").c_str());
-    return 0.0f;
-}
 }  // namespace
 
 int32_t GameManager::FindInQueue(const ObjectList& queue, const Ref<GameObject>& customer)
@@ -211,67 +196,29 @@ void GameManager::Start()
 void GameManager::LoadStageConfig()
 {
     const int32_t level = PlayerPrefs::GetInt(String::Create(kSelectedLevel));
-    Ref<StageConfig> stage;
-    auto& stages = *DataManager::npcStageConfig->stageLevel;
-    for (int32_t i = 0; i < stages.Count(); ++i)
-        if (stages[i] != nullptr && stages[i]->Level == level)
-            stage = stages[i];
+    const StageConfig* stage = FindStageEntry(*DataManager::npcStageConfig, level);
     m_HasStage = stage != nullptr;
     if (!m_HasStage)
     {
         Debug::LogError(("No stage entry for level " + std::to_string(level)).c_str());
         return;
     }
-    wholeGameTime = FiniteOrZero(stage->GameTime, "GameTime", level);
-    maximumNPC = stage->MaximumNPC;
-    if (maximumNPC < 0)
-    {
-        Debug::LogError(("Stage " + std::to_string(level) + ": MaximumNPC " + std::to_string(maximumNPC) +
-                         " is negative; 0 is used")
-                            .c_str());
-        maximumNPC = 0;
-    }
-    const std::string tutorial = stage->Tutorial ? LowerCase(stage->Tutorial) : std::string("none");
-    haveTutorial = tutorial == kTutorialBoy;
-    npcTutorial = MakeText(tutorial);
-    minTime = FiniteOrZero(stage->createTime->Minimum, "createTime.Minimum", level);
-    maxTime = FiniteOrZero(stage->createTime->Maximum, "createTime.Maximum", level);
-    if (minTime > maxTime)
-        std::swap(minTime, maxTime);
-    starLevel1 = stage->Star->Level1;
-    starLevel2 = stage->Star->Level2;
-    starLevel3 = stage->Star->Level3;
-    moneyTarget = stage->stageTarget->Money;
-    happyTarget = stage->stageTarget->Happy;
-
-    const NPCNormal& normal = *stage->npcNormal;
-    const NPCDisturb& disturb = *stage->npcDisturb;
-    const PoolSwitch normalPool[] = {
-        {normal.Boy, 1, "Boy"},
-        {normal.Girl, 1, "Girl"},
-        {normal.StudentBoy, 1, "StudentBoy"},
-        {normal.StudentGirl, 1, "StudentGirl"},
-        {normal.BusinessMan, 1, "BusinessMan"},
-        {normal.HouseWife, 1, "HouseWife"},
-        {normal.GrandMa, 1, "GrandMa"},
-        {normal.UniBoy, 1, "UniBoy"},
-        {normal.UniGirl, 1, "UniGirl"},
-    };
-    const PoolSwitch disturbPool[] = {
-        {disturb.DeliverMan, 1, "DeliverMan"},
-        {disturb.Crying, 1, "YoungMother"},
-        {disturb.Talking, 1, "Young"},
-        {disturb.Sitting, 1, "Sitting"},
-        {disturb.Kid, 1, "Kid"},
-        {disturb.Santa, 1, "SantaMoney"},
-        {disturb.Santa, 2, "SantaHeart"},
-    };
-    for (const PoolSwitch& entry : normalPool)
-        if (entry.value == entry.on)
-            listNPCNormal->Add(String::Create(entry.kind));
-    for (const PoolSwitch& entry : disturbPool)
-        if (entry.value == entry.on)
-            listNPCDisturb->Add(String::Create(entry.kind));
+    const StageSetUp setUp = ReadStageEntry(*stage);
+    wholeGameTime = setUp.gameTime;
+    maximumNPC = setUp.maximumNPC;
+    haveTutorial = setUp.tutorial == kTutorialBoy;
+    npcTutorial = MakeText(setUp.tutorial);
+    minTime = setUp.minTime;
+    maxTime = setUp.maxTime;
+    starLevel1 = setUp.starLevel1;
+    starLevel2 = setUp.starLevel2;
+    starLevel3 = setUp.starLevel3;
+    moneyTarget = setUp.moneyTarget;
+    happyTarget = setUp.happyTarget;
+    for (const char* kind : setUp.normalKinds)
+        listNPCNormal->Add(String::Create(kind));
+    for (const char* kind : setUp.disturbKinds)
+        listNPCDisturb->Add(String::Create(kind));
 }
 
 void GameManager::CheckHaveNewStoreAccessory()
