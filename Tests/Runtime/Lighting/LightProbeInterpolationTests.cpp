@@ -97,7 +97,10 @@ TEST_F(LightProbeInterpolationTest, APointBeyondTheHullBlendsThreeProbes)
     SphericalHarmonicsL2 out;
     GetInterpolatedLightProbe(data, coefficients, Vector3f(1, 1, 1), cached, out, 1.0f);
     EXPECT_EQ(1, cached);
-    EXPECT_FLOAT_EQ(6.0f, out.At(0, 0));
+    // The cell has no root, so the face stays where it is and the point is
+    // read along x, the axis its tied normal drops: weights (-1, 1, 1) on
+    // the probes 3, 9 and 6.
+    EXPECT_FLOAT_EQ(12.0f, out.At(0, 0));
 }
 
 TEST_F(LightProbeInterpolationTest, OuterCellsWithoutARootUseTheFaceUnmoved)
@@ -118,8 +121,10 @@ TEST_F(LightProbeInterpolationTest, OuterCellsWithoutARootUseTheFaceUnmoved)
         const LightProbeData data = MakeProbeCorner(c.kind, c.a, c.b, c.c);
         float weights[4];
         GetOuterTetrahedronWeights(data, data.tetrahedra[1], Vector3f(0.5f, 0.5f, 0.5f), weights);
+        // (0.5, 0.5, 0.5) read along x lands on the edge between corners 1 and 2.
+        const float expected[3] = {0.0f, 0.5f, 0.5f};
         for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(1.0f / 3.0f, weights[i], 1e-5f) << c.name << " corner " << i;
+            EXPECT_NEAR(expected[i], weights[i], 1e-5f) << c.name << " corner " << i;
         EXPECT_EQ(0.0f, weights[3]) << c.name;
     }
 }
