@@ -138,7 +138,7 @@ public:
     static constexpr int32_t kCoinSkill = 0;
     static constexpr int32_t kHeartSkill = 1;
     static constexpr int32_t kStopTimeSkill = 2;
-    static constexpr int32_t kSkillCount = 3;
+    static constexpr int32_t kSkillCount = GuiGameControl::kSkills;
     ostrac::Array<bool> activeSkill = ostrac::Array<bool>::Create(kSkillCount);
     bool xmasMoneyBonus = false;
     bool xmasHappyBonus = false;
