@@ -42,8 +42,9 @@ constexpr const char* kEndlessFrames = "1000000";
 constexpr const char* kClientFrames = "300";
 constexpr const char* kPicturedFrame = "299";
 // Where the crate stands in front of the counter once delivered (pixels of
-// the 1136x640 frame), and how far a pixel of the two pictures may differ.
-constexpr int kCrateLeft = 505, kCrateTop = 430, kCrateRight = 585, kCrateBottom = 525;
+// the compared runs' 568x320 frame), and how far a pixel of the two pictures
+// may differ.
+constexpr int kCrateLeft = 252, kCrateTop = 215, kCrateRight = 292, kCrateBottom = 262;
 constexpr int kPixelTolerance = 8;
 
 uint16_t FreeLoopbackUdpPort()
@@ -208,16 +209,16 @@ TEST(NetworkedProcesses, AClientBesideAServerIsPlayerOneAndSeesTheCrateTheServer
     std::filesystem::create_directories(pictures);
     const std::filesystem::path serverPicture = pictures / "server.png";
     const std::filesystem::path clientPicture = pictures / "client.png";
-    NetworkedRun server("server",
-                        {"-level", "Store", "-net-server", portText, "-net-debug", "2", "-frames", kEndlessFrames,
-                         "-capture-frame", kPicturedFrame, "-capture-png", serverPicture.string()});
+    NetworkedRun server("server", {"-level", "Store", "-net-server", portText, "-net-debug", "2", "-frames",
+                                   kEndlessFrames, "-screen-size", program_runs::kComparedRunScreenSize,
+                                   "-capture-frame", kPicturedFrame, "-capture-png", serverPicture.string()});
     ASSERT_TRUE(server.Started());
     ASSERT_TRUE(server.WaitForOutput("Server initialized on port " + portText, kNetworkedStartBound))
         << server.Output();
 
-    NetworkedRun client("client",
-                        {"-level", "Store", "-net-connect", "127.0.0.1:" + portText, "-net-debug", "2", "-frames",
-                         kClientFrames, "-capture-frame", kPicturedFrame, "-capture-png", clientPicture.string()});
+    NetworkedRun client("client", {"-level", "Store", "-net-connect", "127.0.0.1:" + portText, "-net-debug", "2",
+                                   "-frames", kClientFrames, "-screen-size", program_runs::kComparedRunScreenSize,
+                                   "-capture-frame", kPicturedFrame, "-capture-png", clientPicture.string()});
     ASSERT_TRUE(client.Started());
     EXPECT_EQ(0, client.WaitForExit(kNetworkedStartBound));
     const std::string clientOutput = client.Output();

@@ -27,6 +27,7 @@
 #include "Platform/Host/ProcessorCount.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Tests/Support/ProgramRuns.h"
 #include "Tests/Support/SoundFileContents.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -1448,7 +1449,8 @@ TEST_F(ShellProcess, TwoHeadlessRunsShowTheSameFrame)
     {
         const std::string png = bundle + name;
         const ProcessResult run =
-            RunPellmora("-bundle " + bundle + " -level Entrance -frames 31 -capture-frame 30 -capture-png " + png);
+            RunPellmora("-bundle " + bundle + " -level Entrance -screen-size " + program_runs::kComparedRunScreenSize +
+                        " -frames 31 -capture-frame 30 -capture-png " + png);
         ASSERT_EQ(0, run.status) << run.output;
         frames.push_back(ReadPng(png).rgba);
     }
@@ -1480,8 +1482,9 @@ TEST_P(ShellProcessDeviceThreading, EveryDeviceThreadingShowsTheDirectDevicesFra
     {
         SCOPED_TRACE(std::string(GetParam().scene) + " -gfx-threading " + mode);
         const std::string png = bundle + "/" + mode + ".png";
-        const ProcessResult run = RunPellmora("-bundle " + bundle + " " + GetParam().scene + " -gfx-threading " + mode +
-                                              " -frames 60 -capture-frame 59 -capture-png " + png);
+        const ProcessResult run =
+            RunPellmora("-bundle " + bundle + " " + GetParam().scene + " -gfx-threading " + mode + " -screen-size " +
+                        program_runs::kComparedRunScreenSize + " -frames 60 -capture-frame 59 -capture-png " + png);
         ASSERT_EQ(0, run.status) << run.output;
         const bool client = std::string(mode) != "direct";
         EXPECT_EQ(client, run.output.find("GfxDevice: creating device client") != std::string::npos);
@@ -1757,10 +1760,11 @@ TEST_F(ShellProcess, TheServiceCounterLooksAlikeThroughEveryRenderingPath)
         SCOPED_TRACE(c.path);
         const std::string bundle = MakeBundle(c.content);
         const std::string png = bundle + "/service-bell.png";
-        const ProcessResult run = RunPellmora("-bundle " + bundle +
-                                              " -frames 60 -level ServiceBell -gles-level 2 -capture-frame 59"
-                                              " -capture-png " +
-                                              png);
+        const ProcessResult run =
+            RunPellmora("-bundle " + bundle + " -screen-size " + program_runs::kComparedRunScreenSize +
+                        " -frames 60 -level ServiceBell -gles-level 2 -capture-frame 59"
+                        " -capture-png " +
+                        png);
         ASSERT_EQ(0, run.status) << run.output;
         frames.push_back(ReadPng(png));
         ASSERT_GT(frames.back().width, 0) << run.output;

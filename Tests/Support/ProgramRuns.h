@@ -14,6 +14,11 @@
 
 namespace program_runs
 {
+// The headless screen of runs whose frames are compared with one another
+// rather than with places of the full-size screen: a quarter of the pixels
+// takes about half of a sanitized run's time, most of it the rasteriser's.
+constexpr const char* kComparedRunScreenSize = "568x320";
+
 struct Rgb
 {
     int r, g, b;

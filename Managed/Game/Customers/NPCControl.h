@@ -202,9 +202,9 @@ public:
     Ref<GameObject> heartEffect;
     bool isShowEffect = false;
     Ref<GameObject> pointer;
-    Ref<AudioSource> source;
-    Ref<AudioClip> getInShopSound, askInfoSound, askBookSound, buyBookSound, dontBuySound, disturbSound, clearingSound,
-        clearSound;
+    Ref<MoxelEngine::AudioSource> source;
+    Ref<MoxelEngine::AudioClip> getInShopSound, askInfoSound, askBookSound, buyBookSound, dontBuySound, disturbSound,
+        clearingSound, clearSound;
     bool isWalking = false;
     bool isHappy = false;
     bool reFindShelf = false;
@@ -232,7 +232,7 @@ private:
     // The model's own y angle.
     void FaceModel(float yAngle);
     void FreeShelfPoint();
-    void Play(const Ref<AudioClip>& clip);
+    void Play(const Ref<MoxelEngine::AudioClip>& clip);
     void Figure(void (NPCCharacter::*operation)());
     // The sequence's coroutine to wait for; null without a figure.
     Ref<Coroutine> FigureSequence(ostrac::Enumerator (NPCCharacter::*sequence)());

@@ -125,8 +125,9 @@ public:
     Ref<toolkit::UILabel> askLabel, shareLabel;
     Ref<toolkit::UILabel> labelTip;
     Ref<GameObject> tipTag;
-    Ref<AudioSource> sfx;
-    Ref<AudioClip> showResultSound, slideSound, loadingSound, happySound, happySound2, failSound, closeSound;
+    Ref<MoxelEngine::AudioSource> sfx;
+    Ref<MoxelEngine::AudioClip> showResultSound, slideSound, loadingSound, happySound, happySound2, failSound,
+        closeSound;
 
 private:
     OSTRAC_REGISTRATION_ACCESS;
@@ -134,7 +135,7 @@ private:
     void AskToConfirm(const char* what);
     void ResultStep();
     void RevealStars();
-    void PlaySound(const Ref<AudioClip>& clip);
+    void PlaySound(const Ref<MoxelEngine::AudioClip>& clip);
     // "Yes! I just scored <score> on level <chapter>-<level> in" as shared.
     std::string ScoreCaption() const;
     void DialogStep();

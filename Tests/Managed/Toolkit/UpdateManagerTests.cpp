@@ -18,7 +18,7 @@
 using MoxelEngine::GameObject;
 using ostrac::Ref;
 using toolkit::Alive;
-using toolkit::UpdateManager;
+using ToolkitUpdateManager = toolkit::UpdateManager;
 
 class Ticker;
 
@@ -37,11 +37,14 @@ public:
         g_Ran.push_back(ostrac::Utf8(name()));
         if (Alive(registersOnce))
         {
-            UpdateManager::AddUpdate(registersOnce.Get(), registeredOrder, registersOnce->Delegate());
+            ToolkitUpdateManager::AddUpdate(registersOnce.Get(), registeredOrder, registersOnce->Delegate());
             registersOnce = nullptr;
         }
     }
-    Ref<UpdateManager::OnUpdate> Delegate() { return UpdateManager::OnUpdate::Create(this, &Ticker::Tick); }
+    Ref<ToolkitUpdateManager::OnUpdate> Delegate()
+    {
+        return ToolkitUpdateManager::OnUpdate::Create(this, &Ticker::Tick);
+    }
 
     Ref<Ticker> registersOnce;
     int32_t registeredOrder = 0;
@@ -57,8 +60,8 @@ public:
     {
         if (!Alive(watched) || Alive(watched->transform()->parent()) || !Alive(victim))
             return;
-        UpdateManager::AddDestroy(victim.Get(), 0.05f);
-        UpdateManager::AddUpdate(ticker.Get(), 0, ticker->Delegate());
+        ToolkitUpdateManager::AddDestroy(victim.Get(), 0.05f);
+        ToolkitUpdateManager::AddUpdate(ticker.Get(), 0, ticker->Delegate());
         watched = nullptr;
     }
 
@@ -90,7 +93,10 @@ protected:
         Frame(realSeconds);
         return g_Ran;
     }
-    static bool ManagerExists() { return Alive(GameObject::Find(ostrac::String::Create(UpdateManager::kObjectName))); }
+    static bool ManagerExists()
+    {
+        return Alive(GameObject::Find(ostrac::String::Create(ToolkitUpdateManager::kObjectName)));
+    }
 };
 
 using Names = std::vector<std::string>;
@@ -100,7 +106,7 @@ TEST_F(UpdateManagerTest, ADelayOfNothingDestroysAtOnceWithoutAManager)
     for (float delay : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
     {
         const Ref<GameObject> doomed = Create("Doomed");
-        UpdateManager::AddDestroy(doomed.Get(), delay);
+        ToolkitUpdateManager::AddDestroy(doomed.Get(), delay);
         EXPECT_FALSE(ManagerExists()) << delay;
         Frame();
         EXPECT_FALSE(Alive(doomed)) << delay;
@@ -112,7 +118,7 @@ TEST_F(UpdateManagerTest, ADelayedDestructionWaitsForRealTimeAndTheManagerGoesWi
     Frame();
     const Ref<GameObject> doomed = Create("Doomed");
     const float asked = MoxelEngine::Time::realtimeSinceStartup();
-    UpdateManager::AddDestroy(doomed.Get(), 1.5f);
+    ToolkitUpdateManager::AddDestroy(doomed.Get(), 1.5f);
     EXPECT_TRUE(ManagerExists());
     MoxelEngine::Time::set_timeScale(0.0f);
     float destroyedAt = 0.0f;
@@ -132,9 +138,9 @@ TEST_F(UpdateManagerTest, ADelayedDestructionWaitsForRealTimeAndTheManagerGoesWi
 TEST_F(UpdateManagerTest, ADelegateHasOneEntryPerList)
 {
     const Ref<Ticker> ticker = NewTicker("Twice");
-    UpdateManager::AddUpdate(ticker.Get(), 0, ticker->Delegate());
-    UpdateManager::AddUpdate(ticker.Get(), 3, ticker->Delegate());
-    UpdateManager::AddLateUpdate(ticker.Get(), 0, ticker->Delegate());
+    ToolkitUpdateManager::AddUpdate(ticker.Get(), 0, ticker->Delegate());
+    ToolkitUpdateManager::AddUpdate(ticker.Get(), 3, ticker->Delegate());
+    ToolkitUpdateManager::AddLateUpdate(ticker.Get(), 0, ticker->Delegate());
     EXPECT_EQ((Names{"Twice", "Twice"}), RanInFrame());
 }
 
@@ -143,7 +149,7 @@ TEST_F(UpdateManagerTest, TheHighestOrderRunsFirst)
     for (const auto& [name, order] : {std::pair{"five", 5}, {"one", 1}, {"three", 3}})
     {
         const Ref<Ticker> ticker = NewTicker(name);
-        UpdateManager::AddUpdate(ticker.Get(), order, ticker->Delegate());
+        ToolkitUpdateManager::AddUpdate(ticker.Get(), order, ticker->Delegate());
     }
     EXPECT_EQ((Names{"five", "three", "one"}), RanInFrame());
 }
@@ -155,7 +161,7 @@ TEST_F(UpdateManagerTest, DisabledBehavioursAreSkippedAndDestroyedOnesDropped)
     const Ref<Ticker> hidden = NewTicker("hidden");
     const Ref<Ticker> doomed = NewTicker("doomed");
     for (const Ref<Ticker>& t : {keeper, sleeper, hidden, doomed})
-        UpdateManager::AddUpdate(t.Get(), 0, t->Delegate());
+        ToolkitUpdateManager::AddUpdate(t.Get(), 0, t->Delegate());
     sleeper->set_enabled(false);
     hidden->gameObject()->SetActive(false);
     MoxelEngine::Object::Destroy(doomed->gameObject());
@@ -169,7 +175,7 @@ TEST_F(UpdateManagerTest, DisabledBehavioursAreSkippedAndDestroyedOnesDropped)
 TEST_F(UpdateManagerTest, TheRealTimeStepRunsAtMostOnceAMillisecond)
 {
     const Ref<Ticker> ticker = NewTicker("coro");
-    UpdateManager::AddCoroutine(ticker.Get(), 0, ticker->Delegate());
+    ToolkitUpdateManager::AddCoroutine(ticker.Get(), 0, ticker->Delegate());
     Frame();
     Frame();
     EXPECT_EQ((Names{"coro"}), RanInFrame());
@@ -187,9 +193,9 @@ TEST_F(UpdateManagerTest, ARegistrationDuringAWalkJoinsAfterIt)
     // walk: "mid" would be missed and "late" run in this frame.
     high->registersOnce = late;
     high->registeredOrder = -1;
-    UpdateManager::AddUpdate(low.Get(), 1, low->Delegate());
-    UpdateManager::AddUpdate(mid.Get(), 2, mid->Delegate());
-    UpdateManager::AddUpdate(high.Get(), 3, high->Delegate());
+    ToolkitUpdateManager::AddUpdate(low.Get(), 1, low->Delegate());
+    ToolkitUpdateManager::AddUpdate(mid.Get(), 2, mid->Delegate());
+    ToolkitUpdateManager::AddUpdate(high.Get(), 3, high->Delegate());
     EXPECT_EQ((Names{"high", "mid", "low"}), RanInFrame());
     EXPECT_EQ((Names{"high", "mid", "low", "late"}), RanInFrame());
 }
@@ -204,7 +210,7 @@ TEST_F(UpdateManagerTest, ARequestInTheFrameTheManagerLeftGetsANewManager)
     requester->watched = first;
     requester->victim = second;
     requester->ticker = NewTicker("after");
-    UpdateManager::AddDestroy(first.Get(), 0.05f);
+    ToolkitUpdateManager::AddDestroy(first.Get(), 0.05f);
     bool ranAfter = false;
     for (int frame = 0; frame < 10; ++frame)
         ranAfter = !RanInFrame().empty() || ranAfter;

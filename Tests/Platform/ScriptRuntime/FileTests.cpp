@@ -25,7 +25,7 @@ namespace
 using ostrac::Ref;
 using ostrac::String;
 
-Ref<String> Text(const std::string& utf8) { return String::Create(utf8.c_str(), utf8.size()); }
+Ref<String> FileText(const std::string& utf8) { return String::Create(utf8.c_str(), utf8.size()); }
 
 void PutBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -65,13 +65,13 @@ TEST_F(ScriptFiles, WrittenBytesReadBackAndReplaceTheOldWhole)
 {
     const std::string path = At("blob.bin");
     const std::string first("\x00\x01\xFF long first content", 22);
-    ostrac::File::WriteAllBytes(Text(path).Get(),
+    ostrac::File::WriteAllBytes(FileText(path).Get(),
                                 ostrac::ToByteArray({reinterpret_cast<const uint8_t*>(first.data()), first.size()}));
     EXPECT_EQ(first, BytesAt(path));
-    ostrac::File::WriteAllBytes(Text(path).Get(), ostrac::ToByteArray(std::vector<uint8_t>{'o', 'k'}));
-    const ostrac::Array<uint8_t> read = ostrac::File::ReadAllBytes(Text(path).Get());
+    ostrac::File::WriteAllBytes(FileText(path).Get(), ostrac::ToByteArray(std::vector<uint8_t>{'o', 'k'}));
+    const ostrac::Array<uint8_t> read = ostrac::File::ReadAllBytes(FileText(path).Get());
     EXPECT_EQ("ok", std::string(read.begin(), read.end())) << "a shorter write leaves nothing of the longer one";
-    EXPECT_FALSE(ostrac::File::Exists(Text(path + ".tmp").Get())) << "the temporary file is renamed, not left";
+    EXPECT_FALSE(ostrac::File::Exists(FileText(path + ".tmp").Get())) << "the temporary file is renamed, not left";
     struct stat info;
     ASSERT_EQ(0, stat(path.c_str(), &info));
     EXPECT_EQ(0600u, info.st_mode & 0777u) << "a written file is private to the user";
@@ -81,9 +81,9 @@ TEST_F(ScriptFiles, TextIsWrittenAsUtf8WithoutAMarkAndReadBack)
 {
     const std::string path = At("text.xml");
     const std::string thai = "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5";
-    ostrac::File::WriteAllText(Text(path).Get(), Text(thai).Get());
+    ostrac::File::WriteAllText(FileText(path).Get(), FileText(thai).Get());
     EXPECT_EQ(thai, BytesAt(path));
-    EXPECT_EQ(thai, Utf8(ostrac::File::ReadAllText(Text(path).Get())));
+    EXPECT_EQ(thai, Utf8(ostrac::File::ReadAllText(FileText(path).Get())));
 }
 
 TEST_F(ScriptFiles, ReadTextFollowsTheByteOrderMark)
@@ -115,7 +115,7 @@ TEST_F(ScriptFiles, ReadTextFollowsTheByteOrderMark)
     {
         const std::string path = At("marked.txt");
         PutBytes(path, c.bytes);
-        EXPECT_EQ("a\xC3\xA9", Utf8(ostrac::File::ReadAllText(Text(path).Get()))) << c.name;
+        EXPECT_EQ("a\xC3\xA9", Utf8(ostrac::File::ReadAllText(FileText(path).Get()))) << c.name;
     }
 }
 
@@ -125,9 +125,9 @@ TEST_F(ScriptFiles, BrokenUnitsBecomeReplacementCharacters)
     PutBytes(path, std::string("\xFF\xFE"
                                "a\x00\x00",
                                5));
-    EXPECT_EQ("a\xEF\xBF\xBD", Utf8(ostrac::File::ReadAllText(Text(path).Get()))) << "an odd last byte of UTF-16";
+    EXPECT_EQ("a\xEF\xBF\xBD", Utf8(ostrac::File::ReadAllText(FileText(path).Get()))) << "an odd last byte of UTF-16";
     PutBytes(path, std::string("\x00\x00\xFE\xFF\x00\x11\x00\x00", 8));
-    EXPECT_EQ("\xEF\xBF\xBD", Utf8(ostrac::File::ReadAllText(Text(path).Get()))) << "a code point past U+10FFFF";
+    EXPECT_EQ("\xEF\xBF\xBD", Utf8(ostrac::File::ReadAllText(FileText(path).Get()))) << "a code point past U+10FFFF";
 }
 
 TEST_F(ScriptFiles, WhatIsNoRegularFileWithinTheLimitIsRefused)
@@ -137,16 +137,16 @@ TEST_F(ScriptFiles, WhatIsNoRegularFileWithinTheLimitIsRefused)
         const std::string path = At(std::string("planted-") + std::to_string(static_cast<int>(c.kind)));
         ASSERT_TRUE(PlacePlantedFile(path, c.kind, ostrac::kMaxFileReadBytes)) << c.name;
         EXPECT_EQ(ostrac::ClassOf<ostrac::IOException>(),
-                  RaisedClass([&] { ostrac::File::ReadAllBytes(Text(path).Get()); }))
+                  RaisedClass([&] { ostrac::File::ReadAllBytes(FileText(path).Get()); }))
             << c.name;
     }
     const std::string small = At("small.txt");
     PutBytes(small, "12345");
     std::string message;
     EXPECT_EQ(ostrac::ClassOf<ostrac::IOException>(),
-              RaisedClass([&] { ostrac::File::ReadAllText(Text(small).Get(), 4); }, &message));
+              RaisedClass([&] { ostrac::File::ReadAllText(FileText(small).Get(), 4); }, &message));
     EXPECT_NE(std::string::npos, message.find(small)) << message;
-    EXPECT_EQ("12345", Utf8(ostrac::File::ReadAllText(Text(small).Get(), 5))) << "the limit itself is allowed";
+    EXPECT_EQ("12345", Utf8(ostrac::File::ReadAllText(FileText(small).Get(), 5))) << "the limit itself is allowed";
 }
 
 TEST_F(ScriptFiles, MissingFilesAndFoldersRaiseTheirOwnExceptions)
@@ -155,15 +155,15 @@ TEST_F(ScriptFiles, MissingFilesAndFoldersRaiseTheirOwnExceptions)
     const std::string inMissingFolder = At("absent/file.txt");
     std::string message;
     EXPECT_EQ(ostrac::ClassOf<ostrac::FileNotFoundException>(),
-              RaisedClass([&] { ostrac::File::ReadAllText(Text(missingFile).Get()); }, &message));
+              RaisedClass([&] { ostrac::File::ReadAllText(FileText(missingFile).Get()); }, &message));
     EXPECT_EQ("Could not find file '" + missingFile + "'.", message);
     EXPECT_EQ(ostrac::ClassOf<ostrac::DirectoryNotFoundException>(),
-              RaisedClass([&] { ostrac::File::ReadAllText(Text(inMissingFolder).Get()); }));
+              RaisedClass([&] { ostrac::File::ReadAllText(FileText(inMissingFolder).Get()); }));
     EXPECT_EQ(ostrac::ClassOf<ostrac::DirectoryNotFoundException>(),
-              RaisedClass([&] { ostrac::File::WriteAllText(Text(inMissingFolder).Get(), Text("x").Get()); }));
+              RaisedClass([&] { ostrac::File::WriteAllText(FileText(inMissingFolder).Get(), FileText("x").Get()); }));
     EXPECT_EQ(ostrac::ClassOf<ostrac::DirectoryNotFoundException>(),
-              RaisedClass([&] { ostrac::File::Delete(Text(inMissingFolder).Get()); }));
-    EXPECT_EQ(nullptr, RaisedClass([&] { ostrac::File::Delete(Text(missingFile).Get()); })) << "nothing to delete";
+              RaisedClass([&] { ostrac::File::Delete(FileText(inMissingFolder).Get()); }));
+    EXPECT_EQ(nullptr, RaisedClass([&] { ostrac::File::Delete(FileText(missingFile).Get()); })) << "nothing to delete";
     EXPECT_EQ(ostrac::ClassOf<ostrac::ArgumentNullException>(),
               RaisedClass([] { ostrac::File::ReadAllText(nullptr); }));
 }
@@ -192,7 +192,7 @@ TEST_F(ScriptFiles, AFailedWriteKeepsTheOldContent)
         PutBytes(path, "old");
         ASSERT_TRUE(c.plant(path + ".tmp", elsewhere)) << c.name;
         EXPECT_EQ(ostrac::ClassOf<ostrac::IOException>(),
-                  RaisedClass([&] { ostrac::File::WriteAllText(Text(path).Get(), Text("new").Get()); }))
+                  RaisedClass([&] { ostrac::File::WriteAllText(FileText(path).Get(), FileText("new").Get()); }))
             << c.name;
         EXPECT_EQ("old", BytesAt(path)) << c.name;
         EXPECT_EQ("untouched", BytesAt(elsewhere)) << c.name;
@@ -203,33 +203,33 @@ TEST_F(ScriptFiles, ExistsAndDeleteSeeRegularFilesOnly)
 {
     const std::string path = At("gone.txt");
     PutBytes(path, "x");
-    EXPECT_TRUE(ostrac::File::Exists(Text(path).Get()));
-    EXPECT_FALSE(ostrac::File::Exists(Text(m_Folder).Get())) << "a folder is no file";
+    EXPECT_TRUE(ostrac::File::Exists(FileText(path).Get()));
+    EXPECT_FALSE(ostrac::File::Exists(FileText(m_Folder).Get())) << "a folder is no file";
     EXPECT_FALSE(ostrac::File::Exists(nullptr));
-    ostrac::File::Delete(Text(path).Get());
-    EXPECT_FALSE(ostrac::File::Exists(Text(path).Get()));
+    ostrac::File::Delete(FileText(path).Get());
+    EXPECT_FALSE(ostrac::File::Exists(FileText(path).Get()));
 }
 
 TEST_F(ScriptFiles, FoldersAreMadeWholeAndListedByName)
 {
     const std::string nested = At("a/b/c");
-    ostrac::Directory::CreateDirectory(Text(nested).Get());
-    EXPECT_TRUE(ostrac::Directory::Exists(Text(nested).Get()));
-    ostrac::Directory::CreateDirectory(Text(nested).Get());  // already there: no error
+    ostrac::Directory::CreateDirectory(FileText(nested).Get());
+    EXPECT_TRUE(ostrac::Directory::Exists(FileText(nested).Get()));
+    ostrac::Directory::CreateDirectory(FileText(nested).Get());  // already there: no error
     PutBytes(nested + "/z.xml", "z");
     PutBytes(nested + "/a.xml", "a");
     ASSERT_EQ(0, mkdir((nested + "/sub").c_str(), 0700));
     ASSERT_EQ(0, symlink((nested + "/a.xml").c_str(), (nested + "/link.xml").c_str()));
-    const ostrac::Array<Ref<String>> files = ostrac::Directory::GetFiles(Text(nested).Get());
+    const ostrac::Array<Ref<String>> files = ostrac::Directory::GetFiles(FileText(nested).Get());
     std::vector<std::string> names;
     for (const Ref<String>& file : files)
         names.push_back(Utf8(file));
     EXPECT_EQ((std::vector<std::string>{nested + "/a.xml", nested + "/z.xml"}), names)
         << "regular files only, sorted, without links or folders";
     EXPECT_EQ(ostrac::ClassOf<ostrac::DirectoryNotFoundException>(),
-              RaisedClass([&] { ostrac::Directory::GetFiles(Text(At("none")).Get()); }));
+              RaisedClass([&] { ostrac::Directory::GetFiles(FileText(At("none")).Get()); }));
     EXPECT_EQ(ostrac::ClassOf<ostrac::IOException>(),
-              RaisedClass([&] { ostrac::Directory::CreateDirectory(Text(nested + "/a.xml").Get()); }))
+              RaisedClass([&] { ostrac::Directory::CreateDirectory(FileText(nested + "/a.xml").Get()); }))
         << "a file in the way";
 }
 
@@ -249,8 +249,8 @@ TEST(ScriptPath, CombineJoinsByThePlatformsRule)
         {"Data", "", "Data"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.joined, Utf8(ostrac::Path::Combine(Text(c.first).Get(), Text(c.second).Get())))
+        EXPECT_EQ(c.joined, Utf8(ostrac::Path::Combine(FileText(c.first).Get(), FileText(c.second).Get())))
             << c.first << " + " << c.second;
     EXPECT_EQ(ostrac::ClassOf<ostrac::ArgumentNullException>(),
-              RaisedClass([] { ostrac::Path::Combine(nullptr, Text("x").Get()); }));
+              RaisedClass([] { ostrac::Path::Combine(nullptr, FileText("x").Get()); }));
 }

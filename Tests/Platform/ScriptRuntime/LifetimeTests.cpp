@@ -20,7 +20,7 @@ namespace lifetime
 {
 using ostrac::Ref;
 
-std::vector<std::string> g_Finalized;
+std::vector<std::string> g_FinalizedInLifetime;
 
 class Node : public ostrac::Object
 {
@@ -33,13 +33,13 @@ public:
 class Resource : public ostrac::Object
 {
 public:
-    void Finalize() { g_Finalized.push_back("Resource"); }
+    void Finalize() { g_FinalizedInLifetime.push_back("Resource"); }
 };
 
 class Texture : public Resource
 {
 public:
-    void Finalize() { g_Finalized.push_back("Texture"); }
+    void Finalize() { g_FinalizedInLifetime.push_back("Texture"); }
 };
 
 class Reviver : public ostrac::Object
@@ -47,7 +47,7 @@ class Reviver : public ostrac::Object
 public:
     void Finalize()
     {
-        g_Finalized.push_back("Reviver");
+        g_FinalizedInLifetime.push_back("Reviver");
         s_Revived = this;
     }
     static Ref<Reviver> s_Revived;
@@ -60,7 +60,7 @@ class Keeper : public ostrac::Object
 public:
     void Finalize()
     {
-        g_Finalized.push_back("Keeper");
+        g_FinalizedInLifetime.push_back("Keeper");
         held = nullptr;
     }
     Ref<Resource> held;
@@ -99,33 +99,33 @@ OSTRAC_GAME_CLASS(lifetime::Failing, ostrac::Object)
 
 namespace
 {
-using lifetime::g_Finalized;
+using lifetime::g_FinalizedInLifetime;
 using ostrac::ClassOf;
 using ostrac::Ref;
 
-int32_t Alive(ostrac::Class* klass) { return klass->GetLiveObjectCount(); }
+int32_t AliveInLifetime(ostrac::Class* klass) { return klass->GetLiveObjectCount(); }
 
 class Lifetime : public testing::Test
 {
 protected:
-    void SetUp() override { g_Finalized.clear(); }
+    void SetUp() override { g_FinalizedInLifetime.clear(); }
 };
 
 TEST_F(Lifetime, TheLastReferenceDestroysTheObject)
 {
     ostrac::Class* nodeClass = ClassOf<lifetime::Node>();
-    int32_t before = Alive(nodeClass);
+    int32_t before = AliveInLifetime(nodeClass);
     Ref<lifetime::Node> node = ostrac::New<lifetime::Node>();
     EXPECT_EQ(1, ostrac::GetObjectReferenceCount(node.Get()));
     {
         Ref<lifetime::Node> copy = node;
         EXPECT_EQ(2, ostrac::GetObjectReferenceCount(node.Get()));
         node->child = ostrac::New<lifetime::Node>();
-        EXPECT_EQ(before + 2, Alive(nodeClass));
+        EXPECT_EQ(before + 2, AliveInLifetime(nodeClass));
     }
     EXPECT_EQ(1, ostrac::GetObjectReferenceCount(node.Get()));
     node = nullptr;
-    EXPECT_EQ(before, Alive(nodeClass));
+    EXPECT_EQ(before, AliveInLifetime(nodeClass));
 }
 
 // A cast of a held reference counts one more; a cast of a reference given
@@ -133,7 +133,7 @@ TEST_F(Lifetime, TheLastReferenceDestroysTheObject)
 TEST_F(Lifetime, CastsCountOnlyTheReferencesTheyAdd)
 {
     ostrac::Class* nodeClass = ClassOf<lifetime::Node>();
-    const int32_t before = Alive(nodeClass);
+    const int32_t before = AliveInLifetime(nodeClass);
     Ref<ostrac::Object> held = ostrac::New<lifetime::Node>();
     Ref<lifetime::Node> copied = ostrac::CastTo<lifetime::Node>(held);
     EXPECT_EQ(held.Get(), copied.Get());
@@ -155,13 +155,13 @@ TEST_F(Lifetime, CastsCountOnlyTheReferencesTheyAdd)
     held = nullptr;
     copied = nullptr;
     moved = nullptr;
-    EXPECT_EQ(before, Alive(nodeClass));
+    EXPECT_EQ(before, AliveInLifetime(nodeClass));
 }
 
 TEST_F(Lifetime, GCHandlesHoldTheirTargetUntilFreed)
 {
     ostrac::Class* nodeClass = ClassOf<lifetime::Node>();
-    int32_t before = Alive(nodeClass);
+    int32_t before = AliveInLifetime(nodeClass);
     ostrac::GCHandle handle;
     {
         Ref<lifetime::Node> node = ostrac::New<lifetime::Node>();
@@ -169,9 +169,9 @@ TEST_F(Lifetime, GCHandlesHoldTheirTargetUntilFreed)
         EXPECT_NE(ostrac::kInvalidGCHandle, handle);
         EXPECT_EQ(node, ostrac::GCHandleGetTarget(handle));
     }
-    EXPECT_EQ(before + 1, Alive(nodeClass));
+    EXPECT_EQ(before + 1, AliveInLifetime(nodeClass));
     ostrac::GCHandleFree(handle);
-    EXPECT_EQ(before, Alive(nodeClass));
+    EXPECT_EQ(before, AliveInLifetime(nodeClass));
     EXPECT_FALSE(ostrac::GCHandleGetTarget(handle));
 
     // The freed handle's slot is reused, yet the old handle stays dead.
@@ -191,7 +191,7 @@ TEST_F(Lifetime, GCHandlesHoldTheirTargetUntilFreed)
 TEST_F(Lifetime, WeakReferencesSeeNullOnceTheObjectIsGone)
 {
     ostrac::Class* nodeClass = ClassOf<lifetime::Node>();
-    int32_t before = Alive(nodeClass);
+    int32_t before = AliveInLifetime(nodeClass);
     Ref<lifetime::Node> parent = ostrac::New<lifetime::Node>();
     parent->child = ostrac::New<lifetime::Node>();
     parent->child->parent = parent;
@@ -200,55 +200,55 @@ TEST_F(Lifetime, WeakReferencesSeeNullOnceTheObjectIsGone)
     EXPECT_EQ(parent, parent->child->parent.Lock());
     EXPECT_EQ(1, ostrac::GetObjectReferenceCount(parent.Get()));
     parent = nullptr;
-    EXPECT_EQ(before, Alive(nodeClass));
+    EXPECT_EQ(before, AliveInLifetime(nodeClass));
     EXPECT_FALSE(weakParent.Lock());
 }
 
 TEST_F(Lifetime, FinalizersWaitForTheSafePointAndRunDerivedFirst)
 {
     ostrac::Class* textureClass = ClassOf<lifetime::Texture>();
-    int32_t before = Alive(textureClass);
+    int32_t before = AliveInLifetime(textureClass);
     ostrac::WeakRef<lifetime::Texture> weak;
     {
         Ref<lifetime::Texture> texture = ostrac::New<lifetime::Texture>();
         weak = texture;
     }
-    EXPECT_TRUE(g_Finalized.empty());
-    EXPECT_EQ(before + 1, Alive(textureClass));
+    EXPECT_TRUE(g_FinalizedInLifetime.empty());
+    EXPECT_EQ(before + 1, AliveInLifetime(textureClass));
     EXPECT_FALSE(weak.Lock());
 
     EXPECT_EQ(1, ostrac::RunPendingFinalizers());
-    EXPECT_EQ((std::vector<std::string>{"Texture", "Resource"}), g_Finalized);
-    EXPECT_EQ(before, Alive(textureClass));
+    EXPECT_EQ((std::vector<std::string>{"Texture", "Resource"}), g_FinalizedInLifetime);
+    EXPECT_EQ(before, AliveInLifetime(textureClass));
     EXPECT_EQ(0, ostrac::RunPendingFinalizers());
 }
 
 TEST_F(Lifetime, AFinalizerMayKeepItsObjectWhichIsThenNotFinalizedAgain)
 {
     ostrac::Class* reviverClass = ClassOf<lifetime::Reviver>();
-    int32_t before = Alive(reviverClass);
+    int32_t before = AliveInLifetime(reviverClass);
     ostrac::New<lifetime::Reviver>();
     EXPECT_EQ(1, ostrac::RunPendingFinalizers());
     ASSERT_TRUE(lifetime::Reviver::s_Revived);
-    EXPECT_EQ(before + 1, Alive(reviverClass));
+    EXPECT_EQ(before + 1, AliveInLifetime(reviverClass));
 
     lifetime::Reviver::s_Revived = nullptr;
-    EXPECT_EQ(before, Alive(reviverClass));
+    EXPECT_EQ(before, AliveInLifetime(reviverClass));
     EXPECT_EQ(0, ostrac::RunPendingFinalizers());
-    EXPECT_EQ(1u, g_Finalized.size());
+    EXPECT_EQ(1u, g_FinalizedInLifetime.size());
 }
 
 TEST_F(Lifetime, AThrowingFinalizerIsLoggedAndItsObjectStillFreed)
 {
     ostrac::Class* failingClass = ClassOf<lifetime::Failing>();
-    int32_t before = Alive(failingClass);
+    int32_t before = AliveInLifetime(failingClass);
     ostrac::New<lifetime::Failing>();
     testing::internal::CaptureStdout();
     EXPECT_EQ(1, ostrac::RunPendingFinalizers());
     std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(std::string::npos, log.find("InvalidOperationException"));
     EXPECT_NE(std::string::npos, log.find("finalizer failed"));
-    EXPECT_EQ(before, Alive(failingClass));
+    EXPECT_EQ(before, AliveInLifetime(failingClass));
 }
 
 TEST_F(Lifetime, ObjectsReleasedOnOtherThreadsAreFinalizedOnTheMainThread)
@@ -265,9 +265,9 @@ TEST_F(Lifetime, ObjectsReleasedOnOtherThreadsAreFinalizedOnTheMainThread)
     worker.join();
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("main thread"));
     EXPECT_EQ(0, finalizedOnWorker);
-    EXPECT_TRUE(g_Finalized.empty());
+    EXPECT_TRUE(g_FinalizedInLifetime.empty());
     EXPECT_EQ(1, ostrac::RunPendingFinalizers());
-    EXPECT_EQ((std::vector<std::string>{"Resource"}), g_Finalized);
+    EXPECT_EQ((std::vector<std::string>{"Resource"}), g_FinalizedInLifetime);
 }
 
 // Last references dropped on the main thread and on workers at the same
@@ -276,7 +276,7 @@ TEST_F(Lifetime, ObjectsReleasedOnOtherThreadsAreFinalizedOnTheMainThread)
 TEST_F(Lifetime, ObjectsReleasedOnAnyThreadReachOneRunOnce)
 {
     ostrac::Class* resourceClass = ClassOf<lifetime::Resource>();
-    const int32_t before = Alive(resourceClass);
+    const int32_t before = AliveInLifetime(resourceClass);
     constexpr int kThreads = 4;
     constexpr int kPerThread = 200;
     std::vector<std::vector<Ref<lifetime::Resource>>> held(kThreads + 1);
@@ -292,19 +292,19 @@ TEST_F(Lifetime, ObjectsReleasedOnAnyThreadReachOneRunOnce)
     for (std::thread& worker : workers)
         worker.join();
     EXPECT_EQ((kThreads + 1) * kPerThread, ostrac::RunPendingFinalizers());
-    EXPECT_EQ(static_cast<size_t>((kThreads + 1) * kPerThread), g_Finalized.size());
-    EXPECT_EQ(before, Alive(resourceClass));
+    EXPECT_EQ(static_cast<size_t>((kThreads + 1) * kPerThread), g_FinalizedInLifetime.size());
+    EXPECT_EQ(before, AliveInLifetime(resourceClass));
     EXPECT_EQ(0, ostrac::RunPendingFinalizers());
 
-    g_Finalized.clear();
+    g_FinalizedInLifetime.clear();
     Ref<lifetime::Keeper> keeper = ostrac::New<lifetime::Keeper>();
     keeper->held = ostrac::New<lifetime::Resource>();
     keeper = nullptr;
     EXPECT_EQ(1, ostrac::RunPendingFinalizers());
-    EXPECT_EQ((std::vector<std::string>{"Keeper"}), g_Finalized);
+    EXPECT_EQ((std::vector<std::string>{"Keeper"}), g_FinalizedInLifetime);
     EXPECT_EQ(1, ostrac::RunPendingFinalizers());
-    EXPECT_EQ((std::vector<std::string>{"Keeper", "Resource"}), g_Finalized);
-    EXPECT_EQ(before, Alive(resourceClass));
+    EXPECT_EQ((std::vector<std::string>{"Keeper", "Resource"}), g_FinalizedInLifetime);
+    EXPECT_EQ(before, AliveInLifetime(resourceClass));
 }
 
 // Weak locks race the last release on other threads: every lock either gets
@@ -312,7 +312,7 @@ TEST_F(Lifetime, ObjectsReleasedOnAnyThreadReachOneRunOnce)
 TEST_F(Lifetime, WeakLocksRacingTheLastReleaseNeverReviveAGoneObject)
 {
     ostrac::Class* nodeClass = ClassOf<lifetime::Node>();
-    int32_t before = Alive(nodeClass);
+    int32_t before = AliveInLifetime(nodeClass);
     for (int round = 0; round < 200; ++round)
     {
         Ref<lifetime::Node> node = ostrac::New<lifetime::Node>();
@@ -342,13 +342,13 @@ TEST_F(Lifetime, WeakLocksRacingTheLastReleaseNeverReviveAGoneObject)
         EXPECT_EQ(0, wrongClass.load());
         EXPECT_FALSE(weak.Lock());
     }
-    EXPECT_EQ(before, Alive(nodeClass));
+    EXPECT_EQ(before, AliveInLifetime(nodeClass));
 }
 
 TEST_F(Lifetime, GCHandlesFromManyThreadsStayDistinct)
 {
     ostrac::Class* nodeClass = ClassOf<lifetime::Node>();
-    int32_t before = Alive(nodeClass);
+    int32_t before = AliveInLifetime(nodeClass);
     std::atomic<int> mismatches{0};
     std::vector<std::thread> workers;
     for (int t = 0; t < 4; ++t)
@@ -371,6 +371,6 @@ TEST_F(Lifetime, GCHandlesFromManyThreadsStayDistinct)
     for (std::thread& worker : workers)
         worker.join();
     EXPECT_EQ(0, mismatches.load());
-    EXPECT_EQ(before, Alive(nodeClass));
+    EXPECT_EQ(before, AliveInLifetime(nodeClass));
 }
 } // namespace

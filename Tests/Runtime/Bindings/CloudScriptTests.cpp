@@ -65,7 +65,7 @@ using Tollfen::SocialNetwork;
 
 constexpr auto kBound = std::chrono::seconds(10);
 
-Ref<String> S(const char* text) { return String::Create(text); }
+Ref<String> CloudText(const char* text) { return String::Create(text); }
 
 // What the callbacks reported, reset by each test.
 struct CallbackRecord
@@ -111,21 +111,22 @@ protected:
         SetDocumentsFolderPath(documents.c_str());
         Ref<Tollfen::SocialConfig> social = ostrac::New<Tollfen::SocialConfig>();
         social->GiftDelay = 3600;
-        MoxelEngine::PlayerPrefs::SetString(S("SocialConfig"), social->GetXML());
-        MoxelEngine::PlayerPrefs::SetString(S("CloudConfig"), ostrac::New<Tollfen::CloudConfig>()->GetXML());
-        MoxelEngine::PlayerPrefs::SetString(S("AdConfig"), ostrac::New<Tollfen::AdConfig>()->GetXML());
-        MoxelEngine::PlayerPrefs::SetString(S("PushConfig"), ostrac::New<Tollfen::PushConfig>()->GetXML());
-        MoxelEngine::PlayerPrefs::SetString(S("CloudTestProgress"),
+        MoxelEngine::PlayerPrefs::SetString(CloudText("SocialConfig"), social->GetXML());
+        MoxelEngine::PlayerPrefs::SetString(CloudText("CloudConfig"), ostrac::New<Tollfen::CloudConfig>()->GetXML());
+        MoxelEngine::PlayerPrefs::SetString(CloudText("AdConfig"), ostrac::New<Tollfen::AdConfig>()->GetXML());
+        MoxelEngine::PlayerPrefs::SetString(CloudText("PushConfig"), ostrac::New<Tollfen::PushConfig>()->GetXML());
+        MoxelEngine::PlayerPrefs::SetString(CloudText("CloudTestProgress"),
                                             ostrac::New<Tollfen::CloudTestProgress>()->GetXML());
-        MoxelEngine::PlayerPrefs::SetString(S("CloudTestShelves"), ostrac::New<Tollfen::CloudTestShelves>()->GetXML());
+        MoxelEngine::PlayerPrefs::SetString(CloudText("CloudTestShelves"),
+                                            ostrac::New<Tollfen::CloudTestShelves>()->GetXML());
         Tollfen::Local::Init();
-        Parse::ParseClient::Initialize(S("local-placeholder"), S("key"));
-        services = GameObject::Create(S("TollfenObject"));
+        Parse::ParseClient::Initialize(CloudText("local-placeholder"), CloudText("key"));
+        services = GameObject::Create(CloudText("TollfenObject"));
         services->AddComponent<Tollfen::ParseCloud>();
         player = services->AddComponent<Tollfen::ISocialInterface>();
-        player->userId = S("me");
-        player->firstName = S("Ann");
-        player->lastName = S("Reader");
+        player->userId = CloudText("me");
+        player->firstName = CloudText("Ann");
+        player->lastName = CloudText("Reader");
         player->isLoggedIn = true;
         Social::SetController(SocialNetwork::Facebook, player);
     }
@@ -170,14 +171,15 @@ protected:
     void Submit(const char* uid, int32_t score, const char* firstName)
     {
         const size_t before = m_Log.Count("SUBMITSCORE Finished!");
-        Cloud::SubmitScore(S(uid), SocialNetwork::Facebook, S(firstName), S("Reader"), score);
+        Cloud::SubmitScore(CloudText(uid), SocialNetwork::Facebook, CloudText(firstName), CloudText("Reader"), score);
         ASSERT_TRUE(FramesUntilLogged("SUBMITSCORE Finished!", before));
     }
 
     // The store's objects of the class with the key, in the store's order.
     std::vector<Ref<ParseObject>> Stored(const char* className, const char* key, const char* value)
     {
-        const auto task = ParseObject::GetQuery(S(className)).WhereEqualTo(S(key), S(value)).FindAsync();
+        const auto task =
+            ParseObject::GetQuery(CloudText(className)).WhereEqualTo(CloudText(key), CloudText(value)).FindAsync();
         const auto end = std::chrono::steady_clock::now() + kBound;
         while (!task.IsCompleted() && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -203,25 +205,27 @@ TEST_F(CloudScriptTest, AScoreIsReplacedOnlyByAGreaterOneWhileTheNamesChange)
         Submit("me", c.submitted, c.name);
         const std::vector<Ref<ParseObject>> rows = Stored("Score", "uid", "me");
         ASSERT_EQ(1u, rows.size()) << "one object per player and network";
-        EXPECT_EQ(c.kept, rows[0]->Get<int64_t>(S("score"))) << c.submitted;
-        EXPECT_EQ(c.name, Utf8Text(rows[0]->Get<Ref<String>>(S("first_name"))));
+        EXPECT_EQ(c.kept, rows[0]->Get<int64_t>(CloudText("score"))) << c.submitted;
+        EXPECT_EQ(c.name, Utf8Text(rows[0]->Get<Ref<String>>(CloudText("first_name"))));
     }
     EXPECT_GE(m_Log.Count("score: 20"), 1u) << "a score submission logs its keys";
 }
 
 TEST_F(CloudScriptTest, TextThatIsNoNumberIsStoredAsZeroWithAWarningNamingTheKey)
 {
-    Tollfen::CloudFieldMap fields{
-        {S("uid"), S("me")}, {S("network"), S("Facebook")}, {S("tel"), S("555-0100")}, {S("country"), S("NO")}};
+    Tollfen::CloudFieldMap fields{{CloudText("uid"), CloudText("me")},
+                                  {CloudText("network"), CloudText("Facebook")},
+                                  {CloudText("tel"), CloudText("555-0100")},
+                                  {CloudText("country"), CloudText("NO")}};
     services->GetComponent<Tollfen::ParseCloud>()->StartCoroutine(
-        services->GetComponent<Tollfen::ParseCloud>()->ParseSubmit(S("me"), S("Facebook"), fields,
+        services->GetComponent<Tollfen::ParseCloud>()->ParseSubmit(CloudText("me"), CloudText("Facebook"), fields,
                                                                    Tollfen::CloudAction::SUBMITUSER));
     ASSERT_TRUE(FramesUntilLogged("SUBMITUSER Finished!", 0));
     EXPECT_EQ(1u, m_Log.Count("SUBMITUSER: the value \"555-0100\" of \"tel\" is not a decimal number; 0 is stored"));
     const std::vector<Ref<ParseObject>> rows = Stored("UserInfo", "uid", "me");
     ASSERT_EQ(1u, rows.size());
-    EXPECT_EQ(0, rows[0]->Get<int64_t>(S("tel")));
-    EXPECT_EQ("NO", Utf8Text(rows[0]->Get<Ref<String>>(S("country")))) << "the keys after it are stored";
+    EXPECT_EQ(0, rows[0]->Get<int64_t>(CloudText("tel")));
+    EXPECT_EQ("NO", Utf8Text(rows[0]->Get<Ref<String>>(CloudText("country")))) << "the keys after it are stored";
 }
 
 // The submission itself keeps a stored "score" that is not lower, whatever
@@ -234,13 +238,15 @@ TEST_F(CloudScriptTest, ASubmissionKeepsAStoredScoreThatIsNotLower)
     for (size_t i = 0; i < std::size(submitted); ++i)
     {
         const size_t before = m_Log.Count("SUBMITUSER Finished!");
-        Tollfen::CloudFieldMap fields{
-            {S("uid"), S("me")}, {S("network"), S("Facebook")}, {S("score"), S(submitted[i])}};
-        cloud.StartCoroutine(cloud.ParseSubmit(S("me"), S("Facebook"), fields, Tollfen::CloudAction::SUBMITUSER));
+        Tollfen::CloudFieldMap fields{{CloudText("uid"), CloudText("me")},
+                                      {CloudText("network"), CloudText("Facebook")},
+                                      {CloudText("score"), CloudText(submitted[i])}};
+        cloud.StartCoroutine(
+            cloud.ParseSubmit(CloudText("me"), CloudText("Facebook"), fields, Tollfen::CloudAction::SUBMITUSER));
         ASSERT_TRUE(FramesUntilLogged("SUBMITUSER Finished!", before));
         const std::vector<Ref<ParseObject>> rows = Stored("UserInfo", "uid", "me");
         ASSERT_EQ(1u, rows.size());
-        EXPECT_EQ(kept[i], rows[0]->Get<int64_t>(S("score"))) << "submitted " << submitted[i];
+        EXPECT_EQ(kept[i], rows[0]->Get<int64_t>(CloudText("score"))) << "submitted " << submitted[i];
     }
 }
 
@@ -250,27 +256,28 @@ TEST_F(CloudScriptTest, ThePushServicesPlayerIdReachesALaterUserSubmission)
 {
     const auto submitUser = [&] {
         const size_t before = m_Log.Count("SUBMITUSER Finished!");
-        Cloud::SubmitUser(S("me"), SocialNetwork::Facebook, S("Ann"), S("Reader"), S("Ann Reader"), S("a@b.c"),
-                          S("Main St"), 5550100, S("NO"));
+        Cloud::SubmitUser(CloudText("me"), SocialNetwork::Facebook, CloudText("Ann"), CloudText("Reader"),
+                          CloudText("Ann Reader"), CloudText("a@b.c"), CloudText("Main St"), 5550100, CloudText("NO"));
         return FramesUntilLogged("SUBMITUSER Finished!", before);
     };
     PushNotifications::PushService::GetIdsAvailable(&Tollfen::Push::IdsAvailable);
     ASSERT_TRUE(submitUser());
     std::vector<Ref<ParseObject>> rows = Stored("UserInfo", "uid", "me");
     ASSERT_EQ(1u, rows.size());
-    if (rows[0]->ContainsKey(S("push_id")))
+    if (rows[0]->ContainsKey(CloudText("push_id")))
     {
-        EXPECT_EQ("", Utf8Text(rows[0]->Get<Ref<String>>(S("push_id")))) << "sent before the service reported the id";
+        EXPECT_EQ("", Utf8Text(rows[0]->Get<Ref<String>>(CloudText("push_id"))))
+            << "sent before the service reported the id";
     }
     DispatchPluginMessages();
     ASSERT_TRUE(Tollfen::Push::playerID());
     ASSERT_TRUE(submitUser());
     rows = Stored("UserInfo", "uid", "me");
     ASSERT_EQ(1u, rows.size());
-    EXPECT_EQ(Utf8Text(Tollfen::Push::playerID()), Utf8Text(rows[0]->Get<Ref<String>>(S("push_id"))));
+    EXPECT_EQ(Utf8Text(Tollfen::Push::playerID()), Utf8Text(rows[0]->Get<Ref<String>>(CloudText("push_id"))));
     Tollfen::Push::ResetForTests();
     PushNotifications::PushService::ResetForTests();
-    if (Ref<GameObject> receiver = GameObject::Find(S(PushNotifications::PushServiceReceiver::kGameObjectName)))
+    if (Ref<GameObject> receiver = GameObject::Find(CloudText(PushNotifications::PushServiceReceiver::kGameObjectName)))
         MoxelEngine::Object::DestroyImmediate(receiver);
 }
 
@@ -285,7 +292,7 @@ TEST_F(CloudScriptTest, TheFriendTopListHasThePlayersOwnRowAlsoWithoutFriends)
     EXPECT_EQ(std::vector<std::string>{"me"}, g_Reported.ids);
 
     Ref<Tollfen::UserInfo> fay = ostrac::New<Tollfen::UserInfo>();
-    fay->id = S("friend");
+    fay->id = CloudText("friend");
     player->friendList->Add(fay.Get());
     g_Reported = CallbackRecord{};
     Cloud::GetTopFriends(SocialNetwork::Facebook, 50, Tollfen::CloudDataCallback::Create(&OnData).Get());
@@ -310,7 +317,7 @@ TEST_F(CloudScriptTest, TheSocialHelpersTopListsAreRefilledWithDecimalScores)
     Submit("friend", 7, "Fay");
     Submit("stranger", 90, "Sam");
     Ref<Tollfen::UserInfo> fay = ostrac::New<Tollfen::UserInfo>();
-    fay->id = S("friend");
+    fay->id = CloudText("friend");
     player->friendList->Add(fay.Get());
 
     const auto rows = [](ostrac::List<bookstore::UserData*>* list) {
@@ -351,18 +358,18 @@ TEST_F(CloudScriptTest, TheSocialHelpersTopListsAreRefilledWithDecimalScores)
 
 TEST_F(CloudScriptTest, ASecondGiftWithinTheDelayIsRefusedWithTheSecondsLeft)
 {
-    Cloud::SendGift(S("friend"), SocialNetwork::Facebook, S("book"),
+    Cloud::SendGift(CloudText("friend"), SocialNetwork::Facebook, CloudText("book"),
                     Tollfen::CloudRequestCallback::Create(&OnRequest).Get());
     ASSERT_TRUE(FramesUntilCalled(1));
     EXPECT_TRUE(g_Reported.success);
     EXPECT_EQ(0, g_Reported.delay);
     ASSERT_EQ(1u, Stored("Gift", "receiver", "friend").size());
     const Ref<ParseObject> gift = Stored("Gift", "receiver", "friend")[0];
-    EXPECT_EQ("N", Utf8Text(gift->Get<Ref<String>>(S("accept_status"))));
-    EXPECT_EQ("me", Utf8Text(gift->Get<Ref<String>>(S("sender"))));
-    EXPECT_NEAR(Cloud::GetTimestamp() + 3600, gift->Get<int64_t>(S("delaytime")), 5);
+    EXPECT_EQ("N", Utf8Text(gift->Get<Ref<String>>(CloudText("accept_status"))));
+    EXPECT_EQ("me", Utf8Text(gift->Get<Ref<String>>(CloudText("sender"))));
+    EXPECT_NEAR(Cloud::GetTimestamp() + 3600, gift->Get<int64_t>(CloudText("delaytime")), 5);
 
-    Cloud::SendGift(S("friend"), SocialNetwork::Facebook, S("book"),
+    Cloud::SendGift(CloudText("friend"), SocialNetwork::Facebook, CloudText("book"),
                     Tollfen::CloudRequestCallback::Create(&OnRequest).Get());
     ASSERT_TRUE(FramesUntilCalled(2));
     EXPECT_FALSE(g_Reported.success);
@@ -371,11 +378,11 @@ TEST_F(CloudScriptTest, ASecondGiftWithinTheDelayIsRefusedWithTheSecondsLeft)
     EXPECT_EQ(1u, Stored("Gift", "receiver", "friend").size()) << "a refused gift creates nothing";
 
     // Once the delay has passed a new gift is made.
-    gift->Set(S("delaytime"), static_cast<int64_t>(Cloud::GetTimestamp() - 1));
+    gift->Set(CloudText("delaytime"), static_cast<int64_t>(Cloud::GetTimestamp() - 1));
     const Parse::Task save = gift->SaveAsync();
     while (!save.IsCompleted())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    Cloud::SendGift(S("friend"), SocialNetwork::Facebook, S("book"),
+    Cloud::SendGift(CloudText("friend"), SocialNetwork::Facebook, CloudText("book"),
                     Tollfen::CloudRequestCallback::Create(&OnRequest).Get());
     ASSERT_TRUE(FramesUntilCalled(3));
     EXPECT_TRUE(g_Reported.success);
@@ -387,15 +394,15 @@ TEST_F(CloudScriptTest, AnAcceptedGiftLeavesTheListOnlyAfterItsCallback)
     // Two gifts to the player, as two friends sent them.
     for (const char* sender : {"fay", "sam"})
     {
-        Ref<ParseObject> gift = ParseObject::Create(S("Gift"));
-        gift->Set(S("network"), S("Facebook"));
-        gift->Set(S("receiver"), S("me"));
-        gift->Set(S("sender"), S(sender));
-        gift->Set(S("payload"), S("book"));
-        gift->Set(S("first_name"), S(sender));
-        gift->Set(S("last_name"), S("Friend"));
-        gift->Set(S("delaytime"), int64_t{1} << 32);
-        gift->Set(S("accept_status"), S("N"));
+        Ref<ParseObject> gift = ParseObject::Create(CloudText("Gift"));
+        gift->Set(CloudText("network"), CloudText("Facebook"));
+        gift->Set(CloudText("receiver"), CloudText("me"));
+        gift->Set(CloudText("sender"), CloudText(sender));
+        gift->Set(CloudText("payload"), CloudText("book"));
+        gift->Set(CloudText("first_name"), CloudText(sender));
+        gift->Set(CloudText("last_name"), CloudText("Friend"));
+        gift->Set(CloudText("delaytime"), int64_t{1} << 32);
+        gift->Set(CloudText("accept_status"), CloudText("N"));
         const Parse::Task save = gift->SaveAsync();
         while (!save.IsCompleted())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -418,10 +425,10 @@ TEST_F(CloudScriptTest, AnAcceptedGiftLeavesTheListOnlyAfterItsCallback)
     Cloud::IgnoreGift(second, nullptr);
     ASSERT_TRUE(FramesUntilLogged("Finish Gift", finished));
     EXPECT_EQ(1, Social::Gifts()->Count()) << "without a callback the list stays";
-    EXPECT_EQ("I", Utf8Text(Stored("Gift", "sender", "sam")[0]->Get<Ref<String>>(S("accept_status"))));
-    EXPECT_EQ("Y", Utf8Text(Stored("Gift", "sender", "fay")[0]->Get<Ref<String>>(S("accept_status"))));
+    EXPECT_EQ("I", Utf8Text(Stored("Gift", "sender", "sam")[0]->Get<Ref<String>>(CloudText("accept_status"))));
+    EXPECT_EQ("Y", Utf8Text(Stored("Gift", "sender", "fay")[0]->Get<Ref<String>>(CloudText("accept_status"))));
 
-    Cloud::AcceptGift(S("no-such-gift"), Tollfen::SocialSuccessCallback::Create(&OnSuccess).Get());
+    Cloud::AcceptGift(CloudText("no-such-gift"), Tollfen::SocialSuccessCallback::Create(&OnSuccess).Get());
     ASSERT_TRUE(FramesUntilCalled(3));
     EXPECT_FALSE(g_Reported.success);
 }
@@ -446,14 +453,14 @@ TEST_F(CloudScriptTest, TheProfileStoreGoesToTheCloudAndComesBack)
             Tollfen::Local::GetProfile(ostrac::ClassOf<Tollfen::CloudTestProgress>()));
     };
     progress()->level = 7;
-    progress()->title = S("Bookseller");
+    progress()->title = CloudText("Bookseller");
     g_Reported = CallbackRecord{};
     Cloud::SaveProfile(Tollfen::CloudSuccessCallback::Create(&OnSuccess).Get());
     ASSERT_TRUE(FramesUntilCalled(1));
     EXPECT_TRUE(g_Reported.success);
     const std::vector<Ref<ParseObject>> saves = Stored("Save", "uid", "me");
     ASSERT_EQ(1u, saves.size());
-    EXPECT_TRUE(saves[0]->ContainsKey(S("CloudTestProgress")));
+    EXPECT_TRUE(saves[0]->ContainsKey(CloudText("CloudTestProgress")));
 
     progress()->level = 1;
     g_Reported = CallbackRecord{};
@@ -470,11 +477,11 @@ TEST_F(CloudScriptTest, ARecordTheCloudCopyLacksOrCannotReadKeepsItsLocalCopy)
     // that is no record.
     Ref<Tollfen::CloudTestProgress> cloudProgress = ostrac::New<Tollfen::CloudTestProgress>();
     cloudProgress->level = 9;
-    Ref<ParseObject> save = ParseObject::Create(S("Save"));
-    save->Set(S("uid"), S("me"));
-    save->Set(S("network"), S("Facebook"));
-    save->Set(S("CloudTestProgress"), cloudProgress->GetXML());
-    save->Set(S("CloudTestShelves"), S("<not a record"));
+    Ref<ParseObject> save = ParseObject::Create(CloudText("Save"));
+    save->Set(CloudText("uid"), CloudText("me"));
+    save->Set(CloudText("network"), CloudText("Facebook"));
+    save->Set(CloudText("CloudTestProgress"), cloudProgress->GetXML());
+    save->Set(CloudText("CloudTestShelves"), CloudText("<not a record"));
     const Parse::Task stored = save->SaveAsync();
     while (!stored.IsCompleted())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -25,7 +25,7 @@ namespace
 {
 const RaisedException kReleased{"System.NullReferenceException", "GetRef"};
 
-Ref<ScriptStyle> Named(const char* name)
+Ref<ScriptStyle> StyleNamed(const char* name)
 {
     Ref<ScriptStyle> style = ScriptStyle::Create();
     style->set_name(String::Create(name).Get());
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(GUIStyleScripts, ACustomStyleOfABuiltInNameReplacesItInAnyCase)
 {
-    const Ref<ScriptStyle> custom = Named("BOX");
+    const Ref<ScriptStyle> custom = StyleNamed("BOX");
     const Ref<ScriptSkin> skin = NewSkin({custom});
     for (const char* asked : {"box", "Box", "bOX"})
         EXPECT_EQ(custom.Get(), skin->GetStyle(String::Create(asked).Get()).Get()) << asked;
@@ -69,8 +69,8 @@ TEST_F(GUIStyleScripts, ACustomStyleOfABuiltInNameReplacesItInAnyCase)
 
 TEST_F(GUIStyleScripts, TheLaterOfTwoSameNamedStylesIsFoundAndNullElementsAreSkipped)
 {
-    const Ref<ScriptStyle> first = Named("Price");
-    const Ref<ScriptStyle> second = Named("price");
+    const Ref<ScriptStyle> first = StyleNamed("Price");
+    const Ref<ScriptStyle> second = StyleNamed("price");
     const Ref<ScriptSkin> skin = NewSkin({first, nullptr, second, nullptr});
     EXPECT_EQ(second.Get(), skin->FindStyle(String::Create("PRICE").Get()).Get());
     EXPECT_EQ("button", NameOf(skin->FindStyle(String::Create("Button").Get())));

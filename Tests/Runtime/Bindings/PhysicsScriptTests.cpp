@@ -18,7 +18,7 @@
 
 namespace
 {
-using MoxelEngine::BoxCollider;
+using ScriptBoxCollider = MoxelEngine::BoxCollider;
 using MoxelEngine::Physics;
 using MoxelEngine::RaycastHit;
 using MoxelEngine::Vector3;
@@ -55,8 +55,8 @@ TEST_F(PhysicsScript, RaycastWithoutAMaskSkipsLayerTwoOnly)
     const Case cases[] = {{0, "Near"}, {1, "Near"}, {2, "Far"}, {5, "Near"}, {31, "Near"}};
     for (const Case& c : cases)
     {
-        Ref<BoxCollider> near = PlaceBox("Near", Vector3(0, 0, 5), Vector3(1, 1, 1), c.layer);
-        Ref<BoxCollider> far = PlaceBox("Far", Vector3(0, 0, 10), Vector3(1, 1, 1));
+        Ref<ScriptBoxCollider> near = PlaceBox("Near", Vector3(0, 0, 5), Vector3(1, 1, 1), c.layer);
+        Ref<ScriptBoxCollider> far = PlaceBox("Far", Vector3(0, 0, 10), Vector3(1, 1, 1));
         EXPECT_EQ(c.expected, FirstHit(kAlongZ)) << "layer " << c.layer;
         RaycastHit hit{};
         EXPECT_TRUE(Physics::Raycast(kAlongZ, hit, Physics::kInfinity, -1));
@@ -109,7 +109,7 @@ TEST_F(PhysicsScript, AHitOnAColliderOfARigidBodyReportsTheBodysTransform)
 {
     Ref<MoxelEngine::GameObject> cart = Create("Cart");
     Ref<MoxelEngine::Rigidbody> body = cart->AddComponent<MoxelEngine::Rigidbody>();
-    Ref<BoxCollider> wheel = PlaceBox("Wheel", Vector3(0, -1, 0), Vector3(2, 2, 2));
+    Ref<ScriptBoxCollider> wheel = PlaceBox("Wheel", Vector3(0, -1, 0), Vector3(2, 2, 2));
     wheel->transform()->SetParent(cart->transform().Get());
 
     RaycastHit hit{};
@@ -122,7 +122,7 @@ TEST_F(PhysicsScript, AHitOnAColliderOfARigidBodyReportsTheBodysTransform)
 
 TEST_F(PhysicsScript, AHitRecordOfADestroyedColliderHasNoBodyAndNoTransform)
 {
-    Ref<BoxCollider> box = PlaceBox("Gone", Vector3(0, 0, 5), Vector3(1, 1, 1));
+    Ref<ScriptBoxCollider> box = PlaceBox("Gone", Vector3(0, 0, 5), Vector3(1, 1, 1));
     box->gameObject()->AddComponent<MoxelEngine::Rigidbody>();
     RaycastHit hit{};
     ASSERT_TRUE(Physics::Raycast(kAlongZ, hit, Physics::kInfinity));
@@ -203,7 +203,7 @@ TEST_F(PhysicsScript, RaycastAllReturnsEveryHitAlongTheRay)
 
 TEST_F(PhysicsScript, TriggersAreHitOnlyWhenTheSettingsSaySo)
 {
-    Ref<BoxCollider> sensor = PlaceBox("Sensor", Vector3(0, 0, 5), Vector3(1, 1, 1));
+    Ref<ScriptBoxCollider> sensor = PlaceBox("Sensor", Vector3(0, 0, 5), Vector3(1, 1, 1));
     PlaceBox("Wall", Vector3(0, 0, 10), Vector3(1, 1, 1));
     sensor->set_isTrigger(true);
     EXPECT_EQ("Sensor", FirstHit(kAlongZ));
@@ -215,7 +215,7 @@ TEST_F(PhysicsScript, TriggersAreHitOnlyWhenTheSettingsSaySo)
 
 TEST_F(PhysicsScript, SwitchedOffAndInactiveCollidersAreNotHit)
 {
-    Ref<BoxCollider> near = PlaceBox("Near", Vector3(0, 0, 5), Vector3(1, 1, 1));
+    Ref<ScriptBoxCollider> near = PlaceBox("Near", Vector3(0, 0, 5), Vector3(1, 1, 1));
     PlaceBox("Far", Vector3(0, 0, 10), Vector3(1, 1, 1));
     EXPECT_TRUE(near->enabled());
     near->set_enabled(false);
@@ -230,7 +230,7 @@ TEST_F(PhysicsScript, SwitchedOffAndInactiveCollidersAreNotHit)
 
 TEST_F(PhysicsScript, ACollidersFollowsItsTransformAndItsParent)
 {
-    Ref<BoxCollider> box = PlaceBox("Mover", Vector3(0, 0, 5), Vector3(1, 1, 1));
+    Ref<ScriptBoxCollider> box = PlaceBox("Mover", Vector3(0, 0, 5), Vector3(1, 1, 1));
     EXPECT_EQ("Mover", FirstHit(kAlongZ, 6.0f));
     box->transform()->set_position(Vector3(0, 0, 50));
     EXPECT_EQ("(none)", FirstHit(kAlongZ, 6.0f));
@@ -247,7 +247,7 @@ TEST_F(PhysicsScript, ACollidersFollowsItsTransformAndItsParent)
 
 TEST_F(PhysicsScript, BoxColliderValuesAndWorldBounds)
 {
-    Ref<BoxCollider> box = PlaceBox("Crate", Vector3(1, 2, 3), Vector3(2, 4, 6));
+    Ref<ScriptBoxCollider> box = PlaceBox("Crate", Vector3(1, 2, 3), Vector3(2, 4, 6));
     ExpectNear(Vector3(2, 4, 6), box->size());
     ExpectNear(Vector3(1, 2, 3), box->extents());
     ExpectNear(Vector3(0, 0, 0), box->center());
@@ -262,7 +262,7 @@ TEST_F(PhysicsScript, BoxColliderValuesAndWorldBounds)
 
 TEST_F(PhysicsScript, ColliderMembersOnADestroyedColliderRaise)
 {
-    Ref<BoxCollider> box = PlaceBox("Gone", Vector3(0, 0, 5), Vector3(1, 1, 1));
+    Ref<ScriptBoxCollider> box = PlaceBox("Gone", Vector3(0, 0, 5), Vector3(1, 1, 1));
     MoxelEngine::Object::DestroyImmediate(box);
     const std::function<void()> members[] = {
         [&] { box->enabled(); },         [&] { box->set_enabled(true); }, [&] { box->attachedRigidbody(); },

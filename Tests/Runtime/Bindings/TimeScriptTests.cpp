@@ -13,7 +13,7 @@ namespace
 {
 using MoxelEngine::Time;
 
-constexpr int kTimeManagerSlot = 7;
+constexpr int kScriptTimeManagerSlot = 7;
 constexpr char kScaleOutOfRange[] = "Time.timeScale is out of range. Needs to be between 0 and 100.";
 constexpr double kStart = 100.0;
 constexpr double kFrameGap = 0.1;
@@ -29,11 +29,11 @@ protected:
         TimeManager::SetPlatformClock(&TestClock);
         g_Now = kStart;
         m_Time = LabelNewObject<TimeManager>(kMemManagerId, kMemManagerId, kCreateAndRegister);
-        SetManagerPtrInContext(kTimeManagerSlot, m_Time);
+        SetManagerPtrInContext(kScriptTimeManagerSlot, m_Time);
     }
     ~TimeScriptTest() override
     {
-        SetManagerPtrInContext(kTimeManagerSlot, nullptr);
+        SetManagerPtrInContext(kScriptTimeManagerSlot, nullptr);
         LabelDeleteObject(m_Time, kMemManagerId);
         TimeManager::SetPlatformClock(nullptr);
     }

@@ -11,14 +11,14 @@
 
 namespace
 {
-constexpr float kTolerance = 1e-4f;
+constexpr float kFrustumTolerance = 1e-4f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 void ExpectNear(const Vector3f& expected, const Vector3f& actual, const char* label)
 {
-    EXPECT_NEAR(expected.x, actual.x, kTolerance) << label;
-    EXPECT_NEAR(expected.y, actual.y, kTolerance) << label;
-    EXPECT_NEAR(expected.z, actual.z, kTolerance) << label;
+    EXPECT_NEAR(expected.x, actual.x, kFrustumTolerance) << label;
+    EXPECT_NEAR(expected.y, actual.y, kFrustumTolerance) << label;
+    EXPECT_NEAR(expected.z, actual.z, kFrustumTolerance) << label;
 }
 
 // A box frustum: near face at z = 0, far face at z = depth, half-sizes near and far.
@@ -100,7 +100,7 @@ TEST(FrustumGeometry, SliceSphereChoosesTheDiagonalOrTheCircumsphere)
     float radius = 0;
     CalculateFrustumSliceBoundingSphere(wide, center, radius);
     ExpectNear((wide[5] + wide[7]) * 0.5f, center, "wide");
-    EXPECT_NEAR(Magnitude(wide[5] - wide[7]) * 0.5f, radius, kTolerance);
+    EXPECT_NEAR(Magnitude(wide[5] - wide[7]) * 0.5f, radius, kFrustumTolerance);
 
     // Deep and narrow: neither diagonal holds the others; the circumsphere passes through all four.
     Vector3f deep[8];
@@ -137,11 +137,11 @@ TEST(FrustumGeometry, CoplanarPointsGetAFiniteSphere)
     const Vector3f square[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
     CalculateCircumsphere(square, center, radius);
     ExpectNear(Vector3f(1, 1, 0), center, "square");
-    EXPECT_NEAR(std::sqrt(2.0f), radius, kTolerance);
+    EXPECT_NEAR(std::sqrt(2.0f), radius, kFrustumTolerance);
     const Vector3f line[4] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {4, 0, 0}};
     CalculateCircumsphere(line, center, radius);
     ExpectNear(Vector3f(1.75f, 0, 0), center, "line");
-    EXPECT_NEAR(2.25f, radius, kTolerance);
+    EXPECT_NEAR(2.25f, radius, kFrustumTolerance);
 }
 
 TEST(FrustumGeometry, CircumspherePassesThroughFourPoints)
@@ -151,7 +151,7 @@ TEST(FrustumGeometry, CircumspherePassesThroughFourPoints)
     float radius = 0;
     CalculateCircumsphere(points, center, radius);
     ExpectNear(Vector3f(0, 0, 0), center, "unit sphere");
-    EXPECT_NEAR(1.0f, radius, kTolerance);
+    EXPECT_NEAR(1.0f, radius, kFrustumTolerance);
 }
 
 TEST(FrustumGeometry, SpotPyramidSpansTheRangeAlongZ)
@@ -179,9 +179,9 @@ TEST(FrustumGeometry, PolygonClippingKeepsTheInnerSideAndRecordsCuts)
     ASSERT_EQ(4, count);
     ASSERT_EQ(2, cutCount);
     for (int i = 0; i < count; ++i)
-        EXPECT_LE(out[i].x, 1.0f + kTolerance) << i;
-    EXPECT_NEAR(1.0f, cuts[0].x, kTolerance);
-    EXPECT_NEAR(1.0f, cuts[1].x, kTolerance);
+        EXPECT_LE(out[i].x, 1.0f + kFrustumTolerance) << i;
+    EXPECT_NEAR(1.0f, cuts[0].x, kFrustumTolerance);
+    EXPECT_NEAR(1.0f, cuts[1].x, kFrustumTolerance);
 
     // Two vertices are no polygon.
     count = 9;
@@ -206,7 +206,7 @@ TEST(FrustumGeometry, BoxClippingListsEveryVertexWithItsExit)
     ASSERT_EQ(48u, points.size());
     for (size_t i = 0; i < points.size(); i += 2)
     {
-        EXPECT_NEAR(-5.0f, points[i + 1].z, kTolerance) << i;
+        EXPECT_NEAR(-5.0f, points[i + 1].z, kFrustumTolerance) << i;
         EXPECT_EQ(points[i].x, points[i + 1].x) << i;
         EXPECT_EQ(points[i].y, points[i + 1].y) << i;
     }
@@ -233,11 +233,11 @@ TEST(FrustumGeometry, BoxClippingCutsAtTheBoxAndClosesTheVolume)
     int onCutPlane = 0;
     for (size_t i = 0; i < points.size(); i += 2)
     {
-        EXPECT_GE(points[i].z, 2.0f - kTolerance) << i;
-        EXPECT_NEAR(-5.0f, points[i + 1].x, kTolerance) << i;
+        EXPECT_GE(points[i].z, 2.0f - kFrustumTolerance) << i;
+        EXPECT_NEAR(-5.0f, points[i + 1].x, kFrustumTolerance) << i;
         EXPECT_EQ(points[i].y, points[i + 1].y) << i;
         EXPECT_EQ(points[i].z, points[i + 1].z) << i;
-        onCutPlane += std::fabs(points[i].z - 2.0f) < kTolerance ? 1 : 0;
+        onCutPlane += std::fabs(points[i].z - 2.0f) < kFrustumTolerance ? 1 : 0;
     }
     EXPECT_EQ(16, onCutPlane);
 }
@@ -286,6 +286,6 @@ TEST(FrustumGeometry, PastTheLimitsMoreIsCoveredNeverLess)
     MinMaxAABB small{{kInfinity, kInfinity, kInfinity}, {-kInfinity, -kInfinity, -kInfinity}};
     CalculateClippedPolygonsProjectedBounds(triangles.data(), counts.data(), 4, everything, identity, small);
     EXPECT_EQ(0.0f, small.min.x);
-    EXPECT_NEAR(0.1f, small.max.x, kTolerance);
+    EXPECT_NEAR(0.1f, small.max.x, kFrustumTolerance);
 }
 }  // namespace

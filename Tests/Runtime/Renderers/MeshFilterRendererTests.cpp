@@ -18,11 +18,6 @@
 
 namespace
 {
-template <class T> T& Add(Moxel::GameObject& gameObject)
-{
-    return *static_cast<T*>(AddComponentToGameObject(gameObject, T::kClassID, nullptr));
-}
-
 // A bare game object with a transform, destroyed with what it holds.
 class BareObject
 {
@@ -222,15 +217,15 @@ TEST_F(MeshRendererTest, FilterAndRendererConnectInEitherOrder)
     Mesh& mesh = MakeTwoBoxMesh();
     {
         BareObject object;
-        MeshFilter& filter = Add<MeshFilter>(*object);
+        MeshFilter& filter = AddComponentOf<MeshFilter>(*object);
         filter.SetSharedMesh(mesh.GetInstanceID());
-        MeshRenderer& renderer = Add<MeshRenderer>(*object);
+        MeshRenderer& renderer = AddComponentOf<MeshRenderer>(*object);
         EXPECT_EQ(&mesh, renderer.GetCachedMesh());
     }
     {
         BareObject object;
-        MeshRenderer& renderer = Add<MeshRenderer>(*object);
-        MeshFilter& filter = Add<MeshFilter>(*object);
+        MeshRenderer& renderer = AddComponentOf<MeshRenderer>(*object);
+        MeshFilter& filter = AddComponentOf<MeshFilter>(*object);
         EXPECT_EQ(nullptr, renderer.GetCachedMesh());
         filter.SetSharedMesh(mesh.GetInstanceID());
         EXPECT_EQ(&mesh, renderer.GetCachedMesh());
@@ -244,9 +239,9 @@ TEST_F(MeshRendererTest, FilterLeavesASkinnedRendererAloneAndFeedsTheEmitter)
 {
     Mesh& mesh = MakeTwoBoxMesh();
     BareObject object;
-    SkinnedMeshRenderer& skinned = Add<SkinnedMeshRenderer>(*object);
-    MeshParticleEmitter& emitter = Add<MeshParticleEmitter>(*object);
-    MeshFilter& filter = Add<MeshFilter>(*object);
+    SkinnedMeshRenderer& skinned = AddComponentOf<SkinnedMeshRenderer>(*object);
+    MeshParticleEmitter& emitter = AddComponentOf<MeshParticleEmitter>(*object);
+    MeshFilter& filter = AddComponentOf<MeshFilter>(*object);
     filter.SetSharedMesh(mesh.GetInstanceID());
     EXPECT_EQ(0, skinned.GetMeshInstanceID());
     EXPECT_EQ(mesh.GetInstanceID(), emitter.GetMesh());
@@ -259,8 +254,8 @@ TEST_F(MeshRendererTest, InstantiatedMeshIsTheFiltersOwnCopy)
 {
     Mesh& mesh = MakeTwoBoxMesh();
     BareObject object;
-    MeshFilter& filter = Add<MeshFilter>(*object);
-    MeshRenderer& renderer = Add<MeshRenderer>(*object);
+    MeshFilter& filter = AddComponentOf<MeshFilter>(*object);
+    MeshRenderer& renderer = AddComponentOf<MeshRenderer>(*object);
     filter.SetSharedMesh(mesh.GetInstanceID());
     Mesh* copy = filter.GetInstantiatedMesh();
     ASSERT_NE(nullptr, copy);

@@ -1,7 +1,7 @@
-// A game object with a transform and a mesh renderer, made and destroyed
-// through the object model as scenes make them, a listener that records
-// the renderer's visibility events, the check of one shader vector and the
-// channels of a position-only pass.
+// A component added to a game object, a game object with a transform and a
+// mesh renderer, made and destroyed through the object model as scenes make
+// them, a listener that records the renderer's visibility events, the check
+// of one shader vector and the channels of a position-only pass.
 #pragma once
 
 #include <vector>
@@ -13,6 +13,13 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/MeshRenderer.h"
+
+// A new component of class T on the game object.
+template <class T>
+T& AddComponentOf(Moxel::GameObject& gameObject)
+{
+    return *static_cast<T*>(AddComponentToGameObject(gameObject, T::kClassID, nullptr));
+}
 
 // Each component equal, the message naming the vector.
 inline void ExpectVector(const Vector4f& expected, const Vector4f& actual, const char* name)

@@ -13,8 +13,8 @@
 
 namespace
 {
-constexpr int32_t kWood = 21;
-constexpr int32_t kStone = 22;
+constexpr int32_t kTransferWood = 21;
+constexpr int32_t kTransferStone = 22;
 constexpr int32_t kBatchRoot = 23;
 constexpr int32_t kAnchor = 24;
 
@@ -39,8 +39,8 @@ void FillStoredFields(Renderer& renderer)
     renderer.SetLightmapST(Vector4f(0.5f, 0.25f, 0.125f, 2.0f));
     renderer.SetRealtimeLightmapST(Vector4f(2.0f, 4.0f, -1.0f, 1.5f));
     renderer.SetMaterialCount(2);
-    renderer.SetMaterialAt(kWood, 0);
-    renderer.SetMaterialAt(kStone, 1);
+    renderer.SetMaterialAt(kTransferWood, 0);
+    renderer.SetMaterialAt(kTransferStone, 1);
     renderer.SetSubsetIndex(1, 0x01020304);
     renderer.SetStaticBatchRoot(kBatchRoot);
     renderer.SetLightProbeUsage(0);
@@ -60,8 +60,8 @@ void ExpectStoredFields(const Renderer& renderer)
     EXPECT_EQ(Vector4f(0.5f, 0.25f, 0.125f, 2.0f), renderer.GetLightmapST());
     EXPECT_EQ(Vector4f(2.0f, 4.0f, -1.0f, 1.5f), renderer.GetRealtimeLightmapST());
     ASSERT_EQ(2, renderer.GetMaterialCount());
-    EXPECT_EQ(kWood, renderer.GetMaterial(0).GetInstanceID());
-    EXPECT_EQ(kStone, renderer.GetMaterial(1).GetInstanceID());
+    EXPECT_EQ(kTransferWood, renderer.GetMaterial(0).GetInstanceID());
+    EXPECT_EQ(kTransferStone, renderer.GetMaterial(1).GetInstanceID());
     EXPECT_EQ((std::vector<uint32_t>{0, 0x01020304}),
               std::vector<uint32_t>(renderer.GetSubsetIndices().begin(), renderer.GetSubsetIndices().end()));
     EXPECT_EQ(kBatchRoot, renderer.GetStaticBatchRootInstanceID());
@@ -155,13 +155,13 @@ TEST(RendererTransfer, TheRemapVisitsMaterialsBatchRootAndAnchor)
     const auto visited = [&](int32_t id) {
         return std::find_if(visits.begin(), visits.end(), [&](const auto& v) { return v.first == id; }) != visits.end();
     };
-    EXPECT_TRUE(visited(kWood));
-    EXPECT_TRUE(visited(kStone));
+    EXPECT_TRUE(visited(kTransferWood));
+    EXPECT_TRUE(visited(kTransferStone));
     EXPECT_TRUE(visited(kAnchor));
     auto root = std::find_if(visits.begin(), visits.end(), [](const auto& v) { return v.first == kBatchRoot; });
     ASSERT_NE(visits.end(), root);
     EXPECT_TRUE(HasMetaFlag(root->second, kMetaHidden));
-    EXPECT_EQ(kWood + 100, renderer.GetMaterial(0).GetInstanceID());
+    EXPECT_EQ(kTransferWood + 100, renderer.GetMaterial(0).GetInstanceID());
     EXPECT_EQ(kBatchRoot + 100, renderer.GetStaticBatchRootInstanceID());
     EXPECT_EQ(kAnchor + 100, renderer.GetProbeAnchorInstanceID());
     // The remap pass, too, leaves only 0 or 1 as the light-probe usage.

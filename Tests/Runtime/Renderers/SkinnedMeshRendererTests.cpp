@@ -27,17 +27,13 @@
 #include "Tests/Runtime/Animation/StoredAvatarLayout.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"
+#include "Tests/Runtime/Renderers/RendererTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/PhysicsStandIn.h"
 
 namespace
 {
 constexpr float kTolerance = 1e-5f;
-
-template <class T> T& Add(Moxel::GameObject& gameObject)
-{
-    return *static_cast<T*>(AddComponentToGameObject(gameObject, T::kClassID, nullptr));
-}
 
 Moxel::GameObject& MakeObject(Transform* parent = nullptr)
 {
@@ -118,7 +114,7 @@ protected:
         Moxel::GameObject& bone0 = NewObject(root);
         Moxel::GameObject& bone1 = NewObject(root);
         bone1.QueryTransform()->SetLocalPosition(offset);
-        SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(owner);
+        SkinnedMeshRenderer& renderer = AddComponentOf<SkinnedMeshRenderer>(owner);
         renderer.SetMesh(mesh.GetInstanceID());
         const int32_t bones[] = {bone0.QueryTransform()->GetInstanceID(), bone1.QueryTransform()->GetInstanceID()};
         renderer.SetBones(bones);
@@ -292,7 +288,7 @@ TEST_F(SkinnedMeshRendererTest, WithoutBonesTheMeshIsCopiedOrOnlyBlended)
 {
     Mesh& mesh = MakeTwoBoneMesh();
     Moxel::GameObject& owner = NewObject();
-    SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(owner);
+    SkinnedMeshRenderer& renderer = AddComponentOf<SkinnedMeshRenderer>(owner);
     renderer.SetMesh(mesh.GetInstanceID());
     const uint32_t hashes[] = {11, 12};
     mesh.SetBoneNameHashes(hashes, 2, 0);
@@ -325,7 +321,7 @@ TEST_F(SkinnedMeshRendererTest, TangentsWithoutNormalsSkinOnlyThePositions)
     Moxel::GameObject& bone = NewObject(owner.QueryTransform());
     // A quarter turn about z would turn the tangents to (0, 1, 0).
     bone.QueryTransform()->SetLocalRotation(Quaternionf(0, 0, 0.70710678f, 0.70710678f));
-    SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(owner);
+    SkinnedMeshRenderer& renderer = AddComponentOf<SkinnedMeshRenderer>(owner);
     renderer.SetMesh(mesh.GetInstanceID());
     const int32_t bones[] = {bone.QueryTransform()->GetInstanceID()};
     renderer.SetBones(bones);
@@ -465,9 +461,9 @@ TEST_F(SkinnedMeshRendererTest, WithoutBonesTheAnimatorsSkeletonPosesTheMesh)
     const uint32_t hashes[] = {101, 102};
     mesh.SetBoneNameHashes(hashes, 2, 0);
     Moxel::GameObject& owner = NewObject();
-    Animator& animator = Add<Animator>(owner);
+    Animator& animator = AddComponentOf<Animator>(owner);
     animation.Pose(animator, {Translation({0, 0, 0}), Translation({0, 0, 0}), Translation({0, 7, 0})});
-    SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(owner);
+    SkinnedMeshRenderer& renderer = AddComponentOf<SkinnedMeshRenderer>(owner);
     renderer.SetMesh(mesh.GetInstanceID());
     renderer.SetQuality(1);
     const std::vector<Vector3f> positions = SkinPositions(renderer);
@@ -490,10 +486,10 @@ TEST_F(SkinnedMeshRendererTest, RemovingTheAnimatorClearsTheMappingAndRebuildsIt
     mesh.SetBoneNameHashes(hashes, 2, 0);
     Moxel::GameObject& parent = NewObject();
     Moxel::GameObject& child = NewObject(parent.QueryTransform());
-    Animator* animator = &Add<Animator>(parent);
+    Animator* animator = &AddComponentOf<Animator>(parent);
     animation.Pose(*animator, std::vector<Matrix4x4f>(4, Translation({})));
     mesh.SetBoneNameHashes(hashes, 2, 103);
-    SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(child);
+    SkinnedMeshRenderer& renderer = AddComponentOf<SkinnedMeshRenderer>(child);
     renderer.SetMesh(mesh.GetInstanceID());
     ASSERT_TRUE(renderer.BuildSkeletonMapping());
     EXPECT_EQ(animator, renderer.GetMappedAnimator());
@@ -511,8 +507,8 @@ TEST_F(SkinnedMeshRendererTest, HashesThatDoNotMatchTheBindPosesGiveNoMapping)
     const uint32_t hashes[] = {101};
     mesh.SetBoneNameHashes(hashes, 1, 0);
     Moxel::GameObject& owner = NewObject();
-    Add<Animator>(owner);
-    SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(owner);
+    AddComponentOf<Animator>(owner);
+    SkinnedMeshRenderer& renderer = AddComponentOf<SkinnedMeshRenderer>(owner);
     renderer.SetMesh(mesh.GetInstanceID());
     LogCapture log;
     EXPECT_FALSE(renderer.BuildSkeletonMapping());

@@ -18,7 +18,7 @@
 
 namespace
 {
-uint32_t Packed(ColorRGBA32 color) { return std::bit_cast<uint32_t>(color); }
+uint32_t PackedTrailColor(ColorRGBA32 color) { return std::bit_cast<uint32_t>(color); }
 
 struct Destructions
 {
@@ -72,8 +72,8 @@ TEST_F(TrailRendererTest, ANewTrailFadesWhiteToClearAndRecordsAtItsFirstUpdate)
     const ColorRGBA32 white(255, 255, 255, 255);
     const TrailRenderer::Colors& colors = m_Trail->GetColors();
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Packed(white), Packed(colors.entries[static_cast<size_t>(i)])) << i;
-    EXPECT_EQ(Packed(ColorRGBA32(255, 255, 255, 0)), Packed(colors.entries[4]));
+        EXPECT_EQ(PackedTrailColor(white), PackedTrailColor(colors.entries[static_cast<size_t>(i)])) << i;
+    EXPECT_EQ(PackedTrailColor(ColorRGBA32(255, 255, 255, 0)), PackedTrailColor(colors.entries[4]));
     EXPECT_EQ(5.0f, m_Trail->GetTime());
     EXPECT_FLOAT_EQ(0.1f, m_Trail->GetMinVertexDistance());
     m_Trail->UpdateTrail(0.0f);
@@ -165,8 +165,8 @@ TEST_F(TrailRendererTest, TheTailColourIsEntryThreeMostOfTheWayToEntryFour)
     Draw();
     ASSERT_EQ(1u, VBO().draws.size());
     const std::vector<LineVertex>& drawn = VBO().draws[0];
-    EXPECT_EQ(Packed(ColorRGBA32(255, 0, 0, 255)), Packed(drawn[0].color));
-    EXPECT_EQ(Packed(ColorRGBA32(254, 254, 254, 254)), Packed(drawn[3].color));
+    EXPECT_EQ(PackedTrailColor(ColorRGBA32(255, 0, 0, 255)), PackedTrailColor(drawn[0].color));
+    EXPECT_EQ(PackedTrailColor(ColorRGBA32(254, 254, 254, 254)), PackedTrailColor(drawn[3].color));
 }
 
 TEST_F(TrailRendererTest, UpdatesGrowTheBoundsByTheLargerHalfWidthAndDrawsShrinkThem)
@@ -240,7 +240,7 @@ TEST_F(TrailRendererTest, EveryReadKindGivesBackTheStoredFields)
         EXPECT_EQ(0.75f, read.GetMinVertexDistance());
         EXPECT_TRUE(read.GetAutodestruct());
         for (size_t i = 0; i < 5; ++i)
-            EXPECT_EQ(Packed(stored.colors.entries[i]), Packed(read.GetColors().entries[i])) << i;
+            EXPECT_EQ(PackedTrailColor(stored.colors.entries[i]), PackedTrailColor(read.GetColors().entries[i])) << i;
     });
 }
 

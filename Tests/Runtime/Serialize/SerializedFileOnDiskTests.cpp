@@ -70,14 +70,14 @@ TEST_F(SerializedFileOnDisk, ObjectsAcrossBlockEdgesReadAsWritten)
 
 // What one read of a possibly damaged object gives: the values, and the log
 // with the stream's name taken out (the extents are in the reports).
-struct ReadOutcome
+struct DamagedReadOutcome
 {
     Book book;
     std::vector<std::string> messages;
 
-    static ReadOutcome Of(SerializedFile& file, int64_t pathID)
+    static DamagedReadOutcome Of(SerializedFile& file, int64_t pathID)
     {
-        ReadOutcome outcome;
+        DamagedReadOutcome outcome;
         SerializedObjectAdapter<Book> adapter(outcome.book, kBookClassID);
         LogCapture log;
         EXPECT_TRUE(file.ReadObject(pathID, 0, true, adapter, nullptr, nullptr));
@@ -119,13 +119,13 @@ TEST_F(SerializedFileOnDisk, CutObjectsReadTheSameInMemoryAndThroughBlocks)
     ASSERT_EQ(SerializedFile::kOpened, onDisk->Open(m_Path.c_str(), 64, 0));
     for (int64_t pathID = 1; pathID <= int64_t(info.byteSize) + 1; ++pathID)
     {
-        const ReadOutcome fromMemory = ReadOutcome::Of(*inMemory, pathID);
-        const ReadOutcome fromBlocks = ReadOutcome::Of(*onDisk, pathID);
+        const DamagedReadOutcome fromMemory = DamagedReadOutcome::Of(*inMemory, pathID);
+        const DamagedReadOutcome fromBlocks = DamagedReadOutcome::Of(*onDisk, pathID);
         EXPECT_TRUE(fromMemory.book == fromBlocks.book) << "length " << pathID - 1;
         EXPECT_EQ(fromMemory.messages, fromBlocks.messages) << "length " << pathID - 1;
         EXPECT_EQ(pathID - 1 == int64_t(info.byteSize), fromMemory.messages.empty()) << "length " << pathID - 1;
     }
-    EXPECT_TRUE(ReadOutcome::Of(*inMemory, int64_t(info.byteSize) + 1).book == MakeBook(7));
+    EXPECT_TRUE(DamagedReadOutcome::Of(*inMemory, int64_t(info.byteSize) + 1).book == MakeBook(7));
     onDisk->Release();
 }
 

@@ -13,7 +13,7 @@ namespace
 {
 // Rounds of each check: enough for the workers and the waiting thread to
 // meet in different orders.
-constexpr int kRounds = 200;
+constexpr int kJobRounds = 200;
 
 struct LoopRecord
 {
@@ -47,7 +47,7 @@ TEST_P(JobScheduling, OneJobRunsOnceBeforeItsFenceCompletes)
 {
     for (int flags : {kJobScheduleDefault, kJobScheduleDirect})
     {
-        for (int round = 0; round < kRounds; ++round)
+        for (int round = 0; round < kJobRounds; ++round)
         {
             std::atomic<int> runs{0};
             JobFence fence;
@@ -64,7 +64,7 @@ TEST_P(JobScheduling, ForEachRunsEveryIndexOnceThenCombinesOnce)
 {
     for (int flags : {kJobScheduleDefault, kJobScheduleDirect})
     {
-        for (int round = 0; round < kRounds; ++round)
+        for (int round = 0; round < kJobRounds; ++round)
         {
             LoopRecord record;
             JobFence fence;
@@ -122,7 +122,7 @@ TEST_P(JobScheduling, ForEachOfAnyLengthRunsEveryIndexOnceThenCombinesOnce)
 
 TEST_P(JobScheduling, ArrayRunsEachItemWithItsOwnData)
 {
-    for (int round = 0; round < kRounds; ++round)
+    for (int round = 0; round < kJobRounds; ++round)
     {
         std::atomic<int> runs[5] = {};
         JobArrayItem items[5];
@@ -192,7 +192,7 @@ void RunChainLink(void* data)
 TEST_P(JobScheduling, DependentJobsRunAfterWhatTheyDependOn)
 {
     constexpr int kLength = 16;
-    for (int round = 0; round < kRounds / 4; ++round)
+    for (int round = 0; round < kJobRounds / 4; ++round)
     {
         std::atomic<int> finished{0};
         std::atomic<int> outOfOrder{0};
@@ -308,7 +308,7 @@ void RunNested(void* data, unsigned)
 
 TEST_P(JobScheduling, JobsMayScheduleAndWaitForJobs)
 {
-    for (int round = 0; round < kRounds / 4; ++round)
+    for (int round = 0; round < kJobRounds / 4; ++round)
     {
         NestedWork work;
         JobFence fence;

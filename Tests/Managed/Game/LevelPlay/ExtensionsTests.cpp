@@ -10,7 +10,7 @@
 #include "Tests/Runtime/Bindings/BindingTestFixture.h"
 
 using bookstore::Extensions;
-using MoxelEngine::GUITexture;
+using ScriptGUITexture = MoxelEngine::GUITexture;
 using MoxelEngine::Quaternion;
 using MoxelEngine::Rect;
 using ScriptTransform = MoxelEngine::Transform;
@@ -131,7 +131,7 @@ TEST_F(ExtensionSetters, ScreenTextureSettersKeepTheRestOfTheInset)
     struct InsetCase
     {
         const char* setter;
-        void (*set)(const Ref<GUITexture>&, float);
+        void (*set)(const Ref<ScriptGUITexture>&, float);
         Rect expected;
     };
     const InsetCase kInsetCases[] = {
@@ -140,7 +140,7 @@ TEST_F(ExtensionSetters, ScreenTextureSettersKeepTheRestOfTheInset)
         {"SetPixelInsetW", &Extensions::SetPixelInsetW, Rect(10, 20, 5, 40)},
         {"SetPixelInsetH", &Extensions::SetPixelInsetH, Rect(10, 20, 30, 5)},
     };
-    const Ref<GUITexture> image = Create("Image")->AddComponent<GUITexture>();
+    const Ref<ScriptGUITexture> image = Create("Image")->AddComponent<ScriptGUITexture>();
     ASSERT_TRUE(image);
     for (const InsetCase& c : kInsetCases)
     {

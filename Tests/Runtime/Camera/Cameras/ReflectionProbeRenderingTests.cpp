@@ -28,8 +28,8 @@ namespace
 constexpr int32_t kBlackCube = 7;
 constexpr int32_t kDeviceOffset = 1000;
 constexpr int32_t kFirstProbeTexture = 500;
-constexpr int kQualitySettingsSlot = 11;
-constexpr int kRenderSettingsSlot = 20;
+constexpr int kProbeQualitySettingsSlot = 11;
+constexpr int kProbeRenderSettingsSlot = 20;
 constexpr int kMaxCubeSize = 512;
 
 class ProbeRendering : public CameraTest
@@ -103,8 +103,8 @@ protected:
     void TearDown() override
     {
         CameraTest::TearDown();
-        SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
-        SetManagerPtrInContext(kRenderSettingsSlot, nullptr);
+        SetManagerPtrInContext(kProbeQualitySettingsSlot, nullptr);
+        SetManagerPtrInContext(kProbeRenderSettingsSlot, nullptr);
         SetReflectionProbeServices(ReflectionProbeServices());
         GetDeviceCaps() = m_SavedCaps;
         s_Fixture = nullptr;
@@ -238,7 +238,7 @@ TEST_F(ProbeRendering, ThreeBouncesRenderThreeTimesInOneUpdate)
     RenderSettings settings(kMemManagerId, kCreateAndRegister);
     settings.Reset();
     settings.SetReflectionBounces(3);
-    SetManagerPtrInContext(kRenderSettingsSlot, &settings);
+    SetManagerPtrInContext(kProbeRenderSettingsSlot, &settings);
     ReflectionProbe& probe = MakeRealtimeProbe("Bounced", kReflectionProbeOnLoad, kReflectionProbeSixFacesPerFrame);
     probe.AwakeFromLoad(0);
     const std::vector<std::string> events = Frame();
@@ -340,7 +340,7 @@ TEST_F(ProbeRendering, ACapturePutsTheShadowDistanceAndSunBackEvenWhenItFails)
     QualitySetting& level = quality.GetLevels()[static_cast<size_t>(quality.GetCurrentIndex())];
     level.shadowDistance = 40.0f;
     level.realtimeReflectionProbes = true;
-    SetManagerPtrInContext(kQualitySettingsSlot, &quality);
+    SetManagerPtrInContext(kProbeQualitySettingsSlot, &quality);
     ReflectionProbe& probe = MakeRealtimeProbe("Shadowed", kReflectionProbeOnRequest, kReflectionProbeImmediate);
     probe.SetShadowDistance(5.0f);
     std::vector<float> distances;
@@ -370,7 +370,7 @@ TEST_F(ProbeRendering, NothingRendersWhileTheQualityLevelSwitchesProbesOff)
     quality.Reset();
     QualitySetting& level = quality.GetLevels()[static_cast<size_t>(quality.GetCurrentIndex())];
     level.realtimeReflectionProbes = false;
-    SetManagerPtrInContext(kQualitySettingsSlot, &quality);
+    SetManagerPtrInContext(kProbeQualitySettingsSlot, &quality);
     ReflectionProbe& probe = MakeRealtimeProbe("Waiting", kReflectionProbeOnLoad, kReflectionProbeSixFacesPerFrame);
     probe.AwakeFromLoad(0);
     EXPECT_TRUE(Frame().empty());

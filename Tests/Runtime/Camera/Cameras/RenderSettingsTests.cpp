@@ -19,7 +19,7 @@
 
 namespace
 {
-constexpr float kTolerance = 1e-6f;
+constexpr float kRenderSettingsTolerance = 1e-6f;
 
 class RenderSettingsTest : public CameraTest
 {
@@ -45,7 +45,8 @@ protected:
         EXPECT_TRUE(FindBuiltinVector(name, &index)) << name;
         return index >= 0 ? GetGfxDevice().GetBuiltinParamValues().GetVector(index) : Vector4f(-1, -1, -1, -1);
     }
-    static void ExpectVector(const Vector4f& expected, const Vector4f& actual, float tolerance = kTolerance)
+    static void ExpectVector(const Vector4f& expected, const Vector4f& actual,
+                             float tolerance = kRenderSettingsTolerance)
     {
         EXPECT_NEAR(expected.x, actual.x, tolerance);
         EXPECT_NEAR(expected.y, actual.y, tolerance);
@@ -135,7 +136,7 @@ TEST_F(RenderSettingsTest, TheFogFactorIsExponentialSquaredAndZeroWithoutFog)
     m_Settings.SetFogDensity(0.1f);
     EXPECT_EQ(0.0f, m_Settings.CalcFogFactor(10.0f));
     m_Settings.SetUseFog(true);
-    EXPECT_NEAR(1.0f - std::exp(-1.0f), m_Settings.CalcFogFactor(10.0f), kTolerance);
+    EXPECT_NEAR(1.0f - std::exp(-1.0f), m_Settings.CalcFogFactor(10.0f), kRenderSettingsTolerance);
     EXPECT_EQ(0.0f, m_Settings.CalcFogFactor(0.0f));
 }
 
@@ -173,12 +174,14 @@ TEST_F(RenderSettingsTest, TheAmbientProbeFollowsTheAmbientMode)
     expected.SetZero();
     expected.AddAmbient(1.0f, 0.0f, 0.0f);
     for (int i = 0; i < SphericalHarmonicsL2::kFloatCount; ++i)
-        EXPECT_NEAR(expected.coefficients[i], m_Settings.GetAmbientProbe().coefficients[i], kTolerance) << i;
+        EXPECT_NEAR(expected.coefficients[i], m_Settings.GetAmbientProbe().coefficients[i], kRenderSettingsTolerance)
+            << i;
 
     // A skybox mode without a skybox material falls back to the flat sky.
     m_Settings.SetAmbientMode(kAmbientSkybox);
     for (int i = 0; i < SphericalHarmonicsL2::kFloatCount; ++i)
-        EXPECT_NEAR(expected.coefficients[i], m_Settings.GetAmbientProbe().coefficients[i], kTolerance) << i;
+        EXPECT_NEAR(expected.coefficients[i], m_Settings.GetAmbientProbe().coefficients[i], kRenderSettingsTolerance)
+            << i;
 
     // Three colours: the equator constant, the sky from above, the ground from below.
     m_Settings.SetAmbientMode(kAmbientTrilight);
@@ -187,7 +190,8 @@ TEST_F(RenderSettingsTest, TheAmbientProbeFollowsTheAmbientMode)
     expected.AddDirectionalLight(Vector3f(0, 1, 0), 1.0f, -1.0f, 0.0f);
     expected.AddDirectionalLight(Vector3f(0, -1, 0), 0.0f, -1.0f, 1.0f);
     for (int i = 0; i < SphericalHarmonicsL2::kFloatCount; ++i)
-        EXPECT_NEAR(expected.coefficients[i], m_Settings.GetAmbientProbe().coefficients[i], kTolerance) << i;
+        EXPECT_NEAR(expected.coefficients[i], m_Settings.GetAmbientProbe().coefficients[i], kRenderSettingsTolerance)
+            << i;
 
     // Custom: the baked probe (the gamma one in gamma space) times the intensity.
     SphericalHarmonicsL2 linear;
@@ -201,7 +205,9 @@ TEST_F(RenderSettingsTest, TheAmbientProbeFollowsTheAmbientMode)
     m_Settings.SetAmbientIntensity(0.5f);
     m_Settings.SetAmbientMode(kAmbientCustom);
     for (int i = 0; i < SphericalHarmonicsL2::kFloatCount; ++i)
-        EXPECT_NEAR(0.5f * gamma.coefficients[i], m_Settings.GetAmbientProbe().coefficients[i], kTolerance) << i;
+        EXPECT_NEAR(0.5f * gamma.coefficients[i], m_Settings.GetAmbientProbe().coefficients[i],
+                    kRenderSettingsTolerance)
+            << i;
 }
 
 TEST_F(RenderSettingsTest, CheckConsistencyClampsTheRanges)

@@ -20,7 +20,7 @@
 namespace
 {
 constexpr int kSize = 8;
-constexpr int kRenderTextureRGBA32 = 0;
+constexpr int kResolveRenderTextureRGBA32 = 0;
 constexpr int kRenderTextureHalf = 2;
 constexpr int kFourSamples = 4;
 const float kMagenta[4] = {1.0f, 0.0f, 1.0f, 1.0f};
@@ -39,7 +39,7 @@ protected:
     }
 
     // A colour surface backed by a texture, or by a renderbuffer when `textured` is false.
-    RenderSurfaceBase* MakeColor(bool textured, int samples, int format = kRenderTextureRGBA32)
+    RenderSurfaceBase* MakeColor(bool textured, int samples, int format = kResolveRenderTextureRGBA32)
     {
         const TextureID texture = textured ? GfxDevice::CreateTextureID() : 0;
         if (textured)
@@ -224,7 +224,7 @@ TEST_F(RenderSurfaceResolveGLESTest, TheVRDeviceIsAskedForTheStorageOfFlaggedSur
         m_Textures.push_back(texture);
         GLCallRecorder recorder(*m_Api);
         m_Surfaces.push_back(m_Device->CreateRenderColorSurface(texture, kSize, 4, 1, 1, kTextureDimension2D,
-                                                                kRenderTextureRGBA32, c.flags));
+                                                                kResolveRenderTextureRGBA32, c.flags));
         ASSERT_EQ(c.asked, vr.device.m_Asked.size()) << c.what;
         if (c.asked == 1)
         {

@@ -47,7 +47,7 @@ protected:
     MonoBehaviour& receiver;
 };
 
-struct ArgumentCase
+struct MessageArgumentCase
 {
     const char* description;
     const char* method;
@@ -57,7 +57,7 @@ struct ArgumentCase
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-const ArgumentCase kArgumentCases[] = {
+const MessageArgumentCase kArgumentCases[] = {
     {"int to int", "TakeInt", [] { return Box<int32_t>(4); }, "int 4"},
     {"int to float", "TakeFloat", [] { return Box<int32_t>(3); }, "float 3"},
     {"int to double", "TakeDouble", [] { return Box<int32_t>(-3); }, "double -3"},
@@ -73,7 +73,10 @@ const ArgumentCase kArgumentCases[] = {
     {"-2^31 to int", "TakeInt", [] { return Box<double>(-2147483648.0); }, "int -2147483648"},
     {"string to string", "TakeText", [] { return ScriptingObjectRef(ostrac::String::Create("hello")); }, "text hello"},
     {"value type of the parameter's class", "TakeVector",
-     [] { return Box<MoxelEngine::Vector3>({1.0f, 2.0f, 3.0f}); }, "vector 6"},
+     [] {
+         return Box<MoxelEngine::Vector3>({1.0f, 2.0f, 3.0f});
+     },
+     "vector 6"},
     {"anything to object", "TakeObject", [] { return Box<int32_t>(1); }, "object Int32"},
     {"argument to a method without parameters", "NoArgument", [] { return Box<int32_t>(1); }, "none"},
     // The engine leaves these to the managed invoker, which widens numbers.
@@ -82,7 +85,7 @@ const ArgumentCase kArgumentCases[] = {
 
 TEST_F(Messages, SendMessageAdaptsItsArgumentToTheParameter)
 {
-    for (const ArgumentCase& test : kArgumentCases)
+    for (const MessageArgumentCase& test : kArgumentCases)
     {
         SCOPED_TRACE(test.description);
         Journal().clear();

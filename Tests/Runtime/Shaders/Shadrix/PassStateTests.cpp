@@ -20,7 +20,7 @@
 
 namespace
 {
-int ID(const char* name) { return GetPropertyNameIndex(name); }
+int PassPropertyID(const char* name) { return GetPropertyNameIndex(name); }
 
 using PassStateTest = ShaderDeviceTest;
 
@@ -79,7 +79,7 @@ TEST_F(PassStateTest, ConstantBlendFactorsGiveEqualDescriptorsForEveryKey)
 
 TEST_F(PassStateTest, ADeclaredDepthTestPropertyGivesOneKeyPerValue)
 {
-    const int zTest = ID("_ZTest");
+    const int zTest = PassPropertyID("_ZTest");
     Shadrix::PassState state;
     SetBuiltDefaults(state);
     state.depth[Shadrix::kDepthTest] = Named(zTest);
@@ -136,7 +136,7 @@ TEST_F(PassStateTest, PropertyValuesAreClampedInFloatingPointBeforeConversion)
         {-inf, 0, 0, 0, 0, 0, 0, INT32_MIN},  {1e20f, 10, 35, 15, 8, 2, 7, INT32_MAX},
         {-3e9f, 0, 0, 0, 0, 0, 0, INT32_MIN}, {3.7f, 3, 3, 3, 3, 2, 3, 3},
     };
-    const int value = ID("_Everything");
+    const int value = PassPropertyID("_Everything");
     for (const Case& c : cases)
     {
         Shadrix::PassState state;
@@ -398,10 +398,10 @@ TEST(PassChannels, AnExplicitGenericCoordinateFeedsTheStagesWithTextures)
     Shadrix::Pass* pass = NewPass();
     pass->textureStageCount = 2;
     pass->textureStages = new Shadrix::TextureStage[2];
-    pass->textureStages[0].textureProperty = ID("_StageTexture");
-    pass->textureStages[1].textureProperty = ID("_NoSuchTexture");
+    pass->textureStages[0].textureProperty = PassPropertyID("_StageTexture");
+    pass->textureStages[1].textureProperty = PassPropertyID("_NoSuchTexture");
     Shadrix::PropertySheet defaults;
-    defaults.GetOrCreateTexEnv(ID("_StageTexture"));
+    defaults.GetOrCreateTexEnv(PassPropertyID("_StageTexture"));
     pass->channels.Bind(kShaderChannelTexCoord1, Shadrix::kTargetTexCoordGeneric);
     Shadrix::Pass::UpdateChannels(*pass, defaults);
     const uint8_t* slots = pass->channels.slots;

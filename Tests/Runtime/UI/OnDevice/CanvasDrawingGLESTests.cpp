@@ -21,8 +21,8 @@
 
 namespace
 {
-constexpr int kDepthWithStencil = 2;
-constexpr int kAwakeFromCode = 4;
+constexpr int kCanvasDepthWithStencil = 2;
+constexpr int kCanvasAwakeFromCode = 4;
 // The stencil comparison "equal".
 constexpr float kStencilEqual = 3.0f;
 
@@ -49,7 +49,7 @@ std::vector<UIVertex> Quad(float x0, float y0, float x1, float y1, ColorRGBA32 c
 class CanvasDrawingGLESTest : public GLESDrawingTest
 {
 protected:
-    int TargetDepthFormat() const override { return kDepthWithStencil; }
+    int TargetDepthFormat() const override { return kCanvasDepthWithStencil; }
 
     void SetUp() override
     {
@@ -57,7 +57,7 @@ protected:
         Shader& shader = Keep(ProduceObject<Shader>());
         ScopedShaderGlobals::SetShaderText(shader, ContentShader("UIDefault.shader"));
         m_Material = &MakeMaterial(shader, 1.0f, 1.0f, 1.0f);
-        m_White = &Keep(CreateTexture2DFromCode(kAwakeFromCode, kMemTextureId));
+        m_White = &Keep(CreateTexture2DFromCode(kCanvasAwakeFromCode, kMemTextureId));
         ASSERT_TRUE(m_White->InitTexture(1, 1, kTexFormatRGBA32, 0, 1, 0));
         std::fill_n(m_White->GetImageData(0), 4, uint8_t{255});
         m_White->ApplyWithMipRebuild();
