@@ -13,6 +13,10 @@
     X(SetInvertCulling, 10005)                                                                                         \
     X(SetForceCullMode, 10006)                                                                                         \
     X(SetInvertProjectionMatrix, 10007)                                                                                \
+    X(CreateBlendState, 10010)                                                                                         \
+    X(CreateDepthState, 10011)                                                                                         \
+    X(CreateStencilState, 10012)                                                                                       \
+    X(CreateRasterState, 10013)                                                                                        \
     X(SetBlendState, 10014)                                                                                            \
     X(SetDepthState, 10015)                                                                                            \
     X(SetStencilState, 10016)                                                                                          \

@@ -28,9 +28,30 @@ std::vector<std::string> g_ClientTestCalls;
 // Set by a test to make the device lost until it is repaired on its thread.
 std::atomic<bool> g_ClientTestDeviceLost = false;
 
+// The real states the log device makes: one slot per creation, so a real
+// state's slot tells which creation made it.
+uint8_t g_ClientTestStates[16];
+int g_ClientTestStateCount = 0;
+
 class CallLogDevice : public GfxDeviceNull
 {
 public:
+    DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) override
+    {
+        return MakeState<DeviceBlendState>(FormatString("CreateBlendState %d", desc.alphaToMask));
+    }
+    DeviceStencilState* CreateStencilState(const GfxStencilStateDesc& desc) override
+    {
+        return MakeState<DeviceStencilState>(FormatString("CreateStencilState %d", desc.readMask));
+    }
+    void SetBlendState(const DeviceBlendState* state, float alphaTestRef) override
+    {
+        g_ClientTestCalls.push_back(FormatString("SetBlendState %d %g", Slot(state), alphaTestRef));
+    }
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override
+    {
+        g_ClientTestCalls.push_back(FormatString("SetStencilState %d %d", Slot(state), stencilRef));
+    }
     void SetViewport(const RectInt& rect) override
     {
         GfxDeviceNull::SetViewport(rect);
@@ -65,6 +86,19 @@ public:
         g_ClientTestCalls.push_back("HandleInvalidState");
         g_ClientTestDeviceLost = false;
         return true;
+    }
+
+private:
+    template <class State>
+    static State* MakeState(const std::string& call)
+    {
+        g_ClientTestCalls.push_back(call);
+        return reinterpret_cast<State*>(&g_ClientTestStates[g_ClientTestStateCount++ % 16]);
+    }
+    // -1 for no state.
+    static int Slot(const void* state)
+    {
+        return state != nullptr ? static_cast<int>(static_cast<const uint8_t*>(state) - g_ClientTestStates) : -1;
     }
 };
 
@@ -121,7 +155,11 @@ void ForgetStartUpCalls(GfxDevice& client)
 class GfxDeviceClientModes : public testing::TestWithParam<uint32_t>
 {
 protected:
-    void SetUp() override { g_ClientTestCalls.clear(); }
+    void SetUp() override
+    {
+        g_ClientTestCalls.clear();
+        g_ClientTestStateCount = 0;
+    }
     void TearDown() override
     {
         g_ClientTestDeviceLost = false;
@@ -203,6 +241,27 @@ TEST_P(GfxDeviceClientModes, EndFrameOutsideAFrameReachesNothing)
     EXPECT_TRUE(g_ClientTestCalls.empty());
 }
 
+// The client hands out its own state objects: one per description, which
+// the real device makes once; setting one passes the real state on.
+TEST_P(GfxDeviceClientModes, EqualStateDescriptionsShareOneStateMadeOnce)
+{
+    GfxDeviceClient& client = Create(GetParam());
+    GfxBlendStateDesc desc;
+    const DeviceBlendState* first = client.CreateBlendState(desc);
+    EXPECT_EQ(first, client.CreateBlendState(desc)) << "an equal description";
+    GfxBlendStateDesc last = desc;
+    last.alphaToMask = 1;
+    const DeviceBlendState* other = client.CreateBlendState(last);
+    EXPECT_NE(first, other) << "a description differing in its last byte";
+    client.SetBlendState(first, 0.5f);
+    client.SetBlendState(other, 0.25f);
+    client.SetBlendState(nullptr, 0.0f);
+    client.FinishRendering();
+    const std::vector<std::string> expected = {"CreateBlendState 0", "CreateBlendState 1", "SetBlendState 0 0.5",
+                                               "SetBlendState 1 0.25", "SetBlendState -1 0"};
+    EXPECT_EQ(expected, g_ClientTestCalls);
+}
+
 INSTANTIATE_TEST_SUITE_P(PassThroughAndThreaded, GfxDeviceClientModes,
                          testing::Values(0u, uint32_t{kGfxClientThreaded}));
 
@@ -260,6 +319,30 @@ TEST(GfxDeviceClient, NestedOwnershipHandsTheDeviceOverOnce)
                                                "SetViewport 0 0 8 8", "ReleaseThreadOwnership",
                                                "AcquireThreadOwnership"};
     EXPECT_EQ(expected, g_ClientTestCalls);
+    LabelDeleteObject(client, kMemGfxDeviceId);
+}
+
+// A state made while the main thread owns the device is made at once; set
+// from the stream later, the worker finds its real state in it.
+TEST(GfxDeviceClient, AStateMadeWhileOwningTheDeviceCarriesItsRealState)
+{
+    g_ClientTestStateCount = 0;
+    GfxDevice* client = CreateGfxDeviceClient(kGfxRendererNull, kGfxClientThreaded, &MakeCallLogDevice);
+    ASSERT_NE(nullptr, client);
+    ForgetStartUpCalls(*client);
+    GfxStencilStateDesc desc;
+    desc.readMask = 7;
+    client->AcquireThreadOwnership();
+    const DeviceStencilState* state = client->CreateStencilState(desc);
+    const std::vector<std::string> made = {"ReleaseThreadOwnership", "AcquireThreadOwnership", "CreateStencilState 7"};
+    EXPECT_EQ(made, g_ClientTestCalls) << "made on the main thread while it owns the device";
+    client->ReleaseThreadOwnership();
+    g_ClientTestCalls.clear();
+    EXPECT_EQ(state, client->CreateStencilState(desc));
+    client->SetStencilState(state, 3);
+    client->FinishRendering();
+    const std::vector<std::string> set = {"SetStencilState 0 3"};
+    EXPECT_EQ(set, g_ClientTestCalls);
     LabelDeleteObject(client, kMemGfxDeviceId);
 }
 
