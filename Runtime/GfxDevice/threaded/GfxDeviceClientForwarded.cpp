@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 
 void GfxDeviceClient::BeginPluginEvent()
@@ -68,6 +69,9 @@ DeviceTextureCombiners* GfxDeviceClient::CreateTextureCombiners(int stageCount, 
                                                                 const ShaderPassContext& context, bool vertexColor,
                                                                 bool separateSpecular)
 {
+    // No device runs more stages than it has texture units.
+    if (stageCount > GetDeviceCaps().maxTextureUnits)
+        return nullptr;
     return Forward([&](GfxDevice& device) {
         return device.CreateTextureCombiners(stageCount, stages, context, vertexColor, separateSpecular);
     });
@@ -81,6 +85,8 @@ void GfxDeviceClient::SetTextureCombiners(DeviceTextureCombiners* combiners, con
 
 void GfxDeviceClient::DeleteTextureCombiners(DeviceTextureCombiners*& combiners)
 {
+    if (combiners == nullptr)
+        return;
     return Forward([&](GfxDevice& device) { return device.DeleteTextureCombiners(combiners); });
 }
 

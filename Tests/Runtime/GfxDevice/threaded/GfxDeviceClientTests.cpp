@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
@@ -47,6 +50,21 @@ public:
     void SetBlendState(const DeviceBlendState* state, float alphaTestRef) override
     {
         g_ClientTestCalls.push_back(FormatString("SetBlendState %d %g", Slot(state), alphaTestRef));
+    }
+    void SetRenderTargets(const RenderTargetSetup& setup) override
+    {
+        g_ClientTestCalls.push_back(FormatString("SetRenderTargets %d", setup.colorCount));
+    }
+    DeviceTextureCombiners* CreateTextureCombiners(int stageCount, const Shadrix::TextureStage*,
+                                                   const ShaderPassContext&, bool, bool) override
+    {
+        g_ClientTestCalls.push_back(FormatString("CreateTextureCombiners %d", stageCount));
+        return nullptr;
+    }
+    void DeleteTextureCombiners(DeviceTextureCombiners*& combiners) override
+    {
+        g_ClientTestCalls.push_back("DeleteTextureCombiners");
+        combiners = nullptr;
     }
     void SetStencilState(const DeviceStencilState* state, int stencilRef) override
     {
@@ -260,6 +278,52 @@ TEST_P(GfxDeviceClientModes, EqualStateDescriptionsShareOneStateMadeOnce)
     const std::vector<std::string> expected = {"CreateBlendState 0", "CreateBlendState 1", "SetBlendState 0 0.5",
                                                "SetBlendState 1 0.25", "SetBlendState -1 0"};
     EXPECT_EQ(expected, g_ClientTestCalls);
+}
+
+// Targets of unequal sizes are set all the same, with a logged error; a
+// back buffer's colour surface is never compared with its depth surface.
+TEST_P(GfxDeviceClientModes, RenderTargetsOfUnequalSizesAreSetWithALoggedError)
+{
+    GfxDeviceClient& client = Create(GetParam());
+    const struct
+    {
+        const char* name;
+        int depthWidth;
+        uint8_t backBuffer;
+        bool logged;
+    } cases[] = {{"equal sizes", 64, 0, false}, {"a narrower depth", 32, 0, true}, {"the back buffer", 32, 1, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RenderSurfaceBase color;
+        color.width = 64;
+        color.height = 16;
+        color.backBuffer = c.backBuffer;
+        RenderSurfaceBase depth;
+        depth.width = c.depthWidth;
+        depth.height = 16;
+        LogCapture log;
+        client.SetRenderTargets(SingleColorTargetSetup(&color, &depth));
+        client.FinishRendering();
+        EXPECT_EQ(c.logged, log.Contains("Dimensions of color surface does not match dimensions of depth surface"));
+        EXPECT_EQ(std::vector<std::string>{"SetRenderTargets 1"}, g_ClientTestCalls);
+        g_ClientTestCalls.clear();
+    }
+}
+
+// More stages than the device has texture units are refused before they
+// reach it; a null set is not deleted.
+TEST_P(GfxDeviceClientModes, CombinerSetsAreCheckedBeforeTheyReachTheDevice)
+{
+    GfxDeviceClient& client = Create(GetParam());
+    const int units = GetDeviceCaps().maxTextureUnits;
+    const ShaderPassContext context{};
+    EXPECT_EQ(nullptr, client.CreateTextureCombiners(units + 1, nullptr, context, false, false));
+    client.CreateTextureCombiners(units, nullptr, context, false, false);
+    DeviceTextureCombiners* none = nullptr;
+    client.DeleteTextureCombiners(none);
+    client.FinishRendering();
+    EXPECT_EQ(std::vector<std::string>{FormatString("CreateTextureCombiners %d", units)}, g_ClientTestCalls);
 }
 
 INSTANTIATE_TEST_SUITE_P(PassThroughAndThreaded, GfxDeviceClientModes,
