@@ -74,6 +74,21 @@ struct GfxTextureRecord
 };
 static_assert(sizeof(GfxTextureRecord) == 32);
 
+struct GfxTextureParamsRecord
+{
+    uint64_t texture;
+    int32_t dimension;
+    int32_t filterMode;
+    int32_t wrapMode;
+    int32_t anisoLevel;
+    uint8_t hasMipMaps;
+    uint8_t padding[3];
+    float mipBias;
+    int32_t colorSpace;
+    int32_t padding2;
+};
+static_assert(sizeof(GfxTextureParamsRecord) == 40);
+
 struct GfxShadersRecord
 {
     GpuProgram* programs[kShaderStageCount];

@@ -33,6 +33,7 @@
     X(SetScissorRect, 10029)                                                                                           \
     X(DisableScissor, 10030)                                                                                           \
     X(SetTexture, 10034)                                                                                               \
+    X(SetTextureParams, 10035)                                                                                         \
     X(SetShadersThreadable, 10038)                                                                                     \
     X(SetAmbient, 10043)                                                                                               \
     X(DisableFog, 10045)                                                                                               \
@@ -46,6 +47,7 @@
     X(BeginFrameStats, 10098)                                                                                          \
     X(EndFrameStats, 10099)                                                                                            \
     X(SynchronizeStats, 10102)                                                                                         \
+    X(SetGlobalDepthBias, 10103)                                                                                       \
     X(Quit, 10106)                                                                                                     \
     X(UpdateIndexBuffer, 10108)                                                                                        \
     X(EndWriteIndices, 10109)                                                                                          \

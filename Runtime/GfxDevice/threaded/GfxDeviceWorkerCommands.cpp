@@ -157,6 +157,15 @@ void GfxDeviceWorker::HandleSetTexture(GfxCommandReader& reader)
                              record.mipBias);
 }
 
+void GfxDeviceWorker::HandleSetTextureParams(GfxCommandReader& reader)
+{
+    const auto record = reader.Value<GfxTextureParamsRecord>(8);
+    m_RealDevice->SetTextureParams(
+        static_cast<TextureID>(record.texture), static_cast<TextureDimension>(record.dimension),
+        static_cast<TextureFilterMode>(record.filterMode), static_cast<TextureWrapMode>(record.wrapMode),
+        record.anisoLevel, record.mipBias, record.hasMipMaps != 0, static_cast<TextureColorSpace>(record.colorSpace));
+}
+
 void GfxDeviceWorker::HandleSetShadersThreadable(GfxCommandReader& reader)
 {
     const auto record = reader.Value<GfxShadersRecord>(8);
@@ -217,6 +226,12 @@ void GfxDeviceWorker::HandleSynchronizeStats(GfxCommandReader&)
     m_RealDevice->SynchronizeStats();
     std::lock_guard<std::mutex> lock(m_StatsMutex);
     m_Stats = m_RealDevice->GetFrameStats();
+}
+
+void GfxDeviceWorker::HandleSetGlobalDepthBias(GfxCommandReader& reader)
+{
+    const float bias = reader.Value<float>();
+    m_RealDevice->SetGlobalDepthBias(bias, reader.Value<float>());
 }
 
 void GfxDeviceWorker::HandleQuit(GfxCommandReader&)

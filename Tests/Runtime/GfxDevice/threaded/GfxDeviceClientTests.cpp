@@ -51,6 +51,18 @@ public:
     {
         g_ClientTestCalls.push_back(FormatString("SetBlendState %d %g", Slot(state), alphaTestRef));
     }
+    void SetGlobalDepthBias(float bias, float slopeBias) override
+    {
+        GfxDeviceNull::SetGlobalDepthBias(bias, slopeBias);
+        g_ClientTestCalls.push_back(FormatString("SetGlobalDepthBias %g %g", bias, slopeBias));
+    }
+    void SetTextureParams(TextureID texture, TextureDimension dimension, TextureFilterMode filterMode,
+                          TextureWrapMode wrapMode, int anisoLevel, float mipBias, bool hasMipMaps,
+                          TextureColorSpace colorSpace) override
+    {
+        g_ClientTestCalls.push_back(FormatString("SetTextureParams %d %d %d %d %d %g %d %d", texture, dimension,
+                                                 filterMode, wrapMode, anisoLevel, mipBias, hasMipMaps, colorSpace));
+    }
     void SetRenderTargets(const RenderTargetSetup& setup) override
     {
         g_ClientTestCalls.push_back(FormatString("SetRenderTargets %d", setup.colorCount));
@@ -154,12 +166,21 @@ void MakeClientCalls(GfxDevice& client)
     world.m_Data[12] = 7.0f;
     client.SetWorldMatrix(world);
     client.DisableScissor();
+    client.SetGlobalDepthBias(2.0f, -1.5f);
+    client.SetTextureParams(9, kTextureDimension2D, kTextureFilterPoint, kTextureWrapRepeat, 4, 0.25f, true,
+                            kTextureColorSpaceLinear);
     client.EndFrame();
     client.PresentFrame();
 }
 
-const std::vector<std::string> kClientCalls = {"BeginFrame",       "SetViewport 1 2 30 40", "Clear 3 0.5 1 3",
-                                               "SetWorldMatrix 7", "DisableScissor",        "EndFrame",
+const std::vector<std::string> kClientCalls = {"BeginFrame",
+                                               "SetViewport 1 2 30 40",
+                                               "Clear 3 0.5 1 3",
+                                               "SetWorldMatrix 7",
+                                               "DisableScissor",
+                                               "SetGlobalDepthBias 2 -1.5",
+                                               "SetTextureParams 9 2 0 0 4 0.25 1 0",
+                                               "EndFrame",
                                                "PresentFrame"};
 
 // The worker's start hands the device to its thread; once the worker has
@@ -220,6 +241,8 @@ TEST_P(GfxDeviceClientModes, MirroredQueriesAnswerWhatWasSet)
     view.SetIdentity();
     client.SetViewMatrix(view);
     EXPECT_EQ(0.0f, client.GetWorldMatrix().m_Data[12]) << "a view matrix resets the world matrix";
+    client.SetGlobalDepthBias(1.0f, 2.0f);
+    EXPECT_EQ(1.0f, client.GetGlobalDepthBias());
 }
 
 TEST_P(GfxDeviceClientModes, CPUFencesCountOnlyWhenThreaded)
