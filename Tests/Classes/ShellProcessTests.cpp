@@ -1641,7 +1641,8 @@ constexpr char kHudTaps[] = "720,392@10,1042,484@14";
 // nearer the screen's upper right corner and the panel's corner that much
 // nearer the lower left. A tap on the panel's right end, where the till lies
 // behind it on screen, reaches the panel's trigger and not the till's; a tap
-// on the restock button calls its stored click.
+// on the restock button calls its stored click. The shop monitor's picture
+// is clipped round by its mask.
 TEST_F(ShellProcess, TheStoresHudDrawsItsPanelTitleGridAndClockScaledToTheScreen)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
@@ -1689,6 +1690,15 @@ TEST_F(ShellProcess, TheStoresHudDrawsItsPanelTitleGridAndClockScaledToTheScreen
         EXPECT_EQ(1u, CountOf(run.output, "Stock panel tapped")) << run.output;
         EXPECT_EQ(std::string::npos, run.output.find("The till opens")) << run.output;
         EXPECT_EQ(1u, CountOf(run.output, "Restocked: 12 books")) << run.output;
+        // The monitor's rounded mask, 160 x 80 from (24, 120): its corner shows
+        // the back room's colour, 10 pixels in along the diagonal the feed's.
+        const uint8_t* maskCorner = at(26, 122);
+        EXPECT_NEAR(92, maskCorner[0], 10) << "the mask's corner shows the room";
+        EXPECT_NEAR(64, maskCorner[1], 10) << "the mask's corner shows the room";
+        EXPECT_NEAR(46, maskCorner[2], 10) << "the mask's corner shows the room";
+        const uint8_t* feed = at(36, 132);
+        EXPECT_GT(std::abs(feed[0] - 92) + std::abs(feed[1] - 64) + std::abs(feed[2] - 46), 60)
+            << "the monitor's picture inside the mask";
         int brightestGlyph = 0;
         for (int y = 24; y < 56; ++y)
             for (int x = 24; x < 150; ++x)

@@ -2,6 +2,7 @@
 
 #include "Classes/Shell/App/FrameDriver.h"
 #include "Classes/Shell/App/ShellProcess.h"
+#include "Classes/Shell/Display/ContextScopeGLES.h"
 #include "Classes/Shell/Engine/EngineInterface.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
@@ -31,6 +32,10 @@ void InitRenderingGLES()
         return;
     }
     const bool es3 = api == kRenderingAPIOpenGLES3;
+    // Behind a threaded device client the render thread holds the context:
+    // without it here the driver would answer no extension and no samples,
+    // and the display's depth buffer would be made without its stencil.
+    EAGLContextScope scope(nullptr);
     g_GLES.discard = es3 || EngineHasGLExtension("GL_EXT_discard_framebuffer");
     // Multisample buffers and their resolving blit are core in ES 3; a driver
     // without the ES 2 extension still has them there.

@@ -1,6 +1,7 @@
 // Canvas elements: the texture times the vertex colour and the tint, blended over what is drawn;
 // masks drive the stencil through the five stencil values, overlays ignore depth through
-// the canvas manager's moxel_GUIZTestMode.
+// the canvas manager's moxel_GUIZTestMode. Clear fragments are discarded, so that a mask
+// writes the stencil only where its graphic shows (a rounded sprite clips round).
 Shader "UI/Default" {
   Properties {
     [PerRendererData] _MainTex ("Texture", 2D) = "white" {}
@@ -47,7 +48,9 @@ uniform sampler2D _MainTex;
 varying highp vec2 xlv_TEXCOORD0;
 varying lowp vec4 xlv_COLOR;
 void main() {
-  gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+  lowp vec4 c = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+  if (c.a < 0.001) discard;
+  gl_FragColor = c;
 }
 #endif
 " }
@@ -76,6 +79,7 @@ in lowp vec4 xlv_COLOR;
 out vec4 color;
 void main() {
   color = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+  if (color.a < 0.001) discard;
 }
 #endif
 " }

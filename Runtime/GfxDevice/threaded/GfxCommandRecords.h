@@ -14,6 +14,45 @@ class IndexBuffer;
 class GfxBuffer;
 class VertexDeclaration;
 
+// A render state as the client hands it out: its description, and the real
+// device's state once made. The address is the engine's handle for the
+// state; when threaded the worker fills the real state as it replays the
+// creation, and the main thread reads it only when it calls the real device
+// itself (passing through, or owning the device after the worker drained).
+template <class Desc, class Real>
+struct ClientRenderState
+{
+    Desc desc;
+    const Real* real = nullptr;
+};
+
+struct ClientBlendState : ClientRenderState<GfxBlendStateDesc, DeviceBlendState>
+{
+};
+struct ClientDepthState : ClientRenderState<GfxDepthStateDesc, DeviceDepthState>
+{
+};
+struct ClientStencilState : ClientRenderState<GfxStencilStateDesc, DeviceStencilState>
+{
+};
+struct ClientRasterState : ClientRenderState<GfxRasterStateDesc, DeviceRasterState>
+{
+};
+
+// The handle the engine holds and the client object behind it.
+template <class Client, class Handle>
+const Client* ToClientState(const Handle* handle)
+{
+    return reinterpret_cast<const Client*>(handle);
+}
+
+// The real device's state behind a handle; null for a null handle.
+template <class Client, class Handle>
+const Handle* RealState(const Handle* handle)
+{
+    return handle != nullptr ? ToClientState<Client>(handle)->real : nullptr;
+}
+
 struct GfxClearRecord
 {
     uint32_t flags;
@@ -34,6 +73,21 @@ struct GfxTextureRecord
     float mipBias;
 };
 static_assert(sizeof(GfxTextureRecord) == 32);
+
+struct GfxTextureParamsRecord
+{
+    uint64_t texture;
+    int32_t dimension;
+    int32_t filterMode;
+    int32_t wrapMode;
+    int32_t anisoLevel;
+    uint8_t hasMipMaps;
+    uint8_t padding[3];
+    float mipBias;
+    int32_t colorSpace;
+    int32_t padding2;
+};
+static_assert(sizeof(GfxTextureParamsRecord) == 40);
 
 struct GfxShadersRecord
 {

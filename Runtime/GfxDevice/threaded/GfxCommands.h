@@ -13,6 +13,10 @@
     X(SetInvertCulling, 10005)                                                                                         \
     X(SetForceCullMode, 10006)                                                                                         \
     X(SetInvertProjectionMatrix, 10007)                                                                                \
+    X(CreateBlendState, 10010)                                                                                         \
+    X(CreateDepthState, 10011)                                                                                         \
+    X(CreateStencilState, 10012)                                                                                       \
+    X(CreateRasterState, 10013)                                                                                        \
     X(SetBlendState, 10014)                                                                                            \
     X(SetDepthState, 10015)                                                                                            \
     X(SetStencilState, 10016)                                                                                          \
@@ -29,6 +33,7 @@
     X(SetScissorRect, 10029)                                                                                           \
     X(DisableScissor, 10030)                                                                                           \
     X(SetTexture, 10034)                                                                                               \
+    X(SetTextureParams, 10035)                                                                                         \
     X(SetShadersThreadable, 10038)                                                                                     \
     X(SetAmbient, 10043)                                                                                               \
     X(DisableFog, 10045)                                                                                               \
@@ -42,6 +47,7 @@
     X(BeginFrameStats, 10098)                                                                                          \
     X(EndFrameStats, 10099)                                                                                            \
     X(SynchronizeStats, 10102)                                                                                         \
+    X(SetGlobalDepthBias, 10103)                                                                                       \
     X(Quit, 10106)                                                                                                     \
     X(UpdateIndexBuffer, 10108)                                                                                        \
     X(EndWriteIndices, 10109)                                                                                          \

@@ -16,6 +16,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
+#include "Runtime/GfxDevice/threaded/GfxCommandRecords.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/Threading/CommandStreamBuffer.h"
@@ -316,8 +317,11 @@ private:
     // has caught up.
     void PullBaseState();
     bool CanWrite() const { return m_Worker != nullptr && !m_Worker->IsBroken(); }
-    template <class State, class Desc, class Create>
-    const State* FindOrCreateState(std::map<std::string, const void*>& cache, const Desc& desc, Create&& create);
+    // The client object for the description: made once, its real state made
+    // now or recorded for the worker to make.
+    template <class Handle, class Client, class Create>
+    Handle* FindOrCreateState(std::map<std::string, Client>& cache, const decltype(Client::desc)& desc,
+                              GfxCommand command, Create&& create);
     // The staged bytes of a write to a buffer; false (logged) when more was
     // written than staged.
     bool TakeStagedWrite(GfxBuffer* buffer, size_t bytesWritten, const char* operation, size_t& offset,
@@ -338,10 +342,12 @@ private:
     GfxCommandWriter m_Writer;
     BuiltinShaderValues m_SentBuiltins;
     bool m_BuiltinsSent = false;
-    std::map<std::string, const void*> m_BlendStates;
-    std::map<std::string, const void*> m_DepthStates;
-    std::map<std::string, const void*> m_StencilStates;
-    std::map<std::string, const void*> m_RasterStates;
+    // Keyed by the description's bytes in their order; the nodes, and so the
+    // handles handed out, keep their addresses until the client goes.
+    std::map<std::string, ClientBlendState> m_BlendStates;
+    std::map<std::string, ClientDepthState> m_DepthStates;
+    std::map<std::string, ClientStencilState> m_StencilStates;
+    std::map<std::string, ClientRasterState> m_RasterStates;
     std::map<VertexChannelsLayout, VertexDeclaration*> m_Declarations;
     std::unordered_map<const GfxBuffer*, size_t> m_BufferSizes;
     std::unordered_map<const GfxBuffer*, StagedWrite> m_StagedWrites;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/threaded/GfxCommandRecords.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 
 void GfxDeviceClient::BeginPluginEvent()
@@ -68,6 +70,9 @@ DeviceTextureCombiners* GfxDeviceClient::CreateTextureCombiners(int stageCount, 
                                                                 const ShaderPassContext& context, bool vertexColor,
                                                                 bool separateSpecular)
 {
+    // No device runs more stages than it has texture units.
+    if (stageCount > GetDeviceCaps().maxTextureUnits)
+        return nullptr;
     return Forward([&](GfxDevice& device) {
         return device.CreateTextureCombiners(stageCount, stages, context, vertexColor, separateSpecular);
     });
@@ -81,6 +86,8 @@ void GfxDeviceClient::SetTextureCombiners(DeviceTextureCombiners* combiners, con
 
 void GfxDeviceClient::DeleteTextureCombiners(DeviceTextureCombiners*& combiners)
 {
+    if (combiners == nullptr)
+        return;
     return Forward([&](GfxDevice& device) { return device.DeleteTextureCombiners(combiners); });
 }
 
@@ -88,10 +95,18 @@ void GfxDeviceClient::SetTextureParams(TextureID texture, TextureDimension dimen
                                        TextureWrapMode wrapMode, int anisoLevel, float mipBias, bool hasMipMaps,
                                        TextureColorSpace colorSpace)
 {
-    return Forward([&](GfxDevice& device) {
-        return device.SetTextureParams(texture, dimension, filterMode, wrapMode, anisoLevel, mipBias, hasMipMaps,
-                                       colorSpace);
-    });
+    Dispatch(
+        GfxCommand::SetTextureParams,
+        [&](GfxDevice& device) {
+            device.SetTextureParams(texture, dimension, filterMode, wrapMode, anisoLevel, mipBias, hasMipMaps,
+                                    colorSpace);
+        },
+        [&](GfxCommandWriter& writer) {
+            GfxTextureParamsRecord record{
+                static_cast<uint64_t>(texture),           dimension, filterMode, wrapMode,   anisoLevel,
+                static_cast<uint8_t>(hasMipMaps ? 1 : 0), {},        mipBias,    colorSpace, 0};
+            writer.Value(record, 8);
+        });
 }
 
 bool GfxDeviceClient::IsShaderActive(ShaderStage stage) const
@@ -473,7 +488,13 @@ void GfxDeviceClient::RestoreFrameStats()
 
 void GfxDeviceClient::SetGlobalDepthBias(float bias, float slopeBias)
 {
-    return Forward([&](GfxDevice& device) { return device.SetGlobalDepthBias(bias, slopeBias); });
+    GfxDeviceNull::SetGlobalDepthBias(bias, slopeBias);
+    Dispatch(
+        GfxCommand::SetGlobalDepthBias, [&](GfxDevice& device) { device.SetGlobalDepthBias(bias, slopeBias); },
+        [&](GfxCommandWriter& writer) {
+            writer.Value(bias);
+            writer.Value(slopeBias);
+        });
 }
 
 void GfxDeviceClient::SetTextureName(TextureID texture, const char* name)

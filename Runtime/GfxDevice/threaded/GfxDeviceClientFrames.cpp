@@ -8,6 +8,12 @@
 
 void GfxDeviceClient::SetRenderTargets(const RenderTargetSetup& setup)
 {
+    // A back buffer's colour surface may stand with any depth surface.
+    const RenderSurfaceBase* color = setup.colorCount > 0 ? setup.color[0] : nullptr;
+    const RenderSurfaceBase* depth = setup.depth;
+    if (color != nullptr && color->backBuffer == 0 && depth != nullptr &&
+        (color->width != depth->width || color->height != depth->height))
+        LogError("Dimensions of color surface does not match dimensions of depth surface");
     Dispatch(
         GfxCommand::SetRenderTargets, [&](GfxDevice& device) { device.SetRenderTargets(setup); },
         [&](GfxCommandWriter& writer) { writer.Value(setup, 8); });

@@ -5,45 +5,59 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/GfxDevice/threaded/GfxCommandRecords.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 
-template <class State, class Desc, class Create>
-const State* GfxDeviceClient::FindOrCreateState(std::map<std::string, const void*>& cache, const Desc& desc,
-                                                Create&& create)
+template <class Handle, class Client, class Create>
+Handle* GfxDeviceClient::FindOrCreateState(std::map<std::string, Client>& cache, const decltype(Client::desc)& desc,
+                                           GfxCommand command, Create&& create)
 {
-    const std::string key(reinterpret_cast<const char*>(&desc), sizeof(Desc));
-    auto found = cache.find(key);
-    if (found != cache.end())
-        return static_cast<const State*>(found->second);
-    const State* state = Forward(create);
-    if (state != nullptr)
-        cache.emplace(key, state);
-    return state;
+    const std::string key(reinterpret_cast<const char*>(&desc), sizeof(desc));
+    auto [entry, inserted] = cache.try_emplace(key);
+    Client& state = entry->second;
+    if (inserted)
+    {
+        state.desc = desc;
+        if (!m_Serializing)
+        {
+            if (m_RealDevice != nullptr)
+                state.real = create(*m_RealDevice, desc);
+        }
+        else if (CanWrite())
+        {
+            m_Writer.Command(command);
+            m_Writer.Address(&state);
+            m_Writer.Submit();
+        }
+    }
+    return reinterpret_cast<Handle*>(&state);
 }
 
 DeviceBlendState* GfxDeviceClient::CreateBlendState(const GfxBlendStateDesc& desc)
 {
-    return const_cast<DeviceBlendState*>(FindOrCreateState<DeviceBlendState>(
-        m_BlendStates, desc, [&](GfxDevice& device) { return device.CreateBlendState(desc); }));
+    return FindOrCreateState<DeviceBlendState>(
+        m_BlendStates, desc, GfxCommand::CreateBlendState,
+        [](GfxDevice& device, const GfxBlendStateDesc& d) { return device.CreateBlendState(d); });
 }
 
 DeviceDepthState* GfxDeviceClient::CreateDepthState(const GfxDepthStateDesc& desc)
 {
-    return const_cast<DeviceDepthState*>(FindOrCreateState<DeviceDepthState>(
-        m_DepthStates, desc, [&](GfxDevice& device) { return device.CreateDepthState(desc); }));
+    return FindOrCreateState<DeviceDepthState>(
+        m_DepthStates, desc, GfxCommand::CreateDepthState,
+        [](GfxDevice& device, const GfxDepthStateDesc& d) { return device.CreateDepthState(d); });
 }
 
 DeviceStencilState* GfxDeviceClient::CreateStencilState(const GfxStencilStateDesc& desc)
 {
-    return const_cast<DeviceStencilState*>(FindOrCreateState<DeviceStencilState>(
-        m_StencilStates, desc, [&](GfxDevice& device) { return device.CreateStencilState(desc); }));
+    return FindOrCreateState<DeviceStencilState>(
+        m_StencilStates, desc, GfxCommand::CreateStencilState,
+        [](GfxDevice& device, const GfxStencilStateDesc& d) { return device.CreateStencilState(d); });
 }
 
 DeviceRasterState* GfxDeviceClient::CreateRasterState(const GfxRasterStateDesc& desc)
 {
-    return const_cast<DeviceRasterState*>(FindOrCreateState<DeviceRasterState>(
-        m_RasterStates, desc, [&](GfxDevice& device) { return device.CreateRasterState(desc); }));
+    return FindOrCreateState<DeviceRasterState>(
+        m_RasterStates, desc, GfxCommand::CreateRasterState,
+        [](GfxDevice& device, const GfxRasterStateDesc& d) { return device.CreateRasterState(d); });
 }
 
 void GfxDeviceClient::InvalidateState()
@@ -79,7 +93,8 @@ void GfxDeviceClient::RecordEnableFog(GfxFogMode, const void*, const void*, cons
 void GfxDeviceClient::SetBlendState(const DeviceBlendState* state, float alphaTestRef)
 {
     Dispatch(
-        GfxCommand::SetBlendState, [&](GfxDevice& device) { device.SetBlendState(state, alphaTestRef); },
+        GfxCommand::SetBlendState,
+        [&](GfxDevice& device) { device.SetBlendState(RealState<ClientBlendState>(state), alphaTestRef); },
         [&](GfxCommandWriter& writer) {
             writer.Address(state);
             writer.Value(alphaTestRef);
@@ -89,21 +104,23 @@ void GfxDeviceClient::SetBlendState(const DeviceBlendState* state, float alphaTe
 void GfxDeviceClient::SetRasterState(const DeviceRasterState* state)
 {
     Dispatch(
-        GfxCommand::SetRasterState, [&](GfxDevice& device) { device.SetRasterState(state); },
+        GfxCommand::SetRasterState,
+        [&](GfxDevice& device) { device.SetRasterState(RealState<ClientRasterState>(state)); },
         [&](GfxCommandWriter& writer) { writer.Address(state); });
 }
 
 void GfxDeviceClient::SetDepthState(const DeviceDepthState* state)
 {
     Dispatch(
-        GfxCommand::SetDepthState, [&](GfxDevice& device) { device.SetDepthState(state); },
+        GfxCommand::SetDepthState, [&](GfxDevice& device) { device.SetDepthState(RealState<ClientDepthState>(state)); },
         [&](GfxCommandWriter& writer) { writer.Address(state); });
 }
 
 void GfxDeviceClient::SetStencilState(const DeviceStencilState* state, int stencilRef)
 {
     Dispatch(
-        GfxCommand::SetStencilState, [&](GfxDevice& device) { device.SetStencilState(state, stencilRef); },
+        GfxCommand::SetStencilState,
+        [&](GfxDevice& device) { device.SetStencilState(RealState<ClientStencilState>(state), stencilRef); },
         [&](GfxCommandWriter& writer) {
             writer.Address(state);
             writer.Value<int32_t>(stencilRef);

@@ -37,26 +37,57 @@ void GfxDeviceWorker::HandleSetInvertProjectionMatrix(GfxCommandReader& reader)
     m_RealDevice->SetInvertProjectionMatrix(reader.Value<int32_t>() != 0);
 }
 
+namespace
+{
+// The real state of a client state object, made from its description.
+template <class Client, class Create>
+void MakeRealState(GfxCommandReader& reader, Create&& create)
+{
+    auto* state = reader.Address<Client>();
+    state->real = create(state->desc);
+}
+}  // namespace
+
+void GfxDeviceWorker::HandleCreateBlendState(GfxCommandReader& reader)
+{
+    MakeRealState<ClientBlendState>(reader, [&](const auto& desc) { return m_RealDevice->CreateBlendState(desc); });
+}
+
+void GfxDeviceWorker::HandleCreateDepthState(GfxCommandReader& reader)
+{
+    MakeRealState<ClientDepthState>(reader, [&](const auto& desc) { return m_RealDevice->CreateDepthState(desc); });
+}
+
+void GfxDeviceWorker::HandleCreateStencilState(GfxCommandReader& reader)
+{
+    MakeRealState<ClientStencilState>(reader, [&](const auto& desc) { return m_RealDevice->CreateStencilState(desc); });
+}
+
+void GfxDeviceWorker::HandleCreateRasterState(GfxCommandReader& reader)
+{
+    MakeRealState<ClientRasterState>(reader, [&](const auto& desc) { return m_RealDevice->CreateRasterState(desc); });
+}
+
 void GfxDeviceWorker::HandleSetBlendState(GfxCommandReader& reader)
 {
     const auto* state = reader.Address<const DeviceBlendState>();
-    m_RealDevice->SetBlendState(state, reader.Value<float>());
+    m_RealDevice->SetBlendState(RealState<ClientBlendState>(state), reader.Value<float>());
 }
 
 void GfxDeviceWorker::HandleSetDepthState(GfxCommandReader& reader)
 {
-    m_RealDevice->SetDepthState(reader.Address<const DeviceDepthState>());
+    m_RealDevice->SetDepthState(RealState<ClientDepthState>(reader.Address<const DeviceDepthState>()));
 }
 
 void GfxDeviceWorker::HandleSetStencilState(GfxCommandReader& reader)
 {
     const auto* state = reader.Address<const DeviceStencilState>();
-    m_RealDevice->SetStencilState(state, reader.Value<int32_t>());
+    m_RealDevice->SetStencilState(RealState<ClientStencilState>(state), reader.Value<int32_t>());
 }
 
 void GfxDeviceWorker::HandleSetRasterState(GfxCommandReader& reader)
 {
-    m_RealDevice->SetRasterState(reader.Address<const DeviceRasterState>());
+    m_RealDevice->SetRasterState(RealState<ClientRasterState>(reader.Address<const DeviceRasterState>()));
 }
 
 void GfxDeviceWorker::HandleSetWireframe(GfxCommandReader& reader)
@@ -126,6 +157,15 @@ void GfxDeviceWorker::HandleSetTexture(GfxCommandReader& reader)
                              record.mipBias);
 }
 
+void GfxDeviceWorker::HandleSetTextureParams(GfxCommandReader& reader)
+{
+    const auto record = reader.Value<GfxTextureParamsRecord>(8);
+    m_RealDevice->SetTextureParams(
+        static_cast<TextureID>(record.texture), static_cast<TextureDimension>(record.dimension),
+        static_cast<TextureFilterMode>(record.filterMode), static_cast<TextureWrapMode>(record.wrapMode),
+        record.anisoLevel, record.mipBias, record.hasMipMaps != 0, static_cast<TextureColorSpace>(record.colorSpace));
+}
+
 void GfxDeviceWorker::HandleSetShadersThreadable(GfxCommandReader& reader)
 {
     const auto record = reader.Value<GfxShadersRecord>(8);
@@ -186,6 +226,12 @@ void GfxDeviceWorker::HandleSynchronizeStats(GfxCommandReader&)
     m_RealDevice->SynchronizeStats();
     std::lock_guard<std::mutex> lock(m_StatsMutex);
     m_Stats = m_RealDevice->GetFrameStats();
+}
+
+void GfxDeviceWorker::HandleSetGlobalDepthBias(GfxCommandReader& reader)
+{
+    const float bias = reader.Value<float>();
+    m_RealDevice->SetGlobalDepthBias(bias, reader.Value<float>());
 }
 
 void GfxDeviceWorker::HandleQuit(GfxCommandReader&)

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
@@ -28,9 +31,57 @@ std::vector<std::string> g_ClientTestCalls;
 // Set by a test to make the device lost until it is repaired on its thread.
 std::atomic<bool> g_ClientTestDeviceLost = false;
 
+// The real states the log device makes: one slot per creation, so a real
+// state's slot tells which creation made it.
+uint8_t g_ClientTestStates[16];
+int g_ClientTestStateCount = 0;
+
 class CallLogDevice : public GfxDeviceNull
 {
 public:
+    DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) override
+    {
+        return MakeState<DeviceBlendState>(FormatString("CreateBlendState %d", desc.alphaToMask));
+    }
+    DeviceStencilState* CreateStencilState(const GfxStencilStateDesc& desc) override
+    {
+        return MakeState<DeviceStencilState>(FormatString("CreateStencilState %d", desc.readMask));
+    }
+    void SetBlendState(const DeviceBlendState* state, float alphaTestRef) override
+    {
+        g_ClientTestCalls.push_back(FormatString("SetBlendState %d %g", Slot(state), alphaTestRef));
+    }
+    void SetGlobalDepthBias(float bias, float slopeBias) override
+    {
+        GfxDeviceNull::SetGlobalDepthBias(bias, slopeBias);
+        g_ClientTestCalls.push_back(FormatString("SetGlobalDepthBias %g %g", bias, slopeBias));
+    }
+    void SetTextureParams(TextureID texture, TextureDimension dimension, TextureFilterMode filterMode,
+                          TextureWrapMode wrapMode, int anisoLevel, float mipBias, bool hasMipMaps,
+                          TextureColorSpace colorSpace) override
+    {
+        g_ClientTestCalls.push_back(FormatString("SetTextureParams %d %d %d %d %d %g %d %d", texture, dimension,
+                                                 filterMode, wrapMode, anisoLevel, mipBias, hasMipMaps, colorSpace));
+    }
+    void SetRenderTargets(const RenderTargetSetup& setup) override
+    {
+        g_ClientTestCalls.push_back(FormatString("SetRenderTargets %d", setup.colorCount));
+    }
+    DeviceTextureCombiners* CreateTextureCombiners(int stageCount, const Shadrix::TextureStage*,
+                                                   const ShaderPassContext&, bool, bool) override
+    {
+        g_ClientTestCalls.push_back(FormatString("CreateTextureCombiners %d", stageCount));
+        return nullptr;
+    }
+    void DeleteTextureCombiners(DeviceTextureCombiners*& combiners) override
+    {
+        g_ClientTestCalls.push_back("DeleteTextureCombiners");
+        combiners = nullptr;
+    }
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override
+    {
+        g_ClientTestCalls.push_back(FormatString("SetStencilState %d %d", Slot(state), stencilRef));
+    }
     void SetViewport(const RectInt& rect) override
     {
         GfxDeviceNull::SetViewport(rect);
@@ -65,6 +116,19 @@ public:
         g_ClientTestCalls.push_back("HandleInvalidState");
         g_ClientTestDeviceLost = false;
         return true;
+    }
+
+private:
+    template <class State>
+    static State* MakeState(const std::string& call)
+    {
+        g_ClientTestCalls.push_back(call);
+        return reinterpret_cast<State*>(&g_ClientTestStates[g_ClientTestStateCount++ % 16]);
+    }
+    // -1 for no state.
+    static int Slot(const void* state)
+    {
+        return state != nullptr ? static_cast<int>(static_cast<const uint8_t*>(state) - g_ClientTestStates) : -1;
     }
 };
 
@@ -102,12 +166,21 @@ void MakeClientCalls(GfxDevice& client)
     world.m_Data[12] = 7.0f;
     client.SetWorldMatrix(world);
     client.DisableScissor();
+    client.SetGlobalDepthBias(2.0f, -1.5f);
+    client.SetTextureParams(9, kTextureDimension2D, kTextureFilterPoint, kTextureWrapRepeat, 4, 0.25f, true,
+                            kTextureColorSpaceLinear);
     client.EndFrame();
     client.PresentFrame();
 }
 
-const std::vector<std::string> kClientCalls = {"BeginFrame",       "SetViewport 1 2 30 40", "Clear 3 0.5 1 3",
-                                               "SetWorldMatrix 7", "DisableScissor",        "EndFrame",
+const std::vector<std::string> kClientCalls = {"BeginFrame",
+                                               "SetViewport 1 2 30 40",
+                                               "Clear 3 0.5 1 3",
+                                               "SetWorldMatrix 7",
+                                               "DisableScissor",
+                                               "SetGlobalDepthBias 2 -1.5",
+                                               "SetTextureParams 9 2 0 0 4 0.25 1 0",
+                                               "EndFrame",
                                                "PresentFrame"};
 
 // The worker's start hands the device to its thread; once the worker has
@@ -121,7 +194,11 @@ void ForgetStartUpCalls(GfxDevice& client)
 class GfxDeviceClientModes : public testing::TestWithParam<uint32_t>
 {
 protected:
-    void SetUp() override { g_ClientTestCalls.clear(); }
+    void SetUp() override
+    {
+        g_ClientTestCalls.clear();
+        g_ClientTestStateCount = 0;
+    }
     void TearDown() override
     {
         g_ClientTestDeviceLost = false;
@@ -164,6 +241,8 @@ TEST_P(GfxDeviceClientModes, MirroredQueriesAnswerWhatWasSet)
     view.SetIdentity();
     client.SetViewMatrix(view);
     EXPECT_EQ(0.0f, client.GetWorldMatrix().m_Data[12]) << "a view matrix resets the world matrix";
+    client.SetGlobalDepthBias(1.0f, 2.0f);
+    EXPECT_EQ(1.0f, client.GetGlobalDepthBias());
 }
 
 TEST_P(GfxDeviceClientModes, CPUFencesCountOnlyWhenThreaded)
@@ -201,6 +280,73 @@ TEST_P(GfxDeviceClientModes, EndFrameOutsideAFrameReachesNothing)
     client.EndFrame();
     client.FinishRendering();
     EXPECT_TRUE(g_ClientTestCalls.empty());
+}
+
+// The client hands out its own state objects: one per description, which
+// the real device makes once; setting one passes the real state on.
+TEST_P(GfxDeviceClientModes, EqualStateDescriptionsShareOneStateMadeOnce)
+{
+    GfxDeviceClient& client = Create(GetParam());
+    GfxBlendStateDesc desc;
+    const DeviceBlendState* first = client.CreateBlendState(desc);
+    EXPECT_EQ(first, client.CreateBlendState(desc)) << "an equal description";
+    GfxBlendStateDesc last = desc;
+    last.alphaToMask = 1;
+    const DeviceBlendState* other = client.CreateBlendState(last);
+    EXPECT_NE(first, other) << "a description differing in its last byte";
+    client.SetBlendState(first, 0.5f);
+    client.SetBlendState(other, 0.25f);
+    client.SetBlendState(nullptr, 0.0f);
+    client.FinishRendering();
+    const std::vector<std::string> expected = {"CreateBlendState 0", "CreateBlendState 1", "SetBlendState 0 0.5",
+                                               "SetBlendState 1 0.25", "SetBlendState -1 0"};
+    EXPECT_EQ(expected, g_ClientTestCalls);
+}
+
+// Targets of unequal sizes are set all the same, with a logged error; a
+// back buffer's colour surface is never compared with its depth surface.
+TEST_P(GfxDeviceClientModes, RenderTargetsOfUnequalSizesAreSetWithALoggedError)
+{
+    GfxDeviceClient& client = Create(GetParam());
+    const struct
+    {
+        const char* name;
+        int depthWidth;
+        uint8_t backBuffer;
+        bool logged;
+    } cases[] = {{"equal sizes", 64, 0, false}, {"a narrower depth", 32, 0, true}, {"the back buffer", 32, 1, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RenderSurfaceBase color;
+        color.width = 64;
+        color.height = 16;
+        color.backBuffer = c.backBuffer;
+        RenderSurfaceBase depth;
+        depth.width = c.depthWidth;
+        depth.height = 16;
+        LogCapture log;
+        client.SetRenderTargets(SingleColorTargetSetup(&color, &depth));
+        client.FinishRendering();
+        EXPECT_EQ(c.logged, log.Contains("Dimensions of color surface does not match dimensions of depth surface"));
+        EXPECT_EQ(std::vector<std::string>{"SetRenderTargets 1"}, g_ClientTestCalls);
+        g_ClientTestCalls.clear();
+    }
+}
+
+// More stages than the device has texture units are refused before they
+// reach it; a null set is not deleted.
+TEST_P(GfxDeviceClientModes, CombinerSetsAreCheckedBeforeTheyReachTheDevice)
+{
+    GfxDeviceClient& client = Create(GetParam());
+    const int units = GetDeviceCaps().maxTextureUnits;
+    const ShaderPassContext context{};
+    EXPECT_EQ(nullptr, client.CreateTextureCombiners(units + 1, nullptr, context, false, false));
+    client.CreateTextureCombiners(units, nullptr, context, false, false);
+    DeviceTextureCombiners* none = nullptr;
+    client.DeleteTextureCombiners(none);
+    client.FinishRendering();
+    EXPECT_EQ(std::vector<std::string>{FormatString("CreateTextureCombiners %d", units)}, g_ClientTestCalls);
 }
 
 INSTANTIATE_TEST_SUITE_P(PassThroughAndThreaded, GfxDeviceClientModes,
@@ -260,6 +406,30 @@ TEST(GfxDeviceClient, NestedOwnershipHandsTheDeviceOverOnce)
                                                "SetViewport 0 0 8 8", "ReleaseThreadOwnership",
                                                "AcquireThreadOwnership"};
     EXPECT_EQ(expected, g_ClientTestCalls);
+    LabelDeleteObject(client, kMemGfxDeviceId);
+}
+
+// A state made while the main thread owns the device is made at once; set
+// from the stream later, the worker finds its real state in it.
+TEST(GfxDeviceClient, AStateMadeWhileOwningTheDeviceCarriesItsRealState)
+{
+    g_ClientTestStateCount = 0;
+    GfxDevice* client = CreateGfxDeviceClient(kGfxRendererNull, kGfxClientThreaded, &MakeCallLogDevice);
+    ASSERT_NE(nullptr, client);
+    ForgetStartUpCalls(*client);
+    GfxStencilStateDesc desc;
+    desc.readMask = 7;
+    client->AcquireThreadOwnership();
+    const DeviceStencilState* state = client->CreateStencilState(desc);
+    const std::vector<std::string> made = {"ReleaseThreadOwnership", "AcquireThreadOwnership", "CreateStencilState 7"};
+    EXPECT_EQ(made, g_ClientTestCalls) << "made on the main thread while it owns the device";
+    client->ReleaseThreadOwnership();
+    g_ClientTestCalls.clear();
+    EXPECT_EQ(state, client->CreateStencilState(desc));
+    client->SetStencilState(state, 3);
+    client->FinishRendering();
+    const std::vector<std::string> set = {"SetStencilState 0 3"};
+    EXPECT_EQ(set, g_ClientTestCalls);
     LabelDeleteObject(client, kMemGfxDeviceId);
 }
 

@@ -1,13 +1,15 @@
 // The OpenGL ES display surfaces on a driver held to strict ES 2.0: the
 // capabilities decided by whole extension names, depth without packed
 // depth-stencil, the ES 2 multisample calls against a recording dispatch,
-// a window's frame drawn over the window without a blit, and a Metal start
-// after this one leaving its multisample answer alone.
+// a window's frame drawn over the window without a blit, a Metal start
+// after this one leaving its multisample answer alone, and the capabilities
+// read while a render thread holds the context.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "Classes/Shell/Display/DisplayManager.h"
+#include "Runtime/Graphics/DeviceSetup/GfxDeviceSetup.h"
 #include "Tests/Classes/Shell/Display/DisplayTestSupport.h"
 #include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
 
@@ -24,6 +26,32 @@ protected:
         // Read when the display is initialised, so before any context exists.
         setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
         DisplayGLESTest::SetUp();
+    }
+};
+
+// The engine's device as the player makes it with "-gfx-threading threaded":
+// a device client whose worker thread holds the context.
+class DisplaySurfaceGLES2Threaded : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
+        ASSERT_TRUE(CreateMasterGLESContext(kRenderingAPIOpenGLES2));
+        SetSelectedRenderingAPI(kRenderingAPIOpenGLES2);
+        const char* arguments[] = {"pellmora", "-gfx-threading", "threaded"};
+        SetupCommandLine(3, const_cast<char**>(arguments));
+        ASSERT_TRUE(CreateGraphicsDevice());
+        ASSERT_TRUE(GetGfxDevice().IsRecordingClient());
+    }
+    void TearDown() override
+    {
+        ResetSurfaceCapabilities();
+        CreateNullGfxDevice();
+        DestroyTextureIdMap();
+        SetSelectedRenderingAPI(kRenderingAPINone);
+        SetupCommandLine(0, nullptr);
+        DestroyMasterGLESContext();
     }
 };
 
@@ -164,4 +192,22 @@ TEST_F(DisplaySurfaceGLES2, AMetalStartAfterThisOneLeavesOpenGLESWithoutMultisam
     EXPECT_EQ(0, recorder.CountOf("glGenFramebuffers")) << "the sample count alone re-creates nothing";
     EXPECT_EQ(target, surface->targetFramebuffer);
     EXPECT_EQ(color, surface->engineColorSurface);
+}
+
+// The worker thread holds the context between frames: the shell's queries
+// take it for their scope, so the display's depth buffer keeps its stencil
+// (without it a UI mask clipped nothing) and the worker gets it back after.
+TEST_F(DisplaySurfaceGLES2Threaded, CapabilitiesAreReadWhileTheRenderThreadHoldsTheContext)
+{
+    ResetSurfaceCapabilities();
+    InitRenderingGLES();
+    const SurfaceCapabilitiesGLES& capabilities = GetSurfaceCapabilitiesGLES();
+    EXPECT_TRUE(capabilities.discard);
+    EXPECT_TRUE(capabilities.packedDepthStencil);
+    EXPECT_FALSE(capabilities.multisample);
+    EXPECT_EQ(nullptr, GetCurrentNativeContext()) << "the context went back to the render thread";
+    const float color[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    GetGfxDevice().Clear(kGfxClearColor, color, 1.0f, 0);
+    GetGfxDevice().FinishRendering();
+    EXPECT_TRUE(GetGfxDevice().IsValidState());
 }
