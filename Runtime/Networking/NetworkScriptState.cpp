@@ -1,0 +1,124 @@
+// The packer bound to a managed BitStream. The stream's m_Ptr is script
+// data, so a binding uses it only while it names the packer bound for the
+// call in progress; any other value reads as an unbound stream.
+#include "Runtime/Networking/NetworkScriptState.h"
+
+#include "Runtime/Core/Assert.h"
+#include "Runtime/InternalCalls/BitStreamCalls.h"
+#include "Runtime/Mono/BindingConventions.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMembers.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Networking/NetworkMessageInfo.h"
+#include "Runtime/Networking/NetworkStatePacker.h"
+#include "Runtime/Networking/NetworkViewID.h"
+#include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/Numerics/Vector3.h"
+#include "Runtime/Objects/GameObject.h"
+
+namespace
+{
+using MoxelEngine::Quaternion;
+using MoxelEngine::Vector3;
+
+// Main thread only; a state pass binds one stream at a time.
+NetworkStatePacker* g_BoundPacker = nullptr;
+
+NetworkStatePacker& PackerOf(ScriptingObjectPtr stream)
+{
+    void* bound = ScriptingOwnerToOptionalStructure(stream);
+    if (bound == nullptr || bound != g_BoundPacker)
+        RaiseNullExceptionWithMessage("%s", kReleasedStructureMessage);
+    return *g_BoundPacker;
+}
+
+// A value of the script's type that the packer reads and writes as its own.
+template <class Engine, class Script>
+void SerializeValue(ScriptingObjectPtr stream, Script* value)
+{
+    NetworkStatePacker& packer = PackerOf(stream);
+    Engine engine = ReadScriptingValue<Engine>(value);
+    packer.Serialize(engine);
+    WriteScriptingValue(value, engine);
+}
+
+template <class Engine, class Script>
+void SerializeWithThreshold(ScriptingObjectPtr stream, Script* value, float maxDelta)
+{
+    NetworkStatePacker& packer = PackerOf(stream);
+    Engine engine = ReadScriptingValue<Engine>(value);
+    packer.Serialize(engine, maxDelta);
+    WriteScriptingValue(value, engine);
+}
+
+bool IsReading(ScriptingObjectPtr stream) { return PackerOf(stream).IsReading(); }
+bool IsWriting(ScriptingObjectPtr stream) { return PackerOf(stream).IsWriting(); }
+
+// Binds the packer to the stream for its lifetime.
+class BoundStream
+{
+public:
+    BoundStream(ScriptingObjectPtr stream, NetworkStatePacker& packer)
+        : m_Slot(ScriptingObjectGetNativePointerSlot(stream))
+    {
+        MOXEL_ASSERT(m_Slot != nullptr && g_BoundPacker == nullptr);
+        *m_Slot = &packer;
+        g_BoundPacker = &packer;
+    }
+    ~BoundStream()
+    {
+        *m_Slot = nullptr;
+        g_BoundPacker = nullptr;
+    }
+    BoundStream(const BoundStream&) = delete;
+    BoundStream& operator=(const BoundStream&) = delete;
+
+private:
+    void** m_Slot;
+};
+}  // namespace
+
+void SerializeScriptState(MonoBehaviour& behaviour, NetworkStatePacker& packer, const NetworkMessageInfo& info)
+{
+    MonoScriptCache* cache = behaviour.GetScriptCache();
+    ScriptingObjectPtr instance = behaviour.GetInstance();
+    Moxel::GameObject* owner = behaviour.GetGameObjectPtr();
+    MonoManager* manager = GetMonoManager();
+    if (cache == nullptr || instance == nullptr || owner == nullptr || !owner->IsActive() || manager == nullptr)
+        return;
+    ScriptingMethodPtr method =
+        cache->methods.size() > kSlotSerializeNetView ? cache->methods[kSlotSerializeNetView] : nullptr;
+    ScriptingClassPtr streamClass = manager->GetCommonClasses().bitStream;
+    if (method == nullptr || streamClass == nullptr)
+        return;
+    ScriptingObjectRef stream = ScriptingInstantiateObject(streamClass);
+    if (stream == nullptr)
+        return;
+    NetworkMessageInfo argument = info;
+    BoundStream bound(stream.Get(), packer);
+    ScriptingInvocation invocation(method);
+    invocation.target = instance;
+    invocation.objectInstanceID = behaviour.GetInstanceID();
+    invocation.Arguments().AddObject(stream.Get());
+    invocation.Arguments().AddStruct(&argument);
+    invocation.AdjustArgumentCount();
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.InvokeChecked(&exception);
+}
+
+void RegisterBitStreamBindings()
+{
+    namespace Calls = MoxelEngine::Calls::BitStream;
+    RegisterBinding(Calls::SerializeBoolean, &SerializeValue<bool, bool>);
+    RegisterBinding(Calls::SerializeByte, &SerializeValue<unsigned char, uint8_t>);
+    RegisterBinding(Calls::SerializeInt32, &SerializeValue<int32_t, int32_t>);
+    RegisterBinding(Calls::SerializeSingle, &SerializeWithThreshold<float, float>);
+    RegisterBinding(Calls::SerializeVector3, &SerializeWithThreshold<Vector3f, Vector3>);
+    RegisterBinding(Calls::SerializeQuaternion, &SerializeWithThreshold<Quaternionf, Quaternion>);
+    RegisterBinding(Calls::SerializeViewID, &SerializeValue<NetworkViewID, MoxelEngine::NetworkViewID>);
+    RegisterBinding(Calls::get_isReading, &IsReading);
+    RegisterBinding(Calls::get_isWriting, &IsWriting);
+}
