@@ -37,7 +37,7 @@ NetworkStatePacker& PackerOf(ScriptingObjectPtr stream)
 
 // A value of the script's type that the packer reads and writes as its own.
 template <class Engine, class Script>
-void SerializeValue(ScriptingObjectPtr stream, Script* value)
+void SerializeScriptValue(ScriptingObjectPtr stream, Script* value)
 {
     NetworkStatePacker& packer = PackerOf(stream);
     Engine engine = ReadScriptingValue<Engine>(value);
@@ -46,7 +46,7 @@ void SerializeValue(ScriptingObjectPtr stream, Script* value)
 }
 
 template <class Engine, class Script>
-void SerializeWithThreshold(ScriptingObjectPtr stream, Script* value, float maxDelta)
+void SerializeScriptValueWithin(ScriptingObjectPtr stream, Script* value, float maxDelta)
 {
     NetworkStatePacker& packer = PackerOf(stream);
     Engine engine = ReadScriptingValue<Engine>(value);
@@ -54,8 +54,8 @@ void SerializeWithThreshold(ScriptingObjectPtr stream, Script* value, float maxD
     WriteScriptingValue(value, engine);
 }
 
-bool IsReading(ScriptingObjectPtr stream) { return PackerOf(stream).IsReading(); }
-bool IsWriting(ScriptingObjectPtr stream) { return PackerOf(stream).IsWriting(); }
+bool StreamIsReading(ScriptingObjectPtr stream) { return PackerOf(stream).IsReading(); }
+bool StreamIsWriting(ScriptingObjectPtr stream) { return PackerOf(stream).IsWriting(); }
 
 // Binds the packer to the stream for its lifetime.
 class BoundStream
@@ -112,13 +112,13 @@ void SerializeScriptState(MonoBehaviour& behaviour, NetworkStatePacker& packer, 
 void RegisterBitStreamBindings()
 {
     namespace Calls = MoxelEngine::Calls::BitStream;
-    RegisterBinding(Calls::SerializeBoolean, &SerializeValue<bool, bool>);
-    RegisterBinding(Calls::SerializeByte, &SerializeValue<unsigned char, uint8_t>);
-    RegisterBinding(Calls::SerializeInt32, &SerializeValue<int32_t, int32_t>);
-    RegisterBinding(Calls::SerializeSingle, &SerializeWithThreshold<float, float>);
-    RegisterBinding(Calls::SerializeVector3, &SerializeWithThreshold<Vector3f, Vector3>);
-    RegisterBinding(Calls::SerializeQuaternion, &SerializeWithThreshold<Quaternionf, Quaternion>);
-    RegisterBinding(Calls::SerializeViewID, &SerializeValue<NetworkViewID, MoxelEngine::NetworkViewID>);
-    RegisterBinding(Calls::get_isReading, &IsReading);
-    RegisterBinding(Calls::get_isWriting, &IsWriting);
+    RegisterBinding(Calls::SerializeBoolean, &SerializeScriptValue<bool, bool>);
+    RegisterBinding(Calls::SerializeByte, &SerializeScriptValue<unsigned char, uint8_t>);
+    RegisterBinding(Calls::SerializeInt32, &SerializeScriptValue<int32_t, int32_t>);
+    RegisterBinding(Calls::SerializeSingle, &SerializeScriptValueWithin<float, float>);
+    RegisterBinding(Calls::SerializeVector3, &SerializeScriptValueWithin<Vector3f, Vector3>);
+    RegisterBinding(Calls::SerializeQuaternion, &SerializeScriptValueWithin<Quaternionf, Quaternion>);
+    RegisterBinding(Calls::SerializeViewID, &SerializeScriptValue<NetworkViewID, MoxelEngine::NetworkViewID>);
+    RegisterBinding(Calls::get_isReading, &StreamIsReading);
+    RegisterBinding(Calls::get_isWriting, &StreamIsWriting);
 }
