@@ -1,6 +1,7 @@
 // A script component's network state: its OnSerializeNetworkView writes its
 // values through a stream bound to the state packer and another script
-// reads them back; values within their threshold of the last sent state
+// reads them back, also as a network view that observes it packs it;
+// values within their threshold of the last sent state
 // report no change; the message info reaches the script; a stream kept past
 // its call is unbound; an inactive script is not asked.
 #include <gtest/gtest.h>
@@ -9,16 +10,21 @@
 #include <vector>
 
 #include "BindingTestFixture.h"
+#include "EngineClassesForScripts.h"
 #include "Managed/Engine/BitStream.h"
 #include "Managed/Engine/MonoBehaviour.h"
 #include "Managed/Engine/NetworkMessageInfo.h"
 #include "Platform/NetworkKit/BitStream.h"
+#include "Platform/NetworkKit/KitMessages.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkMessageInfo.h"
 #include "Runtime/Networking/NetworkObservedState.h"
 #include "Runtime/Networking/NetworkScriptState.h"
 #include "Runtime/Networking/NetworkStatePacker.h"
+#include "Runtime/Networking/NetworkView.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 
 namespace networkscriptstate
 {
@@ -131,6 +137,43 @@ TEST_F(NetworkScriptState, AScriptsStateWrittenIsReadBackByAnotherScript)
     EXPECT_TRUE(receiver->open);
     EXPECT_EQ(200, receiver->label);
     EXPECT_EQ(3, receiver->keeper.index);
+    EXPECT_EQ(sender->till, receiver->till);
+}
+
+// A view observing the script packs the script's state behind its header
+// (timestamp marker, time, identifier, view ID), and the script hears the
+// view's ID with no sender or time of its own.
+TEST_F(NetworkScriptState, AViewObservingTheScriptPacksTheScriptsState)
+{
+    RegisterEngineClassesForScripts({&RegisterClassInfoOf<NetworkView>});
+    Ref<StockShelf> sender = MakeShelf();
+    Fill(*sender);
+    ::MonoBehaviour& native = Native(sender);
+    TempString error;
+    auto* view = static_cast<NetworkView*>(AddComponent(*native.GetGameObjectPtr(), NetworkView::kClassID, &error));
+    ASSERT_NE(nullptr, view) << error.c_str();
+    view->SetObserved(&native);
+    RakNet::BitStream stream;
+    std::vector<uint8_t> state;
+    EXPECT_TRUE(view->PackState(stream, nullptr, kStateUpdate, state));
+    ASSERT_EQ(1, g_Seen.calls);
+    EXPECT_EQ(-1.0, g_Seen.info.timestamp());
+    EXPECT_EQ(-1, g_Seen.info.sender().index);
+    EXPECT_EQ(view->GetViewID().GetIDNumber(), g_Seen.info.viewID().m_ID);
+
+    uint8_t marker = 0;
+    uint64_t time = 0;
+    uint8_t identifier = 0;
+    NetworkViewID id;
+    ASSERT_TRUE(stream.ReadBigEndian(marker) && stream.ReadBigEndian(time) && stream.ReadBigEndian(identifier));
+    ASSERT_TRUE(id.Read(stream));
+    EXPECT_EQ(RakNet::kKitTimestamp, marker);
+    EXPECT_EQ(kStateUpdate, identifier);
+    Ref<StockShelf> receiver = MakeShelf();
+    NetworkStatePacker reader(&stream, true);
+    EXPECT_EQ(ObservedStateRead::kApplied,
+              ReadObservedState(NetworkObservedKind::kScript, Native(receiver), reader, NetworkMessageInfo{}));
+    EXPECT_EQ(42, receiver->books);
     EXPECT_EQ(sender->till, receiver->till);
 }
 
