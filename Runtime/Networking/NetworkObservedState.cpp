@@ -180,7 +180,8 @@ ObservedStateRead ReadObservedState(NetworkObservedKind kind, Object& observed, 
     MOXEL_ASSERT(packer.IsReading() && kind != NetworkObservedKind::kUnsupported);
     if (kind == NetworkObservedKind::kScript)
     {
-        SerializeScriptState(static_cast<MonoBehaviour&>(observed), packer, info);
+        if (!SerializeScriptState(static_cast<MonoBehaviour&>(observed), packer, info))
+            return ObservedStateRead::kNotFinite;
         return packer.IsOk() ? ObservedStateRead::kApplied : ObservedStateRead::kShort;
     }
     if (kind == NetworkObservedKind::kRigidbody)

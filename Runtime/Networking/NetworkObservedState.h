@@ -34,6 +34,7 @@ enum class ObservedStateRead
 };
 
 // Reads a state through the packer and applies it to the observed object. A
-// script reads and applies its values itself, so what it reads is its own.
+// script reads and applies its values itself; a value of its that is not
+// finite is kept from it and the state reads as not finite.
 ObservedStateRead ReadObservedState(NetworkObservedKind kind, Object& observed, NetworkStatePacker& packer,
                                     const NetworkMessageInfo& info);

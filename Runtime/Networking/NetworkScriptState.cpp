@@ -3,6 +3,8 @@
 // call in progress; any other value reads as an unbound stream.
 #include "Runtime/Networking/NetworkScriptState.h"
 
+#include <cmath>
+
 #include "Runtime/Core/Assert.h"
 #include "Runtime/InternalCalls/BitStreamCalls.h"
 #include "Runtime/Mono/BindingConventions.h"
@@ -26,6 +28,18 @@ using MoxelEngine::Vector3;
 
 // Main thread only; a state pass binds one stream at a time.
 NetworkStatePacker* g_BoundPacker = nullptr;
+// Set when the bound stream refused a received value that is not finite.
+bool g_RefusedNonFinite = false;
+
+bool IsFiniteValue(float value) { return std::isfinite(value); }
+bool IsFiniteValue(const Vector3f& value)
+{
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+}
+bool IsFiniteValue(const Quaternionf& value)
+{
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) && std::isfinite(value.w);
+}
 
 NetworkStatePacker& PackerOf(ScriptingObjectPtr stream)
 {
@@ -45,12 +59,19 @@ void SerializeScriptValue(ScriptingObjectPtr stream, Script* value)
     WriteScriptingValue(value, engine);
 }
 
+// A received value that is not finite never reaches the script, which
+// keeps its own; the state then counts as not finite.
 template <class Engine, class Script>
 void SerializeScriptValueWithin(ScriptingObjectPtr stream, Script* value, float maxDelta)
 {
     NetworkStatePacker& packer = PackerOf(stream);
     Engine engine = ReadScriptingValue<Engine>(value);
     packer.Serialize(engine, maxDelta);
+    if (packer.IsReading() && !IsFiniteValue(engine))
+    {
+        g_RefusedNonFinite = true;
+        return;
+    }
     WriteScriptingValue(value, engine);
 }
 
@@ -67,6 +88,7 @@ public:
         MOXEL_ASSERT(m_Slot != nullptr && g_BoundPacker == nullptr);
         *m_Slot = &packer;
         g_BoundPacker = &packer;
+        g_RefusedNonFinite = false;
     }
     ~BoundStream()
     {
@@ -81,22 +103,22 @@ private:
 };
 }  // namespace
 
-void SerializeScriptState(MonoBehaviour& behaviour, NetworkStatePacker& packer, const NetworkMessageInfo& info)
+bool SerializeScriptState(MonoBehaviour& behaviour, NetworkStatePacker& packer, const NetworkMessageInfo& info)
 {
     MonoScriptCache* cache = behaviour.GetScriptCache();
     ScriptingObjectPtr instance = behaviour.GetInstance();
     Moxel::GameObject* owner = behaviour.GetGameObjectPtr();
     MonoManager* manager = GetMonoManager();
     if (cache == nullptr || instance == nullptr || owner == nullptr || !owner->IsActive() || manager == nullptr)
-        return;
+        return true;
     ScriptingMethodPtr method =
         cache->methods.size() > kSlotSerializeNetView ? cache->methods[kSlotSerializeNetView] : nullptr;
     ScriptingClassPtr streamClass = manager->GetCommonClasses().bitStream;
     if (method == nullptr || streamClass == nullptr)
-        return;
+        return true;
     ScriptingObjectRef stream = ScriptingInstantiateObject(streamClass);
     if (stream == nullptr)
-        return;
+        return true;
     NetworkMessageInfo argument = info;
     BoundStream bound(stream.Get(), packer);
     ScriptingInvocation invocation(method);
@@ -107,6 +129,7 @@ void SerializeScriptState(MonoBehaviour& behaviour, NetworkStatePacker& packer, 
     invocation.AdjustArgumentCount();
     ScriptingExceptionPtr exception = nullptr;
     invocation.InvokeChecked(&exception);
+    return !g_RefusedNonFinite;
 }
 
 void RegisterBitStreamBindings()

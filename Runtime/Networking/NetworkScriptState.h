@@ -11,8 +11,10 @@ struct NetworkMessageInfo;
 // packer and the info, when its class has the method, it has a script
 // instance and its game object is active; the stream is unbound afterwards
 // (a script that keeps it gets System.NullReferenceException on use). An
-// exception of the script is logged against the behaviour.
-void SerializeScriptState(MonoBehaviour& behaviour, NetworkStatePacker& packer, const NetworkMessageInfo& info);
+// exception of the script is logged against the behaviour. A received
+// float, vector or rotation that is not finite is not handed to the script
+// (its variable keeps its value), and the result is then false.
+bool SerializeScriptState(MonoBehaviour& behaviour, NetworkStatePacker& packer, const NetworkMessageInfo& info);
 
 // BitStream's internal calls, which the networking module registers.
 void RegisterBitStreamBindings();

@@ -2,11 +2,13 @@
 // values through a stream bound to the state packer and another script
 // reads them back, also as a network view that observes it packs it;
 // values within their threshold of the last sent state
-// report no change; the message info reaches the script; a stream kept past
+// report no change, and a received value that is not finite never reaches
+// the script; the message info reaches the script; a stream kept past
 // its call is unbound; an inactive script is not asked.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "BindingTestFixture.h"
@@ -214,6 +216,24 @@ TEST_F(NetworkScriptState, DeltasFollowTheScriptsThresholdsAndAShortStateIsRepor
               ReadObservedState(NetworkObservedKind::kScript, Native(receiver), reader, info));
     EXPECT_EQ(9, receiver->books);
     EXPECT_EQ(0.0f, receiver->price);
+}
+
+// A received price that is not finite stays away from the script, which
+// keeps its own; the state reads as not finite.
+TEST_F(NetworkScriptState, AValueThatIsNotFiniteNeverReachesTheScript)
+{
+    Ref<StockShelf> sender = MakeShelf();
+    Fill(*sender);
+    sender->price = std::numeric_limits<float>::quiet_NaN();
+    RakNet::BitStream stream;
+    NetworkStatePacker writer(&stream, false);
+    WriteObservedState(NetworkObservedKind::kScript, Native(sender), writer, NetworkMessageInfo{});
+    Ref<StockShelf> receiver = MakeShelf();
+    receiver->price = 3.0f;
+    NetworkStatePacker reader(&stream, true);
+    EXPECT_EQ(ObservedStateRead::kNotFinite,
+              ReadObservedState(NetworkObservedKind::kScript, Native(receiver), reader, NetworkMessageInfo{}));
+    EXPECT_EQ(3.0f, receiver->price);
 }
 
 TEST_F(NetworkScriptState, AStreamKeptPastItsCallIsUnbound)
