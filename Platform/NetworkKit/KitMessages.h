@@ -39,6 +39,9 @@ enum KitMessageID : unsigned char
     kKitDatabaseQueryReply = 78,
     kKitDatabaseUnknownTable = 79,
     kKitDatabaseIncorrectPassword = 80,
+    // The NAT-kind detection's request, and its answer: the kind as one byte.
+    kKitNatTypeDetectionRequest = 107,
+    kKitNatTypeDetectionResult = 108,
 };
 
 // Within one service of the peer, queued sends leave in this order.

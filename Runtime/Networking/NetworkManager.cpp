@@ -14,6 +14,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Networking/ConnectionTester.h"
 #include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkMessageInfo.h"
 #include "Runtime/Networking/NetworkPing.h"
@@ -221,6 +222,8 @@ void NetworkManager::NetworkUpdate()
         m_Packet = m_Peer->ReceiveIgnoreRPC();
     }
     m_Packet = nullptr;
+    if (m_ConnectionTester)
+        m_ConnectionTestResult = m_ConnectionTester->Update();
     StartQueuedPing();
     if (m_Peer->IsActive())
         SendStates();
@@ -321,8 +324,31 @@ void NetworkManager::NetworkReset()
     constexpr uint32_t kQuitDisconnectMilliseconds = 100;
     Disconnect(kQuitDisconnectMilliseconds, true);
     m_MinViewIDCount = ViewIDBatchAllocator::kDefaultMinimumCount;
+    m_ConnectionTesterAddress = RakNet::SystemAddress{0, kDefaultConnectionTesterPort};
+    m_ConnectionTester.reset();
+    m_ConnectionTestResult = kConnectionTestUndetermined;
     m_ConnectionLimit = 0;
     JoinPingThread();
+}
+
+bool NetworkManager::TestConnection(int32_t mode)
+{
+    // A new test's result is open until it is answered.
+    m_ConnectionTester.reset();
+    m_ConnectionTestResult = kConnectionTestUndetermined;
+    if (mode <= 0)
+    {
+        LogNetworkError("A connection test takes a positive mode, not %d", mode);
+        return false;
+    }
+    if (!RakNet::ResolveAddress(m_ConnectionTesterAddress, m_DefaultServiceHost.c_str(),
+                                "Failed to resolve the connection tester's address"))
+        return false;
+    m_ConnectionTester = std::make_unique<ConnectionTester>(*this, m_ConnectionTesterAddress, mode, m_Hooks.realtime);
+    if (m_ConnectionTester->Begin())
+        return true;
+    m_ConnectionTestResult = m_ConnectionTester->GetResult();
+    return false;
 }
 
 bool NetworkManager::InitializeServer(uint16_t port, uint16_t maxConnections)
@@ -553,6 +579,14 @@ void NetworkManager::OnConnectionAccepted()
 void NetworkManager::OnNewIncomingConnection()
 {
     const RakNet::SystemAddress sender = m_Packet->systemAddress;
+    // The tester connecting back shows the public address takes connections.
+    if (m_ConnectionTester && sender == m_ConnectionTesterAddress)
+    {
+        m_ConnectionTestResult = kConnectionTestPublicIPIsConnectable;
+        m_ConnectionTester->SetResult(m_ConnectionTestResult);
+        m_ConnectionTester->Stop();
+        return;
+    }
     if (IsServer())
     {
         LogInfo("New connection established (%s)", sender.ToString().c_str());
@@ -565,6 +599,8 @@ void NetworkManager::OnNewIncomingConnection()
 void NetworkManager::OnConnectionClosed(int identifier)
 {
     const RakNet::SystemAddress sender = m_Packet->systemAddress;
+    if (m_ConnectionTester && sender == m_ConnectionTesterAddress)
+        return;
     if (!IsServer())
     {
         LogDirect(kLogModeLog, "The server has disconnected from the client. Most likely the server has shut down.");

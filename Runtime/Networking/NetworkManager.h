@@ -35,6 +35,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Support/Guid.h"
 
+class ConnectionTester;
 class NetworkView;
 class MasterServerInterface;
 class PingTime;
@@ -129,6 +130,8 @@ public:
     static constexpr int32_t kFullDetailLevel = 2;
     static constexpr float kDefaultSendrate = 15.0f;
     static constexpr uint32_t kAllSendingGroups = 0xFFFFFFFFu;
+    static constexpr uint16_t kDefaultConnectionTesterPort = 10737;
+    static constexpr const char* kDefaultServiceHost = "127.0.0.1";
 
     // What the manager asks of the engine around it; by default the
     // engine's own message to every active game object, the input
@@ -174,6 +177,18 @@ public:
     bool Connect(const char* host, uint16_t port, const std::string& password,
                  unsigned connectionAttempts = RakNet::RakPeer::kDefaultConnectAttempts,
                  unsigned timeBetweenAttemptsMilliseconds = RakNet::RakPeer::kDefaultConnectIntervalMilliseconds);
+
+    // Starts a connection test in mode (1 the NAT kind, another positive
+    // value the public address) against the tester address, replacing a test
+    // before it; its result is published each frame. False, logged, for a
+    // mode that is not positive, a tester host that does not resolve or a
+    // tester peer that cannot start (the result is then -2).
+    bool TestConnection(int32_t mode);
+    int32_t GetConnectionTestResult() const { return m_ConnectionTestResult; }
+    RakNet::SystemAddress GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
+    void SetConnectionTesterAddress(RakNet::SystemAddress address) { m_ConnectionTesterAddress = address; }
+    // The host the service addresses of IPv4 part 0 resolve to.
+    void SetDefaultServiceHost(std::string host) { m_DefaultServiceHost = std::move(host); }
 
     // The dispatch of one packet by its identifier; public for the frame's
     // loop and for tests that hand it packets.
@@ -362,6 +377,10 @@ private:
     size_t m_MaxBufferedRPCs = kDefaultMaxBufferedRPCs;
     size_t m_MaxBufferedRPCBytes = kDefaultMaxBufferedRPCBytes;
     std::deque<PingTime*> m_PingQueue;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    int32_t m_ConnectionTestResult = -1;
+    RakNet::SystemAddress m_ConnectionTesterAddress{0, kDefaultConnectionTesterPort};
+    std::string m_DefaultServiceHost = kDefaultServiceHost;
     std::thread m_PingThread;
     std::atomic<bool> m_PingRunning{false};
     List<NetworkView> m_SyncedViews;

@@ -16,6 +16,8 @@
 #include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Networking/NetworkScriptState.h"
 #include "Runtime/Networking/NetworkStateLayout.h"
 #include "Runtime/Networking/NetworkStatePacker.h"
 #include "Runtime/Numerics/Quaternion.h"
@@ -138,12 +140,20 @@ NetworkObservedKind FindObservedKind(const Object& observed)
         return NetworkObservedKind::kTransform;
     if (observed.IsDerivedFrom(kAnimationClassID))
         return NetworkObservedKind::kAnimation;
+    if (observed.IsDerivedFrom<MonoBehaviour>())
+        return NetworkObservedKind::kScript;
     return NetworkObservedKind::kUnsupported;
 }
 
-void WriteObservedState(NetworkObservedKind kind, Object& observed, NetworkStatePacker& packer)
+void WriteObservedState(NetworkObservedKind kind, Object& observed, NetworkStatePacker& packer,
+                        const NetworkMessageInfo& info)
 {
     MOXEL_ASSERT(packer.IsWriting() && kind != NetworkObservedKind::kUnsupported);
+    if (kind == NetworkObservedKind::kScript)
+    {
+        SerializeScriptState(static_cast<MonoBehaviour&>(observed), packer, info);
+        return;
+    }
     if (kind == NetworkObservedKind::kRigidbody)
     {
         RigidbodyState state{};
@@ -164,9 +174,16 @@ void WriteObservedState(NetworkObservedKind kind, Object& observed, NetworkState
     packer.Serialize(TransformLayout(), state);
 }
 
-ObservedStateRead ReadObservedState(NetworkObservedKind kind, Object& observed, NetworkStatePacker& packer)
+ObservedStateRead ReadObservedState(NetworkObservedKind kind, Object& observed, NetworkStatePacker& packer,
+                                    const NetworkMessageInfo& info)
 {
     MOXEL_ASSERT(packer.IsReading() && kind != NetworkObservedKind::kUnsupported);
+    if (kind == NetworkObservedKind::kScript)
+    {
+        if (!SerializeScriptState(static_cast<MonoBehaviour&>(observed), packer, info))
+            return ObservedStateRead::kNotFinite;
+        return packer.IsOk() ? ObservedStateRead::kApplied : ObservedStateRead::kShort;
+    }
     if (kind == NetworkObservedKind::kRigidbody)
     {
         RigidbodyState current{};

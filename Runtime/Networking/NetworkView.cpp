@@ -232,15 +232,18 @@ bool NetworkView::PackState(RakNet::BitStream& stream, const std::vector<uint8_t
                                          m_ViewID.ToString().c_str(), observed->GetClassName()));
         return false;
     }
+    // A sender knows no timestamp or sender of its own.
+    NetworkMessageInfo info;
+    info.viewID = m_ViewID;
     if (previousState != nullptr)
     {
         NetworkStatePacker packer(&stream, previousState->data(), previousState->size(), &newState, false);
-        WriteObservedState(kind, *observed, packer);
+        WriteObservedState(kind, *observed, packer, info);
         return packer.HasChanged();
     }
     newState.clear();
     NetworkStatePacker packer(&stream, false);
-    WriteObservedState(kind, *observed, packer);
+    WriteObservedState(kind, *observed, packer, info);
     return packer.HasChanged();
 }
 
@@ -330,12 +333,12 @@ void NetworkView::ReceiveState(RakNet::BitStream& stream, const NetworkMessageIn
     {
         NetworkStatePacker packer(&stream, initial ? nullptr : m_LastReceivedState.data(), m_LastReceivedState.size(),
                                   &received, true);
-        result = ReadObservedState(kind, *observed, packer);
+        result = ReadObservedState(kind, *observed, packer, info);
     }
     else
     {
         NetworkStatePacker packer(&stream, true);
-        result = ReadObservedState(kind, *observed, packer);
+        result = ReadObservedState(kind, *observed, packer, info);
     }
     // A state that cannot be applied whole leaves the view as it was, the
     // last received state and the initial-state mark included.

@@ -1,8 +1,9 @@
 // The networking module's classes: the network manager, the network view
-// and the master-server interface.
+// and the master-server interface; and the bit stream's internal calls.
 #include "Runtime/Modules/ClassListMacros.h"
 #include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkScriptState.h"
 #include "Runtime/Networking/NetworkView.h"
 
 namespace
@@ -14,4 +15,4 @@ const ClassListEntry kNetworkingClasses[] = {
 };
 }  // namespace
 
-MOXEL_MODULE(moxel_networking, kNetworkingClasses, nullptr);
+MOXEL_MODULE(moxel_networking, kNetworkingClasses, nullptr, &RegisterBitStreamBindings);

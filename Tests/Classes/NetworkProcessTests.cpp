@@ -3,7 +3,8 @@
 // it, which the server admits through the setup handshake as player 1 and
 // which shows the delivery crate where the server slid it; a client whose
 // server is not there; and a server that registers with the stand-in
-// master server beside a client that finds it there.
+// master server, and has the stand-in connection tester connect back to
+// it, beside a client that finds it there.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "Tests/Support/ProgramRuns.h"
+#include "Tools/NetServices/ConnectionTesterStandIn.h"
 #include "Tools/NetServices/MasterServerStandIn.h"
 
 extern char** environ;
@@ -270,19 +272,24 @@ TEST(NetworkedProcesses, AServerRegisteredWithTheMasterServerIsInTheHostListACli
 {
     MasterServerStandIn masterServer;
     ASSERT_TRUE(masterServer.Start(0));
+    ConnectionTesterStandIn tester;
+    ASSERT_TRUE(tester.Start(0));
     std::atomic<bool> serving{true};
     std::thread service([&] {
         while (serving)
         {
             masterServer.Service();
+            tester.Service();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     const std::string master = "127.0.0.1:" + std::to_string(masterServer.GetPort());
     const uint16_t port = FreeLoopbackUdpPort();
-    NetworkedRun server("master-server", {"-level", "Store", "-net-server", std::to_string(port) + ",8", "-net-debug",
-                                          "1", "-master-server", master, "-register-host",
-                                          "Pellmora,Store evening,Open till late", "-frames", kEndlessFrames});
+    NetworkedRun server("master-server",
+                        {"-level", "Store", "-net-server", std::to_string(port) + ",8", "-net-debug", "1",
+                         "-master-server", master, "-register-host", "Pellmora,Store evening,Open till late",
+                         "-connection-test", "public,127.0.0.1:" + std::to_string(tester.GetPort()), "-frames",
+                         kEndlessFrames});
     ASSERT_TRUE(server.Started());
     EXPECT_TRUE(server.WaitForOutput("Connected to master server at " + master, kNetworkedStartBound))
         << server.Output();
@@ -290,6 +297,8 @@ TEST(NetworkedProcesses, AServerRegisteredWithTheMasterServerIsInTheHostListACli
         << server.Output();
     const std::string serverOutput = server.Output();
     EXPECT_LT(serverOutput.find("Connected to master server"), serverOutput.find("Received identifier 1"));
+    // The tester connected back to the server's port.
+    EXPECT_TRUE(server.WaitForOutput("Connection test result: 2", kNetworkedLineBound)) << server.Output();
 
     NetworkedRun client("master-query", {"-level", "Store", "-net-debug", "1", "-master-server", master, "-query-hosts",
                                          "Pellmora", "-frames", kEndlessFrames});

@@ -658,6 +658,10 @@ const RefusedCommandLine kRefusedCommandLines[] = {
     {"-net-server 25000 -register-host Pellmora,Store",
      "-register-host needs <game type>,<game name>,<comment>, not 'Pellmora,Store'"},
     {"-register-host Pellmora,Store,", "-register-host needs to be given with -net-server, not 'Pellmora,Store,'"},
+    {"-connection-test maybe", "-connection-test needs nat or public, then ,<host>:<port> of the tester if not the "
+                               "default, not 'maybe'"},
+    {"-connection-test nat,127.0.0.1", "-connection-test needs nat or public, then ,<host>:<port> of the tester if "
+                                       "not the default, not 'nat,127.0.0.1'"},
 };
 
 // What a native message logged from a script call without a file would show

@@ -38,5 +38,12 @@ struct BuiltFile
 // "sharedassets0.resource").
 std::string BuiltResourceFileName(const std::string& fileName);
 
+// The positions of the file's objects in path ID order. The file's objects
+// are filled and written in it, whatever order the text lists them in, so
+// that the externals, entered at their first reference, and the objects
+// come out the same when a dump of the file, which lists them in that
+// order, is built again.
+std::vector<size_t> PathIDOrder(const BuiltFile& file);
+
 // Destroys the file's objects and empties its list.
 void DestroyBuiltObjects(BuiltFile& file);

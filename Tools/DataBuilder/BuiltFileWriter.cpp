@@ -2,10 +2,8 @@
 // place so a failed build never leaves a truncated file behind.
 #include "Tools/DataBuilder/BuiltFileWriter.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
-#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -92,14 +90,8 @@ bool WriteBuiltFile(const BuiltFile& file, const std::string& path, WrittenForms
     }
     written.clear();
     written.resize(file.objects.size());
-    // Objects and their types go in path ID order, whatever order the text
-    // lists them in, so a file dumped to text builds to the same bytes.
-    std::vector<size_t> order(file.objects.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return file.objects[a].pathID < file.objects[b].pathID; });
     ScriptTypes scripts(writer);
-    for (size_t i : order)
+    for (size_t i : PathIDOrder(file))
     {
         Object& object = *file.objects[i].object;
         const int classID = object.GetClassIDVirtual();

@@ -322,10 +322,13 @@ public:
         // Every script is bound before any field is read, so that a script
         // field naming a script component later in the file reaches it;
         // without its script bound every script field would be refused too.
+        // Both passes go in path ID order: a reference enters its file into
+        // the externals when first read.
+        const std::vector<size_t> order = PathIDOrder(m_File);
         std::vector<bool> bound(m_Content.objects.size());
-        for (size_t i = 0; i < m_Content.objects.size(); ++i)
+        for (size_t i : order)
             bound[i] = BindScript(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]);
-        for (size_t i = 0; i < m_Content.objects.size(); ++i)
+        for (size_t i : order)
         {
             if (bound[i])
                 ReadFields(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]);

@@ -1,14 +1,12 @@
 #include "Tools/NetServices/MasterServerStandIn.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
-#include <sstream>
 
 #include "Platform/NetworkKit/BitStream.h"
 #include "Platform/NetworkKit/KitMessages.h"
 #include "Platform/NetworkKit/LightweightDatabase.h"
 #include "Runtime/Networking/MasterServerMessages.h"
+#include "Tools/NetServices/ScenarioText.h"
 
 namespace
 {
@@ -16,53 +14,23 @@ namespace
 // tag after them.
 constexpr const char* kOwnColumns[] = {"Row ID", "Last update", "Sender", "Reserved"};
 constexpr const char* kServerTagColumn = "Server tag";
-
-bool ParseEndpoint(const std::string& text, RakNet::SystemAddress& address)
-{
-    const size_t colon = text.rfind(':');
-    in_addr parsed{};
-    if (colon == std::string::npos || inet_pton(AF_INET, text.substr(0, colon).c_str(), &parsed) != 1)
-        return false;
-    const std::string port = text.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit) || std::stoi(port) > 65535)
-        return false;
-    address = RakNet::SystemAddress{ntohl(parsed.s_addr), static_cast<uint16_t>(std::stoi(port))};
-    return true;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r");
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 }  // namespace
 
 bool ReadMasterServerScenario(const std::string& text, MasterServerScenario& scenario, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number)
-    {
-        line = Trimmed(line.substr(0, line.find('#')));
-        if (line.empty())
-            continue;
-        const size_t colon = line.find(':');
-        const std::string key = colon == std::string::npos ? line : line.substr(0, colon);
-        const std::string value = colon == std::string::npos ? std::string() : Trimmed(line.substr(colon + 1));
+    return ReadScenarioLines(text, error, [&](const std::string& key, const std::string& value) {
         const size_t comma = value.find(',');
         RakNet::SystemAddress master;
         if (key == "message")
             scenario.message = value;
-        else if (key == "redirect" && comma != std::string::npos && ParseEndpoint(value.substr(0, comma), master) &&
-                 ParseEndpoint(Trimmed(value.substr(comma + 1)), scenario.redirectFacilitator))
+        else if (key == "redirect" && comma != std::string::npos &&
+                 ParseScenarioEndpoint(value.substr(0, comma), master) &&
+                 ParseScenarioEndpoint(TrimmedScenarioText(value.substr(comma + 1)), scenario.redirectFacilitator))
             scenario.redirectMasterServer = master;
         else
-        {
-            error = "line " + std::to_string(number) + ": " + line;
             return false;
-        }
-    }
-    return true;
+        return true;
+    });
 }
 
 MasterServerStandIn::MasterServerStandIn(MasterServerScenario scenario)

@@ -20,6 +20,9 @@ constexpr const char* kDebugSwitch = "net-debug";
 constexpr const char* kMasterServerSwitch = "master-server";
 constexpr const char* kRegisterHostSwitch = "register-host";
 constexpr const char* kQueryHostsSwitch = "query-hosts";
+constexpr const char* kConnectionTestSwitch = "connection-test";
+constexpr int32_t kNATKindTest = 1;
+constexpr int32_t kPublicAddressTest = 2;
 constexpr long kHighestDebugLevel = 2;
 
 // A whole decimal number from first to last, inclusive.
@@ -97,8 +100,50 @@ bool ParseRegisterHostSwitch(const std::string& text, RegisterHostSwitch& value)
     return true;
 }
 
+bool ParseConnectionTestSwitch(const std::string& text, ConnectionTestSwitch& value)
+{
+    const size_t comma = text.find(',');
+    const std::string mode = text.substr(0, comma);
+    ConnectionTestSwitch parsed;
+    parsed.mode = mode == "nat" ? kNATKindTest : mode == "public" ? kPublicAddressTest : 0;
+    if (parsed.mode == 0 ||
+        (comma != std::string::npos && !ParseNetConnectSwitch(text.substr(comma + 1), parsed.tester)))
+        return false;
+    value = parsed;
+    return true;
+}
+
 namespace
 {
+// Starts the test -connection-test asks for, against the tester it names.
+void StartConnectionTest(NetworkManager& manager)
+{
+    ConnectionTestSwitch test;
+    if (!ParseConnectionTestSwitch(GetCommandLineValue(kConnectionTestSwitch), test))
+        return;
+    if (!test.tester.host.empty())
+    {
+        RakNet::SystemAddress address{0, test.tester.port};
+        const std::string error = "Cannot resolve the connection tester " + test.tester.host;
+        if (!RakNet::ResolveAddress(address, test.tester.host.c_str(), error.c_str()))
+            return;
+        manager.SetConnectionTesterAddress(address);
+    }
+    manager.TestConnection(test.mode);
+}
+
+// "Connection test result: <code>" once the test's result is known.
+void LogConnectionTestResult()
+{
+    static bool logged = false;
+    const NetworkManager* manager = GetNetworkManagerPtr();
+    if (logged || manager == nullptr || manager->GetConnectionTestResult() == -1)
+        return;
+    logged = true;
+    LogMessage(FormatString("Connection test result: %d", manager->GetConnectionTestResult()).c_str(), 0, "", 0,
+               kLogModeLog);
+}
+
 // Points the master-server client at -master-server, then registers the
 // server or starts the query the switches ask for.
 void ApplyMasterServerSwitches(const NetworkManager& manager)
@@ -158,6 +203,8 @@ void ApplyNetworkSwitchesOnceLoaded()
     {
         if (HasCommandLineArgument(kQueryHostsSwitch))
             LogArrivedHosts();
+        if (HasCommandLineArgument(kConnectionTestSwitch))
+            LogConnectionTestResult();
         return;
     }
     if (GetPreloadManager().IsLoadingOrQueued())
@@ -168,7 +215,8 @@ void ApplyNetworkSwitchesOnceLoaded()
     const bool debug = HasCommandLineArgument(kDebugSwitch);
     const bool master = HasCommandLineArgument(kMasterServerSwitch) || HasCommandLineArgument(kRegisterHostSwitch) ||
                         HasCommandLineArgument(kQueryHostsSwitch);
-    if (!serve && !connect && !debug && !master)
+    const bool test = HasCommandLineArgument(kConnectionTestSwitch);
+    if (!serve && !connect && !debug && !master && !test)
         return;
     NetworkManager* manager = GetNetworkManagerPtr();
     if (manager == nullptr)
@@ -189,4 +237,6 @@ void ApplyNetworkSwitchesOnceLoaded()
     if (connect && ParseNetConnectSwitch(GetCommandLineValue(kConnectSwitch), client))
         manager->Connect(client.host.c_str(), client.port, PasswordFromEnvironment());
     ApplyMasterServerSwitches(*manager);
+    if (test)
+        StartConnectionTest(*manager);
 }

@@ -245,6 +245,13 @@ std::string CheckQueryHosts(const std::string& value, const GivenValues&)
     return Needs(!value.empty(), "a game type");
 }
 
+std::string CheckConnectionTest(const std::string& value, const GivenValues&)
+{
+    ConnectionTestSwitch test;
+    return Needs(ParseConnectionTestSwitch(value, test), "nat or public, then ,<host>:<port> of the tester if not the "
+                                                         "default");
+}
+
 std::string CheckNetDebug(const std::string& value, const GivenValues&)
 {
     int32_t level = 0;
@@ -332,6 +339,10 @@ const ShellSwitch kShellSwitches[] = {
      "announces the -net-server game on the master server and keeps its entry current", &CheckRegisterHost},
     {"query-hosts", "<game type>", "asks the master server for the hosts of the game type and logs each of them",
      &CheckQueryHosts},
+    {"connection-test", "<mode>[,<host>:<port>]",
+     "nat: asks the connection tester (127.0.0.1:10737 unless named) for the NAT kind; public: to connect back; "
+     "logs the result code",
+     &CheckConnectionTest},
 };
 
 // The name after the leading "-"; "--help" stands for "-help".

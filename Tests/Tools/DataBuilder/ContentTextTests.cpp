@@ -357,6 +357,21 @@ TEST(ContentText, EveryBuiltFileDumpedAndBuiltAgainGivesTheSameBytes)
     ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
 }
 
+// A file's externals are entered at their first reference: objects listed
+// out of their ID order still name the other files in the order a dump,
+// which lists objects by ID, gives them.
+TEST(ContentText, ObjectsListedOutOfOrderNameTheirExternalsAsTheirDumpDoes)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(BuildParts({{"a.yaml", "file: a\nobjects:\n  - {id: 1, class: Mesh}\n"},
+                            {"b.yaml", "file: b\nobjects:\n  - {id: 1, class: Mesh}\n"},
+                            {"scene.yaml", "file: scene\nobjects:\n"
+                                           "  - {id: 2, class: MeshFilter, m_Mesh: {file: b, id: 1}}\n"
+                                           "  - {id: 1, class: MeshFilter, m_Mesh: {file: a, id: 1}}\n"}},
+                           folder.Path("built")));
+    ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
+}
+
 // Older versions and files without type trees go through the same round trip.
 TEST(ContentText, FileSettingsSurviveTheRoundTrip)
 {

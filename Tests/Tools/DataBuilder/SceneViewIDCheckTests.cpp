@@ -1,6 +1,7 @@
 // The scene IDs of a scene's network views at build time: distinct IDs above
 // 0 pass, allocated IDs are not the builder's to check, and a view of scene
 // ID 0 or two views of one scene ID fail with a report naming the objects.
+// The game's content: its one network prefab as the network manager names it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -80,4 +81,40 @@ TEST(SceneViewIDCheck, AZeroOrADoubledSceneIDFailsNamingTheObjects)
         EXPECT_FALSE(CheckScene(each.objects));
         EXPECT_TRUE(log.Contains(each.reported)) << log.Text();
     }
+}
+
+// The network manager's prefab map names the delivery crate, a game object
+// of the shared assets whose network view observes its own transform.
+TEST(NetworkContent, TheNetworkManagersPrefabIsTheDeliveryCrateWithItsView)
+{
+    std::map<std::string, ContentFile> content;
+    ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
+    const auto byID = [&](const std::string& file, int64_t id) -> const ContentObject* {
+        for (const ContentObject& object : content[file].objects)
+            if (object.id == id)
+                return &object;
+        return nullptr;
+    };
+    const ContentObject* manager = byID("mainData", 20);
+    ASSERT_TRUE(manager != nullptr && manager->className == "NetworkManager");
+    const YAML::Node prefabs = manager->node["m_AssetToPrefab"];
+    ASSERT_TRUE(prefabs.IsSequence());
+    ASSERT_EQ(1u, prefabs.size());
+    const YAML::Node prefab = prefabs[0]["second"];
+    const std::string file = prefab["file"].as<std::string>();
+    const ContentObject* crate = byID(file, prefab["id"].as<int64_t>());
+    ASSERT_TRUE(crate != nullptr && crate->className == "GameObject");
+    EXPECT_EQ("DeliveryCrate", crate->node["m_Name"].as<std::string>());
+    int64_t transform = 0;
+    const ContentObject* view = nullptr;
+    for (const ContentObject& component : content[file].objects)
+    {
+        if (component.ownerID != crate->id)
+            continue;
+        transform = component.className == "Transform" ? component.id : transform;
+        view = component.className == "NetworkView" ? &component : view;
+    }
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(transform, view->node["m_Observed"]["id"].as<int64_t>());
+    EXPECT_EQ(0, view->node["m_ViewID"]["m_Type"].as<int>()) << "a prefab's view takes an allocated ID";
 }
