@@ -273,9 +273,21 @@ bool NPCControl::Walking() const { return characterMoving && characterMoving->ch
 
 bool NPCControl::Leaving() const { return npcState == StateBehaviour::WalkOut || npcState == StateBehaviour::QuitShop; }
 
-bool NPCControl::TextIs(const Ref<String>& text, const char* value) { return text && ostrac::Utf8(text) == value; }
+bool NPCControl::TextIs(const Ref<String>& text, const char* value)
+{
+    // The step guards compare state names every frame; the names are ASCII,
+    // so the text's units are compared without converting it.
+    if (!text)
+        return false;
+    const char16_t* units = text->GetChars();
+    int32_t at = 0;
+    for (; at < text->GetLength(); ++at)
+        if (value[at] == '\0' || units[at] != static_cast<unsigned char>(value[at]))
+            return false;
+    return value[at] == '\0';
+}
 
-bool NPCControl::IsTutorialBoy() const { return ostrac::Utf8(npcName) == kTutorialCustomer; }
+bool NPCControl::IsTutorialBoy() const { return TextIs(npcName, kTutorialCustomer); }
 
 bool NPCControl::OpenTutorialDialog(const char* id)
 {

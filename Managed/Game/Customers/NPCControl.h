@@ -219,7 +219,8 @@ private:
     bool Walking() const;
     // On its way out of the shop (WalkOut or QuitShop).
     bool Leaving() const;
-    // A step name or service text (null reads as no text) against the value.
+    // A step name or service text (null reads as no text) against an ASCII
+    // value.
     static bool TextIs(const Ref<String>& text, const char* value);
     bool IsTutorialBoy() const;
     // The tutorial dialog, unless it is showing or another dialog is open;
