@@ -100,14 +100,22 @@ Crowd& TheCrowd()
     return crowd;
 }
 
-void BM_CustomersStepFrame(benchmark::State& state)
+// The crowd; null, with the run skipped, when the level did not start.
+Crowd* StartedCrowd(benchmark::State& state)
 {
     Crowd& crowd = TheCrowd();
-    if (!crowd.started)
-    {
-        state.SkipWithError("the level did not start");
+    if (crowd.started)
+        return &crowd;
+    state.SkipWithError("the level did not start");
+    return nullptr;
+}
+
+void BM_CustomersStepFrame(benchmark::State& state)
+{
+    Crowd* const started = StartedCrowd(state);
+    if (started == nullptr)
         return;
-    }
+    Crowd& crowd = *started;
     for (auto _ : state)
     {
         for (Customer& customer : crowd.customers)
@@ -175,12 +183,10 @@ std::vector<PlainCustomer> PlainCrowd(const Crowd& crowd)
 
 void BM_PlainStateMachines(benchmark::State& state)
 {
-    Crowd& crowd = TheCrowd();
-    if (!crowd.started)
-    {
-        state.SkipWithError("the level did not start");
+    Crowd* const started = StartedCrowd(state);
+    if (started == nullptr)
         return;
-    }
+    Crowd& crowd = *started;
     std::vector<PlainCustomer> plain = PlainCrowd(crowd);
     const float frameTime = MoxelEngine::Time::deltaTime();
     const float speed = crowd.customers[0].control->characterMoving->charSetting->Speed;
@@ -192,12 +198,10 @@ void BM_PlainStateMachines(benchmark::State& state)
 
 void BM_TransformWritesAndBlendsAlone(benchmark::State& state)
 {
-    Crowd& crowd = TheCrowd();
-    if (!crowd.started)
-    {
-        state.SkipWithError("the level did not start");
+    Crowd* const started = StartedCrowd(state);
+    if (started == nullptr)
         return;
-    }
+    Crowd& crowd = *started;
     std::vector<PlainCustomer> plain = PlainCrowd(crowd);
     const float frameTime = MoxelEngine::Time::deltaTime();
     for (auto _ : state)
