@@ -56,6 +56,8 @@ TEST_F(Level1Scene, TheLevelManagerFindsEveryStation)
         EXPECT_EQ(kQueuePlaces, manager->counterStandPoint->Count());
         EXPECT_EQ(kQueuePlaces, manager->infoStandPoint->Count());
         EXPECT_EQ(1, manager->deliveryPoint->Count());
+        EXPECT_EQ(2, manager->runPlayingPoint->Count());
+        EXPECT_EQ(2, manager->xmasPoints->Count());
         EXPECT_TRUE(manager->guiGameControl);
         EXPECT_TRUE(manager->acheivement);
         EXPECT_TRUE(manager->spawnNpcNormalPoint);
@@ -77,9 +79,9 @@ TEST_F(Level1Scene, TheLevelManagerFindsEveryStation)
     });
 }
 
-// The stations every room holds, with that many shelves, two play places
-// and two places for the seasonal visitor; then half a minute of the room's
-// day.
+// The stations every later room holds, with that many shelves, two play
+// places and two places for the seasonal visitor; then half a minute of the
+// room's day.
 template <int32_t kRoomShelves>
 void ExpectTheRoomsStationsAndItsDay()
 {
