@@ -3,19 +3,14 @@
 // which place their screen textures from the main camera's screen point of
 // each head, beside a plain loop that projects the same 30 points with the
 // camera's view-projection matrix and writes the 60 pixel rectangles. The
-// floor row is the projections alone. The level's engine is started once,
-// in this process, for a fresh player, on a copy of the build's data
-// folder.
+// floor row is the projections alone. The level's engine is started once
+// (BuiltLevel.h).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Benchmarks/BuiltLevel.h"
 #include "Managed/Engine/Camera.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/GUITexture.h"
@@ -25,10 +20,7 @@
 #include "Managed/Game/Customers/NPCEmotion.h"
 #include "Managed/Game/Customers/NPCHeart.h"
 #include "Managed/Game/Level/GuiGameControl.h"
-#include "Runtime/Player/LoadSceneOperation.h"
-#include "Runtime/Player/SceneLoadRequests.h"
 #include "Tests/Managed/Game/Level/Level1Fixture.h"
-#include "Tests/Support/StartupTestSupport.h"
 
 namespace
 {
@@ -39,7 +31,6 @@ using MoxelEngine::Vector3;
 using ostrac::Ref;
 
 constexpr int kCustomers = 30;
-constexpr int32_t kByName = -1;
 // How far above a customer's feet its heart and its balloon sit.
 constexpr float kHeartHeight = 0.5f;
 constexpr float kBalloonHeight = 3.2f;
@@ -59,19 +50,6 @@ struct Level
     std::vector<Overlay> overlays;
 };
 
-// The copy of the built data the engine runs on, removed when the program ends.
-std::filesystem::path& DataCopy()
-{
-    static std::filesystem::path s_Folder;
-    return s_Folder;
-}
-
-void RemoveDataCopy()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(DataCopy(), ignored);
-}
-
 Ref<GameObject> Made(const char* name) { return GameObject::Create(ostrac::String::Create(name)); }
 
 Ref<GUITexture> ScreenTexture(const Ref<GameObject>& object, const Rect& inset)
@@ -87,26 +65,8 @@ Level& TheLevel()
 {
     static Level level = [] {
         Level made;
-        const std::filesystem::path& folder = DataCopy() =
-            std::filesystem::temp_directory_path() / ("pellmora-overlay-benchmark-" + std::to_string(getpid()));
-        std::atexit(RemoveDataCopy);
-        std::error_code failed;
-        std::filesystem::remove_all(folder, failed);
-        std::filesystem::copy(PELLMORA_BUILT_DATA, folder, std::filesystem::copy_options::recursive, failed);
-        if (failed)
-        {
-            std::fprintf(stderr, "The built data %s could not be copied: %s\n", PELLMORA_BUILT_DATA,
-                         failed.message().c_str());
+        if (!builtlevel::StartLevel1("overlay-benchmark"))
             return made;
-        }
-        if (!level1::StartAsAFreshPlayer(folder.string()))
-            return made;
-        UseManualClock();
-        LoadSceneOperation* load = LoadSceneAsync("Level1", kByName, false, true);
-        if (load == nullptr)
-            return made;
-        load->Release();
-        level1::Frames(2);
         made.hud = level1::Find("UI_Game_Root")->GetComponent<bookstore::GuiGameControl>();
         made.camera = level1::Find("Main Camera")->GetComponent<MoxelEngine::Camera>();
         for (int i = 0; i < kCustomers; ++i)

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <iterator>
 #include <sstream>
-#include <utility>
 
 #include "Managed/Engine/Time.h"
 #include "Managed/Engine/YieldInstructions.h"
+#include "Managed/Game/Customers/CustomerRecord.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Managed/Game/DoorSensor.h"
 #include "Managed/Game/Extensions.h"
@@ -24,34 +24,6 @@ constexpr float kShowBookDelaySeconds = 0.5f;
 // Each mood tick of service, plus a quarter per happiness item, twice over.
 constexpr double kServiceTicksAllowed = 2.0;
 constexpr double kServiceTickPerItem = 0.25;
-
-// Tutorial variants read the record of the kind they teach.
-const std::pair<const char*, const char*> kTutorialKeys[] = {
-    {"delivery_tutorial", "DeliverMan"}, {"crying_tutorial", "Crying"}, {"talking_tutorial", "Talking"},
-    {"sitting_tutorial", "Sitting"},     {"kid_tutorial", "Kid"},
-};
-constexpr const char* kSeasonalKey = "Santa";
-
-// A configured value that cannot be used, reported once per kind and field
-// however many customers of that kind come in.
-float CheckedConfig(float value, bool usable, const std::string& kind, const char* field)
-{
-    if (usable)
-        return value;
-    static std::set<std::string> s_Reported;
-    if (s_Reported.insert(kind + "/" + field).second)
-    {
-        std::ostringstream text;
-        text << "Customer configuration '" << kind << "': " << field << " " << value << " cannot be used; 0 is used";
-        Debug::LogError(text.str().c_str());
-    }
-    return 0.0f;
-}
-
-float FiniteConfig(float value, const std::string& kind, const char* field)
-{
-    return CheckedConfig(value, std::isfinite(value), kind, field);
-}
 
 Ref<Transform> TransformOf(const char* objectName)
 {
@@ -71,17 +43,6 @@ Ref<Component> ComponentOf(const char* objectName)
     return object->GetComponent<Component>();
 }
 }  // namespace
-
-std::string NPCControl::ConfigKey(const std::string& name)
-{
-    std::string key = name == kTutorialCustomer ? std::string("Boy") : name;
-    for (const auto& [tutorial, kind] : kTutorialKeys)
-        if (key == tutorial)
-            key = kind;
-    if (LowerCase(MakeText(key)).find(kSeasonalMark) != std::string::npos)
-        key = kSeasonalKey;
-    return key;
-}
 
 void NPCControl::Start()
 {
@@ -125,42 +86,32 @@ void NPCControl::HideHeart()
 
 void NPCControl::LoadNpcConfig()
 {
-    const std::string key = ConfigKey(npcName ? ostrac::Utf8(npcName) : std::string());
-    if (!DataManager::npcConfig)
+    const std::string key = CustomerRecordKey(npcName ? ostrac::Utf8(npcName) : std::string());
+    const NpcPerson* record = DataManager::npcConfig ? FindCustomerRecord(*DataManager::npcConfig, key) : nullptr;
+    if (record == nullptr)
         return;
-    auto& records = *DataManager::npcConfig->personConfigList;
-    for (int32_t i = 0; i < records.Count(); ++i)
-    {
-        const Ref<NpcPerson> record = records[i];
-        if (record == nullptr || !record->Name || ostrac::Utf8(record->Name) != key)
-            continue;
-        npcType = static_cast<NPCType>(record->Type);
-        askInfoPercentage = record->AskInfoPercentage;
-        askBookPercentage = record->AskBookPercentage;
-        leaveBookPercentage = record->LeaveStorePercentage;
-        buyBookPercentage = record->BuyBookPercentage;
-        // Above 100 is kept: the mood rules clamp it when the top heart is reached.
-        characterMood = static_cast<float>(record->StartMood);
-        moodRate = FiniteConfig(record->DecreaseMoodRate, key, "DecreaseMoodRate");
-        dampingDecreaseMood = FiniteConfig(record->DecreaseMoodTime, key, "DecreaseMoodTime");
-        readingTime = CheckedConfig(record->ReadingTime, std::isfinite(record->ReadingTime) && record->ReadingTime >= 0,
-                                    key, "ReadingTime");
-        playingTime = FiniteConfig(record->PlayingTime, key, "PlayingTime");
-        clearHappyPoint1 = record->HappyBonusPoint1;
-        clearHappyPoint2 = record->HappyBonusPoint2;
-        clearHappyPoint3 = record->HappyBonusPoint3;
-        clearHappyPoint4 = record->HappyBonusPoint4;
-        clearHappyPoint5 = record->HappyBonusPoint5;
-        clearHappyPoint6 = record->HappyBonusPoint6;
-        clearHappyPoint7 = record->HappyBonusPoint7;
-        clearDeliveryPoint = record->DeliveryBonusPoint;
-        clearDistrurbPoint = record->DisturbBonusPoint;
-        disturbingTime = FiniteConfig(record->DisturbingTime, key, "DisturbingTime");
-        disturbTimeRate = FiniteConfig(record->DisturbTimeRate, key, "DisturbTimeRate");
-        disturbingRate = record->DisturbingRate;
-        clearMinMoney = record->MinMoney;
-        clearMaxMoney = record->MaxMoney;
-    }
+    const CustomerSetUp setUp = ReadCustomerRecord(*record, key);
+    npcType = static_cast<NPCType>(setUp.type);
+    askInfoPercentage = setUp.askInfoPercentage;
+    askBookPercentage = setUp.askBookPercentage;
+    leaveBookPercentage = setUp.leaveBookPercentage;
+    buyBookPercentage = setUp.buyBookPercentage;
+    characterMood = setUp.characterMood;
+    moodRate = setUp.moodRate;
+    dampingDecreaseMood = setUp.dampingDecreaseMood;
+    readingTime = setUp.readingTime;
+    playingTime = setUp.playingTime;
+    int32_t* const points[] = {&clearHappyPoint1, &clearHappyPoint2, &clearHappyPoint3, &clearHappyPoint4,
+                               &clearHappyPoint5, &clearHappyPoint6, &clearHappyPoint7};
+    for (size_t band = 0; band < std::size(points); ++band)
+        *points[band] = setUp.clearHappyPoints[band];
+    clearDeliveryPoint = setUp.clearDeliveryPoint;
+    clearDistrurbPoint = setUp.clearDistrurbPoint;
+    disturbingTime = setUp.disturbingTime;
+    disturbTimeRate = setUp.disturbTimeRate;
+    disturbingRate = setUp.disturbingRate;
+    clearMinMoney = setUp.clearMinMoney;
+    clearMaxMoney = setUp.clearMaxMoney;
 }
 
 void NPCControl::Update()
@@ -322,9 +273,21 @@ bool NPCControl::Walking() const { return characterMoving && characterMoving->ch
 
 bool NPCControl::Leaving() const { return npcState == StateBehaviour::WalkOut || npcState == StateBehaviour::QuitShop; }
 
-bool NPCControl::TextIs(const Ref<String>& text, const char* value) { return text && ostrac::Utf8(text) == value; }
+bool NPCControl::TextIs(const Ref<String>& text, const char* value)
+{
+    // The step guards compare state names every frame; the names are ASCII,
+    // so the text's units are compared without converting it.
+    if (!text)
+        return false;
+    const char16_t* units = text->GetChars();
+    int32_t at = 0;
+    for (; at < text->GetLength(); ++at)
+        if (value[at] == '\0' || units[at] != static_cast<unsigned char>(value[at]))
+            return false;
+    return value[at] == '\0';
+}
 
-bool NPCControl::IsTutorialBoy() const { return ostrac::Utf8(npcName) == kTutorialCustomer; }
+bool NPCControl::IsTutorialBoy() const { return TextIs(npcName, kTutorialCustomer); }
 
 bool NPCControl::OpenTutorialDialog(const char* id)
 {

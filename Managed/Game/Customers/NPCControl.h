@@ -33,11 +33,9 @@ public:
     void Update();
 
     // Applies the configuration record of this kind (tutorial and seasonal
-    // variants read their base kind's record); no record keeps the values
-    // the customer has.
+    // variants read their base kind's record, CustomerRecord.h); no record
+    // keeps the values the customer has.
     void LoadNpcConfig();
-    // The configuration record's name this customer's npcName reads.
-    static std::string ConfigKey(const std::string& npcName);
     float GetCharacterMood() const { return characterMood; }
     // Serving ends by itself once the visit's summed service time reaches
     // twice the mood tick plus a quarter second per happiness item.
@@ -221,7 +219,8 @@ private:
     bool Walking() const;
     // On its way out of the shop (WalkOut or QuitShop).
     bool Leaving() const;
-    // A step name or service text (null reads as no text) against the value.
+    // A step name or service text (null reads as no text) against an ASCII
+    // value.
     static bool TextIs(const Ref<String>& text, const char* value);
     bool IsTutorialBoy() const;
     // The tutorial dialog, unless it is showing or another dialog is open;

@@ -29,7 +29,8 @@ Ref<GameObject> Tagged(const char* tag) { return GameObject::FindGameObjectWithT
 ostrac::Enumerator NPCControl::NpcNormalMove()
 {
     const bool tutorial = IsTutorialBoy();
-    const Ref<String> tutorialName = String::Create(kTutorialName);
+    // Made only where a pointer is set: most runs set none.
+    const auto tutorialName = [] { return String::Create(kTutorialName); };
     const bool waitingForService =
         !Walking() && (npcState == StateBehaviour::AskInfo || npcState == StateBehaviour::AskBook ||
                        npcState == StateBehaviour::BuyBook);
@@ -44,7 +45,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
                 StartCoroutine(LeaveAskingQueue());
                 if (tutorial)
                     OpenTutorialDialog("tutorial1-3-");
-                SetPointer(tutorialName, String::Create("Ask"), false);
+                SetPointer(tutorialName(), String::Create("Ask"), false);
                 clearingText = String::Create("");
             }
             if (isClearing && !TextIs(clearingText, kPlayTalk))
@@ -62,7 +63,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
                 Debug::Log("Clear ask book, customer have got a book's info.");
                 if (tutorial)
                     OpenTutorialDialog("tutorial1-5-");
-                SetPointer(tutorialName, false);
+                SetPointer(tutorialName(), false);
                 FaceModel(originEuler);
                 Figure(&NPCCharacter::PlayRead);
                 StartCoroutine(ShowBook());
@@ -92,7 +93,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
             AddPointAndMoney();
             StartCoroutine(LeaveBuyingQueue());
             clearingText = String::Create("");
-            SetPointer(tutorialName, String::Create("Buy"), false);
+            SetPointer(tutorialName(), String::Create("Buy"), false);
         }
         if (npcState == StateBehaviour::BuyBook && isClearing && !TextIs(clearingText, kPlayTalk))
         {
@@ -173,7 +174,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
             gameManager->queueAsking->Add(gameObject());
             if (tutorial)
                 OpenTutorialDialog("tutorial1-2-");
-            SetPointer(tutorialName, String::Create("Ask"), true);
+            SetPointer(tutorialName(), String::Create("Ask"), true);
         }
     }
 
@@ -241,7 +242,7 @@ ostrac::Enumerator NPCControl::NpcNormalMove()
                 }
                 if (tutorial)
                     OpenTutorialDialog("tutorial1-6-");
-                SetPointer(tutorialName, String::Create("Buy"), true);
+                SetPointer(tutorialName(), String::Create("Buy"), true);
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Managed/Game/Customers/CustomerRecord.h"
 #include "Managed/Game/Customers/NPCControl.h"
 #include "Managed/Game/Data/DataManager.h"
 #include "Runtime/Objects/TagManager.h"
@@ -90,7 +91,7 @@ TEST_F(CustomerModel, TutorialAndSeasonalNamesReadTheirBaseKindsRecord)
         {"", ""},
     };
     for (const auto& c : kCases)
-        EXPECT_EQ(c.key, NPCControl::ConfigKey(c.name)) << c.name;
+        EXPECT_EQ(c.key, bookstore::CustomerRecordKey(c.name)) << c.name;
 }
 
 TEST_F(CustomerModel, TheLastMatchingRecordFillsTheCustomerAndKeepsItsName)

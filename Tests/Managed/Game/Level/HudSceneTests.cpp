@@ -5,7 +5,9 @@
 // confirmation; the confirmation's and the share panel's texts come from the
 // text tables, and the share panel's four buttons open their addresses or
 // post the day's score; every store accessory the level knows has its
-// first-day dialog, whose lines run with their portraits while play stands.
+// first-day dialog, whose lines run with their portraits while play stands,
+// as every morning and tutorial dialog has its lines, and a morning dialog
+// holds the day until its lines are tapped away.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -274,24 +276,76 @@ TEST_F(HudScene, TheShareButtonsOpenTheirPagesAndShareTheDaysScore)
 constexpr const char* kStoreAccessories[] = {"camera",    "scanner",      "toy",     "computer",
                                              "wallpaper", "aircondition", "musicbox"};
 
+// Each line of the dialog has a text and a portrait in the dialog table.
+void ExpectLinesWithPortraits(const char* dialog)
+{
+    const int32_t lines = GuiGameControl::DialogLineCount(ostrac::String::Create(dialog));
+    EXPECT_GE(lines, 1) << dialog;
+    for (int32_t line = 1; line <= lines; ++line)
+    {
+        const std::string id = dialog + std::to_string(line);
+        EXPECT_FALSE(TableText(id.c_str()).empty()) << id;
+        bool portrait = false;
+        auto& entries = *bookstore::DataManager::dialogConfig->dialog;
+        for (int32_t i = 0; i < entries.Count(); ++i)
+            portrait = portrait || (entries[i] && ostrac::Utf8(entries[i]->id) == id);
+        EXPECT_TRUE(portrait) << id << " has no portrait";
+    }
+}
+
 TEST_F(HudScene, EveryStoreAccessoryHasAFirstDayDialogWithAPortraitALine)
 {
     level1::InLevel1([] {
         for (const char* accessory : kStoreAccessories)
-        {
-            const int32_t lines = GuiGameControl::DialogLineCount(ostrac::String::Create(accessory));
-            EXPECT_GE(lines, 1) << accessory;
-            for (int32_t line = 1; line <= lines; ++line)
-            {
-                const std::string id = accessory + std::to_string(line);
-                EXPECT_FALSE(TableText(id.c_str()).empty()) << id;
-                bool portrait = false;
-                auto& entries = *bookstore::DataManager::dialogConfig->dialog;
-                for (int32_t i = 0; i < entries.Count(); ++i)
-                    portrait = portrait || (entries[i] && ostrac::Utf8(entries[i]->id) == id);
-                EXPECT_TRUE(portrait) << id << " has no portrait";
-            }
-        }
+            ExpectLinesWithPortraits(accessory);
+    });
+}
+
+// The mornings of stages 2 to 4, the tutorial boy's seven steps and the
+// disturbing customers' and the seasonal visitor's first visits.
+constexpr const char* kDayDialogs[] = {
+    "day2-",           "day3-",           "day4-",        "tutorial1-1-", "tutorial1-2-",     "tutorial1-3-",
+    "tutorial1-4-",    "tutorial1-5-",    "tutorial1-6-", "tutorial1-7-", "DeliveryTutorial", "CryingTutorial",
+    "SittingTutorial", "TalkingTutorial", "KidTutorial",  "SantaTutorial"};
+
+TEST_F(HudScene, EveryMorningAndTutorialDialogHasItsLinesWithPortraits)
+{
+    level1::InLevel1([] {
+        for (const char* dialog : kDayDialogs)
+            ExpectLinesWithPortraits(dialog);
+    });
+}
+
+// The second stage's morning dialog opens as the day starts and holds the
+// clock and the spawning until each of its lines has been tapped away.
+TEST_F(HudScene, TheMorningDialogHoldsTheDayUntilItsLinesAreTappedAway)
+{
+    level1::InLevel("Level1", 2, [] {
+        GuiGameControl& hud = SceneHud();
+        bookstore::GameManager& day = SceneDay();
+        // The day starts once the curtains have opened.
+        for (int frame = 0; frame < level1::FramesFor(5.0) && !Shown(hud.dialogPanel); ++frame)
+            level1::Frames(1);
+        ASSERT_TRUE(Shown(hud.dialogPanel));
+        EXPECT_EQ("day2-", ostrac::Utf8(hud.dialogID));
+        EXPECT_EQ(TableText("day2-1"), LabelText(hud.dialogLabel));
+        // The dialog's first frame pauses the day.
+        level1::Frames(1);
+        const float clock = day.gameTime;
+        const int32_t customers = day.countNPC;
+        level1::Frames(level1::FramesFor(20.0));
+        EXPECT_TRUE(day.isPause);
+        EXPECT_EQ(clock, day.gameTime);
+        EXPECT_EQ(customers, day.countNPC) << "nobody comes in while the shop waits";
+        TapHudButton("Dialog Frame");
+        level1::Frames(1);
+        EXPECT_EQ(TableText("day2-2"), LabelText(hud.dialogLabel));
+        TapHudButton("Dialog Frame");
+        level1::Frames(1);
+        EXPECT_FALSE(Shown(hud.dialogPanel));
+        EXPECT_FALSE(day.isPause);
+        level1::Frames(level1::FramesFor(1.0));
+        EXPECT_GT(day.gameTime, clock);
     });
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Classes/Shell/GameCenter/GameCenterLayer.h"
+#include "Managed/Engine/PlayerPrefs.h"
 #include "Platform/GameKit/GameKit.h"
 #include "Platform/Host/NetworkReachability.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -110,14 +111,18 @@ void TakeTaps()
     GetTouchBuffer().Start();
 }
 
-void InLevel1(void (*body)())
+void InLevel1(void (*body)()) { InLevel("Level1", 0, body); }
+
+void InLevel(const char* scene, int32_t stage, void (*body)())
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
         ASSERT_TRUE(StartAsAFreshPlayer(folder));
         UseManualClock();
         TakeTaps();
-        LoadSceneOperation* load = LoadSceneAsync("Level1", kByName, false, true);
+        if (stage > 0)
+            MoxelEngine::PlayerPrefs::SetInt(ostrac::String::Create("SelectedLevel"), stage);
+        LoadSceneOperation* load = LoadSceneAsync(scene, kByName, false, true);
         ASSERT_NE(nullptr, load);
         load->Release();
         Frames(2);

@@ -24,6 +24,9 @@ ostrac::Ref<MoxelEngine::GameObject> Find(const char* name);
 // Game Center runs over a database of the child's own folder, under the
 // bundle identifier kBundleIdentifier, and the network is reachable.
 void InLevel1(void (*body)());
+// As InLevel1, for the level scene of that name, with "SelectedLevel" set to
+// the stage before the scene loads (left unset for 0).
+void InLevel(const char* scene, int32_t stage, void (*body)());
 
 constexpr const char* kBundleIdentifier = "local.pellmora";
 // Starts the engine on the data folder for a player with no saved profiles

@@ -1,5 +1,6 @@
 // The built "Level1" scene under the player loop: the level manager finds
-// every station the scene holds, the entrance's double door opens on a hit
+// every station the scene holds, as it does in the later levels' rooms,
+// each with its play corner, and a day runs from each room's first stage, the entrance's double door opens on a hit
 // and closes two seconds after the last one, the sound switch sets the
 // run's music, and a dialog text the tables lack reads as empty.
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "Managed/Game/Data/TextManager.h"
 #include "Managed/Game/DoorSensor.h"
 #include "Managed/Game/LevelPlay/GameManager.h"
+#include "Managed/Game/Player/PlayerControl.h"
+#include "Managed/Game/Player/PlayerMoveController.h"
 #include "Managed/Game/SoundManager.h"
 #include "Tests/Managed/Game/Level/Level1Fixture.h"
 #include "Tests/Support/LogCapture.h"
@@ -53,6 +56,8 @@ TEST_F(Level1Scene, TheLevelManagerFindsEveryStation)
         EXPECT_EQ(kQueuePlaces, manager->counterStandPoint->Count());
         EXPECT_EQ(kQueuePlaces, manager->infoStandPoint->Count());
         EXPECT_EQ(1, manager->deliveryPoint->Count());
+        EXPECT_EQ(2, manager->runPlayingPoint->Count());
+        EXPECT_EQ(2, manager->xmasPoints->Count());
         EXPECT_TRUE(manager->guiGameControl);
         EXPECT_TRUE(manager->acheivement);
         EXPECT_TRUE(manager->spawnNpcNormalPoint);
@@ -71,6 +76,52 @@ TEST_F(Level1Scene, TheLevelManagerFindsEveryStation)
             EXPECT_EQ(accessory.owned, accessory.object->activeSelf())
                 << ostrac::Utf8(accessory.object->name()) << " is shown once owned";
         }
+    });
+}
+
+// The stations every later room holds, with that many shelves, two play
+// places and two places for the seasonal visitor; then half a minute of the
+// room's day.
+template <int32_t kRoomShelves>
+void ExpectTheRoomsStationsAndItsDay()
+{
+    bookstore::GameManager& day = *Find("GameManager")->GetComponent<bookstore::GameManager>();
+    EXPECT_EQ(kRoomShelves, day.shelfStandPoint->Count());
+    EXPECT_EQ(kRoomShelves, day.iShelfStandPoint->Count());
+    EXPECT_EQ(kQueuePlaces, day.counterStandPoint->Count());
+    EXPECT_EQ(kQueuePlaces, day.infoStandPoint->Count());
+    EXPECT_EQ(1, day.deliveryPoint->Count());
+    EXPECT_TRUE(day.guiGameControl);
+    EXPECT_TRUE(day.spawnNpcNormalPoint);
+    EXPECT_TRUE(day.spawnNpcDisturbPoint);
+    EXPECT_TRUE(day.spawnNpcDeliverPoint);
+    EXPECT_EQ(2, day.runPlayingPoint->Count());
+    EXPECT_EQ(2, day.xmasPoints->Count());
+    const float clock = day.gameTime;
+    Frames(FramesFor(30.0));
+    EXPECT_GT(day.gameTime, clock) << "no dialog holds the day";
+    EXPECT_GT(day.countNPC, 0) << "customers come in";
+}
+
+TEST_F(Level1Scene, TheOldTownShopHasFiveShelvesAndRunsTheSixthStagesDay)
+{
+    level1::InLevel("Level2", 6, ExpectTheRoomsStationsAndItsDay<5>);
+}
+
+TEST_F(Level1Scene, TheUniversityShopRunsTheTenthStagesDay)
+{
+    level1::InLevel("Level3", 10, ExpectTheRoomsStationsAndItsDay<kShelves>);
+}
+
+// The mall's player character is the frame-polled one.
+TEST_F(Level1Scene, TheMallShopsPlayerPollsItsServicesAndTheTwelfthStagesDayRuns)
+{
+    level1::InLevel("Level4", 12, [] {
+        const Ref<GameObject> zidi = Find("Zidi");
+        ASSERT_TRUE(zidi);
+        EXPECT_TRUE(zidi->GetComponent<bookstore::PlayerMoveController>());
+        EXPECT_FALSE(zidi->GetComponent<bookstore::PlayerControl>());
+        ExpectTheRoomsStationsAndItsDay<5>();
     });
 }
 

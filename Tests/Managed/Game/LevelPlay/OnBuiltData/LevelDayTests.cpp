@@ -1,7 +1,8 @@
 // A whole day of the first level on the built data, for a fresh player, to
-// the menu: nobody serves the customers, and after the day the taps of
-// "Level1Day.touches", which the real program replays too, lead through the
-// result and share panels and the mood screen to "NewMenu". The same seed
+// the menu: the taps of "Level1Day.touches", which the real program replays
+// too, pass the morning dialog's lines, nobody serves the customers, and
+// after the day the file's taps lead through the result and share panels
+// and the mood screen to "NewMenu". The same seed
 // and stage give the same day, pinned by a hash of what the day came to,
 // when each customer left, when the menu came, the profiles its result
 // saved, the leaderboard row it reported and the analytics events logged.
@@ -62,7 +63,7 @@ constexpr float kAtShopEnd = 0.5f;
 // The stage's daily dialog has no lines in the text tables: its panel
 // pauses play for one frame and closes. Nothing the day runs logs an
 // analytics event.
-constexpr const char* kPinnedDayHash = "b0840160545e184e78e9155f380dad45";
+constexpr const char* kPinnedDayHash = "62a54daa3729996a5897b5ce0d5ba2fa";
 
 struct Seen
 {
