@@ -240,6 +240,35 @@ TEST_F(FlareDrawingTest, ElementsAreQuadsOnTheLineThroughTheScreenCentre)
     EXPECT_EQ(ColorRGBA32(128, 255, 255, 255), quads[8].color) << "light colour without fade keeps full colour";
 }
 
+TEST_F(FlareDrawingTest, ANegativeLayoutDrawsNothing)
+{
+    Flare& flare = MakeFlare(kTextureA);
+    for (const int32_t layout : {-1, -7})
+    {
+        SCOPED_TRACE(layout);
+        flare.SetTextureLayout(layout);
+        flare.Render(Vector3f(1.0f, 2.0f, -10.0f), ColorRGBAf{1, 1, 1, 1}, EffectPasses::Get().channels, 1.0f);
+        EXPECT_TRUE(VBO().acquired.empty());
+        EXPECT_TRUE(VBO().draws.empty());
+    }
+}
+
+TEST_F(FlareDrawingTest, MoreElementsThanOneChunkHoldsDrawTheFirstOnes)
+{
+    Flare& flare = MakeFlare(kTextureA);
+    flare.SetUseFog(false);
+    std::vector<FlareElement>& elements = flare.GetElements();
+    elements.assign(Flare::kMaxDrawnElements + 2, FlareElement());
+    elements[Flare::kMaxDrawnElements - 1].m_Size = 50.0f;
+    flare.Render(Vector3f(3.0f, 4.0f, -10.0f), ColorRGBAf{1, 1, 1, 1}, EffectPasses::Get().channels, 1.0f);
+    ASSERT_EQ(1u, VBO().acquired.size());
+    EXPECT_EQ(4u * 16383u, VBO().acquired[0].maxVertices);
+    ASSERT_EQ(1u, VBO().draws.size());
+    ASSERT_EQ(4u * 16383u, VBO().draws[0].size());
+    // The last drawn quad is the last element kept: k = 50 x -10 x 0.01 = -5.
+    EXPECT_NEAR(3.0f + 5.0f, VBO().draws[0].back().position.x, 1e-4f);
+}
+
 TEST_F(FlareDrawingTest, TheInsetIsHalfATexelAndTurnsWithAnUpsideDownTexture)
 {
     Flare& flare = MakeFlare(kTextureB);
