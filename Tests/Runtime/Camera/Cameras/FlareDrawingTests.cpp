@@ -148,10 +148,11 @@ TEST_F(FlareDrawingTest, OffScreenBeyondTheFarPlaneOrOccludedSourcesStayInvisibl
         {"on the top border", Vector3f(0.0f, 5.0f, 10.0f), false, false, false},
         {"beyond the far plane", Vector3f(0.0f, 0.0f, 150.0f), false, false, false},
         {"behind the camera", Vector3f(0.0f, 0.0f, -10.0f), false, false, false},
-        {"a direction behind the camera", Vector3f(0.0f, 0.0f, -1.0f), true, false, false},
+        // A direction is the way its light travels: the source lies against it.
+        {"a direction behind the camera", Vector3f(0.0f, 0.0f, 1.0f), true, false, false},
         {"behind a collider", Vector3f(0.0f, 0.0f, 10.0f), false, true, false},
-        {"a direction, whatever the far plane", Vector3f(0.0f, 0.0f, 1.0f), true, false, true},
-        {"a direction behind a collider", Vector3f(0.0f, 0.0f, 1.0f), true, true, false},
+        {"a direction, whatever the far plane", Vector3f(0.0f, 0.0f, -1.0f), true, false, true},
+        {"a direction behind a collider", Vector3f(0.0f, 0.0f, -1.0f), true, true, false},
     };
     for (const Case& c : cases)
     {
@@ -168,6 +169,22 @@ TEST_F(FlareDrawingTest, OffScreenBeyondTheFarPlaneOrOccludedSourcesStayInvisibl
         }
         GetFlareManager().DeleteFlare(handle);
     }
+}
+
+TEST_F(FlareDrawingTest, AVisibleDirectionalSourceIsDrawnInFrontOfTheCamera)
+{
+    Flare& flare = MakeFlare(kTextureA);
+    flare.SetUseFog(false);
+    // Light travelling towards the camera (looking along +z), a little down and left.
+    AddSource(Normalize(Vector3f(-0.1f, -0.2f, -1.0f)), flare.GetInstanceID(), true);
+    GetFlareManager().RenderFlares();
+    ASSERT_EQ(1u, VBO().draws.size()) << "visible, so drawn";
+    const float depth = -2.0f * m_Camera->GetNear() / Magnitude(Vector3f(-0.1f, -0.2f, -1.0f));
+    EXPECT_NEAR(depth, VBO().draws[0][0].position.z, 1e-5f) << "in front, towards the source";
+    const float centreX = (VBO().draws[0][0].position.x + VBO().draws[0][2].position.x) * 0.5f;
+    const float centreY = (VBO().draws[0][0].position.y + VBO().draws[0][2].position.y) * 0.5f;
+    EXPECT_GT(centreX, 0.0f) << "up and right, where the light comes from";
+    EXPECT_GT(centreY, 0.0f);
 }
 
 TEST_F(FlareDrawingTest, ImageCellsFollowTheTextureLayout)
