@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "Runtime/Camera/CameraServices.h"
-#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
@@ -203,7 +202,6 @@ void Camera::CleanupBeforeDestroy()
 {
     SetRenderLoop(nullptr, nullptr);
     RemoveAllCommandBuffers(m_CommandBuffers);
-    RemoveImageFilters(GetInstanceID());
     CleanupAfterRender(nullptr);
     DynamicArray<LODGroupManager*> managers(kMemRendererId);
     CollectLODGroupManagers(this, managers, 0);

@@ -11,6 +11,7 @@
 
 #include "Platform/ScriptRuntime/EnumNames.h"
 #include "Runtime/Camera/CameraTargets.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -358,20 +359,25 @@ public:
     // current camera are restored on every way out once they were saved.
     void StandaloneRender(int flags, Shader* replacementShader, const char* replacementTag);
     void SetupRender(ShaderPassContext& context, int flags);
+    // The opaque chain, run by the render loops after the opaque objects and
+    // the skybox; nothing without opaque filters.
+    void RenderOpaqueImageFilters(ShaderPassContext& context);
     void SetupCurrentRender(ShaderPassContext& context);
     void SetCameraShaderProps(ShaderPassContext& context);
     // With colorOnly, the colour alone, when the clear flags clear it.
     void ClearNoSkybox(bool skipColor, bool colorOnly = false);
     // Only with clear flags 1 and a skybox material.
     void RenderSkybox();
-    // The scene's skybox material (an instance ID; 0 for none): cameras have
-    // no skybox component of their own here.
+    // The material of the camera's enabled Skybox component, else the
+    // scene's (an instance ID; 0 for none).
     int32_t GetSkyboxMaterial() const;
     void UpdateDepthTextures(CullResults& results, ShaderPassContext& context);
     void CleanupDepthTextures();
     RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
     RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
     RenderTexture* GetCurrentTarget() const { return m_CurrentTarget; }
+    ImageFilters& GetImageFilters() { return m_ImageFilters; }
+    const ImageFilters& GetImageFilters() const { return m_ImageFilters; }
     // Slot 2 is the current target; the render loop fills no other slot.
     RenderTexture* GetBuiltinRenderTexture(int slot) const;
     // The six faces in the mask rendered at a 90-degree field of view.
@@ -401,6 +407,10 @@ public:
     void ClearShadowMapCache();
 
 private:
+    // The final image filter chain from the scene into the camera's target.
+    void RenderFinalImageFilters();
+    // One chain; whether the scene was copied into it from the camera's target.
+    bool RunImageFilters(bool opaqueStage);
     enum MatrixSlot
     {
         kWorldToCameraSlot,
@@ -428,6 +438,9 @@ private:
     // Where the current render draws (null: the target buffers) and the
     // camera depth textures of the current render.
     RenderTexture* m_CurrentTarget = nullptr;
+    ImageFilters m_ImageFilters;
+    // The scene of the current render is drawn into the filters' first temporary.
+    bool m_SceneInTemporary = false;
     RenderTexture* m_DepthTexture = nullptr;
     RenderTexture* m_DepthNormalsTexture = nullptr;
     mutable Matrix4x4f m_WorldToCamera;

@@ -304,7 +304,7 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, int flags)
         if (results.replacementShader == nullptr)
             RenderFlaresAndObjectCallbacks();
         ExecuteCommandBuffers(BeforeImageEffects, context);
-        RenderImageFilters(GetInstanceID(), m_CurrentTarget, m_Targets.targetTexture, false);
+        RenderFinalImageFilters();
         ExecuteCommandBuffers(AfterImageEffects, context);
     }
     m_CurrentTarget = services.resolveRenderTexture != nullptr && m_Targets.targetTexture != 0
@@ -356,12 +356,42 @@ void Camera::CleanupAfterRender(CullResults* results)
     if (results != nullptr && hooks.releaseShadowLightTemporaries != nullptr)
         hooks.releaseShadowLightTemporaries(*results);
     ReleaseTemporaries(m_CommandBuffers);
-    ReleaseImageFilterTextures(GetInstanceID());
+    m_ImageFilters.ReleaseTemporaries();
     if (m_RenderLoop != nullptr && m_ReleaseRenderLoopTextures != nullptr)
         m_ReleaseRenderLoopTextures(m_RenderLoop);
     CleanupDepthTextures();
     if (!UsesStereoRendering())
         ClearShadowMapCache();
+}
+
+bool Camera::RunImageFilters(bool opaqueStage)
+{
+    const CameraServices& services = Hooks();
+    RenderTexture* target = services.resolveRenderTexture != nullptr && m_Targets.targetTexture != 0
+                                ? services.resolveRenderTexture(m_Targets.targetTexture)
+                                : nullptr;
+    // A scene drawn straight into the camera's target reaches the chain by a copy.
+    const bool grab = !m_SceneInTemporary && m_ImageFilters.GetFirstTemporary() != nullptr;
+    if (grab)
+        ImageFilters::BlitOrGrab(nullptr, m_ImageFilters.GetFinalSource(false, true));
+    m_ImageFilters.Run(target, m_SceneInTemporary, opaqueStage, grab, m_UsingHDR);
+    return grab;
+}
+
+void Camera::RenderFinalImageFilters() { RunImageFilters(false); }
+
+void Camera::RenderOpaqueImageFilters(ShaderPassContext& context)
+{
+    if (m_ImageFilters.GetFilters(true).empty())
+        return;
+    ExecuteCommandBuffers(BeforeImageEffectsOpaque, context);
+    const bool grab = RunImageFilters(true);
+    ExecuteCommandBuffers(AfterImageEffectsOpaque, context);
+    // The chain left its output active with the scene's depth; the
+    // transparent objects go on into it.
+    if (m_SceneInTemporary)
+        if (RenderTexture* next = m_ImageFilters.GetFinalSource(true, grab))
+            m_CurrentTarget = next;
 }
 
 void Camera::SetupRender(ShaderPassContext& context, int flags)
@@ -376,17 +406,22 @@ void Camera::SetupRender(ShaderPassContext& context, int flags)
                                 ? services.resolveRenderTexture(m_Targets.targetTexture)
                                 : nullptr;
     const bool intermediate = NeedsIntermediateTarget();
+    const bool grab = NeedsBackBufferGrab(intermediate);
     if ((flags & kRenderFlagPrepareImageFilters) != 0)
-        PrepareImageFilterTextures(GetInstanceID(), intermediate, m_UsingHDR, GetTargetAntiAliasing(),
-                                   GetCameraRect(true));
-    m_CurrentTarget = nullptr;
-    if (!NeedsBackBufferGrab(intermediate))
     {
-        RenderTexture* first = (flags & kRenderFlagAfterOpaqueOutput) != 0
-                                   ? GetImageFilterAfterOpaqueOutput(GetInstanceID())
-                                   : GetImageFilterFirstTexture(GetInstanceID());
+        // The pool's texture sizes follow the camera being set up.
+        GetRenderManager().SetCurrentCameraID(GetInstanceID());
+        m_ImageFilters.Prepare(intermediate, m_UsingHDR, GetTargetAntiAliasing());
+    }
+    m_CurrentTarget = nullptr;
+    m_SceneInTemporary = false;
+    if (!grab)
+    {
+        RenderTexture* first = (flags & kRenderFlagAfterOpaqueOutput) != 0 ? m_ImageFilters.GetSecondTemporary()
+                                                                           : m_ImageFilters.GetFirstTemporary();
         if (first != nullptr && target != nullptr && (GetClearFlags() == kDepthOnly || GetClearFlags() == kDontClear))
-            CopyIntoImageFilterTexture(target, first);
+            ImageFilters::BlitOrGrab(target, first);
+        m_SceneInTemporary = first != nullptr;
         m_CurrentTarget = first != nullptr ? first : target;
     }
     RenderManager& manager = GetRenderManager();
@@ -422,7 +457,7 @@ bool Camera::NeedsIntermediateTarget() const
     const QualitySetting* level = CurrentQualityLevel();
     if (caps.hasMultiSampleRT && !caps.hasMultiSampleAutoResolve && level != nullptr && level->antiAliasing > 1)
         return false;
-    return HasImageFilters(GetInstanceID(), true);
+    return !m_ImageFilters.GetFilters(true).empty();
 }
 
 bool Camera::NeedsBackBufferGrab(bool intermediateTarget) const

@@ -1,49 +1,49 @@
-// The image filters of every camera in one flat list, and the intermediate
-// textures of the cameras that render through them.
+// A camera's image filter chains: the two lists in component order, the
+// temporaries from the pool, and the running of a chain with its spare
+// texture, the hand-over from HDR to LDR and the scene's depth kept for the
+// final image.
 #include "Runtime/Camera/ImageFilters.h"
 
 #include <algorithm>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/ScreenRects.h"
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/Memory/StlAllocator.h"
-#include "Runtime/Objects/Object.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
 
 namespace
 {
-struct CameraImageFilter
-{
-    int32_t cameraID;
-    ImageFilter filter;
-};
-using CameraImageFilterList = std::vector<CameraImageFilter, stl_allocator<CameraImageFilter, kMemRendererId>>;
+constexpr char kNoRenderTexturesError[] =
+    "can't use image filters (npot-RT are not supported or RT are disabled completely)";
+constexpr int kFilterDepthFormat = 2;
 
-struct CameraFilterTextures
+// The chain being run; saved and restored around each run, so a filter that
+// renders another camera runs that camera's chains inside its own.
+struct ChainState
 {
-    int32_t cameraID = 0;
-    RenderTexture* first = nullptr;
-    RenderTexture* second = nullptr;
+    bool insideFilter = false;
+    RenderTexture* source = nullptr;
+    RenderTexture* finalDestination = nullptr;
 };
-using CameraFilterTextureList = std::vector<CameraFilterTextures, stl_allocator<CameraFilterTextures, kMemRendererId>>;
 
-CameraImageFilterList& ImageFilterList()
+ChainState& CurrentChain()
 {
-    static CameraImageFilterList s_Filters;
-    return s_Filters;
+    static ChainState s_Chain;
+    return s_Chain;
 }
 
-CameraFilterTextureList& FilterTextures()
+bool CanUseRenderTextures()
 {
-    static CameraFilterTextureList s_Textures;
-    return s_Textures;
-}
-
-CameraFilterTextures* FindTextures(int32_t cameraID)
-{
-    for (CameraFilterTextures& entry : FilterTextures())
-        if (entry.cameraID == cameraID)
-            return &entry;
-    return nullptr;
+    const CameraServices& services = GetCameraServices();
+    return services.getTemporaryTexture != nullptr && services.releaseTemporaryTexture != nullptr &&
+           GetDeviceCaps().renderTextureCount > 0;
 }
 
 Object* AsObject(RenderTexture* texture)
@@ -54,148 +54,296 @@ Object* AsObject(RenderTexture* texture)
     return Object::IDToPointer(services.textureInstanceID(*texture));
 }
 
-void Release(RenderTexture*& texture)
+void TextureSize(const RenderTexture& texture, int* width, int* height)
 {
-    const CameraServices& services = GetCameraServices();
-    if (texture != nullptr && services.releaseTemporaryTexture != nullptr)
-        services.releaseTemporaryTexture(texture);
-    texture = nullptr;
+    *width = 0;
+    *height = 0;
+    if (GetCameraServices().renderTextureSize != nullptr)
+        GetCameraServices().renderTextureSize(texture, width, height);
+}
+
+void TextureSurfaces(RenderTexture& texture, RenderSurfaceBase** color, RenderSurfaceBase** depth)
+{
+    *color = nullptr;
+    *depth = nullptr;
+    if (GetCameraServices().renderTextureSurfaces != nullptr)
+        GetCameraServices().renderTextureSurfaces(texture, color, depth);
+}
+
+// -1 for a filter that is no component of a game object.
+int ComponentIndex(const Object* filter)
+{
+    const auto* component = DynamicObjectCast<Moxel::Component>(const_cast<Object*>(filter));
+    const Moxel::GameObject* owner = component != nullptr ? component->GetGameObjectPtr() : nullptr;
+    if (owner == nullptr)
+        return -1;
+    for (int i = 0; i < owner->GetComponentCount(); ++i)
+        if (owner->GetComponentPtrAtIndex(i) == component)
+            return i;
+    return -1;
+}
+
+// The device forgets what the destination held before a filter writes all
+// of it; the source's depth, which the final image keeps, is left alone.
+void DiscardBeforeFilter(RenderTexture* destination)
+{
+    RenderSurfaceBase* color = nullptr;
+    RenderSurfaceBase* depth = nullptr;
+    if (!GetImageFilterTargetSurfaces(destination, &color, &depth))
+        return;
+    GfxDevice& device = GetGfxDevice();
+    if (color != nullptr && !color->backBuffer)
+        device.DiscardContents(color);
+    RenderSurfaceBase* sourceColor = nullptr;
+    RenderSurfaceBase* sourceDepth = nullptr;
+    if (CurrentChain().source != nullptr)
+        TextureSurfaces(*CurrentChain().source, &sourceColor, &sourceDepth);
+    const bool keep =
+        CurrentChain().source != nullptr && (depth == sourceDepth || (depth != nullptr && depth->backBuffer));
+    if (depth != nullptr && !keep)
+        device.DiscardContents(depth);
+}
+
+// The final image keeps the scene's depth: the source's depth surface
+// becomes the active one when the active depth surface matches it in size.
+void HandOverDepth()
+{
+    const ChainState& chain = CurrentChain();
+    if (chain.source == nullptr || chain.finalDestination == nullptr)
+        return;
+    RenderSurfaceBase* sourceColor = nullptr;
+    RenderSurfaceBase* sourceDepth = nullptr;
+    TextureSurfaces(*chain.source, &sourceColor, &sourceDepth);
+    GfxDevice& device = GetGfxDevice();
+    RenderSurfaceBase* active = device.GetActiveRenderDepthSurface();
+    if (sourceDepth == nullptr || active == nullptr || active == sourceDepth || active->width != sourceDepth->width ||
+        active->height != sourceDepth->height || active->samples != sourceDepth->samples)
+        return;
+    device.SetRenderTargets(SingleColorTargetSetup(device.GetActiveRenderColorSurface(0), sourceDepth));
 }
 }  // namespace
 
-void AddImageFilter(const Object& camera, const ImageFilter& filter)
+RenderTexture* GetImageEffectTemporary(bool depth, bool hdr, int antiAliasing)
 {
-    ImageFilterList().push_back({camera.GetInstanceID(), filter});
-}
-
-void RemoveImageFilter(const Object& camera, const Object* filter, ImageFilterCallback callback)
-{
-    CameraImageFilterList& filters = ImageFilterList();
-    const int32_t cameraID = camera.GetInstanceID();
-    filters.erase(std::remove_if(filters.begin(), filters.end(),
-                                 [&](const CameraImageFilter& entry)
-                                 {
-                                     return entry.cameraID == cameraID && entry.filter.filter == filter &&
-                                            entry.filter.callback == callback;
-                                 }),
-                  filters.end());
-}
-
-std::vector<ImageFilter> GetImageFilters(const Object& camera)
-{
-    std::vector<ImageFilter> result;
-    for (const CameraImageFilter& entry : ImageFilterList())
-        if (entry.cameraID == camera.GetInstanceID())
-            result.push_back(entry.filter);
-    return result;
-}
-
-void RemoveImageFilters(int32_t cameraID)
-{
-    CameraImageFilterList& filters = ImageFilterList();
-    filters.erase(std::remove_if(filters.begin(), filters.end(),
-                                 [&](const CameraImageFilter& entry) { return entry.cameraID == cameraID; }),
-                  filters.end());
-    ReleaseImageFilterTextures(cameraID);
-}
-
-bool HasImageFilters(int32_t cameraID, bool opaque)
-{
-    return std::any_of(ImageFilterList().begin(), ImageFilterList().end(), [&](const CameraImageFilter& entry) {
-        return entry.cameraID == cameraID && entry.filter.opaque == opaque;
-    });
-}
-
-void PrepareImageFilterTextures(int32_t cameraID, bool intermediateTarget, bool hdr, int antiAliasing,
-                                const Rectf& cameraRect)
-{
-    ReleaseImageFilterTextures(cameraID);
-    if (!intermediateTarget && !HasImageFilters(cameraID, false))
-        return;
-    const CameraServices& services = GetCameraServices();
+    if (!CanUseRenderTextures())
+        return nullptr;
     CameraTemporaryTextureDesc desc;
-    desc.width = static_cast<int>(cameraRect.width);
-    desc.height = static_cast<int>(cameraRect.height);
-    desc.depthBits = 2;
-    desc.format = hdr ? 2 : 0;
+    if (const Camera* camera = GetRenderManager().GetCurrentCamera())
+    {
+        const RectInt pixels = RoundRectToRectInt(camera->GetCameraRect(true));
+        desc.width = pixels.width;
+        desc.height = pixels.height;
+    }
+    GfxDevice& device = GetGfxDevice();
+    desc.depthBits = depth ? kFilterDepthFormat : 0;
+    desc.format = hdr ? device.GetDefaultHDRRenderTextureFormat() : device.GetDefaultRenderTextureFormat();
     desc.antiAliasing = antiAliasing;
     desc.name = "ImageEffects Temp";
-    CameraFilterTextures textures;
-    textures.cameraID = cameraID;
-    textures.first = services.getTemporaryTexture != nullptr ? services.getTemporaryTexture(desc) : nullptr;
-    if (textures.first == nullptr)
+    return GetCameraServices().getTemporaryTexture(desc);
+}
+
+bool GetImageFilterTargetSurfaces(RenderTexture* destination, RenderSurfaceBase** color, RenderSurfaceBase** depth)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (destination == nullptr)
     {
-        LogError("can't use image filters (npot-RT are not supported or RT are disabled completely)", 0, cameraID);
-        return;
+        *color = device.GetBackBufferColorSurface();
+        *depth = device.GetBackBufferDepthSurface();
+        return true;
     }
-    textures.second = services.getTemporaryTexture(desc);
-    FilterTextures().push_back(textures);
-}
-
-RenderTexture* GetImageFilterFirstTexture(int32_t cameraID)
-{
-    const CameraFilterTextures* textures = FindTextures(cameraID);
-    return textures != nullptr ? textures->first : nullptr;
-}
-
-RenderTexture* GetImageFilterAfterOpaqueOutput(int32_t cameraID)
-{
-    const CameraFilterTextures* textures = FindTextures(cameraID);
-    return textures != nullptr ? textures->second : nullptr;
-}
-
-void CopyIntoImageFilterTexture(RenderTexture* source, RenderTexture* destination)
-{
     const CameraServices& services = GetCameraServices();
-    if (services.blitCopy != nullptr)
-        services.blitCopy(source, destination);
+    if (services.createRenderTexture != nullptr && !services.createRenderTexture(*destination))
+        return false;
+    TextureSurfaces(*destination, color, depth);
+    const ChainState& chain = CurrentChain();
+    if (destination != chain.finalDestination || !chain.insideFilter || chain.source == nullptr)
+        return true;
+    int width = 0, height = 0, sourceWidth = 0, sourceHeight = 0;
+    TextureSize(*destination, &width, &height);
+    TextureSize(*chain.source, &sourceWidth, &sourceHeight);
+    if (width == sourceWidth && height == sourceHeight)
+    {
+        RenderSurfaceBase* sourceColor = nullptr;
+        TextureSurfaces(*chain.source, &sourceColor, depth);
+    }
+    return true;
 }
 
-void RenderImageFilters(int32_t cameraID, RenderTexture* source, int32_t targetTexture, bool opaque)
+void ImageFilters::Add(const ImageFilter& filter)
 {
-    std::vector<ImageFilter> filters;
-    for (const CameraImageFilter& entry : ImageFilterList())
-        if (entry.cameraID == cameraID && entry.filter.opaque == opaque)
-            filters.push_back(entry.filter);
-    CameraFilterTextures* textures = FindTextures(cameraID);
-    if (textures == nullptr || source == nullptr)
-        return;
-    if (filters.empty())
+    FilterList& list = filter.opaque ? m_Opaque : m_Final;
+    const int index = ComponentIndex(filter.filter);
+    auto position = list.begin();
+    for (auto it = list.end(); it != list.begin();)
     {
-        // A camera drawn into an intermediate texture (a deferred path)
-        // without filters still shows its picture in its own target.
-        const CameraServices& services = GetCameraServices();
-        if (!opaque && services.blitCopy != nullptr && (source == textures->first || source == textures->second))
+        --it;
+        if (ComponentIndex(it->filter) <= index)
         {
-            RenderTexture* target = services.resolveRenderTexture != nullptr && targetTexture != 0
-                                        ? services.resolveRenderTexture(targetTexture)
-                                        : nullptr;
-            services.blitCopy(source, target);
+            position = it + 1;
+            break;
         }
+    }
+    list.insert(position, filter);
+}
+
+void ImageFilters::Remove(const Object* filter, ImageFilterCallback callback)
+{
+    for (FilterList* list : {&m_Opaque, &m_Final})
+        list->erase(std::remove_if(
+                        list->begin(), list->end(),
+                        [&](const ImageFilter& entry) { return entry.filter == filter && entry.callback == callback; }),
+                    list->end());
+}
+
+void ImageFilters::Prepare(bool sceneInTemporary, bool hdr, int antiAliasing)
+{
+    ReleaseTemporaries();
+    if (m_Opaque.empty() && m_Final.empty() && !sceneInTemporary)
+        return;
+    if (!CanUseRenderTextures())
+    {
+        static bool s_Warned = false;
+        if (!s_Warned)
+            LogError(kNoRenderTexturesError);
+        s_Warned = true;
         return;
     }
-    RenderTexture* spare = source == textures->first ? textures->second : textures->first;
+    const bool opaqueTurnsLDR =
+        std::any_of(m_Opaque.begin(), m_Opaque.end(), [](const ImageFilter& filter) { return filter.transformsToLDR; });
+    m_FirstTemporary = GetImageEffectTemporary(true, hdr, antiAliasing);
+    m_SecondTemporary = GetImageEffectTemporary(false, hdr && !opaqueTurnsLDR, antiAliasing);
+}
+
+RenderTexture* ImageFilters::GetFinalSource(bool sceneInTemporary, bool grabMode) const
+{
+    if (!m_Opaque.empty() && (!m_Final.empty() || sceneInTemporary) && (!grabMode || sceneInTemporary))
+        return m_SecondTemporary;
+    return m_FirstTemporary;
+}
+
+void ImageFilters::ReturnToPool(RenderTexture*& slot)
+{
+    // The slot may be one of the fields cleared below.
+    RenderTexture* texture = slot;
+    slot = nullptr;
+    if (texture == nullptr)
+        return;
+    if (texture == m_FirstTemporary)
+        m_FirstTemporary = nullptr;
+    if (texture == m_SecondTemporary)
+        m_SecondTemporary = nullptr;
+    if (texture == m_LastDestination)
+        m_LastDestination = nullptr;
+    GetCameraServices().releaseTemporaryTexture(texture);
+}
+
+RenderTexture* ImageFilters::ReplaceSpareWithLDR(RenderTexture* spare)
+{
+    RenderTexture* replacement = GetImageEffectTemporary(false, false, 1);
+    if (spare == m_FirstTemporary)
+        m_FirstTemporary = replacement;
+    else if (spare == m_SecondTemporary)
+        m_SecondTemporary = replacement;
+    GetCameraServices().releaseTemporaryTexture(spare);
+    return replacement;
+}
+
+void ImageFilters::Run(RenderTexture* target, bool sceneInTemporary, bool opaqueStage, bool grabMode, bool hdr)
+{
+    if (!CanUseRenderTextures())
+        return;
+    MOXEL_ASSERT(!(sceneInTemporary && grabMode));
+    GfxDevice& device = GetGfxDevice();
+    m_LastDestination = device.GetActiveRenderTexture();
+    RenderTexture* source = nullptr;
+    RenderTexture* finalDestination = target;
+    if (opaqueStage)
+    {
+        source = m_FirstTemporary;
+        if ((!m_Final.empty() && !grabMode) || sceneInTemporary)
+            finalDestination = m_SecondTemporary;
+    }
+    else
+        source = GetFinalSource(sceneInTemporary, grabMode);
+
+    const ChainState saved = CurrentChain();
+    CurrentChain() = ChainState{false, source, finalDestination};
+
+    // Filters may register or unregister while the chain runs.
+    const FilterList filters = opaqueStage ? m_Opaque : m_Final;
+    bool stillHDR = hdr;
+    RenderTexture* spare = nullptr;
     for (size_t i = 0; i < filters.size(); ++i)
     {
-        const bool last = i + 1 == filters.size();
-        Object* destination = last ? Object::IDToPointer(targetTexture) : AsObject(spare);
-        if (filters[i].callback != nullptr)
-            filters[i].callback(filters[i].filter, AsObject(source), destination);
-        if (!last)
-            std::swap(source, spare);
+        const ImageFilter& filter = filters[i];
+        RenderTexture* destination = finalDestination;
+        if (i + 1 < filters.size())
+        {
+            if (filter.transformsToLDR && stillHDR)
+            {
+                if (spare != nullptr)
+                    spare = ReplaceSpareWithLDR(spare);
+                stillHDR = false;
+            }
+            if (spare == nullptr)
+                spare = GetImageEffectTemporary(false, stillHDR, 1);
+            destination = spare;
+        }
+        RenderSurfaceBase* color = nullptr;
+        RenderSurfaceBase* depth = nullptr;
+        CurrentChain().insideFilter = true;
+        if (GetImageFilterTargetSurfaces(destination, &color, &depth))
+        {
+            DiscardBeforeFilter(destination);
+            if (filter.callback != nullptr)
+                filter.callback(filter.filter, AsObject(source), AsObject(destination));
+        }
+        CurrentChain().insideFilter = false;
+        // The HDR scene is not read again once the chain turned LDR.
+        if (hdr && filter.transformsToLDR && source != nullptr && !stillHDR)
+            ReturnToPool(source);
+        RenderTexture* previous = source;
+        source = destination;
+        spare = previous;
     }
+    if (!opaqueStage && sceneInTemporary && filters.empty())
+        BlitOrGrab(source, finalDestination);
+    HandOverDepth();
+    if (!filters.empty() || (!opaqueStage && sceneInTemporary))
+        m_LastDestination = finalDestination;
+    for (RenderTexture* held : {spare, source})
+        if (held != nullptr && held != finalDestination && !IsTemporary(held))
+            GetCameraServices().releaseTemporaryTexture(held);
+    // Returning the second temporary also forgets it as the last destination.
+    if (!opaqueStage)
+        ReleaseTemporaries();
+    CurrentChain() = saved;
 }
 
-void ReleaseImageFilterTextures(int32_t cameraID)
+void ImageFilters::ReleaseTemporaries()
 {
-    CameraFilterTextureList& list = FilterTextures();
-    for (auto it = list.begin(); it != list.end(); ++it)
+    ReturnToPool(m_FirstTemporary);
+    ReturnToPool(m_SecondTemporary);
+}
+
+void ImageFilters::BlitOrGrab(RenderTexture* source, RenderTexture* destination)
+{
+    const CameraServices& services = GetCameraServices();
+    if (source != nullptr || destination == nullptr)
     {
-        if (it->cameraID != cameraID)
-            continue;
-        Release(it->first);
-        Release(it->second);
-        list.erase(it);
+        if (services.blitCopy != nullptr)
+            services.blitCopy(source, destination);
         return;
     }
+    RenderSurfaceBase* color = nullptr;
+    RenderSurfaceBase* depth = nullptr;
+    if (services.createRenderTexture != nullptr && !services.createRenderTexture(*destination))
+        return;
+    TextureSurfaces(*destination, &color, &depth);
+    RectInt area;
+    if (const Camera* camera = GetRenderManager().GetCurrentCamera())
+        area = RoundRectToRectInt(camera->GetRenderRectangle());
+    else
+        TextureSize(*destination, &area.width, &area.height);
+    GetGfxDevice().GrabIntoRenderTexture(color, depth, area.x, area.y, area.width, area.height);
 }

@@ -475,7 +475,7 @@ private:
                            "Blit destination", destination))
             return;
         if (Material* material = ObjectOf<Material>(command.material))
-            BlitWithMaterial(sourceTexture, destination, *material, command.pass);
+            ::Blit(sourceTexture, destination, *material, command.pass, true, -1);
         else
             BlitCopy(sourceTexture, destination);
         m_TargetChanged = true;

@@ -163,7 +163,7 @@ void Light::Reset()
     m_Range = kDefaultRange;
     m_SpotAngle = kDefaultSpotAngle;
     m_CookieSize = kDefaultCookieSize;
-    m_Shadows = ShadowSettings();
+    m_Shadows.Reset();
     m_DrawHalo = 0;
     m_RenderMode = kLightRenderModeAuto;
     m_CullingMask.m_Bits = 0xFFFFFFFFu;

@@ -73,6 +73,8 @@ struct ShadowSettings
     static const char* GetTypeString() { return "ShadowSettings"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    // The initialisers are the defaults a light starts with and its Reset restores.
+    void Reset() { *this = ShadowSettings(); }
 
     int32_t m_Type = 0;
     // -1: the current quality level's shadow resolution.

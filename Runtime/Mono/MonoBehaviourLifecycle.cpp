@@ -6,12 +6,12 @@
 // it does not.
 #include "Runtime/Mono/MonoBehaviour.h"
 
-#include "Runtime/Interfaces/IAudio.h"
-#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -30,7 +30,6 @@ constexpr uint32_t kDeferredStartModes = kRunInFixedStep | kRunInFrame | kRunAtF
 constexpr float kDeferredStartDelay = -10.0f;
 // The awake mode of an animation that applied properties to the object.
 constexpr int kAwakeAfterAnimationApplied = 0x10;
-constexpr int kCameraClassID = 20;
 constexpr char kDestroyImmediateRefusal[] =
     "DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour";
 
@@ -41,10 +40,11 @@ void RenderImageCallback(Object* filter, Object* source, Object* destination)
     static_cast<MonoBehaviour*>(filter)->RenderImage(source, destination);
 }
 
-Object* FindCamera(const MonoBehaviour& behaviour)
+Camera* FindCamera(const MonoBehaviour& behaviour)
 {
     Moxel::GameObject* gameObject = behaviour.GetGameObjectPtr();
-    return gameObject != nullptr ? gameObject->QueryComponentExactClassID(kCameraClassID) : nullptr;
+    return gameObject != nullptr ? static_cast<Camera*>(gameObject->QueryComponentExactClassID(Camera::kClassID))
+                                 : nullptr;
 }
 
 bool MethodHasAttribute(ScriptingMethodPtr method, ScriptingClassPtr CommonScriptingClasses::*attribute)
@@ -208,7 +208,7 @@ void MonoBehaviour::AddToManager()
 
     if (ScriptingMethodPtr renderImage = m_Cache->GetMethod(kSlotRenderImage))
     {
-        if (Object* camera = FindCamera(*this))
+        if (Camera* camera = FindCamera(*this))
         {
             ImageFilter filter;
             filter.filter = this;
@@ -216,7 +216,7 @@ void MonoBehaviour::AddToManager()
             filter.transformsToLDR =
                 MethodHasAttribute(renderImage, &CommonScriptingClasses::imageEffectTransformsToLDR);
             filter.opaque = MethodHasAttribute(renderImage, &CommonScriptingClasses::imageEffectOpaque);
-            AddImageFilter(*camera, filter);
+            camera->GetImageFilters().Add(filter);
         }
     }
     SetAudioFilterBypass(false);
@@ -226,8 +226,8 @@ void MonoBehaviour::RemoveFromManager()
 {
     UnlinkFromLists();
     if (GetInstance() != nullptr && HasMethod(kSlotRenderImage))
-        if (Object* camera = FindCamera(*this))
-            RemoveImageFilter(*camera, this, &RenderImageCallback);
+        if (Camera* camera = FindCamera(*this))
+            camera->GetImageFilters().Remove(this, &RenderImageCallback);
     if (GetInstance() == nullptr || IsStateMachineTemplate())
         return;
     if (m_DidAwake && !CallDisableMessages())

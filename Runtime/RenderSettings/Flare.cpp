@@ -2,10 +2,12 @@
 // flare's elements through the device's dynamic vertex buffer.
 #include "Runtime/RenderSettings/Flare.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/EffectVertex.h"
+#include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
@@ -111,8 +113,9 @@ FlareImageCell Flare::ComputeImageCell(int32_t layout, int32_t index, float hu, 
         return FlareImageCell{0.25f * col + 0.5f + hu, 0.25f * (col + 1.0f) + 0.5f - hu, 0.125f * row + 0.5f + hv,
                               0.125f * (row + 1.0f) + 0.5f - hv};
     }
-    // A square grid of layout - 1 images a row; negative codes draw the whole texture.
-    const int n = layout >= 2 ? layout - 1 : 1;
+    // A square grid of layout - 1 images a row.
+    MOXEL_ASSERT(layout >= 2);
+    const int n = layout - 1;
     const float w = 1.0f / static_cast<float>(n);
     const float col = static_cast<float>(index % n);
     const float row = static_cast<float>(index / n);
@@ -148,17 +151,24 @@ void Flare::Render(const Vector3f& p, const ColorRGBAf& sourceColor, const Verte
     if (m_UseFog)
         if (const RenderSettings* settings = GetRenderSettings())
             b *= 1.0f - settings->CalcFogFactor(p.z);
+    // A negative layout names no grid of cells.
+    if (m_TextureLayout < 0)
+        return;
     DynamicVBO* vbo = GetGfxDevice().GetDynamicVBO();
     void* vertices = nullptr;
     void* indices = nullptr;
-    const uint32_t vertexCount = static_cast<uint32_t>(m_Elements.size() * 4);
+    // One chunk holds at most 65,535 vertices: longer element lists from
+    // the data draw their first elements.
+    const size_t elementCount = std::min<size_t>(m_Elements.size(), kMaxDrawnElements);
+    const uint32_t vertexCount = static_cast<uint32_t>(elementCount * 4);
     if (vbo == nullptr ||
         !vbo->AcquireChunk(sizeof(EffectVertex), vertexCount, 0, kPrimitiveQuads, &vertices, &indices))
         return;
     const float g = LinearToGammaSpace(b);
     EffectVertex* write = static_cast<EffectVertex*>(vertices);
-    for (const FlareElement& element : m_Elements)
+    for (size_t i = 0; i < elementCount; ++i)
     {
+        const FlareElement& element = m_Elements[i];
         const FlareImageCell cell =
             ComputeImageCell(m_TextureLayout, static_cast<int32_t>(element.m_ImageIndex), m_InsetU, m_InsetV);
         const float k = element.m_Size * p.z * (element.m_Zoom ? b * 0.01f : 0.01f);

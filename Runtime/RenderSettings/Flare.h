@@ -42,6 +42,9 @@ class Flare : public NamedObject
 public:
     Flare(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
+    // Four vertices an element within one dynamic-buffer chunk.
+    static constexpr size_t kMaxDrawnElements = 16383;
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
@@ -59,7 +62,7 @@ public:
     std::vector<FlareElement>& GetElements() { return m_Elements; }
     const std::vector<FlareElement>& GetElements() const { return m_Elements; }
 
-    // The cell of image `index` under the layout with the inset (hu, hv).
+    // The cell of image `index` under the layout (0 or more) with the inset (hu, hv).
     static FlareImageCell ComputeImageCell(int32_t layout, int32_t index, float hu, float hv);
 
     // Draws the elements for a source at camera-space position `p` (in front

@@ -46,7 +46,9 @@ bool IsSegmentBlocked(const Vector3f& start, const Vector3f& direction, float le
 float TargetVisibility(const FlareRecord& record, const Camera& camera)
 {
     const Vector3f eye = camera.GetPosition();
-    const Vector3f viewport = camera.WorldToViewportPoint(record.directional ? eye + record.position : record.position);
+    // A directional source lies against its direction, where its ray goes
+    // and where it is drawn: a light's flare is where its light comes from.
+    const Vector3f viewport = camera.WorldToViewportPoint(record.directional ? eye - record.position : record.position);
     if (!record.directional && !(viewport.z < camera.GetFar()))
         return 0.0f;
     // Behind the camera the projection mirrors a source onto the screen.

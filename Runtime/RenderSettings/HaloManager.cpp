@@ -117,7 +117,9 @@ void HaloManager::RenderRenderable(const CullResults& results, ShaderPassContext
             const HaloRecord& record = m_Halos[i];
             const Vector3f c = worldToCamera.MultiplyPoint3(record.position);
             const float s = record.size;
-            if (!(c.z <= -s) || (cullingMask & record.layerBit) == 0)
+            // A size of 0 or less (a light of range 0, a negative size in the
+            // data) would pass the depth test behind the camera and invert the disc.
+            if (!(s > 0.0f) || !(c.z <= -s) || (cullingMask & record.layerBit) == 0)
                 continue;
             ColorRGBA32 color = FadedHaloColor(record.color, c.z, s);
             if (linear)

@@ -9,6 +9,7 @@
 
 #include "Runtime/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
@@ -41,6 +42,8 @@ constexpr float kFogExp2Factor = 1.2011224f;
 constexpr float kFogExpFactor = 1.442695f;
 constexpr int kMinimumReflectionResolution = 2;
 constexpr int kMaximumReflectionBounces = 5;
+constexpr char kInvalidStoredIntensityWarning[] =
+    "The scene's render settings hold a negative or non-finite intensity from old data; it is taken as 0.";
 
 // The stored type names of the settings' references.
 struct MaterialReference
@@ -242,6 +245,14 @@ void RenderSettings::UpgradeOldData(TransferFunction& transfer, ColorRGBAf oldAm
             m_AmbientSkyColor = m_AmbientEquatorColor;
         if (transfer.IsStoredVersionAtMost(5))
         {
+            // The curve of a negative or NaN intensity is NaN, which would
+            // spread into every ambient and reflection colour.
+            for (float* intensity : {&m_AmbientIntensity, &m_ReflectionIntensity})
+                if (!(*intensity >= 0.0f) || !std::isfinite(*intensity))
+                {
+                    LogWarning(kInvalidStoredIntensityWarning, 0, GetInstanceID());
+                    *intensity = 0.0f;
+                }
             if (m_AmbientMode != kAmbientTrilight && IsActiveColorSpaceLinear())
                 m_AmbientIntensity = LinearToGammaSpace(m_AmbientIntensity);
             m_ReflectionIntensity = LinearToGammaSpace(m_ReflectionIntensity);

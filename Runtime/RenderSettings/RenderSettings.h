@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "Platform/ScriptRuntime/EnumNames.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/SphericalHarmonicsL2.h"
 #include "Runtime/Objects/GameManager.h"
@@ -21,6 +22,9 @@ enum FogMode : int32_t
     kFogExp = 2,
     kFogExp2 = 3,
 };
+// The names the game's data writes the fog mode with.
+inline constexpr ostrac::EnumValueName kFogModeNames[] = {
+    {"Linear", kFogLinear}, {"Exponential", kFogExp}, {"ExponentialSquared", kFogExp2}};
 
 enum AmbientMode : int32_t
 {

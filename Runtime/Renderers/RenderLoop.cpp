@@ -158,6 +158,7 @@ void RenderLoop::DoRenderLoop(int path, CullResults& results, ShaderPassContext&
         break;
     }
     m_Camera.RenderSkybox();
+    m_Camera.RenderOpaqueImageFilters(context);
 
     m_QueueFirst = kFirstQueueLastRenderQueue + 1;
     m_QueueEnd = kRenderLoopQueueEnd;

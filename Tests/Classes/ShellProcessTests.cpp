@@ -1397,7 +1397,7 @@ TEST_F(ShellProcess, ClearsTheScreenToTheCommandLineColourAndWritesTheRequestedF
 
 // The game's first scene through its main camera: the room's surfaces fill
 // the frame, and the street of the skybox shows through the doorway in the
-// back wall.
+// back wall, under the evening sun's lens flare, which only adds light.
 TEST_F(ShellProcess, TheEntranceRoomIsDrawnThroughItsMainCamera)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
@@ -1439,7 +1439,41 @@ TEST_F(ShellProcess, TheEntranceRoomIsDrawnThroughItsMainCamera)
     const std::vector<uint8_t> seen = pixel(kDoorX, kDoorY);
     EXPECT_NE(background, seen);
     for (int channel = 0; channel < 3; ++channel)
-        EXPECT_NEAR(texel[channel], seen[static_cast<size_t>(channel)], kSkyTolerance) << "channel " << channel;
+        EXPECT_GE(static_cast<int>(seen[static_cast<size_t>(channel)]), texel[channel] - kSkyTolerance)
+            << "channel " << channel;
+}
+
+// The evening sun's lens flare stands in the doorway, where its direction
+// meets the screen: not yet faded in on the first frame, a bright warm glow
+// once it has (fade speed 3: full after 20 frames at 60 a second).
+TEST_F(ShellProcess, TheSunsLensFlareFadesInOverTheDoorway)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    // The sun's direction (1.2, 0.3, 11) from the camera, looking along +z
+    // with a vertical field of view of 60 degrees on a 1136 x 640 frame.
+    constexpr int kSunX = 628;
+    constexpr int kSunY = 305;
+    std::vector<std::vector<uint8_t>> seen;
+    for (const char* frames : {"-frames 1 -capture-frame 0", "-frames 40 -capture-frame 39"})
+    {
+        SCOPED_TRACE(frames);
+        const std::string png = bundle + "/sun.png";
+        const ProcessResult run =
+            RunPellmora("-bundle " + bundle + " -level Entrance " + frames + " -capture-png " + png);
+        ASSERT_EQ(0, run.status) << run.output;
+        const PngImage image = ReadPng(png);
+        ASSERT_EQ(1136, image.width) << run.output;
+        const uint8_t* p = &image.rgba[(static_cast<size_t>(kSunY) * image.width + kSunX) * 4];
+        seen.emplace_back(p, p + 3);
+    }
+    // The awning's red edge behind the sun is already at full red: the glow
+    // shows in green and blue, and brings red and green to the top.
+    constexpr int kGlowRise = 60;
+    constexpr int kGlowBright = 230;
+    for (int channel : {1, 2})
+        EXPECT_GE(seen[1][channel], seen[0][channel] + kGlowRise) << "channel " << channel;
+    for (int channel : {0, 1})
+        EXPECT_GE(seen[1][channel], kGlowBright) << "channel " << channel;
 }
 
 // A headless run's game clock follows its frames, not the time a frame

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Persistent/ObjectReadTarget.h"
+#include "Runtime/RenderSettings/RenderSettings.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/TextRendering/Module/TextLayout.h"
 #include "Runtime/TextRendering/Module/TextMeshGenerator.h"
@@ -41,6 +42,7 @@ const EnumField kEnumFields[] = {
     {"ReflectionProbe", "m_RefreshMode", kReflectionProbeRefreshModeNames},
     {"ReflectionProbe", "m_TimeSlicingMode", kReflectionProbeTimeSlicingModeNames},
     {"ReflectionProbe", "m_ClearFlags", Camera::kClearModeNames},
+    {"RenderSettings", "m_FogMode", kFogModeNames},
     {"TextMesh", "m_Anchor", kTextAnchorNames},
     {"TextMesh", "m_Alignment", kTextAlignmentNames},
     // An event's persistent calls, MoxelEngine.Events.PersistentCall.

@@ -2,9 +2,11 @@
 // values kept through a file in both byte orders, and the upgrades of older
 // data: the single ambient colour of version 1 (stored as "m_Ambient"), the
 // gamma probe of version 2, the flat sky of version 4 and the intensities of
-// version 5 in both colour spaces.
+// version 5 in both colour spaces (negative and non-finite ones taken as 0).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "Runtime/RenderSettings/RenderSettings.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -210,6 +213,42 @@ TEST_P(RenderSettingsUpgrade, Version5TakesTheIntensitiesToGammaSpace)
         const float converted = LinearToGammaSpace(0.5f);
         EXPECT_FLOAT_EQ(GetParam() && c.intensityConverted ? converted : 0.5f, settings->GetAmbientIntensity());
         EXPECT_FLOAT_EQ(converted, settings->GetReflectionIntensity());
+    }
+}
+
+TEST_P(RenderSettingsUpgrade, Version5NegativeOrNonFiniteIntensitiesBecomeZeroWithAWarning)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float ambient;
+        float reflection;
+        size_t warnings;
+    };
+    for (const Case& c : {Case{-0.5f, 0.5f, 1}, Case{nan, -1.0f, 2}, Case{0.5f, infinity, 1}, Case{0.0f, 0.0f, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << c.ambient << " " << c.reflection);
+        StoredOldRenderSettings<5> stored;
+        stored.m_AmbientSkyboxAmount = c.ambient;
+        stored.m_ReflectionIntensity = c.reflection;
+        LocalManager<RenderSettings> settings;
+        settings->Reset();
+        LogCapture log;
+        Read(stored, *settings);
+        EXPECT_EQ(c.warnings, log.Count("negative or non-finite intensity"));
+        const float ambient = settings->GetAmbientIntensity();
+        const float reflection = settings->GetReflectionIntensity();
+        EXPECT_TRUE(std::isfinite(ambient) && ambient >= 0.0f) << ambient;
+        EXPECT_TRUE(std::isfinite(reflection) && reflection >= 0.0f) << reflection;
+        if (!(c.ambient >= 0.0f) || !std::isfinite(c.ambient))
+        {
+            EXPECT_EQ(0.0f, ambient);
+        }
+        if (!(c.reflection >= 0.0f) || !std::isfinite(c.reflection))
+        {
+            EXPECT_EQ(0.0f, reflection);
+        }
     }
 }
 

@@ -216,6 +216,9 @@ TEST_F(CameraRendering, AnInstalledTargetClearTakesTheCamerasClear)
 
 TEST_F(CameraRendering, ADepthOnlyCameraThroughImageFiltersCopiesItsTargetFirst)
 {
+    DeviceCaps& caps = GetDeviceCaps();
+    const DeviceCaps saved = caps;
+    caps.renderTextureCount = 1;
     Camera& camera = MakeCamera("Camera");
     camera.SetTargetTexture(MakeTexture(64, 32));
     int filterCalls = 0;
@@ -225,7 +228,7 @@ TEST_F(CameraRendering, ADepthOnlyCameraThroughImageFiltersCopiesItsTargetFirst)
     filter.callback = [](Object*, Object*, Object*) {
         ++*s_Calls;
     };
-    AddImageFilter(camera, filter);
+    camera.GetImageFilters().Add(filter);
     for (int clearFlags : {Camera::kSolidColor, Camera::kDepthOnly})
     {
         SCOPED_TRACE(clearFlags);
@@ -239,6 +242,7 @@ TEST_F(CameraRendering, ADepthOnlyCameraThroughImageFiltersCopiesItsTargetFirst)
     }
     EXPECT_EQ(2, filterCalls) << "the final filter runs once per render";
     EXPECT_EQ(2, static_cast<int>(std::count(Temporaries().begin(), Temporaries().end(), "ImageEffects Temp")) / 2);
+    caps = saved;
 }
 
 TEST_F(CameraRendering, ADeferredCameraWithoutFiltersCopiesItsIntermediateTargetOut)
@@ -263,17 +267,24 @@ TEST_F(CameraRendering, ADeferredCameraWithoutFiltersCopiesItsIntermediateTarget
     caps = saved;
 }
 
-TEST_F(CameraRendering, ADestroyedCameraLeavesNoImageFilterBehind)
+TEST_F(CameraRendering, ADestroyedCameraLeavesNoImageFilterTextureBehind)
 {
+    DeviceCaps& caps = GetDeviceCaps();
+    const DeviceCaps saved = caps;
+    caps.renderTextureCount = 1;
     Camera& camera = MakeCamera("Camera");
-    const int32_t cameraID = camera.GetInstanceID();
     ImageFilter filter;
     filter.callback = [](Object*, Object*, Object*) {
     };
-    AddImageFilter(camera, filter);
-    ASSERT_TRUE(HasImageFilters(cameraID, false));
+    camera.GetImageFilters().Add(filter);
+    camera.GetImageFilters().Prepare(false, false, 1);
+    ASSERT_NE(nullptr, camera.GetImageFilters().GetFirstTemporary());
+    // The fixture's textures carry their ID in the pointer.
+    const auto firstID = static_cast<int32_t>(reinterpret_cast<intptr_t>(camera.GetImageFilters().GetFirstTemporary()));
+    ASSERT_NE(nullptr, GetCameraServices().resolveRenderTexture(firstID));
     DestroyObjectWithChecks(&camera.GetGameObject(), false);
-    EXPECT_FALSE(HasImageFilters(cameraID, false));
+    EXPECT_EQ(nullptr, GetCameraServices().resolveRenderTexture(firstID)) << "the temporaries went back to the pool";
+    caps = saved;
 }
 
 TEST_F(CameraRendering, OnRenderObjectBehavioursAreCalledOncePerCameraRender)

@@ -148,10 +148,11 @@ TEST_F(FlareDrawingTest, OffScreenBeyondTheFarPlaneOrOccludedSourcesStayInvisibl
         {"on the top border", Vector3f(0.0f, 5.0f, 10.0f), false, false, false},
         {"beyond the far plane", Vector3f(0.0f, 0.0f, 150.0f), false, false, false},
         {"behind the camera", Vector3f(0.0f, 0.0f, -10.0f), false, false, false},
-        {"a direction behind the camera", Vector3f(0.0f, 0.0f, -1.0f), true, false, false},
+        // A direction is the way its light travels: the source lies against it.
+        {"a direction behind the camera", Vector3f(0.0f, 0.0f, 1.0f), true, false, false},
         {"behind a collider", Vector3f(0.0f, 0.0f, 10.0f), false, true, false},
-        {"a direction, whatever the far plane", Vector3f(0.0f, 0.0f, 1.0f), true, false, true},
-        {"a direction behind a collider", Vector3f(0.0f, 0.0f, 1.0f), true, true, false},
+        {"a direction, whatever the far plane", Vector3f(0.0f, 0.0f, -1.0f), true, false, true},
+        {"a direction behind a collider", Vector3f(0.0f, 0.0f, -1.0f), true, true, false},
     };
     for (const Case& c : cases)
     {
@@ -168,6 +169,22 @@ TEST_F(FlareDrawingTest, OffScreenBeyondTheFarPlaneOrOccludedSourcesStayInvisibl
         }
         GetFlareManager().DeleteFlare(handle);
     }
+}
+
+TEST_F(FlareDrawingTest, AVisibleDirectionalSourceIsDrawnInFrontOfTheCamera)
+{
+    Flare& flare = MakeFlare(kTextureA);
+    flare.SetUseFog(false);
+    // Light travelling towards the camera (looking along +z), a little down and left.
+    AddSource(Normalize(Vector3f(-0.1f, -0.2f, -1.0f)), flare.GetInstanceID(), true);
+    GetFlareManager().RenderFlares();
+    ASSERT_EQ(1u, VBO().draws.size()) << "visible, so drawn";
+    const float depth = -2.0f * m_Camera->GetNear() / Magnitude(Vector3f(-0.1f, -0.2f, -1.0f));
+    EXPECT_NEAR(depth, VBO().draws[0][0].position.z, 1e-5f) << "in front, towards the source";
+    const float centreX = (VBO().draws[0][0].position.x + VBO().draws[0][2].position.x) * 0.5f;
+    const float centreY = (VBO().draws[0][0].position.y + VBO().draws[0][2].position.y) * 0.5f;
+    EXPECT_GT(centreX, 0.0f) << "up and right, where the light comes from";
+    EXPECT_GT(centreY, 0.0f);
 }
 
 TEST_F(FlareDrawingTest, ImageCellsFollowTheTextureLayout)
@@ -238,6 +255,35 @@ TEST_F(FlareDrawingTest, ElementsAreQuadsOnTheLineThroughTheScreenCentre)
     const uint8_t gamma = ColorRGBAf{LinearToGammaSpace(0.5f), 0, 0, 0}.ToRGBA32().r;
     EXPECT_EQ(gamma, quads[4].color.r) << "without the light colour, scaled by the brightness in gamma space";
     EXPECT_EQ(ColorRGBA32(128, 255, 255, 255), quads[8].color) << "light colour without fade keeps full colour";
+}
+
+TEST_F(FlareDrawingTest, ANegativeLayoutDrawsNothing)
+{
+    Flare& flare = MakeFlare(kTextureA);
+    for (const int32_t layout : {-1, -7})
+    {
+        SCOPED_TRACE(layout);
+        flare.SetTextureLayout(layout);
+        flare.Render(Vector3f(1.0f, 2.0f, -10.0f), ColorRGBAf{1, 1, 1, 1}, EffectPasses::Get().channels, 1.0f);
+        EXPECT_TRUE(VBO().acquired.empty());
+        EXPECT_TRUE(VBO().draws.empty());
+    }
+}
+
+TEST_F(FlareDrawingTest, MoreElementsThanOneChunkHoldsDrawTheFirstOnes)
+{
+    Flare& flare = MakeFlare(kTextureA);
+    flare.SetUseFog(false);
+    std::vector<FlareElement>& elements = flare.GetElements();
+    elements.assign(Flare::kMaxDrawnElements + 2, FlareElement());
+    elements[Flare::kMaxDrawnElements - 1].m_Size = 50.0f;
+    flare.Render(Vector3f(3.0f, 4.0f, -10.0f), ColorRGBAf{1, 1, 1, 1}, EffectPasses::Get().channels, 1.0f);
+    ASSERT_EQ(1u, VBO().acquired.size());
+    EXPECT_EQ(4u * 16383u, VBO().acquired[0].maxVertices);
+    ASSERT_EQ(1u, VBO().draws.size());
+    ASSERT_EQ(4u * 16383u, VBO().draws[0].size());
+    // The last drawn quad is the last element kept: k = 50 x -10 x 0.01 = -5.
+    EXPECT_NEAR(3.0f + 5.0f, VBO().draws[0].back().position.x, 1e-4f);
 }
 
 TEST_F(FlareDrawingTest, TheInsetIsHalfATexelAndTurnsWithAnUpsideDownTexture)

@@ -155,6 +155,24 @@ TEST_F(HaloDrawingTest, DepthAndLayerDecideWhetherAndHowBrightAHaloIsDrawn)
     }
 }
 
+TEST_F(HaloDrawingTest, AHaloOfNoSizeOrANegativeOneIsNotDrawn)
+{
+    // Without the size check a negative size passes the depth test at any
+    // depth behind the camera and draws an inverted disc.
+    for (const float size : {0.0f, -2.0f})
+    {
+        SCOPED_TRACE(size);
+        for (const float z : {-10.0f, 10.0f})
+        {
+            const int handle = AddHalo(Vector3f(0.0f, 0.0f, z), size);
+            VBO().draws.clear();
+            Draw();
+            EXPECT_TRUE(VBO().draws.empty()) << "at z " << z;
+            m_Halos.DeleteHalo(handle);
+        }
+    }
+}
+
 TEST_F(HaloDrawingTest, ALinearColourSpaceDrawsTheColourLinearised)
 {
     g_ColorSpace = kActiveColorSpaceLinear;

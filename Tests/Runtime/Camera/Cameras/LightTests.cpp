@@ -140,6 +140,31 @@ TEST_F(LightTest, OutOfRangeSettingsAreRepaired)
     EXPECT_EQ(5.0f, light.GetShadows().m_Strength);
 }
 
+TEST_F(LightTest, ANewLightHasTheShadowDefaultsAndAResetRestoresThem)
+{
+    const auto expectDefaults = [](const ShadowSettings& shadows) {
+        EXPECT_EQ(0, shadows.m_Type);
+        EXPECT_EQ(-1, shadows.m_Resolution) << "the quality level's resolution";
+        EXPECT_EQ(1.0f, shadows.m_Strength);
+        EXPECT_EQ(0.05f, shadows.m_Bias);
+        EXPECT_EQ(0.4f, shadows.m_NormalBias);
+    };
+    Moxel::GameObject& gameObject = Make("Lamp");
+    Light& light = *static_cast<Light*>(AddComponent(gameObject, Light::kClassID, nullptr));
+    expectDefaults(light.GetShadows());
+    ShadowSettings changed;
+    changed.m_Type = 2;
+    changed.m_Resolution = 3;
+    changed.m_Strength = 0.25f;
+    changed.m_Bias = 1.0f;
+    changed.m_NormalBias = 2.0f;
+    light.SetShadows(changed);
+    light.Reset();
+    expectDefaults(light.GetShadows());
+    changed.Reset();
+    expectDefaults(changed);
+}
+
 TEST_F(LightTest, ValuesThatAreNotFiniteBecomeTheDefaults)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();

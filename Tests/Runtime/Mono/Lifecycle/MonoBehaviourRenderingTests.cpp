@@ -10,7 +10,7 @@
 #include "Managed/Engine/GUIUtility.h"
 #include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Bindings/DefaultGUISkin.h"
-#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -201,7 +201,7 @@ TEST_F(ScriptRendering, AnImageEffectIsTheCamerasFilterWhileEnabled)
     Object* camera = AddComponent(gameObject, kCameraClassID, nullptr);
     ASSERT_NE(nullptr, camera);
     MonoBehaviour& effect = Add<lifecycle::ImageEffect>(gameObject);
-    std::vector<ImageFilter> filters = GetImageFilters(*camera);
+    const ImageFilters::FilterList filters = static_cast<Camera*>(camera)->GetImageFilters().GetFilters(false);
     ASSERT_EQ(1u, filters.size());
     EXPECT_EQ(&effect, filters[0].filter);
 
@@ -216,7 +216,7 @@ TEST_F(ScriptRendering, AnImageEffectIsTheCamerasFilterWhileEnabled)
     EXPECT_EQ((Notes{"destination"}), NotesOf(*destination));
 
     effect.SetEnabled(false);
-    EXPECT_TRUE(GetImageFilters(*camera).empty());
+    EXPECT_TRUE(static_cast<Camera*>(camera)->GetImageFilters().GetFilters(false).empty());
     DestroySingleObject(source);
     DestroySingleObject(destination);
 }
