@@ -20,7 +20,7 @@ using controller_fixtures::MakeTree;
 using valuesets::RecordedAllocator;
 using valuesets::ValueSet;
 
-constexpr float kTolerance = 1e-5f;
+constexpr float kWeightTolerance = 1e-5f;
 constexpr uint32_t kX = 11;
 constexpr uint32_t kY = 12;
 
@@ -103,7 +103,7 @@ void ExpectWeights(const std::vector<float>& expected, const std::vector<float>&
 {
     ASSERT_EQ(expected.size(), actual.size()) << what;
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(expected[i], actual[i], kTolerance) << what << ", child " << i;
+        EXPECT_NEAR(expected[i], actual[i], kWeightTolerance) << what << ", child " << i;
 }
 
 TEST(BlendTreeWeights, OneDimensionalNodesShareTheWeightBetweenNeighbouringThresholds)
@@ -250,7 +250,7 @@ TEST(BlendTreeWeights, FreeformNodesGiveAChildAtTheInputItsFullWeightAndSumToOne
             fixture.Set(kY, positions[child].y);
             fixture.Evaluate();
             const std::vector<float> weights = Weights(fixture);
-            EXPECT_NEAR(1.0f, weights[child], kTolerance) << type << ", child " << child;
+            EXPECT_NEAR(1.0f, weights[child], kWeightTolerance) << type << ", child " << child;
         }
         for (const Vector2f& input : {Vector2f(0.3f, 0.4f), Vector2f(-0.7f, 1.6f), Vector2f(5.0f, -5.0f)})
         {
@@ -258,7 +258,7 @@ TEST(BlendTreeWeights, FreeformNodesGiveAChildAtTheInputItsFullWeightAndSumToOne
             fixture.Set(kY, input.y);
             fixture.Evaluate();
             const std::vector<float> weights = Weights(fixture);
-            EXPECT_NEAR(1.0f, std::accumulate(weights.begin(), weights.end(), 0.0f), kTolerance) << type;
+            EXPECT_NEAR(1.0f, std::accumulate(weights.begin(), weights.end(), 0.0f), kWeightTolerance) << type;
             for (float w : weights)
                 EXPECT_TRUE(w >= 0.0f && w <= 1.0f) << type << ": " << w;
         }
@@ -270,8 +270,8 @@ TEST(BlendTreeWeights, FreeformNodesGiveAChildAtTheInputItsFullWeightAndSumToOne
     directional.Set(kY, 1.5f);
     directional.Evaluate();
     const std::vector<float> weights = Weights(directional);
-    EXPECT_NEAR(0.5f, weights[1], kTolerance);
-    EXPECT_NEAR(0.5f, weights[5], kTolerance);
+    EXPECT_NEAR(0.5f, weights[1], kWeightTolerance);
+    EXPECT_NEAR(0.5f, weights[5], kWeightTolerance);
 }
 
 TEST(BlendTreeWeights, DirectNodesTakeOneParameterPerChildNormalisedAboveOne)
