@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Animation/Kinetra/StateMachine.h"
 #include "Runtime/Animation/Kinetra/ValueArrayBlending.h"
 
 namespace kinetra
