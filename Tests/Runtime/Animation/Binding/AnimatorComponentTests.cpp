@@ -597,6 +597,30 @@ TEST_F(AnimatorComponent, BehavioursOfAStateRunTheirMessageEachPastAThrowingOne)
     EXPECT_EQ(std::vector<std::string>({"machine 55", "machine 55"}), Journal());
 }
 
+TEST_F(AnimatorComponent, TheFrameEntersTheDefaultStateAndSendsItsBehavioursTheirEnterOnce)
+{
+    m_Clerk.built.State(0).m_FullPathID = kServeStateID;
+    m_Clerk.built.State(1).m_FullPathID = kServeStateID + 1;
+    RunBehaviours({MakeBehaviour(ostrac::ClassOf<NotingGreeting>())});
+    ASSERT_TRUE(m_Animator->CanEvaluate());
+    Journal().clear();
+    Animator* animators[] = {m_Animator};
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        UpdateAnimators(animators, 1, true, false, 0.1f, 0.1f);
+        UpdateAnimators(animators, 1, false, true, 0.1f, 0.1f);
+    }
+    EXPECT_EQ(std::vector<std::string>({"enter 77 0"}), Journal());
+    EXPECT_EQ(kinetra::kControllerAdvanced, m_Animator->GetEvaluationData().memory->m_ControllerMemory->m_FirstEval);
+}
+
+TEST_F(AnimatorComponent, AFrameWithoutTimePassingKeepsTheFirstEvaluationOpen)
+{
+    Animator* animators[] = {m_Animator};
+    UpdateAnimators(animators, 1, true, true, 0.0f, 0.0f);
+    EXPECT_EQ(kinetra::kControllerNotAdvanced, m_Animator->GetEvaluationData().memory->m_ControllerMemory->m_FirstEval);
+}
+
 TEST_F(AnimatorComponent, AnUnknownMessageWarnsOncePerBehaviourAndCallsNothing)
 {
     RunBehaviours({MakeBehaviour(ostrac::ClassOf<NotingGreeting>()), MakeBehaviour(ostrac::ClassOf<NotingGreeting>())});
