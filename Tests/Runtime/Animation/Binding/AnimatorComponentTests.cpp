@@ -614,6 +614,31 @@ TEST_F(AnimatorComponent, TheFrameEntersTheDefaultStateAndSendsItsBehavioursThei
     EXPECT_EQ(kinetra::kControllerAdvanced, m_Animator->GetEvaluationData().memory->m_ControllerMemory->m_FirstEval);
 }
 
+TEST_F(AnimatorComponent, ACompletelyCulledAnimatorEvaluatesUntilItsFirstWriteAndThenOnlyWhenSeen)
+{
+    m_Animator->SetCullingMode(Animator::kCullCompletely);
+    m_Animator->RefreshVisibility();
+    ASSERT_FALSE(m_Animator->IsVisible());
+    Animator* animators[] = {m_Animator};
+    auto frame = [&] {
+        UpdateAnimators(animators, 1, true, false, 0.1f, 0.1f);
+        UpdateAnimators(animators, 1, false, true, 0.1f, 0.1f);
+        return Machine().m_CurrentStatePreviousTime;
+    };
+    // Never written, it keeps evaluating.
+    const float first = frame();
+    const float second = frame();
+    EXPECT_GT(second, first);
+    EXPECT_TRUE(m_Animator->GetEvaluationData().memory->m_FirstEval);
+    // Seen and written once, it stops while unseen.
+    m_Animator->SetVisible(true);
+    const float written = frame();
+    EXPECT_GT(written, second);
+    EXPECT_FALSE(m_Animator->GetEvaluationData().memory->m_FirstEval);
+    m_Animator->SetVisible(false);
+    EXPECT_EQ(written, frame());
+}
+
 TEST_F(AnimatorComponent, AFrameWithoutTimePassingKeepsTheFirstEvaluationOpen)
 {
     Animator* animators[] = {m_Animator};
