@@ -182,6 +182,10 @@ void Animator::FinishFrame(float deltaTime)
 void UpdateAnimators(Animator* const* animators, size_t count, bool evaluate, bool write, float deltaTime,
                      float unscaledDeltaTime)
 {
+    // A binding made here may run script code that lists or unlists
+    // animators; the manager's list may then move, so the frame walks a copy.
+    const std::vector<Animator*> listed(animators, animators + count);
+    ImmediateDestructionGuard deferred;
     // The delta time an animator's update mode picks.
     auto deltaTimeOf = [&](const Animator& animator) {
         return animator.GetUpdateMode() == Animator::kUpdateUnscaledTime && IsWorldPlaying() ? unscaledDeltaTime
@@ -191,9 +195,8 @@ void UpdateAnimators(Animator* const* animators, size_t count, bool evaluate, bo
     selected.reserve(count);
     if (evaluate)
     {
-        for (size_t i = 0; i < count; ++i)
+        for (Animator* animator : listed)
         {
-            Animator* animator = animators[i];
             if (!animator->EnsureEvaluationData() || !animator->CanEvaluate())
                 continue;
             const bool firstEvaluation = animator->GetEvaluationData().memory->m_FirstEval;
@@ -202,17 +205,15 @@ void UpdateAnimators(Animator* const* animators, size_t count, bool evaluate, bo
         }
         for (Animator* animator : selected)
         {
+            if (!animator->CanEvaluate())
+                continue;
             animator->PrepareInput(deltaTimeOf(*animator));
             animator->GetEvaluationData().memory->m_SkeletonPoseOutputReady = false;
         }
-        {
-            ImmediateDestructionGuard deferred;
-            for (Animator* animator : selected)
-                if (!animator->GetMultiThreadedStateMachine())
-                    animator->EvaluateStateMachinesOnMainThread();
-        }
+        for (Animator* animator : selected)
+            if (!animator->GetMultiThreadedStateMachine())
+                animator->EvaluateStateMachinesOnMainThread();
         RunEvaluationJobs(selected);
-        ImmediateDestructionGuard deferred;
         for (Animator* animator : selected)
         {
             if (animator->CanEvaluate())
@@ -228,10 +229,9 @@ void UpdateAnimators(Animator* const* animators, size_t count, bool evaluate, bo
     if (write)
     {
         selected.clear();
-        for (size_t i = 0; i < count; ++i)
-            if (animators[i]->EnsureEvaluationData() && animators[i]->CanEvaluate() && animators[i]->IsVisible())
-                selected.push_back(animators[i]);
-        ImmediateDestructionGuard deferred;
+        for (Animator* animator : listed)
+            if (animator->EnsureEvaluationData() && animator->CanEvaluate() && animator->IsVisible())
+                selected.push_back(animator);
         for (Animator* animator : selected)
         {
             if (!animator->CanEvaluate() || !animator->IsActive())
