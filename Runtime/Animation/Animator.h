@@ -43,6 +43,7 @@ struct ControllerClipBindings;
 struct ControllerConstant;
 struct ControllerMemory;
 struct ControllerWorkspace;
+struct SkeletonPose;
 struct StateMachineMemory;
 struct ValueArray;
 }  // namespace kinetra
@@ -69,6 +70,10 @@ struct AnimatorEvaluationData
     kinetra::ValueArray* output = nullptr;
     const kinetra::ClipMuscleConstant** clipConstants = nullptr;
     uint32_t clipCount = 0;
+    // Optimized mode: the avatar skeleton's pose from the output values,
+    // local and in the root's space.
+    kinetra::SkeletonPose* localPose = nullptr;
+    kinetra::SkeletonPose* globalPose = nullptr;
 };
 
 class Animator : public Behaviour, public kinetra::IStateMachineBehaviourSender
@@ -184,7 +189,9 @@ public:
     bool FireStateMachineBehaviours(uint32_t mask);
     // Ends the first evaluation once it has advanced.
     void MoveStep();
-    // The output values into the bound transforms and properties.
+    // The output values into the bound transforms and properties; without
+    // the transform hierarchy, into the skeleton's pose, which skins the
+    // animator's meshes and places its exposed transforms.
     void WriteAnimatedValues();
     // Clears the avatar memory's first evaluation once time has passed.
     void FinishFrame(float deltaTime);
@@ -281,6 +288,7 @@ private:
     bool CreateControllerWorkspaceRecords(const kinetra::ControllerConstant& constant,
                                           const kinetra::ControllerClipBindings& clips, const AnimatorValueSet& values);
     void DestroyEvaluationRecords();
+    void WriteSkeletonPose();
     void CreateBehaviourInstances(RuntimeAnimatorController& controller);
     void DestroyBehaviourInstances();
     // Leaves the lists and joins again as the present state allows.

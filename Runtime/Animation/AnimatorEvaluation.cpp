@@ -12,10 +12,13 @@
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/AvatarMemory.h"
 #include "Runtime/Animation/Kinetra/Human.h"
+#include "Runtime/Animation/Kinetra/Skeleton.h"
+#include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Animation/StateMachineBehaviourDispatch.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -129,6 +132,14 @@ bool Animator::CreateControllerWorkspaceRecords(const kinetra::ControllerConstan
     if (data.workspace == nullptr || data.samples == nullptr || data.output == nullptr ||
         (clips.clipCount != 0 && data.clipConstants == nullptr))
         return false;
+    if (const kinetra::Skeleton* skeleton = data.avatarConstant->m_AvatarSkeleton.Get();
+        skeleton != nullptr && !m_HasTransformHierarchy)
+    {
+        data.localPose = kinetra::CreateSkeletonPose(*skeleton, m_Allocator);
+        data.globalPose = kinetra::CreateSkeletonPose(*skeleton, m_Allocator);
+        if (data.localPose == nullptr || data.globalPose == nullptr)
+            return false;
+    }
     data.clipCount = clips.clipCount;
     for (uint32_t c = 0; c < clips.clipCount; ++c)
         data.clipConstants[c] = clips.clips[c].clipConstant;
@@ -158,6 +169,11 @@ void Animator::DestroyEvaluationRecords()
     if (data.output != nullptr)
         kinetra::FreeValueArray(data.output, m_Allocator);
     kinetra::DeallocateIfAny(m_Allocator, data.clipConstants);
+    for (kinetra::SkeletonPose* pose : {data.localPose, data.globalPose})
+        if (pose != nullptr)
+            kinetra::DestroySkeletonPose(pose, m_Allocator);
+    if (IAnimation* module = GetIAnimation(); module != nullptr && data.localPose != nullptr)
+        static_cast<KinetraAnimation*>(module)->RemovePose(GetInstanceID());
     if (data.sceneBinding != nullptr)
         UnwatchBoundObjects(*data.sceneBinding);
     DestroyAnimatorSceneBinding(data.sceneBinding, m_Allocator);

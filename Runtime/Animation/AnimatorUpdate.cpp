@@ -14,8 +14,11 @@
 #include "Runtime/Animation/AnimatorSceneValues.h"
 #include "Runtime/Animation/Kinetra/AvatarMemory.h"
 #include "Runtime/Animation/Kinetra/ControllerEvaluation.h"
+#include "Runtime/Animation/Kinetra/Skeleton.h"
+#include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Animation/StateMachineBehaviourDispatch.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImmediateDestructionGuard.h"
@@ -167,10 +170,65 @@ void Animator::WriteAnimatedValues()
     if (!CanEvaluate())
         return;
     ApplyReferenceValues(*data.sceneBinding, *data.output);
-    if (!CanEvaluate() || !m_HasTransformHierarchy || data.root == nullptr)
+    if (!CanEvaluate())
+        return;
+    if (!m_HasTransformHierarchy)
+    {
+        WriteSkeletonPose();
+        return;
+    }
+    if (data.root == nullptr)
         return;
     ApplyTransformValues(*data.sceneBinding, *data.output, *data.root);
     ApplyRootTransformValues(*data.sceneBinding, *data.output, *data.root, m_ApplyRootMotion);
+}
+
+void Animator::WriteSkeletonPose()
+{
+    AnimatorEvaluationData& data = m_Evaluation;
+    const kinetra::Skeleton* skeleton = data.avatarConstant->m_AvatarSkeleton.Get();
+    if (skeleton == nullptr || data.localPose == nullptr || data.globalPose == nullptr)
+        return;
+    kinetra::SkeletonPose& local = *data.localPose;
+    if (const kinetra::SkeletonPose* defaults = data.avatarConstant->m_AvatarSkeletonPose.Get())
+        kinetra::CopySkeletonPose(*defaults, local);
+    // The animated channels of each node over its default.
+    const AnimatorValueSet& set = *data.sceneBinding->valueSet;
+    const kinetra::ValueArray& values = *data.output;
+    const uint32_t nodes = local.m_X.size();
+    for (uint32_t n = 0; n < nodes && n < set.nodeCount; ++n)
+    {
+        const SkeletonValueIndex& index = set.skeletonMap[n];
+        kinetra::math::xform& node = local.m_X[n];
+        if (index.position >= 0 && static_cast<uint32_t>(index.position) < values.m_PositionValues.size())
+            node.t = values.m_PositionValues[static_cast<uint32_t>(index.position)];
+        if (index.rotation >= 0 && static_cast<uint32_t>(index.rotation) < values.m_QuaternionValues.size())
+            node.q = values.m_QuaternionValues[static_cast<uint32_t>(index.rotation)];
+        if (index.scale >= 0 && static_cast<uint32_t>(index.scale) < values.m_ScaleValues.size())
+            node.s = values.m_ScaleValues[static_cast<uint32_t>(index.scale)];
+    }
+    // The root stands where the animator is.
+    if (nodes != 0)
+    {
+        const kinetra::math::xform& avatar = data.memory->m_AvatarX;
+        local.m_X[0].t = avatar.t;
+        local.m_X[0].q = avatar.q;
+        local.m_X[0].s = avatar.s;
+    }
+    kinetra::SkeletonPoseComputeGlobal(*skeleton, local, *data.globalPose);
+    const kinetra::math::xform* global = data.globalPose->m_X.begin();
+    if (IAnimation* module = GetIAnimation())
+    {
+        KinetraAnimation::Pose pose(nodes);
+        for (uint32_t n = 0; n < nodes; ++n)
+            pose[n].SetTRS(Vector3f(global[n].t.x, global[n].t.y, global[n].t.z),
+                           NormalizeAnimatedRotation(global[n].q),
+                           Vector3f(global[n].s.x, global[n].s.y, global[n].s.z));
+        static_cast<KinetraAnimation*>(module)->SetPose(GetInstanceID(), std::move(pose));
+    }
+    if (data.skeletonBinding != nullptr)
+        ApplyExposedTransformPose(*data.skeletonBinding, *data.sceneBinding, global, nodes);
+    data.memory->m_SkeletonPoseOutputReady = true;
 }
 
 void Animator::FinishFrame(float deltaTime)

@@ -27,6 +27,7 @@
 #include "Runtime/Animation/Kinetra/BuiltinNames.h"
 #include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/Animation/StateMachineBehaviourDispatch.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -637,6 +638,35 @@ TEST_F(AnimatorComponent, ACompletelyCulledAnimatorEvaluatesUntilItsFirstWriteAn
     EXPECT_FALSE(m_Animator->GetEvaluationData().memory->m_FirstEval);
     m_Animator->SetVisible(false);
     EXPECT_EQ(written, frame());
+}
+
+TEST_F(AnimatorComponent, AnOptimizedAnimatorsFrameGivesTheSkinningItsSkeletonsWorldPose)
+{
+    KinetraAnimation module;
+    IAnimation* installed = GetIAnimation();
+    SetIAnimation(&module);
+    Avatar* avatar =
+        MakeAvatar("Hero", [](kinetra::memory::ChainedAllocator& arena) { return MakeTestAvatarConstant(arena, 3); });
+    m_Animator->SetAvatar(avatar);
+    m_Animator->SetHasTransformHierarchy(false);
+    ASSERT_TRUE(m_Animator->EnsureEvaluationData());
+    m_Animator->GetGameObject().QueryTransform()->SetPosition(Vector3f(1, 2, 3));
+    m_Animator->OnTransformChanged(kPositionChanged);
+    m_Animator->RefreshVisibility();
+    Animator* animators[] = {m_Animator};
+    UpdateAnimators(animators, 1, true, true, 0.1f, 0.1f);
+    const KinetraAnimation::Pose* pose = module.FindPose(m_Animator->GetInstanceID());
+    ASSERT_NE(nullptr, pose);
+    ASSERT_EQ(3u, pose->size());
+    // The root stands where the animator does.
+    EXPECT_EQ(1.0f, (*pose)[0].Get(0, 3));
+    EXPECT_EQ(2.0f, (*pose)[0].Get(1, 3));
+    EXPECT_EQ(3.0f, (*pose)[0].Get(2, 3));
+    EXPECT_TRUE(m_Animator->GetEvaluationData().memory->m_SkeletonPoseOutputReady);
+    // Unbinding takes the pose away with the records it came from.
+    m_Animator->ClearEvaluationData();
+    EXPECT_EQ(nullptr, module.FindPose(m_Animator->GetInstanceID()));
+    SetIAnimation(installed);
 }
 
 TEST_F(AnimatorComponent, AFrameWithoutTimePassingKeepsTheFirstEvaluationOpen)
