@@ -7,6 +7,7 @@
 
 #include "Runtime/Animation/AnimationEventInvocation.h"
 #include "Runtime/Animation/Kinetra/BuiltinNames.h"
+#include "Runtime/Animation/Kinetra/ClipSampling.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
@@ -126,6 +127,22 @@ void AnimationClip::SortEvents()
     std::stable_sort(m_Events.begin(), m_Events.end(), earlier);
 }
 
+void AnimationClip::RefuseDamagedKeyStream()
+{
+    kinetra::Clip* clip = m_MuscleClip != nullptr ? m_MuscleClip->m_Clip.Get() : nullptr;
+    if (clip == nullptr)
+        return;
+    const std::string fault = kinetra::CheckStreamedClip(clip->m_StreamedClip);
+    if (fault.empty())
+        return;
+    LogError(FormatString("AnimationClip '%s': its streamed curves sample as 0, because %s", GetName(), fault.c_str())
+                 .c_str(),
+             0, GetInstanceID());
+    // Without frames every streamed curve samples 0.
+    clip->m_StreamedClip.data.count = 0;
+    clip->m_StreamedClip.data.data = nullptr;
+}
+
 void AnimationClip::AwakeFromLoad(int)
 {
     DropDisorderedKeys(*this, m_RotationCurves);
@@ -134,6 +151,7 @@ void AnimationClip::AwakeFromLoad(int)
     DropDisorderedKeys(*this, m_FloatCurves);
     DropDisorderedKeys(*this, m_PPtrCurves);
     SortEvents();
+    RefuseDamagedKeyStream();
     NotifyMotionUsers();
     m_CachedRange = kRangeNotComputed;
     if (gLegacyStateHook != nullptr)

@@ -119,6 +119,10 @@ private:
     // The bindings of a constant's value constants, as older data kept them.
     void AddBindingsOfValueConstants();
     void DropConstant();
+    // A constant whose key stream is damaged (frames past its words, no
+    // keys, curves outside the part, times going back, no closing frame)
+    // keeps its streamed curves at 0, with one error naming the clip.
+    void RefuseDamagedKeyStream();
     // Drops events at no finite time and sorts the rest by time, keeping
     // the stored order of equal times.
     void SortEvents();

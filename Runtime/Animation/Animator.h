@@ -29,6 +29,7 @@ class Renderer;
 class RuntimeAnimatorController;
 class Transform;
 struct AnimatorSceneBinding;
+struct AnimatorValueSet;
 struct ClipBindingSet;
 struct SkeletonTransformBinding;
 
@@ -36,9 +37,15 @@ namespace kinetra
 {
 struct AvatarConstant;
 struct AvatarMemory;
+struct ClipMuscleConstant;
+struct ClipSampleStateSet;
+struct ControllerClipBindings;
 struct ControllerConstant;
 struct ControllerMemory;
+struct ControllerWorkspace;
+struct SkeletonPose;
 struct StateMachineMemory;
+struct ValueArray;
 }  // namespace kinetra
 
 // The records of one binding; all null while unbound.
@@ -55,6 +62,18 @@ struct AnimatorEvaluationData
     SkeletonTransformBinding* skeletonBinding = nullptr;
     AnimatorSceneBinding* sceneBinding = nullptr;
     Transform* root = nullptr;
+    // The controller half's evaluation: its scratch, a sampling state per
+    // clip, the values evaluated into, and the clip constants by controller
+    // clip index (null for a clip without one).
+    kinetra::ControllerWorkspace* workspace = nullptr;
+    kinetra::ClipSampleStateSet* samples = nullptr;
+    kinetra::ValueArray* output = nullptr;
+    const kinetra::ClipMuscleConstant** clipConstants = nullptr;
+    uint32_t clipCount = 0;
+    // Optimized mode: the avatar skeleton's pose from the output values,
+    // local and in the root's space.
+    kinetra::SkeletonPose* localPose = nullptr;
+    kinetra::SkeletonPose* globalPose = nullptr;
 };
 
 class Animator : public Behaviour, public kinetra::IStateMachineBehaviourSender
@@ -152,6 +171,31 @@ public:
     // lossy scale go into the avatar transform of the bound memory.
     void OnTransformChanged(int changeMask);
 
+    // --- Frame steps (UpdateAnimators) ------------------------------------------
+    // The controller half is bound: the frame can evaluate and write it.
+    bool CanEvaluate() const;
+    // The time this frame evaluates: the speed times the frame's time.
+    void PrepareInput(float deltaTime);
+    float GetInputDeltaTime() const { return m_InputDeltaTime; }
+    // The state machines with the behaviours as their message sender.
+    void EvaluateStateMachinesOnMainThread();
+    // The state machines (when they run without behaviours) and the layers
+    // into the output values; touches only this animator's records.
+    void EvaluateLayers();
+    // The events of the clip ranges the layers crossed, into the scripts.
+    void FireAnimationEvents();
+    // The pending messages of the states' sides whose bits are in `mask`;
+    // whether a behaviour method ran.
+    bool FireStateMachineBehaviours(uint32_t mask);
+    // Ends the first evaluation once it has advanced.
+    void MoveStep();
+    // The output values into the bound transforms and properties; without
+    // the transform hierarchy, into the skeleton's pose, which skins the
+    // animator's meshes and places its exposed transforms.
+    void WriteAnimatedValues();
+    // Clears the avatar memory's first evaluation once time has passed.
+    void FinishFrame(float deltaTime);
+
     // --- Visibility -------------------------------------------------------------
 
     // Culling mode 0 is always visible; otherwise the animator follows the
@@ -240,7 +284,11 @@ private:
     bool CreateAvatarEvaluation(Transform& transform);
     // The controller half: curve bindings and controller memory.
     bool CreateControllerEvaluation(RuntimeAnimatorController& controller);
+    // Its scratch, sampling states, output values and clip constants.
+    bool CreateControllerWorkspaceRecords(const kinetra::ControllerConstant& constant,
+                                          const kinetra::ControllerClipBindings& clips, const AnimatorValueSet& values);
     void DestroyEvaluationRecords();
+    void WriteSkeletonPose();
     void CreateBehaviourInstances(RuntimeAnimatorController& controller);
     void DestroyBehaviourInstances();
     // Leaves the lists and joins again as the present state allows.
@@ -276,4 +324,5 @@ private:
     float m_Speed = 1.0f;
     float m_PlaybackTime = 0.0f;
     float m_PlaybackRemainder = 0.0f;
+    float m_InputDeltaTime = 0.0f;
 };

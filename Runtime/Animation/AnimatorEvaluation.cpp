@@ -2,6 +2,7 @@
 // undoing it: the records of one binding, made together and freed together,
 // and the behaviours that run with it.
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Kinetra/ControllerEvaluation.h"
 
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorSceneBinding.h"
@@ -11,10 +12,13 @@
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/AvatarMemory.h"
 #include "Runtime/Animation/Kinetra/Human.h"
+#include "Runtime/Animation/Kinetra/Skeleton.h"
+#include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Animation/StateMachineBehaviourDispatch.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -111,6 +115,35 @@ bool Animator::CreateControllerEvaluation(RuntimeAnimatorController& controller)
     m_Evaluation.memory->m_ControllerMemory = memory;
     for (kinetra::BlendingState& layer : memory->m_BlendingStateArray)
         kinetra::CopyAllValues(*values.defaults, *layer.m_DynamicValuesBlending);
+    return clips == nullptr || CreateControllerWorkspaceRecords(constant, *clips, values);
+}
+
+bool Animator::CreateControllerWorkspaceRecords(const kinetra::ControllerConstant& constant,
+                                                const kinetra::ControllerClipBindings& clips,
+                                                const AnimatorValueSet& values)
+{
+    AnimatorEvaluationData& data = m_Evaluation;
+    data.workspace = kinetra::CreateControllerWorkspace(constant, *values.values,
+                                                        kinetra::GetBlendSourceCapacity(constant), m_Allocator);
+    data.samples = kinetra::CreateClipSampleStateSet(clips, false, m_Allocator);
+    data.output = kinetra::MakeValueArray(*values.values, m_Allocator);
+    data.clipConstants =
+        kinetra::NewArrayInArena<const kinetra::ClipMuscleConstant*>(m_Allocator, clips.clipCount, nullptr);
+    if (data.workspace == nullptr || data.samples == nullptr || data.output == nullptr ||
+        (clips.clipCount != 0 && data.clipConstants == nullptr))
+        return false;
+    if (const kinetra::Skeleton* skeleton = data.avatarConstant->m_AvatarSkeleton.Get();
+        skeleton != nullptr && !m_HasTransformHierarchy)
+    {
+        data.localPose = kinetra::CreateSkeletonPose(*skeleton, m_Allocator);
+        data.globalPose = kinetra::CreateSkeletonPose(*skeleton, m_Allocator);
+        if (data.localPose == nullptr || data.globalPose == nullptr)
+            return false;
+    }
+    data.clipCount = clips.clipCount;
+    for (uint32_t c = 0; c < clips.clipCount; ++c)
+        data.clipConstants[c] = clips.clips[c].clipConstant;
+    kinetra::CopyAllValues(*values.defaults, *data.output);
     return true;
 }
 
@@ -131,6 +164,16 @@ void Animator::ClearEvaluationData()
 void Animator::DestroyEvaluationRecords()
 {
     AnimatorEvaluationData& data = m_Evaluation;
+    kinetra::DestroyClipSampleStateSet(data.samples, m_Allocator);
+    kinetra::DestroyControllerWorkspace(data.workspace, m_Allocator);
+    if (data.output != nullptr)
+        kinetra::FreeValueArray(data.output, m_Allocator);
+    kinetra::DeallocateIfAny(m_Allocator, data.clipConstants);
+    for (kinetra::SkeletonPose* pose : {data.localPose, data.globalPose})
+        if (pose != nullptr)
+            kinetra::DestroySkeletonPose(pose, m_Allocator);
+    if (IAnimation* module = GetIAnimation(); module != nullptr && data.localPose != nullptr)
+        static_cast<KinetraAnimation*>(module)->RemovePose(GetInstanceID());
     if (data.sceneBinding != nullptr)
         UnwatchBoundObjects(*data.sceneBinding);
     DestroyAnimatorSceneBinding(data.sceneBinding, m_Allocator);

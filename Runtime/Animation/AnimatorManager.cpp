@@ -99,9 +99,3 @@ void DestroyAnimatorManager()
 }
 
 AnimatorManager* GetAnimatorManagerPtr() { return g_AnimatorManager; }
-
-void UpdateAnimators(Animator* const*, size_t, bool, bool, float, float)
-{
-    // No animator is due yet: an animator's frame is evaluated only once its
-    // controller's layers can be, and none can be here.
-}

@@ -17,6 +17,10 @@ struct alignas(16) float4
     float w = 0.0f;
 };
 
+// Four floats computed lane by lane (SSE here); a scalar computing the same
+// expression gives the same bits.
+using float4v = float __attribute__((vector_size(16)));
+
 // Starts as the identity: no translation, no rotation, unit scale.
 struct xform
 {

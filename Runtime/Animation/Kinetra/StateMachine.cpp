@@ -206,13 +206,13 @@ float StateMachineFrame::ComputeStateDuration(const StateConstant& state, StateS
         const BlendTreeConstant* tree = treeOf(set);
         if (tree == nullptr || trees == nullptr || set >= trees->motionSetCount)
             continue;
-        BlendTreeInput& treeInput = *trees->inputs[set];
-        BlendTreeOutput& treeOutput = *trees->outputs[set];
+        BlendTreeParameters& treeInput = *trees->parameters[set];
+        BlendLeafList& treeOutput = *trees->leafLists[set];
         const LeafInfoConstant& leaves = state.m_LeafInfoArray[set];
         treeInput.valuesConstant = m_Workspace.valuesConstant;
         treeInput.values = m_Input.values;
-        EvaluateBlendTree(*tree, treeInput, treeOutput, *trees->nodeWorkspaces[set], m_Clips, m_ClipCount,
-                          leaves.m_IndexOffset);
+        EvaluateBlendTreeLeaves(*tree, treeInput, treeOutput, *trees->scratches[set], m_Clips, m_ClipCount,
+                                leaves.m_IndexOffset);
 
         StateClipList& list = Side(side).clipLists[set];
         uint32_t searchFrom = 0;

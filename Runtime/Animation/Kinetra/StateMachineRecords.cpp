@@ -130,17 +130,17 @@ BlendTreeWorkspaceSet* CreateBlendTreeWorkspaceSet(uint32_t motionSetCount, uint
     auto* set = NewInArena<BlendTreeWorkspaceSet>(allocator);
     if (set == nullptr || motionSetCount == 0)
         return set;
-    set->inputs = NewArrayInArena<BlendTreeInput*>(allocator, motionSetCount, nullptr);
-    set->outputs = NewArrayInArena<BlendTreeOutput*>(allocator, motionSetCount, nullptr);
-    set->nodeWorkspaces = NewArrayInArena<BlendTreeNodeWorkspace*>(allocator, motionSetCount, nullptr);
+    set->parameters = NewArrayInArena<BlendTreeParameters*>(allocator, motionSetCount, nullptr);
+    set->leafLists = NewArrayInArena<BlendLeafList*>(allocator, motionSetCount, nullptr);
+    set->scratches = NewArrayInArena<BlendTreeScratch*>(allocator, motionSetCount, nullptr);
     set->motionSetCount = motionSetCount;
-    bool complete = set->inputs != nullptr && set->outputs != nullptr && set->nodeWorkspaces != nullptr;
+    bool complete = set->parameters != nullptr && set->leafLists != nullptr && set->scratches != nullptr;
     for (uint32_t i = 0; complete && i < motionSetCount; ++i)
     {
-        set->inputs[i] = CreateBlendTreeInput(allocator);
-        set->outputs[i] = CreateBlendTreeOutput(capacity, allocator);
-        set->nodeWorkspaces[i] = CreateBlendTreeNodeWorkspace(nodeCount, allocator);
-        complete = set->inputs[i] != nullptr && set->outputs[i] != nullptr && set->nodeWorkspaces[i] != nullptr;
+        set->parameters[i] = CreateBlendTreeParameters(allocator);
+        set->leafLists[i] = CreateBlendLeafList(capacity, allocator);
+        set->scratches[i] = CreateBlendTreeScratch(nodeCount, allocator);
+        complete = set->parameters[i] != nullptr && set->leafLists[i] != nullptr && set->scratches[i] != nullptr;
     }
     if (!complete)
     {
@@ -156,16 +156,16 @@ void DestroyBlendTreeWorkspaceSet(BlendTreeWorkspaceSet* set, memory::Allocator&
         return;
     for (uint32_t i = 0; i < set->motionSetCount; ++i)
     {
-        if (set->inputs != nullptr)
-            DestroyBlendTreeInput(set->inputs[i], allocator);
-        if (set->outputs != nullptr)
-            DestroyBlendTreeOutput(set->outputs[i], allocator);
-        if (set->nodeWorkspaces != nullptr)
-            DestroyBlendTreeNodeWorkspace(set->nodeWorkspaces[i], allocator);
+        if (set->parameters != nullptr)
+            DestroyBlendTreeParameters(set->parameters[i], allocator);
+        if (set->leafLists != nullptr)
+            DestroyBlendLeafList(set->leafLists[i], allocator);
+        if (set->scratches != nullptr)
+            DestroyBlendTreeScratch(set->scratches[i], allocator);
     }
-    DeallocateIfAny(allocator, set->inputs);
-    DeallocateIfAny(allocator, set->outputs);
-    DeallocateIfAny(allocator, set->nodeWorkspaces);
+    DeallocateIfAny(allocator, set->parameters);
+    DeallocateIfAny(allocator, set->leafLists);
+    DeallocateIfAny(allocator, set->scratches);
     allocator.Deallocate(set);
 }
 }  // namespace kinetra

@@ -82,9 +82,9 @@ struct StateMachineOutput
 
 struct BlendTreeWorkspaceSet
 {
-    BlendTreeInput** inputs = nullptr;
-    BlendTreeOutput** outputs = nullptr;
-    BlendTreeNodeWorkspace** nodeWorkspaces = nullptr;
+    BlendTreeParameters** parameters = nullptr;
+    BlendLeafList** leafLists = nullptr;
+    BlendTreeScratch** scratches = nullptr;
     uint32_t motionSetCount = 0;
 };
 

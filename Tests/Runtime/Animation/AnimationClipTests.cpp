@@ -623,6 +623,32 @@ TEST_F(AnimationClipTest, ValueConstantsOfOlderClipsBecomeBindings)
     EXPECT_EQ(1u, Load(stored).GetBindingConstant().genericBindings.size());
 }
 
+TEST_F(AnimationClipTest, AKeyStreamThatFailsItsCheckSamplesItsCurvesAsZero)
+{
+    // Two frames, the second keying curve 3 of a part of one curve.
+    const std::vector<uint32_t> words = {0, 1, 0, 0, 0, 0, 0x3F800000u, 0x3F800000u, 1, 3, 0, 0, 0, 0};
+    for (bool damaged : {false, true})
+    {
+        kinetra::memory::ChainedAllocator arena(4096);
+        StoredClip stored;
+        stored.legacy = false;
+        stored.muscleClipSize = 4096;
+        kinetra::Clip* block = NewInArena<kinetra::Clip>(arena);
+        stored.constant.m_Clip = block;
+        block->m_StreamedClip.curveCount = 1;
+        ASSERT_TRUE(block->m_StreamedClip.data.Resize(arena, static_cast<uint32_t>(words.size())));
+        std::copy(words.begin(), words.end(), block->m_StreamedClip.data.begin());
+        block->m_StreamedClip.data[9] = damaged ? 3 : 0;
+        LogCapture log;
+        const kinetra::ClipMuscleConstant* constant = Load(stored).GetRuntimeClipConstant();
+        ASSERT_NE(nullptr, constant);
+        EXPECT_EQ(damaged ? 0u : words.size(), constant->m_Clip->m_StreamedClip.data.size());
+        EXPECT_EQ(damaged ? 1u : 0u,
+                  log.Count("AnimationClip 'Door1Open': its streamed curves sample as 0, because frame 1 keys "
+                            "curve 3 of 1"));
+    }
+}
+
 TEST_F(AnimationClipTest, ReferenceRemapVisitsScriptsKeysBindingsMappingAndEvents)
 {
     StoredClip stored;

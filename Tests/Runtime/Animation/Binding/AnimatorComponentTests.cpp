@@ -27,6 +27,7 @@
 #include "Runtime/Animation/Kinetra/BuiltinNames.h"
 #include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/Animation/StateMachineBehaviourDispatch.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/ObjectOperations/AddComponent.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -595,6 +596,84 @@ TEST_F(AnimatorComponent, BehavioursOfAStateRunTheirMessageEachPastAThrowingOne)
     // The dispatch through the animator is the same.
     m_Animator->SendStateMachineMessage(kMachinePath, kinetra::kOnStateMachineEnter);
     EXPECT_EQ(std::vector<std::string>({"machine 55", "machine 55"}), Journal());
+}
+
+TEST_F(AnimatorComponent, TheFrameEntersTheDefaultStateAndSendsItsBehavioursTheirEnterOnce)
+{
+    m_Clerk.built.State(0).m_FullPathID = kServeStateID;
+    m_Clerk.built.State(1).m_FullPathID = kServeStateID + 1;
+    RunBehaviours({MakeBehaviour(ostrac::ClassOf<NotingGreeting>())});
+    ASSERT_TRUE(m_Animator->CanEvaluate());
+    Journal().clear();
+    Animator* animators[] = {m_Animator};
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        UpdateAnimators(animators, 1, true, false, 0.1f, 0.1f);
+        UpdateAnimators(animators, 1, false, true, 0.1f, 0.1f);
+    }
+    EXPECT_EQ(std::vector<std::string>({"enter 77 0"}), Journal());
+    EXPECT_EQ(kinetra::kControllerAdvanced, m_Animator->GetEvaluationData().memory->m_ControllerMemory->m_FirstEval);
+}
+
+TEST_F(AnimatorComponent, ACompletelyCulledAnimatorEvaluatesUntilItsFirstWriteAndThenOnlyWhenSeen)
+{
+    m_Animator->SetCullingMode(Animator::kCullCompletely);
+    m_Animator->RefreshVisibility();
+    ASSERT_FALSE(m_Animator->IsVisible());
+    Animator* animators[] = {m_Animator};
+    auto frame = [&] {
+        UpdateAnimators(animators, 1, true, false, 0.1f, 0.1f);
+        UpdateAnimators(animators, 1, false, true, 0.1f, 0.1f);
+        return Machine().m_CurrentStatePreviousTime;
+    };
+    // Never written, it keeps evaluating.
+    const float first = frame();
+    const float second = frame();
+    EXPECT_GT(second, first);
+    EXPECT_TRUE(m_Animator->GetEvaluationData().memory->m_FirstEval);
+    // Seen and written once, it stops while unseen.
+    m_Animator->SetVisible(true);
+    const float written = frame();
+    EXPECT_GT(written, second);
+    EXPECT_FALSE(m_Animator->GetEvaluationData().memory->m_FirstEval);
+    m_Animator->SetVisible(false);
+    EXPECT_EQ(written, frame());
+}
+
+TEST_F(AnimatorComponent, AnOptimizedAnimatorsFrameGivesTheSkinningItsSkeletonsWorldPose)
+{
+    KinetraAnimation module;
+    IAnimation* installed = GetIAnimation();
+    SetIAnimation(&module);
+    Avatar* avatar =
+        MakeAvatar("Hero", [](kinetra::memory::ChainedAllocator& arena) { return MakeTestAvatarConstant(arena, 3); });
+    m_Animator->SetAvatar(avatar);
+    m_Animator->SetHasTransformHierarchy(false);
+    ASSERT_TRUE(m_Animator->EnsureEvaluationData());
+    m_Animator->GetGameObject().QueryTransform()->SetPosition(Vector3f(1, 2, 3));
+    m_Animator->OnTransformChanged(kPositionChanged);
+    m_Animator->RefreshVisibility();
+    Animator* animators[] = {m_Animator};
+    UpdateAnimators(animators, 1, true, true, 0.1f, 0.1f);
+    const KinetraAnimation::Pose* pose = module.FindPose(m_Animator->GetInstanceID());
+    ASSERT_NE(nullptr, pose);
+    ASSERT_EQ(3u, pose->size());
+    // The root stands where the animator does.
+    EXPECT_EQ(1.0f, (*pose)[0].Get(0, 3));
+    EXPECT_EQ(2.0f, (*pose)[0].Get(1, 3));
+    EXPECT_EQ(3.0f, (*pose)[0].Get(2, 3));
+    EXPECT_TRUE(m_Animator->GetEvaluationData().memory->m_SkeletonPoseOutputReady);
+    // Unbinding takes the pose away with the records it came from.
+    m_Animator->ClearEvaluationData();
+    EXPECT_EQ(nullptr, module.FindPose(m_Animator->GetInstanceID()));
+    SetIAnimation(installed);
+}
+
+TEST_F(AnimatorComponent, AFrameWithoutTimePassingKeepsTheFirstEvaluationOpen)
+{
+    Animator* animators[] = {m_Animator};
+    UpdateAnimators(animators, 1, true, true, 0.0f, 0.0f);
+    EXPECT_EQ(kinetra::kControllerNotAdvanced, m_Animator->GetEvaluationData().memory->m_ControllerMemory->m_FirstEval);
 }
 
 TEST_F(AnimatorComponent, AnUnknownMessageWarnsOncePerBehaviourAndCallsNothing)

@@ -475,8 +475,8 @@ TEST(StateMachines, AMachineWithoutStatesOrMotionSetsHasEmptyRecords)
     EXPECT_EQ(nullptr, machine.memory->m_MotionSetAutoWeightArray.begin());
     EXPECT_EQ(nullptr, machine.output->current.clipLists);
     EXPECT_EQ(nullptr, machine.output->next.clipLists);
-    EXPECT_EQ(nullptr, machine.workspace->blendTrees->inputs);
-    EXPECT_EQ(nullptr, machine.workspace->blendTrees->nodeWorkspaces);
+    EXPECT_EQ(nullptr, machine.workspace->blendTrees->parameters);
+    EXPECT_EQ(nullptr, machine.workspace->blendTrees->scratches);
     machine.Evaluate(0.1f);
     EXPECT_EQ(0.0f, machine.output->blendFactor);
 }
@@ -497,7 +497,7 @@ TEST(StateMachines, TheWorkspaceHoldsTheLargestTree)
     EXPECT_EQ(1u, GetLargestBlendTreeNodeCount(machine.Constant()));
     walk.m_BlendTreeConstantIndexArray[0] = 0;
     machine.MakeRecords();
-    EXPECT_EQ(5u, machine.workspace->blendTrees->nodeWorkspaces[0]->nodeCount);
+    EXPECT_EQ(5u, machine.workspace->blendTrees->scratches[0]->nodeCount);
     walk.m_BlendTreeConstantIndexArray[0] = 3;
     EXPECT_EQ(1u, GetLargestBlendTreeNodeCount(machine.Constant()));
 }
