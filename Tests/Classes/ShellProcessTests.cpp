@@ -1297,7 +1297,7 @@ TEST_F(ShellProcess, ALevelThatIsNoSceneOfTheBuildIsRefusedBeforeGraphicsStartWi
     const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " -frames 2 -level Nowhere");
     EXPECT_EQ(kUsageStatus, run.status) << run.output << run.errors;
     EXPECT_EQ("-level needs a scene of the build (Boot, 1_Title, Story, Entrance, Store, ServiceBell, AudioEffects, "
-              "NewMenu, Level1, Controls, Shop, Leaderboard, Inbox), not 'Nowhere'\n",
+              "NewMenu, Level1, Controls, Shop, Leaderboard, Inbox, Level2, Level3, Level4), not 'Nowhere'\n",
               run.errors);
     EXPECT_EQ(std::string::npos, run.output.find("-> applicationDidBecomeActive()")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("Initialize engine version")) << run.output;
