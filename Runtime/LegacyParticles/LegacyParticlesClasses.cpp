@@ -1,16 +1,22 @@
-// The legacy particle components: the mesh emitter is built, the others are
-// placeholders.
+// The legacy particle module's classes, in registration order; the
+// renderer's placeholder stands with the renderers.
+#include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
 #include "Runtime/LegacyParticles/MeshParticleEmitter.h"
+#include "Runtime/LegacyParticles/ParticleAnimator.h"
+#include "Runtime/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/LegacyParticles/WorldParticleCollider.h"
 #include "Runtime/Modules/ClassListMacros.h"
 
 namespace
 {
 const ClassListEntry kLegacyParticlesClasses[] = {
-    MOXEL_COMPONENT(ParticleAnimator, 12, 2),
-    MOXEL_COMPONENT(EllipsoidParticleEmitter, 15, 88),
-    MOXEL_COMPONENT(WorldParticleCollider, 76, 2),
-    MOXEL_BUILT_OVER_PLACEHOLDER(MeshParticleEmitter, MeshParticleEmitter::kParticleEmitterClassID),
-    MOXEL_ABSTRACT_COMPONENT(ParticleEmitter, 88, 2),
+    MOXEL_BUILT_CLASS(ParticleAnimator, &ParticleAnimator::InitializeClass, nullptr, &ParticleAnimator::CleanupClass),
+    MOXEL_BUILT_CLASS(EllipsoidParticleEmitter, &EllipsoidParticleEmitter::InitializeClass, nullptr,
+                      &EllipsoidParticleEmitter::CleanupClass),
+    MOXEL_BUILT_CLASS(WorldParticleCollider, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(MeshParticleEmitter, &MeshParticleEmitter::InitializeClass, nullptr,
+                      &MeshParticleEmitter::CleanupClass),
+    MOXEL_BUILT_CLASS(ParticleEmitter, &ParticleEmitter::InitializeClass, nullptr, &ParticleEmitter::CleanupClass),
 };
 }  // namespace
 

@@ -1,0 +1,9 @@
+// The legacy particles' frame: each active emitter emits, then its game
+// object's animator, collider and renderer take their turns.
+#pragma once
+
+class ParticleEmitter;
+
+// Does nothing below a step of 1e-4 s, as while paused.
+void UpdateLegacyParticles(float deltaTime);
+void UpdateEmitter(ParticleEmitter& emitter, float deltaTime);
