@@ -9,11 +9,21 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Serialize/Transfer.h"
 
 namespace
 {
 void ReseedMeshRandom() { ReseedLegacyRandom(LegacyGenerator::kMeshEmitter); }
+
+// The emitter starts its particles on the mesh its game object's filter holds.
+void FollowFilterMesh(Moxel::GameObject& gameObject, int32_t mesh)
+{
+    auto* emitter =
+        static_cast<MeshParticleEmitter*>(gameObject.QueryComponentDerivedFrom(MeshParticleEmitter::kClassID));
+    if (emitter != nullptr && emitter->GetMesh() != mesh)
+        emitter->SetMesh(mesh);
+}
 
 // Sub-mesh 0 of a usable mesh, read once per spawn.
 class MeshSource
@@ -158,9 +168,17 @@ void MeshParticleEmitter::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_TRANSFERS(MeshParticleEmitter)
 
-void MeshParticleEmitter::InitializeClass() { GetGlobalCallbacks().didLoadScene.Register(&ReseedMeshRandom); }
+void MeshParticleEmitter::InitializeClass()
+{
+    GetGlobalCallbacks().didLoadScene.Register(&ReseedMeshRandom);
+    MeshFilter::SetMeshWatcher(&FollowFilterMesh);
+}
 
-void MeshParticleEmitter::CleanupClass() { GetGlobalCallbacks().didLoadScene.Unregister(&ReseedMeshRandom); }
+void MeshParticleEmitter::CleanupClass()
+{
+    MeshFilter::SetMeshWatcher(nullptr);
+    GetGlobalCallbacks().didLoadScene.Unregister(&ReseedMeshRandom);
+}
 
 void MeshParticleEmitter::Reset()
 {

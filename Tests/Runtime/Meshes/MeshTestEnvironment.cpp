@@ -47,7 +47,8 @@ public:
         RegisterClassCallbacksOf<SkinnedMeshRenderer>(&SkinnedMeshRenderer::InitializeClass, nullptr,
                                                       &SkinnedMeshRenderer::CleanupClass);
         RegisterClassCallbacksOf<Animator>();
-        RegisterClassCallbacksOf<MeshParticleEmitter>();
+        RegisterClassCallbacksOf<MeshParticleEmitter>(&MeshParticleEmitter::InitializeClass, nullptr,
+                                                      &MeshParticleEmitter::CleanupClass);
         RegisterClassCallbacksOf<Camera>();
         RegisterClassCallbacksOf<Light>(&Light::InitializeClass);
         RegisterClassCallbacksOf<LODGroup>(&LODGroup::InitializeClass, nullptr, &LODGroup::CleanupClass);
