@@ -2,6 +2,7 @@
 
 #include "Runtime/LegacyParticles/ParticleAnimator.h"
 #include "Runtime/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/LegacyParticles/ParticleRenderer.h"
 #include "Runtime/LegacyParticles/WorldParticleCollider.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImmediateDestructionGuard.h"
@@ -43,4 +44,7 @@ void UpdateEmitter(ParticleEmitter& emitter, float deltaTime)
         animator->AnimateParticles(emitter.GetParticles(), emitter.GetFrameState(), deltaTime);
     if (WorldParticleCollider* collider = emitter.GetGameObject().QueryComponent<WorldParticleCollider>())
         collider->CollideParticles(emitter, deltaTime);
+    // The bounds follow the particles before the next culling.
+    if (ParticleRenderer* renderer = emitter.GetGameObject().QueryComponent<ParticleRenderer>())
+        renderer->QueueSceneUpdate(true);
 }

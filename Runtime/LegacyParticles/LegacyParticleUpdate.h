@@ -1,5 +1,6 @@
 // The legacy particles' frame: each active emitter emits, then its game
-// object's animator, collider and renderer take their turns.
+// object's animator and collider take their turns, and its renderer's bounds
+// are queued for refreshing.
 #pragma once
 
 class ParticleEmitter;

@@ -1,7 +1,8 @@
 // Starts the object model with the particle system and its renderer, the
 // renderer base, cameras, meshes, materials, shaders, wind zones, the legacy
-// emitters, animator and collider, the delayed calls and the physics classes once for the whole program; the job queue
-// starts per test where a test wants workers.
+// emitters, animator, collider and renderer, the delayed calls and the physics
+// classes once for the whole program; the job queue starts per test where a
+// test wants workers.
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/Camera.h"
@@ -9,6 +10,7 @@
 #include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
 #include "Runtime/LegacyParticles/MeshParticleEmitter.h"
 #include "Runtime/LegacyParticles/ParticleAnimator.h"
+#include "Runtime/LegacyParticles/ParticleRenderer.h"
 #include "Runtime/LegacyParticles/WorldParticleCollider.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -51,6 +53,7 @@ public:
                                                       &MeshParticleEmitter::CleanupClass);
         RegisterClassCallbacksOf<DelayedCallManager>();
         RegisterClassCallbacksOf<WorldParticleCollider>();
+        RegisterClassCallbacksOf<ParticleRenderer>();
         RegisterClassCallbacksOf<ParticleAnimator>(&ParticleAnimator::InitializeClass, nullptr,
                                                    &ParticleAnimator::CleanupClass);
         // World collisions against a real physics scene.
