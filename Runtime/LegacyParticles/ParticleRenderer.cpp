@@ -52,8 +52,7 @@ QuadUV UVOf(const LegacyQuadSetup& setup, const LegacyParticle& particle)
 {
     if (setup.frames == nullptr || setup.frames->empty())
         return QuadUV{0.0f, 1.0f, 0.0f, 1.0f};
-    const float e =
-        particle.startEnergy > 0.0f ? std::clamp(particle.energy / particle.startEnergy, 0.0f, 1.0f) : 0.0f;
+    const float e = particle.startEnergy > 0.0f ? std::clamp(particle.energy / particle.startEnergy, 0.0f, 1.0f) : 0.0f;
     const auto played = static_cast<int64_t>((1.0 - static_cast<double>(e)) * static_cast<double>(setup.frameCount));
     const SheetFrame& frame = (*setup.frames)[static_cast<size_t>(played % static_cast<int64_t>(setup.frames->size()))];
     return QuadUV{frame.u, frame.u + frame.width, frame.v, frame.v + frame.height};
@@ -101,7 +100,8 @@ void StretchedCorners(const LegacyQuadSetup& setup, const LegacyParticle& partic
     if (speedSquared > kStretchEpsilon)
         m = setup.velocityScale + setup.lengthScale * particle.size / std::sqrt(speedSquared);
     const bool ahead = setup.mode == kLegacyStretchedAhead;
-    const Vector3f tail = setup.viewObject.MultiplyPoint3(ahead ? particle.position + v * m : particle.position - v * m);
+    const Vector3f tail =
+        setup.viewObject.MultiplyPoint3(ahead ? particle.position + v * m : particle.position - v * m);
     const float h = HalfSize(setup, particle.size, tail.z);
     Vector3f side(0, 0, 0);
     if (ahead)
@@ -265,7 +265,7 @@ void ParticleRenderer::Transfer(TransferFunction& transfer)
     else
         transfer.Transfer(m_UVAnimation, "UV Animation");
     if constexpr (TransferFunction::kIsReading)
-        CheckConsistency();
+        LimitStoredValues();
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(ParticleRenderer)
@@ -274,6 +274,11 @@ INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(ParticleRenderer);
 void ParticleRenderer::CheckConsistency()
 {
     Super::CheckConsistency();
+    LimitStoredValues();
+}
+
+void ParticleRenderer::LimitStoredValues()
+{
     m_MaxParticleSize = std::isnan(m_MaxParticleSize) ? 0.0f : std::max(m_MaxParticleSize, 0.0f);
     m_UVAnimation.xTile = std::clamp(m_UVAnimation.xTile, 1, kMaxTiles);
     m_UVAnimation.yTile = std::clamp(m_UVAnimation.yTile, 1, kMaxTiles);
@@ -308,14 +313,12 @@ void ParticleRenderer::SetStretch(float lengthScale, float velocityScale, float 
 void ParticleRenderer::SetUVAnimation(const UVAnimation& animation)
 {
     m_UVAnimation = animation;
-    CheckConsistency();
     BuildFrameTable();
 }
 
 void ParticleRenderer::BuildFrameTable()
 {
-    m_UVAnimation.xTile = std::clamp(m_UVAnimation.xTile, 1, kMaxTiles);
-    m_UVAnimation.yTile = std::clamp(m_UVAnimation.yTile, 1, kMaxTiles);
+    LimitStoredValues();
     const int x = m_UVAnimation.xTile, y = m_UVAnimation.yTile;
     m_Frames.clear();
     const size_t count = static_cast<size_t>(x) * static_cast<size_t>(y);
@@ -371,9 +374,9 @@ void ParticleRenderer::UpdateTransformInfo()
             const float speedSquared = SqrMagnitude(particle.velocity);
             if (!(speedSquared > kStretchEpsilon))
                 continue;
-            const Vector3f tail = particle.position - particle.velocity * (m_VelocityScale + m_LengthScale *
-                                                                                                 particle.size /
-                                                                                                 std::sqrt(speedSquared));
+            const Vector3f tail =
+                particle.position -
+                particle.velocity * (m_VelocityScale + m_LengthScale * particle.size / std::sqrt(speedSquared));
             low = Vector3f(std::min(low.x, tail.x), std::min(low.y, tail.y), std::min(low.z, tail.z));
             high = Vector3f(std::max(high.x, tail.x), std::max(high.y, tail.y), std::max(high.z, tail.z));
         }
@@ -428,8 +431,8 @@ LegacyQuadSetup ParticleRenderer::MakeQuadSetup(const ParticleEmitter& emitter, 
         }
         if (m_StretchParticles == kLegacyVerticalBillboard)
         {
-            const Transform* eye = camera->GetGameObjectPtr() != nullptr ? camera->GetGameObject().QueryTransform()
-                                                                           : nullptr;
+            const Transform* eye =
+                camera->GetGameObjectPtr() != nullptr ? camera->GetGameObject().QueryTransform() : nullptr;
             const Vector3f forward =
                 eye != nullptr ? RotateVectorByQuat(eye->GetRotation(), Vector3f(0, 0, 1)) : Vector3f(0, 0, 1);
             const Vector3f across(forward.z, 0.0f, -forward.x);

@@ -124,6 +124,9 @@ public:
     LegacyQuadSetup MakeQuadSetup(const ParticleEmitter& emitter, const Matrix4x4f& view) const;
 
 private:
+    // Tile counts in [1, kMaxTiles], cycles and the size share not negative
+    // (NaN becomes 0): read values that the frame table and the counts take.
+    void LimitStoredValues();
     void BuildFrameTable();
 
     float m_CameraVelocityScale = 0.0f;

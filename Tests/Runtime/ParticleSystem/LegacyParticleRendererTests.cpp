@@ -82,8 +82,11 @@ TEST_F(LegacyRendering, TheSheetFrameFollowsTheRemainingEnergy)
         float u0, v0;
     };
     // 4 × 2 tiles: frame 0 is the top-left cell, frame 4 the first of the second row.
-    const Case cases[] = {{1.0f, 1.0f, 0.0f, 0.5f}, {1.0f, 0.5f, 0.0f, 0.0f}, {1.0f, 0.25f, 0.5f, 0.0f},
-                          {2.0f, 0.5f, 0.0f, 0.5f}, {2.0f, 0.75f, 0.0f, 0.0f}};
+    const Case cases[] = {{1.0f, 1.0f, 0.0f, 0.5f},
+                          {1.0f, 0.5f, 0.0f, 0.0f},
+                          {1.0f, 0.25f, 0.5f, 0.0f},
+                          {2.0f, 0.5f, 0.0f, 0.5f},
+                          {2.0f, 0.75f, 0.0f, 0.0f}};
     for (const Case& c : cases)
     {
         m_Emitter->GetParticles().clear();
