@@ -54,16 +54,6 @@ void LegacyRandom::Seed(uint32_t seed)
     m_W = m_Z * kSeedMultiplier + 1u;
 }
 
-uint32_t LegacyRandom::NextWord()
-{
-    const uint32_t t = m_X ^ (m_X << 11);
-    m_X = m_Y;
-    m_Y = m_Z;
-    m_Z = m_W;
-    m_W = m_W ^ (m_W >> 19) ^ t ^ (t >> 8);
-    return m_W;
-}
-
 LegacyRandom& GetLegacyRandom(LegacyGenerator generator)
 {
     const auto index = static_cast<size_t>(generator);

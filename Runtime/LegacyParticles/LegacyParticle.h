@@ -52,7 +52,16 @@ class LegacyRandom
 public:
     explicit LegacyRandom(uint32_t seed) { Seed(seed); }
     void Seed(uint32_t seed);
-    uint32_t NextWord();
+    // Inline: the animator draws three a particle.
+    uint32_t NextWord()
+    {
+        const uint32_t t = m_X ^ (m_X << 11);
+        m_X = m_Y;
+        m_Y = m_Z;
+        m_Z = m_W;
+        m_W = m_W ^ (m_W >> 19) ^ t ^ (t >> 8);
+        return m_W;
+    }
     float Next01() { return static_cast<float>(NextWord() & 0x7FFFFFu) * (1.0f / 8388608.0f); }
     // a weighted by the draw, b by its complement.
     float Range(float a, float b)

@@ -22,22 +22,6 @@ constexpr float kDestroyAtFrameEnd = -100.0f;
 
 void ReseedAnimatorRandom() { ReseedLegacyRandom(LegacyGenerator::kAnimator); }
 
-ColorRGBA32 Unpacked(uint32_t packed)
-{
-    return ColorRGBA32(static_cast<uint8_t>(packed), static_cast<uint8_t>(packed >> 8),
-                       static_cast<uint8_t>(packed >> 16), static_cast<uint8_t>(packed >> 24));
-}
-
-// c0 + (c1 − c0)·u / 256 per 8-bit channel, two channels at a time.
-uint32_t BlendChannels(uint32_t c0, uint32_t c1, uint32_t u)
-{
-    const uint32_t low = ((c0 & 0x00FF00FFu) + ((((c1 & 0x00FF00FFu) - (c0 & 0x00FF00FFu)) * u) >> 8)) & 0x00FF00FFu;
-    const uint32_t high =
-        (((c0 & 0xFF00FF00u) >> 8) + (((((c1 & 0xFF00FF00u) >> 8) - ((c0 & 0xFF00FF00u) >> 8)) * u) >> 8)) &
-        0x00FF00FFu;
-    return low | (high << 8);
-}
-
 Transform* TransformOf(const Moxel::Component& component)
 {
     return component.GetGameObjectPtr() != nullptr ? component.GetGameObject().QueryComponent<Transform>() : nullptr;
@@ -160,7 +144,7 @@ void ParticleAnimator::AnimateParticles(LegacyParticleArray& particles, LegacyPa
             const float t = std::min(particle.energy * 4.0f / particle.startEnergy, 3.99999f);
             const int k = static_cast<int>(t);
             const auto u = static_cast<uint32_t>((t - static_cast<float>(k)) * 255.0f + 0.5f);
-            particle.color = Unpacked(BlendChannels(table[k], table[k + 1], u));
+            particle.color = BlendPackedColors(table[k], table[k + 1], u);
         }
         const float rx = random.Next01();
         const float ry = random.Next01();
