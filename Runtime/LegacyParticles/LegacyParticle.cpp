@@ -48,10 +48,10 @@ Vector3f FiniteOrDefault(const Vector3f& value, const Vector3f& fallback)
 
 void LegacyRandom::Seed(uint32_t seed)
 {
-    m_X = seed;
-    m_Y = m_X * kSeedMultiplier + 1u;
-    m_Z = m_Y * kSeedMultiplier + 1u;
-    m_W = m_Z * kSeedMultiplier + 1u;
+    m_State.x = seed;
+    m_State.y = m_State.x * kSeedMultiplier + 1u;
+    m_State.z = m_State.y * kSeedMultiplier + 1u;
+    m_State.w = m_State.z * kSeedMultiplier + 1u;
 }
 
 LegacyRandom& GetLegacyRandom(LegacyGenerator generator)

@@ -7,6 +7,7 @@
 
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/Vector3.h"
+#include "Runtime/ParticleSystem/ParticleRandom.h"
 
 // An emitter's array never holds more particles than this.
 constexpr size_t kMaxLegacyParticles = 16250;
@@ -46,23 +47,15 @@ Vector3f EllipsoidPoint(float u, float phi, float rho, const Vector3f& radii);
 float FiniteOrDefault(float value, float fallback);
 Vector3f FiniteOrDefault(const Vector3f& value, const Vector3f& fallback);
 
-// Xorshift128 with the legacy seeding; values are 23-bit fractions in [0, 1).
+// The particles' Xorshift128 generator with the legacy seeding; values are
+// 23-bit fractions in [0, 1).
 class LegacyRandom
 {
 public:
     explicit LegacyRandom(uint32_t seed) { Seed(seed); }
     void Seed(uint32_t seed);
-    // Inline: the animator draws three a particle.
-    uint32_t NextWord()
-    {
-        const uint32_t t = m_X ^ (m_X << 11);
-        m_X = m_Y;
-        m_Y = m_Z;
-        m_Z = m_W;
-        m_W = m_W ^ (m_W >> 19) ^ t ^ (t >> 8);
-        return m_W;
-    }
-    float Next01() { return static_cast<float>(NextWord() & 0x7FFFFFu) * (1.0f / 8388608.0f); }
+    uint32_t NextWord() { return m_State.Next(); }
+    float Next01() { return RandomBitsTo01(NextWord()); }
     // a weighted by the draw, b by its complement.
     float Range(float a, float b)
     {
@@ -71,7 +64,7 @@ public:
     }
 
 private:
-    uint32_t m_X, m_Y, m_Z, m_W;
+    ParticleRandomState m_State;
 };
 
 enum class LegacyGenerator
