@@ -2,8 +2,8 @@
 #include "Runtime/Player/LegacyParticleHooks.h"
 
 #include "Runtime/Camera/GlobalCallbacks.h"
-#include "Runtime/LegacyParticles/LegacyParticleUpdate.h"
-#include "Runtime/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/ParticleSystem/Legacy/LegacyParticleUpdate.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleEmitter.h"
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Player/TimeManager.h"
 

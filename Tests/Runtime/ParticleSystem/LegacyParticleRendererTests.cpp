@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Runtime/Camera/CameraNearPlane.h"
-#include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
-#include "Runtime/LegacyParticles/LegacyParticleUpdate.h"
-#include "Runtime/LegacyParticles/ParticleRenderer.h"
+#include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
+#include "Runtime/ParticleSystem/Legacy/LegacyParticleUpdate.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleRenderer.h"
 #include "Tests/Runtime/ParticleSystem/ParticleTestScene.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 

@@ -3,9 +3,9 @@
 // game objects of each hit.
 #pragma once
 
-#include "Runtime/LegacyParticles/ParticleEmitter.h"
 #include "Runtime/Numerics/BitField.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleEmitter.h"
 
 class WorldParticleCollider : public Moxel::Component
 {

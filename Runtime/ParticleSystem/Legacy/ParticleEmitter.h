@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "Runtime/LegacyParticles/LegacyParticle.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Numerics/Matrix3x3.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/LinkedList.h"
+#include "Runtime/ParticleSystem/Legacy/LegacyParticle.h"
 
 using LegacyParticleArray = DynamicArray<LegacyParticle>;
 

@@ -1,4 +1,4 @@
-#include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
+#include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
 
 #include <cmath>
 #include <numbers>

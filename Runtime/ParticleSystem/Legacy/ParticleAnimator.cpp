@@ -1,4 +1,4 @@
-#include "Runtime/LegacyParticles/ParticleAnimator.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleAnimator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "Runtime/LegacyParticles/ParticleEmitter.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleEmitter.h"
 #include "Runtime/Serialize/PPtr.h"
 
 class MeshParticleEmitter : public ParticleEmitter

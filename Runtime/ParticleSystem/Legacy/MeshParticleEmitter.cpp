@@ -1,4 +1,4 @@
-#include "Runtime/LegacyParticles/MeshParticleEmitter.h"
+#include "Runtime/ParticleSystem/Legacy/MeshParticleEmitter.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Runtime/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleEmitter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "Runtime/LegacyParticles/LegacyParticleUpdate.h"
+#include "Runtime/ParticleSystem/Legacy/LegacyParticleUpdate.h"
 
-#include "Runtime/LegacyParticles/ParticleAnimator.h"
-#include "Runtime/LegacyParticles/ParticleEmitter.h"
-#include "Runtime/LegacyParticles/ParticleRenderer.h"
-#include "Runtime/LegacyParticles/WorldParticleCollider.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImmediateDestructionGuard.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleAnimator.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleEmitter.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleRenderer.h"
+#include "Runtime/ParticleSystem/Legacy/WorldParticleCollider.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // around the emitter, optionally spinning them around its axes.
 #pragma once
 
-#include "Runtime/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleEmitter.h"
 
 class EllipsoidParticleEmitter : public ParticleEmitter
 {

@@ -1,4 +1,4 @@
-#include "Runtime/LegacyParticles/WorldParticleCollider.h"
+#include "Runtime/ParticleSystem/Legacy/WorldParticleCollider.h"
 
 #include <cmath>
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/LegacyParticles/LegacyParticle.h"
 #include "Runtime/Numerics/Matrix4x4.h"
+#include "Runtime/ParticleSystem/Legacy/LegacyParticle.h"
 #include "Runtime/Renderers/Renderer.h"
 
 class ParticleEmitter;

@@ -1,11 +1,11 @@
 // The legacy particle module's classes, in registration order.
-#include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
-#include "Runtime/LegacyParticles/MeshParticleEmitter.h"
-#include "Runtime/LegacyParticles/ParticleAnimator.h"
-#include "Runtime/LegacyParticles/ParticleEmitter.h"
-#include "Runtime/LegacyParticles/ParticleRenderer.h"
-#include "Runtime/LegacyParticles/WorldParticleCollider.h"
 #include "Runtime/Modules/ClassListMacros.h"
+#include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
+#include "Runtime/ParticleSystem/Legacy/MeshParticleEmitter.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleAnimator.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleEmitter.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleRenderer.h"
+#include "Runtime/ParticleSystem/Legacy/WorldParticleCollider.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // The legacy particle renderer's stored form, frame table, bounds and draw.
-#include "Runtime/LegacyParticles/ParticleRenderer.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleRenderer.h"
 
 #include <algorithm>
 #include <array>
@@ -13,13 +13,13 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderPropertyBlock.h"
-#include "Runtime/LegacyParticles/ParticleEmitter.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Meshes/StaticMeshVertexFormat.h"
 #include "Runtime/Objects/AABB.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleEmitter.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 

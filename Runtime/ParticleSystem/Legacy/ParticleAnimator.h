@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "Runtime/LegacyParticles/ParticleEmitter.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleEmitter.h"
 
 // c0 + (c1 − c0)·u / 256 per 8-bit channel of two packed colours, two
 // channels at a time, as the colour table blends them.

@@ -1,4 +1,4 @@
-#include "Runtime/LegacyParticles/LegacyParticle.h"
+#include "Runtime/ParticleSystem/Legacy/LegacyParticle.h"
 
 #include <algorithm>
 #include <cmath>
