@@ -53,12 +53,12 @@ void TerrainRenderer::BuildNodes()
     m_Nodes.resize(static_cast<size_t>(Heightmap::PatchCountForLevels(m_Levels)));
     for (int level = 0; level <= m_Levels; ++level)
     {
+        m_LevelStarts[level] = Heightmap::PatchIndexForLevels(0, 0, level, m_Levels);
         const int side = 1 << (m_Levels - level);
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)
             {
-                QuadTreeNode& node =
-                    m_Nodes[static_cast<size_t>(Heightmap::PatchIndexForLevels(x, y, level, m_Levels))];
+                QuadTreeNode& node = NodeAt(x, y, level);
                 node = QuadTreeNode{};
                 node.x = x;
                 node.y = y;
@@ -100,8 +100,7 @@ QuadTreeNode* TerrainRenderer::FindNode(int x, int y, int level, TerrainRenderer
         {
             if (owner != nullptr)
                 *owner = renderer;
-            return &renderer
-                        ->m_Nodes[static_cast<size_t>(Heightmap::PatchIndexForLevels(x, y, level, renderer->m_Levels))];
+            return &renderer->NodeAt(x, y, level);
         }
         if (x == -1)
         {
@@ -132,9 +131,7 @@ QuadTreeNode* TerrainRenderer::FindNode(int x, int y, int level, TerrainRenderer
 QuadTreeNode& TerrainRenderer::Child(const QuadTreeNode& node, int which)
 {
     MOXEL_ASSERT(node.level > 0 && which >= 0 && which < 4);
-    const int x = 2 * node.x + (which & 1);
-    const int y = 2 * node.y + (which >> 1);
-    return m_Nodes[static_cast<size_t>(Heightmap::PatchIndexForLevels(x, y, node.level - 1, m_Levels))];
+    return NodeAt(2 * node.x + (which & 1), 2 * node.y + (which >> 1), node.level - 1);
 }
 
 QuadTreeNode* TerrainRenderer::SideNeighbor(const QuadTreeNode& node, int side, TerrainRenderer** owner)

@@ -160,6 +160,10 @@ public:
 private:
     const Heightmap* GetHeightmap() const;
     QuadTreeNode& Root() { return m_Nodes.back(); }
+    QuadTreeNode& NodeAt(int x, int y, int level)
+    {
+        return m_Nodes[static_cast<size_t>(m_LevelStarts[level] + x + (y << (m_Levels - level)))];
+    }
     QuadTreeNode& Child(const QuadTreeNode& node, int which);
     QuadTreeNode* SideNeighbor(const QuadTreeNode& node, int side, TerrainRenderer** owner);
     void BuildNodes();
@@ -179,6 +183,8 @@ private:
     Vector3f m_Scale;
     std::vector<QuadTreeNode> m_Nodes;
     int32_t m_Levels = 0;
+    // The index of each level's first node, so that lookups need no loop.
+    int32_t m_LevelStarts[Heightmap::kMaxLevels + 1] = {};
     Vector3f m_Position;
     Vector3f m_CameraPosition;
     int32_t m_MaximumLevel = 0;
