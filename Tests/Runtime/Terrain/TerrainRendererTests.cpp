@@ -167,7 +167,8 @@ TEST_F(QuadTreeTest, ErrorsFarAwayDrawCoarseAndNearSplit)
     TerrainRenderer& terrain = MakeTerrain(2, {{0, 0, 2, 0.1f}, {1, 1, 1, 0.1f}});
     terrain.SelectLOD(ViewAt(-2000.0f, -2000.0f), -1, 5.0f, 0.0f);
     EXPECT_EQ(StateOf(terrain, 0, 0, 2), kQuadTreeNodeDrawn);
-    EXPECT_TRUE(std::isfinite(terrain.GetDistanceFactor()));
+    // 60 degrees, 128 pixels, 5 pixels of error: 1 / tan(30 degrees) / (10 / 128).
+    EXPECT_NEAR(terrain.GetDistanceFactor(), 22.170250f, 1e-4f);
     terrain.SelectLOD(ViewAt(40.0f, 40.0f), -1, 5.0f, 0.0f);
     EXPECT_EQ(StateOf(terrain, 0, 0, 2), kQuadTreeNodeSplit);
     EXPECT_EQ(StateOf(terrain, 1, 1, 1), kQuadTreeNodeSplit);
