@@ -231,6 +231,25 @@ TEST_F(QuadTreeTest, APatchBesideOneTwoLevelsCoarserMakesThatOneSplit)
     EXPECT_EQ(area, 64);
 }
 
+TEST_F(QuadTreeTest, AFinePatchAtTheBorderSplitsTheCoarserNeighbourTerrain)
+{
+    // West's east column is drawn at level 0; East, seen from outside,
+    // would be drawn whole at level 2.
+    TerrainRenderer& west = MakeTerrain(2, {{0, 0, 2, kInfinity}, {1, 0, 1, kInfinity}, {1, 1, 1, kInfinity}});
+    TerrainRenderer& east = MakeTerrain(2, {}, Vector3f(64.0f, 0.0f, 0.0f));
+    west.SetNeighbors(nullptr, nullptr, &east, nullptr);
+    east.SetNeighbors(&west, nullptr, nullptr, nullptr);
+    for (TerrainRenderer* terrain : {&west, &east})
+        terrain->SelectLOD(ViewAt(60.0f, 5.0f), -1, 5.0f, 0.0f);
+    ASSERT_EQ(StateOf(east, 0, 0, 2), kQuadTreeNodeDrawn);
+    for (TerrainRenderer* terrain : {&west, &east})
+        terrain->ConstrainNeighbourLevels();
+    EXPECT_EQ(StateOf(east, 0, 0, 2), kQuadTreeNodeSplit);
+    EXPECT_EQ(DrawnLevels(east), (std::multiset<int>{1, 1, 1, 1}));
+    ExpectNeighboursWithinOneLevel(west);
+    ExpectNeighboursWithinOneLevel(east);
+}
+
 TEST_F(QuadTreeTest, LookupsCrossToNeighbourTerrainsAndDiagonals)
 {
     TerrainRenderer& west = MakeTerrain(1, {});
