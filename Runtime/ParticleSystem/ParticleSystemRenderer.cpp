@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraNearPlane.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
@@ -115,15 +116,6 @@ bool IsDrawableMesh(const Mesh* mesh)
 {
     return mesh != nullptr && mesh->GetVertexCount() > 0 &&
            static_cast<uint32_t>(mesh->GetVertexCount()) <= kMaxMeshBatchVertices;
-}
-
-// The viewport's width at the near plane, in world units.
-float NearPlaneWidth(const Camera& camera)
-{
-    const Rectf rect = camera.GetCameraRect(false);
-    const Vector3f left = camera.ScreenToWorldPoint(Vector3f(rect.x, rect.y, camera.GetNear()));
-    const Vector3f right = camera.ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, camera.GetNear()));
-    return Magnitude(right - left);
 }
 }  // namespace
 
@@ -440,7 +432,7 @@ bool ParticleSystemRenderer::DrawParticles(ParticleSystem& root, const VertexCha
     root.GetUVTileCounts(setup.tilesX, setup.tilesY);
     if (const Camera* camera = GetRenderManager().GetCurrentCamera())
     {
-        const float width = NearPlaneWidth(*camera) * m_MaxParticleSize;
+        const float width = GetNearPlaneWidth(*camera) * m_MaxParticleSize;
         if (camera->GetOrthographic())
             setup.sizeLimitConstant = width;
         else if (camera->GetNear() > 0.0f)

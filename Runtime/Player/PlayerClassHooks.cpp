@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleEmitter.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Player/CanvasHooks.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/LegacyAnimationUpdate.h"
+#include "Runtime/Player/LegacyParticleHooks.h"
 #include "Runtime/Player/NavigationModule.h"
 #include "Runtime/Player/Physics2DHooks.h"
 #include "Runtime/Player/PhysicsHooks.h"
@@ -33,6 +35,7 @@ const ClassHook kPlayerClassHooks[] = {
     {Physics2DSettings::kClassID, &InitializePhysics2DWithHooks, &CleanupPhysics2DWithHooks},
     {Rigidbody2D::kClassID, &InitializeRigidbody2DWithRootMotion, nullptr},
     {ParticleSystem::kClassID, &InstallParticleSystemHooks, &RemoveParticleSystemHooks},
+    {ParticleEmitter::kClassID, &InstallLegacyParticleHooks, &RemoveLegacyParticleHooks},
     {Font::kClassID, &InitializeFontWithHooks, &CleanupFontWithHooks},
 };
 }  // namespace

@@ -1,8 +1,7 @@
 // The mesh filter's stored reference, its push into the renderer and the
-// emitter, and its own mesh instance.
+// mesh watcher, and its own mesh instance.
 #include "Runtime/Renderers/MeshFilter.h"
 
-#include "Runtime/LegacyParticles/MeshParticleEmitter.h"
 #include "Runtime/Objects/ComponentTransfer.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
@@ -12,6 +11,14 @@
 
 namespace
 {
+MeshFilter::MeshWatcher gMeshWatcher = nullptr;
+
+void TellMeshWatcher(Moxel::GameObject& gameObject, int32_t mesh)
+{
+    if (gMeshWatcher != nullptr)
+        gMeshWatcher(gameObject, mesh);
+}
+
 void HandleComponentAdded(Object* receiver, int, MessageData&)
 {
     static_cast<MeshFilter*>(receiver)->AssignMeshToRenderer();
@@ -20,11 +27,6 @@ void HandleComponentAdded(Object* receiver, int, MessageData&)
 MeshRenderer* ExactMeshRenderer(const Moxel::GameObject& gameObject)
 {
     return static_cast<MeshRenderer*>(gameObject.QueryComponentExactClassID(MeshRenderer::kClassID));
-}
-
-MeshParticleEmitter* Emitter(const Moxel::GameObject& gameObject)
-{
-    return static_cast<MeshParticleEmitter*>(gameObject.QueryComponentDerivedFrom(MeshParticleEmitter::kClassID));
 }
 }  // namespace
 
@@ -44,6 +46,8 @@ void MeshFilter::InitializeClass()
                                               kOnDidAddComponent.parameterType);
 }
 
+void MeshFilter::SetMeshWatcher(MeshWatcher watcher) { gMeshWatcher = watcher; }
+
 void MeshFilter::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
@@ -58,8 +62,7 @@ void MeshFilter::SetSharedMesh(int32_t instanceID)
         return;
     if (MeshRenderer* renderer = ExactMeshRenderer(*gameObject))
         renderer->SetSharedMesh(instanceID);
-    if (MeshParticleEmitter* emitter = Emitter(*gameObject))
-        emitter->SetMesh(instanceID);
+    TellMeshWatcher(*gameObject, instanceID);
 }
 
 void MeshFilter::AssignMeshToRenderer()
@@ -71,9 +74,7 @@ void MeshFilter::AssignMeshToRenderer()
     MeshRenderer* renderer = ExactMeshRenderer(*gameObject);
     if (renderer != nullptr && renderer->GetSharedMeshID() != mesh)
         renderer->SetSharedMesh(mesh);
-    MeshParticleEmitter* emitter = Emitter(*gameObject);
-    if (emitter != nullptr && emitter->GetMesh() != mesh)
-        emitter->SetMesh(mesh);
+    TellMeshWatcher(*gameObject, mesh);
 }
 
 Mesh* MeshFilter::GetInstantiatedMesh()

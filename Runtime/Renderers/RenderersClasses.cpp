@@ -8,7 +8,6 @@
 #include "Runtime/Renderers/LineRenderer.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
-#include "Runtime/Renderers/PlaceholderRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/RendererBindings.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
@@ -30,7 +29,6 @@ const ClassListEntry kRenderersClasses[] = {
     MOXEL_BUILT_CLASS(BillboardAsset, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(BillboardRenderer, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(SpriteRenderer, &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass),
-    MOXEL_PLACEHOLDER(ParticleRenderer, 26, 25, PlaceholderRenderer<kRendererParticle>, false),
 };
 }  // namespace
 

@@ -221,12 +221,12 @@ Vector3f Heightmap::GetSize() const
                     m_Scale.z * static_cast<float>(m_Height - 1));
 }
 
-int Heightmap::GetPatchIndex(int x, int y, int level) const
+int Heightmap::PatchIndexForLevels(int x, int y, int level, int levels)
 {
-    MOXEL_ASSERT(level >= 0 && level <= m_Levels);
-    int index = x + y * (1 << (m_Levels - level));
+    MOXEL_ASSERT(level >= 0 && level <= levels);
+    int index = x + y * (1 << (levels - level));
     for (int i = 0; i < level; ++i)
-        index += 1 << (2 * (m_Levels - i));
+        index += 1 << (2 * (levels - i));
     return index;
 }
 

@@ -100,7 +100,9 @@ public:
     float GetHeightRespectingNeighbors(int x, int y, const HeightmapNeighbors* neighbors) const;
     Vector3f GetSize() const;
 
-    int GetPatchIndex(int x, int y, int level) const;
+    int GetPatchIndex(int x, int y, int level) const { return PatchIndexForLevels(x, y, level, m_Levels); }
+    // Patches of level 0 first, row by row; the root last.
+    static int PatchIndexForLevels(int x, int y, int level, int levels);
     float GetPatchError(int x, int y, int level) const;
     AABB GetPatchBounds(int x, int y, int level) const;
     // Writes kPatchVertices positions, normals and UVs (a stream with null

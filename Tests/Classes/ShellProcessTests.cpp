@@ -1135,6 +1135,41 @@ TEST_F(ShellProcess, TheDoorwayDustIsThereFromTheFirstFrame)
     EXPECT_GT(change.brighter, 500);
 }
 
+// The awning's rain and the sign's glints: frame 89 differs from the same
+// frame of a run whose legacy emitters emit nothing only where the drops
+// fall in the doorway (from the awning's edge at z 1.98, their streaks
+// reaching a little above its height of 2.2) and about the swinging sign
+// (a glint's size and drift around the board's swing); the first drop to
+// reach the floor says so, once.
+TEST_F(ShellProcess, TheAwningDripsAndTheSignsGlintsChangeTheDoorwayAndTheSignAlone)
+{
+    static const SharedBundle dry(MainDataContent::kWithoutLegacyEmission);
+    CapturedRun dripping, still;
+    ASSERT_TRUE(CaptureBeside("-level Entrance -frames 90 -capture-frame 89", dry.Path(), dripping, still));
+    EXPECT_EQ(1u, CountOf(dripping.run.output, "A drip lands on Floor")) << dripping.run.output;
+    EXPECT_EQ(0u, CountOf(still.run.output, "A drip lands on"));
+    const int width = dripping.image.width, height = dripping.image.height;
+    const ScreenBox doorway = EntranceScreenBox(width, height, {0.6f, 1.8f}, {0.0f, 2.35f}, {1.85f, 2.1f});
+    const ScreenBox sign = EntranceScreenBox(width, height, {-1.1f, 1.1f}, {1.7f, 3.1f}, {-0.35f, 0.35f});
+    int inDoorway = 0, onSign = 0, outside = 0;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+        {
+            const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(width) + column) * 4;
+            if (std::equal(&dripping.image.rgba[at], &dripping.image.rgba[at] + 3, &still.image.rgba[at]))
+                continue;
+            if (doorway.Holds(column, row))
+                ++inDoorway;
+            else if (sign.Holds(column, row))
+                ++onSign;
+            else
+                ++outside;
+        }
+    EXPECT_EQ(0, outside);
+    EXPECT_GT(inDoorway, 20) << "a few streaks of rain";
+    EXPECT_GT(onSign, 10) << "a glint or two";
+}
+
 // Each ring of the bell throws sparks that bounce on the counter: the
 // landing is logged once for every ring, however many sparks land.
 TEST_F(ShellProcess, TheBellsSparksLandOnTheCounterOncePerRing)

@@ -157,14 +157,16 @@ void GiveCamerasRenderingPath(ContentFile& file, int path)
     }
 }
 
-void SwitchOffClass(ContentFile& file, const char* className)
+void SetFlagOfClass(ContentFile& file, const char* className, const char* flag, bool value)
 {
     for (ContentObject& object : file.objects)
     {
         if (object.className == className)
-            object.node["m_Enabled"] = false;
+            object.node[flag] = value;
     }
 }
+
+void SwitchOffClass(ContentFile& file, const char* className) { SetFlagOfClass(file, className, "m_Enabled", false); }
 
 ContentFile& SceneFile(std::map<std::string, ContentFile>& files, const std::string& sceneName)
 {
@@ -210,6 +212,10 @@ void ChangeContent(std::map<std::string, ContentFile>& files, MainDataContent co
         break;
     case MainDataContent::kWithoutParticleRenderers:
         SwitchOffClass(SceneFile(files, kRoomsScene), "ParticleSystemRenderer");
+        break;
+    case MainDataContent::kWithoutLegacyEmission:
+        for (const char* emitter : {"EllipsoidParticleEmitter", "MeshParticleEmitter"})
+            SetFlagOfClass(SceneFile(files, kRoomsScene), emitter, "m_Emit", false);
         break;
     case MainDataContent::kWithoutTextMeshes:
         LeaveOutClass(SceneFile(files, kRoomsScene), "TextMesh");

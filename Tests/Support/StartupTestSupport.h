@@ -40,6 +40,9 @@ enum class MainDataContent
     // As complete, with the entrance's particle renderers switched off: its
     // particles are simulated but not drawn.
     kWithoutParticleRenderers,
+    // As complete, with the entrance's legacy emitters (the awning's drips,
+    // the sign's glints) emitting nothing.
+    kWithoutLegacyEmission,
     // As complete, without the entrance's text meshes: their renderers draw nothing.
     kWithoutTextMeshes,
 };

@@ -5,12 +5,12 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/StaticInitCleanup.h"
-#include "Runtime/LegacyParticles/MeshParticleEmitter.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/ParticleSystem/Legacy/MeshParticleEmitter.h"
 #include "Runtime/Renderers/BillboardAsset.h"
 #include "Runtime/Renderers/BillboardRenderer.h"
 #include "Runtime/Renderers/LODGroup.h"
@@ -47,7 +47,8 @@ public:
         RegisterClassCallbacksOf<SkinnedMeshRenderer>(&SkinnedMeshRenderer::InitializeClass, nullptr,
                                                       &SkinnedMeshRenderer::CleanupClass);
         RegisterClassCallbacksOf<Animator>();
-        RegisterClassCallbacksOf<MeshParticleEmitter>();
+        RegisterClassCallbacksOf<MeshParticleEmitter>(&MeshParticleEmitter::InitializeClass, nullptr,
+                                                      &MeshParticleEmitter::CleanupClass);
         RegisterClassCallbacksOf<Camera>();
         RegisterClassCallbacksOf<Light>(&Light::InitializeClass);
         RegisterClassCallbacksOf<LODGroup>(&LODGroup::InitializeClass, nullptr, &LODGroup::CleanupClass);

@@ -1,13 +1,21 @@
 // Starts the object model with the particle system and its renderer, the
-// renderer base, cameras, meshes, materials, shaders, wind zones and the
-// physics classes once for the whole program; the job queue starts per test where a test wants workers.
+// renderer base, cameras, meshes, materials, shaders, wind zones, the legacy
+// emitters, animator, collider and renderer, the delayed calls and the physics
+// classes once for the whole program; the job queue starts per test where a
+// test wants workers.
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
+#include "Runtime/ParticleSystem/Legacy/MeshParticleEmitter.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleAnimator.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleRenderer.h"
+#include "Runtime/ParticleSystem/Legacy/WorldParticleCollider.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
@@ -37,6 +45,17 @@ public:
                                                  &ParticleSystem::CleanupClass);
         RegisterClassCallbacksOf<ParticleSystemRenderer>(&InitializeRendererWithCollisionRecorder);
         RegisterClassCallbacksOf<WindZone>();
+        RegisterClassCallbacksOf<ParticleEmitter>(&ParticleEmitter::InitializeClass, nullptr,
+                                                  &ParticleEmitter::CleanupClass);
+        RegisterClassCallbacksOf<EllipsoidParticleEmitter>(&EllipsoidParticleEmitter::InitializeClass, nullptr,
+                                                           &EllipsoidParticleEmitter::CleanupClass);
+        RegisterClassCallbacksOf<MeshParticleEmitter>(&MeshParticleEmitter::InitializeClass, nullptr,
+                                                      &MeshParticleEmitter::CleanupClass);
+        RegisterClassCallbacksOf<DelayedCallManager>();
+        RegisterClassCallbacksOf<WorldParticleCollider>();
+        RegisterClassCallbacksOf<ParticleRenderer>();
+        RegisterClassCallbacksOf<ParticleAnimator>(&ParticleAnimator::InitializeClass, nullptr,
+                                                   &ParticleAnimator::CleanupClass);
         // World collisions against a real physics scene.
         RegisterPhysicsClassCallbacks();
         ExecuteStaticInitializations();

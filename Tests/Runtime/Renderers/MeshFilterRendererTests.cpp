@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "Runtime/LegacyParticles/MeshParticleEmitter.h"
 #include "Runtime/Objects/ComponentCreation.h"
+#include "Runtime/ParticleSystem/Legacy/MeshParticleEmitter.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
