@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kModuleNaN = std::numeric_limits<float>::quiet_NaN();
 
 // A shape module of the first layout (no class version).
 struct StoredShape
@@ -24,7 +24,7 @@ struct StoredShape
     int32_t type = 4;
     float radius = 0.0f;
     float angle = 100.0f;
-    float arc = kNaN;
+    float arc = kModuleNaN;
     int32_t placementMode = 7;
     bool randomDirection = false;
     static const char* GetTypeString() { return "ShapeModule"; }
@@ -76,10 +76,10 @@ TEST(ShapeModule, SizesThatAreNotFiniteReadAsTheirDefaults)
         float read;
     } cases[] = {
         {&ShapeModule::radius, kInfinity, 1.0f},  {&ShapeModule::radius, -kInfinity, 1.0f},
-        {&ShapeModule::radius, -5.0f, 0.01f},     {&ShapeModule::angle, kNaN, 25.0f},
-        {&ShapeModule::angle, kInfinity, 25.0f},  {&ShapeModule::length, kNaN, 5.0f},
+        {&ShapeModule::radius, -5.0f, 0.01f},     {&ShapeModule::angle, kModuleNaN, 25.0f},
+        {&ShapeModule::angle, kInfinity, 25.0f},  {&ShapeModule::length, kModuleNaN, 5.0f},
         {&ShapeModule::length, -kInfinity, 5.0f}, {&ShapeModule::boxX, kInfinity, 1.0f},
-        {&ShapeModule::boxY, kNaN, 1.0f},         {&ShapeModule::boxZ, -kInfinity, 1.0f},
+        {&ShapeModule::boxY, kModuleNaN, 1.0f},   {&ShapeModule::boxZ, -kInfinity, 1.0f},
         {&ShapeModule::boxZ, -2.0f, 0.0f},        {&ShapeModule::arc, kInfinity, 360.0f},
         {&ShapeModule::arc, 400.0f, 360.0f},
     };
@@ -138,7 +138,7 @@ TEST(CollisionModule, ReadsItsSettingsWithinTheirRanges)
     stored.collisionMessages = true;
     stored.bounce = 3.0f;
     stored.dampen = -1.0f;
-    stored.energyLossOnCollision = kNaN;
+    stored.energyLossOnCollision = kModuleNaN;
     stored.particleRadius = 0.0f;
     stored.collidesWith.m_Bits = 0x5u;
     for (bool bigEndian : {false, true})
@@ -161,7 +161,7 @@ TEST(CollisionModule, ReadsItsSettingsWithinTheirRanges)
         float stored, read;
     } voxelSizes[] = {{0.0f, 0.0001f},
                       {-2.0f, 0.0001f},
-                      {kNaN, 0.5f},
+                      {kModuleNaN, 0.5f},
                       {std::numeric_limits<float>::infinity(), 0.5f},
                       {0.25f, 0.25f}};
     for (const auto& v : voxelSizes)
@@ -184,7 +184,7 @@ TEST(UVModule, TheSheetHasWholeTilesAndCyclesAndARowWithinIt)
     } cases[] = {
         {0, 3, 9, 2.7f, 2.0f, 1, 3, 2, 2.0f, 1.0f},
         {4, 1, 3, 1.5f, -1.0f, 4, 1, 0, 1.0f, 0.0f},
-        {2, 2, -1, kNaN, 0.5f, 2, 2, 0, 1.0f, 0.5f},
+        {2, 2, -1, kModuleNaN, 0.5f, 2, 2, 0, 1.0f, 0.5f},
         // A sheet has no more cells than a texture has texels.
         {65536, 65536, 70000, 1.0f, 1.0f, 1024, 1024, 1023, 1.0f, 1.0f},
     };
