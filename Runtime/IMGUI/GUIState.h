@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/IMGUI/GUIEventData.h"
 #include "Runtime/IMGUI/GUIIDList.h"
 
@@ -42,6 +43,8 @@ struct GUIState
     // Where control IDs come from: the behaviour's list, or a window's
     // while its function runs; null hands out bare counter values.
     GUIIDList* idList = nullptr;
+    // The clip regions and GUI matrix of the running pass.
+    GUIClipState clipState;
 
     // The current event's type as GUI code sees it: with the GUI disabled
     // only Repaint, Layout and Used pass; with it enabled, mouse clicks,

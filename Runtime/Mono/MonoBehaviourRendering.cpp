@@ -110,6 +110,8 @@ bool MonoBehaviour::DoGUI(int layoutType, int skinMode)
     const SavedGUIState saved = SavedGUIState::Save();
     if (m_GUIState == nullptr)
         m_GUIState = CreateObjectGUIState();
+    GUIEventData& event = *GetGUIState().currentEvent;
+    GUIClip::Begin(event);
     SetObjectGUIState(*m_GUIState);
     // OnGUI may destroy the behaviour: from here on only these are used.
     const int32_t instanceID = GetInstanceID();
@@ -125,6 +127,7 @@ bool MonoBehaviour::DoGUI(int layoutType, int skinMode)
     if (exception != nullptr)
     {
         const bool exitedOnPurpose = EndGUIFromException(exception);
+        GUIClip::Clear();
         saved.Restore();
         ClearObjectGUIState();
         if (!exitedOnPurpose)
@@ -133,6 +136,8 @@ bool MonoBehaviour::DoGUI(int layoutType, int skinMode)
     }
     InvokeGUIUtility(common != nullptr ? common->guiUtilityEndGUI : nullptr, {layoutType});
     ClearObjectGUIState();
+    // OnGUI may have made another record current: the clip ends on it.
+    GUIClip::End(*GetGUIState().currentEvent);
     const bool used = GetGUIState().currentEvent->type == kGUIEventUsed;
     saved.Restore();
     return used;

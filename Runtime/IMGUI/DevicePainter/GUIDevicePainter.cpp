@@ -17,12 +17,13 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
-#include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Objects/Object.h"
-#include "Runtime/TextRendering/FontFace.h"
+#include "Runtime/IMGUI/DevicePainter/GUIClipDevice.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/ImageSize.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/TextRendering/FontFace.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -156,6 +157,14 @@ void GUIDevicePainter::Begin()
     m_Began = true;
     m_PreviousPainter = GetGUIPainter();
     SetGUIPainter(this);
+    // Saved before the pass: the clip stack's repaint set-up changes the
+    // matrices and the viewport before anything is drawn.
+    m_SavedWorld = m_Device.GetWorldMatrix();
+    m_SavedView = m_Device.GetViewMatrix();
+    m_SavedProjection = m_Device.GetProjectionMatrix();
+    m_SavedViewport = m_Device.GetViewport();
+    m_SavedScissor = m_Device.IsScissorEnabled();
+    m_SavedScissorRect = m_Device.GetScissorRect();
 }
 
 bool GUIDevicePainter::PrepareDevice()
@@ -176,12 +185,6 @@ bool GUIDevicePainter::PrepareDevice()
         else
             ++it;
     }
-    m_SavedWorld = m_Device.GetWorldMatrix();
-    m_SavedView = m_Device.GetViewMatrix();
-    m_SavedProjection = m_Device.GetProjectionMatrix();
-    m_SavedViewport = m_Device.GetViewport();
-    m_SavedScissor = m_Device.IsScissorEnabled();
-    m_SavedScissorRect = m_Device.GetScissorRect();
     // The GUI covers the whole target, whatever a camera left clipped.
     m_Device.DisableScissor();
 
@@ -209,11 +212,10 @@ bool GUIDevicePainter::PrepareDevice()
     // GUI pixels, y down, onto clip space.
     Matrix4x4f identity;
     identity.SetIdentity();
-    Matrix4x4f projection;
-    projection.SetOrtho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
+    m_PixelProjection.SetOrtho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
     m_Device.SetWorldMatrix(identity);
     m_Device.SetViewMatrix(identity);
-    m_Device.SetProjectionMatrix(projection);
+    m_Device.SetProjectionMatrix(m_PixelProjection);
     return true;
 }
 
@@ -225,14 +227,15 @@ void GUIDevicePainter::End()
     if (GetGUIPainter() == this)
         SetGUIPainter(m_PreviousPainter);
     m_PreviousPainter = nullptr;
-    if (!m_Prepared)
-        return;
-    Flush();
-    m_Prepared = false;
-    GpuProgram* none[kShaderStageCount] = {};
-    const GpuProgramParameters* noParameters[kShaderStageCount] = {};
-    m_Device.SetShadersThreadable(none, noParameters, nullptr);
-    m_Device.SetBlendState(m_Device.CreateBlendState(GfxBlendStateDesc()), 0.0f);
+    if (m_Prepared)
+    {
+        Flush();
+        m_Prepared = false;
+        GpuProgram* none[kShaderStageCount] = {};
+        const GpuProgramParameters* noParameters[kShaderStageCount] = {};
+        m_Device.SetShadersThreadable(none, noParameters, nullptr);
+        m_Device.SetBlendState(m_Device.CreateBlendState(GfxBlendStateDesc()), 0.0f);
+    }
     m_Device.SetWorldMatrix(m_SavedWorld);
     m_Device.SetViewMatrix(m_SavedView);
     m_Device.SetProjectionMatrix(m_SavedProjection);
@@ -361,6 +364,13 @@ void GUIDevicePainter::Flush()
         m_VertexBuffer = m_Device.CreateVertexBuffer();
     if (m_VertexBuffer != nullptr)
     {
+        // The quads are in screen GUI pixels, whatever a clip region set up
+        // since the first of them.
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        m_Device.SetWorldMatrix(identity);
+        m_Device.SetViewMatrix(identity);
+        m_Device.SetProjectionMatrix(m_PixelProjection);
         m_Device.UpdateVertexBuffer(m_VertexBuffer, kGfxBufferUsageDynamic, kGfxBufferUpdateReplace,
                                     m_Vertices.size() * sizeof(Vertex), m_Vertices.data(), 0);
         VertexChannelsLayout layout;
@@ -427,11 +437,16 @@ GUIDevicePaintScope::GUIDevicePaintScope()
         return;
     m_Painter = painter;
     m_Painter->Begin();
+    m_PreviousClipDevice = GetGUIClipDevice();
+    SetGUIClipDevice(&GetGUIRendererClipDevice());
 }
 
 GUIDevicePaintScope::~GUIDevicePaintScope()
 {
     // A painter released meanwhile ended its pass as it went.
-    if (m_Painter != nullptr && m_Painter == g_Painter)
+    if (m_Painter == nullptr)
+        return;
+    SetGUIClipDevice(m_PreviousClipDevice);
+    if (m_Painter == g_Painter)
         m_Painter->End();
 }
