@@ -63,6 +63,7 @@ void InstallGUIPassCallbacks()
     };
     callbacks.makeMasterEventCurrent = &MakeMasterEventCurrent;
     callbacks.usesLayout = [](const MonoBehaviour& behaviour) { return behaviour.GetUseGUILayout(); };
+    callbacks.objectState = [](const MonoBehaviour& behaviour) { return behaviour.GetObjectGUIState(); };
     SetGUIPassCallbacks(callbacks);
 }
 
@@ -112,7 +113,7 @@ bool MonoBehaviour::DoGUI(int layoutType, int skinMode)
         m_GUIState = CreateObjectGUIState();
     GUIEventData& event = *GetGUIState().currentEvent;
     GUIClip::Begin(event);
-    SetObjectGUIState(*m_GUIState);
+    BeginOnGUI(*m_GUIState);
     // OnGUI may destroy the behaviour: from here on only these are used.
     const int32_t instanceID = GetInstanceID();
     const CommonScriptingClasses* common = CommonClasses();
@@ -128,14 +129,14 @@ bool MonoBehaviour::DoGUI(int layoutType, int skinMode)
     {
         const bool exitedOnPurpose = EndGUIFromException(exception);
         GUIClip::Clear();
+        EndOnGUI();
         saved.Restore();
-        ClearObjectGUIState();
         if (!exitedOnPurpose)
             LogScriptingException(exception, "", instanceID);
         return false;
     }
     InvokeGUIUtility(common != nullptr ? common->guiUtilityEndGUI : nullptr, {layoutType});
-    ClearObjectGUIState();
+    EndOnGUI();
     // OnGUI may have made another record current: the clip ends on it.
     GUIClip::End(*GetGUIState().currentEvent);
     const bool used = GetGUIState().currentEvent->type == kGUIEventUsed;

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Target.Open(kWidth, kHeight, Level()));
-        SetObjectGUIState(m_Object);
+        BeginOnGUI(m_Object);
         SetGUIEvent(m_Event);
         m_Event.type = kGUIEventRepaint;
         m_Event.mousePosition = Vector2f(-100.0f, -100.0f);  // no hover
@@ -71,7 +71,7 @@ protected:
         for (Texture2D* texture : m_Textures)
             DestroySingleObject(texture);
         ForgetGUIEvent(m_Event);
-        ClearObjectGUIState();
+        EndOnGUI();
         m_Saved.Restore();
     }
 
