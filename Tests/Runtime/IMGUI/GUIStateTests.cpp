@@ -3,6 +3,7 @@
 // order over several ID lists, and the button's click rules.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Runtime/IMGUI/GUIContent.h"
@@ -293,5 +294,24 @@ TEST_F(GUIButtonTest, SpaceClicksItOnlyWhileItHasTheKeyboardFocus)
     EXPECT_TRUE(space());
     EXPECT_TRUE(GetGUIState().changed);
     EXPECT_EQ(kGUIEventUsed, m_Event.type);
+}
+TEST_F(GUIButtonTest, ALabelOffersItsTooltipOnlyWhereTheMouseIsVisible)
+{
+    m_Content.tooltip = "Opens at nine";
+    const Rectf label{0, 0, 40, 40};
+    const auto hover = [&](bool inSmallRegion) {
+        ClearGUITooltip();
+        Begin(m_Object, kGUIEventRepaint, 15, 15);
+        if (inSmallRegion)
+            GUIClip::Push(m_Event, Rectf{0, 0, 10, 10}, Vector2f(0, 0), Vector2f(0, 0), false);
+        GUI::DoLabel(label, m_Content, m_Style);
+        if (inSmallRegion)
+            GUIClip::Pop(m_Event);
+        End();
+        return std::string(GetGUITooltip());
+    };
+    EXPECT_EQ("Opens at nine", hover(false));
+    EXPECT_EQ("", hover(true)) << "the mouse is over the label but outside the region's visible part";
+    ClearGUITooltip();
 }
 }  // namespace
