@@ -35,8 +35,11 @@ Rectf GetWindowRect(int32_t windowID)
 
 void MoveWindow(int32_t windowID, const Rectf& rect)
 {
-    if (GUIWindow* window = FindWindow(windowID))
-        window->rect = rect;
+    GUIWindow* window = FindWindow(windowID);
+    if (window == nullptr || window->rect == rect)
+        return;
+    window->rect = rect;
+    window->moved = true;
 }
 
 void Clear() { Windows().clear(); }
@@ -53,7 +56,10 @@ Rectf DoModalWindow(int32_t id, const Rectf& clientRect, GUIWindowFunction funct
         window = &Windows().emplace_back();
         window->id = id;
     }
-    window->rect = clientRect;
+    if (window->moved)
+        window->moved = false;
+    else
+        window->rect = clientRect;
     GUIState& state = GetGUIState();
     if (state.GetEventType() == kGUIEventRepaint)
         style.Draw(window->rect, title, 0, false);

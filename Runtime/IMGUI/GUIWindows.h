@@ -18,6 +18,8 @@ struct GUIWindow
     int32_t id = 0;
     Rectf rect;
     GUIIDList idList;
+    // MoveWindow changed rect: the next declaration keeps it.
+    bool moved = false;
 };
 
 // Runs a window's contents; the window's ID list is current meanwhile.
@@ -27,7 +29,8 @@ namespace GUIWindows
 {
 // The rectangle of a known window; zero for an unknown ID.
 Rectf GetWindowRect(int32_t windowID);
-// Moves a known window; an unknown ID is ignored.
+// Moves a known window, which keeps the new rectangle through its next
+// declaration; an unknown ID is ignored.
 void MoveWindow(int32_t windowID, const Rectf& rect);
 // Drops every window (between scenes and at shutdown).
 void Clear();

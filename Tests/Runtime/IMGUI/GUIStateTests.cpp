@@ -1,6 +1,7 @@
 // The GUI state of an OnGUI call: control IDs stable across the layout and
 // event passes, the event type each control sees, Tab's keyboard focus
-// order over several ID lists, and the button's click rules.
+// order over several ID lists, the button's click rules, the label's
+// tooltip and a moved window's rectangle.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 
 namespace
 {
@@ -313,5 +315,28 @@ TEST_F(GUIButtonTest, ALabelOffersItsTooltipOnlyWhereTheMouseIsVisible)
     EXPECT_EQ("Opens at nine", hover(false));
     EXPECT_EQ("", hover(true)) << "the mouse is over the label but outside the region's visible part";
     ClearGUITooltip();
+}
+TEST_F(GUIButtonTest, AMovedWindowKeepsItsRectangleThroughOneDeclaration)
+{
+    constexpr int32_t kWindowID = 12;
+    const Rectf declared{10, 10, 100, 80};
+    const auto declare = [&] {
+        Begin(m_Object, kGUIEventLayout);
+        const Rectf shown = GUI::DoModalWindow(kWindowID, declared, nullptr, nullptr, m_Content, m_Style);
+        End();
+        return shown;
+    };
+    EXPECT_EQ(declared, declare());
+    const Rectf dragged{40, 30, 100, 80};
+    GUIWindows::MoveWindow(kWindowID, dragged);
+    EXPECT_EQ(dragged, GUIWindows::GetWindowRect(kWindowID));
+    EXPECT_EQ(dragged, declare()) << "the move outlives the next declaration";
+    EXPECT_EQ(declared, declare()) << "then the declared rectangle holds again";
+
+    GUIWindows::MoveWindow(kWindowID, declared);
+    EXPECT_EQ(declared, declare()) << "a move to where it is changes nothing";
+    GUIWindows::MoveWindow(kWindowID + 1, dragged);
+    EXPECT_EQ(Rectf{}, GUIWindows::GetWindowRect(kWindowID + 1)) << "unknown windows are left alone";
+    GUIWindows::Clear();
 }
 }  // namespace
