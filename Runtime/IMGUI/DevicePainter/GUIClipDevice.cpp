@@ -26,8 +26,10 @@ void GetTargetSize(int& width, int& height)
         height = active->GetHeight();
         return;
     }
-    width = GetScreenManager().GetWidth();
-    height = GetScreenManager().GetHeight();
+    // Without a screen there is nothing to draw on.
+    const ScreenManager* screen = GetScreenManagerPtr();
+    width = screen != nullptr ? screen->GetWidth() : 0;
+    height = screen != nullptr ? screen->GetHeight() : 0;
 }
 
 void FillClipPixel(Texture2D&, uint8_t* pixel, int x, int y, int width, int height)

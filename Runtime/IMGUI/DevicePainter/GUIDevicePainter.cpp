@@ -193,7 +193,8 @@ bool GUIDevicePainter::PrepareDevice()
         target = m_Device.GetBackBufferColorSurface();
     const int width = target != nullptr ? target->width : m_SavedViewport.width;
     const int height = target != nullptr ? target->height : m_SavedViewport.height;
-    m_Device.SetViewport({0, 0, width, height});
+    m_PixelViewport = {0, 0, width, height};
+    m_Device.SetViewport(m_PixelViewport);
 
     GfxDepthStateDesc depth;
     depth.depthWrite = 0;
@@ -364,8 +365,9 @@ void GUIDevicePainter::Flush()
         m_VertexBuffer = m_Device.CreateVertexBuffer();
     if (m_VertexBuffer != nullptr)
     {
-        // The quads are in screen GUI pixels, whatever a clip region set up
-        // since the first of them.
+        // The quads are in screen GUI pixels over the whole target, whatever
+        // a clip region set up since the first of them.
+        m_Device.SetViewport(m_PixelViewport);
         Matrix4x4f identity;
         identity.SetIdentity();
         m_Device.SetWorldMatrix(identity);

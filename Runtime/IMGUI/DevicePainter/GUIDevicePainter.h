@@ -102,6 +102,7 @@ private:
     IGUIPainter* m_PreviousPainter = nullptr;
     // GUI pixels, y down, onto clip space of the whole target.
     Matrix4x4f m_PixelProjection;
+    RectInt m_PixelViewport;
     Matrix4x4f m_SavedWorld;
     Matrix4x4f m_SavedView;
     Matrix4x4f m_SavedProjection;
