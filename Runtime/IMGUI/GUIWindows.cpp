@@ -1,11 +1,15 @@
 // The window list and modal windows.
 #include "Runtime/IMGUI/GUIWindows.h"
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 
 namespace
 {
+// The window whose function runs; null outside window functions.
+GUIWindow* g_CurrentWindow = nullptr;
+
 using WindowList = std::list<GUIWindow, stl_allocator<GUIWindow, kMemManagerId>>;
 
 WindowList& Windows()
@@ -50,6 +54,14 @@ namespace GUI
 Rectf DoModalWindow(int32_t id, const Rectf& clientRect, GUIWindowFunction function, void* userData,
                     const GUIContent& title, const GUIStyle& style)
 {
+    // A window function runs inside its window's clip and ID list: a
+    // window declared there would nest in it.
+    if (g_CurrentWindow != nullptr)
+    {
+        LogError("GUI Error: You called GUI.Window inside a another window's function. Ensure to call it in a OnGUI "
+                 "code path.");
+        return Rectf{};
+    }
     GUIWindow* window = FindWindow(id);
     if (window == nullptr)
     {
@@ -66,8 +78,10 @@ Rectf DoModalWindow(int32_t id, const Rectf& clientRect, GUIWindowFunction funct
     GUIIDList* const outerList = state.idList;
     window->idList.BeginPass();
     state.idList = &window->idList;
+    g_CurrentWindow = window;
     if (function != nullptr)
         function(*window, userData);
+    g_CurrentWindow = nullptr;
     state.idList = outerList;
     return window->rect;
 }

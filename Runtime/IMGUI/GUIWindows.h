@@ -40,7 +40,9 @@ namespace GUI
 {
 // A window in front of the rest of the GUI: made on first use of the ID,
 // drawn with the style and title during Repaint, its contents run through
-// `function` in every event. Returns its rectangle after this event.
+// `function` in every event. Returns its rectangle after this event; a
+// declaration from inside a window function is refused with an error and
+// (0, 0, 0, 0).
 Rectf DoModalWindow(int32_t id, const Rectf& clientRect, GUIWindowFunction function, void* userData,
                     const GUIContent& title, const GUIStyle& style);
 }  // namespace GUI

@@ -12,6 +12,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIWindows.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -337,6 +338,34 @@ TEST_F(GUIButtonTest, AMovedWindowKeepsItsRectangleThroughOneDeclaration)
     EXPECT_EQ(declared, declare()) << "a move to where it is changes nothing";
     GUIWindows::MoveWindow(kWindowID + 1, dragged);
     EXPECT_EQ(Rectf{}, GUIWindows::GetWindowRect(kWindowID + 1)) << "unknown windows are left alone";
+    GUIWindows::Clear();
+}
+TEST_F(GUIButtonTest, AWindowDeclaredInsideAWindowFunctionIsRefused)
+{
+    struct Inner
+    {
+        const GUIContent& content;
+        const ::GUIStyle& style;
+        Rectf shown{1, 1, 1, 1};
+    } inner{m_Content, m_Style};
+    const auto declareInside = +[](GUIWindow&, void* data) {
+        Inner& nested = *static_cast<Inner*>(data);
+        nested.shown = GUI::DoModalWindow(5, Rectf{0, 0, 50, 50}, nullptr, nullptr, nested.content, nested.style);
+    };
+    LogCapture log;
+    Begin(m_Object, kGUIEventLayout);
+    const Rectf outer = GUI::DoModalWindow(4, Rectf{10, 10, 100, 100}, declareInside, &inner, m_Content, m_Style);
+    End();
+    EXPECT_EQ((Rectf{10, 10, 100, 100}), outer);
+    EXPECT_EQ(Rectf{}, inner.shown);
+    EXPECT_EQ(1u, log.Count("GUI Error: You called GUI.Window inside a another window's function. Ensure to call it "
+                            "in a OnGUI code path."));
+    EXPECT_EQ(Rectf{}, GUIWindows::GetWindowRect(5)) << "no window was made";
+
+    Begin(m_Object, kGUIEventLayout);
+    EXPECT_EQ((Rectf{0, 0, 50, 50}), GUI::DoModalWindow(5, Rectf{0, 0, 50, 50}, nullptr, nullptr, m_Content, m_Style))
+        << "outside a window function it is declared";
+    End();
     GUIWindows::Clear();
 }
 }  // namespace
