@@ -181,6 +181,31 @@ void Clear() { State().stack.clear(); }
 
 Vector2f Unclip(const Vector2f& point) { return UnclipWith(State(), point); }
 
+Vector2f Clip(const Vector2f& point)
+{
+    const GUIClipState& state = State();
+    if (state.stack.empty())
+        return point;
+    const GUIClipEntry& top = state.stack.back();
+    return TransformPoint(state.matrix, point + Vector2f(top.physicalRect.x, top.physicalRect.y) + top.scrollOffset);
+}
+
+bool CutToVisible(Rectf& rect)
+{
+    const GUIClipState& state = State();
+    if (state.stack.empty())
+        return true;
+    const Rectf& visible = state.visibleRect;
+    const float left = std::max(rect.x, visible.x);
+    const float top = std::max(rect.y, visible.y);
+    const float right = std::min(rect.x + rect.width, visible.x + visible.width);
+    const float bottom = std::min(rect.y + rect.height, visible.y + visible.height);
+    if (right <= left || bottom <= top)
+        return false;
+    rect = Rectf{left, top, right - left, bottom - top};
+    return true;
+}
+
 Vector2f TransformPoint(const Matrix4x4f& m, const Vector2f& point)
 {
     const float x = m.Get(0, 0) * point.x + m.Get(0, 1) * point.y + m.Get(0, 3);

@@ -84,6 +84,12 @@ void SetMatrix(GUIEventData& event, const Matrix4x4f& matrix);
 void Clear();
 // A point in screen GUI coordinates in the top region's local ones.
 Vector2f Unclip(const Vector2f& point);
+// The reverse: a point in the top region's local coordinates in screen GUI
+// coordinates; unchanged outside a pass.
+Vector2f Clip(const Vector2f& point);
+// Cuts a local rectangle to the top region's visible part; false when
+// nothing of it is visible. Everything passes outside a pass.
+bool CutToVisible(Rectf& rect);
 // A point through a (projective) matrix; a point at infinity gives (0, 0).
 Vector2f TransformPoint(const Matrix4x4f& matrix, const Vector2f& point);
 

@@ -79,8 +79,12 @@ Rectf DoModalWindow(int32_t id, const Rectf& clientRect, GUIWindowFunction funct
     window->idList.BeginPass();
     state.idList = &window->idList;
     g_CurrentWindow = window;
+    // The function works in the window's own coordinates, cut to it.
+    GUIEventData& event = *state.currentEvent;
+    GUIClip::Push(event, window->rect, Vector2f(0.0f, 0.0f), Vector2f(0.0f, 0.0f), false);
     if (function != nullptr)
         function(*window, userData);
+    GUIClip::Pop(event);
     g_CurrentWindow = nullptr;
     state.idList = outerList;
     return window->rect;

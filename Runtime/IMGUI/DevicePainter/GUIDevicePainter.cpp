@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/IMGUI/DevicePainter/GUIClipDevice.h"
+#include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/ImageSize.h"
 #include "Runtime/Images/TextureFormat.h"
@@ -251,28 +252,40 @@ void GUIDevicePainter::DrawQuad(const GUIQuad& quad)
     // frame without GUI leaves it alone.
     if (!m_Began || !PrepareDevice())
         return;
+    // Quads come in the top clip region's local coordinates (a window's,
+    // say): cut to its visible part, texture coordinates cut alike, then
+    // put on the screen.
+    Rectf local = quad.screen;
+    if (!GUIClip::CutToVisible(local))
+        return;
+    const float uPerPoint = quad.screen.width != 0.0f ? quad.uv.width / quad.screen.width : 0.0f;
+    const float vPerPoint = quad.screen.height != 0.0f ? quad.uv.height / quad.screen.height : 0.0f;
+    const float uStart = quad.uv.x + (local.x - quad.screen.x) * uPerPoint;
+    const float vStart = quad.uv.y + (local.y - quad.screen.y) * vPerPoint;
+    const float uEnd = uStart + local.width * uPerPoint;
+    const float vEnd = vStart + local.height * vPerPoint;
     const auto vertexCount = static_cast<uint32_t>(m_Vertices.size());
     if (m_Runs.empty() || m_Runs.back().textureInstanceID != quad.textureInstanceID || m_Runs.back().font != quad.font)
         m_Runs.push_back(Run{quad.textureInstanceID, quad.font, vertexCount, 0});
     // Texture images are stored bottom row first, atlases top row first;
     // quads give v from the top.
     const bool fromBottom = quad.font == nullptr;
-    const float left = quad.screen.x;
-    const float top = quad.screen.y;
-    const float right = left + quad.screen.width;
-    const float bottom = top + quad.screen.height;
-    const float u0 = quad.uv.x;
-    const float u1 = quad.uv.x + quad.uv.width;
-    const float v0 = fromBottom ? 1.0f - quad.uv.y : quad.uv.y;
-    const float v1 = fromBottom ? 1.0f - (quad.uv.y + quad.uv.height) : quad.uv.y + quad.uv.height;
+    const float v0 = fromBottom ? 1.0f - vStart : vStart;
+    const float v1 = fromBottom ? 1.0f - vEnd : vEnd;
     const auto byte = [](float value) {
         return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
     };
+    const auto corner = [](float x, float y, float u, float v) {
+        const Vector2f point = GUIClip::Clip(Vector2f(x, y));
+        return Vertex{point.x, point.y, 0.0f, {}, u, v};
+    };
+    const float right = local.x + local.width;
+    const float bottom = local.y + local.height;
     const Vertex corners[4] = {
-        {left, top, 0.0f, {}, u0, v0},
-        {right, top, 0.0f, {}, u1, v0},
-        {right, bottom, 0.0f, {}, u1, v1},
-        {left, bottom, 0.0f, {}, u0, v1},
+        corner(local.x, local.y, uStart, v0),
+        corner(right, local.y, uEnd, v0),
+        corner(right, bottom, uEnd, v1),
+        corner(local.x, bottom, uStart, v1),
     };
     const uint8_t rgba[4] = {byte(quad.color.r), byte(quad.color.g), byte(quad.color.b), byte(quad.color.a)};
     for (int corner : {0, 1, 2, 0, 2, 3})

@@ -340,6 +340,38 @@ TEST_F(GUIButtonTest, AMovedWindowKeepsItsRectangleThroughOneDeclaration)
     EXPECT_EQ(Rectf{}, GUIWindows::GetWindowRect(kWindowID + 1)) << "unknown windows are left alone";
     GUIWindows::Clear();
 }
+TEST_F(GUIButtonTest, AWindowFunctionWorksInItsWindowsCoordinates)
+{
+    // The button at (20, 20, 60, 30) of a window at (100, 50): on the
+    // screen at (120, 70) to (180, 100).
+    struct Seen
+    {
+        const Rectf& rect;
+        const GUIContent& content;
+        const ::GUIStyle& style;
+        Vector2f mouse;
+        bool clicked = false;
+    } seen{m_Rect, m_Content, m_Style, Vector2f(0, 0), false};
+    const auto contents = +[](GUIWindow&, void* data) {
+        Seen& inside = *static_cast<Seen*>(data);
+        inside.mouse = GetGUIState().currentEvent->mousePosition;
+        inside.clicked = GUI::DoButton(inside.rect, inside.content, inside.style);
+    };
+    const auto window = [&](int32_t type, float x, float y) {
+        Begin(m_Object, type, x, y);
+        GUI::DoModalWindow(3, Rectf{100, 50, 200, 150}, contents, &seen, m_Content, m_Style);
+        EXPECT_EQ((Vector2f{x, y}), m_Event.mousePosition) << "the caller's coordinates are back";
+        End();
+        return seen.clicked;
+    };
+    EXPECT_FALSE(window(kGUIEventMouseDown, 130, 80));
+    EXPECT_EQ((Vector2f{30, 30}), seen.mouse);
+    EXPECT_TRUE(window(kGUIEventMouseUp, 130, 80)) << "a click in the window's button";
+
+    EXPECT_FALSE(window(kGUIEventMouseDown, 30, 30)) << "the button's local place on the screen is outside it";
+    EXPECT_EQ(0, GetGUIState().hotControl);
+    GUIWindows::Clear();
+}
 TEST_F(GUIButtonTest, AWindowDeclaredInsideAWindowFunctionIsRefused)
 {
     struct Inner

@@ -437,9 +437,11 @@ TEST_F(GUIDevicePainterTest, ARepaintsClipRegionPutsGUIPixelsOnTheBottomLeftOrig
         EXPECT_EQ(10, static_cast<int>(std::floor((clip.x + 1.0f) * 0.5f * kWidth)));
         EXPECT_EQ(kHeight - 11, static_cast<int>(std::floor((clip.y + 1.0f) * 0.5f * kHeight)));
 
-        // A window's region moves the projection, not the painter's quads.
+        // A window's region: its contents use its own coordinates and are
+        // cut at its edge.
         GUIClip::Push(m_Event, Rectf{5, 5, 30, 30}, Vector2f(0, 0), Vector2f(0, 0), false);
         style.Draw(Rectf{10, 10, 2, 2}, GUIContent(), 0, false);
+        style.Draw(Rectf{28, 0, 4, 4}, GUIContent(), 0, false);
         GUIClip::Pop(m_Event);
         GUIClip::End(m_Event);
 
@@ -454,8 +456,10 @@ TEST_F(GUIDevicePainterTest, ARepaintsClipRegionPutsGUIPixelsOnTheBottomLeftOrig
     EXPECT_EQ(0, std::memcmp(before.m_Data, device.GetProjectionMatrix().m_Data, sizeof(before.m_Data)));
     EXPECT_EQ(nullptr, GetGUIClipDevice()) << "the clip device belongs to the pass";
     const std::vector<uint8_t> pixels = m_Target.Read();
-    EXPECT_EQ(kOrange, PixelAt(pixels, kWidth, 10, 10));
-    EXPECT_EQ(kBackground, PixelAt(pixels, kWidth, 15, 15));
+    EXPECT_EQ(kOrange, PixelAt(pixels, kWidth, 15, 15)) << "local (10, 10) of the region at (5, 5)";
+    EXPECT_EQ(kBackground, PixelAt(pixels, kWidth, 10, 10));
+    EXPECT_EQ(kOrange, PixelAt(pixels, kWidth, 34, 6)) << "the part inside the region";
+    EXPECT_EQ(kBackground, PixelAt(pixels, kWidth, 35, 6)) << "cut at the region's right edge";
     GUIClip::Clear();
     if (!hadScreen)
         ReleaseScreenManager();
