@@ -9,6 +9,8 @@ namespace
 {
 // The window whose function runs; null outside window functions.
 GUIWindow* g_CurrentWindow = nullptr;
+// The ID of the window with the focus; -1 for none.
+int32_t g_FocusedWindow = -1;
 
 using WindowList = std::list<GUIWindow, stl_allocator<GUIWindow, kMemManagerId>>;
 
@@ -46,7 +48,41 @@ void MoveWindow(int32_t windowID, const Rectf& rect)
     window->moved = true;
 }
 
-void Clear() { Windows().clear(); }
+void Clear()
+{
+    Windows().clear();
+    g_FocusedWindow = -1;
+}
+
+void SortWindows()
+{
+    WindowList& windows = Windows();
+    windows.sort([](const GUIWindow& a, const GUIWindow& b) { return a.depth < b.depth; });
+    int32_t place = 0;
+    for (GUIWindow& window : windows)
+        window.depth = place++;
+}
+
+GUIWindow* FindWindowUnderMouse(const Vector2f& mousePosition)
+{
+    for (GUIWindow& window : Windows())
+    {
+        const Rectf& r = window.rect;
+        if (mousePosition.x >= r.x && mousePosition.x < r.x + r.width && mousePosition.y >= r.y &&
+            mousePosition.y < r.y + r.height)
+            return &window;
+    }
+    return nullptr;
+}
+
+void FocusWindow(GUIWindow& window)
+{
+    window.depth = -1;
+    g_FocusedWindow = window.id;
+    SortWindows();
+}
+
+GUIWindow* GetFocusedWindow() { return g_FocusedWindow >= 0 ? FindWindow(g_FocusedWindow) : nullptr; }
 }  // namespace GUIWindows
 
 namespace GUI

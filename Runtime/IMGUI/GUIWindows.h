@@ -9,6 +9,7 @@
 #include "Runtime/IMGUI/GUIIDList.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Numerics/Rect.h"
+#include "Runtime/Numerics/Vector2.h"
 
 struct GUIContent;
 struct GUIStyle;
@@ -18,6 +19,9 @@ struct GUIWindow
     int32_t id = 0;
     Rectf rect;
     GUIIDList idList;
+    // -1 when new or just clicked; after sorting, the place in the list
+    // (0 = front).
+    int32_t depth = -1;
     // MoveWindow changed rect: the next declaration keeps it.
     bool moved = false;
 };
@@ -34,6 +38,16 @@ Rectf GetWindowRect(int32_t windowID);
 void MoveWindow(int32_t windowID, const Rectf& rect);
 // Drops every window (between scenes and at shutdown).
 void Clear();
+// Orders the windows by depth, front first (new and clicked windows come
+// to the front), and gives each its place as its depth.
+void SortWindows();
+// The front window whose rectangle holds the point (start in, end out),
+// in the order of the last sort; null when none does.
+GUIWindow* FindWindowUnderMouse(const Vector2f& mousePosition);
+// Brings the window to the front and gives it the focus.
+void FocusWindow(GUIWindow& window);
+// The window with the focus; null when none has it.
+GUIWindow* GetFocusedWindow();
 }  // namespace GUIWindows
 
 namespace GUI

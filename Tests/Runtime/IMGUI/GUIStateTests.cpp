@@ -372,6 +372,34 @@ TEST_F(GUIButtonTest, AWindowFunctionWorksInItsWindowsCoordinates)
     EXPECT_EQ(0, GetGUIState().hotControl);
     GUIWindows::Clear();
 }
+TEST_F(GUIButtonTest, AClickedWindowComesToTheFrontAndHasTheFocus)
+{
+    Begin(m_Object, kGUIEventLayout);
+    for (int32_t id : {1, 2, 3})
+        GUI::DoModalWindow(id, Rectf{10.0f * id, 10, 100, 100}, nullptr, nullptr, m_Content, m_Style);
+    End();
+    EXPECT_EQ(nullptr, GUIWindows::GetFocusedWindow());
+    GUIWindows::SortWindows();
+    const auto frontAt = [](float x, float y) {
+        const GUIWindow* window = GUIWindows::FindWindowUnderMouse(Vector2f(x, y));
+        return window != nullptr ? window->id : 0;
+    };
+    EXPECT_EQ(1, frontAt(35, 50)) << "new windows keep their order among themselves";
+    EXPECT_EQ(3, frontAt(125, 50));
+    EXPECT_EQ(0, frontAt(130, 50)) << "a rectangle's end is outside it";
+    EXPECT_EQ(0, frontAt(35, 9));
+
+    GUIWindow* third = GUIWindows::FindWindowUnderMouse(Vector2f(125, 50));
+    ASSERT_NE(nullptr, third);
+    GUIWindows::FocusWindow(*third);
+    EXPECT_EQ(third, GUIWindows::GetFocusedWindow());
+    EXPECT_EQ(0, third->depth) << "at the front";
+    EXPECT_EQ(3, frontAt(35, 50));
+    EXPECT_EQ(1, frontAt(25, 50)) << "the others keep their order behind it";
+
+    GUIWindows::Clear();
+    EXPECT_EQ(nullptr, GUIWindows::GetFocusedWindow()) << "the focus went with the windows";
+}
 TEST_F(GUIButtonTest, AWindowDeclaredInsideAWindowFunctionIsRefused)
 {
     struct Inner
