@@ -8,6 +8,7 @@
 #include "Runtime/Objects/Object.h"
 
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 
 namespace
 {
@@ -97,6 +98,7 @@ void GUIManager::DoGUIEvent(GUIEventData& event, bool frontToBack)
     m_SortedScripts.clear();
     if (!targets.empty())
     {
+        GUIWindows::BeginLayoutDeclarations();
         for (MonoBehaviour* behaviour : targets)
         {
             current.type = kGUIEventLayout;
@@ -104,6 +106,7 @@ void GUIManager::DoGUIEvent(GUIEventData& event, bool frontToBack)
             Call(*behaviour, kLayoutAutomatic);
             m_SortedScripts.push_back(SortedScript{state.finishedCallDepth, behaviour});
         }
+        GUIWindows::DropUndeclaredWindows();
         // Equal depths keep their list order.
         std::stable_sort(m_SortedScripts.begin(), m_SortedScripts.end(),
                          [](const SortedScript& a, const SortedScript& b) { return a.depth < b.depth; });

@@ -75,6 +75,19 @@ GUIWindow* FindWindowUnderMouse(const Vector2f& mousePosition)
     return nullptr;
 }
 
+void BeginLayoutDeclarations()
+{
+    for (GUIWindow& window : Windows())
+        window.used = false;
+}
+
+void DropUndeclaredWindows()
+{
+    Windows().remove_if([](const GUIWindow& window) { return !window.used; });
+    if (FindWindow(g_FocusedWindow) == nullptr)
+        g_FocusedWindow = -1;
+}
+
 void FocusWindow(GUIWindow& window)
 {
     window.depth = -1;
@@ -104,6 +117,7 @@ Rectf DoModalWindow(int32_t id, const Rectf& clientRect, GUIWindowFunction funct
         window = &Windows().emplace_back();
         window->id = id;
     }
+    window->used = true;
     if (window->moved)
         window->moved = false;
     else

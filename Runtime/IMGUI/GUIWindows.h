@@ -24,6 +24,8 @@ struct GUIWindow
     int32_t depth = -1;
     // MoveWindow changed rect: the next declaration keeps it.
     bool moved = false;
+    // Declared since the layout pass began.
+    bool used = false;
 };
 
 // Runs a window's contents; the window's ID list is current meanwhile.
@@ -44,6 +46,10 @@ void SortWindows();
 // The front window whose rectangle holds the point (start in, end out),
 // in the order of the last sort; null when none does.
 GUIWindow* FindWindowUnderMouse(const Vector2f& mousePosition);
+// Around the layout calls of an event: windows those calls no longer
+// declare are dropped afterwards, and the focus with them.
+void BeginLayoutDeclarations();
+void DropUndeclaredWindows();
 // Brings the window to the front and gives it the focus.
 void FocusWindow(GUIWindow& window);
 // The window with the focus; null when none has it.

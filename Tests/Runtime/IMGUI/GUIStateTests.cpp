@@ -400,6 +400,29 @@ TEST_F(GUIButtonTest, AClickedWindowComesToTheFrontAndHasTheFocus)
     GUIWindows::Clear();
     EXPECT_EQ(nullptr, GUIWindows::GetFocusedWindow()) << "the focus went with the windows";
 }
+TEST_F(GUIButtonTest, AWindowTheLayoutCallsNoLongerDeclareIsDroppedWithItsFocus)
+{
+    const auto layout = [&](const std::vector<int32_t>& ids) {
+        GUIWindows::BeginLayoutDeclarations();
+        Begin(m_Object, kGUIEventLayout);
+        for (int32_t id : ids)
+            GUI::DoModalWindow(id, Rectf{0, 0, 40, 40}, nullptr, nullptr, m_Content, m_Style);
+        End();
+        GUIWindows::DropUndeclaredWindows();
+    };
+    layout({1, 2});
+    GUIWindows::SortWindows();
+    GUIWindows::FocusWindow(*GUIWindows::FindWindowUnderMouse(Vector2f(5, 5)));
+    ASSERT_NE(nullptr, GUIWindows::GetFocusedWindow());
+    const int32_t focused = GUIWindows::GetFocusedWindow()->id;
+    const int32_t other = focused == 1 ? 2 : 1;
+
+    layout({other});
+    EXPECT_EQ(Rectf{}, GUIWindows::GetWindowRect(focused));
+    EXPECT_EQ(nullptr, GUIWindows::GetFocusedWindow());
+    EXPECT_EQ((Rectf{0, 0, 40, 40}), GUIWindows::GetWindowRect(other)) << "a declared window stays";
+    GUIWindows::Clear();
+}
 TEST_F(GUIButtonTest, AWindowDeclaredInsideAWindowFunctionIsRefused)
 {
     struct Inner
