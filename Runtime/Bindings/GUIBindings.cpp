@@ -64,7 +64,6 @@ void GUI_INTERNAL_CALL_DoModalWindow(int32_t id, MoxelEngine::Rect* clientRect, 
 {
     const ::GUIStyle& nativeStyle = RequireLiveGUIStyle(ScriptingOwnerToOptionalStructure(style));
     const Rectf rect = ReadScriptingValue<Rectf>(clientRect);
-    // The title is copied: the window function fills the temporary content again.
     const GUIContent title = GUIContentFromManaged(content);
     ManagedWindow managed{func, skin, style};
     WriteScriptingValue(result, GUI::DoModalWindow(id, rect, &CallManagedWindowFunction, &managed, title, nativeStyle));

@@ -5,6 +5,7 @@
 
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Field.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 
@@ -43,14 +44,14 @@ T& RequireLive(void* address)
 }
 }  // namespace
 
-GUIContent& GUIContentFromManaged(ScriptingObjectPtr content)
+GUIContent GUIContentFromManaged(ScriptingObjectPtr content)
 {
-    GUIContent& native = GetTemporaryGUIContent();
-    native.text.clear();
-    native.tooltip.clear();
-    native.imageInstanceID = 0;
+    GUIContent native;
     if (content == nullptr)
+    {
+        LogWarning("GUIContent is null. Use GUIContent.none.");
         return native;
+    }
     AssignText(native.text, ReadReferenceField(content, "m_Text"));
     AssignText(native.tooltip, ReadReferenceField(content, "m_Tooltip"));
     native.imageInstanceID = ScriptingObjectToInstanceID(ReadReferenceField(content, "m_Image"));

@@ -1,18 +1,19 @@
-// What the GUI bindings share: the managed GUIContent read into the
-// one temporary native content, and the registry of live native GUI
+// What the GUI bindings share: the managed GUIContent read into a native
+// content of the call's own, and the registry of live native GUI
 // structures whose addresses script code may pass back (anything else is a
 // released structure: System.NullReferenceException "GetRef").
 #pragma once
 
 #include "Runtime/Mono/BindingConventions.h"
 
-struct GUIContent;
+#include "Runtime/IMGUI/GUIContent.h"
 struct GUIStyle;
 struct GUIEventData;
 
-// Fills the temporary native content from the managed one; null leaves it
-// empty.
-GUIContent& GUIContentFromManaged(ScriptingObjectPtr content);
+// The native content of the managed one, for one call: a window function
+// that declares contents while another is drawn has its own. Null is
+// warned about and gives an empty content.
+GUIContent GUIContentFromManaged(ScriptingObjectPtr content);
 
 // Native styles made by GUIStyle.Init / InitCopy and not yet cleaned up.
 void RegisterLiveGUIStyle(GUIStyle* style);

@@ -1,6 +1,6 @@
 // GUIContent: what a control shows: a text, an image (a texture's instance
-// ID, 0 for none) and a tooltip. Script calls fill one shared temporary
-// record before each control call, so a record is only valid for the call.
+// ID, 0 for none) and a tooltip. Script calls make one for each control
+// call.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,3 @@ struct GUIContent
     CoreString tooltip;
     int32_t imageInstanceID = 0;
 };
-
-// The one temporary record the script bindings fill.
-GUIContent& GetTemporaryGUIContent();

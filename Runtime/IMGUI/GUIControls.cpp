@@ -32,7 +32,8 @@ void DoLabel(const Rectf& position, const GUIContent& content, const GUIStyle& s
     if (state.GetEventType() != kGUIEventRepaint)
         return;
     style.Draw(position, content, 0, false);
-    if (!content.tooltip.empty() && MouseInside(position, *state.currentEvent))
+    if (!content.tooltip.empty() && MouseInside(position, *state.currentEvent) &&
+        MouseInside(state.clipState.visibleRect, *state.currentEvent))
         Tooltip() = content.tooltip;
 }
 

@@ -13,9 +13,10 @@ struct GUIStyle;
 namespace GUI
 {
 // The control-ID hint of buttons.
-inline constexpr int32_t kButtonHint = 0x42F77696;
+inline constexpr int32_t kButtonHint = 2001146706;
 
-// Draws during Repaint; offers the tooltip while the mouse is over it.
+// Draws during Repaint; offers the tooltip while the mouse is over it in
+// the visible part of the clip region.
 void DoLabel(const Rectf& position, const GUIContent& content, const GUIStyle& style);
 // True in the event that clicks it: a mouse-up over it after a mouse-down
 // over it, or space while it has the keyboard. A click sets the changed flag.

@@ -9,15 +9,25 @@ void GUIIDList::BeginPass()
 
 void GUIIDList::TrackKeyboardControl(int32_t id, int32_t keyboardControl)
 {
-    if (m_Navigation.firstKeyControl == -1)
-        m_Navigation.firstKeyControl = id;
-    if (id == keyboardControl)
-        m_Navigation.hasKeyboardControl = true;
-    else if (m_Navigation.hasKeyboardControl && m_Navigation.nextKeyControl == -1)
-        m_Navigation.nextKeyControl = id;
-    else if (!m_Navigation.hasKeyboardControl)
-        m_Navigation.previousKeyControl = id;
-    m_Navigation.lastKeyControl = id;
+    KeyboardNavigation& navigation = m_Navigation;
+    if (navigation.tabState == kTabFocusJustSeen)
+    {
+        navigation.nextKeyboardControl = id;
+        navigation.tabState = kTabSuccessorSeen;
+    }
+    else if (navigation.tabState == kTabFocusNotSeen)
+    {
+        if (navigation.firstKeyboardControl == -1)
+            navigation.firstKeyboardControl = id;
+        if (id == keyboardControl)
+        {
+            navigation.tabState = kTabFocusJustSeen;
+            navigation.hasKeyboardControl = true;
+        }
+        else
+            navigation.previousKeyboardControl = id;
+    }
+    navigation.lastKeyboardControl = id;
 }
 
 void GUIIDList::StoreRect(int32_t id, const Rectf& rect)

@@ -29,13 +29,25 @@ public:
         Rectf rect{-1.0f, -1.0f, -1.0f, -1.0f};
     };
 
-    // The keyboard-navigation neighbours seen during a KeyDown pass.
+    // Where a KeyDown pass stands with the keyboard control.
+    enum TabState : int32_t
+    {
+        kTabFocusNotSeen = 1,
+        kTabFocusJustSeen = 2,
+        kTabSuccessorSeen = 3,
+    };
+
+    // The keyboard-navigation neighbours seen during a KeyDown pass; -1
+    // for none.
     struct KeyboardNavigation
     {
-        int32_t firstKeyControl = -1;
-        int32_t lastKeyControl = -1;
-        int32_t previousKeyControl = -1;
-        int32_t nextKeyControl = -1;
+        int32_t tabState = kTabFocusNotSeen;
+        int32_t firstKeyboardControl = -1;
+        int32_t lastKeyboardControl = -1;
+        // The focusable controls just before and just after the focused one.
+        int32_t previousKeyboardControl = -1;
+        int32_t nextKeyboardControl = -1;
+        // The focused control is one of this list's.
         bool hasKeyboardControl = false;
     };
 

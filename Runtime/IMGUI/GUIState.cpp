@@ -15,7 +15,7 @@ bool IsKeyOrScrollEvent(int32_t type)
     return type == kGUIEventKeyDown || type == kGUIEventKeyUp || type == kGUIEventScrollWheel;
 }
 
-bool NeedsPassAll(int32_t type)
+bool IsClickOrDrop(int32_t type)
 {
     return type == kGUIEventMouseDown || type == kGUIEventMouseUp || type == kGUIEventDragUpdated ||
            type == kGUIEventDragPerform || type == kGUIEventContextClick;
@@ -48,25 +48,59 @@ void ForgetGUIEvent(const GUIEventData& event)
 
 int32_t GetNextGUIControlID() { return ++g_ControlIDCounter; }
 
+int32_t GetNextKeyboardControlID(const GUIIDList* const* lists, size_t count, bool forward)
+{
+    size_t focused = count;
+    for (size_t i = 0; i < count && focused == count; ++i)
+        if (lists[i]->GetKeyboardNavigation().hasKeyboardControl)
+            focused = i;
+    if (focused < count)
+    {
+        const GUIIDList::KeyboardNavigation& navigation = lists[focused]->GetKeyboardNavigation();
+        const int32_t neighbour = forward ? navigation.nextKeyboardControl : navigation.previousKeyboardControl;
+        if (neighbour != -1)
+            return neighbour;
+    }
+    if (count == 0)
+        return 0;
+    // Every list once, the focused one's last.
+    size_t index = 0;
+    if (forward)
+        index = focused < count ? (focused + 1) % count : 0;
+    else
+        index = focused < count ? (focused + count - 1) % count : count - 1;
+    for (size_t visited = 0; visited < count; ++visited)
+    {
+        const GUIIDList::KeyboardNavigation& navigation = lists[index]->GetKeyboardNavigation();
+        const int32_t candidate = forward ? navigation.firstKeyboardControl : navigation.lastKeyboardControl;
+        if (candidate != -1)
+            return candidate;
+        index = forward ? (index + 1) % count : (index + count - 1) % count;
+    }
+    return 0;
+}
+
 int32_t GUIState::FilterEventType(int32_t type) const
 {
     if (!enabled)
         return type == kGUIEventRepaint || type == kGUIEventLayout || type == kGUIEventUsed ? type : kGUIEventIgnore;
-    if (NeedsPassAll(type) && !passAllEvents)
+    if (IsClickOrDrop(type) && !clipState.mouseInClip)
         return kGUIEventIgnore;
     return type;
 }
 
 int32_t GUIState::GetEventTypeForControl(int32_t controlID) const
 {
-    const int32_t type = GetEventType();
+    const int32_t type = currentEvent->type;
     if (hotControl == 0)
+        return FilterEventType(type);
+    const bool mouse = IsMouseEvent(type);
+    if (!mouse && !IsKeyOrScrollEvent(type))
         return type;
-    if (IsMouseEvent(type) && controlID != hotControl)
+    if (!enabled)
         return kGUIEventIgnore;
-    if (IsKeyOrScrollEvent(type) && controlID != hotControl && controlID != keyboardControl)
-        return kGUIEventIgnore;
-    return type;
+    const bool reaches = clipState.mouseInClip || controlID == hotControl || (!mouse && controlID == keyboardControl);
+    return reaches ? type : kGUIEventIgnore;
 }
 
 int32_t GUIState::GetControlID(int32_t hint, GUIFocusType focus, const Rectf* rect)
@@ -97,9 +131,11 @@ void SavedGUIState::Restore() const
     GUIState& state = GetGUIState();
     const int32_t hotControl = state.hotControl;
     const int32_t keyboardControl = state.keyboardControl;
+    const int32_t finishedCallDepth = state.finishedCallDepth;
     state = m_State;
     state.hotControl = hotControl;
     state.keyboardControl = keyboardControl;
+    state.finishedCallDepth = finishedCallDepth;
 }
 
 ObjectGUIState* CreateObjectGUIState() { return LabelNewObject<ObjectGUIState>(kMemManagerId); }
@@ -110,18 +146,23 @@ void DeleteObjectGUIState(ObjectGUIState* state)
         LabelDeleteObject(state, kMemManagerId);
 }
 
-void SetObjectGUIState(ObjectGUIState& state)
+void BeginOnGUI(ObjectGUIState& state)
 {
     GUIState& guiState = GetGUIState();
     state.idList.BeginPass();
     guiState.objectGUIState = &state;
     guiState.idList = &state.idList;
+    guiState.enabled = true;
+    guiState.changed = false;
+    guiState.depth = kGUIDepthAtStart;
     ++guiState.guiDepth;
 }
 
-void ClearObjectGUIState()
+void EndOnGUI()
 {
     GUIState& guiState = GetGUIState();
     guiState.objectGUIState = nullptr;
     guiState.idList = nullptr;
+    guiState.finishedCallDepth = guiState.depth;
+    --guiState.guiDepth;
 }

@@ -9,8 +9,10 @@
 // event must still hold the mouse in the next.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/IMGUI/GUIEventData.h"
 #include "Runtime/IMGUI/GUIIDList.h"
 
@@ -34,24 +36,27 @@ struct GUIState
     int32_t depth = 0;
     // Above 0 while an OnGUI pass runs.
     int32_t guiDepth = 0;
-    // Clear when the GUI must not take mouse clicks and drops (the mouse
-    // went elsewhere); set for the ordinary pass.
-    bool passAllEvents = true;
+    // The GUI.depth the last OnGUI call ended with, for the manager's order;
+    // like the hot and keyboard controls it survives the restore.
+    int32_t finishedCallDepth = 0;
     // The state of the object whose OnGUI runs; null between passes.
     ObjectGUIState* objectGUIState = nullptr;
     // Where control IDs come from: the behaviour's list, or a window's
     // while its function runs; null hands out bare counter values.
     GUIIDList* idList = nullptr;
+    // The clip regions and GUI matrix of the running pass.
+    GUIClipState clipState;
 
     // The current event's type as GUI code sees it: with the GUI disabled
     // only Repaint, Layout and Used pass; with it enabled, mouse clicks,
-    // drops and context clicks pass only with passAllEvents.
+    // drops and context clicks outside the clip region become Ignore.
     int32_t GetEventType() const { return FilterEventType(currentEvent->type); }
     // The same filter for any event's type.
     int32_t FilterEventType(int32_t type) const;
-    // The same for one control: while a control holds the mouse, mouse
-    // events reach only it, and key and scroll events only it or the
-    // keyboard control.
+    // The same for one control. While a control holds the mouse, mouse
+    // events reach only it and the controls under the mouse in the clip
+    // region, key and scroll events those and the keyboard control, and a
+    // disabled GUI ignores them all; other events pass as they are.
     int32_t GetEventTypeForControl(int32_t controlID) const;
     // -1 during Used events. `rect`, when given, is kept for focusable
     // controls outside Layout and Used events.
@@ -59,6 +64,11 @@ struct GUIState
 };
 
 GUIState& GetGUIState();
+// The control Tab (forward) or Shift-Tab moves the keyboard focus to over
+// the lists of a KeyDown pass, in their order: the focused control's
+// neighbour in its list, else the first (last) focusable control of the
+// lists after (before) it, wrapping round; 0 when none is focusable.
+int32_t GetNextKeyboardControlID(const GUIIDList* const* lists, size_t count, bool forward);
 // Makes the record the current event; it must outlive its time as current.
 void SetGUIEvent(GUIEventData& event);
 // Before a current record goes away: the engine's own default record
@@ -82,7 +92,12 @@ private:
 ObjectGUIState* CreateObjectGUIState();
 // Null is ignored.
 void DeleteObjectGUIState(ObjectGUIState* state);
-// The object state of the pass about to run: its ID list starts over and
-// becomes the current one, and the GUI depth shows a pass is running.
-void SetObjectGUIState(ObjectGUIState& state);
-void ClearObjectGUIState();
+// The depth every OnGUI call starts at.
+inline constexpr int32_t kGUIDepthAtStart = 1;
+// Starts an OnGUI call of the object: its ID list starts over and becomes
+// the current one, the GUI is enabled and unchanged at the starting depth,
+// and the GUI depth counts one more call running.
+void BeginOnGUI(ObjectGUIState& state);
+// Ends it: no object's list is current, one call fewer runs, and the
+// call's depth is kept as the finished call's.
+void EndOnGUI();

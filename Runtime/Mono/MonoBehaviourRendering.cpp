@@ -63,6 +63,7 @@ void InstallGUIPassCallbacks()
     };
     callbacks.makeMasterEventCurrent = &MakeMasterEventCurrent;
     callbacks.usesLayout = [](const MonoBehaviour& behaviour) { return behaviour.GetUseGUILayout(); };
+    callbacks.objectState = [](const MonoBehaviour& behaviour) { return behaviour.GetObjectGUIState(); };
     SetGUIPassCallbacks(callbacks);
 }
 
@@ -110,7 +111,9 @@ bool MonoBehaviour::DoGUI(int layoutType, int skinMode)
     const SavedGUIState saved = SavedGUIState::Save();
     if (m_GUIState == nullptr)
         m_GUIState = CreateObjectGUIState();
-    SetObjectGUIState(*m_GUIState);
+    GUIEventData& event = *GetGUIState().currentEvent;
+    GUIClip::Begin(event);
+    BeginOnGUI(*m_GUIState);
     // OnGUI may destroy the behaviour: from here on only these are used.
     const int32_t instanceID = GetInstanceID();
     const CommonScriptingClasses* common = CommonClasses();
@@ -125,14 +128,17 @@ bool MonoBehaviour::DoGUI(int layoutType, int skinMode)
     if (exception != nullptr)
     {
         const bool exitedOnPurpose = EndGUIFromException(exception);
+        GUIClip::Clear();
+        EndOnGUI();
         saved.Restore();
-        ClearObjectGUIState();
         if (!exitedOnPurpose)
             LogScriptingException(exception, "", instanceID);
         return false;
     }
     InvokeGUIUtility(common != nullptr ? common->guiUtilityEndGUI : nullptr, {layoutType});
-    ClearObjectGUIState();
+    EndOnGUI();
+    // OnGUI may have made another record current: the clip ends on it.
+    GUIClip::End(*GetGUIState().currentEvent);
     const bool used = GetGUIState().currentEvent->type == kGUIEventUsed;
     saved.Restore();
     return used;

@@ -239,7 +239,7 @@ void PlayerLoop()
     CallPlayerLoopHook(hooks.Physics2DAfterFixedLoop);
 
     if (GUIManager* gui = GetGUIManagerPtr())
-        gui->ProcessInputEvents();
+        gui->SendQueuedEvents();
     SendMouseEvents();
     CallPlayerLoopHook(hooks.NavMeshUpdate);
     CallPlayerLoopHook(hooks.TreeWindUpdate);

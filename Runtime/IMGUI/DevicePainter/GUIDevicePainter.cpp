@@ -17,12 +17,14 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
-#include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Objects/Object.h"
-#include "Runtime/TextRendering/FontFace.h"
+#include "Runtime/IMGUI/DevicePainter/GUIClipDevice.h"
+#include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/ImageSize.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/TextRendering/FontFace.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -156,6 +158,14 @@ void GUIDevicePainter::Begin()
     m_Began = true;
     m_PreviousPainter = GetGUIPainter();
     SetGUIPainter(this);
+    // Saved before the pass: the clip stack's repaint set-up changes the
+    // matrices and the viewport before anything is drawn.
+    m_SavedWorld = m_Device.GetWorldMatrix();
+    m_SavedView = m_Device.GetViewMatrix();
+    m_SavedProjection = m_Device.GetProjectionMatrix();
+    m_SavedViewport = m_Device.GetViewport();
+    m_SavedScissor = m_Device.IsScissorEnabled();
+    m_SavedScissorRect = m_Device.GetScissorRect();
 }
 
 bool GUIDevicePainter::PrepareDevice()
@@ -176,12 +186,6 @@ bool GUIDevicePainter::PrepareDevice()
         else
             ++it;
     }
-    m_SavedWorld = m_Device.GetWorldMatrix();
-    m_SavedView = m_Device.GetViewMatrix();
-    m_SavedProjection = m_Device.GetProjectionMatrix();
-    m_SavedViewport = m_Device.GetViewport();
-    m_SavedScissor = m_Device.IsScissorEnabled();
-    m_SavedScissorRect = m_Device.GetScissorRect();
     // The GUI covers the whole target, whatever a camera left clipped.
     m_Device.DisableScissor();
 
@@ -190,7 +194,8 @@ bool GUIDevicePainter::PrepareDevice()
         target = m_Device.GetBackBufferColorSurface();
     const int width = target != nullptr ? target->width : m_SavedViewport.width;
     const int height = target != nullptr ? target->height : m_SavedViewport.height;
-    m_Device.SetViewport({0, 0, width, height});
+    m_PixelViewport = {0, 0, width, height};
+    m_Device.SetViewport(m_PixelViewport);
 
     GfxDepthStateDesc depth;
     depth.depthWrite = 0;
@@ -209,11 +214,10 @@ bool GUIDevicePainter::PrepareDevice()
     // GUI pixels, y down, onto clip space.
     Matrix4x4f identity;
     identity.SetIdentity();
-    Matrix4x4f projection;
-    projection.SetOrtho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
+    m_PixelProjection.SetOrtho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
     m_Device.SetWorldMatrix(identity);
     m_Device.SetViewMatrix(identity);
-    m_Device.SetProjectionMatrix(projection);
+    m_Device.SetProjectionMatrix(m_PixelProjection);
     return true;
 }
 
@@ -225,14 +229,15 @@ void GUIDevicePainter::End()
     if (GetGUIPainter() == this)
         SetGUIPainter(m_PreviousPainter);
     m_PreviousPainter = nullptr;
-    if (!m_Prepared)
-        return;
-    Flush();
-    m_Prepared = false;
-    GpuProgram* none[kShaderStageCount] = {};
-    const GpuProgramParameters* noParameters[kShaderStageCount] = {};
-    m_Device.SetShadersThreadable(none, noParameters, nullptr);
-    m_Device.SetBlendState(m_Device.CreateBlendState(GfxBlendStateDesc()), 0.0f);
+    if (m_Prepared)
+    {
+        Flush();
+        m_Prepared = false;
+        GpuProgram* none[kShaderStageCount] = {};
+        const GpuProgramParameters* noParameters[kShaderStageCount] = {};
+        m_Device.SetShadersThreadable(none, noParameters, nullptr);
+        m_Device.SetBlendState(m_Device.CreateBlendState(GfxBlendStateDesc()), 0.0f);
+    }
     m_Device.SetWorldMatrix(m_SavedWorld);
     m_Device.SetViewMatrix(m_SavedView);
     m_Device.SetProjectionMatrix(m_SavedProjection);
@@ -247,28 +252,40 @@ void GUIDevicePainter::DrawQuad(const GUIQuad& quad)
     // frame without GUI leaves it alone.
     if (!m_Began || !PrepareDevice())
         return;
+    // Quads come in the top clip region's local coordinates (a window's,
+    // say): cut to its visible part, texture coordinates cut alike, then
+    // put on the screen.
+    Rectf local = quad.screen;
+    if (!GUIClip::CutToVisible(local))
+        return;
+    const float uPerPoint = quad.screen.width != 0.0f ? quad.uv.width / quad.screen.width : 0.0f;
+    const float vPerPoint = quad.screen.height != 0.0f ? quad.uv.height / quad.screen.height : 0.0f;
+    const float uStart = quad.uv.x + (local.x - quad.screen.x) * uPerPoint;
+    const float vStart = quad.uv.y + (local.y - quad.screen.y) * vPerPoint;
+    const float uEnd = uStart + local.width * uPerPoint;
+    const float vEnd = vStart + local.height * vPerPoint;
     const auto vertexCount = static_cast<uint32_t>(m_Vertices.size());
     if (m_Runs.empty() || m_Runs.back().textureInstanceID != quad.textureInstanceID || m_Runs.back().font != quad.font)
         m_Runs.push_back(Run{quad.textureInstanceID, quad.font, vertexCount, 0});
     // Texture images are stored bottom row first, atlases top row first;
     // quads give v from the top.
     const bool fromBottom = quad.font == nullptr;
-    const float left = quad.screen.x;
-    const float top = quad.screen.y;
-    const float right = left + quad.screen.width;
-    const float bottom = top + quad.screen.height;
-    const float u0 = quad.uv.x;
-    const float u1 = quad.uv.x + quad.uv.width;
-    const float v0 = fromBottom ? 1.0f - quad.uv.y : quad.uv.y;
-    const float v1 = fromBottom ? 1.0f - (quad.uv.y + quad.uv.height) : quad.uv.y + quad.uv.height;
+    const float v0 = fromBottom ? 1.0f - vStart : vStart;
+    const float v1 = fromBottom ? 1.0f - vEnd : vEnd;
     const auto byte = [](float value) {
         return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
     };
+    const auto corner = [](float x, float y, float u, float v) {
+        const Vector2f point = GUIClip::Clip(Vector2f(x, y));
+        return Vertex{point.x, point.y, 0.0f, {}, u, v};
+    };
+    const float right = local.x + local.width;
+    const float bottom = local.y + local.height;
     const Vertex corners[4] = {
-        {left, top, 0.0f, {}, u0, v0},
-        {right, top, 0.0f, {}, u1, v0},
-        {right, bottom, 0.0f, {}, u1, v1},
-        {left, bottom, 0.0f, {}, u0, v1},
+        corner(local.x, local.y, uStart, v0),
+        corner(right, local.y, uEnd, v0),
+        corner(right, bottom, uEnd, v1),
+        corner(local.x, bottom, uStart, v1),
     };
     const uint8_t rgba[4] = {byte(quad.color.r), byte(quad.color.g), byte(quad.color.b), byte(quad.color.a)};
     for (int corner : {0, 1, 2, 0, 2, 3})
@@ -361,6 +378,14 @@ void GUIDevicePainter::Flush()
         m_VertexBuffer = m_Device.CreateVertexBuffer();
     if (m_VertexBuffer != nullptr)
     {
+        // The quads are in screen GUI pixels over the whole target, whatever
+        // a clip region set up since the first of them.
+        m_Device.SetViewport(m_PixelViewport);
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        m_Device.SetWorldMatrix(identity);
+        m_Device.SetViewMatrix(identity);
+        m_Device.SetProjectionMatrix(m_PixelProjection);
         m_Device.UpdateVertexBuffer(m_VertexBuffer, kGfxBufferUsageDynamic, kGfxBufferUpdateReplace,
                                     m_Vertices.size() * sizeof(Vertex), m_Vertices.data(), 0);
         VertexChannelsLayout layout;
@@ -427,11 +452,16 @@ GUIDevicePaintScope::GUIDevicePaintScope()
         return;
     m_Painter = painter;
     m_Painter->Begin();
+    m_PreviousClipDevice = GetGUIClipDevice();
+    SetGUIClipDevice(&GetGUIRendererClipDevice());
 }
 
 GUIDevicePaintScope::~GUIDevicePaintScope()
 {
     // A painter released meanwhile ended its pass as it went.
-    if (m_Painter != nullptr && m_Painter == g_Painter)
+    if (m_Painter == nullptr)
+        return;
+    SetGUIClipDevice(m_PreviousClipDevice);
+    if (m_Painter == g_Painter)
         m_Painter->End();
 }

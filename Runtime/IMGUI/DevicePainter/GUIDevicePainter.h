@@ -21,6 +21,7 @@ class FontFace;
 class GfxDevice;
 class VertexBuffer;
 class GUIPainterProgram;
+class IGUIClipDevice;
 
 class GUIDevicePainter final : public IGUIPainter
 {
@@ -99,6 +100,9 @@ private:
     bool m_Began = false;
     bool m_Prepared = false;
     IGUIPainter* m_PreviousPainter = nullptr;
+    // GUI pixels, y down, onto clip space of the whole target.
+    Matrix4x4f m_PixelProjection;
+    RectInt m_PixelViewport;
     Matrix4x4f m_SavedWorld;
     Matrix4x4f m_SavedView;
     Matrix4x4f m_SavedProjection;
@@ -114,9 +118,10 @@ GUIDevicePainter* GetGUIDevicePainter();
 // (a graphics reset calls it too).
 void ReleaseGUIDevicePainter();
 
-// Runs the GUI's drawing through the current device's painter for one
-// scope; without a usable device nothing is installed (the painter already
-// installed, a recording one in tests, stays).
+// Runs the GUI's drawing through the current device's painter, and the
+// clip stack's repaint set-up on the device, for one scope; without a
+// usable device nothing is installed (the painter already installed, a
+// recording one in tests, stays).
 class GUIDevicePaintScope
 {
 public:
@@ -127,4 +132,5 @@ public:
 
 private:
     GUIDevicePainter* m_Painter = nullptr;
+    IGUIClipDevice* m_PreviousClipDevice = nullptr;
 };

@@ -126,7 +126,7 @@ TEST_F(GUIEventScripts, OnlyAnExitGUIExceptionEndsThePassQuietly)
 TEST_F(GUIEventScripts, GUICallsOutsideOnGUIRaise)
 {
     const RaisedException outside{"System.ArgumentException", "You can only call GUI functions from inside OnGUI."};
-    ClearObjectGUIState();
+    EndOnGUI();
     GetGUIState().guiDepth = 0;
     EXPECT_EQ(outside, RaisedBy([] { GUIUtility::CheckOnGUI(); }));
     EXPECT_EQ(outside, RaisedBy([] { MoxelEngine::GUI::skin(); }));

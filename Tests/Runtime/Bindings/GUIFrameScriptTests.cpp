@@ -50,7 +50,8 @@ namespace guiframe
 {
 constexpr int32_t kWindowID = 1;
 const MoxelEngine::Rect kWindowRect(150.0f, 64.0f, 100.0f, 70.0f);
-const MoxelEngine::Rect kWindowLabelRect(158.0f, 90.0f, 84.0f, 22.0f);
+// In the window's own coordinates.
+const MoxelEngine::Rect kWindowLabelRect(8.0f, 26.0f, 84.0f, 22.0f);
 constexpr float kShelfWidth = 130.0f;
 
 void OrderWindow(int32_t /*id*/)

@@ -199,6 +199,17 @@ TEST_F(GUIStyleScripts, DrawingANullContentLogsAndDrawsNothing)
     EXPECT_EQ(1u, m_Log.Count("Style.Draw may not be called with GUIContent that is null."));
 }
 
+TEST_F(GUIStyleScripts, ANullContentIsWarnedAboutAndMeasuresAsAnEmptyOne)
+{
+    const Ref<ScriptStyle> style = ScriptStyle::Create();
+    const MoxelEngine::Vector2 empty = style->CalcSize(MoxelEngine::GUIContent::Create().Get());
+    m_Log.Clear();
+    const MoxelEngine::Vector2 none = style->CalcSize(nullptr);
+    EXPECT_EQ(1u, m_Log.Count("GUIContent is null. Use GUIContent.none."));
+    EXPECT_EQ(empty.x, none.x);
+    EXPECT_EQ(empty.y, none.y);
+}
+
 TEST_F(GUIStyleScripts, AKeyboardReadsEmptyAndInactiveAfterDestroy)
 {
     const Ref<MoxelEngine::TouchScreenKeyboard> keyboard =

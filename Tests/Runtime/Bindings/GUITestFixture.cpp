@@ -41,7 +41,7 @@ GUIScriptTest::GUIScriptTest()
 {
     SetTouchScreenKeyboardBackend(&kFakeBackend);
     Keyboards().clear();
-    SetObjectGUIState(m_Behaviour);
+    BeginOnGUI(m_Behaviour);
     MoxelEngine::Event::Internal_MakeMasterEventCurrent();
     Send(kGUIEventLayout);
 }
@@ -52,7 +52,8 @@ GUIScriptTest::~GUIScriptTest()
     MoxelEngine::GUISkin::current = nullptr;
     MoxelEngine::GUI::hotTextField = -1;
     DestroyDefaultGUISkin();
-    ClearObjectGUIState();
+    EndOnGUI();
+    GUIClip::Clear();
     m_Saved.Restore();
     GetGUIState().hotControl = 0;
     GetGUIState().keyboardControl = 0;
@@ -69,4 +70,6 @@ void GUIScriptTest::Send(int32_t type, float x, float y)
     GUIEventData& event = Current();
     event.type = type;
     event.mousePosition = Vector2f(x, y);
+    // Each event's call starts with the screen as its clip region.
+    GUIClip::Begin(event);
 }

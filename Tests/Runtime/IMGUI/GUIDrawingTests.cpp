@@ -45,13 +45,14 @@ protected:
     GUIDrawing()
     {
         SetGUIPainter(&m_Painter);
-        SetObjectGUIState(m_Object);
+        BeginOnGUI(m_Object);
         SetGUIEvent(m_Event);
     }
     ~GUIDrawing() override
     {
         SetGUIPainter(nullptr);
-        ClearObjectGUIState();
+        EndOnGUI();
+        GUIClip::Clear();
         m_Saved.Restore();
         GetGUIState().hotControl = 0;
     }
@@ -68,6 +69,8 @@ protected:
         m_Object.idList.BeginPass();
         m_Event.type = type;
         m_Event.mousePosition = Vector2f(x, y);
+        // Each event's call starts with the screen as its clip region.
+        GUIClip::Begin(m_Event);
     }
 
     SavedGUIState m_Saved = SavedGUIState::Save();

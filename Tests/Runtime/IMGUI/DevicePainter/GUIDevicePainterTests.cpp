@@ -2,11 +2,13 @@
 // nine-sliced backgrounds of framed and flat textures (borders exactly their
 // width, clamped in small rectangles, the middle left open), text inside the
 // rectangle its style measured and in its colour, quads clipped by the
-// target's edges, and the device and painter put back after a pass that
-// covered the whole target (and left alone by a pass that drew nothing).
+// target's edges, the device and painter put back after a pass that
+// covered the whole target (and left alone by a pass that drew nothing),
+// and the clip region's projection of a repaint on the device.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Textures/ScreenManager.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/IMGUI/DevicePainter/GUIDeviceTarget.h"
 
@@ -61,7 +64,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Target.Open(kWidth, kHeight, Level()));
-        SetObjectGUIState(m_Object);
+        BeginOnGUI(m_Object);
         SetGUIEvent(m_Event);
         m_Event.type = kGUIEventRepaint;
         m_Event.mousePosition = Vector2f(-100.0f, -100.0f);  // no hover
@@ -71,7 +74,7 @@ protected:
         for (Texture2D* texture : m_Textures)
             DestroySingleObject(texture);
         ForgetGUIEvent(m_Event);
-        ClearObjectGUIState();
+        EndOnGUI();
         m_Saved.Restore();
     }
 
@@ -408,5 +411,57 @@ TEST_F(GUIDevicePainterTest, ATextureWithoutPixelsDrawsNoBackground)
     style.states[0].background.instanceID = 987654;  // no such object
     const PixelBox stillNothing = Covered(Paint(style, Rectf{4, 4, 20, 20}));
     EXPECT_LT(stillNothing.right, stillNothing.left);
+}
+TEST_F(GUIDevicePainterTest, ARepaintsClipRegionPutsGUIPixelsOnTheBottomLeftOriginTarget)
+{
+    const bool hadScreen = GetScreenManagerPtr() != nullptr;
+    if (!hadScreen)
+        CreateScreenManager();
+    GetScreenManager().SetScreenSize(static_cast<float>(kWidth), static_cast<float>(kHeight));
+    Texture2D* texture = Framed(4, RectOffset{}, kOrange, kOrange);
+    ASSERT_NE(nullptr, texture);
+    ::GUIStyle style;
+    style.states[0].background.instanceID = texture->GetInstanceID();
+    GfxDevice& device = m_Target.Device();
+    device.SetViewport({1, 2, 30, 20});
+    const Matrix4x4f before = device.GetProjectionMatrix();
+    m_Target.Clear(0.0f, 0.0f, 1.0f);
+    {
+        const GUIDevicePaintScope painting;
+        GUIClip::Begin(m_Event);
+        EXPECT_EQ(kWidth, device.GetViewport().width) << "the whole target";
+        EXPECT_EQ(kHeight, device.GetViewport().height);
+        // The middle of GUI pixel (10, 10), top row first, lands in row
+        // height - 11 counted from the bottom.
+        const Vector3f clip = device.GetProjectionMatrix().MultiplyPoint3(Vector3f(10.5f, 10.5f, 0.0f));
+        EXPECT_EQ(10, static_cast<int>(std::floor((clip.x + 1.0f) * 0.5f * kWidth)));
+        EXPECT_EQ(kHeight - 11, static_cast<int>(std::floor((clip.y + 1.0f) * 0.5f * kHeight)));
+
+        // A window's region: its contents use its own coordinates and are
+        // cut at its edge.
+        GUIClip::Push(m_Event, Rectf{5, 5, 30, 30}, Vector2f(0, 0), Vector2f(0, 0), false);
+        style.Draw(Rectf{10, 10, 2, 2}, GUIContent(), 0, false);
+        style.Draw(Rectf{28, 0, 4, 4}, GUIContent(), 0, false);
+        GUIClip::Pop(m_Event);
+        GUIClip::End(m_Event);
+
+        // A screen without pixels sets nothing up.
+        GetScreenManager().SetScreenSize(0.0f, 0.0f);
+        device.SetViewport({1, 2, 30, 20});
+        GUIClip::Begin(m_Event);
+        EXPECT_EQ(30, device.GetViewport().width);
+        GUIClip::End(m_Event);
+    }
+    EXPECT_EQ(30, device.GetViewport().width) << "the pass put the viewport back";
+    EXPECT_EQ(0, std::memcmp(before.m_Data, device.GetProjectionMatrix().m_Data, sizeof(before.m_Data)));
+    EXPECT_EQ(nullptr, GetGUIClipDevice()) << "the clip device belongs to the pass";
+    const std::vector<uint8_t> pixels = m_Target.Read();
+    EXPECT_EQ(kOrange, PixelAt(pixels, kWidth, 15, 15)) << "local (10, 10) of the region at (5, 5)";
+    EXPECT_EQ(kBackground, PixelAt(pixels, kWidth, 10, 10));
+    EXPECT_EQ(kOrange, PixelAt(pixels, kWidth, 34, 6)) << "the part inside the region";
+    EXPECT_EQ(kBackground, PixelAt(pixels, kWidth, 35, 6)) << "cut at the region's right edge";
+    GUIClip::Clear();
+    if (!hadScreen)
+        ReleaseScreenManager();
 }
 }  // namespace

@@ -1,8 +1,12 @@
 // A script component's calls from rendering and the immediate-mode GUI:
 // membership in the GUI manager's and render manager's lists, the OnGUI pass
-// with its GUI utility calls, saved state and exceptions, OnRenderObject and
-// the camera's image filter for OnRenderImage.
+// with its GUI utility calls, saved state and exceptions, the GUI manager's
+// dispatch over several behaviours (depth order, focus, the queue),
+// OnRenderObject and the camera's image filter for OnRenderImage.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "LifecycleFixture.h"
 #include "Managed/Engine/ExitGUIException.h"
@@ -12,6 +16,7 @@
 #include "Runtime/Bindings/DefaultGUISkin.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -219,5 +224,228 @@ TEST_F(ScriptRendering, AnImageEffectIsTheCamerasFilterWhileEnabled)
     EXPECT_TRUE(static_cast<Camera*>(camera)->GetImageFilters().GetFilters(false).empty());
     DestroySingleObject(source);
     DestroySingleObject(destination);
+}
+// Several GUI behaviours under the manager, each noting the events its
+// OnGUI sees and doing what the test gives it to do there.
+class GUIDispatch : public ScriptRendering
+{
+protected:
+    struct Seen
+    {
+        int32_t painter;  // index in m_Painters
+        int32_t type;
+        bool operator==(const Seen&) const = default;
+    };
+    using Action = std::function<void(int32_t painter, GUIEventData& event)>;
+
+    GUIDispatch()
+    {
+        InstallGUIPassCallbacks();
+        GetGUIEventManager().Clear();
+        lifecycle::Hook() = [this](int32_t noter, const std::string& noted) {
+            if (noted != "OnGUI")
+                return;
+            for (size_t i = 0; i < m_Painters.size(); ++i)
+            {
+                if (m_Painters[i]->GetInstanceID() != noter)
+                    continue;
+                GUIEventData& event = *GetGUIState().currentEvent;
+                m_Seen.push_back(Seen{static_cast<int32_t>(i), event.type});
+                if (m_Action)
+                    m_Action(static_cast<int32_t>(i), event);
+            }
+        };
+    }
+    ~GUIDispatch() override
+    {
+        GetGUIEventManager().Clear();
+        GetGUIState().keyboardControl = 0;
+    }
+
+    void AddPainters(size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            m_Painters.push_back(&AddPainter());
+    }
+    // The calls of one event, layout calls aside.
+    std::vector<Seen> Send(int32_t type, float x = 5.0f, float y = 5.0f, uint16_t character = 0, int32_t modifiers = 0)
+    {
+        GUIEventData event;
+        event.type = type;
+        event.mousePosition = Vector2f(x, y);
+        event.character = character;
+        event.modifiers = modifiers;
+        m_Seen.clear();
+        GetGUIManager().DoGUIEvent(event, type != kGUIEventRepaint);
+        m_LastType = event.type;
+        std::vector<Seen> calls;
+        for (const Seen& seen : m_Seen)
+            if (seen.type != kGUIEventLayout)
+                calls.push_back(seen);
+        return calls;
+    }
+
+    std::vector<MonoBehaviour*> m_Painters;
+    std::vector<Seen> m_Seen;
+    Action m_Action;
+    int32_t m_LastType = kGUIEventIgnore;
+};
+
+TEST_F(GUIDispatch, WithoutGUIBehavioursTheMouseIsNotUsed)
+{
+    GetGUIManager().SetMouseUsed(true);
+    GUIEventData down;
+    down.type = kGUIEventMouseDown;
+    GetGUIEventManager().QueueEvent(down);
+    GetGUIManager().SendQueuedEvents();
+    EXPECT_FALSE(GetGUIManager().GetMouseUsed());
+    EXPECT_EQ(1u, GetGUIEventManager().GetQueuedCount()) << "nothing used it";
+}
+
+TEST_F(GUIDispatch, InputGoesLowestDepthFirstAndTheRepaintHighestFirst)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int32_t> depths;
+        std::vector<int32_t> inputOrder;
+    };
+    const Case cases[] = {
+        {"depths 0 and 5", {0, 5}, {0, 1}},
+        {"depths 5 and 0", {5, 0}, {1, 0}},
+        {"equal depths keep their list order", {2, 2, 2}, {0, 1, 2}},
+        {"mixed", {3, -1, 3, 0}, {1, 3, 0, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (MonoBehaviour* painter : m_Painters)
+            painter->SetEnabled(false);
+        m_Painters.clear();
+        AddPainters(c.depths.size());
+        m_Action = [&](int32_t painter, GUIEventData& event) {
+            if (event.type == kGUIEventLayout)
+                GetGUIState().depth = c.depths[static_cast<size_t>(painter)];
+        };
+        std::vector<Seen> input;
+        std::vector<Seen> repaint;
+        for (int32_t index : c.inputOrder)
+            input.push_back(Seen{index, kGUIEventMouseDown});
+        for (auto it = c.inputOrder.rbegin(); it != c.inputOrder.rend(); ++it)
+            repaint.push_back(Seen{*it, kGUIEventRepaint});
+        EXPECT_EQ(input, Send(kGUIEventMouseDown));
+        EXPECT_EQ(repaint, Send(kGUIEventRepaint));
+    }
+}
+
+TEST_F(GUIDispatch, TheFirstCallThatUsesAnEventEndsItsWalk)
+{
+    AddPainters(3);
+    m_Action = [](int32_t painter, GUIEventData& event) {
+        if (painter == 1 && event.type != kGUIEventLayout)
+            event.Use();
+    };
+    EXPECT_EQ((std::vector<Seen>{{0, kGUIEventMouseDown}, {1, kGUIEventMouseDown}}), Send(kGUIEventMouseDown));
+    EXPECT_EQ(kGUIEventUsed, m_LastType) << "the caller's event comes back used";
+    EXPECT_EQ(3u, Send(kGUIEventRepaint).size()) << "a used repaint does not stop the others drawing";
+}
+
+TEST_F(GUIDispatch, AnUnusedClickDropsTheKeyboardFocusAndAUsedOneTakesTheMouse)
+{
+    AddPainters(1);
+    GetGUIState().keyboardControl = 42;
+    Send(kGUIEventMouseDown);
+    EXPECT_EQ(0, GetGUIState().keyboardControl);
+    EXPECT_FALSE(GetGUIManager().GetMouseUsed());
+
+    m_Action = [](int32_t, GUIEventData& event) {
+        if (event.type == kGUIEventMouseUp)
+            event.Use();
+    };
+    Send(kGUIEventMouseMove);
+    EXPECT_FALSE(GetGUIManager().GetMouseUsed()) << "only clicks count";
+    Send(kGUIEventMouseUp);
+    EXPECT_TRUE(GetGUIManager().GetMouseUsed());
+    Send(kGUIEventRepaint);
+    EXPECT_FALSE(GetGUIManager().GetMouseUsed()) << "the frame's repaint starts the next frame afresh";
+}
+
+TEST_F(GUIDispatch, TabAndCharacter25MoveTheFocusOverEveryBehavioursControlsInDepthOrder)
+{
+    constexpr int32_t kFieldHint = 77;
+    AddPainters(2);
+    // Two focusable controls each; the second behaviour lies in front.
+    std::vector<std::vector<int32_t>> ids(2);
+    m_Action = [&](int32_t painter, GUIEventData& event) {
+        if (event.type == kGUIEventLayout)
+            GetGUIState().depth = painter == 0 ? 1 : 0;
+        std::vector<int32_t> asked;
+        asked.push_back(GetGUIState().GetControlID(kFieldHint, kGUIFocusKeyboard));
+        asked.push_back(GetGUIState().GetControlID(kFieldHint, kGUIFocusKeyboard));
+        ids[static_cast<size_t>(painter)] = asked;
+    };
+    constexpr int32_t kShift = 1;
+    Send(kGUIEventKeyDown, 0, 0, 9);
+    EXPECT_EQ(ids[1][0], GetGUIState().keyboardControl) << "the front behaviour's first control";
+    Send(kGUIEventKeyDown, 0, 0, 9);
+    EXPECT_EQ(ids[1][1], GetGUIState().keyboardControl);
+    Send(kGUIEventKeyDown, 0, 0, 25);
+    EXPECT_EQ(ids[0][0], GetGUIState().keyboardControl) << "on into the next behaviour";
+    Send(kGUIEventKeyDown, 0, 0, 9, kShift);
+    EXPECT_EQ(ids[1][1], GetGUIState().keyboardControl) << "Shift goes back";
+    Send(kGUIEventKeyDown, 0, 0, 'a');
+    EXPECT_EQ(ids[1][1], GetGUIState().keyboardControl) << "other keys leave the focus";
+}
+
+TEST_F(GUIDispatch, UsedQueuedEventsLeaveTheQueueAndTheOthersStayForPopEvent)
+{
+    AddPainters(1);
+    bool popped = false;
+    m_Action = [&](int32_t, GUIEventData& event) {
+        if (event.type == kGUIEventMouseDown && event.mousePosition.x == 2.0f)
+            event.Use();
+        // The script pops the front event while the first one is sent.
+        GUIEventData front;
+        if (!popped && event.type == kGUIEventMouseDown && event.mousePosition.x == 1.0f)
+            popped = GetGUIEventManager().PopEvent(front);
+    };
+    for (float x : {1.0f, 2.0f, 3.0f})
+    {
+        GUIEventData down;
+        down.type = kGUIEventMouseDown;
+        down.mousePosition = Vector2f(x, 0);
+        GetGUIEventManager().QueueEvent(down);
+    }
+    GetGUIManager().SendQueuedEvents();
+    ASSERT_TRUE(popped);
+    EXPECT_EQ(
+        3u, std::count_if(m_Seen.begin(), m_Seen.end(), [](const Seen& seen) { return seen.type != kGUIEventLayout; }))
+        << "every event the queue held at the start was sent";
+    GUIEventData left;
+    ASSERT_TRUE(GetGUIEventManager().PopEvent(left));
+    EXPECT_EQ(3.0f, left.mousePosition.x) << "the used second event went, not the third";
+    EXPECT_FALSE(GetGUIEventManager().PopEvent(left));
+}
+
+TEST_F(GUIDispatch, ABehaviourWithoutLayoutThatUsesAClickKeepsItFromTheRest)
+{
+    AddPainters(3);
+    m_Painters[0]->SetUseGUILayout(false);
+    m_Painters[2]->SetUseGUILayout(false);
+    m_Action = [](int32_t painter, GUIEventData& event) {
+        if (painter == 0 && event.type == kGUIEventMouseDown)
+            event.Use();
+    };
+    m_Seen.clear();
+    GUIEventData down;
+    down.type = kGUIEventMouseDown;
+    GetGUIManager().DoGUIEvent(down, true);
+    EXPECT_EQ((std::vector<Seen>{{0, kGUIEventMouseDown}, {1, kGUIEventLayout}}), m_Seen);
+    EXPECT_EQ(kGUIEventUsed, down.type);
+
+    m_Action = nullptr;
+    EXPECT_EQ((std::vector<Seen>{{0, kGUIEventRepaint}, {2, kGUIEventRepaint}, {1, kGUIEventRepaint}}),
+              Send(kGUIEventRepaint))
+        << "on a repaint every behaviour draws";
 }
 }  // namespace
