@@ -243,7 +243,8 @@ TEST(TextureSourceImage, ContentRoomTexturesAreBuiltFromTheirSources)
         {"Floor", kTexFormatDXT1},        {"Wall", kTexFormatDXT1},         {"ShelfWood", kTexFormatRGB565},
         {"BookCovers", kTexFormatRGBA32}, {"Counter", kTexFormatRGBA32},    {"ShopSign", kTexFormatDXT5},
         {"StreetTree", kTexFormatRGBA32}, {"DustMote", kTexFormatRGBA32},   {"Heart", kTexFormatRGBA32},
-        {"HeartEmpty", kTexFormatRGBA32}, {"HoursPlate", kTexFormatRGBA32}, {"Sparkle", kTexFormatRGBA32}};
+        {"HeartEmpty", kTexFormatRGBA32}, {"HoursPlate", kTexFormatRGBA32}, {"Sparkle", kTexFormatRGBA32},
+        {"Raindrop", kTexFormatRGBA32},   {"Glint", kTexFormatRGBA32}};
     // The interface's atlases and the level's portraits, flash and
     // customers' overlays are stored here too, as drawn: no room textures.
     const std::set<std::string> kInterfaceAtlases = {
