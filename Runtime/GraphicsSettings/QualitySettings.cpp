@@ -134,18 +134,30 @@ void QualitySettings::AwakeFromLoad(int awakeMode)
     ApplySettings();
 }
 
-void QualitySettings::ApplySettings()
+void QualitySettings::ApplySettings(int32_t previousIndex, bool compareWithPrevious)
 {
     const QualitySetting* level = GetCurrentLevel();
-    LODGroupManager* lodGroups = GetLODGroupManager();
-    if (level == nullptr || lodGroups == nullptr)
+    if (level == nullptr)
         return;
-    lodGroups->SetLODBias(level->lodBias);
-    // A build that stripped the finer levels never selects them while playing.
-    int32_t maximumLODLevel = level->maximumLODLevel;
-    if (IsWorldPlaying())
-        maximumLODLevel = std::max(maximumLODLevel, m_StrippedMaximumLODLevel);
-    lodGroups->SetMaximumLODLevel(maximumLODLevel);
+    const QualitySettingsHooks& hooks = GetQualitySettingsHooks();
+    if (hooks.applyTextureSettings != nullptr)
+        hooks.applyTextureSettings(level->anisotropicTextures, level->textureQuality);
+    if (LODGroupManager* lodGroups = GetLODGroupManager())
+    {
+        lodGroups->SetLODBias(level->lodBias);
+        // A build that stripped the finer levels never selects them while playing.
+        int32_t maximumLODLevel = level->maximumLODLevel;
+        if (IsWorldPlaying())
+            maximumLODLevel = std::max(maximumLODLevel, m_StrippedMaximumLODLevel);
+        lodGroups->SetMaximumLODLevel(maximumLODLevel);
+    }
+    if (!compareWithPrevious || previousIndex < 0 || static_cast<size_t>(previousIndex) >= m_QualitySettings.size())
+        return;
+    const QualitySetting& previous = m_QualitySettings[previousIndex];
+    const bool surfaceChanged =
+        previous.antiAliasing != level->antiAliasing || previous.vSyncCount != level->vSyncCount;
+    if (surfaceChanged && hooks.recreateSurface != nullptr)
+        hooks.recreateSurface();
 }
 
 void QualitySettings::CheckConsistency()
@@ -169,6 +181,25 @@ int32_t QualitySettings::GetCurrentVSyncCount() const
 {
     const QualitySetting* level = GetCurrentLevel();
     return level != nullptr ? level->vSyncCount : 0;
+}
+
+void QualitySettings::SetShadowDistance(float distance)
+{
+    if (m_CurrentQuality < 0 || static_cast<size_t>(m_CurrentQuality) >= m_QualitySettings.size())
+        return;
+    m_QualitySettings[m_CurrentQuality].shadowDistance = AtLeastZero(distance);
+}
+
+float QualitySettings::GetShadowDistance() const
+{
+    const QualitySetting* level = GetCurrentLevel();
+    return level != nullptr ? level->shadowDistance : 0.0f;
+}
+
+QualitySettingsHooks& GetQualitySettingsHooks()
+{
+    static QualitySettingsHooks hooks;
+    return hooks;
 }
 
 QualitySettings* GetQualitySettings()

@@ -69,38 +69,28 @@ int ReflectionBounces()
     return hooks.reflectionBounces != nullptr ? std::clamp(hooks.reflectionBounces(), 1, 5) : 1;
 }
 
-QualitySetting* CurrentQualityLevel()
-{
-    QualitySettings* quality = GetQualitySettings();
-    if (quality == nullptr)
-        return nullptr;
-    const int32_t index = quality->GetCurrentIndex();
-    QualitySettings::LevelList& levels = quality->GetLevels();
-    return index >= 0 && static_cast<size_t>(index) < levels.size() ? &levels[static_cast<size_t>(index)] : nullptr;
-}
-
 // The quality level's shadow distance set for a capture and put back on
 // every way out of it.
 class CaptureShadowDistance
 {
 public:
-    explicit CaptureShadowDistance(float distance) : m_Level(CurrentQualityLevel())
+    explicit CaptureShadowDistance(float distance) : m_Quality(GetQualitySettings())
     {
-        if (m_Level == nullptr)
+        if (m_Quality == nullptr)
             return;
-        m_Saved = m_Level->shadowDistance;
-        m_Level->shadowDistance = distance;
+        m_Saved = m_Quality->GetShadowDistance();
+        m_Quality->SetShadowDistance(distance);
     }
     ~CaptureShadowDistance()
     {
-        if (m_Level != nullptr)
-            m_Level->shadowDistance = m_Saved;
+        if (m_Quality != nullptr)
+            m_Quality->SetShadowDistance(m_Saved);
     }
     CaptureShadowDistance(const CaptureShadowDistance&) = delete;
     CaptureShadowDistance& operator=(const CaptureShadowDistance&) = delete;
 
 private:
-    QualitySetting* m_Level;
+    QualitySettings* m_Quality;
     float m_Saved = 0.0f;
 };
 
@@ -220,7 +210,8 @@ void ReflectionProbes::ReleaseRenderEntry(ReflectionProbe& probe)
 
 void ReflectionProbes::ProcessRequests()
 {
-    const QualitySetting* level = CurrentQualityLevel();
+    const QualitySettings* quality = GetQualitySettings();
+    const QualitySetting* level = quality != nullptr ? quality->GetCurrentLevel() : nullptr;
     m_CachedQualityFlag = level == nullptr || level->realtimeReflectionProbes ? 1 : 0;
     if (m_CachedQualityFlag == 0)
         return;

@@ -27,7 +27,6 @@
 
 namespace
 {
-constexpr char kMissingScriptMessage[] = "The referenced script on this Behaviour is missing!";
 
 void SetUpScriptClone(Object& clone, Object& source)
 {
@@ -225,7 +224,12 @@ void MonoBehaviour::ReleaseMonoInstance()
 void MonoBehaviour::ReportMissingClass() const
 {
     if (IsWorldPlaying() && GetClass() == nullptr)
-        LogMessage(kMissingScriptMessage, 0, "", 0, kLogModeWarning, GetInstanceID());
+    {
+        const MonoScript* script = GetScript();
+        const std::string name = script != nullptr ? script->GetScriptFullClassName() : "";
+        LogMessage(FormatScriptTypeError(kScriptTypeClassNotFound, name.c_str()).c_str(), 0, "", 0, kLogModeWarning,
+                   GetInstanceID());
+    }
 }
 
 ScriptingClassPtr MonoBehaviour::GetClass() const { return m_Cache != nullptr ? m_Cache->klass : nullptr; }

@@ -306,7 +306,8 @@ std::string ParameterNames(const ScriptingClassPtr* expected, int count)
 
 std::string FormatScriptTypeError(int type, const char* className)
 {
-    const char* name = className != nullptr && className[0] != '\0' ? className : "Unknown";
+    const bool named = className != nullptr && className[0] != '\0';
+    const char* name = named ? className : "Unknown";
     switch (type)
     {
         case kScriptTypeNotDerived:
@@ -316,7 +317,11 @@ std::string FormatScriptTypeError(int type, const char* className)
         case kScriptTypeGeneric:
             return std::string("The class named '") + name +
                    "' is generic. Generic MonoBehaviours are not supported!";
-        case kScriptTypeClassNotFound: return "The referenced script on this Behaviour is missing!";
+        case kScriptTypeClassNotFound:
+            // The class the script names is what a developer looks for; a
+            // behaviour stored without a script has none to name.
+            return std::string("The referenced script on this Behaviour is missing!") +
+                   (named ? std::string(" The script names the class '") + name + "'." : std::string());
         default: return "";
     }
 }

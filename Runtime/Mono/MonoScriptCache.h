@@ -29,8 +29,9 @@ enum ScriptType : int32_t
 };
 
 inline bool IsValidScriptType(int type) { return type == kScriptTypeMonoBehaviour || type == kScriptTypeScriptableObject; }
-// The owner's report for a failed kind ("Unknown" for an empty name); empty
-// for a valid kind.
+// The owner's report for a failed kind ("Unknown" for an empty name; a
+// missing class names the class only when a name is given); empty for a
+// valid kind.
 std::string FormatScriptTypeError(int type, const char* className);
 
 // The fixed message slots; engine message i sent to scripts is slot

@@ -213,8 +213,7 @@ int QualityPixelLightCount()
 float QualityShadowDistance()
 {
     const QualitySettings* quality = GetQualitySettings();
-    const QualitySetting* level = quality != nullptr ? quality->GetCurrentLevel() : nullptr;
-    return level != nullptr ? level->shadowDistance : 0.0f;
+    return quality != nullptr ? quality->GetShadowDistance() : 0.0f;
 }
 
 // The state of one forward loop run.

@@ -149,5 +149,6 @@ bool Texture2D::LoadImage(const uint8_t* data, size_t length, int loadOption, bo
         ApplyWithoutMipRebuild();
     else
         ApplyWithMipRebuild();
-    return true;
+    // The error image is shown, but the caller learns the bytes did not load.
+    return loaded;
 }

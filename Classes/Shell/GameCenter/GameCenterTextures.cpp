@@ -4,7 +4,6 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Images/TextureFormat.h"
-#include "Runtime/Images/ImageLoading.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -31,18 +30,11 @@ Texture2D* CreateGameCenterTextureFromPNG(const std::vector<uint8_t>& png)
 {
     if (png.empty())
         return nullptr;
-    // A texture's loader answers bad data with its error image, so the bytes
-    // are checked first: an image that does not decode gives no texture.
-    Image decoded;
-    if (!DecodePNGImage(png.data(), png.size(), decoded))
-    {
-        LogError("Game Center: an image from the service could not be loaded");
-        return nullptr;
-    }
     Texture2D* texture = CreateTextureOfBlankSize();
     if (texture == nullptr)
         return nullptr;
-    // The loader sizes the texture to the image.
+    // The loader sizes the texture to the image; an image that does not
+    // decode gives no texture, not the loader's error image.
     if (!texture->LoadImage(png.data(), png.size()))
     {
         LogError("Game Center: an image from the service could not be loaded");

@@ -165,7 +165,7 @@ TEST_F(TextureScripts, DataThatDoesNotLoadGivesTheErrorImage)
     {
         Ref<ScriptTexture2D> texture = NewTexture(32, 32);
         LogCapture log;
-        EXPECT_TRUE(texture->LoadImage(data.Get()));
+        EXPECT_FALSE(texture->LoadImage(data.Get()));
         EXPECT_EQ(kErrorImageSize, texture->width());
         EXPECT_EQ(kErrorImageSize, texture->height());
     }

@@ -177,7 +177,7 @@ TEST_F(Texture2DPixels, DataThatDoesNotLoadGivesTheErrorImage)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(m_Texture.InitTexture(4, 4, kTexFormatARGB32, Texture2D::kMipmapFlag, 1, 0));
         LogCapture log;
-        EXPECT_TRUE(m_Texture.LoadImage(c.bytes.data(), c.bytes.size()));
+        EXPECT_FALSE(m_Texture.LoadImage(c.bytes.data(), c.bytes.size()));
         EXPECT_EQ(1u, log.Count("LoadImage:"));
         ASSERT_EQ(kErrorImageSize, m_Texture.GetDataWidth());
         ASSERT_EQ(kErrorImageSize, m_Texture.GetDataHeight());

@@ -172,6 +172,8 @@ TEST_F(MonoScriptCacheTest, ClassesAreClassifiedInOrderWithTheirTexts)
     }
     EXPECT_EQ("The class named 'Unknown' is abstract. The script class can't be abstract!",
               FormatScriptTypeError(kScriptTypeAbstract, ""));
+    EXPECT_EQ("The referenced script on this Behaviour is missing! The script names the class 'Shop.Till'.",
+              FormatScriptTypeError(kScriptTypeClassNotFound, "Shop.Till"));
 }
 
 TEST_F(MonoScriptCacheTest, FixedSlotsHoldTheMessagesTheClassImplements)

@@ -338,6 +338,64 @@ TEST_F(WheelColliderTest, AWheelBelowABodyOnAnInactiveParentIsStillAttached)
     wheel.Cleanup();
 }
 
+// A body switched off and on again comes back on a new actor; its wheels
+// come back in a vehicle of that body, not detached with an error, and
+// still hold it up.
+TEST_F(WheelColliderTest, ABodyBackInTheSceneCarriesItsWheelsAgain)
+{
+    PlaceBox("Ground", Vector3f(0.0f, -0.5f, 0.0f))
+        .GetGameObject()
+        .QueryTransform()
+        ->SetLocalScale(Vector3f(20.0f, 1.0f, 20.0f));
+    Rigidbody& body = Body("Cart", Vector3f(0.0f, 1.0f, 0.0f), 20.0f);
+    std::vector<WheelCollider*> wheels;
+    for (const Vector3f& corner : {Vector3f(0.4f, -0.5f, 0.4f), Vector3f(-0.4f, -0.5f, 0.4f),
+                                   Vector3f(0.4f, -0.5f, -0.4f), Vector3f(-0.4f, -0.5f, -0.4f)})
+    {
+        WheelCollider& wheel = Wheel(body, corner);
+        wheel.SetRadius(0.2f);
+        wheel.SetSuspensionSpring(JointSpring{2000.0f, 100.0f, 0.5f});
+        wheels.push_back(&wheel);
+    }
+    Step(5);
+    LogCapture log;
+    body.GetGameObject().SetActive(false);
+    Step(1);
+    body.GetGameObject().SetActive(true);
+    ASSERT_TRUE(body.IsInScene());
+    EXPECT_EQ(0u, log.Count("WheelCollider requires an attached Rigidbody to function."));
+    ASSERT_NE(nullptr, body.GetVehicle());
+    EXPECT_EQ(1, PhysicsManager::GetVehicleCount());
+    EXPECT_EQ(4, PhysicsManager::GetTotalWheelCount());
+    for (const WheelCollider* wheel : wheels)
+    {
+        EXPECT_EQ(&body, wheel->GetRigidbody());
+        EXPECT_NE(-1, wheel->GetWheelIndex());
+    }
+    Step(150);
+    EXPECT_NEAR(0.2f + 0.15f + 0.5f, body.GetPosition().y, 0.02f);
+}
+
+// A wheel on the body's own object: switching the object off rebuilds the
+// body outside the scene before the wheel hears of it, and switching it on
+// again brings the wheel back on that body, with no error on either way.
+TEST_F(WheelColliderTest, AWheelOnTheBodysOwnObjectComesBackWithIt)
+{
+    Rigidbody& body = Body("Unicycle", Vector3f(0.0f, 5.0f, 0.0f), 10.0f);
+    auto& wheel = AddTo<WheelCollider>(body.GetGameObject());
+    ASSERT_EQ(0, wheel.GetWheelIndex());
+    LogCapture log;
+    body.GetGameObject().SetActive(false);
+    EXPECT_EQ(0, PhysicsManager::GetVehicleCount());
+    body.GetGameObject().SetActive(true);
+    EXPECT_EQ(0u, log.Count("WheelCollider requires an attached Rigidbody to function."));
+    EXPECT_EQ(&body, wheel.GetRigidbody());
+    EXPECT_EQ(0, wheel.GetWheelIndex());
+    EXPECT_EQ(1, PhysicsManager::GetVehicleCount());
+    ASSERT_NE(nullptr, body.GetVehicle());
+    EXPECT_EQ(1u, body.GetVehicle()->getNbWheels());
+}
+
 TEST_F(WheelColliderTest, TheTwentyFirstWheelIsRefused)
 {
     Rigidbody& body = Body("Long Cart", Vector3f(0.0f, 5.0f, 0.0f), 10.0f);

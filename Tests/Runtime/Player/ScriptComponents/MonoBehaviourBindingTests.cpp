@@ -83,8 +83,8 @@ TEST_F(MonoBehaviourBinding, AMissingScriptClassLeavesNoInstanceAndIsReported)
     EXPECT_EQ(kScriptTypeClassNotFound, behaviour->GetScriptType());
     EXPECT_EQ("Vanished", behaviour->GetScriptClassName());
     behaviour->SetScript(missing.GetInstanceID());
-    const std::vector<std::string> expected = {"The referenced script on this Behaviour is missing!",
-                                               "The referenced script on this Behaviour is missing!"};
+    const std::vector<std::string> expected(
+        2, "The referenced script on this Behaviour is missing! The script names the class 'Vanished'.");
     EXPECT_EQ(expected, m_Log.Messages());
     DestroySingleObject(behaviour);
 }

@@ -241,6 +241,41 @@ TEST_F(ShopOnBuiltData, TheTutorialsFourStepsBuyTheFirstSpecialItemWithTheGift)
     });
 }
 
+// Leaving the first run of the shop's tutorial on page 3, before any of its
+// steps ran, marks it seen and buys nothing.
+TEST_F(ShopOnBuiltData, LeavingTheShopsTutorialBeforeItsStepsMarksItSeenAndBuysNothing)
+{
+    OnBuiltData("tutorial-left", [] {
+        using bookstore::TutorialManager;
+        FirstPlayer().TutorialShop = bookstore::Profile::kTutorialNeverShown;
+        Wallet().myJewel = 0;
+        ShopScreen screen = OpenShop();
+        const Ref<TutorialManager> guide = shoptest::Named("Tutorial Guide")->AddComponent<TutorialManager>();
+        TutorialManager::mode = bookstore::TutorialMode::Shop;
+        guide->Update();
+        ASSERT_TRUE(TutorialManager::isShowTutorial);
+        // Every line of pages 1 and 2; page 2's last tap opens page 3.
+        for (const char* button : {"ButtonNextShop1", "ButtonNextShop2"})
+        {
+            const int32_t lines = guide->LineCount();
+            for (int32_t line = 0; line < lines; ++line)
+                guide->OnClickNext(shoptest::Named(button));
+        }
+        guide->OnClose(shoptest::Named("ButtonCloseShop"));
+        guide->ClickConfirm(shoptest::Named("ButtonYes"));
+
+        EXPECT_EQ(bookstore::Profile::kTutorialDone, FirstPlayer().TutorialShop);
+        EXPECT_FALSE(TutorialManager::isShowTutorial);
+        EXPECT_NE("special", ostrac::Utf8(screen.shop->SelectedTab()));
+        EXPECT_EQ(0, (*Wallet().specialItem)[0]->HasItem);
+        EXPECT_EQ(ShopManager::kFirstVisitJewels, Wallet().myJewel);
+        guide->Update();
+        EXPECT_FALSE(TutorialManager::isShowTutorial) << "a tutorial seen does not start again";
+        DataManager::LoadProfile();
+        EXPECT_EQ(bookstore::Profile::kTutorialDone, FirstPlayer().TutorialShop) << "saved";
+    });
+}
+
 TEST_F(ShopOnBuiltData, WearingTryingOnAndTheStatTexts)
 {
     OnBuiltData("equipment", [] {
