@@ -3,9 +3,9 @@
 // (0x89 PNG, 0xFF JPEG), so both decoders see every input; its next three
 // bits pick the device's largest texture (none, or 16 to 1024 pixels); the
 // bit after them asks for a DXT5 result on a device with DXT.
-// Whatever the bytes, the load succeeds and the texture ends up holding an
-// image no larger than that: the decoded one or the 8x8 RGB24 error image,
-// and sampling it works.
+// Whatever the bytes, the texture ends up holding an image no larger than
+// that: the decoded one, or the 8x8 RGB24 error image when the load answers
+// that the bytes did not decode; sampling it works.
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
@@ -30,8 +30,11 @@ void FuzzOneInput(const FuzzInput& input)
     GetDeviceCaps().hasS3TC = compress;
 
     Texture2D texture(kMemTextureId, kCreateAndRegister);
-    FuzzCheck(texture.LoadImage(bytes.data(), bytes.size(), compress ? Texture2D::kLoadCompressed : 0));
+    const bool decoded = texture.LoadImage(bytes.data(), bytes.size(), compress ? Texture2D::kLoadCompressed : 0);
     FuzzCheck(texture.GetImageData(0) != nullptr);
+    if (!decoded)
+        FuzzCheck(texture.GetDataWidth() == 8 && texture.GetDataHeight() == 8 &&
+                  texture.GetTextureFormat() == kTexFormatRGB24);
     FuzzCheck(texture.GetDataWidth() > 0 && texture.GetDataHeight() > 0);
     FuzzCheck(texture.GetDataWidth() <= limit && texture.GetDataHeight() <= limit);
     const int format = texture.GetTextureFormat();

@@ -1033,6 +1033,22 @@ ScreenBox EntranceScreenBox(int width, int height, std::pair<float, float> xs, s
     return box;
 }
 
+// Where the awning's rain falls in the doorway (from the awning's edge at z
+// 1.98, the streaks reaching a little above its height of 2.2), and the
+// swinging sign with its glints about it (a glint's size and drift around the
+// board's swing). The rain and the glints draw on the legacy particles'
+// shared generators, which the emitters take their turns at in their
+// objects' order: a variant bundle with other objects draws them elsewhere.
+ScreenBox EntranceRainBox(int width, int height)
+{
+    return EntranceScreenBox(width, height, {0.6f, 1.8f}, {0.0f, 2.35f}, {1.85f, 2.1f});
+}
+
+ScreenBox EntranceGlintingSignBox(int width, int height)
+{
+    return EntranceScreenBox(width, height, {-1.1f, 1.1f}, {1.7f, 3.1f}, {-0.35f, 0.35f});
+}
+
 // The same frame of the complete bundle and of a variant; false, with the
 // failure added, when a run failed or the two frames differ in size.
 bool CaptureBeside(const std::string& frame, const std::string& variant, CapturedRun& complete, CapturedRun& other)
@@ -1137,10 +1153,8 @@ TEST_F(ShellProcess, TheDoorwayDustIsThereFromTheFirstFrame)
 
 // The awning's rain and the sign's glints: frame 89 differs from the same
 // frame of a run whose legacy emitters emit nothing only where the drops
-// fall in the doorway (from the awning's edge at z 1.98, their streaks
-// reaching a little above its height of 2.2) and about the swinging sign
-// (a glint's size and drift around the board's swing); the first drop to
-// reach the floor says so, once.
+// fall in the doorway and about the swinging sign; the first drop to reach
+// the floor says so, once.
 TEST_F(ShellProcess, TheAwningDripsAndTheSignsGlintsChangeTheDoorwayAndTheSignAlone)
 {
     static const SharedBundle dry(MainDataContent::kWithoutLegacyEmission);
@@ -1149,8 +1163,8 @@ TEST_F(ShellProcess, TheAwningDripsAndTheSignsGlintsChangeTheDoorwayAndTheSignAl
     EXPECT_EQ(1u, CountOf(dripping.run.output, "A drip lands on Floor")) << dripping.run.output;
     EXPECT_EQ(0u, CountOf(still.run.output, "A drip lands on"));
     const int width = dripping.image.width, height = dripping.image.height;
-    const ScreenBox doorway = EntranceScreenBox(width, height, {0.6f, 1.8f}, {0.0f, 2.35f}, {1.85f, 2.1f});
-    const ScreenBox sign = EntranceScreenBox(width, height, {-1.1f, 1.1f}, {1.7f, 3.1f}, {-0.35f, 0.35f});
+    const ScreenBox doorway = EntranceRainBox(width, height);
+    const ScreenBox sign = EntranceGlintingSignBox(width, height);
     int inDoorway = 0, onSign = 0, outside = 0;
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column)
@@ -1232,7 +1246,9 @@ TEST_F(ShellProcess, TheCustomersPointsFloatUpInGoldWhenItJoinsTheQueue)
     EXPECT_EQ(1u, CountOf(written.run.output, "Customer earns +15")) << written.run.output;
     const int width = written.image.width, height = written.image.height;
 
-    const ScreenBox sign = EntranceScreenBox(width, height, {-0.85f, 0.85f}, {1.9f, 3.0f}, {-0.1f, 0.1f});
+    // The sign's ink, the tags' and the glints and rain the variant draws elsewhere are not counted.
+    const ScreenBox sign = EntranceGlintingSignBox(width, height);
+    const ScreenBox rain = EntranceRainBox(width, height);
     const ScreenBox tags = EntranceScreenBox(width, height, {-2.2f, -1.2f}, {0.3f, 0.6f}, {0.1f, 0.3f});
     const ScreenBox points = EntranceScreenBox(width, height, {1.4f, 4.6f}, {1.85f, 2.6f}, {-1.6f, -0.4f});
     int gold = 0, outside = 0;
@@ -1242,7 +1258,8 @@ TEST_F(ShellProcess, TheCustomersPointsFloatUpInGoldWhenItJoinsTheQueue)
             const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(width) + column) * 4;
             const uint8_t* shown = &written.image.rgba[at];
             const uint8_t* bare = &plain.image.rgba[at];
-            if (std::equal(shown, shown + 3, bare) || sign.Holds(column, row) || tags.Holds(column, row))
+            if (std::equal(shown, shown + 3, bare) || sign.Holds(column, row) || rain.Holds(column, row) ||
+                tags.Holds(column, row))
                 continue;
             if (!points.Holds(column, row))
                 ++outside;
