@@ -72,7 +72,9 @@ void Blit(Texture* source, RenderTexture* destination, Material& material, int p
         return;
     }
     static const int s_MainTex = GetPropertyNameIndex("_MainTex");
-    const bool bindsSource = source != nullptr && material.HasProperty(s_MainTex);
+    // Bound even where the shader declares no "_MainTex" property: its
+    // program may still sample it (the cube face copy does).
+    const bool bindsSource = source != nullptr;
     if (bindsSource)
         material.SetTexture(s_MainTex, source);
     bool flipV = false;
