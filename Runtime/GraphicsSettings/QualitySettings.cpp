@@ -134,30 +134,18 @@ void QualitySettings::AwakeFromLoad(int awakeMode)
     ApplySettings();
 }
 
-void QualitySettings::ApplySettings(int32_t previousIndex, bool compareWithPrevious)
+void QualitySettings::ApplySettings()
 {
     const QualitySetting* level = GetCurrentLevel();
-    if (level == nullptr)
+    LODGroupManager* lodGroups = GetLODGroupManager();
+    if (level == nullptr || lodGroups == nullptr)
         return;
-    const QualitySettingsHooks& hooks = GetQualitySettingsHooks();
-    if (hooks.applyTextureSettings != nullptr)
-        hooks.applyTextureSettings(level->anisotropicTextures, level->textureQuality);
-    if (LODGroupManager* lodGroups = GetLODGroupManager())
-    {
-        lodGroups->SetLODBias(level->lodBias);
-        // A build that stripped the finer levels never selects them while playing.
-        int32_t maximumLODLevel = level->maximumLODLevel;
-        if (IsWorldPlaying())
-            maximumLODLevel = std::max(maximumLODLevel, m_StrippedMaximumLODLevel);
-        lodGroups->SetMaximumLODLevel(maximumLODLevel);
-    }
-    if (!compareWithPrevious || previousIndex < 0 || static_cast<size_t>(previousIndex) >= m_QualitySettings.size())
-        return;
-    const QualitySetting& previous = m_QualitySettings[previousIndex];
-    const bool surfaceChanged =
-        previous.antiAliasing != level->antiAliasing || previous.vSyncCount != level->vSyncCount;
-    if (surfaceChanged && hooks.recreateSurface != nullptr)
-        hooks.recreateSurface();
+    lodGroups->SetLODBias(level->lodBias);
+    // A build that stripped the finer levels never selects them while playing.
+    int32_t maximumLODLevel = level->maximumLODLevel;
+    if (IsWorldPlaying())
+        maximumLODLevel = std::max(maximumLODLevel, m_StrippedMaximumLODLevel);
+    lodGroups->SetMaximumLODLevel(maximumLODLevel);
 }
 
 void QualitySettings::CheckConsistency()
@@ -181,25 +169,6 @@ int32_t QualitySettings::GetCurrentVSyncCount() const
 {
     const QualitySetting* level = GetCurrentLevel();
     return level != nullptr ? level->vSyncCount : 0;
-}
-
-void QualitySettings::SetShadowDistance(float distance)
-{
-    if (m_CurrentQuality < 0 || static_cast<size_t>(m_CurrentQuality) >= m_QualitySettings.size())
-        return;
-    m_QualitySettings[m_CurrentQuality].shadowDistance = AtLeastZero(distance);
-}
-
-float QualitySettings::GetShadowDistance() const
-{
-    const QualitySetting* level = GetCurrentLevel();
-    return level != nullptr ? level->shadowDistance : 0.0f;
-}
-
-QualitySettingsHooks& GetQualitySettingsHooks()
-{
-    static QualitySettingsHooks hooks;
-    return hooks;
 }
 
 QualitySettings* GetQualitySettings()

@@ -41,21 +41,6 @@ struct QualitySetting
     int32_t particleRaycastBudget = 4;
 };
 
-// What applying a level needs of the texture system and the screen, which
-// stand above the quality settings: the texture class sets the entries when
-// it is initialized and clears them at its clean-up. A null entry does
-// nothing.
-struct QualitySettingsHooks
-{
-    void (*applyTextureSettings)(int32_t anisotropicMode, int32_t masterTextureLimit) = nullptr;
-    // Sets the screen's resolution again, which recreates the rendering
-    // surface.
-    void (*recreateSurface)() = nullptr;
-};
-
-// Zeroed before any class is initialized; entries are set in place.
-QualitySettingsHooks& GetQualitySettingsHooks();
-
 class QualitySettings : public GlobalGameManager
 {
     DECLARE_OBJECT_CLASS(QualitySettings, GlobalGameManager, 47, false)
@@ -82,13 +67,10 @@ public:
     // The level the player chose and the preferences keep
     // ("MoxelGraphicsQuality") becomes the current one.
     void AwakeFromLoad(int awakeMode) override;
-    // Hands the current level to the engine: its anisotropic mode and master
-    // texture limit to the texture system, its LOD bias and maximum LOD
-    // level to the LOD group manager when there is one (the maximum raised
-    // to the stripped one while the world is playing), and, when asked to
-    // compare, a surface re-creation when the level at previousIndex differs
-    // in anti-aliasing or vertical sync.
-    void ApplySettings(int32_t previousIndex = -1, bool compareWithPrevious = false);
+    // Hands the current level's LOD bias and maximum LOD level to the global
+    // LOD group manager; the maximum is raised to the stripped one while the
+    // world is playing.
+    void ApplySettings();
     // Clamps every level into its valid ranges and the current index into
     // the list, which gains the default "Good" level when empty.
     void CheckConsistency() override;
@@ -101,11 +83,6 @@ public:
     const QualitySetting* GetCurrentLevel() const;
     // The current level's vertical-sync count; 0 without a current level.
     int32_t GetCurrentVSyncCount() const;
-    // The current level's shadow distance, for a caller that overrides it
-    // for a while; a value below 0 (or not a number) sets 0. Without a
-    // current level the setter does nothing and the getter gives 0.
-    void SetShadowDistance(float distance);
-    float GetShadowDistance() const;
     int32_t GetStrippedMaximumLODLevel() const { return m_StrippedMaximumLODLevel; }
     void SetStrippedMaximumLODLevel(int32_t level) { m_StrippedMaximumLODLevel = level; }
 

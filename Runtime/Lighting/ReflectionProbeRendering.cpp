@@ -69,28 +69,38 @@ int ReflectionBounces()
     return hooks.reflectionBounces != nullptr ? std::clamp(hooks.reflectionBounces(), 1, 5) : 1;
 }
 
+QualitySetting* CurrentQualityLevel()
+{
+    QualitySettings* quality = GetQualitySettings();
+    if (quality == nullptr)
+        return nullptr;
+    const int32_t index = quality->GetCurrentIndex();
+    QualitySettings::LevelList& levels = quality->GetLevels();
+    return index >= 0 && static_cast<size_t>(index) < levels.size() ? &levels[static_cast<size_t>(index)] : nullptr;
+}
+
 // The quality level's shadow distance set for a capture and put back on
 // every way out of it.
 class CaptureShadowDistance
 {
 public:
-    explicit CaptureShadowDistance(float distance) : m_Quality(GetQualitySettings())
+    explicit CaptureShadowDistance(float distance) : m_Level(CurrentQualityLevel())
     {
-        if (m_Quality == nullptr)
+        if (m_Level == nullptr)
             return;
-        m_Saved = m_Quality->GetShadowDistance();
-        m_Quality->SetShadowDistance(distance);
+        m_Saved = m_Level->shadowDistance;
+        m_Level->shadowDistance = distance;
     }
     ~CaptureShadowDistance()
     {
-        if (m_Quality != nullptr)
-            m_Quality->SetShadowDistance(m_Saved);
+        if (m_Level != nullptr)
+            m_Level->shadowDistance = m_Saved;
     }
     CaptureShadowDistance(const CaptureShadowDistance&) = delete;
     CaptureShadowDistance& operator=(const CaptureShadowDistance&) = delete;
 
 private:
-    QualitySettings* m_Quality;
+    QualitySetting* m_Level;
     float m_Saved = 0.0f;
 };
 
@@ -210,8 +220,7 @@ void ReflectionProbes::ReleaseRenderEntry(ReflectionProbe& probe)
 
 void ReflectionProbes::ProcessRequests()
 {
-    const QualitySettings* quality = GetQualitySettings();
-    const QualitySetting* level = quality != nullptr ? quality->GetCurrentLevel() : nullptr;
+    const QualitySetting* level = CurrentQualityLevel();
     m_CachedQualityFlag = level == nullptr || level->realtimeReflectionProbes ? 1 : 0;
     if (m_CachedQualityFlag == 0)
         return;

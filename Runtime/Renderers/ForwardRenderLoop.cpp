@@ -213,7 +213,8 @@ int QualityPixelLightCount()
 float QualityShadowDistance()
 {
     const QualitySettings* quality = GetQualitySettings();
-    return quality != nullptr ? quality->GetShadowDistance() : 0.0f;
+    const QualitySetting* level = quality != nullptr ? quality->GetCurrentLevel() : nullptr;
+    return level != nullptr ? level->shadowDistance : 0.0f;
 }
 
 // The state of one forward loop run.

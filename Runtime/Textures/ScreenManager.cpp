@@ -59,12 +59,6 @@ bool ScreenManager::ApplyPendingResolution()
     if (m_RequestedWidth == kKeepCurrent && m_RequestedHeight == kKeepCurrent &&
         m_FullscreenRequest == kNoFullscreenRequest && m_RequestedRefreshRate == kKeepCurrent)
         return false;
-    ReapplyResolution();
-    return true;
-}
-
-void ScreenManager::ReapplyResolution()
-{
     const int width = m_RequestedWidth != kKeepCurrent ? m_RequestedWidth : GetWidth();
     const int height = m_RequestedHeight != kKeepCurrent ? m_RequestedHeight : GetHeight();
     const bool fullscreen = m_FullscreenRequest != kNoFullscreenRequest ? m_FullscreenRequest == 1 : IsFullscreen();
@@ -73,6 +67,7 @@ void ScreenManager::ReapplyResolution()
     SetResolutionImmediate(width, height, fullscreen, refreshRate);
     m_RequestedWidth = m_RequestedHeight = m_RequestedRefreshRate = kKeepCurrent;
     m_FullscreenRequest = kNoFullscreenRequest;
+    return true;
 }
 
 bool ScreenManager::SetResolutionImmediate(int, int, bool, int) { return false; }

@@ -81,10 +81,6 @@ public:
     // Applies what is pending (-1 values taken from the current state)
     // through SetResolutionImmediate and clears it; false with nothing pending.
     virtual bool ApplyPendingResolution();
-    // Sets the resolution again from what is pending, the current state
-    // elsewhere, and clears what was pending; the platform recreates its
-    // rendering surface.
-    void ReapplyResolution();
     // The platform's change of resolution; the base changes nothing.
     virtual bool SetResolutionImmediate(int width, int height, bool fullscreen, int refreshRate);
     // The resolutions the platform offers; none in the base.

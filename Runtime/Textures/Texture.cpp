@@ -13,7 +13,6 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderProperties/ShaderKeywords.h"
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Objects/NamedObjectTransfer.h"
@@ -21,7 +20,6 @@
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Textures/AnisoLimits.h"
 #include "Runtime/Textures/ProceduralTextureSystem.h"
-#include "Runtime/Textures/ScreenManager.h"
 #include "Runtime/Textures/Sprite.h"
 
 namespace
@@ -29,20 +27,6 @@ namespace
 constexpr int kProceduralTextureClassID = 186;
 constexpr int kForcedMinAniso = 9;
 constexpr int kForcedMaxAniso = 16;
-
-void ApplyQualityTextureSettings(int32_t anisotropicMode, int32_t masterTextureLimit)
-{
-    Texture::SetAnisotropicFiltering(anisotropicMode, false);
-    // The global managers load before graphics start: then only the limit
-    // is stored, and textures upload with it once there is a device.
-    Texture::SetMasterTextureLimit(masterTextureLimit, IsGfxDevice());
-}
-
-void RecreateScreenSurface()
-{
-    if (ScreenManager* screen = GetScreenManagerPtr())
-        screen->ReapplyResolution();
-}
 
 using TextureIDMap = std::map<int, Texture*>;
 
@@ -102,15 +86,10 @@ void Texture::InitializeClass()
 {
     MOXEL_ASSERT(gTextureIDMap == nullptr);
     gTextureIDMap = new TextureIDMap();
-    // The texture module answers for its screen manager as well.
-    QualitySettingsHooks& quality = GetQualitySettingsHooks();
-    quality.applyTextureSettings = &ApplyQualityTextureSettings;
-    quality.recreateSurface = &RecreateScreenSurface;
 }
 
 void Texture::CleanupClass()
 {
-    GetQualitySettingsHooks() = QualitySettingsHooks();
     delete gTextureIDMap;
     gTextureIDMap = nullptr;
 }
@@ -330,9 +309,6 @@ void Texture::SetAnisotropicFiltering(int mode, bool forceReapply)
         SetAnisoLimits(kForcedMinAniso, kForcedMaxAniso);
     else
         SetAnisoLimits(1, kForcedMaxAniso);
-    // Without a device the textures take the new limits when they upload.
-    if (!IsGfxDevice())
-        return;
     for (Object* object : LiveTextures(false))
         static_cast<Texture*>(object)->ApplySettings();
 }

@@ -4,7 +4,6 @@
 
 #include <limits>
 #include <string>
-#include <vector>
 
 #include "Platform/Host/PlayerPrefs.h"
 #include "Runtime/GraphicsSettings/QualitySettingsTransfer.h"
@@ -119,109 +118,6 @@ TEST(QualitySettings, CurrentLevelGivesTheVerticalSyncCount)
     EXPECT_EQ(0, settings->GetCurrentVSyncCount());
     settings->SetCurrentIndex(6);
     EXPECT_EQ(0, settings->GetCurrentVSyncCount());
-}
-
-// Applying a level with recording hooks in place of the texture system and
-// the screen.
-class QualityApplyTest : public ::testing::Test
-{
-protected:
-    struct TextureCall
-    {
-        int32_t anisotropicMode;
-        int32_t masterTextureLimit;
-    };
-    static inline std::vector<TextureCall> s_TextureCalls;
-    static inline int s_SurfaceCount = 0;
-
-    void SetUp() override
-    {
-        m_Saved = GetQualitySettingsHooks();
-        s_TextureCalls.clear();
-        s_SurfaceCount = 0;
-        GetQualitySettingsHooks().applyTextureSettings = [](int32_t mode, int32_t limit) {
-            s_TextureCalls.push_back({mode, limit});
-        };
-        GetQualitySettingsHooks().recreateSurface = [] { ++s_SurfaceCount; };
-    }
-    void TearDown() override { GetQualitySettingsHooks() = m_Saved; }
-
-    QualitySettingsHooks m_Saved;
-};
-
-TEST_F(QualityApplyTest, TheLevelsTextureValuesReachTheTextureSystem)
-{
-    LocalManager<QualitySettings> settings;
-    settings->GetLevels()[1].anisotropicTextures = 2;
-    settings->GetLevels()[1].textureQuality = 3;
-    settings->SetCurrentIndex(1);
-    settings->ApplySettings();
-    ASSERT_EQ(1u, s_TextureCalls.size());
-    EXPECT_EQ(2, s_TextureCalls[0].anisotropicMode);
-    EXPECT_EQ(3, s_TextureCalls[0].masterTextureLimit);
-    EXPECT_EQ(0, s_SurfaceCount);
-
-    // Without a current level nothing is applied.
-    settings->SetCurrentIndex(17);
-    settings->ApplySettings();
-    EXPECT_EQ(1u, s_TextureCalls.size());
-}
-
-// The surface is recreated only when asked to compare and the previous
-// level differs in anti-aliasing or vertical sync.
-TEST_F(QualityApplyTest, OnlyAChangedSurfaceLevelRecreatesTheSurface)
-{
-    LocalManager<QualitySettings> settings;
-    QualitySettings::LevelList& levels = settings->GetLevels();
-    levels[1] = levels[0];
-    levels[1].lodBias = levels[0].lodBias + 1.0f;
-    levels[2] = levels[0];
-    levels[2].antiAliasing = 4;
-    levels[3] = levels[0];
-    levels[3].vSyncCount = 2;
-    struct Case
-    {
-        int32_t current;
-        int32_t previous;
-        bool compare;
-        int surfaces;
-    };
-    for (const Case& c : {Case{1, 0, true, 0}, Case{2, 0, true, 1}, Case{3, 0, true, 1}, Case{2, 0, false, 0},
-                          Case{2, -1, true, 0}, Case{2, 6, true, 0}, Case{2, 2, true, 0}})
-    {
-        s_SurfaceCount = 0;
-        settings->SetCurrentIndex(c.current);
-        settings->ApplySettings(c.previous, c.compare);
-        EXPECT_EQ(c.surfaces, s_SurfaceCount) << c.current << " after " << c.previous << " compare " << c.compare;
-    }
-}
-
-// The shadow distance override reaches the current level only, is never
-// negative, and is a no-op without a current level.
-TEST(QualitySettings, TheShadowDistanceBelongsToTheCurrentLevel)
-{
-    LocalManager<QualitySettings> settings;
-    settings->SetCurrentIndex(2);
-    const float other = settings->GetLevels()[3].shadowDistance;
-    struct Case
-    {
-        float set;
-        float expected;
-    };
-    for (const Case& c :
-         {Case{42.5f, 42.5f}, Case{0.0f, 0.0f}, Case{-3.0f, 0.0f}, Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}})
-    {
-        settings->SetShadowDistance(c.set);
-        EXPECT_EQ(c.expected, settings->GetShadowDistance()) << c.set;
-        EXPECT_EQ(c.expected, settings->GetLevels()[2].shadowDistance) << c.set;
-    }
-    EXPECT_EQ(other, settings->GetLevels()[3].shadowDistance);
-
-    settings->SetCurrentIndex(9);
-    settings->SetShadowDistance(7.0f);
-    EXPECT_EQ(0.0f, settings->GetShadowDistance());
-    for (const QualitySetting& level : settings->GetLevels())
-        EXPECT_NE(7.0f, level.shadowDistance);
 }
 
 // The level the player chose, kept in the preferences, is the one the

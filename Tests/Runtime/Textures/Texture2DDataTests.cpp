@@ -10,13 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/GraphicsSettings/QualitySettings.h"
 #include "Runtime/Images/ImageMipMaps.h"
 #include "Runtime/Images/ImageSize.h"
 #include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
-#include "Runtime/Textures/AnisoLimits.h"
 #include "Runtime/Textures/SharedTextureData.h"
 #include "Tests/Runtime/Objects/ObjectTransferRunner.h"
 #include "Tests/Runtime/Textures/StoredTexture2D.h"
@@ -143,36 +141,6 @@ TEST_F(Texture2DData, TheMasterLimitSkipsTopLevelsDownToEightPixels)
         EXPECT_EQ(c.expectedWidth, m_Device.uploads[0].width) << c.size;
         EXPECT_EQ(c.expectedLevels, m_Device.uploads[0].mipCount) << c.size;
     }
-    Texture::SetMasterTextureLimit(0, false);
-}
-
-// A quality level's texture values: with a device, a new master limit
-// uploads the textures again at once; before graphics start only the
-// limit and the mode are stored.
-TEST_F(Texture2DData, AQualityLevelsTextureLimitReloadsOnlyWithADevice)
-{
-    const QualitySettingsHooks& hooks = GetQualitySettingsHooks();
-    ASSERT_NE(nullptr, hooks.applyTextureSettings);
-    Texture2D& texture = MakeTexture();
-    ASSERT_TRUE(texture.InitTexture(64, 64, kTexFormatRGBA32, Texture2D::kMipmapFlag, 1, 0));
-    texture.UploadTexture(false);
-    m_Device.uploads.clear();
-    hooks.applyTextureSettings(Texture::kAnisoForced, 1);
-    EXPECT_EQ(Texture::kAnisoForced, Texture::GetAnisotropicFiltering());
-    ASSERT_EQ(1u, m_Device.uploads.size());
-    EXPECT_EQ(32, m_Device.uploads[0].width);
-
-    // Dropping the device deletes it; a fresh one stands in for the start
-    // of graphics and the fixture's clean-up.
-    SetGfxDevice(nullptr);
-    hooks.applyTextureSettings(Texture::kAnisoDisabled, 2);
-    auto& later = *LabelNewObject<TextureTestDevice>(kMemGfxDeviceId);
-    SetGfxDevice(&later);
-    EXPECT_EQ(2, Texture::GetMasterTextureLimit());
-    EXPECT_EQ(Texture::kAnisoDisabled, Texture::GetAnisotropicFiltering());
-    EXPECT_EQ(1, GetAnisoLimits().maximum);
-    EXPECT_TRUE(later.uploads.empty());
-    EXPECT_TRUE(later.params.empty());
     Texture::SetMasterTextureLimit(0, false);
 }
 
