@@ -1781,13 +1781,17 @@ TEST_F(ShellProcess, TheStoresHudDrawsItsPanelTitleGridAndClockScaledToTheScreen
         EXPECT_EQ(std::string::npos, run.output.find("The till opens")) << run.output;
         EXPECT_EQ(1u, CountOf(run.output, "Restocked: 12 books")) << run.output;
         // The monitor's rounded mask, 160 x 80 from (24, 120): its corner shows
-        // the back room's colour, 10 pixels in along the diagonal the feed's.
+        // the room as the pixels just left of the monitor do (the ceiling's
+        // rail there), 16 pixels in along the diagonal the feed's.
         const uint8_t* maskCorner = at(26, 122);
-        EXPECT_NEAR(92, maskCorner[0], 10) << "the mask's corner shows the room";
-        EXPECT_NEAR(64, maskCorner[1], 10) << "the mask's corner shows the room";
-        EXPECT_NEAR(46, maskCorner[2], 10) << "the mask's corner shows the room";
-        const uint8_t* feed = at(36, 132);
-        EXPECT_GT(std::abs(feed[0] - 92) + std::abs(feed[1] - 64) + std::abs(feed[2] - 46), 60)
+        const uint8_t* besideCorner = at(21, 122);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(besideCorner[channel], maskCorner[channel], 12) << "the mask's corner shows the room";
+        const uint8_t* feed = at(40, 140);
+        const uint8_t* besideFeed = at(21, 140);
+        EXPECT_GT(std::abs(feed[0] - besideFeed[0]) + std::abs(feed[1] - besideFeed[1]) +
+                      std::abs(feed[2] - besideFeed[2]),
+                  60)
             << "the monitor's picture inside the mask";
         int brightestGlyph = 0;
         for (int y = 24; y < 56; ++y)
