@@ -159,16 +159,9 @@ void BM_FlatFreeformDirectionalLoop(benchmark::State& run)
 BENCHMARK(BM_FreeformDirectionalWeights);
 BENCHMARK(BM_FlatFreeformDirectionalLoop);
 
-void PrintRatios(const RatioReporter& reporter)
-{
-    const double ours = reporter.Time(kOurs);
-    const double floor = reporter.Time(kFloor);
-    if (ours > 0 && floor > 0)
-        std::printf("%s / flat loop (floor): %.2f\n", kOurs, ours / floor);
-}
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return RatioReporter::RunAll(argc, argv, [](const RatioReporter& reporter) { PrintRatios(reporter); });
+    return RatioReporter::RunAll(argc, argv, {{"freeform directional weights / flat loop (floor)", kOurs, kFloor}});
 }

@@ -110,16 +110,9 @@ void BM_FlatCubicLoop(benchmark::State& run)
 BENCHMARK(BM_EvaluateStreamedClip);
 BENCHMARK(BM_FlatCubicLoop);
 
-void PrintRatios(const RatioReporter& reporter)
-{
-    const double ours = reporter.Time(kOurs);
-    const double floor = reporter.Time(kFloor);
-    if (ours > 0 && floor > 0)
-        std::printf("%s / flat cubic loop (floor): %.2f\n", kOurs, ours / floor);
-}
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return RatioReporter::RunAll(argc, argv, [](const RatioReporter& reporter) { PrintRatios(reporter); });
+    return RatioReporter::RunAll(argc, argv, {{"streamed clip / flat cubic loop (floor)", kOurs, kFloor}});
 }
